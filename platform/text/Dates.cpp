@@ -1,0 +1,80 @@
+#include "platform/text/Dates.h"
+
+#include <QRegularExpression>
+
+namespace vorn {
+namespace {
+QDate g_fixedToday;
+} // namespace
+
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+bool isBlankDate(const QDate& d)
+{
+    return !d.isValid();
+}
+
+QString dateToStr(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+std::optional<QDate> strToDate(const QString& text)
+{
+    QString t = text;
+    t.remove(u' ');
+    if (t.isEmpty() || t == QStringLiteral(".."))
+        return QDate();
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += today().year() / 100 * 100;
+    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString DTOS(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+}
+
+std::optional<QDate> dateFromDtos(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QDate();
+    if (text.size() != 8)
+        return std::nullopt;
+    for (QChar c : text) {
+        if (!c.isDigit())
+            return std::nullopt;
+    }
+    const QDate d(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+qint64 daysBetween(const QDate& a, const QDate& b)
+{
+    return a.daysTo(b);
+}
+
+QDate today()
+{
+    return g_fixedToday.isValid() ? g_fixedToday : QDate::currentDate();
+}
+
+void setTodayForTests(const QDate& d)
+{
+    g_fixedToday = d;
+}
+
+} // namespace vorn

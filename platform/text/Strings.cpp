@@ -1,0 +1,35 @@
+#include "platform/text/Strings.h"
+
+namespace vorn {
+
+QString PadL(const QString& s, QChar ch, int len)
+{
+    return s.size() >= len ? s : QString(len - s.size(), ch) + s;
+}
+
+QString PadR(const QString& s, QChar ch, int len)
+{
+    return s.size() >= len ? s : s + QString(len - s.size(), ch);
+}
+
+int PosEnd(const QString& sub, const QString& s)
+{
+    if (sub.isEmpty())
+        return 0;
+    return static_cast<int>(s.lastIndexOf(sub)) + 1;
+}
+
+QString upperRu(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        c = c.toUpper();
+    return out;
+}
+
+QString fitRight(const QString& s, int len)
+{
+    return s.size() >= len ? s.left(len) : PadR(s, u' ', len);
+}
+
+} // namespace vorn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace vorn {
+
+// Ch repeated before S up to Len characters; S is never cut.
+QString PadL(const QString& s, QChar ch, int len);
+// S followed by Ch up to Len characters; S is never cut.
+QString PadR(const QString& s, QChar ch, int len);
+// 1-based position of the last occurrence of sub in s (occurrences may overlap), 0 when none.
+int PosEnd(const QString& sub, const QString& s);
+
+// Capitals as the program stores them: every letter of the text upper-cased, ё as Ё,
+// one character for one character.
+QString upperRu(const QString& s);
+
+// The text cut or padded with blanks on the right to exactly len characters, as a
+// fixed-width field or key part holds it.
+QString fitRight(const QString& s, int len);
+
+} // namespace vorn

@@ -1,0 +1,83 @@
+#include "platform/text/Codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+const QString kAlphabet = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+} // namespace
+
+TEST(Codepage, EveryCyrillicLetterRoundTripsInBothPages)
+{
+    for (Codepage page : {Codepage::Cp1251, Codepage::Cp866}) {
+        const QByteArray encoded = encode(kAlphabet, page);
+        ASSERT_EQ(encoded.size(), kAlphabet.size());
+        EXPECT_FALSE(encoded.contains('?'));
+        EXPECT_EQ(decode(encoded, page), kAlphabet);
+        EXPECT_TRUE(isEncodable(kAlphabet, page));
+    }
+}
+
+TEST(Codepage, KnownBytesOfBothPages)
+{
+    struct Case { QString text; Codepage page; QByteArray expected; };
+    const Case cases[] = {
+        {QStringLiteral("АЯая"), Codepage::Cp1251, bytes({0xC0, 0xDF, 0xE0, 0xFF})},
+        {QStringLiteral("Ёё№"), Codepage::Cp1251, bytes({0xA8, 0xB8, 0xB9})},
+        {QStringLiteral("АЯапря"), Codepage::Cp866, bytes({0x80, 0x9F, 0xA0, 0xAF, 0xE0, 0xEF})},
+        {QStringLiteral("Ёё№"), Codepage::Cp866, bytes({0xF0, 0xF1, 0xFC})},
+        {QStringLiteral("A1 z"), Codepage::Cp866, QByteArray("A1 z")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encode(c.text, c.page), c.expected) << c.text.toStdString();
+        EXPECT_EQ(decode(c.expected, c.page), c.text) << c.text.toStdString();
+    }
+}
+
+TEST(Codepage, AllBytesOfWindows1251RoundTrip)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    EXPECT_EQ(encode(decode(all, Codepage::Cp1251), Codepage::Cp1251), all);
+}
+
+TEST(Codepage, UnmappableCharactersBecomeQuestionMarks)
+{
+    EXPECT_EQ(encode(QStringLiteral("a\u4E2Db"), Codepage::Cp1251), QByteArray("a?b"));
+    EXPECT_FALSE(isEncodable(QStringLiteral("\u2554"), Codepage::Cp1251));
+    EXPECT_TRUE(isEncodable(QStringLiteral("\u2554"), Codepage::Cp866));
+}
+
+TEST(Codepage, OemAnsiConvertsByteForByteAndKeepsLength)
+{
+    const QByteArray oem = encode(kAlphabet, Codepage::Cp866);
+    EXPECT_EQ(oemToAnsi(oem), encode(kAlphabet, Codepage::Cp1251));
+    EXPECT_EQ(ansiToOem(encode(kAlphabet, Codepage::Cp1251)), oem);
+
+    // The text form: DOS bytes that were read as Windows-1251 come out as the right letters.
+    const QString misread = decode(oem, Codepage::Cp1251);
+    EXPECT_EQ(OemAnsi(misread), kAlphabet);
+    EXPECT_EQ(AnsiOem(kAlphabet), misread);
+
+    EXPECT_TRUE(OemAnsi(QString()).isEmpty());
+    for (const QString& s : {QStringLiteral("x"), QStringLiteral("Улица Ленина, д. 5"), QString(300, u'Ж')})
+        EXPECT_EQ(OemAnsi(s).size(), s.size());
+}
+
+TEST(Codepage, ZeroByteEndsTheConvertedPart)
+{
+    const QByteArray oem = bytes({0x80, 0x00, 0x81});
+    EXPECT_EQ(oemToAnsi(oem), bytes({0xC0, 0x00, 0x00}));
+}

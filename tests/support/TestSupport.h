@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace vorn::test {
+
+// The source tree, for fixtures kept beside the tests.
+QString sourceDir();
+// A file under tests/fixtures.
+QString fixture(const QString& relativePath);
+// The program folder the build lays out (ETALON, report, ...).
+QString programDir();
+
+} // namespace vorn::test
