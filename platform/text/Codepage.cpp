@@ -1,5 +1,6 @@
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -117,6 +118,24 @@ bool isEncodable(QStringView text, Codepage page)
             return false;
     }
     return true;
+}
+
+int compareAnsi(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const int x = byteOf(a[i].unicode(), Codepage::Cp1251);
+        const int y = byteOf(b[i].unicode(), Codepage::Cp1251);
+        const int bx = x < 0 ? '?' : x;
+        const int by = y < 0 ? '?' : y;
+        if (bx != by)
+            return bx < by ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 QByteArray oemToAnsi(QByteArrayView oem)

@@ -17,6 +17,10 @@ QByteArray encode(QStringView text, Codepage page);
 // True when every character of the text has a byte in the page.
 bool isEncodable(QStringView text, Codepage page);
 
+// Orders two texts as their Windows-1251 bytes compare (the order of the index tags and of
+// SQL ORDER BY); characters without a byte order as '?'.
+int compareAnsi(QStringView a, QStringView b);
+
 // Byte-for-byte conversions between the DOS and the Windows page, length kept; a zero
 // byte ends the converted part and the rest of the result is zero bytes.
 QByteArray oemToAnsi(QByteArrayView oem);

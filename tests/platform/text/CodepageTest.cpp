@@ -81,3 +81,22 @@ TEST(Codepage, ZeroByteEndsTheConvertedPart)
     const QByteArray oem = bytes({0x80, 0x00, 0x81});
     EXPECT_EQ(oemToAnsi(oem), bytes({0xC0, 0x00, 0x00}));
 }
+
+TEST(Codepage, CompareAnsiFollowsWindows1251Bytes)
+{
+    struct Case { const char* a; const char* b; int sign; };
+    const Case cases[] = {
+        {"А", "Б", -1},      // C0 < C1
+        {"Я", "а", -1},      // capitals before small letters
+        {"Ё", "А", -1},      // A8 sorts before the alphabet
+        {"я", "Ё", 1},
+        {"Z", "А", -1},      // Latin before Cyrillic
+        {"ИВАНОВ", "ИВАНОВА", -1},
+        {"abc", "abc", 0},
+        {"", "a", -1},
+    };
+    for (const Case& c : cases) {
+        const int r = compareAnsi(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <stdexcept>
+
+namespace vorn {
+
+// The kinds of values a dataset holds; they follow the dBase field types.
+enum class FieldType {
+    String,  // C: QString without trailing blanks; a blank field is "" and never null
+    Integer, // N without decimals: qint64; a blank field is null
+    Float,   // N with decimals, F: double; a blank field is null
+    Logical, // L: bool
+    Date,    // D: QDate; a blank field is an invalid QDate (null)
+    Memo,    // M and other foreign types: no value
+};
+
+struct FieldDef {
+    QString name;      // as the table or the query spells it
+    FieldType type = FieldType::String;
+    int width = 0;
+    int decimals = 0;
+    QString qualifier; // the table alias a query column came from ("spis" of spis.family), else empty
+};
+
+// A failure of a dataset operation, with a message for the user (Russian, names the table).
+class DatasetError : public std::runtime_error {
+public:
+    explicit DatasetError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The one cursor interface shared by tables, query results and in-memory datasets; grids,
+// reports and packet writers read data only through it.
+//
+// The cursor stands on one visible row or, in an empty or exhausted dataset, on none: eof()
+// after next() past the last row, bof() after prior() before the first. Rows hidden by the
+// filter or outside the range are not visible and do not count in recordCount().
+class Dataset : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Bookmark = qint64;
+    using RowFilter = std::function<bool(const Dataset&)>;
+
+    explicit Dataset(QObject* parent = nullptr) : QObject(parent) {}
+    ~Dataset() override = default;
+
+    // Structure
+    virtual int fieldCount() const = 0;
+    virtual FieldDef fieldDef(int index) const = 0;
+    // Case-insensitive; "alias.field" selects a qualified query column; with duplicate names
+    // the first column wins. -1 when there is none.
+    virtual int fieldIndex(const QString& name) const;
+    int requireField(const QString& name) const; // throws DatasetError naming the field
+
+    // Cursor
+    virtual bool isOpen() const = 0;
+    virtual void first() = 0;
+    virtual void last() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual int recordCount() const = 0; // visible rows
+    virtual int recNo() const = 0;       // 1-based position among the visible rows, 0 when none
+    bool isEmpty() const { return recordCount() == 0; }
+
+    virtual Bookmark bookmark() const = 0;
+    virtual bool gotoBookmark(Bookmark mark) = 0; // false when the row is gone or hidden
+
+    // Values of the current row (or of the row being edited)
+    QVariant value(int field) const { return fieldValue(field); }
+    QVariant value(const QString& field) const { return fieldValue(requireField(field)); }
+    QString asString(const QString& field) const;  // dates as dd.MM.yyyy, numbers with "."
+    qint64 asInteger(const QString& field) const;  // null and text that is no number give 0
+    double asFloat(const QString& field) const;
+    bool asBool(const QString& field) const;
+    QDate asDate(const QString& field) const;      // invalid when blank
+
+    // Editing; read-only datasets throw DatasetError.
+    virtual bool canModify() const { return false; }
+    virtual State state() const = 0;
+    virtual void append();
+    virtual void edit();
+    void setValue(int field, const QVariant& v) { setFieldValue(field, v); }
+    void setValue(const QString& field, const QVariant& v) { setFieldValue(requireField(field), v); }
+    virtual void post();
+    virtual void cancel();
+    virtual void remove(); // deletes the current row; the cursor moves to the next visible one
+
+    // Row filter: applied while filtered() is on.
+    void setFilter(RowFilter filter);
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered && m_filter != nullptr; }
+
+    // Ordered access on the active index (a table's tag or an index made on a result).
+    // Key values are given per index field; a table tag takes one value, its key text.
+    virtual bool findKey(const QVariantList& key);     // exact; false leaves the cursor
+    virtual bool findNearest(const QVariantList& key); // first key >= the given one
+    virtual void setRange(const QVariantList& low, const QVariantList& high); // inclusive
+    virtual void cancelRange();
+
+signals:
+    void afterScroll();  // the cursor moved to another row
+    void afterPost();    // a row was written
+    void rowsChanged();  // rows appeared, vanished or were reordered: views start over
+    void valueChanged(int field); // a field of the current row changed during editing
+
+protected:
+    // The value of a field of the current row (or of the row being edited); null when none.
+    virtual QVariant fieldValue(int field) const = 0;
+    virtual void setFieldValue(int field, const QVariant& value);
+
+    // For implementations: whether the current row passes the filter.
+    bool acceptsRow() const { return !filtered() || m_filter(*this); }
+    // Implementations call this after the filter is switched or replaced.
+    virtual void filterChanged() {}
+
+private:
+    RowFilter m_filter;
+    bool m_filtered = false;
+};
+
+} // namespace vorn
