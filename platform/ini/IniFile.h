@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ini/IniDocument.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vorn {
+
+// One INI file of the program (Windows-1251 text, CRLF lines).
+//
+// The file on disk is the truth: every call first looks at the file and takes it again when
+// its content changed, so two objects on one file, or a file replaced by a restore, are always
+// seen as they are now. A missing file reads as empty and is created by the first write.
+//
+// Every write goes to the file at once and whole: the new text is written to a temporary
+// file beside it that then replaces the old one, so a crash leaves either the old or the new
+// file, never a part. A write that fails returns false, leaves the file (and what this object
+// reads) as it was and tells why in errorString().
+//
+// Section and key names compare without regard to case; the file keeps the spelling it has
+// and new names are written as given. Values are read without the blanks around them;
+// quotes are part of the value. Booleans are written as 1 and 0 and read as integers, any
+// value but 0 being true. A key written with an empty value exists and reads as empty text,
+// not as the default.
+class IniFile
+{
+public:
+    explicit IniFile(QString fileName);
+
+    const QString& fileName() const { return fileName_; }
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // A value that is not a whole decimal number that fits reads as the default.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Names must be non-empty single lines without "=" (key) or "]" (section), and values
+    // single lines: anything else would read back as other keys, so it is refused.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+
+    bool valueExists(const QString& section, const QString& key) const;
+    bool sectionExists(const QString& section) const;
+    // Key names of the section in file order; section names in file order.
+    QStringList readSection(const QString& section) const;
+    QStringList readSections() const;
+
+    // Removing what is not there succeeds without touching the file.
+    bool deleteKey(const QString& section, const QString& key);
+    bool eraseSection(const QString& section);
+
+    QString errorString() const { return error_; }
+
+private:
+    const IniDocument& current() const;
+    bool change(const std::function<void(IniDocument&)>& edit);
+
+    QString fileName_;
+    mutable QByteArray bytes_;  // the file as last read or written
+    mutable IniDocument document_;
+    mutable bool loaded_ = false;
+    QString error_;
+};
+
+} // namespace vorn
