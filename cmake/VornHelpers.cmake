@@ -1,8 +1,10 @@
 # Adds <base>/<name> for every name that has a CMakeLists.txt, in the order given.
+# VORN_SKIP lists folder names to leave out of a local build (work in progress).
+set(VORN_SKIP "" CACHE STRING "Folder names left out of the build")
 function(vorn_add_subdirectories base)
   foreach(name IN LISTS ARGN)
     set(dir "${CMAKE_SOURCE_DIR}/${base}/${name}")
-    if(EXISTS "${dir}/CMakeLists.txt")
+    if(EXISTS "${dir}/CMakeLists.txt" AND NOT name IN_LIST VORN_SKIP)
       add_subdirectory("${dir}")
     endif()
   endforeach()
