@@ -1,0 +1,135 @@
+#include "platform/report/PageRenderer.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+namespace vorn {
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+
+int textFlags(const PreparedItem& item)
+{
+    int flags = 0;
+    switch (item.hAlign) {
+    case HAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case HAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
+    case HAlign::Center:
+        flags |= Qt::AlignHCenter;
+        break;
+    case HAlign::Block:
+        flags |= Qt::AlignJustify;
+        break;
+    }
+    switch (item.vAlign) {
+    case VAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case VAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
+    case VAlign::Center:
+        flags |= Qt::AlignVCenter;
+        break;
+    }
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+// A device of the template's own resolution, for measuring text.
+const QImage& unitDevice()
+{
+    static const QImage image = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(kUnitsPerInch / 0.0254));
+        img.setDotsPerMeterX(dotsPerMeter);
+        img.setDotsPerMeterY(dotsPerMeter);
+        return img;
+    }();
+    return image;
+}
+
+void drawFrame(QPainter& painter, const PreparedItem& item)
+{
+    if (item.frameSides == 0)
+        return;
+    painter.setPen(QPen(Qt::black, item.frameWidth));
+    const QRectF& r = item.rect;
+    if (item.frameSides & FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (item.frameSides & FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (item.frameSides & FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (item.frameSides & FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
+QFont deviceFont(const FontDef& def, const QPaintDevice* device)
+{
+    QFont font(def.family);
+    const int dpi = device ? device->logicalDpiY() : static_cast<int>(kUnitsPerInch);
+    font.setPointSizeF(def.pointSize * kUnitsPerInch / (dpi > 0 ? dpi : kUnitsPerInch));
+    font.setBold(def.bold);
+    font.setItalic(def.italic);
+    font.setUnderline(def.underline);
+    font.setStrikeOut(def.strikeOut);
+    return font;
+}
+
+double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text)
+{
+    const QImage& device = unitDevice();
+    const QFontMetricsF metrics(deviceFont(font, &device), &device);
+    const double inner = std::max(width - 2 * kMemoGapX, 1.0);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 1e6),
+                                               wordWrap ? Qt::TextWordWrap : 0, text);
+    return bounds.height() + 2 * kMemoGapY;
+}
+
+void renderPage(QPainter& painter, const PreparedPage& page, double scale)
+{
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPaintDevice* device = painter.device();
+    for (const PreparedItem& item : page.items) {
+        switch (item.kind) {
+        case PreparedItem::Kind::Text: {
+            if (!item.text.isEmpty()) {
+                painter.setPen(Qt::black);
+                painter.setFont(deviceFont(item.font, device));
+                const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
+                painter.save();
+                painter.setClipRect(item.rect);
+                painter.drawText(inner, textFlags(item), item.text);
+                painter.restore();
+            }
+            drawFrame(painter, item);
+            break;
+        }
+        case PreparedItem::Kind::Line:
+            painter.setPen(QPen(Qt::black, item.frameWidth));
+            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            break;
+        case PreparedItem::Kind::Rectangle:
+            painter.setPen(QPen(Qt::black, item.frameWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(item.rect);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace vorn

@@ -1,0 +1,128 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/text/Codepage.h"
+#include "platform/xml/XmlReading.h"
+#include "platform/xml/XmlWriting.h"
+
+#include <pugixml.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+XmlStatus fileProblem(const QString& sourceName, const QString& text)
+{
+    return {u"Ошибка в XML-файле %1: %2"_s.arg(sourceName, text)};
+}
+
+XmlStatus tooLarge(const QString& sourceName, qint64 size)
+{
+    return fileProblem(sourceName, u"размер %1 байт больше допустимого (%2 байт)"_s.arg(size).arg(
+                                       XmlDocument::kMaxFileSize));
+}
+
+} // namespace
+
+XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+XmlNode XmlDocument::create(const QString& rootName)
+{
+    clear();
+    pugi::xml_node declaration = doc_->append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("Windows-1251");
+    return documentNode().append(rootName);
+}
+
+void XmlDocument::clear()
+{
+    doc_->reset();
+    byteOrderMark_ = false;
+}
+
+bool XmlDocument::isEmpty() const
+{
+    return !doc_->first_child();
+}
+
+XmlStatus XmlDocument::loadFile(const QString& path)
+{
+    clear();
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {u"Не удалось открыть файл %1: %2"_s.arg(QDir::toNativeSeparators(path),
+                                                        file.errorString())};
+    }
+    if (file.size() > kMaxFileSize)
+        return tooLarge(name, file.size());
+    // Read at most one byte past the limit: a file may grow, or report no size at all.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return tooLarge(name, bytes.size());
+    return loadBytes(bytes, name);
+}
+
+XmlStatus XmlDocument::loadBytes(QByteArrayView bytes, const QString& sourceName)
+{
+    clear();
+    if (bytes.size() > kMaxFileSize)
+        return tooLarge(sourceName, bytes.size());
+    const xmldetail::ReadResult read = xmldetail::read(*doc_, bytes);
+    if (const auto& problem = read.problem) {
+        clear();
+        if (problem->line == 0)
+            return fileProblem(sourceName, problem->text);
+        return {u"Ошибка в XML-файле %1, строка %2: %3"_s.arg(sourceName).arg(problem->line).arg(
+            problem->text)};
+    }
+    byteOrderMark_ = read.byteOrderMark;
+    return {};
+}
+
+XmlNode XmlDocument::documentNode() const
+{
+    return XmlNode(doc_->internal_object());
+}
+
+XmlNode XmlDocument::root() const
+{
+    return XmlNode(doc_->document_element().internal_object());
+}
+
+QString XmlDocument::toText(XmlStyle style) const
+{
+    return xmldetail::serialise(*doc_, style, xmldetail::documentCharset(*doc_, byteOrderMark_));
+}
+
+QByteArray XmlDocument::toBytes(XmlStyle style) const
+{
+    const xmldetail::Charset charset = xmldetail::documentCharset(*doc_, byteOrderMark_);
+    const QString text = xmldetail::serialise(*doc_, style, charset);
+    if (charset == xmldetail::Charset::Cp1251)
+        return encode(text, Codepage::Cp1251);
+    const QByteArray mark = byteOrderMark_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return mark + text.toUtf8();
+}
+
+XmlStatus XmlDocument::saveFile(const QString& path, XmlStyle style) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes(style)) < 0 || !file.commit()) {
+        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path),
+                                                         file.errorString())};
+    }
+    return {};
+}
+
+} // namespace vorn

@@ -1,0 +1,375 @@
+#include "platform/xml/XmlNode.h"
+
+#include "platform/xml/Utf8.h"
+
+#include <pugixml.hpp>
+
+#include <QAnyStringView>
+#include <QByteArray>
+
+#include <algorithm>
+#include <string>
+
+namespace vorn {
+namespace {
+
+using xmldetail::fromUtf8;
+
+pugi::xml_node handle(pugi::xml_node_struct* node)
+{
+    return pugi::xml_node(node);
+}
+
+bool isText(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+bool sameName(const pugi::xml_node& node, QStringView name, Qt::CaseSensitivity cs)
+{
+    return node.type() == pugi::node_element
+           && QAnyStringView::compare(QUtf8StringView(node.name()), name, cs) == 0;
+}
+
+// Children in the sense of XmlNode: every child node but the text pieces.
+pugi::xml_node firstChild(const pugi::xml_node& parent)
+{
+    pugi::xml_node n = parent.first_child();
+    while (n && isText(n))
+        n = n.next_sibling();
+    return n;
+}
+
+pugi::xml_node nextChild(const pugi::xml_node& node)
+{
+    pugi::xml_node n = node.next_sibling();
+    while (n && isText(n))
+        n = n.next_sibling();
+    return n;
+}
+
+pugi::xml_node childAtIndex(const pugi::xml_node& parent, int index)
+{
+    if (index < 0)
+        return {};
+    pugi::xml_node n = firstChild(parent);
+    for (int i = 0; n && i < index; ++i)
+        n = nextChild(n);
+    return n;
+}
+
+pugi::xml_attribute attributeAt(const pugi::xml_node& node, int index)
+{
+    if (index < 0)
+        return {};
+    pugi::xml_attribute a = node.first_attribute();
+    for (int i = 0; a && i < index; ++i)
+        a = a.next_attribute();
+    return a;
+}
+
+bool canHoldChildren(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element || node.type() == pugi::node_document;
+}
+
+} // namespace
+
+XmlNodeKind XmlNode::kind() const
+{
+    switch (handle(node_).type()) {
+    case pugi::node_document: return XmlNodeKind::Document;
+    case pugi::node_element: return XmlNodeKind::Element;
+    case pugi::node_pcdata: return XmlNodeKind::Text;
+    case pugi::node_cdata: return XmlNodeKind::CData;
+    case pugi::node_comment: return XmlNodeKind::Comment;
+    case pugi::node_declaration: return XmlNodeKind::Declaration;
+    case pugi::node_pi: return XmlNodeKind::Instruction;
+    case pugi::node_doctype: return XmlNodeKind::DocType;
+    case pugi::node_null: break;
+    }
+    return XmlNodeKind::Null;
+}
+
+QString XmlNode::name() const
+{
+    return fromUtf8(handle(node_).name());
+}
+
+void XmlNode::setName(const QString& name)
+{
+    handle(node_).set_name(name.toUtf8().constData());
+}
+
+QString XmlNode::text() const
+{
+    const pugi::xml_node node = handle(node_);
+    if (node.type() != pugi::node_element)
+        return fromUtf8(node.value());
+    QByteArray text;
+    for (const pugi::xml_node& piece : node.children()) {
+        if (isText(piece))
+            text.append(piece.value());
+    }
+    return fromUtf8(text.constData());
+}
+
+void XmlNode::setText(const QString& text)
+{
+    pugi::xml_node node = handle(node_);
+    if (node.type() != pugi::node_element) {
+        node.set_value(text.toUtf8().constData());
+        return;
+    }
+    for (pugi::xml_node piece = node.first_child(); piece;) {
+        const pugi::xml_node next = piece.next_sibling();
+        if (isText(piece))
+            node.remove_child(piece);
+        piece = next;
+    }
+    if (!text.isEmpty())
+        node.prepend_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+XmlNode XmlNode::parent() const
+{
+    return XmlNode(handle(node_).parent().internal_object());
+}
+
+int XmlNode::childCount() const
+{
+    int count = 0;
+    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n))
+        ++count;
+    return count;
+}
+
+XmlNode XmlNode::childAt(int index) const
+{
+    return XmlNode(childAtIndex(handle(node_), index).internal_object());
+}
+
+QList<XmlNode> XmlNode::children() const
+{
+    QList<XmlNode> list;
+    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n))
+        list.append(XmlNode(n.internal_object()));
+    return list;
+}
+
+int XmlNode::indexOf(const XmlNode& child) const
+{
+    int index = 0;
+    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n), ++index) {
+        if (n.internal_object() == child.node_)
+            return index;
+    }
+    return -1;
+}
+
+XmlNode XmlNode::child(QStringView name, Qt::CaseSensitivity cs) const
+{
+    for (const pugi::xml_node& n : handle(node_).children()) {
+        if (sameName(n, name, cs))
+            return XmlNode(n.internal_object());
+    }
+    return {};
+}
+
+QList<XmlNode> XmlNode::childElements(QStringView name, Qt::CaseSensitivity cs) const
+{
+    QList<XmlNode> list;
+    for (const pugi::xml_node& n : handle(node_).children()) {
+        if (sameName(n, name, cs))
+            list.append(XmlNode(n.internal_object()));
+    }
+    return list;
+}
+
+XmlNode XmlNode::element(QStringView path, Qt::CaseSensitivity cs) const
+{
+    XmlNode node = *this;
+    for (QStringView step : path.split(u'/')) {
+        if (!node)
+            break;
+        node = node.child(step, cs);
+    }
+    return node;
+}
+
+XmlNode XmlNode::find(QStringView name, Qt::CaseSensitivity cs) const
+{
+    const pugi::xml_node start = handle(node_);
+    // Pre-order walk without recursion, so that no nesting depth can exhaust the stack.
+    pugi::xml_node n = start.first_child();
+    while (n) {
+        if (sameName(n, name, cs))
+            return XmlNode(n.internal_object());
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != start && !n.next_sibling())
+            n = n.parent();
+        n = n == start ? pugi::xml_node() : n.next_sibling();
+    }
+    return {};
+}
+
+XmlNode XmlNode::setOrAppend(const QString& name, const QString& text)
+{
+    XmlNode existing = child(name);
+    if (!existing)
+        return append(name, text);
+    existing.setText(text);
+    return existing;
+}
+
+XmlNode XmlNode::append(const QString& name, const QString& text)
+{
+    pugi::xml_node element = handle(node_).append_child(name.toUtf8().constData());
+    XmlNode appended(element.internal_object());
+    if (appended && !text.isEmpty())
+        appended.setText(text);
+    return appended;
+}
+
+XmlNode XmlNode::insertElement(int index, const QString& name)
+{
+    pugi::xml_node node = handle(node_);
+    if (!canHoldChildren(node) || index < 0 || index > childCount())
+        return {};
+    const pugi::xml_node before = childAtIndex(node, index);
+    pugi::xml_node element = before ? node.insert_child_before(pugi::node_element, before)
+                                    : node.append_child(pugi::node_element);
+    element.set_name(name.toUtf8().constData());
+    return XmlNode(element.internal_object());
+}
+
+XmlNode XmlNode::insertComment(int index, const QString& text)
+{
+    pugi::xml_node node = handle(node_);
+    if (!canHoldChildren(node) || index < 0 || index > childCount())
+        return {};
+    const pugi::xml_node before = childAtIndex(node, index);
+    pugi::xml_node comment = before ? node.insert_child_before(pugi::node_comment, before)
+                                    : node.append_child(pugi::node_comment);
+    comment.set_value(text.toUtf8().constData());
+    return XmlNode(comment.internal_object());
+}
+
+bool XmlNode::remove()
+{
+    const pugi::xml_node node = handle(node_);
+    const bool removed = node.parent().remove_child(node);
+    if (removed)
+        node_ = nullptr;
+    return removed;
+}
+
+bool XmlNode::swapChildren(int a, int b)
+{
+    pugi::xml_node parent = handle(node_);
+    if (a == b)
+        return false;
+    const pugi::xml_node first = childAtIndex(parent, std::min(a, b));
+    const pugi::xml_node second = childAtIndex(parent, std::max(a, b));
+    if (!first || !second)
+        return false;
+    const pugi::xml_node afterSecond = second.next_sibling();
+    parent.insert_move_before(second, first);
+    if (afterSecond == first)
+        return true;
+    if (afterSecond)
+        parent.insert_move_before(first, afterSecond);
+    else
+        parent.append_move(first);
+    return true;
+}
+
+int XmlNode::attributeCount() const
+{
+    int count = 0;
+    for (pugi::xml_attribute a = handle(node_).first_attribute(); a; a = a.next_attribute())
+        ++count;
+    return count;
+}
+
+QString XmlNode::attributeName(int index) const
+{
+    return fromUtf8(attributeAt(handle(node_), index).name());
+}
+
+QString XmlNode::attributeValue(int index) const
+{
+    return fromUtf8(attributeAt(handle(node_), index).value());
+}
+
+QString XmlNode::attribute(QStringView name) const
+{
+    for (const pugi::xml_attribute& a : handle(node_).attributes()) {
+        if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
+            return fromUtf8(a.value());
+    }
+    return {};
+}
+
+bool XmlNode::hasAttribute(QStringView name) const
+{
+    for (const pugi::xml_attribute& a : handle(node_).attributes()) {
+        if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void XmlNode::setAttribute(const QString& name, const QString& value)
+{
+    pugi::xml_node node = handle(node_);
+    const QByteArray utf8Name = name.toUtf8();
+    pugi::xml_attribute a = node.attribute(utf8Name.constData());
+    if (!a)
+        a = node.append_attribute(utf8Name.constData());
+    a.set_value(value.toUtf8().constData());
+}
+
+void XmlNode::appendAttribute(const QString& name, const QString& value)
+{
+    handle(node_).append_attribute(name.toUtf8().constData()).set_value(value.toUtf8().constData());
+}
+
+bool XmlNode::renameAttribute(int index, const QString& name)
+{
+    return attributeAt(handle(node_), index).set_name(name.toUtf8().constData());
+}
+
+bool XmlNode::setAttributeValue(int index, const QString& value)
+{
+    return attributeAt(handle(node_), index).set_value(value.toUtf8().constData());
+}
+
+bool XmlNode::removeAttribute(int index)
+{
+    const pugi::xml_attribute a = attributeAt(handle(node_), index);
+    return a && handle(node_).remove_attribute(a);
+}
+
+bool XmlNode::swapAttributes(int a, int b)
+{
+    if (a == b)
+        return false;
+    pugi::xml_attribute first = attributeAt(handle(node_), a);
+    pugi::xml_attribute second = attributeAt(handle(node_), b);
+    if (!first || !second)
+        return false;
+    // Attributes carry nothing but name and value, so exchanging those exchanges the places.
+    const std::string name = first.name();
+    const std::string value = first.value();
+    first.set_name(second.name());
+    first.set_value(second.value());
+    second.set_name(name.c_str());
+    second.set_value(value.c_str());
+    return true;
+}
+
+} // namespace vorn

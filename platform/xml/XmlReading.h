@@ -1,0 +1,47 @@
+#pragma once
+
+// Reading of XML files for XmlDocument; not used outside the module.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace vorn::xmldetail {
+
+enum class Charset { Cp1251, Utf8 };
+
+// The charset an encoding label names, nothing for a label the program does not read.
+// A missing label means Windows-1251: the fund's files are read so whatever they declare.
+std::optional<Charset> charsetOf(QByteArrayView label);
+
+// The encoding label of the document's declaration, nullptr when it names none.
+const char* encodingLabel(const pugi::xml_document& doc);
+
+// The charset a document is written in, the one it was read in: what its declaration
+// names, else UTF-8 when the file began with a byte-order mark, else Windows-1251.
+Charset documentCharset(const pugi::xml_document& doc, bool byteOrderMark);
+
+struct ReadProblem {
+    QString text;
+    int line = 0; // 0 when the problem has no place in the file
+};
+
+struct ReadResult {
+    std::optional<ReadProblem> problem;
+    bool byteOrderMark = false; // the file began with the UTF-8 byte-order mark
+};
+
+// Parses the bytes into the document. The file is taken as Windows-1251 unless its
+// declaration or a byte-order mark says UTF-8. Also refused is what the parser lets
+// through but the program does not take: an encoding it cannot read, a declaration after
+// other nodes, entity declarations, too deep nesting. On a problem the document is left
+// in an unspecified state.
+ReadResult read(pugi::xml_document& doc, QByteArrayView bytes);
+
+} // namespace vorn::xmldetail

@@ -1,0 +1,21 @@
+#pragma once
+
+// Writing of XML documents for XmlDocument; not used outside the module.
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlReading.h"
+
+#include <QString>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vorn::xmldetail {
+
+// The document's text in the given layout. With Cp1251 every character that the page
+// lacks is written as a character reference where the syntax allows one (text and
+// attribute values); in names, comments and CDATA it stays and encodes to "?".
+QString serialise(const pugi::xml_node& document, XmlStyle style, Charset charset);
+
+} // namespace vorn::xmldetail

@@ -1,0 +1,377 @@
+#include "platform/report/Report.h"
+#include "platform/report/TemplateReader.h"
+#include "platform/report/UserDataset.h"
+#include "tests/platform/report/ReportFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+// A one-page template (A4, 10 mm margins) whose only page holds the given bands.
+ReportTemplate templateOf(const QString& bands)
+{
+    const QString xml = QStringLiteral(
+        "<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" "
+        "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">%1"
+        "</TfrxReportPage></TfrxReport>").arg(bands);
+    auto report = parseTemplate(xml.toUtf8());
+    EXPECT_TRUE(report.has_value());
+    return report.value_or(ReportTemplate{});
+}
+
+// A band with one memo spanning it.
+QString band(const QString& type, int top, const QString& dataset, const QString& text, int height = 20,
+             const QString& extra = {})
+{
+    return QStringLiteral("<%1 Name=\"B%2\" Top=\"%2\" Height=\"%3\" DataSetName=\"%4\" %5>"
+                          "<TfrxMemoView Name=\"M%2\" Left=\"0\" Top=\"0\" Width=\"700\" Height=\"%3\" Text=\"%6\"/></%1>")
+        .arg(type)
+        .arg(top)
+        .arg(height)
+        .arg(dataset, extra, text.toHtmlEscaped());
+}
+
+QStringList lines(const Report& report)
+{
+    QStringList all;
+    for (const QString& page : report.pageTexts())
+        all << page.split(u'\n');
+    return all;
+}
+
+} // namespace
+
+TEST(Report, PreparesTheSampleWithAddedReplacedAndEmptiedMemos)
+{
+    auto persons = test::persons(3);
+    auto periods = test::periods(3);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setDataset(QStringLiteral("FRXDBDATASET2"), periods.get());
+    report.setMasterLink(QStringLiteral("frxDBDataset2"), {QStringLiteral("num")}, {QStringLiteral("num")});
+    report.setVariableHandler([](const QString& name) -> std::optional<QVariant> {
+        if (name.compare(u"ISPOLNITEL", Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Петрова А.А.");
+        return std::nullopt;
+    });
+    ASSERT_TRUE(report.loadFromFile(test::sampleTemplate()));
+
+    EXPECT_TRUE(report.addMemoLine(QStringLiteral("MEMO2"), QStringLiteral("087-001-000001")));
+    EXPECT_TRUE(report.setMemoText(QStringLiteral("memo4"), QStringLiteral("ООО \"Ромашка\"")));
+    EXPECT_TRUE(report.clearMemo(QStringLiteral("memo5")));
+    EXPECT_TRUE(report.addMemoLine(QStringLiteral("memo95"), QStringLiteral("Директор")));
+    EXPECT_TRUE(report.addMemoLine(QStringLiteral("memo95"), QStringLiteral("Сидоров С.С.")));
+    EXPECT_FALSE(report.addMemoLine(QStringLiteral("memo999"), QStringLiteral("x")));
+    EXPECT_EQ(report.memoText(QStringLiteral("memo95")), QStringLiteral("Руководитель:\nДиректор\nСидоров С.С."));
+
+    EXPECT_EQ(report.prepare(), 1);
+    ASSERT_EQ(report.pageCount(), 1);
+    const QString expected = QStringLiteral(
+        "Список застрахованных лиц\n"
+        "Регистрационный номер:\n087-001-000001 ООО \"Ромашка\"\n"
+        "Фамилия, имя, отчество СНИЛС\n"
+        "Фамилия1 Имя1 000-000-001 00\n"
+        "период 01.01.2010 - 28.01.2010 1 001.00\n"
+        "Периоды лица 000-000-001 00 перечислены.\n"
+        "Фамилия2 Имя2 000-000-002 00\n"
+        "период 01.01.2010 - 28.01.2010 2 001.00\n"
+        "период 01.02.2010 - 28.02.2010 2 002.00\n"
+        "Периоды лица 000-000-002 00 перечислены.\n"
+        "Фамилия3 Имя3 000-000-003 00\n"
+        "Список составил: Петрова А.А.\n"
+        "Руководитель:\nДиректор\nСидоров С.С.\n"
+        "Лист 1 из 1");
+    EXPECT_EQ(report.pageTexts().value(0).toStdString(), expected.toStdString());
+}
+
+TEST(Report, DetailKeptInStepByTheOwnerOfTheDatasets)
+{
+    auto persons = test::persons(3);
+    auto periods = test::periods(3);
+    periods->setIndexFields({QStringLiteral("num")});
+    // As the windows do: each move of the master ranges the detail to the master's key.
+    QObject::connect(persons.get(), &Dataset::afterScroll, periods.get(), [&] {
+        const QVariant num = persons->value(QStringLiteral("num"));
+        periods->setRange({num}, {num});
+    });
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setDataset(QStringLiteral("frxDBDataset2"), periods.get());
+    ASSERT_TRUE(report.loadFromFile(test::sampleTemplate()));
+    report.prepare();
+    const QStringList text = lines(report);
+    const qsizetype second = text.indexOf(QStringLiteral("Фамилия2 Имя2 000-000-002 00"));
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(text.value(second + 1), QStringLiteral("период 01.01.2010 - 28.01.2010 2 001.00"));
+    EXPECT_EQ(text.value(second + 2), QStringLiteral("период 01.02.2010 - 28.02.2010 2 002.00"));
+    EXPECT_EQ(text.value(second + 3), QStringLiteral("Периоды лица 000-000-002 00 перечислены."));
+    EXPECT_EQ(text.value(second + 4), QStringLiteral("Фамилия3 Имя3 000-000-003 00"));
+    // An unanswered variable prints empty.
+    EXPECT_TRUE(text.contains(QStringLiteral("Список составил: ")));
+}
+
+TEST(Report, NestsThreeLevelsAndSiblingDetailsWithHeadersAndFooters)
+{
+    // Documents, their main periods, the extra periods of each main period, and beside the
+    // periods a list of totals of the document.
+    MemDataset docs({{QStringLiteral("npp"), FieldType::Integer, 4, 0, {}}});
+    docs.setRows({{1}, {2}});
+    MemDataset mains({{QStringLiteral("npp"), FieldType::Integer, 4, 0, {}},
+                      {QStringLiteral("id"), FieldType::Integer, 4, 0, {}}});
+    mains.setRows({{1, 10}, {2, 20}, {1, 11}});
+    MemDataset extras({{QStringLiteral("id"), FieldType::Integer, 4, 0, {}},
+                       {QStringLiteral("code"), FieldType::String, 10, 0, {}}});
+    extras.setRows({{11, QStringLiteral("ZZ")}, {10, QStringLiteral("XX")}, {10, QStringLiteral("YY")}, {99, QStringLiteral("lost")}});
+    MemDataset totals({{QStringLiteral("npp"), FieldType::Integer, 4, 0, {}},
+                       {QStringLiteral("sum"), FieldType::Float, 10, 2, {}}});
+    totals.setRows({{2, 5.5}});
+
+    Report report;
+    report.setDataset(QStringLiteral("docs"), &docs);
+    report.setDataset(QStringLiteral("mains"), &mains);
+    report.setDataset(QStringLiteral("extras"), &extras);
+    report.setDataset(QStringLiteral("totals"), &totals);
+    report.setMasterLink(QStringLiteral("mains"), {QStringLiteral("npp")}, {QStringLiteral("npp")});
+    report.setMasterLink(QStringLiteral("extras"), {QStringLiteral("id")}, {QStringLiteral("id")});
+    report.setMasterLink(QStringLiteral("totals"), {QStringLiteral("npp")}, {QStringLiteral("npp")});
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("docs"), QStringLiteral("doc [docs.\"npp\"]"))
+        + band(QStringLiteral("TfrxHeader"), 30, {}, QStringLiteral("periods:"))
+        + band(QStringLiteral("TfrxDetailData"), 50, QStringLiteral("mains"), QStringLiteral("main [mains.\"id\"]"))
+        + band(QStringLiteral("TfrxSubdetailData"), 70, QStringLiteral("extras"), QStringLiteral("extra [extras.\"code\"]"))
+        + band(QStringLiteral("TfrxFooter"), 80, {}, QStringLiteral("end of extras"))
+        + band(QStringLiteral("TfrxFooter"), 90, {}, QStringLiteral("end of periods"))
+        + band(QStringLiteral("TfrxDetailData"), 110, QStringLiteral("totals"), QStringLiteral("total [totals.\"sum\"]"))
+        + band(QStringLiteral("TfrxFooter"), 130, {}, QStringLiteral("end of totals"))
+        + band(QStringLiteral("TfrxFooter"), 150, {}, QStringLiteral("end of documents"))));
+    report.prepare();
+    // A footer belongs to the nearest data band above it that has none yet.
+    EXPECT_EQ(lines(report), (QStringList{
+        QStringLiteral("doc 1"), QStringLiteral("periods:"), QStringLiteral("main 10"), QStringLiteral("extra XX"),
+        QStringLiteral("extra YY"), QStringLiteral("end of extras"), QStringLiteral("main 11"), QStringLiteral("extra ZZ"),
+        QStringLiteral("end of extras"), QStringLiteral("end of periods"),
+        QStringLiteral("doc 2"), QStringLiteral("periods:"), QStringLiteral("main 20"), QStringLiteral("end of periods"),
+        QStringLiteral("total 5.5"), QStringLiteral("end of totals"), QStringLiteral("end of documents")}));
+}
+
+TEST(Report, FootersAndSummaryShowTotalsOfTheirDataBands)
+{
+    auto persons = test::persons(3);
+    auto periods = test::periods(3);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setDataset(QStringLiteral("frxDBDataset2"), periods.get());
+    report.setMasterLink(QStringLiteral("frxDBDataset2"), {QStringLiteral("num")}, {QStringLiteral("num")});
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"), QStringLiteral("[frxDBDataset1.\"family\"]"))
+        + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("frxDBDataset2"), QStringLiteral("[frxDBDataset2.\"summa\"]"))
+        + band(QStringLiteral("TfrxFooter"), 50, {}, QStringLiteral("всего [SUM(<frxDBDataset2.\"summa\"> * 2) / 2]"))
+        + band(QStringLiteral("TfrxFooter"), 70, {}, QStringLiteral("лиц [SUM(1)], номеров [SUM(<frxDBDataset1.\"num\">, B10)]"))
+        + band(QStringLiteral("TfrxReportSummary"), 90, {}, QStringLiteral("итого [SUM(1)]"))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral("Фамилия1"), QStringLiteral("1001"), QStringLiteral("всего 1001"),
+                                          QStringLiteral("Фамилия2"), QStringLiteral("2001"), QStringLiteral("2002"),
+                                          QStringLiteral("всего 4003"), QStringLiteral("Фамилия3"),
+                                          QStringLiteral("лиц 3, номеров 6"), QStringLiteral("итого 3")}));
+}
+
+TEST(Report, HiddenMemoSwitchesALineOfTheTemplate)
+{
+    // The form prints the position line only when the program puts "1" into memo59.
+    auto persons = test::persons(1);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setTemplate(templateOf(QStringLiteral(
+        "<TfrxMasterData Name=\"B\" Top=\"10\" Height=\"20\" DataSetName=\"frxDBDataset1\">"
+        "<TfrxMemoView Name=\"Memo59\" Visible=\"False\" Width=\"20\" Height=\"20\" Text=\"\"/>"
+        "<TfrxMemoView Name=\"Memo1\" Width=\"300\" Height=\"20\" "
+        "Text=\"[IIF(&lt;memo59&gt; = '1', 'Должность: ' + &lt;frxDBDataset1.&quot;name&quot;&gt;, '')]\"/>"
+        "</TfrxMasterData>")));
+    report.prepare();
+    EXPECT_EQ(report.pageTexts(), QStringList{QString()});
+    report.addMemoLine(QStringLiteral("memo59"), QStringLiteral("1"));
+    report.prepare();
+    EXPECT_EQ(report.pageTexts(), QStringList{QStringLiteral("Должность: Имя1")});
+}
+
+TEST(Report, UserDataCountsRowsForTheVariableHandler)
+{
+    // A list template over a plain counted user dataset; the handler answers by its position.
+    const QStringList families = {QStringLiteral("Антонов"), QStringLiteral("Борисов"), QStringLiteral("Васильев")};
+    UserDataset userData;
+    userData.setRowCount(static_cast<int>(families.size()));
+    Report report;
+    report.setDataset(QStringLiteral("UserData"), &userData);
+    report.setVariableHandler([&](const QString& name) -> std::optional<QVariant> {
+        if (name.compare(u"family", Qt::CaseInsensitive) == 0)
+            return families.value(userData.position());
+        return std::nullopt;
+    });
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("UserData"),
+                                       QStringLiteral("[Family] ([UserData.\"x\"])"))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral("Антонов ()"), QStringLiteral("Борисов ()"),
+                                          QStringLiteral("Васильев ()")}));
+
+    userData.setRowCount(0);
+    report.prepare();
+    EXPECT_EQ(report.pageTexts(), QStringList{QString()});
+}
+
+TEST(Report, UserDatasetsWalkTheCallersListsThroughCursorEvents)
+{
+    // Documents and their periods in two arrays; the period dataset walks only the periods of
+    // the current document, as the print window's datasets do.
+    struct Period {
+        int npp;
+        QString text;
+    };
+    const QList<int> docs = {1, 2, 3};
+    const QList<Period> periods = {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {1, QStringLiteral("c")}};
+    int doc = 0;
+    int period = 0;
+    UserDataset udDocs;
+    udDocs.setCursor({[&] { doc = 0; }, [&] { ++doc; }, [&] { doc = std::max(doc - 1, 0); },
+                      [&] { return doc >= docs.size(); }});
+    udDocs.setValueHandler([&](const QString& field) -> std::optional<QVariant> {
+        if (field == u"npp" && doc < docs.size())
+            return docs.at(doc);
+        return std::nullopt;
+    });
+    const auto skipOthers = [&] {
+        while (period < periods.size() && periods.at(period).npp != docs.value(doc))
+            ++period;
+    };
+    UserDataset udPeriods;
+    udPeriods.setCursor({[&] { period = 0; skipOthers(); }, [&] { ++period; skipOthers(); }, {},
+                         [&] { return period >= periods.size(); }});
+    udPeriods.setValueHandler([&](const QString& field) -> std::optional<QVariant> {
+        if (field.compare(u"TEXT", Qt::CaseInsensitive) == 0)
+            return periods.at(period).text;
+        return std::nullopt;
+    });
+
+    Report report;
+    report.setDataset(QStringLiteral("UD_Spv1"), &udDocs);
+    report.setDataset(QStringLiteral("UD_Spv1s"), &udPeriods);
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("UD_Spv1"), QStringLiteral("doc [UD_Spv1.\"npp\"]"))
+        + band(QStringLiteral("TfrxDetailData"), 40, QStringLiteral("UD_Spv1s"), QStringLiteral("period [UD_Spv1s.\"text\"]"))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral("doc 1"), QStringLiteral("period a"), QStringLiteral("period c"),
+                                          QStringLiteral("doc 2"), QStringLiteral("period b"), QStringLiteral("doc 3")}));
+}
+
+TEST(Report, TwoTemplatesMakeOneDocumentWithThePageCountCarriedOver)
+{
+    auto persons = test::persons(60);
+    auto periods = test::periods(60);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setDataset(QStringLiteral("frxDBDataset2"), periods.get());
+    report.setMasterLink(QStringLiteral("frxDBDataset2"), {QStringLiteral("num")}, {QStringLiteral("num")});
+    ASSERT_TRUE(report.loadFromFile(test::sampleTemplate()));
+    const int formPages = report.prepare();
+    ASSERT_GE(formPages, 2);
+    EXPECT_EQ(report.pageCount(), formPages);
+
+    MemDataset packet({{QStringLiteral("pachka"), FieldType::Integer, 9, 0, {}},
+                       {QStringLiteral("kol"), FieldType::Integer, 9, 0, {}}});
+    packet.setRows({{5, 60}});
+    report.setDataset(QStringLiteral("frxDBDataset1"), &packet);
+    ASSERT_TRUE(report.loadFromFile(test::labelTemplate()));
+    EXPECT_TRUE(report.addMemoLine(QStringLiteral("memo66"),
+                                   QString::number(formPages) + QStringLiteral("/[frxDBDataset1.\"kol\"]")));
+    EXPECT_TRUE(report.setMemoText(QStringLiteral("MEMO122"), QStringLiteral("X")));
+    EXPECT_EQ(report.prepare(Report::Append), 1);
+
+    ASSERT_EQ(report.pageCount(), formPages + 1);
+    const QStringList pages = report.pageTexts();
+    // Page numbers count the pages of each template.
+    EXPECT_TRUE(pages.first().endsWith(QStringLiteral("Лист 1 из %1").arg(formPages)));
+    EXPECT_TRUE(pages.at(formPages - 1).endsWith(QStringLiteral("Лист %1 из %1").arg(formPages)));
+    EXPECT_TRUE(pages.at(formPages - 1).contains(QStringLiteral("Фамилия60 Имя60")));
+    EXPECT_EQ(pages.last(), QStringLiteral("Этикетка пачки № 5\nЛистов/документов:\n%1/60 X\nЛист 1 из 1").arg(formPages));
+    // The page header repeats on every page of the list.
+    for (int i = 0; i < formPages; ++i)
+        EXPECT_TRUE(pages.at(i).contains(QStringLiteral("Фамилия, имя, отчество СНИЛС"))) << i;
+    EXPECT_EQ(report.document().pages.back().orientation, ReportPage::Orientation::Landscape);
+
+    // Preparing anew drops the pages of the run before.
+    EXPECT_EQ(report.prepare(), 1);
+    EXPECT_EQ(report.pageCount(), 1);
+}
+
+TEST(Report, TemplateWithItsDatasetListEmptiedPrintsOnlyItsMemos)
+{
+    MemDataset packet({{QStringLiteral("pachka"), FieldType::Integer, 9, 0, {}}});
+    packet.setRows({{5}, {6}});
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), &packet);
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"),
+                                       QStringLiteral("[frxDBDataset1.\"pachka\"]:"), 20, QStringLiteral("RowCount=\"1\""))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral("5:"), QStringLiteral("6:")}));
+    report.clearTemplateDatasets();
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral(":")}));
+}
+
+TEST(Report, StartsNewPagesWhenAskedOrWhenTheBodyIsFull)
+{
+    auto persons = test::persons(3);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxPageHeader"), 5, {}, QStringLiteral("head")) +
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"),
+             QStringLiteral("[frxDBDataset1.\"num\"] of [TotalPages#]"), 20, QStringLiteral("StartNewPage=\"True\""))
+        + band(QStringLiteral("TfrxPageFooter"), 900, {}, QStringLiteral("page [Page#]"))));
+    EXPECT_EQ(report.prepare(), 3);
+    EXPECT_EQ(report.pageTexts(), (QStringList{QStringLiteral("head\n1 of 3\npage 1"), QStringLiteral("head\n2 of 3\npage 2"),
+                                               QStringLiteral("head\n3 of 3\npage 3")}));
+    // The footer sits at the bottom of the page.
+    const PreparedPage& page = report.document().pages.front();
+    EXPECT_NEAR(page.items.back().rect.bottom(), (297 - 10) * kUnitsPerMm, 0.01);
+
+    // Bands that do not fit go on to the next page: 50 bands of 100 units, about 10 a page.
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxMasterData"), 10, {}, QStringLiteral("row"), 100,
+                                       QStringLiteral("RowCount=\"50\""))));
+    const int pages = report.prepare();
+    EXPECT_EQ(pages, 5);
+    for (const PreparedPage& p : report.document().pages) {
+        for (const PreparedItem& item : p.items)
+            EXPECT_LE(item.rect.bottom(), (297 - 10) * kUnitsPerMm + 0.01);
+    }
+}
+
+TEST(Report, StretchedMemosGrowTheirBand)
+{
+    Report report;
+    report.setVariable(QStringLiteral("long"), QStringLiteral("слово ").repeated(60));
+    report.setTemplate(templateOf(
+        QStringLiteral("<TfrxMasterData Name=\"B\" Top=\"10\" Height=\"20\" RowCount=\"1\">"
+                       "<TfrxMemoView Name=\"M\" Width=\"200\" Height=\"20\" StretchMode=\"smActualHeight\" Text=\"[long]\"/>"
+                       "</TfrxMasterData>")
+        + band(QStringLiteral("TfrxReportSummary"), 40, {}, QStringLiteral("after"))));
+    report.prepare();
+    const auto& items = report.document().pages.front().items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_GT(items[0].rect.height(), 100);
+    EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 0.01);
+}
+
+TEST(Report, MissingTemplateGivesAnEmptyReport)
+{
+    Report report;
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxReportTitle"), 10, {}, QStringLiteral("old"))));
+    EXPECT_FALSE(report.loadFromFile(test::fixture(QStringLiteral("report/missing.fr3"))));
+    EXPECT_FALSE(report.lastError().isEmpty());
+    EXPECT_FALSE(report.hasTemplate());
+    EXPECT_FALSE(report.hasMemo(QStringLiteral("m10")));
+    EXPECT_FALSE(report.setMemoText(QStringLiteral("memo2"), QStringLiteral("x")));
+    EXPECT_EQ(report.prepare(), 0);
+    EXPECT_EQ(report.pageCount(), 0);
+}

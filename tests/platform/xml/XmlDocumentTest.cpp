@@ -1,0 +1,263 @@
+#include "platform/text/Codepage.h"
+#include "platform/xml/XmlDocument.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readFixture(const QString& name)
+{
+    QFile file(test::fixture(u"xml/"_s + name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+QByteArray cp1251(const QString& text)
+{
+    return encode(text, Codepage::Cp1251);
+}
+
+// The header and the start of an inventory as a packet writer builds them.
+XmlDocument buildPacket()
+{
+    XmlDocument doc;
+    XmlNode root = doc.create(u"ФайлПФР"_s);
+    root.setOrAppend(u"ИмяФайла"_s,
+                     u"PFR-700-Y-2010-ORG-087-001-000001-DCK-00007-DPT-000000-DCK-00000.XML"_s);
+    XmlNode header = root.append(u"ЗаголовокФайла"_s);
+    header.setOrAppend(u"ВерсияФормата"_s, u"07.00"_s);
+    header.setOrAppend(u"ТипФайла"_s, u"ВНЕШНИЙ"_s);
+    XmlNode program = header.append(u"ПрограммаПодготовкиДанных"_s);
+    program.setOrAppend(u"НазваниеПрограммы"_s, u"VORN_GORV"_s);
+    program.setOrAppend(u"Версия"_s, u"1.37"_s);
+    header.setOrAppend(u"ИсточникДанных"_s, u"СТРАХОВАТЕЛЬ"_s);
+    XmlNode packet = root.append(u"ПачкаВходящихДокументов"_s);
+    packet.setAttribute(u"Окружение"_s, u"В составе файла"_s);
+    packet.setAttribute(u"Стадия"_s, u"До обработки"_s);
+    XmlNode inventory = packet.append(u"ВХОДЯЩАЯ_ОПИСЬ"_s);
+    inventory.setOrAppend(u"НомерВпачке"_s, u"0"_s);
+    XmlNode employer = inventory.append(u"СоставительПачки"_s);
+    XmlNode tax = employer.append(u"НалоговыйНомер"_s);
+    tax.setOrAppend(u"ИНН"_s, u"7701234567"_s);
+    tax.setOrAppend(u"КПП"_s, QString());
+    employer.setOrAppend(u"НаименованиеОрганизации"_s, u"ООО \"Ёлка & Сыновья\" <Север> №1"_s);
+    // A simple value set again replaces the text in place.
+    inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
+    return doc;
+}
+
+} // namespace
+
+TEST(XmlWriting, PacketLayoutIsExact)
+{
+    const XmlDocument doc = buildPacket();
+    EXPECT_EQ(doc.toBytes(XmlStyle::Packet), readFixture(u"packet-golden.xml"_s));
+}
+
+TEST(XmlWriting, CompactLayoutHasNoBreaksAndShortEmptyElements)
+{
+    XmlDocument doc;
+    XmlNode root = doc.create(u"Корень"_s);
+    root.setAttribute(u"а"_s, u"1"_s);
+    root.append(u"Пусто"_s).setAttribute(u"б"_s, u"2"_s);
+    root.append(u"Текст"_s, u"x & y"_s);
+    EXPECT_EQ(doc.toBytes(XmlStyle::Compact),
+              cp1251(u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?><Корень а=\"1\">"
+                     u"<Пусто б=\"2\"/><Текст>x &amp; y</Текст></Корень>"_s));
+}
+
+TEST(XmlWriting, EscapesWhatTheReaderWouldChange)
+{
+    struct Case { QString text; QString attribute; QString expected; };
+    const Case cases[] = {
+        // Quotes stay in text; characters missing from Windows-1251 become references.
+        {u"\"a\" 'b'"_s, u"\"a\""_s, u"<r v=\"&quot;a&quot;\">\"a\" 'b'</r>"_s},
+        {u"₽ \U0001F600"_s, u"₽"_s, u"<r v=\"&#8381;\">&#8381; &#128512;</r>"_s},
+        // Line ends and tabs in attribute values would come back as blanks.
+        {u"a\r\nb\tc"_s, u"a\r\nb\tc"_s, u"<r v=\"a&#13;&#10;b&#9;c\">a\r\nb\tc</r>"_s},
+        {u"]]> <"_s, u"<&>"_s, u"<r v=\"&lt;&amp;&gt;\">]]&gt; &lt;</r>"_s},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        XmlNode root = doc.create(u"r"_s);
+        root.setAttribute(u"v"_s, c.attribute);
+        root.setText(c.text);
+        root.parent().childAt(0).remove(); // without the declaration
+        const QByteArray bytes = doc.toBytes(XmlStyle::Compact);
+        EXPECT_EQ(bytes, cp1251(c.expected)) << c.expected.toStdString();
+
+        XmlDocument back;
+        ASSERT_TRUE(back.loadBytes(bytes, u"back"_s)) << c.expected.toStdString();
+        EXPECT_EQ(back.root().text(), c.text);
+        EXPECT_EQ(back.root().attribute(u"v"), c.attribute);
+    }
+}
+
+TEST(XmlReading, Windows1251FileRoundTripsByteForByte)
+{
+    const QByteArray original = readFixture(u"roundtrip-1251.xml"_s);
+    XmlDocument doc;
+    const XmlStatus status = doc.loadBytes(original, u"roundtrip-1251.xml"_s);
+    ASSERT_TRUE(status) << status.error.toStdString();
+
+    const XmlNode packet = doc.root().child(u"ПачкаВходящихДокументов");
+    EXPECT_EQ(packet.attribute(u"Примечание"), u"\"кавычки\" & <угловые>\tтабуляция"_s);
+    EXPECT_EQ(packet.child(u"Пробелы").text(), u"  по краям  "_s);
+    EXPECT_EQ(packet.child(u"Бланки").text(), u"   "_s);
+    EXPECT_EQ(packet.child(u"Знаки").text(), u"a & b < c > d \"e\" 'f' ёЁ№ ₽ \U0001F600"_s);
+    EXPECT_EQ(packet.child(u"Данные").text(), u"<не разбирается> & так"_s);
+    EXPECT_EQ(packet.child(u"Строки").text(), u"первая\r\nвторая"_s);
+    EXPECT_EQ(packet.child(u"Смешанный").text(), u"текстхвост"_s);
+
+    EXPECT_EQ(doc.toBytes(XmlStyle::Packet), original);
+}
+
+TEST(XmlReading, Utf8FileIsReadAndWrittenInUtf8)
+{
+    const QByteArray original = readFixture(u"utf8.xml"_s);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes(original, u"utf8.xml"_s));
+    EXPECT_EQ(doc.root().name(), u"Корень"_s);
+    EXPECT_EQ(doc.root().attribute(u"Атрибут"), u"значение €"_s);
+    EXPECT_EQ(doc.root().child(u"Текст").text(), u"Привет, € и ₽"_s);
+    EXPECT_EQ(doc.toBytes(XmlStyle::Packet), original);
+
+    // A byte-order mark without a declaration also means UTF-8, and is kept.
+    const QByteArray marked = "\xEF\xBB\xBF<r>\xD0\x96</r>\r\n";
+    ASSERT_TRUE(doc.loadBytes(marked, u"bom.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"Ж"_s);
+    EXPECT_EQ(doc.toBytes(XmlStyle::Packet), marked);
+
+    // Inside the document the same character is text like any other.
+    const QByteArray inner = "\xEF\xBB\xBF<r><a>\xEF\xBB\xBF\r\n</a></r>\r\n";
+    ASSERT_TRUE(doc.loadBytes(inner, u"inner.xml"_s));
+    EXPECT_EQ(doc.root().child(u"a").text(), u"\uFEFF\r\n"_s);
+    EXPECT_EQ(doc.toBytes(XmlStyle::Compact), "\xEF\xBB\xBF<r><a>\xEF\xBB\xBF\r\n</a></r>");
+}
+
+TEST(XmlReading, FileWithoutDeclarationIsWindows1251)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes(cp1251(u"<Корень>Ёж</Корень>"_s), u"plain.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"Ёж"_s);
+}
+
+TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
+{
+    struct Case { QByteArray bytes; QString expected; };
+    const Case cases[] = {
+        {cp1251(u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<а>\r\n  <б>\r\n</а>\r\n"_s),
+         u"Ошибка в XML-файле bad.xml, строка 4: закрывающий тег не соответствует открывающему"_s},
+        {"<r>\n<a x=1/>\n</r>", u"Ошибка в XML-файле bad.xml, строка 2: неверный атрибут"_s},
+        {"<r>\n\n<!-- open", u"Ошибка в XML-файле bad.xml, строка 3: неверный комментарий"_s},
+        {"", u"Ошибка в XML-файле bad.xml, строка 1: нет корневого элемента"_s},
+        {"<r/>\n<?xml version=\"1.0\"?>",
+         u"Ошибка в XML-файле bad.xml, строка 2: XML-объявление стоит не в начале файла"_s},
+        {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>",
+         u"Ошибка в XML-файле bad.xml: кодировка «KOI8-R» не поддерживается"_s},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><r/>",
+         u"Ошибка в XML-файле bad.xml: метка UTF-8 в начале файла противоречит кодировке "
+         u"«windows-1251» в объявлении"_s},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        const XmlStatus status = doc.loadBytes(c.bytes, u"bad.xml"_s);
+        EXPECT_FALSE(status.ok()) << c.bytes.toStdString();
+        EXPECT_EQ(status.error, c.expected) << c.bytes.toStdString();
+        EXPECT_TRUE(doc.isEmpty());
+    }
+}
+
+TEST(XmlReading, EntityDeclarationsAreRefusedAndNothingIsFetched)
+{
+    XmlDocument doc;
+    const XmlStatus external = doc.loadBytes(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n<r>&x;</r>",
+        u"xxe.xml"_s);
+    EXPECT_EQ(external.error,
+              u"Ошибка в XML-файле xxe.xml, строка 2: объявления сущностей (DTD) не допускаются"_s);
+
+    const XmlStatus laughs = doc.loadBytes(
+        "<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;</r>", u"l.xml"_s);
+    EXPECT_FALSE(laughs.ok());
+
+    // A document type that only names an outside DTD is kept as it stands and never read.
+    const QByteArray named = "<!DOCTYPE r SYSTEM \"http://example.invalid/r.dtd\">\r\n<r>&amp;</r>\r\n";
+    ASSERT_TRUE(doc.loadBytes(named, u"dtd.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"&"_s);
+    EXPECT_EQ(doc.toBytes(XmlStyle::Packet), named);
+}
+
+TEST(XmlReading, UndeclaredEntityStaysText)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes("<r>a&nbsp;b</r>", u"e.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"a&nbsp;b"_s);
+}
+
+TEST(XmlReading, NestingDeeperThanTheLimitIsRefused)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadBytes(nested(XmlDocument::kMaxDepth), u"deep.xml"_s));
+    const XmlStatus status = doc.loadBytes(nested(XmlDocument::kMaxDepth + 1), u"deep.xml"_s);
+    EXPECT_EQ(status.error,
+              u"Ошибка в XML-файле deep.xml, строка 1: вложенность элементов больше 256 уровней"_s);
+}
+
+TEST(XmlReading, OversizedFileIsRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.xml"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Sparse: the size is what counts, nothing is read.
+    ASSERT_TRUE(file.resize(XmlDocument::kMaxFileSize + 1));
+    file.close();
+
+    XmlDocument doc;
+    EXPECT_EQ(doc.loadFile(path).error,
+              u"Ошибка в XML-файле big.xml: размер 67108865 байт больше допустимого (67108864 байт)"_s);
+}
+
+TEST(XmlReading, MissingFileNamesThePath)
+{
+    XmlDocument doc;
+    const XmlStatus status = doc.loadFile(u"/nonexistent/packet.xml"_s);
+    EXPECT_TRUE(status.error.startsWith(u"Не удалось открыть файл /nonexistent/packet.xml: "_s))
+        << status.error.toStdString();
+}
+
+TEST(XmlReading, FailedLoadEmptiesTheDocument)
+{
+    XmlDocument doc;
+    doc.create(u"r"_s);
+    EXPECT_FALSE(doc.loadBytes("<r><", u"x.xml"_s));
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_TRUE(doc.root().isNull());
+}
+
+TEST(XmlSaving, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"PFR-1.XML"_s);
+    const XmlDocument doc = buildPacket();
+    ASSERT_TRUE(doc.saveFile(path, XmlStyle::Packet));
+
+    XmlDocument loaded;
+    ASSERT_TRUE(loaded.loadFile(path));
+    EXPECT_EQ(loaded.toBytes(XmlStyle::Packet), readFixture(u"packet-golden.xml"_s));
+
+    const QString missingFolder = dir.filePath(u"no/such/folder/x.xml"_s);
+    const XmlStatus status = doc.saveFile(missingFolder, XmlStyle::Packet);
+    EXPECT_TRUE(status.error.startsWith(u"Не удалось записать файл "_s)) << status.error.toStdString();
+}
