@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/dbf/DbfHeader.h"
+
+#include <QVariant>
+#include <memory>
+
+namespace vorn {
+
+// An index key expression compiled against a table's fields: field names, STR(n,w),
+// DTOS(d), SUBSTR(s,p,l), UPPER(s) and "+", in any letter case.
+// Every key of an expression has the same length. Character keys are Windows-1251 bytes
+// whatever the table's code page, so that they compare byte by byte (memcmp) the way the
+// program's key ranges expect: blanks before digits, 0xFF ("я") last. A single numeric
+// field gives a numeric key, eight bytes whose byte order is the order of the values.
+class DbfKeyExpression
+{
+public:
+    // oemText: the table stores its character data in the DOS page and keys convert it.
+    // Throws DbfError(BadIndex) naming fileName.
+    static DbfKeyExpression compile(const QString& text, const QList<DbfField>& fields,
+                                    bool oemText, const QString& fileName);
+
+    const QString& text() const { return m_text; }
+    bool isNumeric() const;
+    int length() const;
+
+    // The key of a whole record (deletion flag included) into length() bytes at out.
+    void build(const char* record, char* out) const;
+
+    // A search key from a value: for a numeric key a number (text is parsed); for a
+    // character key a QString (encoded as Windows-1251) or a QByteArray (taken as is).
+    // The key is not padded: callers decide how a shorter key counts.
+    QByteArray keyOf(const QVariant& value) const;
+
+    // The key bytes of a number, ordered by value.
+    static QByteArray numberKey(double value);
+
+    struct Node;
+
+private:
+    QString m_text;
+    std::shared_ptr<const Node> m_root;
+};
+
+} // namespace vorn

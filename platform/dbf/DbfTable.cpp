@@ -1,0 +1,670 @@
+#include "platform/dbf/DbfTable.h"
+
+#include "platform/dbf/DbfFile.h"
+#include "platform/dbf/DbfValues.h"
+#include "platform/text/Dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+
+int compareOverShorter(QByteArrayView a, QByteArrayView b)
+{
+    return std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
+}
+
+} // namespace
+
+DbfTable::DbfTable() = default;
+
+DbfTable::~DbfTable()
+{
+    close();
+}
+
+// ---- opening -------------------------------------------------------------------------
+
+QString DbfTable::findFile(const QString& folder, const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".dbf") : fileName;
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+void DbfTable::open(const QString& folder, const QString& tableName, Access access, Text text)
+{
+    close();
+    const QString path = findFile(folder, tableName);
+    if (path.isEmpty())
+        throw DbfError(DbfError::Kind::NotFound, QDir(folder).filePath(tableName),
+                       QStringLiteral("файл таблицы не найден"));
+    m_file = DbfFile::acquire(path, access == Access::Exclusive, text == Text::Raw);
+    m_file->attach();
+    m_holdsExclusive = access == Access::Exclusive;
+    m_state = State::Browse;
+    first();
+}
+
+void DbfTable::close()
+{
+    if (!m_file)
+        return;
+    m_file->detach();
+    if (m_holdsExclusive && m_file.use_count() > 1)
+        m_file->releaseExclusive();
+    m_file.reset();
+    m_tag.reset();
+    m_low.reset();
+    m_high.reset();
+    m_holdsExclusive = false;
+    m_state = State::Inactive;
+    m_recno = 0;
+    m_eof = m_bof = true;
+}
+
+QString DbfTable::filePath() const
+{
+    return m_file ? m_file->path() : QString();
+}
+
+bool DbfTable::isExclusive() const
+{
+    return m_file && m_holdsExclusive;
+}
+
+bool DbfTable::tryExclusive()
+{
+    requireOpen();
+    if (!m_holdsExclusive)
+        m_holdsExclusive = m_file->tryExclusive();
+    return m_holdsExclusive;
+}
+
+void DbfTable::releaseExclusive()
+{
+    if (m_file && m_holdsExclusive)
+        m_file->releaseExclusive();
+    m_holdsExclusive = false;
+}
+
+void DbfTable::requireOpen() const
+{
+    if (!m_file)
+        throw DbfError(DbfError::Kind::Misuse, QString(), QStringLiteral("таблица не открыта"));
+}
+
+// ---- fields and values ---------------------------------------------------------------
+
+const QList<DbfField>& DbfTable::fields() const
+{
+    requireOpen();
+    return m_file->fields();
+}
+
+int DbfTable::fieldIndex(QStringView name) const
+{
+    const QList<DbfField>& all = fields();
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const DbfField& DbfTable::field(int index) const
+{
+    const QList<DbfField>& all = fields();
+    if (index < 0 || index >= all.size())
+        throw DbfError(DbfError::Kind::BadField, m_file->path(),
+                       QStringLiteral("нет поля с номером %1").arg(index));
+    return all[index];
+}
+
+quint8 DbfTable::languageDriver() const
+{
+    requireOpen();
+    return m_file->header().languageDriver;
+}
+
+const char* DbfTable::currentRecord() const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_editBuffer.data();
+    if (m_recno != 0 && m_bufferGeneration != m_file->generation()) {
+        std::memcpy(m_buffer.data(), m_file->record(m_recno), m_buffer.size());
+        m_bufferGeneration = m_file->generation();
+    }
+    return m_buffer.data();
+}
+
+QVariant DbfTable::value(int index) const
+{
+    const DbfField& f = field(index);
+    return dbfvalue::read(f, QByteArrayView(currentRecord() + f.offset, f.width), m_file->codepage(),
+                          m_blankAsNull);
+}
+
+QVariant DbfTable::value(QStringView name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbfError(DbfError::Kind::BadField, m_file->path(), QStringLiteral("нет поля %1").arg(name));
+    return value(index);
+}
+
+QByteArray DbfTable::rawValue(int index) const
+{
+    const DbfField& f = field(index);
+    return QByteArray(currentRecord() + f.offset, f.width);
+}
+
+void DbfTable::setValue(int index, const QVariant& value)
+{
+    const DbfField& f = field(index);
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DbfError(DbfError::Kind::Misuse, m_file->path(),
+                       QStringLiteral("поле %1 меняется вне правки записи").arg(f.name));
+    const QString error = dbfvalue::write(f, value, m_file->codepage(), m_editBuffer.data() + f.offset);
+    if (!error.isEmpty())
+        throw DbfError(f.isSupported() ? DbfError::Kind::BadValue : DbfError::Kind::BadField,
+                       m_file->path(), error);
+}
+
+void DbfTable::setValue(QStringView name, const QVariant& value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbfError(DbfError::Kind::BadField, m_file->path(), QStringLiteral("нет поля %1").arg(name));
+    setValue(index, value);
+}
+
+// ---- positioning ---------------------------------------------------------------------
+
+qint64 DbfTable::recordCount() const
+{
+    requireOpen();
+    return m_file->recordCount();
+}
+
+void DbfTable::placeOn(quint32 recno)
+{
+    m_recno = recno;
+    m_buffer.resize(m_file->header().recordLength);
+    std::memcpy(m_buffer.data(), m_file->record(recno), m_buffer.size());
+    m_bufferGeneration = m_file->generation();
+    m_placeKey = m_tag ? QByteArray(m_tag->keyOf(recno), m_tag->keyLength()) : QByteArray();
+}
+
+void DbfTable::placeNowhere()
+{
+    m_recno = 0;
+    m_eof = m_bof = true;
+    m_buffer.assign(m_file->header().recordLength, ' ');
+    m_placeKey.clear();
+}
+
+void DbfTable::scrolled()
+{
+    if (m_afterScroll)
+        m_afterScroll(*this);
+}
+
+void DbfTable::checkBrowseMode()
+{
+    requireOpen();
+    if (m_tag && m_tag->isDetached())
+        m_tag.reset();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
+bool DbfTable::passes(quint32 recno)
+{
+    if (!m_filtered || !m_filter)
+        return true;
+    // The filter reads the candidate through this cursor, as if it stood on it.
+    const quint32 was = m_recno;
+    const QByteArray wasKey = m_placeKey;
+    const std::vector<char> wasBuffer = m_buffer;
+    placeOn(recno);
+    const bool accepted = m_filter(*this);
+    m_recno = was;
+    m_placeKey = wasKey;
+    m_buffer = wasBuffer;
+    return accepted;
+}
+
+bool DbfTable::inRange(quint32 recno) const
+{
+    const DbfTag::Prefix low{m_low ? QByteArrayView(*m_low) : QByteArrayView()};
+    const DbfTag::Prefix high{m_high ? QByteArrayView(*m_high) : QByteArrayView()};
+    return (!m_low || m_tag->comparePrefix(recno, low) >= 0)
+        && (!m_high || m_tag->comparePrefix(recno, high) <= 0);
+}
+
+std::optional<quint32> DbfTable::physicalFrom(qint64 from, int step)
+{
+    for (qint64 r = from; r >= 1 && r <= qint64(m_file->recordCount()); r += step)
+        if (!m_file->isDeleted(quint32(r)) && passes(quint32(r)))
+            return quint32(r);
+    return std::nullopt;
+}
+
+std::optional<quint32> DbfTable::tagForward(DbfTag::Iterator it, const QByteArray* mustMatch)
+{
+    const auto end = m_tag->order().end();
+    for (; it != end; ++it) {
+        const quint32 recno = *it;
+        if (mustMatch && m_tag->comparePrefix(recno, {*mustMatch}) != 0)
+            return std::nullopt;
+        if (m_high && m_tag->comparePrefix(recno, {*m_high}) > 0)
+            return std::nullopt;
+        if (inRange(recno) && passes(recno))
+            return recno;
+    }
+    return std::nullopt;
+}
+
+std::optional<quint32> DbfTable::tagBackward(DbfTag::Iterator it)
+{
+    const auto begin = m_tag->order().begin();
+    while (it != begin) {
+        const quint32 recno = *--it;
+        if (m_low && m_tag->comparePrefix(recno, {*m_low}) < 0)
+            return std::nullopt;
+        if (inRange(recno) && passes(recno))
+            return recno;
+    }
+    return std::nullopt;
+}
+
+DbfTag::Place DbfTable::place() const
+{
+    return {m_placeKey.constData(), m_recno};
+}
+
+std::optional<quint32> DbfTable::firstVisible()
+{
+    if (!m_tag)
+        return physicalFrom(1, 1);
+    const auto& order = m_tag->order();
+    return tagForward(m_low ? order.lower_bound(DbfTag::Prefix{*m_low}) : order.begin());
+}
+
+std::optional<quint32> DbfTable::lastVisible()
+{
+    if (!m_tag)
+        return physicalFrom(m_file->recordCount(), -1);
+    const auto& order = m_tag->order();
+    return tagBackward(m_high ? order.upper_bound(DbfTag::Prefix{*m_high}) : order.end());
+}
+
+std::optional<quint32> DbfTable::visibleAfter()
+{
+    if (!m_tag)
+        return physicalFrom(qint64(m_recno) + 1, 1);
+    return tagForward(m_tag->order().upper_bound(place()));
+}
+
+std::optional<quint32> DbfTable::visibleBefore()
+{
+    if (!m_tag)
+        return physicalFrom(qint64(m_recno) - 1, -1);
+    return tagBackward(m_tag->order().lower_bound(place()));
+}
+
+void DbfTable::first()
+{
+    checkBrowseMode();
+    if (const auto r = firstVisible()) {
+        placeOn(*r);
+        m_bof = true;
+        m_eof = false;
+    } else {
+        placeNowhere();
+    }
+    scrolled();
+}
+
+void DbfTable::last()
+{
+    checkBrowseMode();
+    if (const auto r = lastVisible()) {
+        placeOn(*r);
+        m_bof = false;
+        m_eof = true;
+    } else {
+        placeNowhere();
+    }
+    scrolled();
+}
+
+void DbfTable::next()
+{
+    checkBrowseMode();
+    const auto r = m_recno != 0 ? visibleAfter() : std::nullopt;
+    if (!r) {
+        m_eof = true;
+        return;
+    }
+    placeOn(*r);
+    m_eof = m_bof = false;
+    scrolled();
+}
+
+void DbfTable::prior()
+{
+    checkBrowseMode();
+    const auto r = m_recno != 0 ? visibleBefore() : std::nullopt;
+    if (!r) {
+        m_bof = true;
+        return;
+    }
+    placeOn(*r);
+    m_eof = m_bof = false;
+    scrolled();
+}
+
+bool DbfTable::gotoBookmark(Bookmark bookmark)
+{
+    checkBrowseMode();
+    if (bookmark < 1 || bookmark > qint64(m_file->recordCount()) || m_file->isDeleted(quint32(bookmark)))
+        return false;
+    placeOn(quint32(bookmark));
+    m_eof = m_bof = false;
+    scrolled();
+    return true;
+}
+
+void DbfTable::setFilter(Filter filter)
+{
+    m_filter = std::move(filter);
+}
+
+void DbfTable::setFiltered(bool on)
+{
+    m_filtered = on;
+    if (m_file)
+        first();
+}
+
+// ---- editing -------------------------------------------------------------------------
+
+void DbfTable::append()
+{
+    checkBrowseMode();
+    m_editBuffer.assign(m_file->header().recordLength, ' ');
+    m_state = State::Insert;
+}
+
+void DbfTable::edit()
+{
+    checkBrowseMode();
+    if (m_recno == 0)
+        throw DbfError(DbfError::Kind::Misuse, m_file->path(), QStringLiteral("нет текущей записи для правки"));
+    const char* current = currentRecord();
+    m_editBuffer.assign(current, current + m_file->header().recordLength);
+    m_state = State::Edit;
+}
+
+void DbfTable::post()
+{
+    requireOpen();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    const quint32 recno = m_state == State::Insert ? m_file->append(m_editBuffer.data())
+                                                   : (m_file->update(m_recno, m_editBuffer.data()), m_recno);
+    m_state = State::Browse;
+    placeOn(recno);
+    m_eof = m_bof = false;
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+void DbfTable::cancel()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        m_state = State::Browse;
+}
+
+void DbfTable::remove()
+{
+    requireOpen();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (m_recno == 0)
+        throw DbfError(DbfError::Kind::Misuse, m_file->path(), QStringLiteral("нет текущей записи для удаления"));
+    m_file->markDeleted(m_recno);
+    if (const auto after = visibleAfter()) {
+        placeOn(*after);
+        m_eof = m_bof = false;
+    } else if (const auto before = visibleBefore()) {
+        placeOn(*before);
+        m_bof = false;
+        m_eof = true;
+    } else {
+        placeNowhere();
+    }
+    scrolled();
+}
+
+void DbfTable::lockedUpdate(const std::function<void()>& change)
+{
+    checkBrowseMode();
+    const DbfFile::WriteLock lock(*m_file);
+    m_file->reload();
+    if (m_recno == 0 || m_recno > m_file->recordCount() || m_file->isDeleted(m_recno)) {
+        if (const auto r = firstVisible()) {
+            placeOn(*r);
+            m_eof = m_bof = false;
+        } else {
+            placeNowhere();
+        }
+    }
+    change();
+    checkBrowseMode();
+}
+
+// ---- index tags and searches ---------------------------------------------------------
+
+QStringList DbfTable::indexNames() const
+{
+    requireOpen();
+    QStringList names;
+    for (const auto& t : m_file->tags())
+        names.append(t->name());
+    return names;
+}
+
+void DbfTable::setIndexName(const QString& name)
+{
+    checkBrowseMode();
+    std::shared_ptr<DbfTag> chosen;
+    if (!name.isEmpty()) {
+        chosen = m_file->tag(name);
+        if (!chosen)
+            throw DbfError(DbfError::Kind::BadIndex, m_file->path(), QStringLiteral("нет индекса %1").arg(name));
+    }
+    m_tag = chosen;
+    m_low.reset();
+    m_high.reset();
+    if (m_recno != 0 && (!m_tag || m_tag->contains(m_recno)))
+        placeOn(m_recno);
+    else
+        first();
+}
+
+QString DbfTable::indexName() const
+{
+    return m_tag && !m_tag->isDetached() ? m_tag->name() : QString();
+}
+
+const DbfKeyExpression* DbfTable::indexKey() const
+{
+    return m_tag && !m_tag->isDetached() ? &m_tag->expression() : nullptr;
+}
+
+void DbfTable::addIndex(const QString& name, const QString& expression)
+{
+    checkBrowseMode();
+    const bool current = m_tag && m_tag->name().compare(name, Qt::CaseInsensitive) == 0;
+    const auto added = m_file->addTag(name, expression);
+    if (current)
+        m_tag = added;
+}
+
+void DbfTable::deleteIndex(const QString& name)
+{
+    checkBrowseMode();
+    m_file->removeTag(name);
+    if (m_tag && m_tag->isDetached()) {
+        m_tag.reset();
+        m_low.reset();
+        m_high.reset();
+    }
+}
+
+bool DbfTable::indexFileMissing() const
+{
+    requireOpen();
+    if (m_file->tags().empty())
+        return false;
+    const QFileInfo info(m_file->path());
+    return findFile(info.absolutePath(), info.completeBaseName() + QStringLiteral(".mdx")).isEmpty();
+}
+
+void DbfTable::requireTag() const
+{
+    requireOpen();
+    if (!m_tag || m_tag->isDetached())
+        throw DbfError(DbfError::Kind::Misuse, m_file->path(), QStringLiteral("поиск по ключу без выбранного индекса"));
+}
+
+QByteArray DbfTable::searchKey(const QVariant& key) const
+{
+    return m_tag->expression().keyOf(key).left(m_tag->keyLength());
+}
+
+bool DbfTable::findKey(const QVariant& key)
+{
+    checkBrowseMode();
+    requireTag();
+    QByteArray exact = searchKey(key);
+    exact.append(QByteArray(m_tag->keyLength() - exact.size(), ' '));
+    if (m_low && compareOverShorter(exact, *m_low) < 0)
+        return false;
+    const auto r = tagForward(m_tag->order().lower_bound(DbfTag::Prefix{exact}), &exact);
+    if (!r)
+        return false;
+    placeOn(*r);
+    m_eof = m_bof = false;
+    scrolled();
+    return true;
+}
+
+bool DbfTable::findNearest(const QVariant& key)
+{
+    checkBrowseMode();
+    requireTag();
+    const QByteArray wanted = searchKey(key);
+    auto start = m_tag->order().lower_bound(DbfTag::Prefix{wanted});
+    if (m_low && start != m_tag->order().end() && m_tag->comparePrefix(*start, {*m_low}) < 0)
+        start = m_tag->order().lower_bound(DbfTag::Prefix{*m_low});
+    const auto r = tagForward(start);
+    if (!r)
+        return false;
+    placeOn(*r);
+    m_eof = m_bof = false;
+    scrolled();
+    return true;
+}
+
+void DbfTable::setRange(const QVariant& low, const QVariant& high)
+{
+    checkBrowseMode();
+    requireTag();
+    m_low = m_tag->expression().keyOf(low);
+    m_high = m_tag->expression().keyOf(high);
+    first();
+}
+
+void DbfTable::cancelRange()
+{
+    checkBrowseMode();
+    m_low.reset();
+    m_high.reset();
+    if (m_recno != 0) {
+        placeOn(m_recno);
+        m_eof = m_bof = false;
+        scrolled();
+    } else {
+        first();
+    }
+}
+
+// ---- whole-table operations ----------------------------------------------------------
+
+void DbfTable::zap()
+{
+    requireOpen();
+    cancel();
+    m_file->zap();
+    placeNowhere();
+    scrolled();
+}
+
+void DbfTable::pack()
+{
+    checkBrowseMode();
+    if (!m_holdsExclusive)
+        throw DbfError(DbfError::Kind::Locked, m_file->path(), QStringLiteral("упаковка требует монопольного доступа"));
+    m_file->pack();
+    first();
+}
+
+void DbfTable::create(const QString& folder, const QString& tableName, const QList<DbfField>& fields,
+                      quint8 languageDriver)
+{
+    const QString existing = findFile(folder, tableName);
+    const QString path = existing.isEmpty()
+        ? QDir(folder).filePath(QFileInfo(tableName).suffix().isEmpty() ? tableName + QStringLiteral(".dbf") : tableName)
+        : existing;
+    if (DbfFile::isOpen(path))
+        throw DbfError(DbfError::Kind::Locked, path, QStringLiteral("таблица открыта и не может быть создана заново"));
+    DbfHeader header = DbfHeader::forFields(fields, languageDriver, path);
+    header.lastUpdate = today();
+    const QByteArray bytes = header.serialize() + DbfHeader::kEndOfData;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
+        throw DbfError(DbfError::Kind::Io, path, QStringLiteral("файл не создаётся: ") + file.errorString());
+}
+
+bool DbfTable::copyFile(const QString& from, const QString& to)
+{
+    if (DbfFile::isOpen(to))
+        return false;
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    if (!QFile::copy(from, to))
+        return false;
+    // A template installed read-only must not give a read-only table.
+    QFile copy(to);
+    return copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+} // namespace vorn

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/dbf/DbfError.h"
+#include "platform/dbf/DbfHeader.h"
+#include "platform/dbf/DbfKey.h"
+#include "platform/dbf/DbfTag.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class DbfFile;
+
+// A cursor over one dBase IV table. Cursors of the process on the same file share its
+// state: each sees the rows the others post, and every index tag stays current for all.
+// Deleted rows are invisible to every reader. Errors throw DbfError.
+class DbfTable
+{
+public:
+    enum class Access { Shared, Exclusive };
+    // Raw: character data is read and written as Windows-1251 bytes whatever the
+    // language driver byte says, for foreign files whose driver byte is wrong.
+    enum class Text { ByDriver, Raw };
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Bookmark = qint64;
+    using Callback = std::function<void(DbfTable&)>;
+    using Filter = std::function<bool(const DbfTable&)>;
+
+    DbfTable();
+    ~DbfTable();
+    Q_DISABLE_COPY_MOVE(DbfTable)
+
+    // The table file is found in the folder without regard to case; ".dbf" is added to a
+    // name without a suffix. The cursor stands on the first row.
+    void open(const QString& folder, const QString& tableName, Access access = Access::Shared,
+              Text text = Text::ByDriver);
+    void close(); // a pending edit is dropped
+    bool isOpen() const { return m_file != nullptr; }
+    QString filePath() const;
+    bool isExclusive() const;
+    // Takes exclusive use of the open table: false when another cursor of the program or
+    // another program has it open.
+    bool tryExclusive();
+    void releaseExclusive();
+
+    const QList<DbfField>& fields() const;
+    int fieldCount() const { return int(fields().size()); }
+    int fieldIndex(QStringView name) const; // without regard to case; -1 when none
+    const DbfField& field(int index) const;
+    quint8 languageDriver() const;
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_recno == 0; }
+    qint64 recNo() const { return m_recno; } // the physical record number, 0 when none
+    qint64 recordCount() const;               // records in the file, deleted ones included
+    Bookmark bookmark() const { return m_recno; }
+    bool gotoBookmark(Bookmark bookmark); // false when the row is gone
+
+    // C: text without trailing blanks; N and F: qint64 without decimals, double with them;
+    // L: bool; D: QDate, invalid when blank; M and other types: null (isSupported() false).
+    QVariant value(int index) const;
+    QVariant value(QStringView name) const;
+    QByteArray rawValue(int index) const; // the stored bytes
+    void setValue(int index, const QVariant& value);
+    void setValue(QStringView name, const QVariant& value);
+    // Blank numbers and logicals read as null instead of 0 and false.
+    void setBlankAsNull(bool on) { m_blankAsNull = on; }
+
+    State state() const { return m_state; }
+    void append();
+    void edit();
+    void post(); // nothing in browse state; moving the cursor posts a pending edit
+    void cancel();
+    void remove();
+    // Runs change (which may edit, append and post) while holding the table's write lock,
+    // after taking the rows again from the disk: a read-modify-write that another
+    // program's writer cannot interleave with, as the counters need.
+    void lockedUpdate(const std::function<void()>& change);
+
+    void setAfterScroll(Callback callback) { m_afterScroll = std::move(callback); }
+    void setAfterPost(Callback callback) { m_afterPost = std::move(callback); }
+    void setFilter(Filter filter);
+    void setFiltered(bool on); // moves to the first row that passes
+    bool isFiltered() const { return m_filtered; }
+
+    // Index tags. An empty name walks the records in physical order.
+    QStringList indexNames() const;
+    void setIndexName(const QString& name);
+    QString indexName() const;
+    const DbfKeyExpression* indexKey() const; // of the current tag, null without one
+    void addIndex(const QString& name, const QString& expression);
+    void deleteIndex(const QString& name);
+    // The table has tags but its production index file (name.mdx) is not beside it.
+    bool indexFileMissing() const;
+
+    // Keys are given as the current tag's expression builds them: a number for a numeric
+    // tag, text (QString, Windows-1251) or bytes (QByteArray) for a character one.
+    // Exact search: a shorter key is padded with blanks, a longer one cut. The cursor
+    // stays where it was when nothing is found.
+    bool findKey(const QVariant& key);
+    // The first row whose key is not less than the key (compared over the key's length).
+    bool findNearest(const QVariant& key);
+    // Only rows whose keys lie between low and high, both included, each compared over
+    // the shorter of its length and the key length. Moves to the first row of the range.
+    void setRange(const QVariant& low, const QVariant& high);
+    void cancelRange();
+
+    void zap();  // removes every row; refused while another program has the table open
+    void pack(); // rewrites the file without its deleted rows; needs exclusive use
+
+    // A new empty table from field definitions (offsets are computed), replacing a file
+    // of that name. The driver byte decides the code page of its character data.
+    static void create(const QString& folder, const QString& tableName,
+                       const QList<DbfField>& fields, quint8 languageDriver = 0x26);
+    // Copies a table file over another; false when it cannot (the target is open here).
+    static bool copyFile(const QString& from, const QString& to);
+    // The path of the file in the folder whose name matches without regard to case.
+    static QString findFile(const QString& folder, const QString& fileName);
+
+private:
+    void requireOpen() const;
+    void requireTag() const;
+    void checkBrowseMode();
+    void placeOn(quint32 recno);
+    void placeNowhere();
+    void scrolled();
+    bool passes(quint32 recno);
+    bool inRange(quint32 recno) const;
+    DbfTag::Place place() const;
+    std::optional<quint32> physicalFrom(qint64 from, int step);
+    std::optional<quint32> tagForward(DbfTag::Iterator it, const QByteArray* mustMatch = nullptr);
+    std::optional<quint32> tagBackward(DbfTag::Iterator it);
+    std::optional<quint32> firstVisible();
+    std::optional<quint32> lastVisible();
+    std::optional<quint32> visibleAfter();
+    std::optional<quint32> visibleBefore();
+    const char* currentRecord() const;
+    QByteArray searchKey(const QVariant& key) const;
+
+    std::shared_ptr<DbfFile> m_file;
+    std::shared_ptr<DbfTag> m_tag;
+    bool m_holdsExclusive = false;
+    State m_state = State::Inactive;
+    quint32 m_recno = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    QByteArray m_placeKey; // the current row's key in the current tag
+    mutable std::vector<char> m_buffer;
+    mutable quint64 m_bufferGeneration = 0;
+    std::vector<char> m_editBuffer;
+    std::optional<QByteArray> m_low;
+    std::optional<QByteArray> m_high;
+    Filter m_filter;
+    bool m_filtered = false;
+    bool m_blankAsNull = false;
+    Callback m_afterScroll;
+    Callback m_afterPost;
+};
+
+} // namespace vorn

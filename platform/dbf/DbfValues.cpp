@@ -1,0 +1,260 @@
+#include "platform/dbf/DbfValues.h"
+
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vorn::dbfvalue {
+
+namespace {
+
+bool isPad(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+QByteArrayView trimmed(QByteArrayView b)
+{
+    qsizetype from = 0;
+    qsizetype to = b.size();
+    while (from < to && isPad(b[from]))
+        ++from;
+    while (to > from && isPad(b[to - 1]))
+        --to;
+    return b.sliced(from, to - from);
+}
+
+QByteArrayView trimmedRight(QByteArrayView b)
+{
+    qsizetype to = b.size();
+    while (to > 0 && isPad(b[to - 1]))
+        --to;
+    return b.first(to);
+}
+
+bool isBlank(QByteArrayView b)
+{
+    return trimmed(b).isEmpty();
+}
+
+QDate readDate(QByteArrayView b)
+{
+    int parts[3] = {0, 0, 0};
+    const int lengths[3] = {4, 2, 2};
+    int at = 0;
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 0; i < lengths[p]; ++i, ++at) {
+            const char c = b[at];
+            if (c < '0' || c > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]); // invalid for 00000000 and other non-dates
+}
+
+std::optional<bool> logicalOf(QChar c)
+{
+    switch (c.toUpper().unicode()) {
+    case u'T': case u'Y': case u'1': return true;
+    case u'F': case u'N': case u'0': return false;
+    default: return std::nullopt;
+    }
+}
+
+bool isIntegerType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number as dBase writes it, before right alignment; an error text when it is no number.
+std::optional<QString> numberText(const DbfField& field, const QVariant& value, QString* error)
+{
+    const auto withDecimals = [&](const QString& whole) {
+        return field.decimals > 0 ? whole + u'.' + QString(field.decimals, u'0') : whole;
+    };
+    if (value.typeId() == QMetaType::Bool)
+        return withDecimals(value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (value.typeId() == QMetaType::ULongLong)
+        return withDecimals(QString::number(value.toULongLong()));
+    if (isIntegerType(value))
+        return withDecimals(QString::number(value.toLongLong()));
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double x = value.toDouble();
+        if (!std::isfinite(x)) {
+            *error = QStringLiteral("поле %1: значение не является конечным числом").arg(field.name);
+            return std::nullopt;
+        }
+        return formatFixed(x, field.decimals);
+    }
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return QString();
+        if (const auto whole = vorn::parseInteger(text))
+            return withDecimals(QString::number(*whole));
+        if (const auto x = vorn::parseNumber(text))
+            return formatFixed(*x, field.decimals);
+        *error = QStringLiteral("поле %1: «%2» не является числом").arg(field.name, text);
+        return std::nullopt;
+    }
+    *error = QStringLiteral("поле %1: значение типа %2 не является числом")
+                 .arg(field.name, QString::fromLatin1(value.typeName()));
+    return std::nullopt;
+}
+
+std::optional<QDate> dateOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return QDate();
+        if (auto d = strToDate(text))
+            return d;
+        return dateFromDtos(text);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(QByteArrayView stored)
+{
+    QByteArrayView t = trimmed(stored);
+    if (!t.isEmpty() && t[0] == '+')
+        t = t.sliced(1);
+    if (t.isEmpty())
+        return std::nullopt;
+    double x = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(x))
+        return std::nullopt;
+    return x;
+}
+
+std::optional<qint64> parseInteger(QByteArrayView stored)
+{
+    QByteArrayView t = trimmed(stored);
+    if (!t.isEmpty() && t[0] == '+')
+        t = t.sliced(1);
+    if (t.isEmpty())
+        return std::nullopt;
+    qint64 x = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return std::nullopt;
+    return x;
+}
+
+QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool blankAsNull)
+{
+    switch (field.type) {
+    case 'C':
+        return decode(trimmedRight(stored), page);
+    case 'N':
+    case 'F':
+        if (field.decimals == 0) {
+            if (const auto whole = parseInteger(stored))
+                return *whole;
+        }
+        if (const auto x = parseNumber(stored)) {
+            if (field.decimals == 0 && std::abs(*x) < 9.2e18 && *x == std::trunc(*x))
+                return qint64(*x);
+            return *x;
+        }
+        if (blankAsNull)
+            return {};
+        return field.decimals == 0 ? QVariant(qint64(0)) : QVariant(0.0);
+    case 'L':
+        if (const auto b = logicalOf(QChar::fromLatin1(stored[0])))
+            return *b;
+        return blankAsNull ? QVariant() : QVariant(false);
+    case 'D':
+        return isBlank(stored) ? QDate() : readDate(stored);
+    default:
+        return {};
+    }
+}
+
+QString write(const DbfField& field, const QVariant& value, Codepage page, char* dest)
+{
+    QByteArray bytes;
+    const bool null = value.isNull() && value.typeId() != QMetaType::QString;
+    switch (field.type) {
+    case 'C': {
+        QString text;
+        if (value.typeId() == QMetaType::QDate)
+            text = dateToStr(value.toDate());
+        else if (value.typeId() == QMetaType::Double)
+            text = formatNumber(value.toDouble());
+        else if (value.typeId() == QMetaType::Bool)
+            text = value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        else if (!null)
+            text = value.toString();
+        bytes = encode(text, page).left(field.width);
+        break;
+    }
+    case 'N':
+    case 'F': {
+        QString error;
+        const auto text = null ? QString() : numberText(field, value, &error);
+        if (!text)
+            return error;
+        if (text->size() > field.width)
+            return QStringLiteral("поле %1: число %2 не помещается в ширину %3")
+                .arg(field.name, *text)
+                .arg(field.width);
+        bytes = QByteArray(field.width - text->size(), ' ') + text->toLatin1();
+        break;
+    }
+    case 'L': {
+        std::optional<bool> b;
+        if (null)
+            bytes = " ";
+        else if (value.typeId() == QMetaType::Bool || isIntegerType(value))
+            b = value.toBool();
+        else if (value.typeId() == QMetaType::QString && value.toString().trimmed().size() == 1)
+            b = logicalOf(value.toString().trimmed().at(0));
+        else if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            bytes = " ";
+        if (b)
+            bytes = *b ? "T" : "F";
+        else if (bytes.isEmpty())
+            return QStringLiteral("поле %1: «%2» не является логическим значением")
+                .arg(field.name, value.toString());
+        break;
+    }
+    case 'D': {
+        const auto date = null ? std::optional<QDate>(QDate()) : dateOf(value);
+        if (!date)
+            return QStringLiteral("поле %1: «%2» не является датой").arg(field.name, value.toString());
+        bytes = date->isValid() ? date->toString(u"yyyyMMdd").toLatin1() : QByteArray(8, ' ');
+        if (bytes.size() != 8)
+            return QStringLiteral("поле %1: дату %2 нельзя записать").arg(field.name, dateToStr(*date));
+        break;
+    }
+    default:
+        return QStringLiteral("поле %1 типа %2 не поддерживается")
+            .arg(field.name, QChar::fromLatin1(field.type));
+    }
+    std::memset(dest, ' ', field.width);
+    std::memcpy(dest, bytes.constData(), bytes.size());
+    return {};
+}
+
+} // namespace vorn::dbfvalue

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dbf/DbfHeader.h"
+
+#include <QVariant>
+#include <optional>
+
+namespace vorn::dbfvalue {
+
+// Numbers as stored: blanks around them, an optional sign, digits and a point.
+// Blank or malformed text (the "****" of an overflow) gives nothing.
+std::optional<double> parseNumber(QByteArrayView stored);
+std::optional<qint64> parseInteger(QByteArrayView stored); // also nothing when not whole
+
+// The value of a field from its stored bytes: QString (trailing blanks cut) for C, qint64
+// for N and F without decimals, double with them, bool for L, QDate for D (invalid when
+// blank). Blank numbers and logicals read as null when blankAsNull, else as 0 and false.
+// Fields of other types read as null.
+QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool blankAsNull);
+
+// Stores value into the field's `width` bytes at dest. A null value blanks the field.
+// Returns the reason when the value does not fit or does not convert; dest is then untouched.
+QString write(const DbfField& field, const QVariant& value, Codepage page, char* dest);
+
+} // namespace vorn::dbfvalue

@@ -1,0 +1,251 @@
+#include "DbfFixture.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+using namespace vorn;
+using namespace vorn::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFF = QString(QChar(0x044F)); // "я", the byte 0xFF in Windows-1251
+
+QString repeated(const QString& s, int n)
+{
+    return s.repeated(n);
+}
+
+class DbfIndexTest : public DbfFixture
+{
+protected:
+    // Forms of several persons, keyed as the form tables are.
+    void makeForms()
+    {
+        DbfTable::create(folder(), QStringLiteral("szv6.dbf"),
+                         {{QStringLiteral("num_doc"), 'N', 10, 0}, {QStringLiteral("num"), 'N', 10, 0},
+                          {QStringLiteral("period"), 'N', 4, 0}, {QStringLiteral("kvartal"), 'N', 2, 0},
+                          {QStringLiteral("tip_sved"), 'C', 4, 0}, {QStringLiteral("dohod"), 'N', 12, 2}},
+                         0xC9);
+        DbfTagCatalog::instance().define(
+            folder(), QStringLiteral("SZV6.DBF"),
+            {{QStringLiteral("num_period"), QStringLiteral("STR(NUM,9)+STR(PERIOD,4)+str(kvartal,2)+TIP_SVED")},
+             {QStringLiteral("num_doc"), QStringLiteral("num_doc")}});
+        DbfTable forms;
+        forms.open(folder(), QStringLiteral("szv6.dbf"));
+        const QString kinds[] = {QStringLiteral("ИСХД"), QStringLiteral("КОРР"), QStringLiteral("ОТМН")};
+        int doc = 0;
+        for (const int person : {420, 42, 4, 42})
+            for (const int year : {2011, 2010})
+                for (const int quarter : {4, 1})
+                    appendRows(forms, {{++doc, person, year, quarter, kinds[doc % 3], doc * 100.5}});
+    }
+};
+
+} // namespace
+
+TEST_F(DbfIndexTest, RangeSelectsOnePersonsFormsInKeyOrder)
+{
+    makeForms();
+    DbfTable forms;
+    forms.open(folder(), QStringLiteral("szv6.dbf"));
+    forms.setIndexName(QStringLiteral("NUM_PERIOD"));
+    const QString p = QStringLiteral("42").rightJustified(9);
+
+    forms.setRange(p + QStringLiteral("0000") + repeated(u" "_s, 4), p + QStringLiteral("9999") + repeated(kFF, 4));
+    QStringList seen;
+    for (forms.first(); !forms.eof(); forms.next())
+        seen.append(QStringLiteral("%1/%2/%3").arg(forms.value(u"num").toInt()).arg(forms.value(u"period").toInt())
+                        .arg(forms.value(u"kvartal").toInt()));
+    EXPECT_EQ(seen, (QStringList{u"42/2010/1"_s, u"42/2010/1"_s, u"42/2010/4"_s, u"42/2010/4"_s,
+                                 u"42/2011/1"_s, u"42/2011/1"_s, u"42/2011/4"_s, u"42/2011/4"_s}));
+
+    // One year, walked backwards from its end; the low bound pads with six blanks.
+    forms.setRange(p + QStringLiteral("2011") + repeated(u" "_s, 6), p + QStringLiteral("2011") + repeated(kFF, 8));
+    int count = 0;
+    for (forms.last(); !forms.bof(); forms.prior()) {
+        EXPECT_EQ(forms.value(u"period"), 2011);
+        ++count;
+    }
+    EXPECT_EQ(count, 4);
+
+    // Bounds longer than the key, and byte bounds.
+    forms.setRange(repeated(u" "_s, 100), repeated(kFF, 100));
+    EXPECT_EQ(column(forms, QStringLiteral("num_doc")).size(), 16);
+    forms.setRange(QByteArray(4, '\x01'), QByteArray(4, '\xFF'));
+    EXPECT_EQ(column(forms, QStringLiteral("num_doc")).size(), 16);
+    // A person without forms: nothing, at both ends.
+    forms.setRange(QStringLiteral("7").rightJustified(9) + u"0000"_s, QStringLiteral("7").rightJustified(9) + u"9999"_s);
+    EXPECT_TRUE(forms.eof() && forms.bof());
+    EXPECT_FALSE(forms.findNearest(QString()));
+
+    // Leaving the range keeps the row and shows every form again.
+    forms.setRange(p, p + repeated(kFF, 10));
+    forms.next();
+    const qint64 recno = forms.recNo();
+    forms.cancelRange();
+    EXPECT_EQ(forms.recNo(), recno);
+    EXPECT_EQ(column(forms, QStringLiteral("num_doc")).size(), 16);
+}
+
+TEST_F(DbfIndexTest, FindKeyPadsShortKeysWhileFindNearestTakesThemAsAStart)
+{
+    DbfTable::create(folder(), QStringLiteral("spisok.dbf"), personFields(), 0xC9);
+    DbfTagCatalog::instance().define(folder(), QStringLiteral("spisok.dbf"),
+                                     {{QStringLiteral("fio"), QStringLiteral("family+name+father")},
+                                      {QStringLiteral("SNILS"), QStringLiteral("snils")}});
+    DbfTable people;
+    people.open(folder(), QStringLiteral("spisok.dbf"));
+    appendRows(people, {{1, 1, u"1"_s, u"ИВАНОВ"_s, u"ИВАН"_s}, {2, 2, u"2"_s, u"ИВАНОВ"_s},
+                        {3, 3, u"3"_s, u"ИВАНОВА"_s}, {4, 4, u"4"_s, u"ЯЩЕНКО"_s}, {5, 5, u"5"_s, u"ЁЛКИН"_s}});
+    people.setIndexName(u"Fio"_s);
+    EXPECT_EQ(column(people, QStringLiteral("num")), (QVariantList{5, 2, 1, 3, 4})); // Ё is 0xA8 in Windows-1251
+
+    EXPECT_TRUE(people.findKey(u"ИВАНОВ"_s)); // padded: the one without a first name
+    EXPECT_EQ(people.value(u"num"), 2);
+    EXPECT_FALSE(people.findKey(u"ИВАНОВ ИВАН"_s));
+    EXPECT_EQ(people.value(u"num"), 2); // a failed search leaves the cursor
+    EXPECT_TRUE(people.findKey(u"ИВАНОВ"_s.leftJustified(35) + u"ИВАН"_s));
+    EXPECT_EQ(people.value(u"num"), 1);
+
+    EXPECT_TRUE(people.findNearest(u"ИВ"_s));
+    EXPECT_EQ(people.value(u"num"), 2);
+    EXPECT_TRUE(people.findNearest(u"ИВАНОВА"_s));
+    EXPECT_EQ(people.value(u"num"), 3);
+    EXPECT_TRUE(people.findNearest(u"Ж"_s));
+    EXPECT_EQ(people.value(u"num"), 2);
+    EXPECT_FALSE(people.findNearest(repeated(kFF, 3)));
+    EXPECT_EQ(people.value(u"num"), 2);
+
+    people.setIndexName(QString());
+    EXPECT_THROW(people.findKey(u"x"_s), DbfError);
+    EXPECT_THROW(people.setIndexName(u"nope"_s), DbfError);
+}
+
+TEST_F(DbfIndexTest, NumericTagsOrderByValueAndFindTheLastRow)
+{
+    makeForms();
+    DbfTable forms;
+    forms.open(folder(), QStringLiteral("szv6.dbf"));
+    forms.setIndexName(QStringLiteral("num_doc"));
+    forms.last();
+    EXPECT_EQ(forms.value(u"num_doc"), 16); // the largest, for "last plus one"
+    forms.append();
+    forms.setValue(u"num_doc", -3);
+    forms.post();
+    forms.first();
+    EXPECT_EQ(forms.value(u"num_doc"), -3);
+    EXPECT_TRUE(forms.findKey(10));
+    EXPECT_EQ(forms.value(u"num_doc"), 10);
+    forms.setRange(7, 7);
+    EXPECT_EQ(column(forms, QStringLiteral("num_doc")), (QVariantList{7}));
+    forms.setRange(14, 1000);
+    EXPECT_EQ(column(forms, QStringLiteral("num_doc")), (QVariantList{14, 15, 16}));
+    EXPECT_FALSE(forms.findKey(5)); // outside the range
+}
+
+// Every tag must match a fresh sort of the live rows after any mix of writes.
+TEST_F(DbfIndexTest, TagsStayInStepWithEveryWrite)
+{
+    makeForms();
+    DbfTable writer;
+    DbfTable reader;
+    writer.open(folder(), QStringLiteral("szv6.dbf"));
+    reader.open(folder(), QStringLiteral("szv6.dbf"));
+    writer.setIndexName(QStringLiteral("num_period"));
+    reader.setIndexName(QStringLiteral("num_period"));
+    QRandomGenerator random(20240131);
+
+    const auto expectedOrder = [&] {
+        QList<std::pair<QString, qint64>> rows;
+        DbfTable plain;
+        plain.open(folder(), QStringLiteral("szv6.dbf"));
+        for (plain.first(); !plain.eof(); plain.next())
+            rows.append({QString::number(plain.value(u"num").toInt()).rightJustified(9)
+                             + QString::number(plain.value(u"period").toInt()).rightJustified(4)
+                             + QString::number(plain.value(u"kvartal").toInt()).rightJustified(2)
+                             + plain.value(u"tip_sved").toString().leftJustified(4),
+                         plain.recNo()});
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            const int c = encode(a.first, Codepage::Cp1251).compare(encode(b.first, Codepage::Cp1251));
+            return c < 0 || (c == 0 && a.second < b.second);
+        });
+        QList<qint64> order;
+        for (const auto& row : rows)
+            order.append(row.second);
+        return order;
+    };
+
+    for (int step = 0; step < 300; ++step) {
+        const int action = random.bounded(4);
+        if (action == 0 || writer.isEmpty()) {
+            writer.append();
+            writer.setValue(u"num", random.bounded(20));
+            writer.setValue(u"period", 2009 + random.bounded(4));
+            writer.setValue(u"kvartal", random.bounded(1, 5));
+            writer.setValue(u"tip_sved", random.bounded(2) ? u"ИСХД"_s : u"КОРР"_s);
+            writer.post();
+        } else {
+            writer.first();
+            for (int skip = random.bounded(10); skip > 0 && !writer.eof(); --skip)
+                writer.next();
+            if (action == 1) {
+                writer.remove();
+            } else {
+                writer.edit();
+                writer.setValue(u"num", random.bounded(20));
+                writer.post();
+            }
+        }
+        if (step % 50 == 0 || step == 299) {
+            QList<qint64> walked;
+            for (reader.first(); !reader.eof(); reader.next())
+                walked.append(reader.recNo());
+            ASSERT_EQ(walked, expectedOrder()) << "after step " << step;
+        }
+    }
+    writer.zap();
+    reader.first();
+    EXPECT_TRUE(reader.eof());
+}
+
+TEST_F(DbfIndexTest, TagsComeFromTheCatalogueAndFollowAddAndDelete)
+{
+    makeForms();
+    DbfTable forms;
+    forms.open(folder(), QStringLiteral("szv6.dbf"));
+    EXPECT_EQ(forms.indexNames(), (QStringList{u"num_period"_s, u"num_doc"_s}));
+    EXPECT_TRUE(forms.indexFileMissing());
+    writeBytes(QStringLiteral("SZV6.MDX"), QByteArray("x"));
+    EXPECT_FALSE(forms.indexFileMissing());
+
+    forms.addIndex(u"year"_s, u"str(period,4)"_s);
+    forms.deleteIndex(u"NUM_DOC"_s);
+    EXPECT_THROW(forms.addIndex(u"bad"_s, u"str(tip_sved,4)"_s), DbfError);
+    forms.setIndexName(u"year"_s);
+    EXPECT_EQ(forms.indexKey()->text(), u"str(period,4)"_s);
+    forms.close();
+
+    forms.open(folder(), QStringLiteral("szv6.dbf"));
+    EXPECT_EQ(forms.indexNames(), (QStringList{u"num_period"_s, u"year"_s}));
+    forms.setIndexName(u"year"_s);
+    forms.first();
+    EXPECT_EQ(forms.value(u"period"), 2010);
+}
+
+TEST_F(DbfIndexTest, DosPageTableSortsLikeAWindowsPageOne)
+{
+    for (const quint8 driver : {quint8(0x26), quint8(0xC9)}) {
+        const QString name = QStringLiteral("names%1.dbf").arg(driver);
+        DbfTable::create(folder(), name, {{QStringLiteral("name"), 'C', 20, 0}}, driver);
+        DbfTagCatalog::instance().define(folder(), name, {{u"name"_s, u"substr(name,1,20)"_s}});
+        DbfTable table;
+        table.open(folder(), name);
+        appendRows(table, {{u"Яковлев"_s}, {u"абрамов"_s}, {u"Абрамов"_s}, {u"Ёлкин"_s}, {u"Zorro"_s}});
+        table.setIndexName(u"name"_s);
+        EXPECT_EQ(column(table, u"name"_s),
+                  (QVariantList{u"Zorro"_s, u"Ёлкин"_s, u"Абрамов"_s, u"Яковлев"_s, u"абрамов"_s}))
+            << int(driver);
+        EXPECT_TRUE(table.findKey(u"Ёлкин"_s));
+    }
+}

@@ -1,0 +1,115 @@
+#include "platform/dbf/DbfError.h"
+#include "platform/dbf/DbfKey.h"
+#include "platform/text/Codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+const QList<DbfField>& layout()
+{
+    static const QList<DbfField> fields =
+        DbfHeader::forFields({{QStringLiteral("num"), 'N', 10, 0},
+                              {QStringLiteral("period"), 'N', 4, 0},
+                              {QStringLiteral("tip_sved"), 'C', 4, 0},
+                              {QStringLiteral("family"), 'C', 20, 0},
+                              {QStringLiteral("d_zay"), 'D', 8, 0},
+                              {QStringLiteral("sum"), 'N', 8, 2},
+                              {QStringLiteral("memo"), 'C', 3, 0}},
+                             0xC9, QString())
+            .fields;
+    return fields;
+}
+
+// A record of the layout above from its stored field texts (Windows-1251 unless given).
+QByteArray record(const QStringList& values, Codepage page = Codepage::Cp1251)
+{
+    QByteArray r(1, ' ');
+    for (int i = 0; i < layout().size(); ++i) {
+        const DbfField& f = layout()[i];
+        QByteArray v = encode(i < values.size() ? values[i] : QString(), page);
+        if (f.isNumeric())
+            v = QByteArray(f.width - v.size(), ' ') + v;
+        r += v.leftJustified(f.width, ' ', true);
+    }
+    return r;
+}
+
+QByteArray keyOf(const QString& expression, const QByteArray& rec, bool oem = false)
+{
+    const DbfKeyExpression e = DbfKeyExpression::compile(expression, layout(), oem, QStringLiteral("t.dbf"));
+    QByteArray key(e.length(), '\0');
+    e.build(rec.constData(), key.data());
+    return key;
+}
+
+QByteArray cp1251(const QString& s)
+{
+    return encode(s, Codepage::Cp1251);
+}
+
+} // namespace
+
+TEST(DbfKey, ExpressionsBuildKeysByTheKeyConvention)
+{
+    const QByteArray rec = record({QStringLiteral("42"), QStringLiteral("2011"), QStringLiteral("ИСХД"),
+                                   QStringLiteral("ёлкин-Иванов Длинный"), QStringLiteral("20240131"),
+                                   QStringLiteral("-2.50")});
+    struct Case { QString expression; QByteArray key; };
+    const Case cases[] = {
+        {QStringLiteral("STR(num,9)"), "       42"},
+        {QStringLiteral("str(NUM,9)+Str(period,4)+tip_sved"), "       422011" + cp1251(QStringLiteral("ИСХД"))},
+        {QStringLiteral("STR(num,1)"), "*"},
+        {QStringLiteral("STR(sum,4)"), "  -3"}, // halves away from zero
+        {QStringLiteral("dtos(d_zay)"), "20240131"},
+        {QStringLiteral("str(num,9)+dtos(d_zay)"), "       4220240131"},
+        {QStringLiteral("SUBSTR(family,1,5)"), cp1251(QStringLiteral("ёлкин"))},
+        {QStringLiteral("substr(family,14,10)"), cp1251(QStringLiteral("Длинный   "))},
+        {QStringLiteral("UPPER(substr(family,1,12))"), cp1251(QStringLiteral("ЁЛКИН-ИВАНОВ"))},
+        {QStringLiteral("tip_sved + memo"), cp1251(QStringLiteral("ИСХД   "))},
+        {QStringLiteral(" family "), cp1251(QStringLiteral("ёлкин-Иванов Длинный"))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyOf(c.expression, rec), c.key) << c.expression.toStdString();
+
+    const QByteArray blank = record({});
+    EXPECT_EQ(keyOf(QStringLiteral("STR(num,9)+DTOS(d_zay)"), blank), QByteArray("        0        "));
+}
+
+TEST(DbfKey, SingleNumericFieldOrdersByValue)
+{
+    const DbfKeyExpression e = DbfKeyExpression::compile(QStringLiteral("NUM"), layout(), false, QString());
+    EXPECT_TRUE(e.isNumeric());
+    EXPECT_EQ(e.length(), 8);
+    QList<QByteArray> keys;
+    for (const char* stored : {"-1000000", "-1.5", "", "0", "0.25", "1", "10", "9999999999"})
+        keys.append(keyOf(QStringLiteral("num"), record({QString::fromLatin1(stored)})));
+    EXPECT_EQ(keys[2], keys[3]); // blank is 0
+    for (int i = 1; i < keys.size(); ++i)
+        EXPECT_LE(keys[i - 1], keys[i]) << i;
+    EXPECT_EQ(e.keyOf(-1.5), DbfKeyExpression::numberKey(-1.5));
+    EXPECT_EQ(e.keyOf(QStringLiteral("10")), keys[6]);
+}
+
+TEST(DbfKey, DosPageTablesGiveWindowsPageKeys)
+{
+    const QByteArray oemRecord = record({QString(), QString(), QStringLiteral("ЯяЁё")}, Codepage::Cp866);
+    EXPECT_EQ(keyOf(QStringLiteral("tip_sved"), oemRecord, true), cp1251(QStringLiteral("ЯяЁё")));
+}
+
+TEST(DbfKey, BadExpressionsAreRefusedWithTheirText)
+{
+    const char* const bad[] = {"nofield", "num+family", "STR(family,9)", "DTOS(num)", "SUBSTR(num,1,2)",
+                               "FOO(num)", "family+", "STR(num,9", "UPPER(family)x", "SUBSTR(family,0,2)", ""};
+    for (const char* expression : bad) {
+        try {
+            DbfKeyExpression::compile(QString::fromLatin1(expression), layout(), false, QStringLiteral("t.dbf"));
+            ADD_FAILURE() << expression;
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.kind(), DbfError::Kind::BadIndex);
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(expression))) << e.what();
+        }
+    }
+}
