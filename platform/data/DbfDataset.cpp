@@ -1,0 +1,222 @@
+#include "platform/data/DbfDataset.h"
+
+#include <QScopeGuard>
+
+namespace vorn {
+namespace {
+
+// Runs an engine operation; its failure becomes the dataset error with the same message.
+template <class Operation>
+auto guarded(Operation&& operation) -> decltype(operation())
+{
+    try {
+        return operation();
+    } catch (const DbfError& e) {
+        throw DatasetError(e.message());
+    }
+}
+
+} // namespace
+
+FieldDef fieldDefOf(const DbfField& field)
+{
+    FieldDef def{field.name, FieldType::Memo, field.width, field.decimals, {}};
+    switch (field.type) {
+    case 'C':
+        def.type = FieldType::String;
+        break;
+    case 'N':
+    case 'F':
+        def.type = field.decimals == 0 ? FieldType::Integer : FieldType::Float;
+        break;
+    case 'L':
+        def.type = FieldType::Logical;
+        break;
+    case 'D':
+        def.type = FieldType::Date;
+        break;
+    default:
+        break;
+    }
+    return def;
+}
+
+DbfDataset::DbfDataset(QObject* parent)
+    : Dataset(parent)
+{
+    m_table.setBlankAsNull(true);
+    m_table.setAfterScroll([this](DbfTable&) {
+        if (!m_quiet)
+            emit afterScroll();
+    });
+    m_table.setAfterPost([this](DbfTable&) {
+        emit afterPost();
+        emit rowsChanged();
+    });
+    m_table.setFilter([this](const DbfTable&) { return acceptsRow(); });
+}
+
+DbfDataset::~DbfDataset() = default;
+
+void DbfDataset::open(const QString& folder, const QString& tableName, DbfTable::Access access)
+{
+    guarded([&] { m_table.open(folder, tableName, access); });
+    if (objectName().isEmpty())
+        setObjectName(tableName);
+    m_fields.clear();
+    for (const DbfField& field : m_table.fields())
+        m_fields << fieldDefOf(field);
+    m_table.setFiltered(filtered());
+    emit rowsChanged();
+}
+
+void DbfDataset::close()
+{
+    m_table.close();
+    m_fields.clear();
+    emit rowsChanged();
+}
+
+void DbfDataset::setIndexName(const QString& tag)
+{
+    guarded([&] { m_table.setIndexName(tag); });
+    emit rowsChanged();
+}
+
+void DbfDataset::first() { guarded([&] { m_table.first(); }); }
+void DbfDataset::last() { guarded([&] { m_table.last(); }); }
+void DbfDataset::next() { guarded([&] { m_table.next(); }); }
+void DbfDataset::prior() { guarded([&] { m_table.prior(); }); }
+
+template <class Visit>
+void DbfDataset::walk(Visit&& visit) const
+{
+    const Bookmark here = m_table.bookmark();
+    const bool atEof = m_table.eof();
+    const bool atBof = m_table.bof();
+    m_quiet = true;
+    const auto restore = qScopeGuard([&] {
+        if (here != 0)
+            m_table.gotoBookmark(here);
+        // The ends are states of the cursor, not rows: they are taken again.
+        if (atEof && !atBof)
+            m_table.next();
+        else if (atBof && !atEof)
+            m_table.prior();
+        m_quiet = false;
+    });
+    guarded([&] {
+        for (m_table.first(); !m_table.eof(); m_table.next()) {
+            if (!visit(m_table.bookmark()))
+                break;
+        }
+    });
+}
+
+int DbfDataset::recordCount() const
+{
+    if (!isOpen() || m_table.state() != DbfTable::State::Browse)
+        return m_lastCount; // walking would post the pending edit
+    int count = 0;
+    walk([&count](Bookmark) {
+        ++count;
+        return true;
+    });
+    m_lastCount = count;
+    return count;
+}
+
+int DbfDataset::recNo() const
+{
+    if (!isOpen() || m_table.state() != DbfTable::State::Browse)
+        return m_lastRecNo; // walking would post the pending edit
+    const Bookmark here = m_table.bookmark();
+    int position = 0;
+    bool found = false;
+    if (here != 0) {
+        walk([&](Bookmark mark) {
+            ++position;
+            found = mark == here;
+            return !found;
+        });
+    }
+    m_lastRecNo = found ? position : 0;
+    return m_lastRecNo;
+}
+
+bool DbfDataset::gotoBookmark(Bookmark mark)
+{
+    return guarded([&] { return m_table.gotoBookmark(mark); });
+}
+
+Dataset::State DbfDataset::state() const
+{
+    switch (m_table.state()) {
+    case DbfTable::State::Inactive:
+        return State::Inactive;
+    case DbfTable::State::Browse:
+        return State::Browse;
+    case DbfTable::State::Edit:
+        return State::Edit;
+    case DbfTable::State::Insert:
+        return State::Insert;
+    }
+    return State::Inactive;
+}
+
+void DbfDataset::append() { guarded([&] { m_table.append(); }); }
+void DbfDataset::edit() { guarded([&] { m_table.edit(); }); }
+void DbfDataset::post() { guarded([&] { m_table.post(); }); }
+void DbfDataset::cancel() { guarded([&] { m_table.cancel(); }); }
+
+void DbfDataset::remove()
+{
+    guarded([&] { m_table.remove(); });
+    emit rowsChanged();
+    emit afterScroll();
+}
+
+bool DbfDataset::findKey(const QVariantList& key)
+{
+    return guarded([&] { return m_table.findKey(key.value(0)); });
+}
+
+bool DbfDataset::findNearest(const QVariantList& key)
+{
+    return guarded([&] { return m_table.findNearest(key.value(0)); });
+}
+
+void DbfDataset::setRange(const QVariantList& low, const QVariantList& high)
+{
+    guarded([&] { m_table.setRange(low.value(0), high.value(0)); });
+    emit rowsChanged();
+}
+
+void DbfDataset::cancelRange()
+{
+    guarded([&] { m_table.cancelRange(); });
+    emit rowsChanged();
+}
+
+QVariant DbfDataset::fieldValue(int field) const
+{
+    if (!isOpen() || field < 0 || field >= fieldCount()
+        || (m_table.recNo() == 0 && m_table.state() == DbfTable::State::Browse))
+        return {};
+    return guarded([&] { return m_table.value(field); });
+}
+
+void DbfDataset::setFieldValue(int field, const QVariant& value)
+{
+    guarded([&] { m_table.setValue(field, value); });
+    emit valueChanged(field);
+}
+
+void DbfDataset::filterChanged()
+{
+    if (isOpen())
+        guarded([&] { m_table.setFiltered(filtered()); });
+    emit rowsChanged();
+}
+
+} // namespace vorn

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+#include "platform/dbf/DbfTable.h"
+
+namespace vorn {
+
+// The dataset field of a table field: C String, N and F Integer without decimals and Float
+// with them, L Logical, D Date, anything else Memo.
+FieldDef fieldDefOf(const DbfField& field);
+
+// A table of the engine seen through the dataset interface: its fields, its cursor and
+// editing, and its current tag as the index of findKey, findNearest and setRange, which take
+// one value: the key as the tag builds it (text for a character tag, a number for a numeric
+// one). Engine failures come out as DatasetError. recordCount() and recNo() walk the rows.
+class DbfDataset : public Dataset {
+    Q_OBJECT
+
+public:
+    explicit DbfDataset(QObject* parent = nullptr);
+    ~DbfDataset() override;
+
+    void open(const QString& folder, const QString& tableName,
+              DbfTable::Access access = DbfTable::Access::Shared);
+    void close();
+
+    // The table for what only tables do: tags, zap, pack, exclusive use.
+    DbfTable& table() { return m_table; }
+    const DbfTable& table() const { return m_table; }
+    // Switches the tag that orders the rows ("" for the physical order).
+    void setIndexName(const QString& tag);
+
+    int fieldCount() const override { return static_cast<int>(m_fields.size()); }
+    FieldDef fieldDef(int index) const override { return m_fields.at(index); }
+
+    bool isOpen() const override { return m_table.isOpen(); }
+    void first() override;
+    void last() override;
+    void next() override;
+    void prior() override;
+    bool eof() const override { return m_table.eof(); }
+    bool bof() const override { return m_table.bof(); }
+    int recordCount() const override;
+    int recNo() const override;
+
+    Bookmark bookmark() const override { return m_table.bookmark(); }
+    bool gotoBookmark(Bookmark mark) override;
+
+    bool canModify() const override { return isOpen(); }
+    State state() const override;
+    void append() override;
+    void edit() override;
+    void post() override;
+    void cancel() override;
+    void remove() override;
+
+    bool findKey(const QVariantList& key) override;
+    bool findNearest(const QVariantList& key) override;
+    void setRange(const QVariantList& low, const QVariantList& high) override;
+    void cancelRange() override;
+
+protected:
+    QVariant fieldValue(int field) const override;
+    void setFieldValue(int field, const QVariant& value) override;
+    void filterChanged() override;
+
+private:
+    // Walks the visible rows from the first; visit returns false to stop. The cursor comes
+    // back to where it was, and no afterScroll is seen meanwhile.
+    template <class Visit>
+    void walk(Visit&& visit) const;
+
+    mutable DbfTable m_table;
+    QList<FieldDef> m_fields;
+    mutable bool m_quiet = false;
+    mutable int m_lastCount = 0;
+    mutable int m_lastRecNo = 0;
+};
+
+} // namespace vorn

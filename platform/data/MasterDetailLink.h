@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+namespace vorn {
+
+// Keeps a detail dataset in step with its master: whenever the master moves to another row
+// or its rows change, the detail is ranged to the master's key (its index fields equal to
+// the master's fields, in order; setRange puts it on its first row), or a refresh callback
+// re-queries it. A master without a current row gives the key of null values.
+class MasterDetailLink : public QObject {
+    Q_OBJECT
+
+public:
+    using Refresh = std::function<void(const Dataset& master)>;
+
+    MasterDetailLink(Dataset& master, QStringList masterFields, Dataset& detail, QObject* parent = nullptr);
+    MasterDetailLink(Dataset& master, Refresh refresh, QObject* parent = nullptr);
+
+    // Off, the master moves without touching the detail; switched on, the detail follows at once.
+    void setActive(bool on);
+    bool isActive() const { return m_active; }
+
+    // Brings the detail in step now (after the detail was re-queried, say).
+    void sync();
+
+private:
+    void follow();
+
+    QPointer<Dataset> m_master;
+    QPointer<Dataset> m_detail;
+    QStringList m_masterFields;
+    Refresh m_refresh;
+    bool m_active = true;
+};
+
+} // namespace vorn

@@ -1,0 +1,308 @@
+#include "platform/sql/SqlConnection.h"
+
+#include "platform/sql/AnsiCollation.h"
+#include "platform/sql/DbfCatalog.h"
+#include "platform/sql/TableAliases.h"
+#include "platform/sql/TableModule.h"
+
+#include <QSet>
+
+#include <string>
+#include <sqlite3.h>
+
+namespace vorn {
+namespace {
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+[[noreturn]] void sqlError(const QString& complaint)
+{
+    throw DatasetError(QStringLiteral("Ошибка в запросе SQL:\r%1").arg(complaint));
+}
+
+// The table a "no such table" complaint names, without its schema; empty for other errors.
+QString missingTable(const QString& complaint)
+{
+    static const QString prefix = QStringLiteral("no such table: ");
+    if (!complaint.startsWith(prefix))
+        return {};
+    QString name = complaint.mid(prefix.size());
+    for (const QString& schema : {QStringLiteral("main."), QStringLiteral("temp.")}) {
+        if (name.startsWith(schema, Qt::CaseInsensitive))
+            name = name.mid(schema.size());
+    }
+    return name;
+}
+
+void bind(sqlite3_stmt* stmt, int position, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, position, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(stmt, position, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, position, value.toDouble());
+        return;
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        if (date.isValid()) {
+            const QByteArray iso = date.toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_text(stmt, position, iso.constData(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(stmt, position);
+        }
+        return;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, position, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QDate isoDate(const unsigned char* text, int length)
+{
+    const auto digits = [text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (length != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
+// The texts of one result column. Neighbouring rows often repeat a text (the person of
+// several forms, a category code), which then shares one string instead of a copy each.
+class TextColumn {
+public:
+    QString read(sqlite3_stmt* stmt, int column)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const auto length = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+        if (length != m_utf8.size() || m_utf8.compare(0, length, text, length) != 0) {
+            m_utf8.assign(text, length);
+            m_text = QString::fromUtf8(text, static_cast<qsizetype>(length));
+        }
+        return m_text;
+    }
+
+private:
+    std::string m_utf8;
+    QString m_text;
+};
+
+// A column's value as the result holds it: typed by the declared column when it comes from
+// a table, by the value itself when it is an expression.
+QVariant valueOf(sqlite3_stmt* stmt, int column, const FieldDef* declared, TextColumn& texts)
+{
+    const int type = sqlite3_column_type(stmt, column);
+    if (!declared || declared->type == FieldType::Memo) {
+        switch (type) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(stmt, column);
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column);
+        case SQLITE_NULL:
+            return {};
+        default:
+            return texts.read(stmt, column);
+        }
+    }
+    switch (declared->type) {
+    case FieldType::String:
+        return type == SQLITE_NULL ? QString() : texts.read(stmt, column);
+    case FieldType::Integer:
+        if (type == SQLITE_NULL)
+            return {};
+        if (type == SQLITE_FLOAT)
+            return static_cast<qint64>(sqlite3_column_double(stmt, column));
+        return sqlite3_column_int64(stmt, column);
+    case FieldType::Float:
+        return type == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(stmt, column));
+    case FieldType::Logical:
+        return type == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_int64(stmt, column) != 0);
+    case FieldType::Date:
+        if (type != SQLITE_TEXT)
+            return QDate();
+        return isoDate(sqlite3_column_text(stmt, column), sqlite3_column_bytes(stmt, column));
+    case FieldType::Memo:
+        break;
+    }
+    return {};
+}
+
+// An expression column takes the type of its values: real over integer over text.
+FieldType typeOfValues(const std::vector<QVariantList>& rows, int column)
+{
+    bool integer = false;
+    bool text = false;
+    for (const QVariantList& row : rows) {
+        switch (row[column].typeId()) {
+        case QMetaType::Double:
+            return FieldType::Float;
+        case QMetaType::LongLong:
+            integer = true;
+            break;
+        case QMetaType::QString:
+            text = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (integer)
+        return FieldType::Integer;
+    return text ? FieldType::String : FieldType::Float;
+}
+
+} // namespace
+
+struct SqlConnection::Private {
+    std::unique_ptr<SqlTableCatalog> catalog;
+    std::unique_ptr<sqlite3, CloseDatabase> db;
+    std::unique_ptr<SqlTableModule> module;
+    QSet<QString> attached; // lower-case names
+
+    Statement prepare(const QString& sql);
+    std::unique_ptr<MemDataset> read(sqlite3_stmt* stmt, const QString& sql);
+    QString complaint() const { return QString::fromUtf8(sqlite3_errmsg(db.get())); }
+};
+
+SqlConnection::SqlConnection(const QString& folder)
+    : SqlConnection(std::make_unique<DbfCatalog>(folder))
+{
+}
+
+SqlConnection::SqlConnection(std::unique_ptr<SqlTableCatalog> catalog)
+    : d(std::make_unique<Private>())
+{
+    d->catalog = std::move(catalog);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    d->db.reset(db);
+    if (rc != SQLITE_OK || registerAnsiCollation(db) != SQLITE_OK)
+        sqlError(d->complaint());
+    d->module = std::make_unique<SqlTableModule>(db, *d->catalog);
+}
+
+SqlConnection::~SqlConnection()
+{
+    // Statements and tables go before the module they use.
+    d->db.reset();
+}
+
+Statement SqlConnection::Private::prepare(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    for (;;) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db.get(), text.constData(), static_cast<int>(text.size()), &raw, &tail) == SQLITE_OK) {
+            Statement stmt(raw);
+            if (!stmt)
+                sqlError(QStringLiteral("пустой запрос"));
+            if (!QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+                sqlError(QStringLiteral("за запросом следует еще текст: %1").arg(QString::fromUtf8(tail).trimmed()));
+            if (!sqlite3_stmt_readonly(stmt.get()))
+                sqlError(QStringLiteral("запрос может только читать данные"));
+            return stmt;
+        }
+        const QString name = missingTable(complaint());
+        if (name.isEmpty() || attached.contains(name.toLower()))
+            sqlError(complaint());
+        std::unique_ptr<SqlTableSource> source = catalog->open(name);
+        if (!source) {
+            throw DatasetError(QStringLiteral("Таблица %1 не найдена в папке %2.")
+                                   .arg(name, catalog->location()));
+        }
+        module->attach(name, std::move(source));
+        attached.insert(name.toLower());
+    }
+}
+
+std::unique_ptr<MemDataset> SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
+{
+    const int columns = sqlite3_column_count(stmt);
+    const QHash<QString, QString> aliases = tableAliases(sql);
+    QList<FieldDef> fields;
+    std::vector<bool> declared; // typed by a table column
+    for (int i = 0; i < columns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* type = sqlite3_column_decltype(stmt, i);
+        FieldDef field = type ? fieldOfDeclaredType(name, QString::fromUtf8(type)) : FieldDef{name, FieldType::Float, 0, 0, {}};
+        if (const char* table = sqlite3_column_table_name(stmt, i)) {
+            const QString tableName = QString::fromUtf8(table);
+            field.qualifier = aliases.value(tableName.toLower(), tableName);
+        }
+        fields << field;
+        declared.push_back(type != nullptr);
+    }
+
+    std::vector<QVariantList> rows;
+    std::vector<TextColumn> texts(static_cast<size_t>(columns));
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << valueOf(stmt, i, declared[i] ? &fields[i] : nullptr, texts[i]);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        sqlError(complaint());
+    for (int i = 0; i < columns; ++i) {
+        if (!declared[i])
+            fields[i].type = typeOfValues(rows, i);
+    }
+    auto result = std::make_unique<MemDataset>();
+    result->reset(std::move(fields), std::move(rows));
+    result->setReadOnly(true);
+    return result;
+}
+
+std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVariantList& params)
+{
+    struct Release {
+        SqlTableModule& module;
+        ~Release() { module.release(); }
+    } release{*d->module};
+    Statement stmt = d->prepare(sql);
+    const int expected = sqlite3_bind_parameter_count(stmt.get());
+    if (expected != params.size()) {
+        sqlError(QStringLiteral("запросу нужно значений: %1, передано: %2").arg(expected).arg(params.size()));
+    }
+    for (int i = 0; i < expected; ++i)
+        bind(stmt.get(), i + 1, params[i]);
+    std::unique_ptr<MemDataset> result = d->read(stmt.get(), sql);
+    stmt.reset();
+    return result;
+}
+
+} // namespace vorn

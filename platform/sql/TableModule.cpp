@@ -1,0 +1,314 @@
+#include "platform/sql/TableModule.h"
+
+#include "platform/sql/AnsiCollation.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace vorn {
+
+struct SqlTableModule::Context {
+    SqlTableCatalog* catalog = nullptr;
+    std::unique_ptr<SqlTableSource> pending; // handed to the next table created
+    std::vector<std::shared_ptr<const TableSnapshot>> pinned;
+};
+
+namespace {
+
+struct Table : sqlite3_vtab {
+    std::unique_ptr<SqlTableSource> source;
+    SqlTableModule::Context* context = nullptr;
+};
+
+struct Cursor : sqlite3_vtab_cursor {
+    std::shared_ptr<const TableSnapshot> snapshot;
+    const std::vector<int>* rows = nullptr; // the rows of an equality lookup; all when null
+    size_t position = 0;
+    size_t count = 0;
+
+    int row() const { return rows ? (*rows)[position] : static_cast<int>(position); }
+};
+
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString schemaOf(const QList<FieldDef>& fields)
+{
+    QStringList columns;
+    for (const FieldDef& field : fields) {
+        QString column = quotedName(field.name) + u' ' + declaredType(field);
+        if (field.type == FieldType::String)
+            column += QStringLiteral(" COLLATE ") + QLatin1StringView(kAnsiCollation);
+        columns << column;
+    }
+    return QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(u", "));
+}
+
+void setError(sqlite3_vtab* table, const QString& message)
+{
+    sqlite3_free(table->zErrMsg);
+    table->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+}
+
+// Creates a table with the source attach() handed over; SQLite may also connect a table of
+// its schema again by itself, which then opens its source anew.
+int create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** result, char** error)
+{
+    auto* context = static_cast<SqlTableModule::Context*>(aux);
+    auto table = std::make_unique<Table>();
+    table->context = context;
+    try {
+        table->source = context->pending ? std::move(context->pending)
+                                         : context->catalog->open(QString::fromUtf8(argc > 2 ? argv[2] : ""));
+    } catch (const DatasetError& e) {
+        *error = sqlite3_mprintf("%s", e.message().toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    if (!table->source) {
+        *error = sqlite3_mprintf("no such table: %s", argc > 2 ? argv[2] : "");
+        return SQLITE_ERROR;
+    }
+    const int rc = sqlite3_declare_vtab(db, schemaOf(table->source->fields()).toUtf8().constData());
+    if (rc != SQLITE_OK)
+        return rc;
+    *result = table.release();
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* table)
+{
+    delete static_cast<Table*>(table);
+    return SQLITE_OK;
+}
+
+// The lookups take texts as equal when ANSI does (which BINARY and RTRIM never contradict);
+// a comparison folding case would find rows they miss.
+bool lookupAgreesWith(const char* collation)
+{
+    return collation == nullptr || sqlite3_stricmp(collation, kAnsiCollation) == 0
+        || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "RTRIM") == 0;
+}
+
+int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
+{
+    const auto* table = static_cast<Table*>(vtab);
+    const double rows = std::max<double>(1, static_cast<double>(table->source->sizeHint()));
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& constraint = info->aConstraint[i];
+        if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0
+            || !lookupAgreesWith(sqlite3_vtab_collation(info, i)))
+            continue;
+        // The lookup may return a few rows SQL would not take, so SQLite checks them again.
+        info->aConstraintUsage[i].argvIndex = 1;
+        info->aConstraintUsage[i].omit = 0;
+        info->idxNum = constraint.iColumn + 1;
+        info->estimatedCost = 10;
+        info->estimatedRows = 10;
+        return SQLITE_OK;
+    }
+    info->idxNum = 0;
+    info->estimatedCost = rows;
+    info->estimatedRows = static_cast<sqlite3_int64>(rows);
+    return SQLITE_OK;
+}
+
+int open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
+{
+    auto* table = static_cast<Table*>(vtab);
+    try {
+        auto cursor = std::make_unique<Cursor>();
+        cursor->snapshot = table->source->snapshot();
+        table->context->pinned.push_back(cursor->snapshot);
+        *result = cursor.release();
+        return SQLITE_OK;
+    } catch (const DatasetError& e) {
+        setError(vtab, e.message());
+    } catch (const std::exception& e) {
+        setError(vtab, QString::fromLocal8Bit(e.what()));
+    }
+    return SQLITE_ERROR;
+}
+
+int close(sqlite3_vtab_cursor* cursor)
+{
+    delete static_cast<Cursor*>(cursor);
+    return SQLITE_OK;
+}
+
+SqlValue valueOf(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return {SqlValue::Kind::Integer, sqlite3_value_int64(value), 0, {}};
+    case SQLITE_FLOAT:
+        return {SqlValue::Kind::Real, 0, sqlite3_value_double(value), {}};
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return {SqlValue::Kind::Text, 0, 0, QByteArrayView(text, sqlite3_value_bytes(value))};
+    }
+    default:
+        return {};
+    }
+}
+
+int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv)
+{
+    auto* cursor = static_cast<Cursor*>(base);
+    cursor->position = 0;
+    if (idxNum > 0 && argc == 1) {
+        cursor->rows = &cursor->snapshot->rowsMatching(idxNum - 1, valueOf(argv[0]));
+        cursor->count = cursor->rows->size();
+    } else {
+        cursor->rows = nullptr;
+        cursor->count = static_cast<size_t>(cursor->snapshot->rowCount());
+    }
+    return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor* cursor)
+{
+    ++static_cast<Cursor*>(cursor)->position;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor* base)
+{
+    const auto* cursor = static_cast<Cursor*>(base);
+    return cursor->position >= cursor->count;
+}
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
+{
+    const auto* cursor = static_cast<Cursor*>(base);
+    const SqlValue value = cursor->snapshot->value(cursor->row(), index);
+    switch (value.kind) {
+    case SqlValue::Kind::Integer:
+        sqlite3_result_int64(context, value.integer);
+        break;
+    case SqlValue::Kind::Real:
+        sqlite3_result_double(context, value.real);
+        break;
+    case SqlValue::Kind::Text:
+        // The snapshot stays pinned until the statement is finished.
+        sqlite3_result_text(context, value.text.isEmpty() ? "" : value.text.data(),
+                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+        break;
+    case SqlValue::Kind::Null:
+        sqlite3_result_null(context);
+        break;
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result)
+{
+    *result = static_cast<const Cursor*>(base)->row() + 1;
+    return SQLITE_OK;
+}
+
+const sqlite3_module kModule = {
+    /* iVersion */ 0,
+    /* xCreate */ create,
+    /* xConnect */ create,
+    /* xBestIndex */ bestIndex,
+    /* xDisconnect */ disconnect,
+    /* xDestroy */ disconnect,
+    /* xOpen */ open,
+    /* xClose */ close,
+    /* xFilter */ filter,
+    /* xNext */ next,
+    /* xEof */ eof,
+    /* xColumn */ column,
+    /* xRowid */ rowid,
+    /* xUpdate */ nullptr,
+    /* xBegin */ nullptr,
+    /* xSync */ nullptr,
+    /* xCommit */ nullptr,
+    /* xRollback */ nullptr,
+    /* xFindFunction */ nullptr,
+    /* xRename */ nullptr,
+    /* xSavepoint */ nullptr,
+    /* xRelease */ nullptr,
+    /* xRollbackTo */ nullptr,
+    /* xShadowName */ nullptr,
+};
+
+} // namespace
+
+SqlTableModule::SqlTableModule(sqlite3* db, SqlTableCatalog& catalog)
+    : m_db(db)
+    , m_context(std::make_unique<Context>())
+{
+    m_context->catalog = &catalog;
+    sqlite3_create_module_v2(db, kName, &kModule, m_context.get(), nullptr);
+}
+
+SqlTableModule::~SqlTableModule() = default;
+
+void SqlTableModule::attach(const QString& name, std::unique_ptr<SqlTableSource> source)
+{
+    m_context->pending = std::move(source);
+    const QString sql = QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING %2")
+                            .arg(quotedName(name), QLatin1StringView(kName));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    m_context->pending.reset();
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw DatasetError(QStringLiteral("Таблица %1 не открывается для запроса SQL:\r%2").arg(name, message));
+    }
+}
+
+void SqlTableModule::release()
+{
+    m_context->pinned.clear();
+}
+
+QString declaredType(const FieldDef& field)
+{
+    switch (field.type) {
+    case FieldType::String:
+        return QStringLiteral("CHAR(%1)").arg(field.width);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER(%1)").arg(field.width);
+    case FieldType::Float:
+        return QStringLiteral("REAL(%1,%2)").arg(field.width).arg(field.decimals);
+    case FieldType::Logical:
+        return QStringLiteral("LOGICAL");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Memo:
+        return QStringLiteral("MEMO");
+    }
+    return QStringLiteral("MEMO");
+}
+
+FieldDef fieldOfDeclaredType(const QString& name, const QString& declared)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*([A-Za-z]+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+    FieldDef field;
+    field.name = name;
+    const QRegularExpressionMatch match = pattern.match(declared);
+    const QString kind = match.captured(1).toUpper();
+    field.width = match.captured(2).toInt();
+    field.decimals = match.captured(3).toInt();
+    if (kind == u"CHAR")
+        field.type = FieldType::String;
+    else if (kind == u"INTEGER")
+        field.type = FieldType::Integer;
+    else if (kind == u"REAL")
+        field.type = FieldType::Float;
+    else if (kind == u"LOGICAL")
+        field.type = FieldType::Logical;
+    else if (kind == u"DATE")
+        field.type = FieldType::Date;
+    else
+        field.type = FieldType::Memo;
+    return field;
+}
+
+} // namespace vorn

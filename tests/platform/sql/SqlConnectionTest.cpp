@@ -1,0 +1,308 @@
+#include "platform/data/MasterDetailLink.h"
+#include "platform/sql/DbfCatalog.h"
+#include "platform/sql/SqlConnection.h"
+
+#include "SqlFixture.h"
+
+#include <QElapsedTimer>
+
+using namespace vorn;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SqlConnectionTest : public test::SqlFixture {
+protected:
+    std::unique_ptr<MemDataset> query(const QString& sql, const QVariantList& params = {})
+    {
+        if (!m_connection)
+            m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder()));
+        return m_connection->query(sql, params);
+    }
+
+    static QStringList column(MemDataset& ds, const QString& field)
+    {
+        QStringList values;
+        for (ds.first(); !ds.eof(); ds.next())
+            values << ds.asString(field);
+        return values;
+    }
+
+    // The message of the DatasetError a statement throws; empty when it throws none.
+    QString failure(const QString& sql, const QVariantList& params = {})
+    {
+        try {
+            query(sql, params);
+        } catch (const DatasetError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    std::unique_ptr<SqlConnection> m_connection;
+};
+
+} // namespace
+
+TEST_F(SqlConnectionTest, ValuesFollowTheFieldKinds)
+{
+    makePersons();
+    auto ds = query(u"SELECT a.*, typeof(a.d_birth) AS t FROM anket a WHERE a.num IN (3, 5) ORDER BY a.num"_s);
+    ASSERT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ(ds->fieldDef(ds->requireField(u"d_birth"_s)).type, FieldType::Date);
+    EXPECT_EQ(ds->fieldDef(ds->requireField(u"otdel"_s)).type, FieldType::Integer);
+    EXPECT_EQ(ds->fieldDef(ds->requireField(u"pol"_s)).type, FieldType::String);
+    EXPECT_EQ(ds->fieldDef(ds->requireField(u"pol"_s)).width, 1);
+    EXPECT_EQ(ds->value(u"d_birth"_s).toDate(), QDate(1980, 12, 31));
+    EXPECT_EQ(ds->asString(u"t"_s), u"text"_s); // ISO text inside SQL
+    EXPECT_EQ(ds->asInteger(u"otdel"_s), 1);
+    ds->next();
+    EXPECT_FALSE(ds->value(u"d_birth"_s).toDate().isValid());
+    EXPECT_EQ(ds->asString(u"t"_s), u"null"_s);
+    EXPECT_TRUE(ds->value(u"otdel"_s).isNull());
+
+    struct Case {
+        QString where;
+        QStringList nums;
+    };
+    const QList<Case> cases = {
+        {u"pol=''"_s, {u"5"_s}},                          // a blank character field is '', never NULL
+        {u"pol IS NULL"_s, {}},
+        {u"otdel IS NULL"_s, {u"5"_s}},                   // a blank number is NULL
+        {u"otdel<>0"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+        {u"d_birth>='1967-01-01'"_s, {u"2"_s, u"3"_s, u"4"_s}}, // the date literal compares
+        {u"d_zapol IS NULL"_s, {u"3"_s, u"4"_s, u"5"_s}},
+        {u"pol='М'"_s, {u"1"_s, u"2"_s, u"3"_s}},
+        {u"pol='М   '"_s, {u"1"_s, u"2"_s, u"3"_s}},      // trailing blanks do not count
+    };
+    for (const Case& c : cases) {
+        auto rows = query(u"SELECT num FROM anket WHERE "_s + c.where + u" ORDER BY num"_s);
+        EXPECT_EQ(column(*rows, u"num"_s), c.nums) << c.where.toStdString();
+    }
+}
+
+TEST_F(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
+{
+    makePersons();
+    auto marked = query(u"SELECT spis.num, spis.\"check\" FROM spisok spis WHERE spis.\"check\"=True ORDER BY spis.num"_s);
+    EXPECT_EQ(column(*marked, u"num"_s), (QStringList{u"1"_s, u"3"_s})); // 4 is deleted
+    EXPECT_EQ(marked->fieldDef(1).type, FieldType::Logical);
+    EXPECT_TRUE(marked->asBool(u"check"_s));
+
+    auto all = query(u"SELECT count(*) AS n FROM Spisok"_s);
+    EXPECT_EQ(all->asInteger(u"n"_s), 4);
+    EXPECT_EQ(all->fieldDef(0).type, FieldType::Integer);
+}
+
+TEST_F(SqlConnectionTest, CyrillicOrderFollowsWindows1251)
+{
+    makePersons();
+    auto ds = query(u"SELECT spis.family, spis.name FROM spisok spis ORDER BY spis.family, spis.name, spis.father"_s);
+    // Ё (0xA8) sorts before А (0xC0); equal surnames by first name.
+    EXPECT_EQ(column(*ds, u"name"_s), (QStringList{u"Олег"_s, u"Антон"_s, u"Борис"_s, u"Иван"_s}));
+    auto lower = query(u"SELECT count(*) AS n FROM spisok WHERE family > 'Ё' AND family < 'Б'"_s);
+    EXPECT_EQ(lower->asInteger(u"n"_s), 3); // Ёлкин and both Андреев
+}
+
+TEST_F(SqlConnectionTest, TableNamesIgnoreLetterCase)
+{
+    makePersons();
+    EXPECT_EQ(query(u"SELECT * FROM ANKET"_s)->recordCount(), 5);
+    EXPECT_EQ(query(u"SELECT * FROM anket"_s)->recordCount(), 5);
+    SqlConnection fresh(std::make_unique<DbfCatalog>(folder()));
+    EXPECT_EQ(fresh.query(u"SELECT * FROM aNkEt"_s)->recordCount(), 5);
+
+    makeTable(u"Order"_s, {n("num", 9)}, {{1}});
+    EXPECT_EQ(query(u"SELECT o.num FROM \"order\" o"_s)->recordCount(), 1); // a keyword as a name
+}
+
+TEST_F(SqlConnectionTest, DuplicateColumnsAreReachableByAlias)
+{
+    makePersons();
+    makeTable(u"szvk"_s, {n("num", 9), n("num_doc", 9), d("d_zapol")}, {{2, 70, QDate(2011, 3, 3)}});
+    auto ds = query(u"SELECT spis.*, ank.*, szv.* FROM spisok spis, anket ank, szvk szv "
+                    "WHERE spis.num=ank.num and szv.num=spis.num"_s);
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->fieldIndex(u"num"_s), 0); // the first of equal names
+    EXPECT_EQ(ds->asInteger(u"num_doc"_s), 70);
+    EXPECT_EQ(ds->value(u"d_zapol"_s).toDate(), QDate(2010, 1, 11));     // the questionnaire's
+    EXPECT_EQ(ds->value(u"szv.d_zapol"_s).toDate(), QDate(2011, 3, 3));  // the form's
+    EXPECT_EQ(ds->value(u"ank.d_zapol"_s).toDate(), QDate(2010, 1, 11));
+    EXPECT_EQ(ds->fieldDef(ds->requireField(u"szv.num"_s)).qualifier, u"szv"_s);
+}
+
+TEST_F(SqlConnectionTest, StatementsOfTheProgramRun)
+{
+    makePersons();
+    makeTable(u"szv6"_s,
+              {n("num", 9), n("num_doc", 9), n("period", 4), n("kvartal", 1), c("kateg", 4), c("tip_sved", 4),
+               n("strah", 12, 2), l("check")},
+              {{1, 100, 2010, 1, u"НР"_s, u"ИСХД"_s, 100.25, true},
+               {2, 101, 2010, 1, u"НР"_s, u"КОРР"_s, 50.0, false},
+               {3, 102, 2010, 2, u"ХО"_s, u"ИСХД"_s, 10.0, true}});
+    makeTable(u"szv6s"_s, {n("num_doc", 9), n("num_doc2", 9), n("n_zap", 2)},
+              {{100, 1000, 2}, {100, 1001, 1}, {101, 1002, 1}, {102, 1003, 1}});
+    makeTable(u"Rsv1zl"_s, {n("num_doc", 9), c("family", 35), c("name", 30), c("father", 30), n("sum1", 12, 2)},
+              {{7, u"Петров"_s, u"Пётр"_s, u""_s, 1.5}});
+    makeTable(u"empty"_s, {n("num_doc", 9), c("family", 35), c("name", 30), c("father", 30), n("sum1", 12, 2)},
+              {{QVariant(), QString(), QString(), QString(), QVariant()}});
+    makeTable(u"region"_s, {c("name", 40), c("code", 13)},
+              {{u"Тверская"_s, u"6900000000000"_s}, {u"Псковская"_s, u"6000000000000"_s}});
+
+    // UNION with the placeholder table: padded when the form has no rows.
+    const QString union_ = u"SELECT zl.* FROM Rsv1zl zl WHERE zl.num_doc=? UNION "
+                           "SELECT e.num_doc,e.family,e.name,e.father,e.sum1 FROM empty e ORDER BY zl.family,zl.name,zl.father"_s;
+    auto padded = query(union_, {8});
+    ASSERT_EQ(padded->recordCount(), 1);
+    EXPECT_EQ(padded->asString(u"family"_s), QString());
+    EXPECT_EQ(padded->asInteger(u"num_doc"_s), 0);
+    auto filled = query(union_, {7});
+    EXPECT_EQ(column(*filled, u"family"_s), (QStringList{QString(), u"Петров"_s}));
+    EXPECT_EQ(filled->fieldDef(0).qualifier, u"zl"_s);
+
+    // IN (subquery): the periods of the selected forms.
+    auto periods = query(u"SELECT szv6s.* FROM szv6s szv6s WHERE szv6s.num_doc in "
+                         "(SELECT szv6.num_doc FROM szv6 szv6 WHERE szv6.period=? and szv6.kvartal=? and szv6.\"check\"=1) "
+                         "ORDER BY n_zap, num_doc2"_s,
+                         {2010, 1});
+    EXPECT_EQ(column(*periods, u"num_doc2"_s), (QStringList{u"1001"_s, u"1000"_s}));
+
+    // sum() of an empty set is NULL, read as 0.
+    auto sums = query(u"SELECT sum(szv.strah) as strah FROM szv6 szv WHERE szv.period=?"_s, {2011});
+    ASSERT_EQ(sums->recordCount(), 1);
+    EXPECT_TRUE(sums->value(u"strah"_s).isNull());
+    EXPECT_EQ(sums->asFloat(u"strah"_s), 0.0);
+    auto total = query(u"SELECT sum(szv.strah) as strah FROM szv6 szv WHERE szv.period=2010"_s);
+    EXPECT_DOUBLE_EQ(total->asFloat(u"strah"_s), 160.25);
+    EXPECT_EQ(total->fieldDef(0).type, FieldType::Float);
+
+    // The export's form set with bound values and a sort by name.
+    auto forms = query(u"SELECT spis.*, ank.*, szv6.* FROM spisok spis, anket ank, szv6 szv6 WHERE spis.num=ank.num "
+                       "and szv6.num=spis.num and szv6.period=? and szv6.kvartal=? and szv6.kateg=? "
+                       "ORDER BY spis.family, spis.name, spis.father"_s,
+                       {2010, 1, u"НР"_s});
+    EXPECT_EQ(column(*forms, u"num_doc"_s), (QStringList{u"101"_s, u"100"_s}));
+    EXPECT_EQ(forms->asString(u"szv6.kateg"_s), u"НР"_s);
+
+    // substring() and Distinct.
+    auto regions = query(u"SELECT reg.name FROM region reg WHERE substring(reg.code,1,2)=? ORDER BY reg.name"_s,
+                         {u"69"_s});
+    EXPECT_EQ(column(*regions, u"name"_s), QStringList{u"Тверская"_s});
+    EXPECT_EQ(query(u"SELECT Distinct szv.period FROM szv6 szv"_s)->recordCount(), 1);
+}
+
+TEST_F(SqlConnectionTest, BoundValuesAreNeverPartOfTheStatement)
+{
+    makePersons();
+    const QVariantList values = {u"Яковлев' OR '1'='1"_s};
+    EXPECT_EQ(query(u"SELECT num FROM spisok WHERE family=?"_s, values)->recordCount(), 0);
+    EXPECT_EQ(query(u"SELECT num FROM spisok WHERE family=?"_s, {u"Яковлев"_s})->recordCount(), 1);
+    EXPECT_EQ(query(u"SELECT num FROM anket WHERE d_birth=?"_s, {QDate(1967, 1, 1)})->recordCount(), 1);
+    EXPECT_EQ(query(u"SELECT num FROM spisok WHERE \"check\"=?"_s, {true})->recordCount(), 2);
+    EXPECT_EQ(query(u"SELECT num FROM spisok WHERE num=?"_s, {u"3"_s})->recordCount(), 1);
+    EXPECT_EQ(query(u"SELECT num FROM spisok WHERE snils=? COLLATE NOCASE"_s, {u"112-233-445 95"_s})->recordCount(), 1);
+    makeTable(u"codes"_s, {c("code", 5)}, {{u"AbC"_s}});
+    EXPECT_EQ(query(u"SELECT * FROM codes WHERE code=? COLLATE NOCASE"_s, {u"abc"_s})->recordCount(), 1);
+}
+
+TEST_F(SqlConnectionTest, FailuresNameTheProblem)
+{
+    makePersons();
+    const QString missing = failure(u"SELECT a.* FROM spisok s, Nosuch a WHERE a.num=s.num"_s);
+    EXPECT_TRUE(missing.contains(u"Nosuch"_s)) << missing.toStdString();
+    EXPECT_TRUE(missing.contains(u"не найдена"_s)) << missing.toStdString();
+
+    const QString syntax = failure(u"SELECT num FROM spisok WHERE check=True"_s);
+    EXPECT_TRUE(syntax.startsWith(u"Ошибка в запросе SQL"_s)) << syntax.toStdString();
+    EXPECT_TRUE(syntax.contains(u"check"_s)) << syntax.toStdString();
+
+    makeTable(u"outside"_s, {n("num", 9)}, {});
+    const QString outside = u"SELECT * FROM \"../%1/outside\""_s.arg(QDir(folder()).dirName());
+    EXPECT_TRUE(failure(outside).contains(u"не найдена"_s)); // no path leads out of the folder
+    EXPECT_FALSE(failure(u"SELECT nosuch FROM spisok"_s).isEmpty());
+    EXPECT_FALSE(failure(u"SELECT num FROM spisok WHERE num=?"_s).isEmpty()); // a value is missing
+    EXPECT_FALSE(failure(u"DELETE FROM spisok"_s).isEmpty());                 // read-only
+    EXPECT_FALSE(failure(u"SELECT 1; DROP TABLE spisok"_s).isEmpty());
+    // The connection still works after a failure.
+    EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 4);
+}
+
+TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
+{
+    makePersons();
+    DbfTable spisok;
+    spisok.open(folder(), u"spisok"_s);
+    EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 4);
+
+    spisok.append();
+    spisok.setValue(u"num"_s, 6);
+    spisok.setValue(u"family"_s, u"Новиков"_s);
+    spisok.post();
+    EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 5);
+
+    spisok.first();
+    spisok.edit();
+    spisok.setValue(u"family"_s, u"Яшин"_s);
+    spisok.post();
+    EXPECT_EQ(query(u"SELECT family FROM spisok WHERE num=1"_s)->asString(u"family"_s), u"Яшин"_s);
+
+    spisok.first();
+    spisok.remove();
+    EXPECT_EQ(query(u"SELECT * FROM spisok WHERE num=1"_s)->recordCount(), 0);
+    spisok.close();
+
+    // Written by a cursor that is gone again, read by another connection.
+    {
+        DbfTable other;
+        other.open(folder(), u"spisok"_s);
+        other.first();
+        other.remove();
+    }
+    SqlConnection fresh(folder());
+    EXPECT_EQ(fresh.query(u"SELECT * FROM spisok"_s)->recordCount(), 3);
+}
+
+TEST_F(SqlConnectionTest, EqualityJoinsProbeInsteadOfScanning)
+{
+    QList<QVariantList> persons;
+    QList<QVariantList> forms;
+    for (int i = 1; i <= 10000; ++i) {
+        persons.append({i, u"Фамилия%1"_s.arg(i % 977)});
+        forms.append({10001 - i, i});
+    }
+    makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, persons);
+    makeTable(u"szv6"_s, {n("num", 9), n("num_doc", 9)}, forms);
+    const QString join = u"SELECT szv.num_doc, spis.family FROM szv6 szv, spisok spis WHERE spis.num=szv.num "
+                         "ORDER BY spis.family, szv.num_doc"_s;
+
+    auto plan = query(u"EXPLAIN QUERY PLAN "_s + join);
+    QStringList details = column(*plan, u"detail"_s);
+    EXPECT_EQ(details.filter(u"INDEX 1"_s).size(), 1) << details.join(u" | "_s).toStdString();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto rows = query(join);
+    EXPECT_EQ(rows->recordCount(), 10000);
+    EXPECT_LT(timer.elapsed(), 5000); // a nested scan takes minutes
+    EXPECT_EQ(rows->asString(u"family"_s), u"Фамилия0"_s);
+}
+
+TEST_F(SqlConnectionTest, ResultsTakeAnIndexAndFollowTheirMaster)
+{
+    makeTable(u"szv6"_s, {n("num_doc", 9), n("num", 9)}, {{100, 1}, {101, 2}});
+    makeTable(u"szv6s"_s, {n("num_doc", 9), n("num_doc2", 9), n("n_zap", 2)},
+              {{101, 1002, 2}, {100, 1000, 2}, {101, 1003, 1}, {100, 1001, 1}});
+    auto forms = query(u"SELECT szv6.* FROM szv6 szv6 ORDER BY num_doc"_s);
+    auto periods = query(u"SELECT szv6s.* FROM szv6s szv6s ORDER BY n_zap"_s);
+    forms->setIndexFields({u"num_doc"_s});
+    periods->setIndexFields({u"num_doc"_s, u"n_zap"_s});
+
+    ASSERT_TRUE(forms->findKey({101}));
+    EXPECT_EQ(forms->asInteger(u"num"_s), 2);
+    MasterDetailLink link(*forms, {u"num_doc"_s}, *periods);
+    link.sync();
+    EXPECT_EQ(column(*periods, u"num_doc2"_s), (QStringList{u"1003"_s, u"1002"_s}));
+    forms->first();
+    EXPECT_EQ(column(*periods, u"num_doc2"_s), (QStringList{u"1001"_s, u"1000"_s}));
+    EXPECT_THROW(periods->edit(), DatasetError); // results are read-only
+}
