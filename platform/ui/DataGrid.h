@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/ui/DatasetTableModel.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace vorn {
+
+// Column titles of one or two levels ("Top|Bottom"; neighbours with the same top share it)
+// and the sort marker of the column the window sorts by.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit GridHeader(QWidget* parent = nullptr);
+
+    void setSortMarker(int section, Qt::SortOrder order);
+    void clearSortMarker();
+    int sortMarkerSection() const { return m_markerSection; }
+    Qt::SortOrder sortMarkerOrder() const { return m_markerOrder; }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    QString title(int logicalIndex) const;
+    bool twoLevels() const;
+    QRect topSpan(int section, const QString& top, const QRect& rect) const;
+    void paintCell(QPainter* painter, const QRect& rect, int logicalIndex, const QString& text,
+                   bool marker) const;
+
+    int m_markerSection = -1;
+    Qt::SortOrder m_markerOrder = Qt::DescendingOrder;
+};
+
+// A read-only grid over a dataset: whole-row selection that follows the dataset's cursor
+// and moves it, check-box columns that edit a logical field, row colours, titles that
+// report clicks for the window to sort by, Enter and double-click to act on the row.
+class DataGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit DataGrid(const QString& objectName, QWidget* parent = nullptr);
+
+    void setDataset(Dataset* dataset);
+    Dataset* dataset() const { return m_model->dataset(); }
+    void setColumns(QList<GridColumn> columns);
+    void setRowColour(RowColour colour);
+    DatasetTableModel* datasetModel() const { return m_model; }
+    GridHeader* gridHeader() const { return m_header; }
+
+    void setSortMarker(int column, Qt::SortOrder order = Qt::DescendingOrder);
+    void clearSortMarker();
+    // The column of a field name (without regard to case), -1 when none.
+    int columnOf(const QString& field) const;
+
+    // Reading what the grid shows (the pending changes of the dataset are read first).
+    int rowCount() const;
+    QString cellText(int row, int column) const;
+    bool isChecked(int row, int column) const;
+    QColor rowColour(int row) const;
+
+    // While frozen the grid does not follow the dataset; see GridFreeze.
+    void freeze() { m_model->freeze(); }
+    void thaw() { m_model->thaw(); }
+
+signals:
+    void titleClicked(int column);
+    // Enter or a double click on a row.
+    void rowActivated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followDataset(int row);
+    void applyWidths();
+
+    DatasetTableModel* m_model;
+    GridHeader* m_header;
+    bool m_following = false;
+};
+
+// Keeps a grid from following its dataset for a scope (a long walk over the rows).
+class GridFreeze {
+public:
+    explicit GridFreeze(DataGrid& grid) : m_grid(grid) { m_grid.freeze(); }
+    ~GridFreeze() { m_grid.thaw(); }
+    GridFreeze(const GridFreeze&) = delete;
+    GridFreeze& operator=(const GridFreeze&) = delete;
+
+private:
+    DataGrid& m_grid;
+};
+
+} // namespace vorn

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+
+namespace vorn {
+
+// A text edit that may turn what is typed into capitals and may swallow every typed
+// character outside a given set (control keys such as Backspace and Enter always pass).
+class LineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit LineEdit(const QString& objectName, QWidget* parent = nullptr);
+
+    void setUpperCase(bool on) { m_upperCase = on; }
+    bool upperCase() const { return m_upperCase; }
+    // Empty: any character.
+    void setAllowedCharacters(const QString& characters) { m_allowed = characters; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void upperCaseEdited(const QString& text);
+
+    bool m_upperCase = false;
+    QString m_allowed;
+};
+
+// A masked edit ("9" a digit, other characters literal) whose text shows every position
+// not yet typed as a blank, as the fields are stored: SNILS "999-999-999 99" reads
+// "   -   -      " when untouched.
+class MaskEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    MaskEdit(const QString& objectName, const QString& mask, QWidget* parent = nullptr);
+
+    QString maskedText() const { return displayText(); }
+    // The text with no position typed.
+    QString emptyText() const { return m_empty; }
+    bool isEmpty() const { return maskedText() == m_empty; }
+
+private:
+    QString m_empty;
+};
+
+// A date edit "dd.MM.yyyy"; untouched or cleared it shows "  .  .    ".
+class DateEdit : public MaskEdit {
+    Q_OBJECT
+
+public:
+    static inline const QString blankText = QStringLiteral("  .  .    ");
+
+    explicit DateEdit(const QString& objectName, QWidget* parent = nullptr);
+
+    // Invalid when the edit is empty or does not hold a real date.
+    QDate date() const;
+    // An invalid date empties the edit.
+    void setDate(const QDate& date);
+};
+
+// A number edit: a typed "," is taken as "."; a value put into it is limited to the range
+// and rounded to its decimals (a half away from zero), while typed text is not forced into
+// the range; the up and down arrows step within the range. Without buttons it serves as a
+// plain numeric edit.
+class NumberEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    explicit NumberEdit(const QString& objectName, QWidget* parent = nullptr);
+
+    void setDecimals(int decimals) { m_decimals = decimals; }
+    int decimals() const { return m_decimals; }
+    void setRange(double minimum, double maximum);
+    double minimum() const { return m_minimum; }
+    double maximum() const { return m_maximum; }
+    void setStep(double step) { m_step = step; }
+    // Entering the edit while it holds 0 empties it for typing.
+    void setEmptyZeroOnEntry(bool on) { m_emptyZeroOnEntry = on; }
+
+    // The typed value; empty or malformed text reads as 0.
+    double value() const;
+    void setValue(double value);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    void stepBy(int steps) override;
+
+signals:
+    void textChanged(const QString& text);
+
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QString format(double value) const;
+
+    int m_decimals = 0;
+    double m_minimum = 0;
+    double m_maximum = 0; // minimum == maximum: no range
+    double m_step = 1;
+    bool m_emptyZeroOnEntry = false;
+};
+
+// A list whose items carry codes: "ИСХОДНАЯ" shown, "ИСХД" stored.
+class CodeComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit CodeComboBox(const QString& objectName, QWidget* parent = nullptr);
+
+    void addCoded(const QString& text, const QString& code);
+    // Chooses the item with the code; false (and nothing chosen) when there is none.
+    bool selectCode(const QString& code);
+    // The code of the chosen item, empty when none is chosen.
+    QString code() const;
+};
+
+// Enter in the control moves the focus to the next control that takes it, as Tab does.
+void moveFocusOnEnter(QWidget* control);
+
+} // namespace vorn

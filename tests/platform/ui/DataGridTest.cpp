@@ -1,0 +1,246 @@
+#include "platform/data/MemDataset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/WorkingWindow.h"
+#include "platform/ui/testing/UiHarness.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using testing::UiHarness;
+
+const QColor skyBlue(166, 202, 240);
+
+FieldDef field(const char* name, FieldType type, int width, int decimals = 0)
+{
+    return FieldDef{QString::fromLatin1(name), type, width, decimals, QString()};
+}
+
+// A list window with a grid of forms, the way the list windows set theirs up.
+class FormsWindow : public WorkingWindow {
+public:
+    explicit FormsWindow(QWidget* parent)
+        : WorkingWindow(parent)
+        , forms({field("num", FieldType::Integer, 9), field("family", FieldType::String, 40),
+                 field("strah", FieldType::Float, 15, 2), field("d_zapol", FieldType::Date, 8),
+                 field("check", FieldType::Logical, 1), field("uvol", FieldType::Logical, 1)},
+                this)
+        , grid(new DataGrid(QStringLiteral("DBGridEh1"), this))
+    {
+        forms.setRows({
+            {1, QStringLiteral("ИВАНОВ"), 1234.5, QDate(2010, 3, 1), false, false},
+            {2, QStringLiteral("ПЕТРОВ"), QVariant(), QDate(), true, true},
+            {3, QStringLiteral("СИДОРОВ"), 0.0, QDate(2011, 12, 31), false, false},
+        });
+        grid->setGeometry(10, 10, 700, 300);
+        grid->setDataset(&forms);
+        grid->setColumns({
+            GridColumn::checkBoxColumn(QStringLiteral("check"), QStringLiteral("Сведения СЗВ-6| "), 30),
+            {QStringLiteral("num"), QStringLiteral("Сведения СЗВ-6|Номер"), 60},
+            {QStringLiteral("family"), QStringLiteral("Фамилия"), 150},
+            GridColumn::numberColumn(QStringLiteral("strah"), QStringLiteral("Взносы в ПФР|Страховые"), 100, 2),
+            {QStringLiteral("d_zapol"), QStringLiteral("Дата заполнения"), 100},
+            GridColumn::computedColumn(QStringLiteral("fio"), QStringLiteral("Расчетное"), 100,
+                                       [](const Dataset& ds) { return ds.asString(QStringLiteral("family")).left(3); }),
+        });
+        grid->setRowColour([](const Dataset& ds) {
+            return ds.asBool(QStringLiteral("uvol")) ? skyBlue : QColor();
+        });
+    }
+
+    MemDataset forms;
+    DataGrid* grid;
+};
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void clickAt(QWidget* target, QPoint at)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QCoreApplication::sendEvent(target, &release);
+    }
+
+    void clickCell(int row, int column, int xOffset = -1)
+    {
+        const QRect cell = grid->visualRect(grid->datasetModel()->index(row, column));
+        clickAt(grid->viewport(), {xOffset < 0 ? cell.center().x() : cell.left() + xOffset, cell.center().y()});
+    }
+
+    UiHarness ui;
+    FormsWindow* window = ui.open<FormsWindow>();
+    DataGrid* grid = window->grid;
+    MemDataset& forms = window->forms;
+};
+
+TEST_F(DataGridTest, ShowsTheRowsWithTheirFormats)
+{
+    const QList<QStringList> expected = {
+        {QString(), QStringLiteral("1"), QStringLiteral("ИВАНОВ"), QStringLiteral("1234.50"), QStringLiteral("01.03.2010"), QStringLiteral("ИВА")},
+        {QString(), QStringLiteral("2"), QStringLiteral("ПЕТРОВ"), QString(), QString(), QStringLiteral("ПЕТ")},
+        {QString(), QStringLiteral("3"), QStringLiteral("СИДОРОВ"), QStringLiteral("0.00"), QStringLiteral("31.12.2011"), QStringLiteral("СИД")},
+    };
+    EXPECT_EQ(UiHarness::gridRows(*grid), expected);
+    EXPECT_EQ(UiHarness::grid(window, QStringLiteral("dbgrideh1")), grid);
+    EXPECT_FALSE(grid->isChecked(0, 0));
+    EXPECT_TRUE(grid->isChecked(1, 0));
+    EXPECT_EQ(grid->columnWidth(2), 150);
+    EXPECT_EQ(grid->columnOf(QStringLiteral("STRAH")), 3);
+}
+
+TEST_F(DataGridTest, TwoLevelTitlesDoubleTheHeader)
+{
+    MemDataset plain({field("name", FieldType::String, 10)});
+    DataGrid single(QStringLiteral("single"), window);
+    single.setDataset(&plain);
+    single.setColumns({{QStringLiteral("name"), QStringLiteral("Название")}});
+    EXPECT_EQ(grid->horizontalHeader()->sizeHint().height(), 2 * single.horizontalHeader()->sizeHint().height());
+}
+
+TEST_F(DataGridTest, RowColourComesFromTheCallback)
+{
+    EXPECT_FALSE(grid->rowColour(0).isValid());
+    EXPECT_EQ(grid->rowColour(1), skyBlue);
+}
+
+TEST_F(DataGridTest, SelectionAndDatasetCursorFollowEachOther)
+{
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    forms.next();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+
+    UiHarness::key(grid, Qt::Key_Down);
+    EXPECT_EQ(forms.recNo(), 3);
+    UiHarness::key(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(forms.asInteger(QStringLiteral("num")), 1);
+    UiHarness::key(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(forms.asInteger(QStringLiteral("num")), 3);
+
+    clickCell(1, 2);
+    EXPECT_EQ(forms.asString(QStringLiteral("family")), QStringLiteral("ПЕТРОВ"));
+}
+
+TEST_F(DataGridTest, ClickingTheCheckBoxTogglesAndPostsTheField)
+{
+    int posts = 0;
+    QObject::connect(&forms, &Dataset::afterPost, grid, [&posts] { ++posts; });
+
+    clickCell(2, 0, 10);
+    EXPECT_EQ(forms.asInteger(QStringLiteral("num")), 3) << "the click selects the row";
+    EXPECT_TRUE(forms.asBool(QStringLiteral("check")));
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(grid->isChecked(2, 0));
+
+    clickCell(2, 0, 10);
+    EXPECT_FALSE(forms.asBool(QStringLiteral("check")));
+    EXPECT_FALSE(grid->isChecked(2, 0));
+}
+
+TEST_F(DataGridTest, TitleClicksAreReportedAndTheMarkerIsTheWindowsChoice)
+{
+    int clicked = -1;
+    QObject::connect(grid, &DataGrid::titleClicked, grid, [&](int column) {
+        clicked = column;
+        grid->setSortMarker(column);
+    });
+    auto* header = grid->gridHeader();
+    clickAt(header->viewport(), {header->sectionViewportPosition(2) + 5, header->height() - 5});
+
+    EXPECT_EQ(clicked, 2);
+    EXPECT_EQ(header->sortMarkerSection(), 2);
+    EXPECT_EQ(header->sortMarkerOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(forms.recNo(), 1) << "a title click does not move the cursor";
+}
+
+TEST_F(DataGridTest, EnterAndDoubleClickActOnTheRow)
+{
+    int activated = 0;
+    QObject::connect(grid, &DataGrid::rowActivated, grid, [&activated] { ++activated; });
+    UiHarness::key(grid, Qt::Key_Return);
+    EXPECT_EQ(activated, 1);
+
+    const QPoint at = grid->visualRect(grid->datasetModel()->index(1, 2)).center();
+    clickAt(grid->viewport(), at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &dbl);
+    EXPECT_EQ(activated, 2);
+    EXPECT_EQ(forms.recNo(), 2);
+}
+
+TEST_F(DataGridTest, FollowsRowsAddedEditedAndDeleted)
+{
+    forms.append();
+    forms.setValue(QStringLiteral("num"), 4);
+    forms.setValue(QStringLiteral("family"), QStringLiteral("КУЗНЕЦОВ"));
+    forms.post();
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->cellText(3, 2), QStringLiteral("КУЗНЕЦОВ"));
+    EXPECT_EQ(grid->currentIndex().row(), 3) << "the new row is the current one";
+
+    forms.first();
+    forms.edit();
+    forms.setValue(QStringLiteral("family"), QStringLiteral("ИВАНОВА"));
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("ИВАНОВА")) << "the edited value shows before the post";
+    forms.post();
+
+    forms.remove();
+    UiHarness::settle();
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("ПЕТРОВ"));
+}
+
+TEST_F(DataGridTest, ReadingRowsLeavesTheCursorAndItsListenersAlone)
+{
+    forms.next();
+    int scrolls = 0;
+    QObject::connect(&forms, &Dataset::afterScroll, grid, [&scrolls] { ++scrolls; });
+
+    forms.addRow({5, QStringLiteral("ЯКОВЛЕВ"), 1.0, QDate(), false, false});
+    UiHarness::settle();
+
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(forms.asInteger(QStringLiteral("num")), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+TEST_F(DataGridTest, FrozenGridCatchesUpWhenThawed)
+{
+    {
+        GridFreeze freeze(*grid);
+        for (forms.first(); !forms.eof(); forms.next()) {
+            forms.edit();
+            forms.setValue(QStringLiteral("check"), true);
+            forms.post();
+        }
+        UiHarness::settle();
+        EXPECT_FALSE(grid->isChecked(0, 0)) << "a frozen grid does not follow";
+        forms.first();
+    }
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(grid->isChecked(row, 0)) << row;
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+TEST(DataGridAlone, OutlivesItsDataset)
+{
+    DataGrid grid(QStringLiteral("DBGridEh1"));
+    auto dataset = std::make_unique<MemDataset>(QList<FieldDef>{field("num", FieldType::Integer, 9)});
+    dataset->setRows({{1}, {2}});
+    grid.setDataset(dataset.get());
+    grid.setColumns({{QStringLiteral("num"), QStringLiteral("Номер")}});
+    ASSERT_EQ(grid.rowCount(), 2);
+
+    dataset.reset();
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,204 @@
+#include "platform/ui/Edits.h"
+#include "platform/ui/WorkingWindow.h"
+#include "platform/ui/testing/UiHarness.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using testing::UiHarness;
+
+class FormWindow : public WorkingWindow {
+public:
+    explicit FormWindow(QWidget* parent) : WorkingWindow(parent) {}
+};
+
+class EditsTest : public ::testing::Test {
+protected:
+    template <class Control>
+    Control* add(Control* control)
+    {
+        control->setParent(form);
+        control->show();
+        return control;
+    }
+
+    UiHarness ui;
+    FormWindow* form = ui.open<FormWindow>();
+};
+
+TEST_F(EditsTest, DateEditIsBlankUntilTypedAndReadsRealDatesOnly)
+{
+    auto* date = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    EXPECT_EQ(date->maskedText(), QStringLiteral("  .  .    "));
+    EXPECT_TRUE(date->isEmpty());
+    EXPECT_FALSE(date->date().isValid());
+
+    UiHarness::setText(form, QStringLiteral("dbdatetimeediteh1"), QStringLiteral("01022010"));
+    EXPECT_EQ(date->maskedText(), QStringLiteral("01.02.2010"));
+    EXPECT_EQ(date->date(), QDate(2010, 2, 1));
+
+    UiHarness::setText(form, QStringLiteral("DBDateTimeEditEh1"), QStringLiteral("3102"));
+    EXPECT_EQ(date->maskedText(), QStringLiteral("31.02.    "));
+    EXPECT_FALSE(date->isEmpty());
+    EXPECT_FALSE(date->date().isValid());
+
+    date->setDate(QDate(2011, 12, 31));
+    EXPECT_EQ(date->maskedText(), QStringLiteral("31.12.2011"));
+    date->setDate(QDate());
+    EXPECT_EQ(date->maskedText(), DateEdit::blankText);
+}
+
+TEST_F(EditsTest, MaskedEditReportsUnfilledPositionsAsBlanks)
+{
+    auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("   -   -      "));
+    EXPECT_EQ(snils->emptyText(), snils->maskedText());
+
+    UiHarness::type(snils, QStringLiteral("1234"));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("123-4  -      "));
+    UiHarness::setText(form, QStringLiteral("RzMaskEdit1"), QStringLiteral("11223344595"));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("112-233-445 95"));
+    UiHarness::type(snils, QStringLiteral("x"));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("112-233-445 95")) << "letters do not enter digit positions";
+}
+
+TEST_F(EditsTest, NumberEditTakesCommaAsPointAndRejectsOtherText)
+{
+    auto* sum = add(new NumberEdit(QStringLiteral("RzSpinEdit2")));
+    sum->setDecimals(2);
+    sum->setRange(0, 99999999999.0);
+
+    UiHarness::setText(form, QStringLiteral("RzSpinEdit2"), QStringLiteral("12,5"));
+    EXPECT_EQ(sum->text(), QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(sum->value(), 12.5);
+
+    UiHarness::type(sum, QStringLiteral("a7"));
+    EXPECT_EQ(sum->text(), QStringLiteral("12.57"));
+    UiHarness::type(sum, QStringLiteral("1"));
+    EXPECT_EQ(sum->text(), QStringLiteral("12.57")) << "no third decimal";
+
+    sum->setText(QString());
+    EXPECT_DOUBLE_EQ(sum->value(), 0.0) << "empty text reads as 0";
+}
+
+TEST_F(EditsTest, NumberEditLimitsAndRoundsValuesPutIntoIt)
+{
+    auto* sum = add(new NumberEdit(QStringLiteral("Sum")));
+    sum->setDecimals(2);
+    sum->setRange(0, 99999999999.0);
+    struct Case {
+        double put;
+        const char16_t* shown;
+    };
+    const Case cases[] = {{0.125, u"0.13"}, {-5, u"0.00"}, {123456789012.0, u"99999999999.00"}, {7, u"7.00"}};
+    for (const Case& c : cases) {
+        sum->setValue(c.put);
+        EXPECT_EQ(sum->text(), QString::fromUtf16(c.shown)) << c.put;
+    }
+
+    auto* donation = add(new NumberEdit(QStringLiteral("Don")));
+    donation->setDecimals(2);
+    donation->setRange(-9999999999.0, 99999999999.0);
+    donation->setValue(-100);
+    EXPECT_EQ(donation->text(), QStringLiteral("-100.00"));
+}
+
+TEST_F(EditsTest, SpinArrowsStayInRangeWhileTypedValuesAreNotForced)
+{
+    auto* period = add(new NumberEdit(QStringLiteral("RzSpinEdit1")));
+    period->setRange(0, 4);
+    period->setValue(3);
+
+    UiHarness::key(period, Qt::Key_Up);
+    EXPECT_EQ(period->text(), QStringLiteral("4"));
+    UiHarness::key(period, Qt::Key_Up);
+    EXPECT_EQ(period->text(), QStringLiteral("4"));
+    UiHarness::key(period, Qt::Key_Down);
+    EXPECT_EQ(period->text(), QStringLiteral("3"));
+
+    UiHarness::setText(form, QStringLiteral("RzSpinEdit1"), QStringLiteral("9"));
+    EXPECT_EQ(period->value(), 9);
+    UiHarness::type(period, QStringLiteral("."));
+    EXPECT_EQ(period->text(), QStringLiteral("9")) << "whole numbers only";
+}
+
+TEST_F(EditsTest, EnteringAZeroNumberEmptiesItForTyping)
+{
+    auto* sum = add(new NumberEdit(QStringLiteral("Sum")));
+    auto* other = add(new NumberEdit(QStringLiteral("Other")));
+    sum->setDecimals(2);
+    sum->setEmptyZeroOnEntry(true);
+    sum->setValue(0);
+    other->setValue(0);
+
+    UiHarness::type(sum, QString());
+    EXPECT_EQ(sum->text(), QString());
+    UiHarness::type(other, QString());
+    EXPECT_EQ(other->text(), QStringLiteral("0"));
+
+    sum->setValue(5);
+    UiHarness::type(other, QString());
+    UiHarness::type(sum, QString());
+    EXPECT_EQ(sum->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(EditsTest, CodedComboSelectsByCode)
+{
+    auto* kind = add(new CodeComboBox(QStringLiteral("RzComboBox3")));
+    kind->addCoded(QStringLiteral("ИСХОДНАЯ"), QStringLiteral("ИСХД"));
+    kind->addCoded(QStringLiteral("КОРРЕКТИРУЮЩАЯ"), QStringLiteral("КОРР"));
+    kind->addCoded(QStringLiteral("ОТМЕНЯЮЩАЯ"), QStringLiteral("ОТМН"));
+
+    EXPECT_TRUE(kind->selectCode(QStringLiteral("КОРР")));
+    EXPECT_EQ(kind->currentText(), QStringLiteral("КОРРЕКТИРУЮЩАЯ"));
+    EXPECT_EQ(kind->code(), QStringLiteral("КОРР"));
+
+    UiHarness::setText(form, QStringLiteral("RzComboBox3"), QStringLiteral("ОТМЕНЯЮЩАЯ"));
+    EXPECT_EQ(kind->code(), QStringLiteral("ОТМН"));
+
+    EXPECT_FALSE(kind->selectCode(QStringLiteral("XXXX")));
+    EXPECT_EQ(kind->code(), QString());
+}
+
+TEST_F(EditsTest, LineEditUpperCasesAndFiltersTypedCharacters)
+{
+    auto* name = add(new LineEdit(QStringLiteral("RzEdit1")));
+    name->setUpperCase(true);
+    UiHarness::type(name, QStringLiteral("иванов ёж"));
+    EXPECT_EQ(name->text(), QStringLiteral("ИВАНОВ ЁЖ"));
+    name->clear();
+    name->insert(QStringLiteral("paste"));
+    EXPECT_EQ(name->text(), QStringLiteral("PASTE")) << "pasted text is converted too";
+
+    auto* code = add(new LineEdit(QStringLiteral("Code")));
+    code->setAllowedCharacters(QStringLiteral("0123456789"));
+    code->setMaxLength(3);
+    UiHarness::type(code, QStringLiteral("6a4-3 1"));
+    EXPECT_EQ(code->text(), QStringLiteral("643"));
+    UiHarness::key(code, Qt::Key_Backspace);
+    EXPECT_EQ(code->text(), QStringLiteral("64"));
+}
+
+TEST_F(EditsTest, EnterMovesToTheNextControlThatTakesFocus)
+{
+    auto* first = add(new LineEdit(QStringLiteral("First")));
+    auto* skipped = add(new LineEdit(QStringLiteral("Skipped")));
+    auto* sum = add(new NumberEdit(QStringLiteral("Sum")));
+    auto* kind = add(new CodeComboBox(QStringLiteral("Kind")));
+    skipped->setEnabled(false);
+    for (QWidget* control : {static_cast<QWidget*>(first), static_cast<QWidget*>(sum), static_cast<QWidget*>(kind)})
+        moveFocusOnEnter(control);
+
+    UiHarness::type(first, QStringLiteral("x"));
+    UiHarness::key(first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), sum);
+    UiHarness::key(sum, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), kind);
+    EXPECT_EQ(first->text(), QStringLiteral("x"));
+}
+
+} // namespace
+} // namespace vorn

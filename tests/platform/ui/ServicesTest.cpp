@@ -1,0 +1,141 @@
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/ModalBoxes.h"
+#include "platform/ui/Panels.h"
+#include "platform/ui/WorkingWindow.h"
+#include "platform/ui/testing/UiHarness.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using testing::BoxAnswers;
+using testing::UiHarness;
+
+class ExportWindow : public WorkingWindow {
+public:
+    explicit ExportWindow(QWidget* parent)
+        : WorkingWindow(parent)
+        , busy(new BusyPanel(QStringLiteral("RzPanel2"), this))
+        , progress(new ProgressPanel(QStringLiteral("RzPanel3"), this))
+    {
+    }
+    BusyPanel* busy;
+    ProgressPanel* progress;
+};
+
+// Collects the failures a statement reports instead of failing the test.
+template <class Statement>
+void collectFailures(::testing::TestPartResultArray& failures, Statement&& statement)
+{
+    const ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    statement();
+}
+
+TEST(BoxAnswers, AnswersBoxesInOrderAndLogsTheirTexts)
+{
+    BoxAnswers answers;
+    answers.push(1);
+    answers.push(1);
+    showInfo(QStringLiteral("Предупреждение. Пустой номер пачки."));
+    showError(QStringLiteral("Ошибка\rчтения"));
+
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown().at(0).kind, QStringLiteral("info"));
+    EXPECT_EQ(answers.shown().at(1).kind, QStringLiteral("error"));
+    EXPECT_EQ(answers.lastText(), QStringLiteral("Ошибка\rчтения"));
+    EXPECT_EQ(answers.pending(), 0);
+}
+
+TEST(BoxAnswers, BoxWithoutAnswerFailsTheTestWithItsText)
+{
+    ::testing::TestPartResultArray failures;
+    collectFailures(failures, [] {
+        BoxAnswers answers;
+        showInfo(QStringLiteral("Неожиданное сообщение"));
+    });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("Неожиданное сообщение"), std::string::npos);
+}
+
+TEST(BoxAnswers, UnusedAnswersFailTheTest)
+{
+    ::testing::TestPartResultArray failures;
+    collectFailures(failures, [] {
+        BoxAnswers answers;
+        answers.push(2);
+    });
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_FALSE(hasBoxResponder()) << "the responder goes with the answers";
+}
+
+TEST(FileDialogs, FiltersAreConvertedForTheSystemDialog)
+{
+    EXPECT_EQ(dialogFilter(QStringLiteral("Файлы архива *.arj|*.arj|Все файлы *.*|*.*")),
+              QStringLiteral("Файлы архива *.arj (*.arj);;Все файлы *.* (*.*)"));
+    EXPECT_EQ(dialogFilter(QStringLiteral("XML Setup Files (*.xml)|*.xml")),
+              QStringLiteral("XML Setup Files (*.xml) (*.xml)"));
+    EXPECT_EQ(dialogFilter(QStringLiteral("Таблицы|*.dbf;*.DBF")), QStringLiteral("Таблицы (*.dbf *.DBF)"));
+}
+
+TEST(FileDialogs, TestsAnswerThemInOrder)
+{
+    UiHarness ui;
+    ui.dialogs().push(QDir(ui.programDir()).filePath(QStringLiteral("PFR")));
+    ui.dialogs().push(QString());
+
+    EXPECT_EQ(fileDialogs().chooseFolder(nullptr, QStringLiteral("Выберите каталог для записи"), ui.programDir()),
+              QDir(ui.programDir()).filePath(QStringLiteral("PFR")));
+    EXPECT_EQ(fileDialogs().openFile(nullptr, QStringLiteral("Выберите файл архива базы данных"), ui.programDir(),
+                                     QStringLiteral("*.arj|*.arj")),
+              QString()) << "a cancelled dialog";
+    EXPECT_EQ(ui.dialogs().titles(),
+              QStringList({QStringLiteral("Выберите каталог для записи"), QStringLiteral("Выберите файл архива базы данных")}));
+}
+
+TEST(UiHarness, LaysOutAProgramFolderWithAnEmptyBase)
+{
+    UiHarness ui;
+    for (const auto* name : {"ETALON", "report", "KLADR", "TEMP", "PFR", "ARHIV"})
+        EXPECT_TRUE(QFileInfo(QDir(ui.programDir()).filePath(QString::fromLatin1(name))).isDir()) << name;
+    EXPECT_TRUE(QDir(ui.databaseDir()).isEmpty());
+    EXPECT_EQ(windowHost(), &ui.host());
+    EXPECT_TRUE(ui.host().isVisible());
+}
+
+TEST(Panels, BusyPanelShowsOverItsWindowForAScope)
+{
+    UiHarness ui;
+    auto* window = ui.open<ExportWindow>();
+    EXPECT_FALSE(window->busy->isVisible());
+    {
+        const BusyScope busy(*window->busy);
+        EXPECT_TRUE(window->busy->isVisible());
+        EXPECT_EQ(window->busy->geometry().center(), window->rect().center());
+        EXPECT_TRUE(window->busy->findChild<QLabel*>()->text() == QStringLiteral("Идет обработка данных..."));
+    }
+    EXPECT_FALSE(window->busy->isVisible());
+}
+
+TEST(Panels, ProgressPanelCountsSteps)
+{
+    UiHarness ui;
+    auto* window = ui.open<ExportWindow>();
+    window->progress->start(QStringLiteral("Изменение структуры базы"), 1000);
+    for (int i = 0; i < 1000; ++i)
+        window->progress->step();
+    EXPECT_TRUE(window->progress->isVisible());
+    EXPECT_EQ(window->progress->position(), 1000);
+    EXPECT_EQ(window->progress->maximum(), 1000);
+    window->progress->finish();
+    EXPECT_FALSE(window->progress->isVisible());
+}
+
+} // namespace
+} // namespace vorn
