@@ -1,0 +1,64 @@
+#include "platform/data/MemDataset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/testing/UiHarness.h"
+#include "shell/Boxes.h"
+#include "shell/Warning2.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using testing::UiHarness;
+
+// Renders what the user would see into PNG files beside the test program, for a look by eye.
+QString screenshotFile(const QString& name)
+{
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.mkpath(QStringLiteral("screenshots"));
+    return folder.filePath(QStringLiteral("screenshots/") + name);
+}
+
+void expectRendered(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    ASSERT_FALSE(image.isNull()) << name.toStdString();
+    EXPECT_EQ(image.size(), widget.size() * widget.devicePixelRatio());
+    EXPECT_GT(image.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "more than a blank area";
+    const QString file = screenshotFile(name);
+    ASSERT_TRUE(image.save(file, "PNG")) << file.toStdString();
+    EXPECT_FALSE(QImage(file).isNull());
+}
+
+TEST(Screenshot, QuestionBoxAndGridRenderToPng)
+{
+    UiHarness ui;
+    ui.boxes().push(box::cancel);
+    EXPECT_FALSE(confirm(QStringLiteral("Вы действительно хотите\rудалить индивидуальные сведения\rза 2010 год?")));
+    expectRendered(*fWarning2(), QStringLiteral("warning2.png"));
+
+    MemDataset persons({FieldDef{QStringLiteral("snils"), FieldType::String, 14, 0, QString()},
+                        FieldDef{QStringLiteral("family"), FieldType::String, 40, 0, QString()},
+                        FieldDef{QStringLiteral("dohod"), FieldType::Float, 15, 2, QString()},
+                        FieldDef{QStringLiteral("check"), FieldType::Logical, 1, 0, QString()}});
+    persons.setRows({{QStringLiteral("112-233-445 95"), QStringLiteral("ИВАНОВ ИВАН ИВАНОВИЧ"), 15000.0, true},
+                     {QStringLiteral("123-456-789 64"), QStringLiteral("ПЕТРОВА МАРИЯ"), 23500.5, false}});
+    DataGrid grid(QStringLiteral("DBGridEh1"));
+    grid.resize(560, 160);
+    grid.setDataset(&persons);
+    grid.setColumns({GridColumn::checkBoxColumn(QStringLiteral("check"), QStringLiteral("Сотрудники| "), 30),
+                     {QStringLiteral("snils"), QStringLiteral("Сотрудники|Страховой номер"), 120},
+                     {QStringLiteral("family"), QStringLiteral("Сотрудники|Фамилия, Имя, Отчество"), 220},
+                     GridColumn::numberColumn(QStringLiteral("dohod"), QStringLiteral("Доход"), 100, 2)});
+    grid.setSortMarker(2);
+    grid.setRowColour([](const Dataset& ds) {
+        return ds.asBool(QStringLiteral("check")) ? QColor(166, 202, 240) : QColor();
+    });
+    expectRendered(grid, QStringLiteral("grid.png"));
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,316 @@
+#include "TablesFixture.h"
+
+#include "platform/dbf/DbfKey.h"
+#include "platform/dbf/DbfTable.h"
+#include "tests/support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+const TableCatalogue& standard()
+{
+    return TableCatalogue::standard();
+}
+
+const TableLayout& table(const char* name)
+{
+    const TableLayout* t = standard().find(QString::fromLatin1(name));
+    if (t == nullptr)
+        throw std::runtime_error(std::string("no table ") + name);
+    return *t;
+}
+
+QStringList fieldNames(const TableLayout& t)
+{
+    QStringList names;
+    for (const DbfField& f : t.fields)
+        names.append(f.name);
+    return names;
+}
+
+// The fields of `columns` as `t` has them, in that order.
+QList<DbfField> columnsOf(const TableLayout& t, const QStringList& columns)
+{
+    QList<DbfField> out;
+    for (const QString& c : columns) {
+        const int i = t.fieldIndex(c);
+        out.append(i < 0 ? DbfField{QStringLiteral("missing ") + c} : t.fields[i]);
+    }
+    return out;
+}
+
+void expectSameColumns(const QList<DbfField>& a, const QList<DbfField>& b, const std::string& what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].name.toLower(), b[i].name.toLower()) << what << " column " << i;
+        EXPECT_EQ(a[i].type, b[i].type) << what << " " << a[i].name.toStdString();
+        EXPECT_EQ(a[i].width, b[i].width) << what << " " << a[i].name.toStdString();
+        EXPECT_EQ(a[i].decimals, b[i].decimals) << what << " " << a[i].name.toStdString();
+    }
+}
+
+TEST(TableCatalogue, HoldsTheSeventyTablesInCreationOrder)
+{
+    const QStringList expected = QStringLiteral(
+        "region rayon gorod punkt street spisok anket otdel dolgn udl num dsv1 vygr_p vygr_s dsv3 dsv3zl "
+        "adv2 adv3 adv8 pfr ras_per kat_pl ter_us us_tr its_osn its_ds v_let vid_deyat kps maximum regres "
+        "lgot szv4 szv4s szv4l adv11 szv3 szv3s szv3l adv10 szv1 szv1s szv1l empty szvk szvk_org szvk_st "
+        "szvks szvkl organiz dolgn_k country rsv1 rsv1zl rsv1ras rsv2 rsv2p rsv2zl rv3 spv spvs spvl "
+        "m_punkt m_rayon m_region s_name s_father szv6 szv6s szv6l").split(u' ');
+    const QSet<QString> dictionaries{QStringLiteral("m_punkt"), QStringLiteral("m_rayon"),
+                                     QStringLiteral("m_region"), QStringLiteral("s_name"),
+                                     QStringLiteral("s_father")};
+    const QList<TableLayout>& tables = standard().tables();
+    ASSERT_EQ(tables.size(), expected.size());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString& name = expected[i];
+        const TableLayout& t = tables[i];
+        EXPECT_EQ(t.fileName, name + QStringLiteral(".dbf"));
+        EXPECT_EQ(t.folder, i < 5 ? TableFolder::Kladr : TableFolder::Base) << name.toStdString();
+        const QString stem = dictionaries.contains(name) ? name : name.toUpper();
+        EXPECT_EQ(t.templateName, stem + QStringLiteral(".DBF"));
+        EXPECT_EQ(t.languageDriver, 0xC9) << name.toStdString();
+    }
+}
+
+// The key expressions name only fields of their own table, and the engine accepts them.
+TEST(TableCatalogue, EveryTagNamesFieldsOfItsTable)
+{
+    static const QRegularExpression identifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*+(?!\\s*\\()"));
+    int tags = 0;
+    for (const TableLayout& t : standard().tables()) {
+        for (const DbfTagDefinition& tag : t.tags) {
+            ++tags;
+            for (const auto& m : identifier.globalMatch(tag.expression)) {
+                const QString word = m.captured();
+                EXPECT_GE(t.fieldIndex(word), 0) << t.fileName.toStdString() << " tag " << tag.name.toStdString()
+                                                 << ": no field " << word.toStdString();
+            }
+            EXPECT_NO_THROW(DbfKeyExpression::compile(tag.expression, t.fields, false, t.fileName))
+                << t.fileName.toStdString() << " tag " << tag.name.toStdString();
+        }
+    }
+    EXPECT_EQ(tags, 116);
+}
+
+TEST(TableCatalogue, KeepsTheTagsOfTheCatalogueInOrder)
+{
+    struct Case { const char* table; QList<DbfTagDefinition> tags; };
+    const Case cases[] = {
+        {"spisok.dbf", {{u"snils"_s, u"snils"_s}, {u"fio"_s, u"family+name+father"_s}, {u"tabnum"_s, u"tabnum"_s}}},
+        {"kat_pl.dbf", {{u"KOD"_s, u"KOD"_s}, {u"KOD_PFR"_s, u"KOD_KAT"_s}}},
+        {"regres.dbf", {{u"KOD"_s, u"KOD_REGR"_s}, {u"N_GR"_s, u"N_GR"_s}}},
+        {"kps.dbf", {{u"KOD"_s, u"COD"_s}}},
+        {"szv6.dbf", {{u"num_period"_s, u"STR(num,9)+STR(period,4)+str(kvartal,2)+tip_sved"_s}}},
+        {"adv2.dbf", {{u"num"_s, u"num"_s}, {u"d_zapol"_s, u"str(num,9)+dtos(d_zapol)"_s},
+                      {u"FIO"_s, u"str(num,9)+substr(family,1,15)+substr(name,1,15)+substr(father,1,15)"_s}}},
+        {"num.dbf", {}}, {"vygr_p.dbf", {}}, {"vygr_s.dbf", {}}, {"empty.dbf", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table(c.table).tags, c.tags) << c.table;
+}
+
+// Print queries unite these tables column by column, so count, order and types must agree.
+TEST(TableCatalogue, UnitedTablesHaveEqualColumns)
+{
+    const TableLayout& empty = table("empty.dbf");
+    const auto all = [](const char* name) { return table(name).fields; };
+    expectSameColumns(all("rsv1zl.dbf"),
+                      columnsOf(empty, u"num_doc family name father d_vid d_deyst sum0 sum1 sum2 sum3"_s.split(u' ')),
+                      "rsv1zl/empty");
+    expectSameColumns(all("rsv2zl.dbf"),
+                      columnsOf(empty, u"num_doc family name father snils year_birth d_beg d_end sum_str sum_nak "
+                                       u"sum_ff sum_tf"_s.split(u' ')),
+                      "rsv2zl/empty");
+    expectSameColumns(all("szvk_st.dbf"), columnsOf(empty, u"num_doc tip kod s_y s_m s_d"_s.split(u' ')),
+                      "szvk_st/empty");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"szv4s.dbf", "szv4l.dbf"}, {"szv3s.dbf", "szv3l.dbf"}, {"szv1s.dbf", "szv1l.dbf"},
+        {"szvks.dbf", "szvkl.dbf"}, {"szv4s.dbf", "szv1l.dbf"}, {"spvs.dbf", "szv6s.dbf"}, {"spvl.dbf", "szv6l.dbf"}};
+    for (const auto& [main, extra] : pairs)
+        expectSameColumns(all(main), all(extra), std::string(main) + "/" + extra);
+    // Rayon, gorod and punkt are read in one union too.
+    expectSameColumns(all("rayon.dbf"), all("gorod.dbf"), "rayon/gorod");
+    expectSameColumns(all("rayon.dbf"), all("punkt.dbf"), "rayon/punkt");
+}
+
+TEST(TableCatalogue, CounterAndFillerTables)
+{
+    const TableLayout& num = table("num.dbf");
+    EXPECT_EQ(fieldNames(num), u"num num_szv1 num_szv3 num_szv4 num_szvk num_szv6 num_spv num_rsv1 num_rsv2 "
+                               u"num_rv3 num_adv2 num_adv3 num_adv8 num_dsv1 num_dsv3"_s.split(u' '));
+    for (const DbfField& f : num.fields)
+        EXPECT_TRUE(f.type == 'N' && f.width == 10 && f.decimals == 0) << f.name.toStdString();
+    EXPECT_TRUE(num.rows.isEmpty());
+
+    const TableLayout& empty = table("empty.dbf");
+    ASSERT_EQ(empty.rows.size(), 1);
+    EXPECT_TRUE(empty.rows.front().isEmpty()) << "the filler row is blank";
+    const int period = empty.fieldIndex(u"period");
+    ASSERT_GE(period, 0);
+    EXPECT_EQ(empty.fields[period].type, 'N');
+}
+
+// Person and record numbers have one width everywhere, wide enough for ten digits.
+TEST(TableCatalogue, RecordNumbersShareOneWidth)
+{
+    const QSet<QString> numbers{u"num"_s, u"num_doc"_s, u"num_doc2"_s, u"num_org"_s};
+    for (const TableLayout& t : standard().tables()) {
+        for (const DbfField& f : t.fields) {
+            if (!numbers.contains(f.name) && t.fileName != u"num.dbf")
+                continue;
+            EXPECT_TRUE(f.type == 'N' && f.width == 10 && f.decimals == 0)
+                << t.fileName.toStdString() << "." << f.name.toStdString();
+        }
+    }
+}
+
+TEST(TableCatalogue, TemplateRowsTheFormsRelyOn)
+{
+    struct Case { const char* table; const char* field; QVariant value; };
+    const Case cases[] = {
+        {"kat_pl.dbf", "kod_kat", u"НР"_s},   {"kat_pl.dbf", "kod_kat", u"ФЛ"_s},
+        {"kat_pl.dbf", "kod_kat", u"БЕЗР"_s}, {"kat_pl.dbf", "kod_kat", u"ДП"_s},
+        {"kat_pl.dbf", "kod_kat", u"АВИА"_s}, {"kat_pl.dbf", "kod_kat", u"01"_s},
+        {"udl.dbf", "kod_pfr", u"ПАСПОРТ РОССИИ"_s}, {"udl.dbf", "kod_pfr", u"ПРОЧЕЕ"_s},
+        {"country.dbf", "code", u"643"_s},      {"vid_deyat.dbf", "kod_pfr", u"РАБОТА"_s},
+        {"ras_per.dbf", "period", qint64(1)},    {"ras_per.dbf", "period", qint64(4)},
+    };
+    for (const Case& c : cases) {
+        const TableLayout& t = table(c.table);
+        const int field = t.fieldIndex(QString::fromLatin1(c.field));
+        bool found = false;
+        for (const TableLayout::Row& row : t.rows) {
+            for (const auto& [index, value] : row)
+                found = found || (index == field && value == c.value);
+        }
+        EXPECT_TRUE(found) << c.table << " " << c.field << " " << c.value.toString().toStdString();
+    }
+    // The half-years of 2010 carry the codes 1 and 2.
+    const TableLayout& periods = table("ras_per.dbf");
+    QList<qint64> codes2010;
+    for (const TableLayout::Row& row : periods.rows) {
+        QHash<int, QVariant> values;
+        for (const auto& [index, value] : row)
+            values.insert(index, value);
+        if (values.value(periods.fieldIndex(u"year")) == QVariant(qint64(2010)))
+            codes2010.append(values.value(periods.fieldIndex(u"kvartal")).toLongLong());
+    }
+    EXPECT_EQ(codes2010, (QList<qint64>{1, 2}));
+}
+
+// The rates refer to categories by their kod, and each rate row has its own kod_regr.
+TEST(TableCatalogue, RateRowsBelongToCategories)
+{
+    const auto column = [](const TableLayout& t, QStringView field) {
+        QList<qint64> out;
+        const int index = t.fieldIndex(field);
+        for (const TableLayout::Row& row : t.rows) {
+            for (const auto& [i, value] : row) {
+                if (i == index)
+                    out.append(value.toLongLong());
+            }
+        }
+        return out;
+    };
+    const QList<qint64> categories = column(table("kat_pl.dbf"), u"kod");
+    EXPECT_EQ(QSet<qint64>(categories.begin(), categories.end()).size(), categories.size());
+    const TableLayout& rates = table("maximum.dbf");
+    for (const qint64 kod : column(rates, u"kod"))
+        EXPECT_TRUE(categories.contains(kod)) << kod;
+    const QList<qint64> scales = column(rates, u"kod_regr");
+    EXPECT_EQ(scales.size(), rates.rows.size());
+    EXPECT_EQ(QSet<qint64>(scales.begin(), scales.end()).size(), scales.size());
+}
+
+TEST(TableCatalogue, ParsesTheTextFormat)
+{
+    const TableCatalogue c = TableCatalogue::parse(
+        u"# comment\n"
+        "table a.dbf folder=base template=A.DBF driver=0x26\n"
+        "  tag Key = str(n,3)+t\n"
+        "  field n N 5\n"
+        "  field t C 10\n"
+        "  field x N 6 2\n"
+        "  field d D 8\n"
+        "  field ok L 1\n"
+        "  row n=7 t=\"say \"\"hi\"\"\" x=-1.5 d=31.12.2010 ok=T\n"
+        "  row\n"
+        "table b.dbf folder=kladr template=b.DBF\n"
+        "  field name C 1\n"_s);
+    ASSERT_EQ(c.tables().size(), 2);
+    const TableLayout& a = c.tables()[0];
+    EXPECT_EQ(a.languageDriver, 0x26);
+    EXPECT_EQ(a.tags, (QList<DbfTagDefinition>{{u"Key"_s, u"str(n,3)+t"_s}}));
+    ASSERT_EQ(a.fields.size(), 5);
+    EXPECT_EQ(a.fields[2].decimals, 2);
+    ASSERT_EQ(a.rows.size(), 2);
+    const TableLayout::Row expected{{0, qint64(7)}, {1, u"say \"hi\""_s}, {2, -1.5}, {3, QDate(2010, 12, 31)}, {4, true}};
+    EXPECT_EQ(a.rows[0], expected);
+    EXPECT_TRUE(a.rows[1].isEmpty());
+    EXPECT_EQ(c.tables()[1].folder, TableFolder::Kladr);
+    EXPECT_EQ(c.find(u"B.DBF"), &c.tables()[1]);
+}
+
+TEST(TableCatalogue, RejectsFaultyDescriptionsWithTheirLine)
+{
+    const QString head = u"table a.dbf folder=base template=A.DBF\n  field n N 5\n  field t C 3\n"_s;
+    struct Case { QString text; int line; };
+    const Case cases[] = {
+        {u"  field n N 5\n"_s, 1},                               // outside a table
+        {u"table a.dbf folder=home template=A.DBF\n"_s, 1},      // unknown folder
+        {u"table a.dbf folder=base\n"_s, 1},                     // no template
+        {u"table a.dbf folder=base template=A.DBF\n"_s, 1},      // no fields
+        {head + u"  field verylongname C 3\n"_s, 4},
+        {head + u"  field m M 10\n"_s, 4},
+        {head + u"  field c C 255\n"_s, 4},
+        {head + u"  field N C 3\n"_s, 4},                        // twice, whatever the case
+        {head + u"  tag broken\n"_s, 4},
+        {head + u"  row t=\"four\"\n"_s, 4},                     // too long
+        {head + u"  row t=abc\n"_s, 4},                          // text without quotes
+        {head + u"  row n=1.5\n"_s, 4},                          // decimals in a whole number
+        {head + u"  row n=123456\n"_s, 4},                       // too wide
+        {head + u"  row z=1\n"_s, 4},                            // no such field
+        {head + u"  row t=\"open\n"_s, 4},
+        {head + u"table A.DBF folder=base template=A.DBF\n  field n N 5\n"_s, 4},
+        {u"table d.dbf folder=base template=D.DBF\n  field d D 8\n  row d=31.02.2010\n"_s, 3},
+        {u"table d.dbf folder=base template=D.DBF\n  field d D 8\n  frobnicate\n"_s, 3},
+    };
+    for (const Case& c : cases) {
+        try {
+            TableCatalogue::parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const TableCatalogueError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.text.toStdString() << " -> " << e.what();
+        }
+    }
+}
+
+// The build writes the templates into the program folder from the same descriptions.
+TEST(TableCatalogue, ProgramFolderHoldsEveryTemplate)
+{
+    const QString etalon = QDir(programDir()).filePath(u"ETALON"_s);
+    for (const TableLayout& t : standard().tables()) {
+        ASSERT_FALSE(DbfTable::findFile(etalon, t.templateName).isEmpty()) << t.templateName.toStdString();
+        DbfTable dbf;
+        dbf.open(etalon, t.templateName);
+        ASSERT_EQ(dbf.fieldCount(), t.fields.size()) << t.fileName.toStdString();
+        for (int i = 0; i < dbf.fieldCount(); ++i) {
+            EXPECT_EQ(dbf.field(i).name, t.fields[i].name);
+            EXPECT_EQ(dbf.field(i).type, t.fields[i].type);
+            EXPECT_EQ(dbf.field(i).width, t.fields[i].width);
+            EXPECT_EQ(dbf.field(i).decimals, t.fields[i].decimals);
+        }
+        EXPECT_EQ(dbf.languageDriver(), t.languageDriver);
+        EXPECT_EQ(dbf.recordCount(), t.rows.size()) << t.fileName.toStdString();
+    }
+}
+
+} // namespace
+} // namespace vorn::test
