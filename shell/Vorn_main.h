@@ -1,18 +1,91 @@
 #pragma once
 
-#include <QMainWindow>
+#include "platform/files/RunTempDir.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/WindowHost.h"
 
-// The main window of the program.
-class TfVorn_main : public QMainWindow
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+
+// The main window: the shell of the program. It runs the start-up road at its first
+// activation, owns the two INI files for the whole run and hosts every working window.
+class TfVorn_main : public QMainWindow, public vorn::WindowHost
 {
     Q_OBJECT
 
 public:
-    explicit TfVorn_main(QWidget* parent = nullptr);
+    // programPath: the folder of the executable; arguments: the command line without the
+    // program name.
+    TfVorn_main(const QString& programPath, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfVorn_main() override;
 
-    // The folder of the executable, with the ETALON, report, KLADR, TEMP, PFR and ARHIV
-    // folders beside it.
-    QString ProgramPath;
+    // Public fields, read by every other window.
+    QString ProgramPath;  // with a trailing separator
     QString Version;
     QString VersionDate;
+    QString DatabasePath; // without a trailing separator
+    QString TempPath;     // a folder of this run inside the system's temporary folder
+    std::unique_ptr<vorn::IniFile> ProgramIni;
+    std::unique_ptr<vorn::IniFile> DatabaseIni;
+    QString ProgramIniName;
+    QString DatabaseIniName;
+    bool KladrMode = false;
+
+    QMenuBar* ActionMainMenuBar1 = nullptr;
+
+    // The start-up road; runs once, at the first activation.
+    void FormActivate();
+    bool startupDone() const { return m_started; }
+
+    // Creating what is missing and bringing the tables of the base up to date.
+    void Proverka_file(QObject* sender);
+    void Update_file(QObject* sender);
+    void CreateIni(const QString& fileName);
+    void CreateIniBase(const QString& fileName);
+
+    // Menu handlers of the shell.
+    void ActExitExecute();
+    void ActAboutExecute();
+    void Act_HelpExecute();
+    void Act_nastrExecute();
+
+    // WindowHost
+    QWidget* mainWindow() const override;
+    QWidget* clientArea() const override;
+    void setMenuEnabled(bool enabled) override;
+    bool menuEnabled() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildComponents();
+    void placeBlocks();
+    void showProblems(const QStringList& problems);
+
+    QWidget* m_client = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Verify = nullptr;
+    QWidget* RzPanel2 = nullptr;
+    QLabel* RzLabel85 = nullptr;
+    QProgressBar* RzProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* m_statusPanel0 = nullptr;
+    QLabel* m_statusPanel1 = nullptr;
+    QLabel* RzClockStatus1 = nullptr;
+
+    QStringList m_arguments;
+    std::unique_ptr<vorn::RunTempDir> m_runTemp;
+    bool m_started = false;
 };
+
+// The one main window of the run, or null before it exists.
+TfVorn_main* fVorn_main();

@@ -12,3 +12,11 @@ QString fixture(const QString& relativePath);
 QString programDir();
 
 } // namespace vorn::test
+
+#include <ostream>
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,261 @@
+#include "shell/Nastr.h"
+#include "shell/Vorn_main.h"
+
+#include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using vorn::testing::BoxAnswers;
+using vorn::testing::DialogAnswers;
+using vorn::testing::UiHarness;
+
+// Stands for the information-bases window, which refuses the program's closing while open.
+class TfInfBaz : public vorn::WorkingWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfInfBaz(QWidget* parent) : vorn::WorkingWindow(parent) {}
+};
+
+namespace {
+
+class MainWindow : public testing::Test {
+protected:
+    MainWindow()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("ETALON"));
+        QDir(folder.path()).mkpath(QStringLiteral("KLADR"));
+        const QDir etalon(QDir(vorn::test::programDir()).filePath(QStringLiteral("ETALON")));
+        for (const QString& name : etalon.entryList(QDir::Files))
+            QFile::copy(etalon.filePath(name), path(QStringLiteral("ETALON/") + name));
+    }
+
+    QString path(const QString& relative) const { return QDir(folder.path()).filePath(relative); }
+
+    std::unique_ptr<TfVorn_main> start(const QStringList& arguments = {})
+    {
+        auto window = std::make_unique<TfVorn_main>(folder.path(), arguments);
+        window->FormActivate();
+        UiHarness::settle();
+        return window;
+    }
+
+    QTemporaryDir folder;
+    BoxAnswers boxes;
+};
+
+} // namespace
+
+TEST_F(MainWindow, FirstStartCreatesTheIniFilesTheBaseAndTheCaption)
+{
+    auto window = start();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Vorn_gorv.ini"))));
+    EXPECT_EQ(window->DatabasePath, path(QStringLiteral("DataBase")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/Vorn.ini"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/spisok.dbf"))));
+    for (const char* sub : {"TEMP", "PFR", "ARHIV"})
+        EXPECT_FALSE(vorn::findExisting(folder.path(), QString::fromLatin1(sub)).isEmpty()) << sub;
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - База №1"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().startsWith(
+        QStringLiteral("Программа подготовки отчетных документов для ПФР версии 1.37 от 06.07.2010г")));
+    EXPECT_TRUE(window->menuEnabled());
+    EXPECT_FALSE(window->TempPath.isEmpty());
+    EXPECT_TRUE(QDir(window->TempPath).exists());
+    EXPECT_EQ(window->DatabaseIni->readString(QStringLiteral("Rekviz"), QStringLiteral("Reg_num"), {}),
+              QStringLiteral("000-000-000000"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainWindow, TheRoadRunsOnceOnly)
+{
+    auto window = start();
+    QFile::remove(path(QStringLiteral("Vorn_gorv.ini")));
+    window->FormActivate();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Vorn_gorv.ini"))));
+}
+
+TEST_F(MainWindow, KladrFlagComesFromTheFirstArgumentInAnyCase)
+{
+    struct Case { QStringList arguments; bool expected; };
+    const Case cases[] = {
+        {{QStringLiteral("/KLADR")}, true},
+        {{QStringLiteral("/kladr")}, true},
+        {{QStringLiteral("/KlAdR"), QStringLiteral("x")}, true},
+        {{QStringLiteral("x"), QStringLiteral("/KLADR")}, false},
+        {{QStringLiteral("/KLADR2")}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(start(c.arguments)->KladrMode, c.expected) << c.arguments.join(u' ').toStdString();
+}
+
+TEST_F(MainWindow, StartUpDeletesTheIndexFilesOfTheOtherEngine)
+{
+    QDir().mkpath(path(QStringLiteral("DataBase")));
+    for (const char* file : {"DataBase/old.CDX", "DataBase/keep.mdx", "KLADR/kladr.MDX", "KLADR/region.cdx"}) {
+        QFile f(path(QString::fromLatin1(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    start();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataBase/old.CDX"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/keep.mdx"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("KLADR/kladr.MDX"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("KLADR/region.cdx"))));
+}
+
+TEST_F(MainWindow, ClosingAsksUnlessSwitchedOff)
+{
+    auto window = start();
+    window->show();
+
+    boxes.push(2); // "Отменить"
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Вы действительно хотите выйти\rиз программы \"Vorn_gorv\"?"));
+
+    boxes.push(1);
+    EXPECT_TRUE(window->close());
+
+    window->show();
+    window->ProgramIni->writeBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), false);
+    boxes.forgetShown();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainWindow, ClosingIsRefusedWhileTheInformationBasesAreOpen)
+{
+    auto window = start();
+    window->show();
+    vorn::childWindow<TfInfBaz>(window.get())->show();
+    boxes.push(1);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("Необходимо сначала выйти из режима\r\"Информационные базы\" по кнопке \"Выход\"!"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindow, WorkingWindowsAreCentredAndRecentred)
+{
+    auto window = start();
+    window->showNormal();
+    struct Case { QSize size; QPoint expected; };
+    const Case cases[] = {
+        {{809, 700}, {0, 78}},
+        {{810, 700}, {1, 78}},
+        {{1000, 594}, {96, 24}},
+        {{1000, 595}, {96, 25}},
+    };
+    // The rule takes the outer size of the main window.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(cases[0].size - frame);
+    auto* settings = vorn::childWindow<TfNastr>(window.get());
+    settings->show();
+    UiHarness::settle();
+    for (const Case& c : cases) {
+        window->resize(c.size - frame);
+        UiHarness::settle();
+        EXPECT_EQ(settings->pos(), c.expected) << c.size.width() << "x" << c.size.height();
+    }
+    EXPECT_FALSE(window->menuEnabled());
+    UiHarness::click(settings, QStringLiteral("RzBitBtn1"));
+    UiHarness::settle();
+    EXPECT_TRUE(window->menuEnabled());
+    EXPECT_EQ(vorn::openWindow<TfNastr>(), nullptr);
+}
+
+TEST_F(MainWindow, SettingsWindowShowsAndSavesTheOptions)
+{
+    auto window = start();
+    DialogAnswers dialogs;
+    vorn::IniFile& ini = *window->ProgramIni;
+    auto* settings = vorn::childWindow<TfNastr>(window.get());
+    settings->show();
+    UiHarness::settle();
+
+    EXPECT_EQ(UiHarness::text(settings, QStringLiteral("RzButtonEdit1")), QStringLiteral("C:\\Program Files\\CheckXML"));
+    EXPECT_TRUE(UiHarness::control<QCheckBox>(settings, QStringLiteral("Is_Exit"))->isChecked());
+    EXPECT_FALSE(UiHarness::control<QCheckBox>(settings, QStringLiteral("Save_adv62"))->isChecked());
+    EXPECT_TRUE(UiHarness::control<QCheckBox>(settings, QStringLiteral("Save_nom_pach"))->isChecked());
+
+    // A folder without the checker is refused and nothing is written.
+    const QString noChecker = path(QStringLiteral("checker"));
+    ASSERT_TRUE(QDir().mkpath(noChecker));
+    dialogs.push(noChecker);
+    settings->RzButtonEdit1->findChild<QAction*>(QStringLiteral("RzButtonEdit1Button"))->trigger();
+    EXPECT_EQ(dialogs.titles().value(0), QStringLiteral("Выберите каталог программы CheckXML"));
+    EXPECT_EQ(settings->RzButtonEdit1->text(), noChecker);
+    boxes.push(1);
+    UiHarness::click(settings, QStringLiteral("RzBitBtn2"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("В указанном каталоге нет программы\rпроверки XML-файлов CHECKXML.EXE!"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Memory"), QStringLiteral("CheckXML"), {}), QStringLiteral("C:\\Program Files\\CheckXML"));
+    EXPECT_NE(vorn::openWindow<TfNastr>(), nullptr);
+
+    // A folder with the checker's program in any case is taken.
+    QFile(QDir(noChecker).filePath(QStringLiteral("checkxml.EXE"))).open(QIODevice::WriteOnly);
+    UiHarness::click(settings, QStringLiteral("Save_adv62"));
+    UiHarness::click(settings, QStringLiteral("Is_Exit"));
+    UiHarness::click(settings, QStringLiteral("RzBitBtn2"));
+    UiHarness::settle();
+    EXPECT_EQ(ini.readString(QStringLiteral("Memory"), QStringLiteral("CheckXML"), {}), noChecker);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("Memory"), QStringLiteral("Adv62_first"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), true));
+    EXPECT_EQ(ini.readString(QStringLiteral("Memory"), QStringLiteral("Szv62p"), {}), QStringLiteral("1"));
+    EXPECT_EQ(vorn::openWindow<TfNastr>(), nullptr);
+}
+
+TEST_F(MainWindow, SettingsAcceptAnEmptyCheckerFolder)
+{
+    auto window = start();
+    auto* settings = vorn::childWindow<TfNastr>(window.get());
+    settings->show();
+    settings->RzButtonEdit1->clear();
+    UiHarness::click(settings, QStringLiteral("RzBitBtn2"));
+    UiHarness::settle();
+    EXPECT_TRUE(window->ProgramIni->valueExists(QStringLiteral("Memory"), QStringLiteral("CheckXML")));
+    EXPECT_EQ(window->ProgramIni->readString(QStringLiteral("Memory"), QStringLiteral("CheckXML"), QStringLiteral("x")), QString());
+    EXPECT_EQ(vorn::openWindow<TfNastr>(), nullptr);
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheVersion)
+{
+    auto window = start();
+    boxes.push(1);
+    window->ActAboutExecute();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().kind, QStringLiteral("TAboutBox"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Версия: 1.37 от 06.07.2010г"));
+}
+
+TEST_F(MainWindow, MissingHelpFileIsReported)
+{
+    auto window = start();
+    boxes.push(1);
+    window->Act_HelpExecute();
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Не найден файл справки"))) << boxes.lastText().toStdString();
+}
+
+TEST_F(MainWindow, ScreenshotShowsTheMenuBar)
+{
+    auto window = start();
+    window->showNormal();
+    window->resize(1024, 700);
+    UiHarness::settle();
+    const QImage image = window->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    const QString out = QDir(vorn::test::programDir()).filePath(QStringLiteral("../tests/screenshots"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(image.save(QDir(out).filePath(QStringLiteral("main-window.png"))));
+    EXPECT_TRUE(window->ActionMainMenuBar1->isVisible());
+}
+
+#include "MainWindowTest.moc"
