@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -201,12 +202,10 @@ void TfVorn_main::FormActivate()
     m_runTemp = std::make_unique<vorn::RunTempDir>();
     TempPath = m_runTemp->path();
 
-    ProgramIniName = vorn::joinPath(ProgramPath, QStringLiteral("Vorn_gorv.ini"));
-    const QString existingProgramIni = vorn::findExisting(ProgramPath, QStringLiteral("Vorn_gorv.ini"));
-    if (!existingProgramIni.isEmpty())
-        ProgramIniName = existingProgramIni;
+    ProgramIniName = vorn::pathForNew(ProgramPath, QStringLiteral("Vorn_gorv.ini"));
+    const bool programIniMissing = !QFile::exists(ProgramIniName);
     ProgramIni = std::make_unique<vorn::IniFile>(ProgramIniName);
-    if (existingProgramIni.isEmpty())
+    if (programIniMissing)
         CreateIni(ProgramIniName);
 
     DatabasePath = vorn::databasePathFrom(*ProgramIni, ProgramPath);
@@ -215,12 +214,10 @@ void TfVorn_main::FormActivate()
     Proverka_file(this);
     processPendingMessages();
 
-    DatabaseIniName = vorn::joinPath(DatabasePath, QStringLiteral("Vorn.ini"));
-    const QString existingDatabaseIni = vorn::findExisting(DatabasePath, QStringLiteral("Vorn.ini"));
-    if (!existingDatabaseIni.isEmpty())
-        DatabaseIniName = existingDatabaseIni;
+    DatabaseIniName = vorn::pathForNew(DatabasePath, QStringLiteral("Vorn.ini"));
+    const bool databaseIniMissing = !QFile::exists(DatabaseIniName);
     DatabaseIni = std::make_unique<vorn::IniFile>(DatabaseIniName);
-    if (existingDatabaseIni.isEmpty())
+    if (databaseIniMissing)
         CreateIniBase(DatabaseIniName);
 
     // The base folder keeps only .mdx index files, the address folder only .cdx ones.

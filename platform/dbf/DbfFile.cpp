@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -103,11 +104,21 @@ void DbfFile::openFile(bool exclusive)
     m_exclusive = exclusive;
 }
 
+qint64 DbfFile::currentSize() const
+{
+    struct stat info {};
+    if (::fstat(fd(), &info) != 0)
+        fail(DbfError::Kind::Io, QStringLiteral("размер файла не определяется: ") + systemError());
+    return info.st_size;
+}
+
 void DbfFile::readHeader()
 {
-    const qint64 size = m_file.size();
     QByteArray bytes(DbfHeader::kFixedSize, '\0');
     const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), 0);
+    // The size is taken after the count: another program writes a record before it counts
+    // it, so the size seen now holds every record counted.
+    const qint64 size = currentSize();
     if (got >= DbfHeader::kFixedSize) {
         const int length = DbfHeader::lengthIn(bytes);
         if (length > DbfHeader::kFixedSize && length <= size) {
@@ -329,7 +340,7 @@ void DbfFile::reload()
     ++m_generation;
     if (count == recordCount())
         return;
-    if (m_header.recordOffset(count + 1) > m_file.size())
+    if (m_header.recordOffset(count + 1) > currentSize())
         fail(DbfError::Kind::Damaged, QStringLiteral("файл повреждён: заголовок называет %1 записей").arg(count));
     m_header.recordCount = count;
     rebuildTags();
@@ -366,7 +377,11 @@ DbfFile::WriteLock::WriteLock(DbfFile& file) : m_file(file)
     lock.l_whence = SEEK_SET;
     lock.l_start = kWriteLockOffset;
     lock.l_len = 1;
-    if (::fcntl(file.fd(), F_SETLKW, &lock) != 0)
+    int result = 0;
+    do {
+        result = ::fcntl(file.fd(), F_SETLKW, &lock);
+    } while (result != 0 && errno == EINTR); // a signal is no reason to give up the wait
+    if (result != 0)
         file.fail(DbfError::Kind::Locked, QStringLiteral("таблица не блокируется для записи: ") + systemError());
 }
 

@@ -88,6 +88,8 @@ private:
     void touched(quint32 recno, QByteArrayView written);
     QDate updateDate();
     int fd() const { return m_file.handle(); }
+    // The file's size on disk now, as other programs left it.
+    qint64 currentSize() const;
 
     QString m_path;
     QString m_fileName;

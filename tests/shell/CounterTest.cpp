@@ -4,10 +4,10 @@
 #include "shell/Counter.h"
 #include "shell/TableCheck.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,33 +81,21 @@ TEST_F(CounterTest, TwoProcessesNeverShareANumber)
 {
     constexpr int kEach = 100;
     const QString childOut = QDir(root()).filePath(u"child.txt"_s);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        QFile out(childOut);
-        if (!out.open(QIODevice::WriteOnly))
-            ::_exit(1);
-        try {
-            const Counter counter(basePath());
-            for (int i = 0; i < kEach; ++i)
-                out.write(QByteArray::number(counter.next(u"num"_s)) + '\n');
-        } catch (...) {
-            ::_exit(2);
-        }
-        out.close();
-        ::_exit(0);
-    }
+    QProcess other;
+    other.start(QStringLiteral(VORN_COUNTER_WRITER),
+                {basePath(), u"num"_s, QString::number(kEach), childOut});
+    ASSERT_TRUE(other.waitForStarted());
     QSet<qint64> issued;
     const Counter counter(basePath());
     for (int i = 0; i < kEach; ++i)
         issued.insert(counter.next(u"num"_s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(other.waitForFinished(60000));
 
     QFile in(childOut);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    for (const QByteArray& line : in.readAll().split('\n')) {
+    const QByteArray written = in.readAll();
+    ASSERT_EQ(other.exitCode(), 0) << written.toStdString();
+    for (const QByteArray& line : written.split('\n')) {
         if (!line.isEmpty())
             issued.insert(line.toLongLong());
     }

@@ -59,9 +59,10 @@ protected:
 TEST_F(MainWindow, FirstStartCreatesTheIniFilesTheBaseAndTheCaption)
 {
     auto window = start();
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Vorn_gorv.ini"))));
+    EXPECT_EQ(window->ProgramIniName, path(QStringLiteral("vorn_gorv.ini")));
+    EXPECT_TRUE(QFile::exists(window->ProgramIniName));
     EXPECT_EQ(window->DatabasePath, path(QStringLiteral("DataBase")));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/Vorn.ini"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/vorn.ini"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/spisok.dbf"))));
     for (const char* sub : {"TEMP", "PFR", "ARHIV"})
         EXPECT_FALSE(vorn::findExisting(folder.path(), QString::fromLatin1(sub)).isEmpty()) << sub;
@@ -76,12 +77,25 @@ TEST_F(MainWindow, FirstStartCreatesTheIniFilesTheBaseAndTheCaption)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(MainWindow, AnExistingProgramIniInAnyCaseIsKept)
+{
+    vorn::IniFile ini(path(QStringLiteral("VORN_GORV.INI")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), path(QStringLiteral("bases/second"))));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), QStringLiteral("Вторая база")));
+    auto window = start();
+    EXPECT_EQ(window->ProgramIniName, path(QStringLiteral("VORN_GORV.INI")));
+    EXPECT_EQ(window->DatabasePath, path(QStringLiteral("bases/second")));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Вторая база")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("bases/second/anket.dbf"))));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Memory"))); // not recreated
+}
+
 TEST_F(MainWindow, TheRoadRunsOnceOnly)
 {
     auto window = start();
-    QFile::remove(path(QStringLiteral("Vorn_gorv.ini")));
+    QFile::remove(window->ProgramIniName);
     window->FormActivate();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Vorn_gorv.ini"))));
+    EXPECT_FALSE(QFile::exists(window->ProgramIniName));
 }
 
 TEST_F(MainWindow, KladrFlagComesFromTheFirstArgumentInAnyCase)
