@@ -1,5 +1,7 @@
 #include "shell/TableCheck.h"
 
+#include "shell/IndexFiles.h"
+
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 
@@ -118,6 +120,11 @@ void TableCheck::buildTags(const TableLayout& table, const QString& folder)
         for (const DbfTagDefinition& tag : table.tags)
             dbf.addIndex(tag.name, tag.expression);
         dbf.close();
+        // The address folder keeps compound index files only (as the reindexing builds them).
+        if (table.folder == TableFolder::Base)
+            buildProductionIndex(folder, table.fileName, table.tags);
+        else
+            buildCompoundIndex(folder, table.fileName, table.tags);
     } catch (const DbfError& e) {
         m_problems.append(QStringLiteral("Не удалось построить индексы таблицы %1:\r%2").arg(table.fileName, e.problem()));
     }

@@ -2,12 +2,16 @@
 
 #include "platform/files/Paths.h"
 #include "platform/process/Process.h"
+#include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
 #include "shell/AboutBox.h"
 #include "shell/Boxes.h"
+#include "shell/IndexFiles.h"
 #include "shell/IniSetup.h"
+#include "shell/MainMenu.h"
 #include "shell/Nastr.h"
+#include "shell/StructureUpdate.h"
 #include "shell/TableCatalogue.h"
 #include "shell/TableCheck.h"
 
@@ -94,6 +98,7 @@ void TfVorn_main::buildComponents()
     ActionMainMenuBar1 = new QMenuBar(this);
     ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     setMenuBar(ActionMainMenuBar1);
+    vorn::buildMainMenu(*this);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -118,17 +123,9 @@ void TfVorn_main::buildComponents()
     Verify->move(8, 8);
     Verify->hide();
 
-    RzPanel2 = new QFrame(m_client);
-    RzPanel2->setObjectName(QStringLiteral("RzPanel2"));
-    static_cast<QFrame*>(RzPanel2)->setFrameShape(QFrame::Box);
-    RzPanel2->resize(kProgressBlock);
-    auto* progressLayout = new QVBoxLayout(RzPanel2);
-    RzLabel85 = new QLabel(QStringLiteral("Изменение структуры базы"), RzPanel2);
-    RzLabel85->setObjectName(QStringLiteral("RzLabel85"));
-    RzProgressBar1 = new QProgressBar(RzPanel2);
-    RzProgressBar1->setObjectName(QStringLiteral("RzProgressBar1"));
-    progressLayout->addWidget(RzLabel85);
-    progressLayout->addWidget(RzProgressBar1);
+    // Shown and driven by the structure migration.
+    RzPanel2 = new vorn::ProgressPanel(QStringLiteral("RzPanel2"), m_client);
+    RzPanel2->bar()->setObjectName(QStringLiteral("RzProgressBar1"));
     RzPanel2->hide();
 
     StatusBar1 = new QStatusBar(this);
@@ -212,6 +209,7 @@ void TfVorn_main::FormActivate()
 
     placeBlocks();
     Proverka_file(this);
+    defineTableTags();
     processPendingMessages();
 
     DatabaseIniName = vorn::pathForNew(DatabasePath, QStringLiteral("Vorn.ini"));
@@ -221,10 +219,10 @@ void TfVorn_main::FormActivate()
         CreateIniBase(DatabaseIniName);
 
     // The base folder keeps only .mdx index files, the address folder only .cdx ones.
-    vorn::removeMatching(DatabasePath, QStringLiteral("*.cdx"));
+    vorn::removeIndexFiles(DatabasePath, QStringLiteral("*.cdx"));
     const QString kladr = vorn::findExisting(ProgramPath, QStringLiteral("KLADR"));
     if (!kladr.isEmpty())
-        vorn::removeMatching(kladr, QStringLiteral("*.mdx"));
+        vorn::removeIndexFiles(kladr, QStringLiteral("*.mdx"));
 
     setWindowTitle(QStringLiteral("Программа подготовки отчетных документов для ПФР версии ") + Version
                    + QStringLiteral(" от ") + VersionDate + QStringLiteral(" - ")
@@ -260,11 +258,14 @@ void TfVorn_main::Proverka_file(QObject*)
 
 void TfVorn_main::Update_file(QObject*)
 {
-    // The engine keeps the tags of existing tables in memory: they are declared once the
-    // tables have the structure of their templates.
-    const QString kladr = vorn::findExisting(ProgramPath, QStringLiteral("KLADR"));
-    vorn::TableCatalogue::standard().defineTags(DatabasePath,
-                                                kladr.isEmpty() ? vorn::joinPath(ProgramPath, QStringLiteral("KLADR")) : kladr);
+    vorn::StructureUpdate update(this, RzPanel2, ProgramPath, DatabasePath);
+    update.run();
+}
+
+void TfVorn_main::defineTableTags()
+{
+    // The engine keeps the tags in memory and builds them when a table is opened.
+    vorn::TableCatalogue::standard().defineTags(DatabasePath, vorn::pathForNew(ProgramPath, QStringLiteral("KLADR")));
 }
 
 void TfVorn_main::showProblems(const QStringList& problems)

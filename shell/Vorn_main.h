@@ -10,8 +10,11 @@
 
 class QLabel;
 class QMenuBar;
-class QProgressBar;
 class QStatusBar;
+
+namespace vorn {
+class ProgressPanel;
+}
 
 // The main window: the shell of the program. It runs the start-up road at its first
 // activation, owns the two INI files for the whole run and hosts every working window.
@@ -70,13 +73,12 @@ private:
     void buildComponents();
     void placeBlocks();
     void showProblems(const QStringList& problems);
+    void defineTableTags();
 
     QWidget* m_client = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* Verify = nullptr;
-    QWidget* RzPanel2 = nullptr;
-    QLabel* RzLabel85 = nullptr;
-    QProgressBar* RzProgressBar1 = nullptr;
+    vorn::ProgressPanel* RzPanel2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* m_statusPanel0 = nullptr;
     QLabel* m_statusPanel1 = nullptr;

@@ -1,0 +1,165 @@
+#include "refbooks/Sinch_klas.h"
+
+#include "platform/dbf/DbfError.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panels.h"
+#include "refbooks/ClassifierSync.h"
+#include "shell/Boxes.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TfSinch_klas::TfSinch_klas(QWidget* parent) : vorn::WorkingWindow(parent)
+{
+    setObjectName(QStringLiteral("fSinch_klas"));
+    setWindowTitle(QStringLiteral("Синхронизация классификаторов"));
+
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+    auto* layout = new QVBoxLayout(panel);
+
+    auto* heading = new QLabel(QStringLiteral("Синхронизация классификаторов"), panel);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+
+    auto* boxes = new QVBoxLayout;
+    const QList<vorn::Classifier>& all = vorn::classifiers();
+    for (int i = 0; i < all.size(); ++i) {
+        auto* box = new QCheckBox(all[i].caption, panel);
+        box->setObjectName(QStringLiteral("RzCheckBox%1").arg(i + 1));
+        RzCheckBoxes.append(box);
+        boxes->addWidget(box);
+    }
+    boxes->addSpacing(8);
+    RzCheckBox = new QCheckBox(QStringLiteral("Синхронизировать ВСЕ классификаторы"), panel);
+    RzCheckBox->setObjectName(QStringLiteral("RzCheckBox"));
+    RzCheckBox->setFont(bold);
+    boxes->addWidget(RzCheckBox);
+    layout->addLayout(boxes);
+    layout->addStretch();
+
+    m_progress = new QFrame(panel);
+    m_progress->setObjectName(QStringLiteral("RzPanel1"));
+    m_progress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* bars = new QVBoxLayout(m_progress);
+    bars->addWidget(new QLabel(QStringLiteral("Всего выполнено:"), m_progress));
+    m_total = new QProgressBar(m_progress);
+    m_total->setObjectName(QStringLiteral("RzProgressBar1"));
+    bars->addWidget(m_total);
+    m_classifierText = new QLabel(QStringLiteral("Классификатор:"), m_progress);
+    m_classifierText->setObjectName(QStringLiteral("RzLabel2"));
+    bars->addWidget(m_classifierText);
+    m_classifier = new QProgressBar(m_progress);
+    m_classifier->setObjectName(QStringLiteral("RzProgressBar2"));
+    bars->addWidget(m_classifier);
+    m_progress->hide();
+    layout->addWidget(m_progress);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    RzBitBtn2 = new vorn::Button(QStringLiteral("RzBitBtn2"), QStringLiteral("Синхронизация"), panel);
+    RzBitBtn1 = new vorn::Button(QStringLiteral("RzBitBtn1"), QStringLiteral("Выход"), panel);
+    buttons->addWidget(RzBitBtn2);
+    buttons->addWidget(RzBitBtn1);
+    layout->addLayout(buttons);
+
+    connect(RzCheckBox, &QCheckBox::clicked, this, &TfSinch_klas::RzCheckBoxClick);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn2Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn1Click);
+}
+
+void TfSinch_klas::formShow()
+{
+    RzCheckBox->setFocus();
+}
+
+void TfSinch_klas::RzCheckBoxClick()
+{
+    for (QCheckBox* box : std::as_const(RzCheckBoxes))
+        box->setChecked(RzCheckBox->isChecked());
+}
+
+void TfSinch_klas::setIdle(bool idle)
+{
+    RzBitBtn1->setEnabled(idle);
+    RzBitBtn2->setEnabled(idle);
+    RzCheckBox->setEnabled(idle);
+    for (QCheckBox* box : std::as_const(RzCheckBoxes))
+        box->setEnabled(idle);
+    m_progress->setVisible(!idle);
+}
+
+void TfSinch_klas::RzBitBtn2Click()
+{
+    setIdle(false);
+    vorn::keepPainting();
+    const bool done = synchronise();
+    if (done && AutoMode == 0)
+        vorn::warn(QStringLiteral("Синхронизация завершена."));
+    setIdle(true);
+}
+
+// False when a classifier failed; the user has been told which.
+bool TfSinch_klas::synchronise()
+{
+    const vorn::ClassifierSync sync(DatabasePath, vorn::findExisting(ProgramPath, QStringLiteral("ETALON")));
+    const QList<vorn::Classifier>& all = vorn::classifiers();
+    int ticked = 0;
+    for (const QCheckBox* box : std::as_const(RzCheckBoxes))
+        ticked += box->isChecked() ? 1 : 0;
+    m_total->setRange(0, qMax(ticked, 1));
+    m_total->setValue(0);
+    for (int i = 0; i < all.size(); ++i) {
+        if (!RzCheckBoxes[i]->isChecked())
+            continue;
+        m_classifier->setValue(0);
+        m_classifierText->setText(all[i].progress);
+        vorn::keepPainting();
+        try {
+            m_classifier->setRange(0, int(qMax<qint64>(sync.templateRows(all[i]), 1)));
+            sync.run(all[i], [this] {
+                m_classifier->setValue(m_classifier->value() + 1);
+                vorn::keepPainting();
+            });
+        } catch (const vorn::ClassifierSyncError& e) {
+            vorn::warn(e.message());
+            return false;
+        } catch (const vorn::DbfError& e) {
+            vorn::warn(QStringLiteral("Классификатор \"%1\" не синхронизирован:\r%2").arg(all[i].caption, e.message()));
+            return false;
+        }
+        m_total->setValue(m_total->value() + 1);
+    }
+    return true;
+}
+
+void TfSinch_klas::RzBitBtn1Click()
+{
+    leave();
+}
+
+void TfSinch_klas::driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath)
+{
+    auto* window = vorn::childWindow<TfSinch_klas>(parent);
+    window->AutoMode = 1;
+    window->ProgramPath = programPath;
+    window->DatabasePath = databasePath;
+    window->show();
+    for (int i = 0; i < 12; ++i)
+        window->RzCheckBoxes[i]->setChecked(true);
+    window->update();
+    vorn::keepPainting();
+    window->RzBitBtn2Click();
+    window->RzBitBtn1Click();
+}

@@ -1,0 +1,190 @@
+#include "IndexFileReader.h"
+#include "UiBaseFixture.h"
+
+#include "platform/dbf/DbfTable.h"
+#include "platform/ui/Button.h"
+#include "shell/Boxes.h"
+#include "shell/Indeks.h"
+#include "shell/StructureUpdate.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+class IndeksTest : public UiBaseFixture
+{
+protected:
+    TfIndeks* open()
+    {
+        return ui.open<TfIndeks>(nullptr, [&](TfIndeks& w) { w.ProgramPath = programPath(); });
+    }
+
+    QStringList pictures(const TfIndeks* w) const
+    {
+        QStringList out;
+        for (int row = 0; row < reorganisedTables().size(); ++row)
+            out.append(w->rowPicture(row));
+        return out;
+    }
+
+    int count(const QString& folder, const QString& wildcard) const
+    {
+        return int(QDir(folder).entryList({wildcard}, QDir::Files).size());
+    }
+
+    void addDeletedRow(const QString& folder, const QString& table)
+    {
+        DbfTable t;
+        t.open(folder, table);
+        t.append();
+        t.post();
+        t.remove();
+    }
+};
+
+TEST_F(IndeksTest, TheAllBoxTicksTheGroupsAndTheirPictures)
+{
+    TfIndeks* w = open();
+    EXPECT_EQ(pictures(w), QStringList(66, u"Im_minus"_s));
+    UiHarness::click(w, u"RzCheckBox9"_s);
+    EXPECT_TRUE(w->RzCheckBox1->isChecked() && w->RzCheckBox2->isChecked() && w->RzCheckBox3->isChecked());
+    EXPECT_EQ(pictures(w), QStringList(66, u"Im_plus"_s));
+    UiHarness::click(w, u"RzCheckBox9"_s);
+    EXPECT_EQ(pictures(w), QStringList(66, u"Im_minus"_s));
+    w->leave();
+}
+
+TEST_F(IndeksTest, RunsWithoutAGroupAskForOne)
+{
+    TfIndeks* w = open();
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    UiHarness::click(w, u"RzBitBtn3"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Для начала индексации баз\rнеобходимо выбрать базы,\rкоторые необходимо индексировать!"_s,
+                           u"Для начала упаковки баз\rнеобходимо выбрать базы,\rкоторые необходимо упаковывать!"_s}));
+    w->leave();
+}
+
+TEST_F(IndeksTest, IndexingTheAddressGroupFromTheMenuBuildsTheCompoundIndexes)
+{
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox1"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Индексация завершена!"_s});
+    for (const char16_t* name : {u"region.cdx", u"rayon.cdx", u"gorod.cdx", u"punkt.cdx", u"street.cdx"}) {
+        const ReadIndex cdx = readCdx(QDir(kladrPath()).filePath(QString::fromUtf16(name)));
+        EXPECT_EQ(cdx.problem, QString()) << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(cdx.tags.size(), 2);
+    }
+    const QStringList shown = pictures(w);
+    EXPECT_EQ(shown.mid(37, 5), QStringList(5, u"Im_yes"_s));
+    EXPECT_EQ(shown.first(), u"Im_minus"_s);
+    EXPECT_TRUE(w->RzBitBtn1->isEnabled());
+    UiHarness::click(w, u"RzBitBtn2"_s);
+    EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+TEST_F(IndeksTest, PackingInAutomaticModePacksReindexesAndShowsOnlyThePackMessage)
+{
+    addDeletedRow(basePath(), u"spisok.dbf"_s);
+    addDeletedRow(basePath(), u"pfr.dbf"_s);
+    addDeletedRow(kladrPath(), u"street.dbf"_s);
+    ui.boxes().push(box::accept);
+    TfIndeks::drive(nullptr, programPath(), 1, {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers},
+                    TfIndeks::Run::Pack);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s});
+    EXPECT_EQ(openWindow<TfIndeks>(), nullptr);
+    for (const auto& [folder, table] : {std::pair{basePath(), u"spisok.dbf"_s}, std::pair{basePath(), u"pfr.dbf"_s},
+                                        std::pair{kladrPath(), u"street.dbf"_s}}) {
+        DbfTable t;
+        t.open(folder, table);
+        EXPECT_EQ(t.recordCount(), 0) << table.toStdString() << ": the deleted row is gone";
+    }
+    EXPECT_EQ(count(basePath(), u"*.mdx"_s), 61) << "every base table with tags has its index file";
+    EXPECT_EQ(count(kladrPath(), u"*.cdx"_s), 5);
+}
+
+TEST_F(IndeksTest, AnErrorEndsTheRunNamesTheTableAndFreesTheWindow)
+{
+    DbfTable holder; // another program instance holding a table
+    holder.open(basePath(), u"anket.dbf"_s);
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Индексация прервана на таблице anket.dbf"_s));
+    EXPECT_EQ(w->rowPicture(0), u"Im_yes"_s);
+    EXPECT_EQ(w->rowPicture(1), u"Im_no"_s);
+    EXPECT_TRUE(w->RzBitBtn1->isEnabled() && w->RzCheckBox2->isEnabled()) << "the window is usable again";
+    w->leave();
+}
+
+// The structure update with the windows it drives.
+class StructureUpdateTest : public IndeksTest
+{
+protected:
+    void run() { StructureUpdate(&ui.host(), nullptr, programPath(), basePath()).run(); }
+};
+
+TEST_F(StructureUpdateTest, CurrentTablesWithAMissingAddressIndexRunOnlyTheAddressReindex)
+{
+    TfIndeks::drive(nullptr, programPath(), 1, {TableGroup::Address}, TfIndeks::Run::Index);
+    QFile::remove(QDir(kladrPath()).filePath(u"region.cdx"_s));
+    ui.boxes().push(box::accept);
+    run();
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList{u"Необходима индексация классификатора адресов.\rСейчас она будет запущена автоматически."_s});
+    EXPECT_EQ(count(kladrPath(), u"*.cdx"_s), 5);
+    ui.boxes().forgetShown();
+    run();
+    EXPECT_TRUE(ui.boxes().texts().isEmpty()) << "nothing to do";
+}
+
+TEST_F(StructureUpdateTest, ARebuildRunsTheWholeFollowUp)
+{
+    {
+        DbfTagCatalog::instance().define(basePath(), u"spisok.dbf"_s, {});
+        QList<DbfField> fields = TableCatalogue::standard().find(u"spisok.dbf"_s)->fields;
+        fields.removeLast();
+        QFile::remove(DbfTable::findFile(basePath(), u"spisok.dbf"_s));
+        DbfTable::create(basePath(), u"spisok.dbf"_s, fields, 0xC9);
+        DbfTable spisok;
+        spisok.open(basePath(), u"spisok.dbf"_s);
+        spisok.append();
+        spisok.setValue(u"family", u"СИДОРОВ"_s);
+        spisok.post();
+        TableCatalogue::standard().defineTags(basePath(), kladrPath());
+    }
+    for (int i = 0; i < 5; ++i)
+        ui.boxes().push(box::accept);
+    run();
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Сейчас будет произведено изменение\rструктуры баз данных."_s,
+                           u"После обновления структуры баз данных\rнеобходима упаковка и индексация.\r"
+                           "Сейчас она будет запущена автоматически."_s,
+                           u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s,
+                           u"Сейчас будет произведена\rсинхронизация классификаторов."_s,
+                           u"Все процедуры по обновлению\rбаз данных завершены."_s}));
+    EXPECT_EQ(count(basePath(), u"*.mdx"_s), 61) << "the follow-up brings every index file back";
+    EXPECT_EQ(count(kladrPath(), u"*.cdx"_s), 5);
+    DbfTable spisok;
+    spisok.open(basePath(), u"spisok.dbf"_s);
+    spisok.setIndexName(u"fio"_s);
+    EXPECT_EQ(spisok.recordCount(), 1);
+    EXPECT_EQ(spisok.value(u"family").toString(), u"СИДОРОВ"_s);
+    EXPECT_TRUE(ui.host().menuEnabled()) << "every window was left";
+}
+
+} // namespace
+} // namespace vorn::test

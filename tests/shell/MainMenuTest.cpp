@@ -1,0 +1,499 @@
+#include "shell/Indeks.h"
+#include "shell/MainMenu.h"
+#include "shell/Nastr.h"
+#include "shell/Vorn_main.h"
+#include "refbooks/Sinch_klas.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using vorn::testing::BoxAnswers;
+using vorn::testing::UiHarness;
+
+namespace {
+
+// The menu as the user sees it, one item a line, two blanks of indent per level: a submenu
+// by its title, a separator as "-", a command as "caption | action name" (no name when the
+// item has no action).
+const QString kExpectedMenu = uR"menu(Ввод данных
+  Анкеты застрахованных лиц: АДВ-&1 | Act_Anket
+  Заявление об обмене: АДВ-&2 | Act_Adv2
+  Заявления о выдаче дубликата: АДВ-&3 | Act_Adv3
+  Сведения о смерти: АДВ-&8 | Act_Adv8
+  Листок исправления: АДВ-&9 | Act_Adv9
+  -
+  Индивидуальные сведения
+    Формы СЗВ-&1 (с 1996 по 2000г) | Act_Szv1
+    Формы СЗВ-&3 (2001г) | Act_Szv3
+    Формы СЗВ-&4 (с 2002 по 2009г) | Act_Szv4
+    -
+    Формы СЗВ-&6 (с 2010г) | Act_szv6
+    Формы СПВ-1 (с 2&010г) | Act_spv
+  -
+  Сводная ведомость
+    Сводная ведомость АДВ-&10 (2001г) | Act_Adv10
+    Сводная ведомость АДВ-11 (с &2002 по 2009г) | Act_Adv11
+  -
+  Расчет страховых взносов
+    Формы РСВ-&1 (с 2010г) | Act_Rsv1
+    Формы РСВ-&2 (с 2010г) | Act_Rsv2
+    Формы РВ-&3 (с 2010г) | Act_Rv3
+  -
+  Сведения о трудовом стаже: СЗВ-К | Act_SzvK
+  -
+  Дополнительные страховые взносы: ДСВ
+    Заявления на доп.страховые взносы: ДСВ-&1 | Dsv1
+    Реестр застрахованных лиц: ДСВ-&3 | Act_Dsv3
+Выгрузка
+  Выгрузка АДВ-&1 | ActV_adv1
+  Выгрузка АДВ-&2 | ActV_adv2
+  Выгрузка АДВ-&3 | ActV_adv3
+  Выгрузка АДВ-&8 | ActV_adv8
+  -
+  Выгрузка индивидуальных сведений
+    Выгрузка СЗВ-&1 (с 1996 по 2000г) | Act_V_szv1
+    Выгрузка СЗВ-&3 (2001г) | Act_V_Szv3
+    Выгрузка СЗВ-&4 (с 2002 по 2009г) | Act_V_szv4
+    -
+    Выгрузка СЗВ-&6 (с 2010г) | Act_v_szv6
+    Выгрузка СПВ-1 (с &2010г) | Act_V_Spv1
+  -
+  Выгрузка сводной ведомости
+    Выгрузка сводной ведомости АДВ-&10 (2001г) | Act_V_Adv10
+    Выгрузка сводной ведомости АДВ-11 (с &2002 по 2009г) | Act_V_adv11
+  -
+  Выгрузка расчета страховых взносов
+    Выгрузка РСВ-&1 (с 2010г) | Act_v_rsv1
+    Выгрузка РСВ-&2 (с 2010г) | Act_v_rsv2
+    Выгрузка РВ-&3 (с 2010г) | Act_v_rv3
+  -
+  Выгрузка СЗВ-К | Act_V_szvk
+  -
+  Выгрузка ДСВ
+    Выгрузка ДСВ-&1 | ActV_dsv1
+    Выгрузка ДСВ-&3 | ActV_dsv3
+Настройки
+  Реквизиты предприятия | ActRekviz
+  Настройки программы | Act_nastr
+Классификаторы
+  Отделы | ActOtdel
+  Должности | ActDolgn
+  -
+  Управления ПФР | Act_Pfr
+  -
+  Страны мира | Act_Country
+  Классификатор адресов | Act_Kladr
+  -
+  Расчетные периоды | Act_Ras_per
+  Категории плательщика | Act_Kat_pl
+  -
+  Справочники для стажа ИС
+    Территориальные условия | Act_Ter_us
+    Особые условия труда | Act_Us_tr
+    Списки вредных профессий | Act_KPS
+    Исчисляемый стаж
+      Основание | Act_Isch_stag_osn
+      Дополнительные сведения | Act_Isch_stag_dop
+    Выслуга лет | Act_V_let
+  -
+  Справочники для СЗВ-К
+    Виды трудовой деятельности | Act_Vid_deyat
+    Организации для СЗВ-К | Act_Organiz
+    Должности для СЗВ-К | Act_Dolgn_k
+  -
+  Удостоверения личности | Act_Udl
+  -
+  Имена и отчества
+    Имена | Act_s_name
+    Отчества | Act_s_father
+  -
+  Место рождения
+    Населенные пункты | Act_m_punkt
+    Районы | Act_m_rayon
+    Регионы | Act_m_region
+Статистика
+  Список форм СЗВ-&1,3,4 | Act_spis_szv
+  Список форм СЗВ-6,СПВ-1 | Act_Spis_szv6
+  Статистические данные по СЗВ-6 | Act_stat_szv6
+Сервис
+  Информационные базы | ActInfBaz
+  Реорганизация базы | ActReorg
+  Архивация и восстановление | Act_Copy
+  -
+  Экспорт данных
+     |
+  Импорт данных
+    Файлы ПФР | Act_Import_pfr
+    Из программы "&Tarbel" | Act_Import_tarbel
+    &DBF-файлы | Act_import_dbf
+    -
+    КЛАДР | ActKLADR
+  -
+  Просмотр и редактирование &XML-файлов | Act_XML_edit
+  -
+  Проверка пачек X&ML | Act_Verify_XML
+  -
+  Печать форм из пачек XM&L | Act_Print_XML
+  -
+  Синхронизация классификаторов | Act_Sinch_klas
+  -
+  Массовые операции
+    Определение типа стажа СЗВ-&1,3,4 | Act_Mass_stag
+    Определение типа стажа СЗВ-6,СПВ-1 | Act_Mass_stag2
+    -
+    Перерасчет страховых взносов СЗВ-1,&3,4 | Act_Mas_vznos
+    Перерасчет страховых взносов СЗВ-6,СПВ-1 | Act_mas_vznos2
+    -
+    Удаление индивидуальных сведений СЗВ-1,3,&4 | Act_Mass_del
+    Удаление индивидуальных сведений СЗВ-6,СПВ-1 | Act_mass_del2
+    -
+    Копирование СЗВ-4 за год | Act_Copy_Szv4
+    Копирование СЗВ-&6 за период |
+    Копирование СЗВ-4 в СЗВ-6 | Act_mass_4_6
+Справка
+  Руководство пользователя | Act_Help
+  -
+  О программе | ActAbout
+Выход | ActExit)menu"_s;
+
+// Commands whose windows exist; all others wait for their windows, disabled.
+const QSet<QString> kWorkingCommands = {
+    u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s,
+};
+
+void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
+{
+    for (const QAction* action : actions) {
+        if (action->isSeparator())
+            lines << indent + u'-';
+        else if (const QMenu* menu = action->menu()) {
+            lines << indent + menu->title();
+            describe(menu->actions(), indent + u"  "_s, lines);
+        } else {
+            const QString name = action->objectName();
+            lines << indent + action->text() + u" |"_s + (name.isEmpty() ? QString() : u' ' + name);
+        }
+    }
+}
+
+QStringList describeMenu(const QMenuBar& bar)
+{
+    QStringList lines;
+    describe(bar.actions(), {}, lines);
+    return lines;
+}
+
+// Every command item of the bar, depth first.
+QList<QAction*> commandItems(const QList<QAction*>& actions)
+{
+    QList<QAction*> items;
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        if (const QMenu* menu = action->menu())
+            items << commandItems(menu->actions());
+        else
+            items << action;
+    }
+    return items;
+}
+
+// Sees the previews of the report engine instead of showing them while it lives.
+class PreviewCatcher {
+public:
+    explicit PreviewCatcher(vorn::Report::PreviewInterceptor interceptor)
+    {
+        vorn::Report::setPreviewInterceptor(std::move(interceptor));
+    }
+    ~PreviewCatcher() { vorn::Report::setPreviewInterceptor({}); }
+    PreviewCatcher(const PreviewCatcher&) = delete;
+    PreviewCatcher& operator=(const PreviewCatcher&) = delete;
+};
+
+class MainMenu : public testing::Test {
+protected:
+    MainMenu()
+    {
+        const QDir etalon(QDir(vorn::test::programDir()).filePath(u"ETALON"_s));
+        QDir(folder.path()).mkpath(u"ETALON"_s);
+        for (const QString& name : etalon.entryList(QDir::Files))
+            QFile::copy(etalon.filePath(name), path(u"ETALON/"_s + name));
+        window = std::make_unique<TfVorn_main>(folder.path(), QStringList());
+        window->FormActivate();
+        UiHarness::settle();
+    }
+
+    QString path(const QString& relative) const { return QDir(folder.path()).filePath(relative); }
+
+    QMenuBar& bar() const { return *window->ActionMainMenuBar1; }
+
+    QAction* action(const QString& name) const
+    {
+        const QList<QAction*> found = window->findChildren<QAction*>(name);
+        EXPECT_EQ(found.size(), 1) << name.toStdString();
+        return found.value(0);
+    }
+
+    QTemporaryDir folder;
+    BoxAnswers boxes;
+    std::unique_ptr<TfVorn_main> window;
+};
+
+} // namespace
+
+TEST_F(MainMenu, EveryItemIsInItsPlaceWithItsCaption)
+{
+    const QStringList expected = kExpectedMenu.split(u'\n');
+    const QStringList actual = describeMenu(bar());
+    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+TEST_F(MainMenu, EachOfTheActionsIsReachableFromExactlyOneItem)
+{
+    QStringList reached;
+    for (const QAction* item : commandItems(bar().actions())) {
+        if (!item->objectName().isEmpty())
+            reached << item->objectName();
+        EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+    }
+    EXPECT_EQ(reached.size(), 84);
+    EXPECT_EQ(QSet<QString>(reached.begin(), reached.end()).size(), 84);
+
+    QStringList named;
+    for (const QAction* any : window->findChildren<QAction*>())
+        if (any->objectName().startsWith(u"Act"_s) || any->objectName() == u"Dsv1")
+            named << any->objectName();
+    named.sort();
+    reached.sort();
+    EXPECT_EQ(named, reached);
+}
+
+TEST_F(MainMenu, CommandsWithoutTheirWindowsWaitDisabledWithTheHint)
+{
+    for (const QAction* item : commandItems(bar().actions())) {
+        const QString name = item->objectName();
+        if (name.isEmpty()) {
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+            continue;
+        }
+        EXPECT_EQ(item->isEnabled(), kWorkingCommands.contains(name)) << name.toStdString();
+        if (!item->isEnabled()) {
+            EXPECT_EQ(item->toolTip(), u"Режим в разработке"_s) << name.toStdString();
+            EXPECT_EQ(item->statusTip(), u"Режим в разработке"_s) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(MainMenu, ItemsWithoutAnActionDoNothing)
+{
+    int inert = 0;
+    for (QAction* item : commandItems(bar().actions())) {
+        if (!item->objectName().isEmpty())
+            continue;
+        ++inert;
+        item->trigger();
+        UiHarness::settle();
+        EXPECT_TRUE(vorn::openWorkingWindows().isEmpty());
+        EXPECT_TRUE(window->menuEnabled());
+    }
+    EXPECT_EQ(inert, 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
+{
+    struct Case {
+        QString action;
+        std::function<vorn::WorkingWindow*()> openWindow;
+        QString exitButton;
+    };
+    const Case cases[] = {
+        {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
+        {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
+        {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.toStdString());
+        action(c.action)->trigger();
+        UiHarness::settle();
+        vorn::WorkingWindow* opened = c.openWindow();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_EQ(opened->parentWidget(), window->clientArea());
+        EXPECT_FALSE(bar().isEnabled());
+
+        action(c.action)->trigger();
+        UiHarness::settle();
+        EXPECT_EQ(c.openWindow(), opened);
+        EXPECT_EQ(vorn::openWorkingWindows().size(), 1);
+        EXPECT_FALSE(bar().isEnabled());
+
+        UiHarness::click(opened, c.exitButton);
+        UiHarness::settle();
+        EXPECT_TRUE(bar().isEnabled());
+        EXPECT_EQ(c.openWindow(), nullptr);
+    }
+}
+
+TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
+{
+    action(u"Act_Sinch_klas"_s)->trigger();
+    UiHarness::settle();
+    TfSinch_klas* sync = vorn::openWindow<TfSinch_klas>();
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->AutoMode, 0);
+    EXPECT_EQ(sync->ProgramPath, window->ProgramPath);
+    EXPECT_EQ(sync->DatabasePath, window->DatabasePath);
+    sync->RzBitBtn1Click();
+    UiHarness::settle();
+
+    action(u"ActReorg"_s)->trigger();
+    UiHarness::settle();
+    const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
+    ASSERT_NE(reorganisation, nullptr);
+    EXPECT_EQ(reorganisation->AutoMode, 0);
+    EXPECT_EQ(reorganisation->ProgramPath, window->ProgramPath);
+}
+
+TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
+{
+    boxes.push(1);
+    action(u"ActAbout"_s)->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().kind, u"TAboutBox"_s);
+
+    boxes.push(1);
+    action(u"Act_Help"_s)->trigger();
+    EXPECT_TRUE(boxes.lastText().startsWith(u"Не найден файл справки"_s)) << boxes.lastText().toStdString();
+
+    window->show();
+    window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true);
+    boxes.push(2); // the closing question answered "Отменить"
+    action(u"ActExit"_s)->trigger();
+    EXPECT_EQ(boxes.lastText(), u"Вы действительно хотите выйти\rиз программы \"Vorn_gorv\"?"_s);
+    EXPECT_TRUE(window->isVisible());
+    boxes.push(1);
+    action(u"ActExit"_s)->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainMenu, Rsv2FormsAreForIndividualEntrepreneursOnly)
+{
+    const QString refusal = u"Внимание!\rДанная форма подается только\rиндивидуальными предпринимателями.\r"
+                            u"У Вас в реквизитах предприятия указано,\rчто Вы являетесь организацией."_s;
+    struct Case {
+        std::optional<QString> tip;
+        bool opens;
+    };
+    const Case cases[] = {{std::nullopt, false}, {u"1"_s, false}, {u"2"_s, true}, {u"0"_s, true}};
+    vorn::IniFile& ini = *window->DatabaseIni;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip.value_or(u"(missing)"_s).toStdString());
+        ini.deleteKey(u"Rekviz"_s, u"Tip"_s);
+        if (c.tip)
+            ini.writeString(u"Rekviz"_s, u"Tip"_s, *c.tip);
+        EXPECT_EQ(vorn::mayOpenRsv2(ini), c.opens);
+
+        bool opened = false;
+        const vorn::MenuHandler handler = vorn::forEntrepreneursOnly([&](TfVorn_main&) { opened = true; });
+        boxes.forgetShown();
+        if (!c.opens)
+            boxes.push(1);
+        handler(*window);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(boxes.texts(), c.opens ? QStringList() : QStringList{refusal});
+    }
+    EXPECT_FALSE(vorn::forEntrepreneursOnly({}));
+}
+
+TEST_F(MainMenu, BlankAdv9FormIsPreviewedAndPrints)
+{
+    // The template is found whatever the case of its name.
+    QDir(folder.path()).mkpath(u"REPORT"_s);
+    ASSERT_TRUE(QFile::copy(QDir(vorn::test::sourceDir()).filePath(u"report/adv-9.fr3"_s),
+                            path(u"REPORT/ADV-9.FR3"_s)));
+    const QString pdf = path(u"adv-9.pdf"_s);
+    int previews = 0;
+    {
+        const PreviewCatcher catcher([&](const vorn::Report& report) {
+            ++previews;
+            EXPECT_TRUE(report.showThumbnails());
+            EXPECT_EQ(report.pageCount(), 1);
+            const QString text = report.pageTexts().join(u'\n');
+            for (const QString& expected : {u"Форма АДВ-9"_s, u"ЛИСТОК ИСПРАВЛЕНИЯ"_s, u"Страховой номер"_s,
+                                            u"Прежнее значение"_s, u"Подпись застрахованного лица"_s})
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+            QString error;
+            EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+        });
+        action(u"Act_Adv9"_s)->trigger();
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(window->menuEnabled());
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    QProcess process;
+    process.start(pdftotext, {pdf, u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(u"ЛИСТОК ИСПРАВЛЕНИЯ"_s)) << text.toStdString();
+}
+
+TEST_F(MainMenu, MissingAdv9TemplateGivesAnEmptyReport)
+{
+    int previews = 0;
+    {
+        const PreviewCatcher catcher([&](const vorn::Report& report) {
+            ++previews;
+            EXPECT_EQ(report.pageCount(), 0);
+        });
+        action(u"Act_Adv9"_s)->trigger();
+    }
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainMenu, Screenshot)
+{
+    window->showNormal();
+    window->resize(1024, 700);
+    UiHarness::settle();
+    const QString out = QDir(vorn::test::programDir()).filePath(u"../tests/screenshots"_s);
+    QDir().mkpath(out);
+    EXPECT_TRUE(window->grab().toImage().save(QDir(out).filePath(u"main-menu.png"_s)));
+
+    // Each top-level menu opened beside the bar.
+    int index = 0;
+    for (QAction* top : bar().actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr)
+            continue;
+        menu->popup(window->mapToGlobal(bar().actionGeometry(top).bottomLeft()));
+        UiHarness::settle();
+        EXPECT_TRUE(menu->grab().toImage().save(QDir(out).filePath(u"main-menu-%1.png"_s.arg(++index))));
+        menu->hide();
+    }
+}
