@@ -1,12 +1,12 @@
 #include "IndexFileReader.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <cmath>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace vorn::test {
 namespace {
@@ -19,17 +19,30 @@ struct Bad : std::runtime_error
 class Bytes
 {
 public:
-    explicit Bytes(QByteArray data) : m_data(std::move(data)) {}
-    qsizetype size() const { return m_data.size(); }
+    explicit Bytes(const QByteArray& data) : m_data(data.begin(), data.end()) {}
+    qsizetype size() const { return static_cast<qsizetype>(m_data.size()); }
     const uchar* at(qint64 offset, qint64 length) const
     {
-        if (offset < 0 || length < 0 || offset + length > m_data.size())
+        if (offset < 0 || length < 0 || offset + length > size())
             throw Bad("reference outside the file");
-        return reinterpret_cast<const uchar*>(m_data.constData()) + offset;
+        return m_data.data() + offset;
     }
-    quint32 le32(qint64 o) const { return qFromLittleEndian<quint32>(at(o, 4)); }
-    quint16 le16(qint64 o) const { return qFromLittleEndian<quint16>(at(o, 2)); }
-    quint32 be32(qint64 o) const { return qFromBigEndian<quint32>(at(o, 4)); }
+    // Byte by byte: the reader trusts no alignment and no helper of the writer.
+    quint32 le32(qint64 o) const
+    {
+        const uchar* p = at(o, 4);
+        return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    }
+    quint16 le16(qint64 o) const
+    {
+        const uchar* p = at(o, 2);
+        return quint16(p[0] | p[1] << 8);
+    }
+    quint32 be32(qint64 o) const
+    {
+        const uchar* p = at(o, 4);
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+    }
     quint8 u8(qint64 o) const { return *at(o, 1); }
     QByteArray bytes(qint64 o, qint64 n) const { return QByteArray(reinterpret_cast<const char*>(at(o, n)), n); }
     QString cString(qint64 o, qint64 max) const
@@ -40,7 +53,7 @@ public:
     }
 
 private:
-    QByteArray m_data;
+    std::vector<uchar> m_data;
 };
 
 QByteArray load(const QString& path)
