@@ -4,6 +4,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "shell/IndexFiles.h"
 
 #include <QDir>
@@ -20,14 +21,6 @@ QStringList names(std::initializer_list<const char16_t*> list)
     for (const char16_t* n : list)
         out.append(QString::fromUtf16(n));
     return out;
-}
-
-std::optional<double> numberIn(QString text)
-{
-    text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double x = text.toDouble(&ok);
-    return ok ? std::optional<double>(x) : std::nullopt;
 }
 
 // The engine builds a table's tags whenever it opens it; an old structure may lack the
@@ -273,7 +266,7 @@ QVariant carriedValue(const QVariant& value, const DbfField& from, const DbfFiel
         if (value.typeId() == QMetaType::Bool)
             return qint64(value.toBool() ? 1 : 0);
         if (value.typeId() == QMetaType::QString)
-            if (const auto x = numberIn(value.toString()))
+            if (const auto x = parseNumber(value.toString()))
                 return *x;
         return {};
     case 'D':
