@@ -5,18 +5,18 @@
 namespace vorn {
 
 RunTempDir::RunTempDir()
-    : dir_(QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-XXXXXX")))
+    : m_dir(QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-XXXXXX")))
 {
 }
 
 bool RunTempDir::isValid() const
 {
-    return dir_.isValid();
+    return m_dir.isValid();
 }
 
 QString RunTempDir::path() const
 {
-    return dir_.isValid() ? dir_.path() : QString();
+    return m_dir.isValid() ? m_dir.path() : QString();
 }
 
 } // namespace vorn

@@ -20,7 +20,7 @@ public:
     QString path() const;
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 } // namespace vorn

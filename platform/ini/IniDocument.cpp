@@ -17,7 +17,7 @@ template <typename Self, typename F>
 void IniDocument::forEachSection(Self& self, QStringView name, F&& f)
 {
     // The unnamed part before the first header is no section: keys there are never seen.
-    for (auto it = self.sections_.begin() + 1; it != self.sections_.end(); ++it) {
+    for (auto it = self.m_sections.begin() + 1; it != self.m_sections.end(); ++it) {
         if (sameName(it->name, name))
             f(*it);
     }
@@ -50,9 +50,9 @@ IniDocument IniDocument::parse(QStringView text)
         if (trimmed.startsWith(u'[')) {
             const qsizetype close = trimmed.indexOf(u']');
             const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            doc.sections_.push_back(Section{name, raw, {}});
+            doc.m_sections.push_back(Section{name, raw, {}});
         } else {
-            doc.sections_.back().lines.push_back(parseLine(raw));
+            doc.m_sections.back().lines.push_back(parseLine(raw));
         }
     }
     return doc;
@@ -65,8 +65,8 @@ QString IniDocument::toText() const
         text += line;
         text += u"\r\n";
     };
-    for (const Section& s : sections_) {
-        if (&s != &sections_.front())
+    for (const Section& s : m_sections) {
+        if (&s != &m_sections.front())
             addLine(s.header);
         for (const Line& line : s.lines)
             addLine(line.text);
@@ -108,7 +108,7 @@ QStringList IniDocument::keys(QStringView section) const
 QStringList IniDocument::sections() const
 {
     QStringList names;
-    for (auto it = sections_.begin() + 1; it != sections_.end(); ++it) {
+    for (auto it = m_sections.begin() + 1; it != m_sections.end(); ++it) {
         if (!names.contains(it->name, Qt::CaseInsensitive))
             names.append(it->name);
     }
@@ -132,8 +132,8 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         return;
     }
     if (!first) {
-        sections_.push_back(Section{section, u'[' + section + u']', {}});
-        first = &sections_.back();
+        m_sections.push_back(Section{section, u'[' + section + u']', {}});
+        first = &m_sections.back();
     }
     // After the last line that is not blank, so that a blank line before the next header stays.
     const auto lastFilled = std::find_if(first->lines.rbegin(), first->lines.rend(),
@@ -151,7 +151,7 @@ void IniDocument::removeKey(QStringView section, QStringView key)
 void IniDocument::removeSection(QStringView section)
 {
     const auto named = [section](const Section& s) { return sameName(s.name, section); };
-    sections_.erase(std::remove_if(sections_.begin() + 1, sections_.end(), named), sections_.end());
+    m_sections.erase(std::remove_if(m_sections.begin() + 1, m_sections.end(), named), m_sections.end());
 }
 
 } // namespace vorn

@@ -47,7 +47,7 @@ private:
     // Calls f for every section of that name, const or not as the document is.
     template <typename Self, typename F> static void forEachSection(Self& self, QStringView name, F&& f);
 
-    std::vector<Section> sections_{Section{}};
+    std::vector<Section> m_sections{Section{}};
 };
 
 } // namespace vorn

@@ -28,22 +28,22 @@ bool isKeyName(const QString& s)
 } // namespace
 
 IniFile::IniFile(QString fileName)
-    : fileName_(std::move(fileName))
+    : m_fileName(std::move(fileName))
 {
 }
 
 const IniDocument& IniFile::current() const
 {
-    QFile file(fileName_);
+    QFile file(m_fileName);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    if (!loaded_ || bytes != bytes_) {
-        document_ = IniDocument::parse(decode(bytes, Codepage::Cp1251));
-        bytes_ = std::move(bytes);
-        loaded_ = true;
+    if (!m_loaded || bytes != m_bytes) {
+        m_document = IniDocument::parse(decode(bytes, Codepage::Cp1251));
+        m_bytes = std::move(bytes);
+        m_loaded = true;
     }
-    return document_;
+    return m_document;
 }
 
 bool IniFile::change(const std::function<void(IniDocument&)>& edit)
@@ -51,26 +51,26 @@ bool IniFile::change(const std::function<void(IniDocument&)>& edit)
     IniDocument next = current();
     edit(next);
     const QByteArray bytes = encode(next.toText(), Codepage::Cp1251);
-    error_.clear();
-    if (bytes == bytes_)
+    m_error.clear();
+    if (bytes == m_bytes)
         return true;
 
-    QSaveFile file(fileName_);
+    QSaveFile file(m_fileName);
     // The explicit flush matters: commit() does not notice that its own final flush failed
     // (a full disk) and would put the cut file in place of the old one.
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        error_ = file.errorString();
+        m_error = file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        error_ = file.errorString();
+        m_error = file.errorString();
         return false;
     }
     // Taken back from the bytes written, so that what this object reads is what any reader of
     // the file reads (a character without a byte in the code page became "?").
-    document_ = IniDocument::parse(decode(bytes, Codepage::Cp1251));
-    bytes_ = bytes;
+    m_document = IniDocument::parse(decode(bytes, Codepage::Cp1251));
+    m_bytes = bytes;
     return true;
 }
 
@@ -97,7 +97,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     if (!isSectionName(section) || !isKeyName(key) || !isSingleLine(value)) {
-        error_ = QStringLiteral("Invalid INI entry [%1] %2").arg(section, key);
+        m_error = QStringLiteral("Invalid INI entry [%1] %2").arg(section, key);
         return false;
     }
     return change([&](IniDocument& doc) { doc.setValue(section.trimmed(), key.trimmed(), value); });

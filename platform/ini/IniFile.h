@@ -30,7 +30,7 @@ class IniFile
 public:
     explicit IniFile(QString fileName);
 
-    const QString& fileName() const { return fileName_; }
+    const QString& fileName() const { return m_fileName; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
     // A value that is not a whole decimal number that fits reads as the default.
@@ -53,17 +53,17 @@ public:
     bool deleteKey(const QString& section, const QString& key);
     bool eraseSection(const QString& section);
 
-    QString errorString() const { return error_; }
+    QString errorString() const { return m_error; }
 
 private:
     const IniDocument& current() const;
     bool change(const std::function<void(IniDocument&)>& edit);
 
-    QString fileName_;
-    mutable QByteArray bytes_;  // the file as last read or written
-    mutable IniDocument document_;
-    mutable bool loaded_ = false;
-    QString error_;
+    QString m_fileName;
+    mutable QByteArray m_bytes;  // the file as last read or written
+    mutable IniDocument m_document;
+    mutable bool m_loaded = false;
+    QString m_error;
 };
 
 } // namespace vorn

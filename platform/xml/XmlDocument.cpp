@@ -29,7 +29,7 @@ XmlStatus tooLarge(const QString& sourceName, qint64 size)
 
 } // namespace
 
-XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
 
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
@@ -38,7 +38,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 XmlNode XmlDocument::create(const QString& rootName)
 {
     clear();
-    pugi::xml_node declaration = doc_->append_child(pugi::node_declaration);
+    pugi::xml_node declaration = m_doc->append_child(pugi::node_declaration);
     declaration.append_attribute("version").set_value("1.0");
     declaration.append_attribute("encoding").set_value("Windows-1251");
     return documentNode().append(rootName);
@@ -46,13 +46,13 @@ XmlNode XmlDocument::create(const QString& rootName)
 
 void XmlDocument::clear()
 {
-    doc_->reset();
-    byteOrderMark_ = false;
+    m_doc->reset();
+    m_byteOrderMark = false;
 }
 
 bool XmlDocument::isEmpty() const
 {
-    return !doc_->first_child();
+    return !m_doc->first_child();
 }
 
 XmlStatus XmlDocument::loadFile(const QString& path)
@@ -78,7 +78,7 @@ XmlStatus XmlDocument::loadBytes(QByteArrayView bytes, const QString& sourceName
     clear();
     if (bytes.size() > kMaxFileSize)
         return tooLarge(sourceName, bytes.size());
-    const xmldetail::ReadResult read = xmldetail::read(*doc_, bytes);
+    const xmldetail::ReadResult read = xmldetail::read(*m_doc, bytes);
     if (const auto& problem = read.problem) {
         clear();
         if (problem->line == 0)
@@ -86,32 +86,32 @@ XmlStatus XmlDocument::loadBytes(QByteArrayView bytes, const QString& sourceName
         return {u"Ошибка в XML-файле %1, строка %2: %3"_s.arg(sourceName).arg(problem->line).arg(
             problem->text)};
     }
-    byteOrderMark_ = read.byteOrderMark;
+    m_byteOrderMark = read.byteOrderMark;
     return {};
 }
 
 XmlNode XmlDocument::documentNode() const
 {
-    return XmlNode(doc_->internal_object());
+    return XmlNode(m_doc->internal_object());
 }
 
 XmlNode XmlDocument::root() const
 {
-    return XmlNode(doc_->document_element().internal_object());
+    return XmlNode(m_doc->document_element().internal_object());
 }
 
 QString XmlDocument::toText(XmlStyle style) const
 {
-    return xmldetail::serialise(*doc_, style, xmldetail::documentCharset(*doc_, byteOrderMark_));
+    return xmldetail::serialise(*m_doc, style, xmldetail::documentCharset(*m_doc, m_byteOrderMark));
 }
 
 QByteArray XmlDocument::toBytes(XmlStyle style) const
 {
-    const xmldetail::Charset charset = xmldetail::documentCharset(*doc_, byteOrderMark_);
-    const QString text = xmldetail::serialise(*doc_, style, charset);
+    const xmldetail::Charset charset = xmldetail::documentCharset(*m_doc, m_byteOrderMark);
+    const QString text = xmldetail::serialise(*m_doc, style, charset);
     if (charset == xmldetail::Charset::Cp1251)
         return encode(text, Codepage::Cp1251);
-    const QByteArray mark = byteOrderMark_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    const QByteArray mark = m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     return mark + text.toUtf8();
 }
 

@@ -72,8 +72,8 @@ public:
     XmlStatus saveFile(const QString& path, XmlStyle style) const;
 
 private:
-    std::unique_ptr<pugi::xml_document> doc_;
-    bool byteOrderMark_ = false;
+    std::unique_ptr<pugi::xml_document> m_doc;
+    bool m_byteOrderMark = false;
 };
 
 } // namespace vorn

@@ -77,7 +77,7 @@ bool canHoldChildren(const pugi::xml_node& node)
 
 XmlNodeKind XmlNode::kind() const
 {
-    switch (handle(node_).type()) {
+    switch (handle(m_node).type()) {
     case pugi::node_document: return XmlNodeKind::Document;
     case pugi::node_element: return XmlNodeKind::Element;
     case pugi::node_pcdata: return XmlNodeKind::Text;
@@ -93,17 +93,17 @@ XmlNodeKind XmlNode::kind() const
 
 QString XmlNode::name() const
 {
-    return fromUtf8(handle(node_).name());
+    return fromUtf8(handle(m_node).name());
 }
 
 void XmlNode::setName(const QString& name)
 {
-    handle(node_).set_name(name.toUtf8().constData());
+    handle(m_node).set_name(name.toUtf8().constData());
 }
 
 QString XmlNode::text() const
 {
-    const pugi::xml_node node = handle(node_);
+    const pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element)
         return fromUtf8(node.value());
     QByteArray text;
@@ -116,7 +116,7 @@ QString XmlNode::text() const
 
 void XmlNode::setText(const QString& text)
 {
-    pugi::xml_node node = handle(node_);
+    pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element) {
         node.set_value(text.toUtf8().constData());
         return;
@@ -133,26 +133,26 @@ void XmlNode::setText(const QString& text)
 
 XmlNode XmlNode::parent() const
 {
-    return XmlNode(handle(node_).parent().internal_object());
+    return XmlNode(handle(m_node).parent().internal_object());
 }
 
 int XmlNode::childCount() const
 {
     int count = 0;
-    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n))
+    for (pugi::xml_node n = firstChild(handle(m_node)); n; n = nextChild(n))
         ++count;
     return count;
 }
 
 XmlNode XmlNode::childAt(int index) const
 {
-    return XmlNode(childAtIndex(handle(node_), index).internal_object());
+    return XmlNode(childAtIndex(handle(m_node), index).internal_object());
 }
 
 QList<XmlNode> XmlNode::children() const
 {
     QList<XmlNode> list;
-    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n))
+    for (pugi::xml_node n = firstChild(handle(m_node)); n; n = nextChild(n))
         list.append(XmlNode(n.internal_object()));
     return list;
 }
@@ -160,8 +160,8 @@ QList<XmlNode> XmlNode::children() const
 int XmlNode::indexOf(const XmlNode& child) const
 {
     int index = 0;
-    for (pugi::xml_node n = firstChild(handle(node_)); n; n = nextChild(n), ++index) {
-        if (n.internal_object() == child.node_)
+    for (pugi::xml_node n = firstChild(handle(m_node)); n; n = nextChild(n), ++index) {
+        if (n.internal_object() == child.m_node)
             return index;
     }
     return -1;
@@ -169,7 +169,7 @@ int XmlNode::indexOf(const XmlNode& child) const
 
 XmlNode XmlNode::child(QStringView name, Qt::CaseSensitivity cs) const
 {
-    for (const pugi::xml_node& n : handle(node_).children()) {
+    for (const pugi::xml_node& n : handle(m_node).children()) {
         if (sameName(n, name, cs))
             return XmlNode(n.internal_object());
     }
@@ -179,7 +179,7 @@ XmlNode XmlNode::child(QStringView name, Qt::CaseSensitivity cs) const
 QList<XmlNode> XmlNode::childElements(QStringView name, Qt::CaseSensitivity cs) const
 {
     QList<XmlNode> list;
-    for (const pugi::xml_node& n : handle(node_).children()) {
+    for (const pugi::xml_node& n : handle(m_node).children()) {
         if (sameName(n, name, cs))
             list.append(XmlNode(n.internal_object()));
     }
@@ -199,7 +199,7 @@ XmlNode XmlNode::element(QStringView path, Qt::CaseSensitivity cs) const
 
 XmlNode XmlNode::find(QStringView name, Qt::CaseSensitivity cs) const
 {
-    const pugi::xml_node start = handle(node_);
+    const pugi::xml_node start = handle(m_node);
     // Pre-order walk without recursion, so that no nesting depth can exhaust the stack.
     pugi::xml_node n = start.first_child();
     while (n) {
@@ -227,7 +227,7 @@ XmlNode XmlNode::setOrAppend(const QString& name, const QString& text)
 
 XmlNode XmlNode::append(const QString& name, const QString& text)
 {
-    pugi::xml_node element = handle(node_).append_child(name.toUtf8().constData());
+    pugi::xml_node element = handle(m_node).append_child(name.toUtf8().constData());
     XmlNode appended(element.internal_object());
     if (appended && !text.isEmpty())
         appended.setText(text);
@@ -236,7 +236,7 @@ XmlNode XmlNode::append(const QString& name, const QString& text)
 
 XmlNode XmlNode::insertElement(int index, const QString& name)
 {
-    pugi::xml_node node = handle(node_);
+    pugi::xml_node node = handle(m_node);
     if (!canHoldChildren(node) || index < 0 || index > childCount())
         return {};
     const pugi::xml_node before = childAtIndex(node, index);
@@ -248,7 +248,7 @@ XmlNode XmlNode::insertElement(int index, const QString& name)
 
 XmlNode XmlNode::insertComment(int index, const QString& text)
 {
-    pugi::xml_node node = handle(node_);
+    pugi::xml_node node = handle(m_node);
     if (!canHoldChildren(node) || index < 0 || index > childCount())
         return {};
     const pugi::xml_node before = childAtIndex(node, index);
@@ -260,16 +260,16 @@ XmlNode XmlNode::insertComment(int index, const QString& text)
 
 bool XmlNode::remove()
 {
-    const pugi::xml_node node = handle(node_);
+    const pugi::xml_node node = handle(m_node);
     const bool removed = node.parent().remove_child(node);
     if (removed)
-        node_ = nullptr;
+        m_node = nullptr;
     return removed;
 }
 
 bool XmlNode::swapChildren(int a, int b)
 {
-    pugi::xml_node parent = handle(node_);
+    pugi::xml_node parent = handle(m_node);
     if (a == b)
         return false;
     const pugi::xml_node first = childAtIndex(parent, std::min(a, b));
@@ -290,24 +290,24 @@ bool XmlNode::swapChildren(int a, int b)
 int XmlNode::attributeCount() const
 {
     int count = 0;
-    for (pugi::xml_attribute a = handle(node_).first_attribute(); a; a = a.next_attribute())
+    for (pugi::xml_attribute a = handle(m_node).first_attribute(); a; a = a.next_attribute())
         ++count;
     return count;
 }
 
 QString XmlNode::attributeName(int index) const
 {
-    return fromUtf8(attributeAt(handle(node_), index).name());
+    return fromUtf8(attributeAt(handle(m_node), index).name());
 }
 
 QString XmlNode::attributeValue(int index) const
 {
-    return fromUtf8(attributeAt(handle(node_), index).value());
+    return fromUtf8(attributeAt(handle(m_node), index).value());
 }
 
 QString XmlNode::attribute(QStringView name) const
 {
-    for (const pugi::xml_attribute& a : handle(node_).attributes()) {
+    for (const pugi::xml_attribute& a : handle(m_node).attributes()) {
         if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
             return fromUtf8(a.value());
     }
@@ -316,7 +316,7 @@ QString XmlNode::attribute(QStringView name) const
 
 bool XmlNode::hasAttribute(QStringView name) const
 {
-    for (const pugi::xml_attribute& a : handle(node_).attributes()) {
+    for (const pugi::xml_attribute& a : handle(m_node).attributes()) {
         if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
             return true;
     }
@@ -325,7 +325,7 @@ bool XmlNode::hasAttribute(QStringView name) const
 
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
-    pugi::xml_node node = handle(node_);
+    pugi::xml_node node = handle(m_node);
     const QByteArray utf8Name = name.toUtf8();
     pugi::xml_attribute a = node.attribute(utf8Name.constData());
     if (!a)
@@ -335,31 +335,31 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
 
 void XmlNode::appendAttribute(const QString& name, const QString& value)
 {
-    handle(node_).append_attribute(name.toUtf8().constData()).set_value(value.toUtf8().constData());
+    handle(m_node).append_attribute(name.toUtf8().constData()).set_value(value.toUtf8().constData());
 }
 
 bool XmlNode::renameAttribute(int index, const QString& name)
 {
-    return attributeAt(handle(node_), index).set_name(name.toUtf8().constData());
+    return attributeAt(handle(m_node), index).set_name(name.toUtf8().constData());
 }
 
 bool XmlNode::setAttributeValue(int index, const QString& value)
 {
-    return attributeAt(handle(node_), index).set_value(value.toUtf8().constData());
+    return attributeAt(handle(m_node), index).set_value(value.toUtf8().constData());
 }
 
 bool XmlNode::removeAttribute(int index)
 {
-    const pugi::xml_attribute a = attributeAt(handle(node_), index);
-    return a && handle(node_).remove_attribute(a);
+    const pugi::xml_attribute a = attributeAt(handle(m_node), index);
+    return a && handle(m_node).remove_attribute(a);
 }
 
 bool XmlNode::swapAttributes(int a, int b)
 {
     if (a == b)
         return false;
-    pugi::xml_attribute first = attributeAt(handle(node_), a);
-    pugi::xml_attribute second = attributeAt(handle(node_), b);
+    pugi::xml_attribute first = attributeAt(handle(m_node), a);
+    pugi::xml_attribute second = attributeAt(handle(m_node), b);
     if (!first || !second)
         return false;
     // Attributes carry nothing but name and value, so exchanging those exchanges the places.

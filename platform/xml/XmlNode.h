@@ -23,9 +23,9 @@ enum class XmlNodeKind { Null, Document, Element, Text, CData, Comment, Declarat
 class XmlNode {
 public:
     XmlNode() = default;
-    explicit XmlNode(pugi::xml_node_struct* node) : node_(node) {}
+    explicit XmlNode(pugi::xml_node_struct* node) : m_node(node) {}
 
-    bool isNull() const { return node_ == nullptr; }
+    bool isNull() const { return m_node == nullptr; }
     explicit operator bool() const { return !isNull(); }
     bool operator==(const XmlNode&) const = default;
 
@@ -86,10 +86,10 @@ public:
     bool removeAttribute(int index);
     bool swapAttributes(int a, int b);
 
-    pugi::xml_node_struct* internalNode() const { return node_; }
+    pugi::xml_node_struct* internalNode() const { return m_node; }
 
 private:
-    pugi::xml_node_struct* node_ = nullptr;
+    pugi::xml_node_struct* m_node = nullptr;
 };
 
 } // namespace vorn

@@ -37,19 +37,19 @@ bool inWindows1251(char32_t c)
 class Serialiser {
 public:
     Serialiser(XmlStyle style, Charset charset)
-        : readable_(style == XmlStyle::Packet), referencesForMissing_(charset == Charset::Cp1251)
+        : m_readable(style == XmlStyle::Packet), m_referencesForMissing(charset == Charset::Cp1251)
     {
     }
 
     QString run(const pugi::xml_node& document)
     {
         for (const pugi::xml_node& node : document.children()) {
-            if (readable_)
+            if (m_readable)
                 writeLine(node, 0);
             else
                 writeInline(node);
         }
-        return std::move(out_);
+        return std::move(m_out);
     }
 
 private:
@@ -62,7 +62,7 @@ private:
         indent(depth);
         if (node.type() == pugi::node_element && node.first_child() && !holdsText(node)) {
             writeStartTag(node, false);
-            out_.append(u"\r\n"_s);
+            m_out.append(u"\r\n"_s);
             for (const pugi::xml_node& child : node.children())
                 writeLine(child, depth + 1);
             indent(depth);
@@ -71,16 +71,16 @@ private:
             // Text is never re-indented: layout inside it would change the value.
             writeInline(node);
         }
-        out_.append(u"\r\n"_s);
+        m_out.append(u"\r\n"_s);
     }
 
-    void indent(int depth) { out_.append(QString(2 * qsizetype(depth), u' ')); }
+    void indent(int depth) { m_out.append(QString(2 * qsizetype(depth), u' ')); }
 
     void writeInline(const pugi::xml_node& node)
     {
         switch (node.type()) {
         case pugi::node_element:
-            if (!node.first_child() && !readable_) {
+            if (!node.first_child() && !m_readable) {
                 writeStartTag(node, true);
                 return;
             }
@@ -93,24 +93,24 @@ private:
             appendEscaped(fromUtf8(node.value()), Context::Text);
             return;
         case pugi::node_cdata:
-            out_.append(u"<![CDATA["_s + fromUtf8(node.value()) + u"]]>"_s);
+            m_out.append(u"<![CDATA["_s + fromUtf8(node.value()) + u"]]>"_s);
             return;
         case pugi::node_comment:
-            out_.append(u"<!--"_s + fromUtf8(node.value()) + u"-->"_s);
+            m_out.append(u"<!--"_s + fromUtf8(node.value()) + u"-->"_s);
             return;
         case pugi::node_declaration:
-            out_.append(u"<?"_s + fromUtf8(node.name()));
+            m_out.append(u"<?"_s + fromUtf8(node.name()));
             appendAttributes(node);
-            out_.append(u"?>"_s);
+            m_out.append(u"?>"_s);
             return;
         case pugi::node_pi:
-            out_.append(u"<?"_s + fromUtf8(node.name()));
+            m_out.append(u"<?"_s + fromUtf8(node.name()));
             if (*node.value())
-                out_.append(u' ' + fromUtf8(node.value()));
-            out_.append(u"?>"_s);
+                m_out.append(u' ' + fromUtf8(node.value()));
+            m_out.append(u"?>"_s);
             return;
         case pugi::node_doctype:
-            out_.append(u"<!DOCTYPE "_s + fromUtf8(node.value()) + u'>');
+            m_out.append(u"<!DOCTYPE "_s + fromUtf8(node.value()) + u'>');
             return;
         case pugi::node_document:
         case pugi::node_null:
@@ -120,22 +120,22 @@ private:
 
     void writeStartTag(const pugi::xml_node& element, bool empty)
     {
-        out_.append(u'<' + fromUtf8(element.name()));
+        m_out.append(u'<' + fromUtf8(element.name()));
         appendAttributes(element);
-        out_.append(empty ? u"/>"_s : u">"_s);
+        m_out.append(empty ? u"/>"_s : u">"_s);
     }
 
     void writeEndTag(const pugi::xml_node& element)
     {
-        out_.append(u"</"_s + fromUtf8(element.name()) + u'>');
+        m_out.append(u"</"_s + fromUtf8(element.name()) + u'>');
     }
 
     void appendAttributes(const pugi::xml_node& node)
     {
         for (const pugi::xml_attribute& a : node.attributes()) {
-            out_.append(u' ' + fromUtf8(a.name()) + u"=\""_s);
+            m_out.append(u' ' + fromUtf8(a.name()) + u"=\""_s);
             appendEscaped(fromUtf8(a.value()), Context::Attribute);
-            out_.append(u'"');
+            m_out.append(u'"');
         }
     }
 
@@ -154,36 +154,36 @@ private:
     void appendEscaped(char32_t c, Context context)
     {
         switch (c) {
-        case U'&': out_.append(u"&amp;"_s); return;
-        case U'<': out_.append(u"&lt;"_s); return;
-        case U'>': out_.append(u"&gt;"_s); return;
+        case U'&': m_out.append(u"&amp;"_s); return;
+        case U'<': m_out.append(u"&lt;"_s); return;
+        case U'>': m_out.append(u"&gt;"_s); return;
         default: break;
         }
         // An attribute value is delimited by quotes, and the reader turns raw line ends
         // and tabs in it into blanks.
         if (context == Context::Attribute) {
             switch (c) {
-            case U'"': out_.append(u"&quot;"_s); return;
+            case U'"': m_out.append(u"&quot;"_s); return;
             case U'\t':
             case U'\n':
             case U'\r': appendReference(c); return;
             default: break;
             }
         }
-        if (referencesForMissing_ && !inWindows1251(c))
+        if (m_referencesForMissing && !inWindows1251(c))
             appendReference(c);
         else
-            out_.append(QChar::fromUcs4(c));
+            m_out.append(QChar::fromUcs4(c));
     }
 
     void appendReference(char32_t c)
     {
-        out_.append(u"&#"_s + QString::number(static_cast<uint>(c)) + u';');
+        m_out.append(u"&#"_s + QString::number(static_cast<uint>(c)) + u';');
     }
 
-    const bool readable_;
-    const bool referencesForMissing_;
-    QString out_;
+    const bool m_readable;
+    const bool m_referencesForMissing;
+    QString m_out;
 };
 
 } // namespace
