@@ -74,7 +74,8 @@ TfSinch_klas::TfSinch_klas(QWidget* parent) : vorn::WorkingWindow(parent)
     buttons->addWidget(RzBitBtn1);
     layout->addLayout(buttons);
 
-    connect(RzCheckBox, &QCheckBox::clicked, this, &TfSinch_klas::RzCheckBoxClick);
+    // Setting the box by code runs its handler as a click does.
+    connect(RzCheckBox, &QCheckBox::toggled, this, &TfSinch_klas::RzCheckBoxClick);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn2Click);
     connect(RzBitBtn1, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn1Click);
 }
@@ -104,8 +105,8 @@ void TfSinch_klas::RzBitBtn2Click()
 {
     setIdle(false);
     vorn::keepPainting();
-    const bool done = synchronise();
-    if (done && AutoMode == 0)
+    m_completed = synchronise();
+    if (m_completed && AutoMode == 0)
         vorn::warn(QStringLiteral("Синхронизация завершена."));
     setIdle(true);
 }
@@ -120,6 +121,7 @@ bool TfSinch_klas::synchronise()
         ticked += box->isChecked() ? 1 : 0;
     m_total->setRange(0, qMax(ticked, 1));
     m_total->setValue(0);
+    m_classifier->setValue(0);
     for (int i = 0; i < all.size(); ++i) {
         if (!RzCheckBoxes[i]->isChecked())
             continue;
@@ -149,7 +151,7 @@ void TfSinch_klas::RzBitBtn1Click()
     leave();
 }
 
-void TfSinch_klas::driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath)
+bool TfSinch_klas::driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath)
 {
     auto* window = vorn::childWindow<TfSinch_klas>(parent);
     window->AutoMode = 1;
@@ -161,5 +163,7 @@ void TfSinch_klas::driveAfterMigration(QWidget* parent, const QString& programPa
     window->update();
     vorn::keepPainting();
     window->RzBitBtn2Click();
+    const bool completed = window->m_completed;
     window->RzBitBtn1Click();
+    return completed;
 }

@@ -39,8 +39,9 @@ public:
     void RzBitBtn1Click();
 
     // What the structure migration does after it rebuilt tables: classifiers 1 to 12
-    // synchronised without the closing message, then the window left.
-    static void driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath);
+    // synchronised without the closing message, then the window left. False when a
+    // classifier failed (the user has been told which).
+    static bool driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath);
 
 protected:
     void formShow() override;
@@ -49,6 +50,7 @@ private:
     void setIdle(bool idle);
     bool synchronise();
 
+    bool m_completed = false; // the last run went to its end
     QFrame* m_progress = nullptr;
     QProgressBar* m_total = nullptr;
     QLabel* m_classifierText = nullptr;

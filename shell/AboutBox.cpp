@@ -73,7 +73,7 @@ int TAboutBox::showModal(const QString& version, const QString& versionDate)
 {
     RzLabel2->setText(QStringLiteral("Версия: ") + version + QStringLiteral(" от ") + versionDate);
     if (const vorn::WindowHost* host = vorn::windowHost()) {
-        const QSize area = host->mainWindow()->size();
+        const QSize area = host->centringArea();
         const qint64 left = vorn::roundHalfEven((area.width() - 405) / 2.0);
         const qint64 top = vorn::roundHalfEven((area.height() - 420) / 2.0);
         move(static_cast<int>(std::max<qint64>(left, 0)), static_cast<int>(std::max<qint64>(top, 0)));

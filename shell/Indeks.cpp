@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
 #include "shell/Boxes.h"
+#include "shell/IniSetup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -134,11 +135,8 @@ TfIndeks::TfIndeks(QWidget* parent) : vorn::WorkingWindow(parent)
 
 void TfIndeks::formShow()
 {
-    const vorn::IniFile programIni(vorn::joinPath(ProgramPath, QStringLiteral("Vorn_gorv.ini")));
-    BasePath = programIni.readString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), QString());
-    // As everywhere in the program, no base folder means the one beside the program.
-    if (BasePath.isEmpty() || QDir::isRelativePath(BasePath))
-        BasePath = vorn::joinPath(ProgramPath, QStringLiteral("DataBase"));
+    const vorn::IniFile programIni(vorn::pathForNew(ProgramPath, QStringLiteral("Vorn_gorv.ini")));
+    BasePath = vorn::databasePathFrom(programIni, ProgramPath);
     RzCheckBox1->setFocus();
     for (int row = 0; row < m_pictures.size(); ++row)
         setPicture(row, Picture::Minus);
@@ -215,9 +213,10 @@ bool TfIndeks::runOverTables(bool pack)
         for (int row = 0; row < tables.size(); ++row) {
             if (tables[row].group != group)
                 continue;
-            setPicture(row, Picture::None);
-            if (!pack)
+            if (!pack) {
+                setPicture(row, Picture::None);
                 setPicture(row, Picture::Job);
+            }
             try {
                 const auto outcome = pack ? reorganizer.pack(tables[row]) : reorganizer.reindex(tables[row]);
                 setPicture(row, Picture::None);
@@ -236,6 +235,7 @@ bool TfIndeks::runOverTables(bool pack)
 
 void TfIndeks::RzButton1Click()
 {
+    m_completed = false;
     if (!anyGroup()) {
         vorn::warn(QStringLiteral("Для начала индексации баз\rнеобходимо выбрать базы,\rкоторые необходимо индексировать!"));
         return;
@@ -243,13 +243,15 @@ void TfIndeks::RzButton1Click()
     vorn::keepPainting();
     setIdle(false);
     markChosenGroups();
-    if (runOverTables(false) && AutoMode == 0)
+    m_completed = runOverTables(false);
+    if (m_completed && AutoMode == 0)
         vorn::warn(QStringLiteral("Индексация завершена!"));
     setIdle(true);
 }
 
 void TfIndeks::RzButton3Click()
 {
+    m_completed = false;
     if (!anyGroup()) {
         vorn::warn(QStringLiteral("Для начала упаковки баз\rнеобходимо выбрать базы,\rкоторые необходимо упаковывать!"));
         return;
@@ -268,7 +270,7 @@ void TfIndeks::RzButton2Click()
     leave();
 }
 
-void TfIndeks::drive(QWidget* parent, const QString& programPath, int autoMode,
+bool TfIndeks::drive(QWidget* parent, const QString& programPath, int autoMode,
                      const QList<TableGroup>& groups, Run run)
 {
     auto* window = vorn::childWindow<TfIndeks>(parent);
@@ -287,5 +289,7 @@ void TfIndeks::drive(QWidget* parent, const QString& programPath, int autoMode,
         window->RzButton1Click();
     else
         window->RzButton3Click();
+    const bool completed = window->m_completed;
     window->RzButton2Click();
+    return completed;
 }

@@ -44,9 +44,10 @@ public:
     // The picture a row shows: "Im_minus", "Im_plus", "Im_job", "Im_yes", "Im_no" or "" (cleared).
     QString rowPicture(int row) const;
 
-    // Drives the window by code: shown with the groups ticked, one run, then left.
+    // Drives the window by code: shown with the groups ticked, one run, then left. False
+    // when the run ended at an error (the user has been told which table).
     enum class Run { Index, Pack };
-    static void drive(QWidget* parent, const QString& programPath, int autoMode,
+    static bool drive(QWidget* parent, const QString& programPath, int autoMode,
                       const QList<vorn::TableGroup>& groups, Run run);
 
 protected:
@@ -65,6 +66,7 @@ private:
     bool runOverTables(bool pack);
 
     QString BasePath;
+    bool m_completed = false; // the last run went to its end
     QList<QLabel*> m_pictures;
     QList<Picture> m_shown;
 };

@@ -100,8 +100,10 @@ void TfNastr::formShow()
 
 bool TfNastr::isCheckerFolder(const QString& folder)
 {
-    return !vorn::findExisting(folder, QStringLiteral("CheckXML.exe")).isEmpty()
-        || !vorn::findExisting(folder, QStringLiteral("CPSNXML.dll")).isEmpty();
+    const auto holds = [&folder](const QString& name) { return !vorn::findExisting(folder, name).isEmpty(); };
+    // What the packet check runs: the program, or the library, whose presence CPSNXML.exe marks.
+    return holds(QStringLiteral("CheckXML.exe"))
+        || (holds(QStringLiteral("CPSNXML.exe")) && holds(QStringLiteral("CPSNXML.dll")));
 }
 
 void TfNastr::RzButtonEdit1ButtonClick()

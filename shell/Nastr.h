@@ -21,7 +21,8 @@ public:
     void RzBitBtn2Click(); // "Сохранить"
     void RzBitBtn1Click(); // "Выход"
 
-    // A folder holds the fund's checker when its program or its library is there.
+    // A folder holds the fund's checker when the packet check can run it there: the program
+    // CheckXML.exe, or the library CPSNXML.dll together with CPSNXML.exe.
     static bool isCheckerFolder(const QString& folder);
 
 protected:

@@ -143,6 +143,9 @@ Reorganizer::Outcome Reorganizer::reindex(const ReorganisedTable& table)
     }
     if (!removeOldIndex(indexFileOf(folder, table.fileName, QStringLiteral("mdx"))))
         return Outcome::Skipped;
+    // Until the new file is written, other dBase programs must not look for the old one.
+    if (const QString tablePath = DbfTable::findFile(folder, table.fileName); !tablePath.isEmpty())
+        setProductionIndexFlag(tablePath, false);
     {
         DbfTable dbf;
         dbf.open(folder, table.fileName, DbfTable::Access::Exclusive);

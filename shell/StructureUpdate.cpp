@@ -22,24 +22,27 @@ void StructureUpdate::run()
     const StructureMigration::Result result = migration.run();
     if (!result.ok())
         return; // the user has been told which table failed; the next start tries again
-    if (result.rebuilt)
-        followUp();
+    if (result.rebuilt && !followUp())
+        return; // a maintenance window reported the table it failed on
     checkAddressIndexes();
 }
 
-void StructureUpdate::followUp()
+bool StructureUpdate::followUp()
 {
     warn(QStringLiteral("После обновления структуры баз данных\rнеобходима упаковка и индексация.\r"
                         "Сейчас она будет запущена автоматически."));
-    TfIndeks::drive(m_mainWindow, m_programPath, 1,
-                    {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}, TfIndeks::Run::Pack);
+    if (!TfIndeks::drive(m_mainWindow, m_programPath, 1,
+                         {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}, TfIndeks::Run::Pack))
+        return false;
     warn(QStringLiteral("Сейчас будет произведена\rсинхронизация классификаторов."));
-    TfSinch_klas::driveAfterMigration(m_mainWindow, m_programPath, m_databasePath);
+    if (!TfSinch_klas::driveAfterMigration(m_mainWindow, m_programPath, m_databasePath))
+        return false;
     if (m_massServiceType) {
         warn(QStringLiteral("Сейчас будет произведено массовое\rопределение типа стажа для форм СЗВ-6."));
         m_massServiceType();
     }
     warn(QStringLiteral("Все процедуры по обновлению\rбаз данных завершены."));
+    return true;
 }
 
 void StructureUpdate::checkAddressIndexes()

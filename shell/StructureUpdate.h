@@ -29,7 +29,8 @@ public:
     void run();
 
 private:
-    void followUp();
+    // False when a window's run ended at an error: the update stops there.
+    bool followUp();
     void checkAddressIndexes();
 
     void message(const QString& text) override;

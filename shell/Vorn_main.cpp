@@ -126,6 +126,8 @@ void TfVorn_main::buildComponents()
     // Shown and driven by the structure migration.
     RzPanel2 = new vorn::ProgressPanel(QStringLiteral("RzPanel2"), m_client);
     RzPanel2->bar()->setObjectName(QStringLiteral("RzProgressBar1"));
+    RzPanel2->captionLabel()->setObjectName(QStringLiteral("RzLabel85"));
+    RzPanel2->setCaption(QStringLiteral("Изменение структуры базы"));
     RzPanel2->hide();
 
     StatusBar1 = new QStatusBar(this);
@@ -276,9 +278,9 @@ void TfVorn_main::showProblems(const QStringList& problems)
 
 void TfVorn_main::placeBlocks()
 {
-    const QSize area = size();
+    const QSize area = centringArea();
     Image1->move(vorn::centreBlock(area, kImageBlock));
-    RzPanel2->move(vorn::centreBlock(area, kProgressBlock));
+    RzPanel2->placeAt(vorn::centreBlock(area, kProgressBlock));
 }
 
 void TfVorn_main::resizeEvent(QResizeEvent* event)
@@ -317,8 +319,13 @@ void TfVorn_main::ActAboutExecute()
 void TfVorn_main::Act_HelpExecute()
 {
     const QString help = vorn::findExisting(ProgramPath, QStringLiteral("Help.chm"));
-    if (help.isEmpty() || !vorn::openWithDesktop(help))
+    if (help.isEmpty()) {
         vorn::warn(QStringLiteral("Не найден файл справки\r") + vorn::joinPath(ProgramPath, QStringLiteral("Help.chm")));
+        return;
+    }
+    // Without a program for the file the desktop says nothing: the user is told here.
+    if (!vorn::openWithDesktop(help))
+        vorn::warn(QStringLiteral("Не удалось открыть файл справки\r") + help);
 }
 
 void TfVorn_main::Act_nastrExecute()

@@ -39,6 +39,8 @@ WarningBox::WarningBox(const QString& objectName, QSize size, const QColor& pane
     m_label->setFont(labelFont);
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(navy.name()));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Messages carry names and values from outside; none of them is markup.
+    m_label->setTextFormat(Qt::PlainText);
     if (picture) {
         auto* image = new QLabel(m_panel);
         image->setObjectName(QStringLiteral("Image1"));

@@ -9,8 +9,8 @@ namespace vorn {
 // packet files) and the DOS page 866 (the address classifier and the older program's data).
 enum class Codepage { Cp1251, Cp866 };
 
-// Bytes that have no character in the page decode to U+FFFD; characters that have no
-// byte in the page encode to '?'. Both keep the length: one byte per character.
+// Every byte decodes to one character (Windows-1251's unused 0x98 to U+0098); characters
+// that have no byte in the page encode to '?'. Both keep the length: one byte per character.
 QString decode(QByteArrayView bytes, Codepage page);
 QByteArray encode(QStringView text, Codepage page);
 

@@ -79,11 +79,18 @@ void ProgressPanel::start(const QString& caption, int maximum)
     m_caption->setText(caption);
     m_bar->setRange(0, maximum);
     m_bar->setValue(0);
-    centreOverParent(this);
+    if (!m_placedByOwner)
+        centreOverParent(this);
     show();
     raise();
     keepPainting();
     m_sincePaint.start();
+}
+
+void ProgressPanel::placeAt(QPoint position)
+{
+    m_placedByOwner = true;
+    move(position);
 }
 
 void ProgressPanel::setCaption(const QString& caption)

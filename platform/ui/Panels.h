@@ -42,7 +42,8 @@ private:
 };
 
 // A hidden panel with a caption and a progress bar; stepping it keeps the window painting
-// (at most every few hundredths of a second, so that tight loops stay fast).
+// (at most every few hundredths of a second, so that tight loops stay fast). Started, it
+// shows centred over its parent unless its owner places it.
 class ProgressPanel : public QFrame {
     Q_OBJECT
 
@@ -58,11 +59,16 @@ public:
     void finish();
 
     QProgressBar* bar() const { return m_bar; }
+    QLabel* captionLabel() const { return m_caption; }
+
+    // For an owner that places the panel itself: from then on starting leaves it there.
+    void placeAt(QPoint position);
 
 private:
     QLabel* m_caption;
     QProgressBar* m_bar;
     QElapsedTimer m_sincePaint;
+    bool m_placedByOwner = false;
 };
 
 } // namespace vorn

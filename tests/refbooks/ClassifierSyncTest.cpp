@@ -123,6 +123,9 @@ TEST_F(Sinch_klasTest, TheAllBoxTicksAndClearsEveryBox)
     testing::UiHarness::click(w, u"RzCheckBox"_s);
     for (QCheckBox* box : w->RzCheckBoxes)
         EXPECT_FALSE(box->isChecked()) << "also the one ticked by hand";
+    w->RzCheckBox->setChecked(true);
+    for (QCheckBox* box : w->RzCheckBoxes)
+        EXPECT_TRUE(box->isChecked()) << "setting the box by code works as a click";
     w->leave();
 }
 
@@ -156,6 +159,17 @@ TEST_F(Sinch_klasTest, DrivenAfterTheMigrationItShowsNoMessageAndLeavesTheDictio
     EXPECT_EQ(rows(basePath(), u"s_name.dbf"_s, {u"name"_s}), QList<QStringList>{{u"ЕВЛАМПИЙ"_s}});
     EXPECT_TRUE(rows(basePath(), u"pfr.dbf"_s, {u"name"_s}).contains(QStringList{u"Мое управление"_s}));
     EXPECT_EQ(openWindow<TfSinch_klas>(), nullptr) << "the window is left";
+    EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+TEST_F(Sinch_klasTest, AFailedClassifierIsReportedAndTheDriverLearnsOfIt)
+{
+    QFile::remove(findExisting(etalonPath(), u"COUNTRY.DBF"_s));
+    ui.boxes().push(box::accept);
+    EXPECT_FALSE(TfSinch_klas::driveAfterMigration(nullptr, programPath(), basePath()));
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Не найден шаблон классификатора:"_s));
+    EXPECT_EQ(openWindow<TfSinch_klas>(), nullptr);
     EXPECT_TRUE(ui.host().menuEnabled());
 }
 

@@ -111,6 +111,18 @@ TEST_F(BoxesTest, WidthFollowsTheLabelAndButtonsStayCentred)
     EXPECT_GT(fWarning3()->width(), 330) << "a long line widens the box";
 }
 
+TEST_F(BoxesTest, MessagesAreShownAsTheyAreWritten)
+{
+    // Text that looks like markup (a file name, a value typed by the user) is shown as it
+    // is, so the box is as wide as the text it measured.
+    const QString message = QStringLiteral("Файл <b>отчет.xml</b> не найден");
+    TfWarning* one = fWarning();
+    show(one, ui, message);
+    const int measured = one->labelSize(message).width();
+    EXPECT_NEAR(one->label()->sizeHint().width(), measured, 3);
+    EXPECT_EQ(one->width(), measured + 110);
+}
+
 TEST_F(BoxesTest, BoxesArePlacedOverTheMainWindow)
 {
     ui.host().setGeometry(40, 30, 1000, 700);

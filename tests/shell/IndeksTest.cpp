@@ -114,6 +114,27 @@ TEST_F(IndeksTest, PackingInAutomaticModePacksReindexesAndShowsOnlyThePackMessag
     EXPECT_EQ(count(kladrPath(), u"*.cdx"_s), 5);
 }
 
+TEST_F(IndeksTest, TheBaseIsTheFolderThatTheProgramIniNamesWhateverTheSpellingOfItsName)
+{
+    const QString other = QDir(programPath()).filePath(u"Base2"_s);
+    ASSERT_EQ(TableCheck(TableCatalogue::standard(), programPath(), other).run(), QStringList());
+    TableCatalogue::standard().defineTags(other, kladrPath());
+    ASSERT_TRUE(QFile::remove(QDir(programPath()).filePath(u"Vorn_gorv.ini"_s)));
+    IniFile ini(QDir(programPath()).filePath(u"VORN_GORV.INI"_s));
+    ASSERT_TRUE(ini.writeString(u"Setup"_s, u"PathDatabase"_s, other));
+    for (const QString& folder : {basePath(), other})
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(u"spisok.mdx"_s)));
+
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Индексация завершена!"_s});
+    EXPECT_TRUE(QFile::exists(QDir(other).filePath(u"spisok.mdx"_s)));
+    EXPECT_FALSE(QFile::exists(QDir(basePath()).filePath(u"spisok.mdx"_s))) << "the default base is not touched";
+    w->leave();
+}
+
 TEST_F(IndeksTest, AnErrorEndsTheRunNamesTheTableAndFreesTheWindow)
 {
     DbfTable holder; // another program instance holding a table
@@ -135,6 +156,27 @@ class StructureUpdateTest : public IndeksTest
 {
 protected:
     void run() { StructureUpdate(&ui.host(), nullptr, programPath(), basePath()).run(); }
+
+    // spisok.dbf of an older version, without the last field, with one person.
+    void makeSpisokOlder()
+    {
+        DbfTagCatalog::instance().define(basePath(), u"spisok.dbf"_s, {});
+        QList<DbfField> fields = TableCatalogue::standard().find(u"spisok.dbf"_s)->fields;
+        fields.removeLast();
+        QFile::remove(DbfTable::findFile(basePath(), u"spisok.dbf"_s));
+        DbfTable::create(basePath(), u"spisok.dbf"_s, fields, 0xC9);
+        DbfTable spisok;
+        spisok.open(basePath(), u"spisok.dbf"_s);
+        spisok.append();
+        spisok.setValue(u"family", u"СИДОРОВ"_s);
+        spisok.post();
+        TableCatalogue::standard().defineTags(basePath(), kladrPath());
+    }
+
+    const QString kChangeMessage = u"Сейчас будет произведено изменение\rструктуры баз данных."_s;
+    const QString kFollowUpMessage = u"После обновления структуры баз данных\rнеобходима упаковка и индексация.\r"
+                                     "Сейчас она будет запущена автоматически."_s;
+    const QString kPackMessage = u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s;
 };
 
 TEST_F(StructureUpdateTest, CurrentTablesWithAMissingAddressIndexRunOnlyTheAddressReindex)
@@ -153,27 +195,12 @@ TEST_F(StructureUpdateTest, CurrentTablesWithAMissingAddressIndexRunOnlyTheAddre
 
 TEST_F(StructureUpdateTest, ARebuildRunsTheWholeFollowUp)
 {
-    {
-        DbfTagCatalog::instance().define(basePath(), u"spisok.dbf"_s, {});
-        QList<DbfField> fields = TableCatalogue::standard().find(u"spisok.dbf"_s)->fields;
-        fields.removeLast();
-        QFile::remove(DbfTable::findFile(basePath(), u"spisok.dbf"_s));
-        DbfTable::create(basePath(), u"spisok.dbf"_s, fields, 0xC9);
-        DbfTable spisok;
-        spisok.open(basePath(), u"spisok.dbf"_s);
-        spisok.append();
-        spisok.setValue(u"family", u"СИДОРОВ"_s);
-        spisok.post();
-        TableCatalogue::standard().defineTags(basePath(), kladrPath());
-    }
+    makeSpisokOlder();
     for (int i = 0; i < 5; ++i)
         ui.boxes().push(box::accept);
     run();
     EXPECT_EQ(ui.boxes().texts(),
-              QStringList({u"Сейчас будет произведено изменение\rструктуры баз данных."_s,
-                           u"После обновления структуры баз данных\rнеобходима упаковка и индексация.\r"
-                           "Сейчас она будет запущена автоматически."_s,
-                           u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s,
+              QStringList({kChangeMessage, kFollowUpMessage, kPackMessage,
                            u"Сейчас будет произведена\rсинхронизация классификаторов."_s,
                            u"Все процедуры по обновлению\rбаз данных завершены."_s}));
     EXPECT_EQ(count(basePath(), u"*.mdx"_s), 61) << "the follow-up brings every index file back";
@@ -184,6 +211,23 @@ TEST_F(StructureUpdateTest, ARebuildRunsTheWholeFollowUp)
     EXPECT_EQ(spisok.recordCount(), 1);
     EXPECT_EQ(spisok.value(u"family").toString(), u"СИДОРОВ"_s);
     EXPECT_TRUE(ui.host().menuEnabled()) << "every window was left";
+}
+
+TEST_F(StructureUpdateTest, AFailedReindexEndsTheUpdateAtThatTable)
+{
+    makeSpisokOlder();
+    DbfTable holder; // another program instance holding a table
+    holder.open(basePath(), u"anket.dbf"_s);
+    for (int i = 0; i < 4; ++i)
+        ui.boxes().push(box::accept);
+    run();
+    const QStringList shown = ui.boxes().texts();
+    ASSERT_EQ(shown.size(), 4) << shown.join(u" | "_s).toStdString();
+    EXPECT_EQ(shown.first(3), QStringList({kChangeMessage, kFollowUpMessage, kPackMessage}));
+    EXPECT_TRUE(shown.last().startsWith(u"Индексация прервана на таблице anket.dbf"_s))
+        << "no synchronisation and no claim that everything was done";
+    EXPECT_EQ(openWindow<TfIndeks>(), nullptr);
+    EXPECT_TRUE(ui.host().menuEnabled());
 }
 
 } // namespace

@@ -3,15 +3,20 @@
 
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Panels.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/testing/UiHarness.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using vorn::testing::BoxAnswers;
@@ -28,6 +33,18 @@ public:
 };
 
 namespace {
+
+// Stands in for the desktop: takes what would be opened.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 class MainWindow : public testing::Test {
 protected:
@@ -227,6 +244,27 @@ TEST_F(MainWindow, SettingsWindowShowsAndSavesTheOptions)
     EXPECT_EQ(vorn::openWindow<TfNastr>(), nullptr);
 }
 
+TEST_F(MainWindow, CheckerFolderHoldsWhatThePacketCheckRuns)
+{
+    struct Case { QStringList files; bool accepted; };
+    const Case cases[] = {
+        {{}, false},
+        {{QStringLiteral("CheckXML.exe")}, true},
+        {{QStringLiteral("CHECKXML.EXE")}, true},
+        {{QStringLiteral("CPSNXML.dll")}, false}, // the check never loads the library alone
+        {{QStringLiteral("CPSNXML.exe")}, false},
+        {{QStringLiteral("cpsnxml.exe"), QStringLiteral("CPSNXML.DLL")}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString checker = path(QStringLiteral("checker%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(checker));
+        for (const QString& file : c.files)
+            ASSERT_TRUE(QFile(QDir(checker).filePath(file)).open(QIODevice::WriteOnly));
+        EXPECT_EQ(TfNastr::isCheckerFolder(checker), c.accepted) << c.files.join(u' ').toStdString();
+    }
+}
+
 TEST_F(MainWindow, SettingsAcceptAnEmptyCheckerFolder)
 {
     auto window = start();
@@ -256,6 +294,39 @@ TEST_F(MainWindow, MissingHelpFileIsReported)
     boxes.push(1);
     window->Act_HelpExecute();
     EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Не найден файл справки"))) << boxes.lastText().toStdString();
+}
+
+TEST_F(MainWindow, PresentHelpFileGoesToTheDesktop)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    ASSERT_TRUE(QFile(path(QStringLiteral("help.CHM"))).open(QIODevice::WriteOnly));
+    auto window = start();
+    window->Act_HelpExecute();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path(QStringLiteral("help.CHM")))});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainWindow, SplashAndProgressPanelAreCentredAsBlocks)
+{
+    auto window = start();
+    window->showNormal();
+    auto* splash = window->findChild<QWidget*>(QStringLiteral("Image1"));
+    auto* progress = window->findChild<vorn::ProgressPanel*>(QStringLiteral("RzPanel2"));
+    ASSERT_TRUE(splash && progress);
+    EXPECT_EQ(progress->findChild<QLabel*>(QStringLiteral("RzLabel85"))->text(), QStringLiteral("Изменение структуры базы"));
+    const QSize frame = window->frameGeometry().size() - window->size();
+    for (const QSize size : {QSize(1000, 700), QSize(760, 380)}) {
+        window->resize(size - frame);
+        UiHarness::settle();
+        EXPECT_EQ(splash->pos(), vorn::centreBlock(size, {775, 335})) << size.width();
+        EXPECT_EQ(progress->pos(), vorn::centreBlock(size, {500, 100})) << size.width();
+        // The structure migration shows it where the main window put it.
+        progress->start(QStringLiteral("Изменение структуры базы: anket"), 10);
+        EXPECT_EQ(progress->pos(), vorn::centreBlock(size, {500, 100})) << size.width();
+        progress->finish();
+    }
 }
 
 TEST_F(MainWindow, ScreenshotShowsTheMenuBar)

@@ -124,5 +124,18 @@ TEST_F(ReorganizerTest, ATableHeldElsewhereIsSkippedByPackAndReportedByReindex)
     EXPECT_EQ(r.pack(table(u"otdel.dbf"_s)), Reorganizer::Outcome::Done);
 }
 
+TEST_F(ReorganizerTest, AReindexThatFailsLeavesNoClaimOfAnIndexFile)
+{
+    Reorganizer r = reorganizer();
+    r.reindex(table(u"otdel.dbf"_s));
+    const QString otdel = DbfTable::findFile(basePath(), u"otdel.dbf"_s);
+    ASSERT_TRUE(productionIndexFlag(otdel));
+    DbfTable holder;
+    holder.open(basePath(), u"otdel.dbf"_s);
+    EXPECT_THROW(r.reindex(table(u"otdel.dbf"_s)), DbfError);
+    EXPECT_TRUE(indexFileOf(basePath(), u"otdel.dbf"_s, u"mdx"_s).isEmpty());
+    EXPECT_FALSE(productionIndexFlag(otdel)) << "other dBase programs would look for the deleted file";
+}
+
 } // namespace
 } // namespace vorn::test

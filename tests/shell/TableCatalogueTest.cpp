@@ -140,6 +140,60 @@ TEST(TableCatalogue, UnitedTablesHaveEqualColumns)
     expectSameColumns(all("rayon.dbf"), all("punkt.dbf"), "rayon/punkt");
 }
 
+// The print, export and statistics queries name these columns; a layout without one of
+// them fails only when that query runs.
+TEST(TableCatalogue, HoldsTheColumnsTheQueriesName)
+{
+    struct Case { const char* table; const char16_t* columns; };
+    const Case cases[] = {
+        {"region.dbf", u"name code ind"}, {"rayon.dbf", u"name code ind"},
+        {"gorod.dbf", u"name code ind"},  {"punkt.dbf", u"name code ind"},
+        {"street.dbf", u"name code ind"},
+        {"spisok.dbf", u"num check family name father snils tabnum"},
+        {"anket.dbf", u"num otdel d_birth pol tip_rogd punkt rayon region country osob_d_b d_b_d d_b_m d_b_y "
+                      u"tip_dok naimen_dok ser1 ser2 nomer d_vid kem_vid r_index r_country r_region r_rayon "
+                      u"r_gorod r_punkt r_street r_dom r_korp r_flat f_index f_country f_region f_rayon f_gorod "
+                      u"f_punkt f_street f_dom f_korp f_flat"},
+        {"otdel.dbf", u"kod name check"},
+        {"szv6.dbf", u"num num_doc check period kvartal kateg tip_sved tip_szv strah nakop str_upl nak_upl"},
+        {"spv.dbf", u"num num_doc check period kvartal kateg tip_sved"},
+        {"szv4.dbf", u"num num_doc check period kateg doptarif tip_sved vid_kor"},
+        {"szv3.dbf", u"num num_doc check period kvartal kateg doptarif tip_sved"},
+        {"szv1.dbf", u"num num_doc check period kvartal kateg tip_sved"},
+        {"szvk.dbf", u"num num_doc check tip_sved ter_us d_zapol"},
+        {"szvk_org.dbf", u"num_doc num_org n_zap"},
+        {"szvk_st.dbf", u"num_doc tip kod s_y s_m s_d"},
+        {"szvks.dbf", u"num_org num_doc2 dop_stag n_zap"},
+        {"rsv1.dbf", u"num_doc year period korr tarif"},
+        {"rsv2.dbf", u"num_doc year korr"},
+        {"rv3.dbf", u"num_doc year period korr tarif"},
+        {"rsv1ras.dbf", u"num_doc tarif2"},
+        {"rsv2p.dbf", u"num_doc d_beg"},
+        {"adv2.dbf", u"num num_doc check"},
+        {"adv3.dbf", u"num num_doc check"},
+        {"adv8.dbf", u"num_doc check family name father snils"},
+        {"adv10.dbf", u"period kvartal kateg"},
+        {"adv11.dbf", u"year tip period strah nakop dop"},
+        {"dsv1.dbf", u"num num_doc check d_zay pfr"},
+        {"dsv3.dbf", u"num_doc check"},
+        {"dsv3zl.dbf", u"num_doc family name father snils sum1 sum2"},
+        {"vygr_p.dbf", u"pachka kol num_doc"},
+        {"vygr_s.dbf", u"pachka num num_doc ptip_sved"},
+        {"empty.dbf", u"num_doc period year strah nakop dop"},
+    };
+    const auto expectColumns = [](const char* name, const QString& columns) {
+        const TableLayout& t = table(name);
+        for (const QString& column : columns.split(u' '))
+            EXPECT_GE(t.fieldIndex(column), 0) << name << " has no " << column.toStdString();
+    };
+    for (const Case& c : cases)
+        expectColumns(c.table, QString::fromUtf16(c.columns));
+    // Whole-table filters of the service periods: every main and extra period table.
+    for (const char* name : {"szv6l.dbf", "spvl.dbf", "szv4s.dbf", "szv4l.dbf", "szv3s.dbf", "szv3l.dbf",
+                             "szv1s.dbf", "szv1l.dbf"})
+        expectColumns(name, u"num_doc num_doc2 n_zap us_tr kps its_osn par1 par2 v_let vpar1 vpar2 vpar3"_s);
+}
+
 TEST(TableCatalogue, CounterAndFillerTables)
 {
     const TableLayout& num = table("num.dbf");
