@@ -6,9 +6,9 @@
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/testing/UiHarness.h"
+#include "tests/support/DesktopCatcher.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,18 +33,6 @@ public:
 };
 
 namespace {
-
-// Stands in for the desktop: takes what would be opened.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class MainWindow : public testing::Test {
 protected:
@@ -298,12 +286,10 @@ TEST_F(MainWindow, MissingHelpFileIsReported)
 
 TEST_F(MainWindow, PresentHelpFileGoesToTheDesktop)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    vorn::test::DesktopCatcher catcher({QStringLiteral("file")});
     ASSERT_TRUE(QFile(path(QStringLiteral("help.CHM"))).open(QIODevice::WriteOnly));
     auto window = start();
     window->Act_HelpExecute();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path(QStringLiteral("help.CHM")))});
     EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -1,41 +1,20 @@
 #include "platform/process/Process.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QObject>
 #include <QUrl>
+#include "tests/support/DesktopCatcher.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
 
 namespace {
 
-// Stands in for the desktop: takes what would be opened.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 class DesktopTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const QString& scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-    }
-    void TearDown() override
-    {
-        for (const QString& scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    const QStringList schemes = {QStringLiteral("file"), QStringLiteral("mailto"), QStringLiteral("https")};
-    UrlCatcher catcher;
+    vorn::test::DesktopCatcher catcher{{QStringLiteral("file"), QStringLiteral("mailto"), QStringLiteral("https")}};
 };
 
 } // namespace
@@ -66,4 +45,3 @@ TEST_F(DesktopTest, NothingToOpenFails)
     EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
-#include "DesktopTest.moc"
