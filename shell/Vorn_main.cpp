@@ -15,18 +15,16 @@
 #include "shell/TableCatalogue.h"
 #include "shell/TableCheck.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,7 +44,6 @@ QString withTrailingSeparator(const QString& folder)
     return clean.endsWith(u'/') ? clean : clean + u'/';
 }
 
-// The closing question names the program as the original did.
 const QString kExitQuestion = QStringLiteral("Вы действительно хотите выйти\rиз программы \"Vorn_gorv\"?");
 const QString kInfBazOpen =
     QStringLiteral("Необходимо сначала выйти из режима\r\"Информационные базы\" по кнопке \"Выход\"!");

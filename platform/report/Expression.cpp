@@ -338,10 +338,10 @@ qsizetype closingBracket(const QString& text, qsizetype open)
     return -1;
 }
 
-// Delphi's date pictures as the templates write them ("dd.mm.yyyy") in Qt's letters.
-QString qtDatePicture(const QString& delphi)
+// Date pictures as the templates write them ("dd.mm.yyyy", "mm" for months) in Qt's letters.
+QString qtDatePicture(const QString& templatePicture)
 {
-    QString picture = delphi;
+    QString picture = templatePicture;
     picture.replace(QStringLiteral("mm"), QStringLiteral("MM"));
     return picture;
 }
