@@ -2,6 +2,7 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
+#include "platform/text/Strings.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -11,18 +12,10 @@ namespace vorn {
 
 namespace {
 
-QStringList list(std::initializer_list<const char16_t*> names)
-{
-    QStringList out;
-    for (const char16_t* n : names)
-        out.append(QString::fromUtf16(n));
-    return out;
-}
-
 ClassifierTable table(const char16_t* file, const char16_t* tag, std::initializer_list<const char16_t*> fields,
                       std::initializer_list<const char16_t*> identity)
 {
-    return {QString::fromUtf16(file), QString::fromUtf16(tag), list(fields), list(identity)};
+    return {QString::fromUtf16(file), QString::fromUtf16(tag), textList(fields), textList(identity)};
 }
 
 // The dated code books share one layout.

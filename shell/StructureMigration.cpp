@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Strings.h"
 #include "shell/IndexFiles.h"
 
 #include <QDir>
@@ -14,14 +15,6 @@
 namespace vorn {
 
 namespace {
-
-QStringList names(std::initializer_list<const char16_t*> list)
-{
-    QStringList out;
-    for (const char16_t* n : list)
-        out.append(QString::fromUtf16(n));
-    return out;
-}
 
 // The engine builds a table's tags whenever it opens it; an old structure may lack the
 // fields of the tags, so the migration opens its tables without them.
@@ -63,7 +56,7 @@ StructureMigration::StructureMigration(const TableCatalogue& catalogue, QString 
 
 const QStringList& StructureMigration::baseTables()
 {
-    static const QStringList list = names({
+    static const QStringList list = textList({
         u"spisok.dbf", u"anket.dbf", u"adv2.dbf", u"adv3.dbf", u"adv8.dbf", u"dolgn.dbf", u"dsv1.dbf",
         u"dsv3.dbf", u"dsv3zl.dbf", u"its_ds.dbf", u"its_osn.dbf", u"kat_pl.dbf", u"kps.dbf", u"lgot.dbf",
         u"maximum.dbf", u"num.dbf", u"otdel.dbf", u"pfr.dbf", u"ras_per.dbf", u"regres.dbf", u"szv4.dbf",
@@ -80,7 +73,7 @@ const QStringList& StructureMigration::baseTables()
 
 const QStringList& StructureMigration::addressTables()
 {
-    static const QStringList list = names({u"gorod.dbf", u"punkt.dbf", u"rayon.dbf", u"region.dbf", u"street.dbf"});
+    static const QStringList list = textList({u"gorod.dbf", u"punkt.dbf", u"rayon.dbf", u"region.dbf", u"street.dbf"});
     return list;
 }
 

@@ -32,4 +32,13 @@ QString fitRight(const QString& s, int len)
     return s.size() >= len ? s.left(len) : PadR(s, u' ', len);
 }
 
+QStringList textList(std::initializer_list<const char16_t*> texts)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(texts.size()));
+    for (const char16_t* text : texts)
+        out.append(QString::fromUtf16(text));
+    return out;
+}
+
 } // namespace vorn

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 
 namespace vorn {
 
@@ -18,5 +20,8 @@ QString upperRu(const QString& s);
 // The text cut or padded with blanks on the right to exactly len characters, as a
 // fixed-width field or key part holds it.
 QString fitRight(const QString& s, int len);
+
+// A list of texts written as UTF-16 literals (tables of names kept compact in the code).
+QStringList textList(std::initializer_list<const char16_t*> texts);
 
 } // namespace vorn
