@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
 #include "refbooks/ClassifierSync.h"
-#include "shell/Boxes.h"
+#include "shell/boxes/Boxes.h"
 
 #include <QCheckBox>
 #include <QFrame>

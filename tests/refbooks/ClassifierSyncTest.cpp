@@ -4,7 +4,7 @@
 #include "refbooks/ClassifierSync.h"
 #include "platform/ui/Button.h"
 #include "refbooks/Sinch_klas.h"
-#include "shell/Boxes.h"
+#include "shell/boxes/Boxes.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/testing/UiHarness.h"
-#include "shell/Boxes.h"
-#include "shell/Warning.h"
-#include "shell/Warning2.h"
-#include "shell/Warning3.h"
-#include "shell/Warning4.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/boxes/Warning.h"
+#include "shell/boxes/Warning2.h"
+#include "shell/boxes/Warning3.h"
+#include "shell/boxes/Warning4.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/ui/Button.h"
-#include "shell/Boxes.h"
-#include "shell/Indeks.h"
-#include "shell/StructureUpdate.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/maintenance/Indeks.h"
+#include "shell/maintenance/StructureUpdate.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "TablesFixture.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "shell/IndexFiles.h"
-#include "shell/TableCheck.h"
+#include "platform/dbf/IndexFiles.h"
+#include "shell/tables/TableCheck.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "shell/IniSetup.h"
+#include "shell/context/IniSetup.h"
 
 #include "platform/ini/IniFile.h"
 

@@ -1,7 +1,7 @@
-#include "shell/Indeks.h"
-#include "shell/MainMenu.h"
-#include "shell/Nastr.h"
-#include "shell/Vorn_main.h"
+#include "shell/maintenance/Indeks.h"
+#include "shell/main/MainMenu.h"
+#include "shell/main/Nastr.h"
+#include "shell/main/Vorn_main.h"
 #include "refbooks/Sinch_klas.h"
 
 #include "platform/ini/IniFile.h"

@@ -1,5 +1,5 @@
-#include "shell/Nastr.h"
-#include "shell/Vorn_main.h"
+#include "shell/main/Nastr.h"
+#include "shell/main/Vorn_main.h"
 
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"

@@ -2,9 +2,9 @@
 #include "TablesFixture.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "shell/IndexFiles.h"
-#include "shell/Reorganizer.h"
-#include "shell/TableCheck.h"
+#include "platform/dbf/IndexFiles.h"
+#include "shell/maintenance/Reorganizer.h"
+#include "shell/tables/TableCheck.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "platform/data/MemDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/testing/UiHarness.h"
-#include "shell/Boxes.h"
-#include "shell/Warning2.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/boxes/Warning2.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
-#include "shell/IndexFiles.h"
-#include "shell/Reorganizer.h"
-#include "shell/StructureMigration.h"
-#include "shell/TableCheck.h"
+#include "platform/dbf/IndexFiles.h"
+#include "shell/maintenance/Reorganizer.h"
+#include "shell/maintenance/StructureMigration.h"
+#include "shell/tables/TableCheck.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/dbf/DbfTagCatalog.h"
-#include "shell/EtalonWriter.h"
-#include "shell/TableCatalogue.h"
+#include "shell/tables/EtalonWriter.h"
+#include "shell/tables/TableCatalogue.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/UiHarness.h"
-#include "shell/EtalonWriter.h"
-#include "shell/TableCheck.h"
+#include "shell/tables/EtalonWriter.h"
+#include "shell/tables/TableCheck.h"
 
 #include <gtest/gtest.h>
 

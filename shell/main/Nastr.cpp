@@ -1,0 +1,138 @@
+#include "shell/main/Nastr.h"
+
+#include "platform/files/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FileDialogs.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/main/Vorn_main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace {
+
+const QString kMemory = QStringLiteral("Memory");
+
+struct OptionSpec {
+    const char* key;
+    const char* component;
+    const char* caption;
+    bool defaultValue;
+};
+
+// In the order they are written.
+const OptionSpec kOptions[] = {
+    {"Abbreviatura", "Save_abbr_doc", "При сохранении адресов в документах вносить аббревиатуру Д., КОРП., КВ.", true},
+    {"Rekviz_Abbreviatura", "Save_abbr_rekwiz",
+     "При сохранении адресов в реквизитах вносить аббревиатуру Д., КОРП., КВ.", true},
+    {"Szv_dolgn", "Save_szv_dolgn", "Выводить должности в печатных формах СЗВ", true},
+    {"Rasch_vznos", "Save_rasch_vznos", "Автоматический расчет страховых взносов", true},
+    {"Adv11_round", "Save_adv11", "Округление сводной ведомости АДВ-11", true},
+    {"Is_Exit", "Is_Exit", "Выдавать запрос при выходе из программы", true},
+    {"Is_DocExit", "Is_DocExit", "Выдавать запрос при выходе из ввода документа", true},
+    {"Adv62_first", "Save_adv62", "АДВ-6-2 первая в формируемых пачках", false},
+    {"Nom_pach", "Save_nom_pach", "Запоминать и использовать последний номер записываемых пачек", true},
+    {"Szv62p", "Save_Szv62p", "В формах СЗВ-6-2 подписи на каждой странице", true},
+};
+
+vorn::IniFile& programIni()
+{
+    return *fVorn_main()->ProgramIni;
+}
+
+} // namespace
+
+TfNastr::TfNastr(QWidget* parent)
+    : vorn::WorkingWindow(parent)
+{
+    setObjectName(QStringLiteral("fNastr"));
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("RzPanel1"));
+    panel->setFrameShape(QFrame::Box);
+    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+
+    auto* title = new QLabel(QStringLiteral("Настройки программы"), panel);
+    title->setObjectName(QStringLiteral("RzLabel1"));
+    title->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; font-size: 12pt;"));
+    title->setGeometry(16, 12, 500, 28);
+
+    auto* checkerCaption = new QLabel(
+        QStringLiteral("Местоположение программы проверки XML-файлов (CheckXML.exe)"), panel);
+    checkerCaption->setObjectName(QStringLiteral("RzLabel2"));
+    checkerCaption->setGeometry(16, 52, 600, 20);
+
+    RzButtonEdit1 = new QLineEdit(panel);
+    RzButtonEdit1->setObjectName(QStringLiteral("RzButtonEdit1"));
+    RzButtonEdit1->setGeometry(16, 74, 600, 24);
+    QAction* folderButton = RzButtonEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                                     QLineEdit::TrailingPosition);
+    folderButton->setObjectName(QStringLiteral("RzButtonEdit1Button"));
+    connect(folderButton, &QAction::triggered, this, &TfNastr::RzButtonEdit1ButtonClick);
+
+    int top = 116;
+    for (const OptionSpec& spec : kOptions) {
+        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), panel);
+        box->setObjectName(QString::fromLatin1(spec.component));
+        box->setGeometry(16, top, 700, 24);
+        top += 30;
+        m_options.append({QString::fromLatin1(spec.key), spec.defaultValue, box});
+    }
+
+    auto* save = new vorn::Button(QStringLiteral("RzBitBtn2"), QStringLiteral("Сохранить"), panel);
+    save->setGeometry(560, 460, 110, 32);
+    connect(save, &QPushButton::clicked, this, &TfNastr::RzBitBtn2Click);
+    auto* exit = new vorn::Button(QStringLiteral("RzBitBtn1"), QStringLiteral("Выход"), panel);
+    exit->setGeometry(680, 460, 110, 32);
+    connect(exit, &QPushButton::clicked, this, &TfNastr::RzBitBtn1Click);
+}
+
+void TfNastr::formShow()
+{
+    RzButtonEdit1->setText(programIni().readString(kMemory, QStringLiteral("CheckXML"), QString()));
+    for (const Option& option : m_options)
+        option.box->setChecked(programIni().readBool(kMemory, option.key, option.defaultValue));
+    RzButtonEdit1->setFocus();
+}
+
+bool TfNastr::isCheckerFolder(const QString& folder)
+{
+    const auto holds = [&folder](const QString& name) { return !vorn::findExisting(folder, name).isEmpty(); };
+    // What the packet check runs: the program, or the library, whose presence CPSNXML.exe marks.
+    return holds(QStringLiteral("CheckXML.exe"))
+        || (holds(QStringLiteral("CPSNXML.exe")) && holds(QStringLiteral("CPSNXML.dll")));
+}
+
+void TfNastr::RzButtonEdit1ButtonClick()
+{
+    const QString folder = vorn::fileDialogs().chooseFolder(this, QStringLiteral("Выберите каталог программы CheckXML"),
+                                                            RzButtonEdit1->text());
+    if (!folder.isEmpty())
+        RzButtonEdit1->setText(folder);
+}
+
+void TfNastr::RzBitBtn2Click()
+{
+    const QString folder = RzButtonEdit1->text();
+    if (!folder.isEmpty() && !isCheckerFolder(folder)) {
+        vorn::warn(QStringLiteral("В указанном каталоге нет программы\rпроверки XML-файлов CHECKXML.EXE!"));
+        RzButtonEdit1->setFocus();
+        return;
+    }
+    bool written = programIni().writeString(kMemory, QStringLiteral("CheckXML"), folder);
+    for (const Option& option : m_options)
+        written = written && programIni().writeBool(kMemory, option.key, option.box->isChecked());
+    if (!written) {
+        vorn::warn(QStringLiteral("Не удалось сохранить настройки:\r") + programIni().errorString());
+        return;
+    }
+    leave();
+}
+
+void TfNastr::RzBitBtn1Click()
+{
+    leave();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ui/WorkingWindow.h"
+#include "shell/maintenance/Reorganizer.h"
+
+#include <QList>
+
+class QCheckBox;
+class QLabel;
+
+namespace vorn {
+class Button;
+}
+
+// "Реорганизация базы": rebuilds the index files of the chosen groups of tables and packs them.
+class TfIndeks : public vorn::WorkingWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfIndeks(QWidget* parent);
+
+    // 1 when driven by the migration or the address import: no closing "done" message.
+    int AutoMode = 0;
+    // Set by the caller: the program folder (KLADR and the program INI are in it).
+    QString ProgramPath;
+
+    QCheckBox* RzCheckBox2 = nullptr; // "Информационная база данных"
+    QCheckBox* RzCheckBox1 = nullptr; // "Классификатор адресов"
+    QCheckBox* RzCheckBox3 = nullptr; // "Классификаторы"
+    QCheckBox* RzCheckBox9 = nullptr; // all three groups
+    vorn::Button* RzBitBtn1 = nullptr; // "Индексация"
+    vorn::Button* RzBitBtn3 = nullptr; // "Упаковка"
+    vorn::Button* RzBitBtn2 = nullptr; // "Выход"
+
+    void RzCheckBox1Click();
+    void RzCheckBox2Click();
+    void RzCheckBox3Click();
+    void RzCheckBox9Click();
+    void RzButton1Click(); // index run
+    void RzButton3Click(); // pack run, then the index run
+    void RzButton2Click(); // leave
+
+    // The picture a row shows: "Im_minus", "Im_plus", "Im_job", "Im_yes", "Im_no" or "" (cleared).
+    QString rowPicture(int row) const;
+
+    // Drives the window by code: shown with the groups ticked, one run, then left. False
+    // when the run ended at an error (the user has been told which table).
+    enum class Run { Index, Pack };
+    static bool drive(QWidget* parent, const QString& programPath, int autoMode,
+                      const QList<vorn::TableGroup>& groups, Run run);
+
+protected:
+    void formShow() override;
+
+private:
+    enum class Picture { None, Minus, Plus, Job, Yes, No };
+
+    QCheckBox* boxOf(vorn::TableGroup group) const;
+    void showGroup(vorn::TableGroup group, bool chosen);
+    void setPicture(int row, Picture picture);
+    void setIdle(bool idle);
+    bool anyGroup() const;
+    void markChosenGroups();
+    // False when a table failed; the user has been told which.
+    bool runOverTables(bool pack);
+
+    QString BasePath;
+    bool m_completed = false; // the last run went to its end
+    QList<QLabel*> m_pictures;
+    QList<Picture> m_shown;
+};
