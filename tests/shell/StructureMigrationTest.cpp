@@ -230,13 +230,12 @@ TEST_F(StructureMigrationTest, CountersKeepTheirRowAndTheFillerEqualsItsTemplate
     EXPECT_EQ(num.value(u"num").toLongLong(), 41);
     DbfTable filler;
     filler.open(basePath(), u"empty.dbf"_s);
-    EXPECT_EQ(filler.recordCount(), catalogue().find(u"empty.dbf"_s)->rows.size()) << "only the template's rows";
+    EXPECT_EQ(filler.recordCount(), templateRows(u"empty.dbf"_s)) << "only the template's rows";
     EXPECT_FALSE(StructureMigration::differs(filler.fields(), fieldsOf(u"empty.dbf"_s)));
 }
 
 TEST_F(StructureMigrationTest, ATemplateWithRowsKeepsThemBeforeTheOldRows)
 {
-    const TableLayout& layout = *catalogue().find(u"pfr.dbf"_s);
     makeOld(basePath(), u"pfr.dbf"_s, {{u"kod"_s, 'C', 6, 0}, {u"name"_s, 'C', 50, 0}});
     {
         DbfTable pfr;
@@ -249,7 +248,7 @@ TEST_F(StructureMigrationTest, ATemplateWithRowsKeepsThemBeforeTheOldRows)
     ASSERT_TRUE(migrate().ok());
     DbfTable pfr;
     pfr.open(basePath(), u"pfr.dbf"_s);
-    EXPECT_EQ(pfr.recordCount(), layout.rows.size() + 1);
+    EXPECT_EQ(pfr.recordCount(), templateRows(u"pfr.dbf"_s) + 1);
     pfr.last();
     EXPECT_EQ(pfr.value(u"kod").toLongLong(), 77) << "text carried into a numeric field";
     EXPECT_EQ(pfr.value(u"name").toString(), u"Своё управление"_s);

@@ -41,7 +41,7 @@ protected:
                 expected.append(tag.name);
             EXPECT_EQ(dbf.indexNames(), expected) << t.fileName.toStdString();
             EXPECT_EQ(dbf.fieldCount(), t.fields.size());
-            EXPECT_EQ(dbf.recordCount(), t.rows.size()) << t.fileName.toStdString();
+            EXPECT_EQ(dbf.recordCount(), templateRows(t.fileName)) << t.fileName.toStdString();
         }
     }
 
@@ -104,6 +104,27 @@ TEST_F(TableCheckTest, NewTableHoldsTheTemplateRowsAndFindsByItsTags)
     EXPECT_EQ(empty.value(u"num_doc").toLongLong(), 0);
     EXPECT_EQ(empty.value(u"period").toLongLong(), 0);
     EXPECT_EQ(empty.value(u"family").toString(), QString());
+}
+
+// Each row of the data files, value by value, in the file's order.
+TEST_F(TableCheckTest, AFreshBaseHoldsEveryRowOfTheDataFiles)
+{
+    ASSERT_EQ(check(), QStringList());
+    const auto rows = sourceRows();
+    ASSERT_EQ(rows.value(u"kps.dbf"_s).size(), 4742);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const TableLayout& layout = *catalogue().find(it.key());
+        DbfTable dbf;
+        dbf.open(folderOf(layout), it.key());
+        ASSERT_EQ(dbf.recordCount(), it.value().size());
+        dbf.first();
+        for (const TemplateRow& row : it.value()) {
+            for (const auto& [index, value] : row)
+                ASSERT_EQ(dbf.value(index), value) << "row " << dbf.recNo() << " " << layout.fields[index].name.toStdString();
+            dbf.next();
+        }
+    }
 }
 
 TEST_F(TableCheckTest, LeavesExistingTablesAlone)
