@@ -153,6 +153,43 @@ TEST_F(TableCheckTest, LeavesExistingTablesAlone)
     EXPECT_TRUE(spisok.findKey(u"ИВАНОВ"_s));
 }
 
+// A swap in two renames stopped between them leaves the list of persons only as
+// spisok.dbf.old and spisok.dbf.new: the next start puts it back instead of creating it empty.
+TEST_F(TableCheckTest, AListOfPersonsLeftBetweenTwoRenamesIsPutBackAndTheUserIsTold)
+{
+    struct Case { const char* what; bool wholeNewCopy; QString message; QStringList families; };
+    const Case cases[] = {
+        {"the new table is whole", true,
+         u"Замена таблицы spisok.dbf была прервана\rи завершена при запуске программы."_s,
+         {u"ИВАНОВ"_s, u"ПЕТРОВ"_s}},
+        {"only the old table", false,
+         u"Замена таблицы spisok.dbf была прервана.\rТаблица восстановлена в прежнем виде."_s, {u"ИВАНОВ"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        QDir(root()).removeRecursively();
+        SetUp();
+        ASSERT_EQ(check(), QStringList());
+        addPerson(u"ИВАНОВ"_s);
+        const QString live = QDir(basePath()).filePath(u"spisok.dbf"_s);
+        if (c.wholeNewCopy) {
+            ASSERT_TRUE(QFile::copy(live, live + u".new"_s));
+            DbfTable fresh;
+            fresh.open(basePath(), u"spisok.dbf.new"_s);
+            fresh.append();
+            fresh.setValue(u"family", u"ПЕТРОВ"_s);
+            fresh.post();
+        }
+        ASSERT_TRUE(QFile::rename(live, live + u".old"_s));
+        DbfTagCatalog::instance().clear(); // the next start of the program
+
+        EXPECT_EQ(check(), QStringList{c.message});
+        EXPECT_EQ(families(), c.families);
+        EXPECT_EQ(count(basePath(), u"spisok.dbf.*"_s), 0);
+    }
+}
+
 TEST_F(TableCheckTest, FindsTablesAndFoldersInAnyLetterCase)
 {
     ASSERT_TRUE(QDir().mkpath(QDir(programPath()).filePath(u"Kladr"_s)));
