@@ -186,9 +186,8 @@ void TableSwap::commit()
             putInPlace(part.newPath, part.livePath);
         }
     } catch (...) {
-        if (m_due)
-            finishNow();
-        throw;
+        if (!m_due || !finishNow())
+            throw;
     }
     flushToDisk(m_folder);
     if (m_due) {
@@ -201,11 +200,13 @@ void TableSwap::commit()
 
 // A replacement that is due and failed halfway is finished at once when it can be, so that
 // the tables do not stay half replaced until the next start.
-void TableSwap::finishNow() noexcept
+bool TableSwap::finishNow() noexcept
 {
     try {
         finishDue(m_folder);
+        return true;
     } catch (const DbfError&) {
+        return false;
     }
 }
 

@@ -33,9 +33,9 @@ public:
     // counted).
     void built(const QString& tableName, qint64 rows);
     // Checks every new table against its count and puts them all in place; any index file
-    // of an old table goes with it. Throws DbfError: a failure before the replacement is
-    // due leaves every live table as it was; after it, the replacement is finished at once
-    // when it can be, else by recover().
+    // of an old table goes with it. Throws DbfError when a failure leaves the live tables as
+    // they were (before the replacement is due) or half replaced (after it, when finishing
+    // at once fails too; recover() finishes it at the next start).
     void commit();
 
     // Called with the table's name before each rename of commit(); an exception thrown here
@@ -64,7 +64,7 @@ private:
 
     Part& partOf(const QString& tableName);
     void verify(const Part& part) const;
-    void finishNow() noexcept;
+    bool finishNow() noexcept;
 
     QString m_folder;
     QList<Part> m_parts;

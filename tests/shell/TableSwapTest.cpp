@@ -105,6 +105,21 @@ TEST_F(TableSwapTest, AFailureBeforeTheReplacementIsDueLeavesEveryTableAsItWas)
     }
 }
 
+TEST_F(TableSwapTest, AFailureOnceTheReplacementIsDueIsFinishedAtOnce)
+{
+    makeTable(u"a.dbf"_s, {u"old a"_s});
+    makeTable(u"b.dbf"_s, {u"old b"_s});
+    TableSwap swap(folder());
+    swap.setBeforeRename([](const QString& table) {
+        if (table == u"b.dbf")
+            throw DbfError(DbfError::Kind::Io, table, u"сбой для проверки"_s);
+    });
+    EXPECT_NO_THROW(replace(swap, {{u"a.dbf"_s, {u"new a"_s}, 1}, {u"b.dbf"_s, {u"new b"_s}, 1}}));
+    EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"new a"_s});
+    EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"new b"_s});
+    EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s}));
+}
+
 // What a replacement stopped at each point leaves, and what the next start makes of it.
 TEST_F(TableSwapTest, RecoveryFinishesADueReplacementOrKeepsTheTablesWhole)
 {
