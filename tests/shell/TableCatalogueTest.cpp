@@ -232,7 +232,8 @@ QList<QVariant> column(const char* tableName, QStringView field)
     const TableLayout& t = table(tableName);
     const int index = t.fieldIndex(field);
     QList<QVariant> out;
-    for (const TemplateRow& row : sourceRows().value(t.fileName)) {
+    static const auto rows = sourceRows();
+    for (const TemplateRow& row : rows.value(t.fileName)) {
         QVariant value;
         for (const auto& [i, v] : row)
             value = i == index ? v : value;
@@ -348,6 +349,7 @@ TEST(TableCatalogue, RejectsFaultyDescriptionsWithTheirLine)
 TEST(TableCatalogue, ProgramFolderHoldsEveryTemplate)
 {
     const QString etalon = QDir(programDir()).filePath(u"ETALON"_s);
+    const auto rows = sourceRows();
     for (const TableLayout& t : standard().tables()) {
         ASSERT_FALSE(DbfTable::findFile(etalon, t.templateName).isEmpty()) << t.templateName.toStdString();
         DbfTable dbf;
@@ -360,7 +362,7 @@ TEST(TableCatalogue, ProgramFolderHoldsEveryTemplate)
             EXPECT_EQ(dbf.field(i).decimals, t.fields[i].decimals);
         }
         EXPECT_EQ(dbf.languageDriver(), t.languageDriver);
-        EXPECT_EQ(dbf.recordCount(), sourceRows().value(t.fileName).size()) << t.fileName.toStdString();
+        EXPECT_EQ(dbf.recordCount(), rows.value(t.fileName).size()) << t.fileName.toStdString();
     }
     const QDir retired(QDir(etalon).filePath(retiredRowsFolderName()));
     EXPECT_TRUE(retired.exists());
