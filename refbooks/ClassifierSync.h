@@ -65,7 +65,8 @@ public:
     qint64 templateRows(const Classifier& classifier) const;
 
     // afterRow runs after each template row is copied. Throws ClassifierSyncError or
-    // DbfError, and then every base table is as it was.
+    // DbfError, and then every base table is as it was, unless the message says that only
+    // an index file was not built.
     void run(const Classifier& classifier, const std::function<void()>& afterRow) const;
 
     // Called before each new table takes the place of its old one.
