@@ -4,8 +4,8 @@
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/UiHarness.h"
-#include "shell/tables/EtalonWriter.h"
 #include "shell/tables/TableCheck.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class UiBaseFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writeTemplates(TableCatalogue::standard(), etalonPath());
+        ASSERT_TRUE(copyBuiltTemplates(etalonPath()));
         ASSERT_EQ(TableCheck(TableCatalogue::standard(), programPath(), basePath()).run(), QStringList());
         TableCatalogue::standard().defineTags(basePath(), kladrPath());
         IniFile ini(joinPath(programPath(), QStringLiteral("Vorn_gorv.ini")));

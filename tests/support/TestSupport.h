@@ -10,6 +10,9 @@ QString sourceDir();
 QString fixture(const QString& relativePath);
 // The program folder the build lays out (ETALON, report, ...).
 QString programDir();
+// Copies the templates the build wrote (ETALON of the program folder, with its subfolders)
+// into the folder, which is made when missing; false when a file cannot be copied.
+bool copyBuiltTemplates(const QString& etalonFolder);
 
 } // namespace vorn::test
 
