@@ -107,18 +107,24 @@ public:
     static XmlNode WritePersonName(XmlNode parent, const QString& surname, const QString& name,
                                    const QString& patronymic);
 
-    // Writes the Russian address group into the address element the writer appended.
+    // Writes the Russian address group into the address element the writer appended. Each
+    // place is split at its last blank into name and abbreviation; house, building and flat
+    // have their abbreviation only when not empty and take their number after the prefix
+    // "Д.", "КОРП.", "КВ." (at most 20 characters) when it is there.
     static void WriteRussianAddress(XmlNode addressElement, const RussianAddress& address,
                                     FlatNumber flat = FlatNumber::Trimmed);
 
     // Saves the packet file, asking before an existing file is replaced, and on success keeps
     // its number in [Nom_pach]. A file replaced outside the PFR folder is first saved there as
-    // a staging copy, which stays, and the target's drive must have room for it. Every refusal
-    // and failure is told to the user; true when the file was written.
+    // a staging copy, which stays, and the target's drive must have room for it; the old file
+    // is kept until that is known. Every refusal and failure is told to the user; true when
+    // the file was written.
     bool SavePacket(const PacketDocument& document, const PacketName& name, qint64 number,
                     const QString& yearText);
 
-    // The batch run of "Запись пачек в файлы"; the window runs its own checks first.
+    // The batch run of "Запись пачек в файлы": which packets, which folder, then each packet
+    // named, built by the source and saved, with the window's progress; a packet not written
+    // does not stop the run. The window runs its own checks first.
     PacketRunResult WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run);
 
     // The field "Начать нумерацию пачек с:" for the year: the stored number of the year's last
