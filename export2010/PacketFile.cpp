@@ -1,0 +1,188 @@
+#include "export2010/PacketFile.h"
+
+#include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Strings.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kRekviz = u"Rekviz"_s;
+const QString kNomPach = u"Nom_pach"_s;
+const QString kNoDepartmentNumber = u"000000"_s;
+
+QString inventoryElement(InventoryKind kind)
+{
+    switch (kind) {
+    case InventoryKind::Plain: return u"ВХОДЯЩАЯ_ОПИСЬ"_s;
+    case InventoryKind::Contributions: return u"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ"_s;
+    case InventoryKind::Register: return u"ВХОДЯЩАЯ_ОПИСЬ_РЕЕСТРА"_s;
+    }
+    return {};
+}
+
+void setIfNotEmpty(XmlNode& parent, const QString& name, const QString& value)
+{
+    if (!value.isEmpty())
+        parent.setOrAppend(name, value);
+}
+
+} // namespace
+
+EmployerDetails EmployerDetails::read(const IniFile& databaseIni)
+{
+    const auto key = [&databaseIni](const QString& name) {
+        return databaseIni.readString(kRekviz, name, QString());
+    };
+    EmployerDetails d;
+    d.regNum = key(u"Reg_num"_s);
+    d.inn = key(u"INN"_s);
+    d.kpp = key(u"KPP"_s);
+    d.egryl = key(u"EGRYL"_s);
+    d.egrip = key(u"EGRIP"_s);
+    d.legalForm = key(u"Org_pr_f"_s);
+    d.name = key(u"Name"_s);
+    d.shortName = key(u"NameK"_s);
+    d.departmentNumber = key(u"Podr_nomer"_s);
+    d.departmentName = key(u"Podr_name"_s);
+    return d;
+}
+
+TPacketFile::TPacketFile(IniFile& databaseIni, IniFile& programIni, QString programPath, QString version,
+                         PacketDialogs& dialogs)
+    : m_databaseIni(databaseIni)
+    , m_programIni(programIni)
+    , m_programPath(std::move(programPath))
+    , m_version(std::move(version))
+    , m_dialogs(dialogs)
+    , m_freeSpace([](const QString& path) { return freeSpace(path); })
+{
+}
+
+QString TPacketFile::paddedNumber(qint64 number)
+{
+    return PadL(QString::number(number), u'0', 5);
+}
+
+PacketName TPacketFile::PacketFileName(const QString& folder, const QString& yearText, qint64 number) const
+{
+    const QString regNum = m_databaseIni.readString(kRekviz, u"Reg_num"_s, u"000-000-000000"_s);
+    const EmployerDetails employer = EmployerDetails::read(m_databaseIni);
+    const QString head = u"PFR-700-Y-"_s + yearText + u"-ORG-"_s + regNum;
+    const QString fileName = employer.hasDepartment()
+        ? head + u"-DCK-00000-DPT-"_s + employer.departmentNumber + u"-DCK-"_s + paddedNumber(number) + u".XML"_s
+        : head + u"-DCK-"_s + paddedNumber(number) + u"-DPT-000000-DCK-00000.XML"_s;
+    return {QDir::cleanPath(folder + u'/' + fileName), fileName};
+}
+
+PacketDocument TPacketFile::CreatePacketDocument(const QString& fileName, PacketEnvironment environment) const
+{
+    PacketDocument document;
+    XmlNode root = document.xml.create(u"ФайлПФР"_s);
+    root.setOrAppend(u"ИмяФайла"_s, fileName);
+    XmlNode header = root.append(u"ЗаголовокФайла"_s);
+    header.setOrAppend(u"ВерсияФормата"_s, u"07.00"_s);
+    header.setOrAppend(u"ТипФайла"_s, u"ВНЕШНИЙ"_s);
+    XmlNode program = header.append(u"ПрограммаПодготовкиДанных"_s);
+    program.setOrAppend(u"НазваниеПрограммы"_s, u"VORN_GORV"_s);
+    program.setOrAppend(u"Версия"_s, m_version);
+    header.setOrAppend(u"ИсточникДанных"_s, u"СТРАХОВАТЕЛЬ"_s);
+
+    document.packet = root.append(u"ПачкаВходящихДокументов"_s);
+    switch (environment) {
+    case PacketEnvironment::InFile:
+        document.packet.appendAttribute(u"Окружение"_s, u"В составе файла"_s);
+        document.packet.appendAttribute(u"Стадия"_s, u"До обработки"_s);
+        break;
+    case PacketEnvironment::SingleRequest:
+        document.packet.appendAttribute(u"Окружение"_s, u"Единичный запрос"_s);
+        break;
+    }
+    return document;
+}
+
+XmlNode TPacketFile::WriteInventoryHead(XmlNode packet, InventoryKind kind, qint64 number,
+                                        const QString& documentType, int documentCount,
+                                        const QDate& formationDate) const
+{
+    XmlNode inventory = packet.append(inventoryElement(kind));
+    inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
+    inventory.setOrAppend(u"ТипВходящейОписи"_s, u"ОПИСЬ ПАЧКИ"_s);
+    WriteEmployerGroup(inventory, u"СоставительПачки"_s);
+
+    const bool byDepartment = EmployerDetails::read(m_databaseIni).hasDepartment();
+    inventory.append(u"НомерПачки"_s)
+        .setOrAppend(byDepartment ? u"ПоПодразделению"_s : u"Основной"_s, paddedNumber(number));
+
+    XmlNode contents = inventory.append(u"СоставДокументов"_s);
+    contents.setOrAppend(u"Количество"_s, u"1"_s);
+    XmlNode present = contents.append(u"НаличиеДокументов"_s);
+    present.setOrAppend(u"ТипДокумента"_s, documentType);
+    present.setOrAppend(u"Количество"_s, QString::number(documentCount));
+
+    inventory.setOrAppend(u"ДатаСоставления"_s, dateToStr(formationDate));
+    return inventory;
+}
+
+XmlNode TPacketFile::AppendDocument(XmlNode packet, const QString& element)
+{
+    const int number = packet.childCount() + 1;
+    XmlNode document = packet.append(element);
+    document.setOrAppend(u"НомерВпачке"_s, QString::number(number));
+    return document;
+}
+
+XmlNode TPacketFile::WriteEmployerGroup(XmlNode parent, const QString& groupName) const
+{
+    const EmployerDetails employer = EmployerDetails::read(m_databaseIni);
+    XmlNode group = parent.append(groupName);
+    XmlNode tax = group.append(u"НалоговыйНомер"_s);
+    tax.setOrAppend(u"ИНН"_s, employer.inn);
+    tax.setOrAppend(u"КПП"_s, employer.kpp);
+    setIfNotEmpty(group, u"КодЕГРЮЛ"_s, employer.egryl);
+    setIfNotEmpty(group, u"КодЕГРИП"_s, employer.egrip);
+    setIfNotEmpty(group, u"Форма"_s, employer.legalForm);
+    setIfNotEmpty(group, u"НаименованиеОрганизации"_s, employer.name);
+    setIfNotEmpty(group, u"НаименованиеКраткое"_s, employer.shortName);
+    setIfNotEmpty(group, u"РегистрационныйНомер"_s, employer.regNum);
+    if (employer.hasDepartment()) {
+        XmlNode department = group.append(u"Подразделение"_s);
+        department.setOrAppend(u"НаименованиеПодразделения"_s, employer.departmentName);
+        department.setOrAppend(u"НомерПодразделения"_s, employer.departmentNumber.isEmpty()
+                                                               ? kNoDepartmentNumber
+                                                               : employer.departmentNumber);
+    }
+    return group;
+}
+
+bool TPacketFile::countsPackets() const
+{
+    return m_programIni.readBool(u"Memory"_s, u"Nom_pach"_s, true);
+}
+
+std::optional<int> TPacketFile::startNumber(const QString& yearText) const
+{
+    if (!countsPackets())
+        return std::nullopt;
+    const qint64 last = m_databaseIni.readInteger(kNomPach, u"Year_"_s + yearText, 1);
+    return static_cast<int>(std::clamp<qint64>(last + 1, kFirstStartNumber, kLastStartNumber));
+}
+
+void TPacketFile::rememberNumber(const QString& yearText, const QString& numberText)
+{
+    if (!countsPackets())
+        return;
+    if (!m_databaseIni.writeString(kNomPach, u"Year_"_s + yearText, numberText)) {
+        m_dialogs.warn(u"Внимание!!!\rНомер пачки №"_s + numberText + u" не запомнен:\r"_s
+                       + m_databaseIni.errorString());
+    }
+}
+
+} // namespace vorn

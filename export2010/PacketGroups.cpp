@@ -1,0 +1,61 @@
+#include "export2010/PacketFile.h"
+
+#include "platform/text/Strings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// A place name with its abbreviation after the last blank: "Ленинский р-н".
+void writePlace(XmlNode parent, const QString& element, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const int blank = PosEnd(u" "_s, trimmed);
+    XmlNode place = parent.append(element);
+    place.setOrAppend(u"ГеографическоеНазвание"_s, blank == 0 ? trimmed : trimmed.left(blank - 1).trimmed());
+    place.setOrAppend(u"Сокращение"_s, blank == 0 ? QString() : trimmed.mid(blank));
+}
+
+// House, building or flat: the fixed abbreviation when there is any text, then the number,
+// taken after the prefix the address editors may have stored ("Д. 12").
+void writeNumbered(XmlNode parent, const QString& element, const QString& abbreviation, const QString& text,
+                   bool trimmed)
+{
+    constexpr int kMaxNumber = 20;
+    const QString prefix = abbreviation + u'.';
+    const QString number = text.startsWith(prefix) ? text.mid(prefix.size(), kMaxNumber) : text;
+    XmlNode part = parent.append(element);
+    if (!text.isEmpty())
+        part.setOrAppend(u"Сокращение"_s, abbreviation);
+    part.setOrAppend(u"Номер"_s, trimmed ? number.trimmed() : number);
+}
+
+} // namespace
+
+XmlNode TPacketFile::WritePersonName(XmlNode parent, const QString& surname, const QString& name,
+                                     const QString& patronymic)
+{
+    XmlNode fio = parent.append(u"ФИО"_s);
+    fio.setOrAppend(u"Фамилия"_s, surname);
+    fio.setOrAppend(u"Имя"_s, name);
+    fio.setOrAppend(u"Отчество"_s, patronymic);
+    return fio;
+}
+
+void TPacketFile::WriteRussianAddress(XmlNode addressElement, const RussianAddress& address, FlatNumber flat)
+{
+    addressElement.setOrAppend(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s);
+    addressElement.setOrAppend(u"Индекс"_s, address.index);
+    XmlNode russian = addressElement.append(u"РоссийскийАдрес"_s);
+    writePlace(russian, u"Регион"_s, address.region);
+    writePlace(russian, u"Район"_s, address.district);
+    writePlace(russian, u"Город"_s, address.town);
+    writePlace(russian, u"НаселенныйПункт"_s, address.locality);
+    writePlace(russian, u"Улица"_s, address.street);
+    writeNumbered(russian, u"Дом"_s, u"Д"_s, address.house, true);
+    writeNumbered(russian, u"Корпус"_s, u"КОРП"_s, address.building, true);
+    writeNumbered(russian, u"Квартира"_s, u"КВ"_s, address.flat, flat == FlatNumber::Trimmed);
+}
+
+} // namespace vorn

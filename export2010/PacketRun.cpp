@@ -1,0 +1,66 @@
+#include "export2010/PacketFile.h"
+
+#include "platform/ini/IniFile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+QString TPacketFile::startFolder(const PacketRun& run) const
+{
+    const QString remembered =
+        run.rememberFolder ? m_programIni.readString(u"Memory"_s, u"Vygr_Directory"_s, QString()) : QString();
+    return remembered.isEmpty() ? pfrFolder() : remembered;
+}
+
+PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run)
+{
+    PacketRunResult result;
+    const PacketChoice choice =
+        run.choosePackets ? m_dialogs.choosePackets(u"Какие пачки записывать?"_s) : PacketChoice::All;
+    view.setBusy(true);
+    // Sums are always written with ".", whatever the locale, so the run changes no setting.
+    result.folder = m_dialogs.chooseFolder(u"Выберите каталог для записи"_s, startFolder(run));
+    if (result.folder.isEmpty()) {
+        view.setBusy(false);
+        return result;
+    }
+    if (!QFileInfo(result.folder).isDir()) {
+        m_dialogs.warn(u"Указанный путь не существует либо,\rесли указан дисковод, в нём нет дискеты.\r"
+                       u"Выгрузка невозможна!"_s);
+        view.setBusy(false);
+        return result;
+    }
+    if (run.rememberFolder)
+        m_programIni.writeString(u"Memory"_s, u"Vygr_Directory"_s, result.folder);
+
+    const QList<PacketSource::Packet> packets = source.collect(choice);
+    if (packets.isEmpty()) {
+        m_dialogs.warn(u"Нет пачек для выгрузки!"_s);
+        view.setBusy(false);
+        return result;
+    }
+
+    view.beginWriting(u"Запись пачки"_s, static_cast<int>(packets.size()));
+    for (int i = 0; i < packets.size(); ++i) {
+        const PacketSource::Packet& packet = packets[i];
+        view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
+        const PacketName name = PacketFileName(result.folder, run.yearText, packet.number);
+        PacketDocument document = CreatePacketDocument(name.fileName, run.environment);
+        source.build(i, packet, document, [&view] { view.documentWritten(); });
+        view.packetWritten();
+        // A packet not written leaves its reason on the screen; the run goes on.
+        if (SavePacket(document, name, packet.number, run.yearText))
+            result.written.append(packet.number);
+        view.processEvents();
+    }
+    view.endWriting();
+    m_dialogs.warn(run.endMessage == PacketRun::EndMessage::WritingFinished ? u"Запись пачек окончена!"_s
+                                                                             : u"Пачки записаны!"_s);
+    view.setBusy(false);
+    return result;
+}
+
+} // namespace vorn

@@ -1,0 +1,94 @@
+#include "export2010/PacketFile.h"
+
+#include "platform/files/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// Room the target's drive must have beyond the packet file itself.
+constexpr qint64 kSpareBytes = 1024;
+
+QString notWritten(const QString& numberText)
+{
+    return u"Внимание!!!\rПачка №"_s + numberText + u" НЕ записана!"_s;
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+QString TPacketFile::pfrFolder() const
+{
+    const QString found = findExisting(m_programPath, u"PFR"_s);
+    return found.isEmpty() ? joinPath(m_programPath, u"PFR"_s) : found;
+}
+
+bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& name, qint64 number,
+                             const QString& yearText)
+{
+    const QString numberText = QString::number(number);
+    const QString folder = QFileInfo(name.path).absolutePath();
+    // The file may be there under another spelling of its name.
+    const QString existing = findExisting(folder, name.fileName);
+    bool written = false;
+    if (existing.isEmpty()) {
+        written = write(document, name.path, numberText);
+    } else if (!m_dialogs.confirm(u"Внимание!!!\rПачка №"_s + numberText
+                                  + u"\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s)) {
+        m_dialogs.warn(notWritten(numberText));
+    } else if (sameFolder(folder, pfrFolder())) {
+        written = write(document, name.path, numberText);
+    } else {
+        written = replaceOutsidePfr(document, name, existing, numberText);
+    }
+    if (!written)
+        return false;
+    if (!existing.isEmpty() && QFileInfo(existing).fileName() != name.fileName)
+        QFile::remove(existing);
+    rememberNumber(yearText, numberText);
+    return true;
+}
+
+// The old file stays until it is known that the new one fits, and is removed first only when
+// the drive has room for the new one without it.
+bool TPacketFile::replaceOutsidePfr(const PacketDocument& document, const PacketName& name,
+                                    const QString& existing, const QString& numberText)
+{
+    const QString staging = joinPath(pfrFolder(), name.fileName);
+    if (!write(document, staging, numberText))
+        return false;
+    const qint64 needed = QFileInfo(staging).size() + kSpareBytes;
+    const std::optional<qint64> free = m_freeSpace(name.path);
+    if (free) {
+        const qint64 replaced = QFileInfo(existing).size();
+        if (*free < needed - replaced) {
+            m_dialogs.warn(notWritten(numberText)
+                           + u"\rНа указанном диске недостаточно\rместа для записи пачки!\rИмеется свободного места: "_s
+                           + QString::number(*free + replaced) + u" байт.\rНеобходимо места для записи:"_s
+                           + QString::number(needed) + u" байт."_s);
+            return false;
+        }
+        if (*free < needed)
+            QFile::remove(existing);
+    }
+    return write(document, name.path, numberText);
+}
+
+bool TPacketFile::write(const PacketDocument& document, const QString& path, const QString& numberText)
+{
+    const XmlStatus status = document.xml.saveFile(path, XmlStyle::Packet);
+    if (!status)
+        m_dialogs.warn(notWritten(numberText) + u'\r' + status.error);
+    return status.ok();
+}
+
+} // namespace vorn

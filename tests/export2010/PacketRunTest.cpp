@@ -1,0 +1,216 @@
+#include "PacketFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+// Packets 5, 6 and 7 of an export window, of which 6 is marked and 7 is current; each packet
+// gets its inventory and one document per count.
+class SamplePackets final : public PacketSource {
+public:
+    explicit SamplePackets(TPacketFile& packetFile) : m_packetFile(packetFile) {}
+
+    QList<PacketChoice> asked;
+    QStringList built; // "index:number"
+
+    QList<Packet> collect(PacketChoice choice) override
+    {
+        asked.append(choice);
+        switch (choice) {
+        case PacketChoice::All: return {{5, 2}, {6, 1}, {7, 3}};
+        case PacketChoice::Marked: return {{6, 1}};
+        case PacketChoice::Current: return {{7, 3}};
+        case PacketChoice::None: return {};
+        }
+        return {};
+    }
+
+    void build(int index, const Packet& packet, PacketDocument& document,
+               const std::function<void()>& documentWritten) override
+    {
+        built.append(QString::number(index) + u':' + QString::number(packet.number));
+        m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Plain, packet.number, u"АНКЕТА_ЗЛ"_s,
+                                        packet.documentCount, QDate(2011, 1, 15));
+        for (int i = 0; i < packet.documentCount; ++i) {
+            TPacketFile::AppendDocument(document.packet, u"АНКЕТА_ЗЛ"_s);
+            documentWritten();
+        }
+    }
+
+private:
+    TPacketFile& m_packetFile;
+};
+
+// What the window shows, one line per call.
+class RecordedView final : public PacketRunView {
+public:
+    QStringList events;
+
+    void setBusy(bool busy) override { events.append(busy ? u"busy"_s : u"idle"_s); }
+    void beginWriting(const QString& label, int packetCount) override
+    {
+        events.append(u"writing "_s + label + u' ' + QString::number(packetCount));
+    }
+    void beginPacket(const QString& label, int documentCount) override
+    {
+        events.append(label + u' ' + QString::number(documentCount));
+    }
+    void documentWritten() override { events.append(u"document"_s); }
+    void packetWritten() override { events.append(u"packet"_s); }
+    void endWriting() override { events.append(u"end"_s); }
+    void processEvents() override { events.append(u"events"_s); }
+};
+
+class PacketRunTest : public PacketFixture {
+protected:
+    void SetUp() override
+    {
+        PacketFixture::SetUp();
+        setRekviz(u"Reg_num"_s, u"087-001-000123"_s);
+        out = folder(u"out"_s);
+        run.yearText = u"2010"_s;
+        run.endMessage = PacketRun::EndMessage::WritingFinished;
+    }
+
+    QString fileOf(qint64 number) const { return packetFile.PacketFileName(out, u"2010"_s, number).fileName; }
+    QString vygrDirectory() const
+    {
+        return programIni.readString(u"Memory"_s, u"Vygr_Directory"_s, u"(none)"_s);
+    }
+
+    SamplePackets source{packetFile};
+    RecordedView view;
+    PacketRun run;
+    QString out;
+};
+
+TEST_F(PacketRunTest, WritesEveryChosenPacket)
+{
+    dialogs.folders = {out};
+    const PacketRunResult result = packetFile.WritePackets(source, view, run);
+
+    EXPECT_EQ(dialogs.shown, QStringList({u"Какие пачки записывать?"_s, u"Выберите каталог для записи"_s,
+                                          u"Запись пачек окончена!"_s}));
+    EXPECT_EQ(dialogs.folderStarts, QStringList({pfrPath()})) << "no folder remembered yet";
+    EXPECT_EQ(source.asked, QList<PacketChoice>({PacketChoice::All}));
+    EXPECT_EQ(source.built, QStringList({u"0:5"_s, u"1:6"_s, u"2:7"_s}));
+    EXPECT_EQ(view.events, QStringList({u"busy"_s, u"writing Запись пачки 3"_s,
+                                        u"Запись пачки №5 2"_s, u"document"_s, u"document"_s, u"packet"_s, u"events"_s,
+                                        u"Запись пачки №6 1"_s, u"document"_s, u"packet"_s, u"events"_s,
+                                        u"Запись пачки №7 3"_s, u"document"_s, u"document"_s, u"document"_s,
+                                        u"packet"_s, u"events"_s, u"end"_s, u"idle"_s}));
+    EXPECT_EQ(result.folder, out);
+    EXPECT_EQ(result.written, QList<qint64>({5, 6, 7}));
+    EXPECT_EQ(files(out), QStringList({fileOf(5), fileOf(6), fileOf(7)}));
+    EXPECT_EQ(vygrDirectory(), out);
+    EXPECT_EQ(counter(u"2010"_s), u"7"_s);
+
+    XmlDocument written;
+    ASSERT_TRUE(written.loadFile(QDir(out).filePath(fileOf(6))));
+    EXPECT_EQ(written.root().child(u"ИмяФайла").text(), fileOf(6));
+    const XmlNode packet = written.root().child(u"ПачкаВходящихДокументов");
+    EXPECT_EQ(packet.attribute(u"Окружение"), u"В составе файла"_s);
+    EXPECT_EQ(packet.element(u"ВХОДЯЩАЯ_ОПИСЬ/НомерПачки/Основной").text(), u"00006"_s);
+    EXPECT_EQ(packet.childCount(), 2);
+}
+
+TEST_F(PacketRunTest, ChoiceAndFolderAreTheUsers)
+{
+    struct Case {
+        PacketChoice choice;
+        QList<qint64> written;
+    };
+    const Case cases[] = {
+        {PacketChoice::Marked, {6}},
+        {PacketChoice::Current, {7}},
+    };
+    ASSERT_TRUE(programIni.writeString(u"Memory"_s, u"Vygr_Directory"_s, root.filePath(u"before"_s)));
+    for (const Case& c : cases) {
+        dialogs.choice = c.choice;
+        dialogs.folders = {out};
+        dialogs.folderStarts.clear();
+        EXPECT_EQ(packetFile.WritePackets(source, view, run).written, c.written);
+        EXPECT_EQ(source.asked.constLast(), c.choice);
+        EXPECT_EQ(dialogs.folderStarts, QStringList({c.choice == PacketChoice::Marked ? root.filePath(u"before"_s) : out}))
+            << "the dialog opens where the last run wrote";
+    }
+}
+
+TEST_F(PacketRunTest, EndsEarlyWithoutFolderOrPackets)
+{
+    struct Case {
+        QString folder;
+        PacketChoice choice;
+        QStringList messages; // after the question and the dialog
+        QString remembered;
+    };
+    const QString missing = root.filePath(u"missing"_s);
+    const Case cases[] = {
+        {QString(), PacketChoice::All, {}, u"(none)"_s},
+        {missing, PacketChoice::All,
+         {u"Указанный путь не существует либо,\rесли указан дисковод, в нём нет дискеты.\rВыгрузка невозможна!"_s},
+         u"(none)"_s},
+        // The folder is remembered before the packets are gathered.
+        {out, PacketChoice::None, {u"Нет пачек для выгрузки!"_s}, out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ASSERT_TRUE(programIni.deleteKey(u"Memory"_s, u"Vygr_Directory"_s));
+        dialogs.shown.clear();
+        dialogs.choice = c.choice;
+        dialogs.folders = {c.folder};
+        view.events.clear();
+        source.asked.clear();
+        const PacketRunResult result = packetFile.WritePackets(source, view, run);
+        EXPECT_EQ(dialogs.shown.mid(2), c.messages);
+        EXPECT_EQ(view.events, QStringList({u"busy"_s, u"idle"_s}));
+        EXPECT_EQ(source.asked, c.folder == out ? QList<PacketChoice>({c.choice}) : QList<PacketChoice>());
+        EXPECT_EQ(result.folder, c.folder);
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_EQ(vygrDirectory(), c.remembered);
+    }
+    EXPECT_TRUE(files(out).isEmpty());
+}
+
+TEST_F(PacketRunTest, APacketNotWrittenDoesNotStopTheRun)
+{
+    const QString old = QDir(out).filePath(fileOf(6));
+    writeBytes(old, "old");
+    dialogs.folders = {out};
+    dialogs.confirmations = {false};
+    EXPECT_EQ(packetFile.WritePackets(source, view, run).written, QList<qint64>({5, 7}));
+    EXPECT_EQ(dialogs.shown.mid(2),
+              QStringList({u"Внимание!!!\rПачка №6\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
+                           u"Внимание!!!\rПачка №6 НЕ записана!"_s, u"Запись пачек окончена!"_s}));
+    EXPECT_EQ(bytes(old), "old");
+    EXPECT_EQ(counter(u"2010"_s), u"7"_s);
+}
+
+// The calculations write their one packet without the question; DSV-1 always starts in the
+// PFR folder and leaves the remembered folder alone.
+TEST_F(PacketRunTest, SettingsOfTheOtherWriters)
+{
+    ASSERT_TRUE(programIni.writeString(u"Memory"_s, u"Vygr_Directory"_s, out));
+    run.choosePackets = false;
+    run.rememberFolder = false;
+    run.environment = PacketEnvironment::SingleRequest;
+    run.endMessage = PacketRun::EndMessage::PacketsWritten;
+    dialogs.folders = {root.filePath(u"other"_s)};
+    folder(u"other"_s);
+
+    packetFile.WritePackets(source, view, run);
+    EXPECT_EQ(dialogs.shown, QStringList({u"Выберите каталог для записи"_s, u"Пачки записаны!"_s}));
+    EXPECT_EQ(dialogs.folderStarts, QStringList({pfrPath()}));
+    EXPECT_EQ(source.asked, QList<PacketChoice>({PacketChoice::All}));
+    EXPECT_EQ(vygrDirectory(), out);
+
+    XmlDocument written;
+    ASSERT_TRUE(written.loadFile(QDir(root.filePath(u"other"_s)).filePath(fileOf(5))));
+    const XmlNode packet = written.root().child(u"ПачкаВходящихДокументов");
+    EXPECT_EQ(packet.attributeCount(), 1);
+    EXPECT_EQ(packet.attribute(u"Окружение"), u"Единичный запрос"_s);
+}
+
+} // namespace
+} // namespace vorn::test
