@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/dbf/DbfTable.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+// What the contribution rules read of a person's questionnaire (anket.dbf).
+struct Questionnaire
+{
+    QString pol;   // "МУЖСКОЙ" or "ЖЕНСКИЙ" as stored; may be anything else
+    QDate d_birth; // blank (invalid) when not known
+
+    // An empty birth date reads as 30.12.1899.
+    int birthYear() const;
+};
+
+class Questionnaires
+{
+public:
+    virtual ~Questionnaires() = default;
+    // The questionnaire of the person `num`.
+    virtual std::optional<Questionnaire> find(qint64 num) const = 0;
+};
+
+// The questionnaires of an information base: anket.dbf, open while the object lives (its
+// tags known to the engine). Throws DbfError when the table cannot be opened or read.
+class DbfQuestionnaires final : public Questionnaires
+{
+public:
+    explicit DbfQuestionnaires(const QString& databasePath);
+
+    std::optional<Questionnaire> find(qint64 num) const override;
+
+private:
+    mutable DbfTable m_anket; // searches move the cursor only
+};
+
+} // namespace vorn
