@@ -17,6 +17,18 @@ double number(const DbfTable& t, QStringView field)
     return t.value(field).toDouble(); // a blank number reads as 0
 }
 
+// Reads the fields of the birth groups 1 to 3 into their members; a field's name is its
+// pattern with the group's number for %1.
+template <class Group, std::size_t Count>
+void readGroups(const DbfTable& t, std::array<Group, 3>& groups,
+                const std::array<std::pair<double Group::*, QStringView>, Count>& fields)
+{
+    for (int n = 1; n <= 3; ++n) {
+        for (const auto& [member, pattern] : fields)
+            groups[std::size_t(n - 1)].*member = number(t, pattern.toString().arg(n));
+    }
+}
+
 // Runs a search among the rows that pass the filter, and leaves the table unfiltered.
 template <class Search>
 auto filtered(DbfTable& t, DbfTable::Filter filter, Search&& search)
@@ -66,13 +78,11 @@ std::optional<CategoryRates> DbfRateTables::rates(qint64 kod, int year) const
                             return std::nullopt;
                         CategoryRates r;
                         r.kod_regr = t.value(u"kod_regr").toLongLong();
-                        for (int n = 1; n <= 3; ++n) {
-                            auto& g = r.groups[std::size_t(n - 1)];
-                            g.strah = number(t, u"strah%1"_s.arg(n));
-                            g.nakop = number(t, u"nakop%1"_s.arg(n));
-                            g.s_strah = number(t, u"s_strah%1"_s.arg(n));
-                            g.s_nakop = number(t, u"s_nakop%1"_s.arg(n));
-                        }
+                        using G = CategoryRates::Group;
+                        readGroups(t, r.groups,
+                                   std::array<std::pair<double G::*, QStringView>, 4>{
+                                       {{&G::strah, u"strah%1"}, {&G::nakop, u"nakop%1"},
+                                        {&G::s_strah, u"s_strah%1"}, {&G::s_nakop, u"s_nakop%1"}}});
                         r.gr_vznos = number(t, u"gr_vznos");
                         r.min_trud = number(t, u"min_trud");
                         return r;
@@ -89,13 +99,11 @@ QList<ScaleBand> DbfRateTables::scale(qint64 kod_regr) const
         ScaleBand band;
         band.n_gr = number(t, u"n_gr");
         band.v_gr = number(t, u"v_gr");
-        for (int n = 1; n <= 3; ++n) {
-            auto& g = band.groups[std::size_t(n - 1)];
-            g.strah = number(t, u"strah%1"_s.arg(n));
-            g.strah_p = number(t, u"strah%1_p"_s.arg(n));
-            g.nakop = number(t, u"nakop%1"_s.arg(n));
-            g.nakop_p = number(t, u"nakop%1_p"_s.arg(n));
-        }
+        using G = ScaleBand::Group;
+        readGroups(t, band.groups,
+                   std::array<std::pair<double G::*, QStringView>, 4>{
+                       {{&G::strah, u"strah%1"}, {&G::strah_p, u"strah%1_p"},
+                        {&G::nakop, u"nakop%1"}, {&G::nakop_p, u"nakop%1_p"}}});
         bands.append(band);
     }
     t.cancelRange();

@@ -1,8 +1,7 @@
-#include "tests/persons/MemQuestionnaires.h"
-#include "tests/refbooks/MemRateTables.h"
 #include "tests/shell/TemplateBaseFixture.h"
 
 #include "forms2010/Contributions2010.h"
+#include "persons/DbfQuestionnaires.h"
 #include "refbooks/DbfRateTables.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +10,7 @@ namespace vorn::test {
 namespace {
 
 // The contributions the rules compute from the rates the program ships, as the law of
-// each year gives them.
+// each year gives them, with the tables of a base.
 class ShippedRates2010Test : public TemplateBaseFixture
 {
 protected:
@@ -21,16 +20,15 @@ protected:
     void SetUp() override
     {
         TemplateBaseFixture::SetUp();
-        persons.add(kOlder, u"МУЖСКОЙ"_s, QDate(1960, 5, 5));
-        persons.add(kYounger, u"ЖЕНСКИЙ"_s, QDate(1980, 5, 5));
+        fill(u"anket.dbf"_s, {{{u"num"_s, kOlder}, {u"d_birth"_s, QDate(1960, 5, 5)}},
+                              {{u"num"_s, kYounger}, {u"d_birth"_s, QDate(1980, 5, 5)}}});
     }
-
-    MemQuestionnaires persons;
 };
 
 TEST_F(ShippedRates2010Test, ContributionsOfTheIncomeUpToTheYearsCap)
 {
     const DbfRateTables tables(basePath());
+    const DbfQuestionnaires persons(basePath());
     struct Case { QString category; int year; double income; qint64 person; double strah, nakop; };
     const Case cases[] = {
         // 2010: 20 % up to 1966, 14 % + 6 % from 1967, of at most 415 000
@@ -61,6 +59,7 @@ TEST_F(ShippedRates2010Test, ContributionsOfTheIncomeUpToTheYearsCap)
 TEST_F(ShippedRates2010Test, AWholeYearOfTheCategoryFLIsTheCostOfAnInsuranceYear)
 {
     const DbfRateTables tables(basePath());
+    const DbfQuestionnaires persons(basePath());
     struct Case { int year; qint64 person; double strah, nakop; };
     const Case cases[] = {
         {2010, kOlder, 10392, 0},

@@ -1,6 +1,6 @@
 #include "tests/shell/TemplateBaseFixture.h"
 
-#include "persons/Questionnaires.h"
+#include "persons/DbfQuestionnaires.h"
 
 using namespace Qt::StringLiterals;
 
