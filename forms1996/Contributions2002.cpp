@@ -20,7 +20,7 @@ std::optional<double> additionalRate(const RateTables& tables, CategoryGroup gro
 // The main category's contribution of 2001 after the benefit and the scale; nothing when
 // the category or its rates are missing. `place` takes every value assigned.
 template <class Place>
-std::optional<double> mainContribution2001(const RateTables& tables, bool scaleOn, const QString& category, int year,
+std::optional<double> mainContribution2001(const RateTables& tables, bool withScale, const QString& category, int year,
                                            double base, Place place)
 {
     const auto rates = tables.ratesOf(CategoryGroup::Year2001, category, year);
@@ -30,7 +30,7 @@ std::optional<double> mainContribution2001(const RateTables& tables, bool scaleO
     if (const auto benefit = tables.benefit(year))
         afterBenefit = std::max(base - *benefit, 0.0);
     double result = place(rates->group(1).strah * afterBenefit / 100);
-    if (scaleOn) {
+    if (withScale) {
         if (const auto scaled = Regress_vznos(tables.scale(rates->kod_regr), base, afterBenefit, 1))
             result = place(scaled->strah);
     }
@@ -70,7 +70,7 @@ std::optional<PensionParts> Regress_vznos(const QList<ScaleBand>& bands, double 
     return parts;
 }
 
-Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool regressiveScale,
+Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown)
 {
     Szv4Contributions boxes = shown;
@@ -83,7 +83,7 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
             const CategoryRates::Group& g = rates->group(*group);
             boxes.strah = amountBox(base / 100 * g.strah + g.s_strah);
             boxes.nakop = amountBox(base / 100 * g.nakop + g.s_nakop);
-            if (regressiveScale) {
+            if (withScale) {
                 if (const auto scaled = Regress_vznos(tables.scale(rates->kod_regr), base, base, *group)) {
                     boxes.strah = amountBox(scaled->strah);
                     boxes.nakop = amountBox(scaled->nakop);
@@ -98,20 +98,20 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
     return boxes;
 }
 
-double Vznos(const RateTables& tables, bool regressiveScale, const QString& category, const QString& dopTarif,
+double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base)
 {
-    double result = mainContribution2001(tables, regressiveScale, category, year, base, [](double v) { return v; })
+    double result = mainContribution2001(tables, withScale, category, year, base, [](double v) { return v; })
                         .value_or(0.0);
     if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
         result += *rate * base / 100;
     return result;
 }
 
-double szv3Contribution(const RateTables& tables, bool regressiveScale, const QString& category,
+double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown)
 {
-    double box = mainContribution2001(tables, regressiveScale, category, year, taxableIncome, amountBox).value_or(shown);
+    double box = mainContribution2001(tables, withScale, category, year, taxableIncome, amountBox).value_or(shown);
     if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
         box = amountBox(box + taxableIncome / 100 * *rate);
     return box;

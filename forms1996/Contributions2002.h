@@ -21,8 +21,9 @@ struct PensionParts
     double nakop = 0;
 };
 
-// Whether the employer has the right to the regressive scale: database INI [Rekviz]
-// Regress is exactly "Р"; any other value, and none, means the maximum rates.
+// Whether the employer has the right to the regressive scale (the rules' withScale):
+// database INI [Rekviz] Regress is exactly "Р"; any other value, and none, means the
+// maximum rates.
 bool regressiveScale(const IniFile& databaseIni);
 
 // The birth group of 2002–2009: 1 for men born up to 1952 and women up to 1956, 2 for men
@@ -63,20 +64,20 @@ struct Szv4Form
 // the additional tariff is taken of a base 0; a person without a birth group keeps the
 // two parts shown, less the subdivision's; a missing additional-tariff category or rates
 // leave `dop` as shown.
-Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool regressiveScale,
+Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown);
 
 // The contribution of 2001 of one base for the ADV-10 sheet, unrounded: the single rate of
 // the category (group 2) applied to the base less the year's benefit, or with the scale the
 // band that holds the whole base; then the additional tariff of the whole base. The first
 // part is 0 for a category without rates of the year.
-double Vznos(const RateTables& tables, bool regressiveScale, const QString& category, const QString& dopTarif,
+double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base);
 
 // The same steps for the contribution box of the SZV-3 editor, which shows `shown`: each
 // value placed into the box is rounded there, and the additional tariff is added to the
 // box's value, which stays as shown when the category has no rates.
-double szv3Contribution(const RateTables& tables, bool regressiveScale, const QString& category,
+double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown);
 
 } // namespace vorn
