@@ -1,0 +1,83 @@
+#pragma once
+
+#include "persons/Questionnaires.h"
+#include "refbooks/RateTables.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+class IniFile;
+
+// The contributions of the individual information 2001–2009 (SZV-3, SZV-4) and of the
+// summary sheet ADV-10, from the rates of the tariff tables.
+
+// The insurance and accumulative parts of a contribution.
+struct PensionParts
+{
+    double strah = 0;
+    double nakop = 0;
+};
+
+// Whether the employer has the right to the regressive scale (the rules' withScale):
+// database INI [Rekviz] Regress is exactly "Р"; any other value, and none, means the
+// maximum rates.
+bool regressiveScale(const IniFile& databaseIni);
+
+// The birth group of 2002–2009: 1 for men born up to 1952 and women up to 1956, 2 for men
+// born 1953–1966 and women 1957–1966, 3 for anybody born from 1967. Nobody born up to 1966
+// whose sex text is neither "МУЖСКОЙ" nor "ЖЕНСКИЙ" has a group.
+std::optional<int> Gruppa_vozr(const Questionnaire& person);
+
+// The parts that the scale gives: every band that holds the bracket base gives the band's
+// amounts of the group plus its percentages of the formula base above the band's lower
+// bound; the last such band in order counts. Nothing when no band holds the base.
+std::optional<PensionParts> Regress_vznos(const QList<ScaleBand>& bands, double bracketBase, double formulaBase,
+                                          int group);
+
+// The contribution boxes of the SZV-4 editor.
+struct Szv4Contributions
+{
+    double strah = 0;
+    double nakop = 0;
+    double dop = 0; // at the additional tariff
+};
+
+// What "Расчет" of the SZV-4 editor reads.
+struct Szv4Form
+{
+    QString kateg;    // payer category
+    QString doptarif; // additional-tariff category; empty when none
+    int year = 0;     // an empty year counts as 0
+    double dohod = 0;
+    double sum_podr = 0; // income, insurance and accumulative parts paid by the subdivision
+    double podr_str = 0;
+    double podr_nak = 0;
+    qint64 num = 0; // the person
+};
+
+// The SZV-4 contributions as the editor's boxes come to hold them (see amountBox) when
+// "Расчет" runs over the boxes that show `shown`. Without the category (group 3), its
+// rates of the year or the questionnaire, the insurance and accumulative parts stay and
+// the additional tariff is taken of a base 0; a person without a birth group keeps the
+// two parts shown, less the subdivision's; a missing additional-tariff category or rates
+// leave `dop` as shown.
+Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
+                                   const Szv4Form& form, const Szv4Contributions& shown);
+
+// The contribution of 2001 of one base for the ADV-10 sheet, unrounded: the single rate of
+// the category (group 2) applied to the base less the year's benefit, or with the scale the
+// band that holds the whole base; then the additional tariff of the whole base. The first
+// part is 0 for a category without rates of the year.
+double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
+             int year, double base);
+
+// The same steps for the contribution box of the SZV-3 editor, which shows `shown`: each
+// value placed into the box is rounded there, and the additional tariff is added to the
+// box's value, which stays as shown when the category has no rates.
+double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
+                        const QString& dopTarif, int year, double taxableIncome, double shown);
+
+} // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+// The insurance number (СНИЛС) as it is typed, shown and stored: 14 characters
+// "ddd-ddd-ddd dd", the last two digits being the check number of the first nine.
+// An untouched masked edit holds "   -   -      ".
+
+enum class SnilsCheck { NoNumber, Valid, Invalid };
+
+// The check of a number as an edit holds it. All nine digits and both check digits blank:
+// no number. Any of them blank or not a digit, or a wrong check number: invalid. The check
+// number is the sum of the digits weighted 9 down to 1, modulo 101, with 100 counted as 0.
+// A shorter text counts as padded with blanks; a longer one is invalid.
+SnilsCheck Proverka_snils(const QString& text);
+
+// The text to store for an edit's text: empty when no digit was typed, else the text as
+// it stands.
+QString snilsToStore(const QString& editText);
+
+// A number that arrives without separators, in the stored form: 1 gives "000-000-000 01".
+// Nothing for 0, negative numbers and numbers of more than eleven digits.
+std::optional<QString> Format_snils(qint64 number);
+
+} // namespace vorn

@@ -1,0 +1,197 @@
+#include "forms2010/Contributions2010.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/text/Numbers.h"
+#include "tests/persons/MemQuestionnaires.h"
+#include "tests/refbooks/MemRateTables.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+QDate d(int day, int month, int year)
+{
+    return QDate(year, month, day);
+}
+
+// A category of the 2010 forms with the rates of one year, and persons of both age groups.
+class Contributions2010Test : public ::testing::Test
+{
+protected:
+    static constexpr qint64 kOlder = 1;     // born 31.12.1966
+    static constexpr qint64 kYounger = 2;   // born 01.01.1967
+    static constexpr qint64 kNoBirth = 3;   // no birth date
+    static constexpr qint64 kNobody = 4;    // no questionnaire
+
+    void SetUp() override
+    {
+        persons.add(kOlder, u"МУЖСКОЙ"_s, d(31, 12, 1966));
+        persons.add(kYounger, u"ЖЕНСКИЙ"_s, d(1, 1, 1967));
+        persons.add(kNoBirth, QString(), QDate());
+    }
+
+    CategoryRates rates(double gr_vznos, double min_trud, CategoryRates::Group older, CategoryRates::Group younger)
+    {
+        CategoryRates r;
+        r.gr_vznos = gr_vznos;
+        r.min_trud = min_trud;
+        r.groups = {rateGroup(99, 99, 99, 99), older, younger}; // group 1 must never count
+        return r;
+    }
+
+    std::optional<AccruedContributions> accrued(const QString& category, int year, double income, qint64 person,
+                                                const QList<ServicePeriod>& periods = {}) const
+    {
+        return Rasch_vznos_2010(tables, persons, category, year, income, person, periods);
+    }
+
+    MemRateTables tables;
+    MemQuestionnaires persons;
+};
+
+void expectAccrued(const std::optional<AccruedContributions>& actual, double strah, double nakop)
+{
+    ASSERT_TRUE(actual.has_value());
+    EXPECT_DOUBLE_EQ(actual->strah, strah);
+    EXPECT_DOUBLE_EQ(actual->nakop, nakop);
+}
+
+TEST_F(Contributions2010Test, ContributionsOfTheIncomeUpToTheCapByAgeGroup)
+{
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011,
+               rates(400000, 4330, rateGroup(20, 0, 1.5, 2.5), rateGroup(14, 6, 3.5, 4.5)));
+    tables.add(CategoryGroup::Forms2010, u"ОЗОИ"_s, 2011, rates(0, 0, rateGroup(20, 0, 7, 8), rateGroup(14, 6)));
+
+    struct Case { const char* what; QString category; double income; qint64 person; double strah, nakop; };
+    const Case cases[] = {
+        {"income above the cap", u"НР"_s, 500000, kOlder, 80001.50, 2.50},
+        {"income equal to the cap", u"НР"_s, 400000, kOlder, 80001.50, 2.50},
+        {"income below the cap", u"НР"_s, 1000, kOlder, 201.50, 2.50},
+        {"born 1967", u"НР"_s, 1000, kYounger, 143.50, 64.50},
+        {"no birth date: born up to 1966", u"НР"_s, 1000, kNoBirth, 201.50, 2.50},
+        {"a cap of 0 leaves the fixed amounts", u"ОЗОИ"_s, 1000, kOlder, 7, 8},
+        {"no income", u"НР"_s, 0, kOlder, 1.50, 2.50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAccrued(accrued(c.category, 2011, c.income, c.person), c.strah, c.nakop);
+    }
+}
+
+TEST_F(Contributions2010Test, HalvesOfAKopeckGoAwayFromZero)
+{
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(1e9, 0, rateGroup(20, 20), rateGroup(20, 20)));
+    // 0.625 / 100 × 20 = 0.125, exact in binary; likewise for the negative income
+    expectAccrued(accrued(u"НР"_s, 2011, 0.625, kOlder), 0.13, 0.13);
+    expectAccrued(accrued(u"НР"_s, 2011, -0.625, kOlder), -0.13, -0.13);
+    expectAccrued(accrued(u"НР"_s, 2011, 11.73, kOlder), 2.35, 2.35); // 2.346
+    expectAccrued(accrued(u"НР"_s, 2011, 11.72, kOlder), 2.34, 2.34); // 2.344
+}
+
+TEST_F(Contributions2010Test, NothingWithoutTheCategoryItsRatesOrThePerson)
+{
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(400000, 4330, rateGroup(20, 0), rateGroup(14, 6)));
+    tables.add(CategoryGroup::Calculations2010, u"01"_s, 2011, rates(400000, 4330, rateGroup(20, 0), rateGroup(14, 6)));
+    tables.add(CategoryGroup::Years2002To2009, u"СХ"_s, 2011, rates(400000, 4330, rateGroup(20, 0), rateGroup(14, 6)));
+
+    EXPECT_FALSE(accrued(u"СХ"_s, 2011, 1000, kOlder)) << "a category of another group";
+    EXPECT_FALSE(accrued(u"01"_s, 2011, 1000, kOlder)) << "a tariff code of the calculations";
+    EXPECT_FALSE(accrued(u"НР"_s, 2012, 1000, kOlder)) << "no rates of the year";
+    EXPECT_FALSE(accrued(u"НР"_s, 0, 1000, kOlder)) << "an empty year is the year 0";
+    EXPECT_FALSE(accrued(u"НР"_s, 2011, 1000, kNobody)) << "no questionnaire";
+    EXPECT_FALSE(accrued(u"ФЛ"_s, 2011, 1000, kOlder));
+}
+
+// Insurance 20 % and accumulative 6 % of a minimum wage of 4330: 866.00 and 259.80 a month.
+TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageOverItsPeriods)
+{
+    tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
+    constexpr double ins = 866.0;
+    constexpr double acc = 259.8;
+
+    struct Case { const char* what; QList<ServicePeriod> periods; double months; };
+    const Case cases[] = {
+        {"a quarter from 1 January: three whole months", {{d(1, 1, 2011), d(31, 3, 2011)}}, 3},
+        {"a whole year", {{d(1, 1, 2011), d(31, 12, 2011)}}, 12},
+        {"February counts from its second day", {{d(1, 2, 2011), d(28, 2, 2011)}}, 27.0 / 28},
+        {"one day counts from the next: nothing", {{d(15, 3, 2011), d(15, 3, 2011)}}, 0},
+        {"31 December moves into the next year", {{d(31, 12, 2010), d(31, 12, 2010)}}, 0},
+        {"an end before the start", {{d(1, 6, 2011), d(1, 5, 2011)}}, 0},
+        {"two months begun and ended inside", {{d(10, 3, 2011), d(20, 4, 2011)}}, 21.0 / 31 + 20.0 / 30},
+        {"across the new year", {{d(1, 12, 2010), d(31, 1, 2011)}}, 30.0 / 31 + 1},
+        {"several periods add up",
+         {{d(1, 1, 2011), d(31, 3, 2011)}, {d(1, 7, 2011), d(31, 12, 2011)}, {d(15, 4, 2011), d(15, 4, 2011)}},
+         3 + 30.0 / 31 + 5},
+        {"no periods", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The income plays no part.
+        expectAccrued(accrued(u"ФЛ"_s, 2011, 1e6, kYounger, c.periods), round2(ins * c.months), round2(acc * c.months));
+    }
+    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, {{d(1, 1, 2011), d(31, 12, 2011)}}), 13509.60, 0);
+}
+
+TEST_F(Contributions2010Test, TheMinimumWageRuleSumsBeforeRounding)
+{
+    // 27/28 of a month is 835.0714… and 250.5214…: seven such periods make 5845.50 and
+    // 1753.65, not 7 × 835.07 and 7 × 250.52.
+    CategoryRates r = rates(0, 4330, rateGroup(20, 6), rateGroup(20, 6));
+    const QList<ServicePeriod> seven(7, ServicePeriod{d(1, 2, 2011), d(28, 2, 2011)});
+    const AccruedContributions sums = Rasch_min_trud(r, 2, seven);
+    EXPECT_DOUBLE_EQ(sums.strah, 5845.50);
+    EXPECT_DOUBLE_EQ(sums.nakop, 1753.65);
+
+    r.min_trud = 0;
+    const AccruedContributions none = Rasch_min_trud(r, 2, {{d(1, 1, 2011), d(31, 12, 2011)}});
+    EXPECT_EQ(none.strah, 0);
+    EXPECT_EQ(none.nakop, 0);
+}
+
+TEST(PaymentRule, PaidPartsArePercentagesOfTheAccruedOnes)
+{
+    const AccruedContributions accrued{333.33, 100.01};
+    struct Case { const char* kind; PaymentPercentages percentages; std::optional<std::pair<double, double>> paid; };
+    const Case cases[] = {
+        {"ИСХД", {100, 100}, std::pair{333.33, 100.01}},
+        {"ИСХД", {33.33, 12.5}, std::pair{111.10, 12.50}}, // 111.0989, 12.50125 to the kopeck
+        {"ИСХД", {0, 0}, std::pair{0.0, 0.0}},
+        {"", {10, 10}, std::pair{33.33, 10.0}}, // any other kind pays
+        {"КОРР", {100, 100}, {}},
+        {"ОТМН", {100, 100}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto paid = Koef_uplaty(QString::fromUtf8(c.kind), accrued, c.percentages);
+        ASSERT_EQ(paid.has_value(), c.paid.has_value());
+        if (paid) {
+            EXPECT_DOUBLE_EQ(paid->str_upl, c.paid->first);
+            EXPECT_DOUBLE_EQ(paid->nak_upl, c.paid->second);
+        }
+    }
+}
+
+TEST(PaymentRule, PercentagesAreReadPerYearAndPeriod)
+{
+    QTemporaryDir dir;
+    IniFile ini(QDir(dir.path()).filePath(u"Vorn.ini"_s));
+    ASSERT_TRUE(ini.writeString(u"Szv6"_s, u"Koef_s_20101"_s, u"100"_s));
+    ASSERT_TRUE(ini.writeString(u"Szv6"_s, u"Koef_n_20101"_s, u"12.5"_s));
+    ASSERT_TRUE(ini.writeString(u"Szv6"_s, u"Koef_s_20112"_s, u"abc"_s));
+
+    const PaymentPercentages first = readPaymentPercentages(ini, u"2010"_s, 1);
+    EXPECT_EQ(first.insurance, 100);
+    EXPECT_EQ(first.accumulative, 12.5);
+    const PaymentPercentages garbled = readPaymentPercentages(ini, u"2011"_s, 2);
+    EXPECT_EQ(garbled.insurance, 0) << "a value that is no number reads as 0";
+    EXPECT_EQ(garbled.accumulative, 0) << "a missing key reads as 0";
+    EXPECT_EQ(readPaymentPercentages(ini, u"2010"_s, 2).insurance, 0);
+}
+
+} // namespace
+} // namespace vorn::test

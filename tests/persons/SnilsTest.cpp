@@ -1,0 +1,72 @@
+#include "persons/Snils.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const char* nameOf(SnilsCheck check)
+{
+    switch (check) {
+    case SnilsCheck::NoNumber: return "no number";
+    case SnilsCheck::Valid: return "valid";
+    case SnilsCheck::Invalid: return "invalid";
+    }
+    return "?";
+}
+
+TEST(Snils, TheCheckNumberOfTheNineDigits)
+{
+    struct Case { QString text; SnilsCheck check; };
+    const Case cases[] = {
+        {u"   -   -      "_s, SnilsCheck::NoNumber}, // an untouched edit
+        {QString(), SnilsCheck::NoNumber},               // a stored empty number
+        {u"123-456-789 64"_s, SnilsCheck::Valid},         // sum 165
+        {u"123-456-789 6 "_s, SnilsCheck::Invalid},       // a check digit erased
+        {u"123-456-78  64"_s, SnilsCheck::Invalid},       // a digit erased
+        {u"   -   -    64"_s, SnilsCheck::Invalid},       // only the check number
+        {u"123-456-789   "_s, SnilsCheck::Invalid},       // no check number
+        {u"119-300-010 00"_s, SnilsCheck::Valid},         // sum 100 counts as 0
+        {u"119-300-011 00"_s, SnilsCheck::Valid},         // sum 101
+        {u"119-300-010 01"_s, SnilsCheck::Invalid},
+        {u"001-001-001 12"_s, SnilsCheck::Valid},         // small numbers are checked too
+        {u"001-001-001 00"_s, SnilsCheck::Invalid},
+        {u"000-000-000 00"_s, SnilsCheck::Valid},
+        {u"000-000-001 01"_s, SnilsCheck::Valid},
+        {u"000-000-007 07"_s, SnilsCheck::Valid},         // check digits compare by value
+        {u"000-000-007 7 "_s, SnilsCheck::Invalid},
+        {u"112-233-445 95"_s, SnilsCheck::Valid},
+        {u"112-233-445 59"_s, SnilsCheck::Invalid},
+        {u"12A-456-789 64"_s, SnilsCheck::Invalid},       // pasted text
+        {u"123-456-789 6x"_s, SnilsCheck::Invalid},
+        {u"١٢٣-456-789 64"_s, SnilsCheck::Invalid},       // digits of another script
+        {u"123-456-789 64 "_s, SnilsCheck::Invalid},      // longer than an edit holds
+        {u"123-456-789 64"_s.left(13), SnilsCheck::Invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(nameOf(Proverka_snils(c.text)), nameOf(c.check)) << c.text.toStdString();
+}
+
+TEST(Snils, AnEditWithoutDigitsIsStoredEmpty)
+{
+    EXPECT_EQ(snilsToStore(u"   -   -      "_s), QString());
+    EXPECT_EQ(snilsToStore(u"123-456-789 64"_s), u"123-456-789 64"_s) << "stored as it stands";
+    EXPECT_EQ(snilsToStore(u"000-000-000 00"_s), u"000-000-000 00"_s);
+    EXPECT_EQ(snilsToStore(u"123-   -      "_s), u"123-   -      "_s);
+}
+
+TEST(Snils, ANumberWithoutSeparatorsInTheStoredForm)
+{
+    EXPECT_EQ(Format_snils(1), u"000-000-000 01"_s);
+    EXPECT_EQ(Format_snils(12345678964), u"123-456-789 64"_s);
+    EXPECT_EQ(Format_snils(99999999999), u"999-999-999 99"_s);
+    EXPECT_EQ(Format_snils(11930001000), u"119-300-010 00"_s);
+    EXPECT_FALSE(Format_snils(0).has_value());
+    EXPECT_FALSE(Format_snils(-12345678964).has_value());
+    EXPECT_FALSE(Format_snils(100000000000).has_value()) << "twelve digits do not fit";
+}
+
+} // namespace
+} // namespace vorn
