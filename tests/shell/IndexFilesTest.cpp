@@ -1,5 +1,6 @@
 #include "IndexFileReader.h"
 #include "TablesFixture.h"
+#include "TdbfReader.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/IndexFiles.h"
@@ -103,6 +104,41 @@ TEST_F(FirstStartIndexFiles, EveryTableGetsAnIndexFileWithItsTagsInTheEnginesOrd
         EXPECT_EQ(inFile.size(), index.tags.size());
     }
     EXPECT_GE(files, 40);
+}
+
+TEST_F(FirstStartIndexFiles, TdbfOpensEveryBaseTableAndSeeksItsKeys)
+{
+    if (!tdbfAvailable())
+        GTEST_SKIP() << "the build found no Free Pascal with TDbf";
+    for (const TableLayout& table : catalogue().tables()) {
+        if (table.tags.isEmpty() || table.folder != TableFolder::Base)
+            continue;
+        SCOPED_TRACE(table.fileName.toStdString());
+        const ReadIndex mdx = readMdx(indexFileOf(basePath(), table.fileName, u"mdx"_s));
+        ASSERT_EQ(mdx.problem, QString());
+        QList<TdbfSeek> seeks;
+        QList<quint32> wanted;
+        for (const ReadTag& tag : mdx.tags) {
+            if (tag.entries.isEmpty())
+                continue;
+            const ReadEntry& last = tag.entries.last();
+            seeks.append({tag.name, tag.type == 'N' ? QVariant(last.number) : QVariant(last.key)});
+            const auto first = std::find_if(tag.entries.begin(), tag.entries.end(),
+                                            [&](const ReadEntry& e) { return e.key == last.key; });
+            wanted.append(first->recno);
+        }
+
+        const TdbfReading tdbf = readWithTdbf(basePath(), table.fileName, seeks);
+        ASSERT_EQ(tdbf.problem, QString());
+        ASSERT_EQ(tdbf.tags.size(), mdx.tags.size());
+        for (qsizetype i = 0; i < mdx.tags.size(); ++i) {
+            EXPECT_EQ(tdbf.tags[i].name, mdx.tags[i].name);
+            const QList<quint32> order = recnos(mdx.tags[i]);
+            EXPECT_EQ(tdbf.tags[i].order, order) << mdx.tags[i].name.toStdString();
+            EXPECT_EQ(tdbf.tags[i].backward, QList<quint32>(order.rbegin(), order.rend()));
+        }
+        EXPECT_EQ(tdbf.found, wanted);
+    }
 }
 
 } // namespace

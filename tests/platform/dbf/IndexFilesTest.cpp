@@ -1,6 +1,7 @@
 #include "DbfFixture.h"
 #include "IndependentReader.h"
 #include "IndexFileReader.h"
+#include "TdbfReader.h"
 
 #include "platform/dbf/IndexFiles.h"
 #include "platform/text/Codepage.h"
@@ -188,6 +189,51 @@ TEST_P(IndexFilesOfABase, CompoundIndexHoldsEveryRecordInKeyOrder)
     for (const ReadTag& tag : cdx.tags)
         expectKeys(tag, expected(rows, tag.name));
     EXPECT_EQ(readForeignTable(stdPath(u"people.dbf"_s)).productionIndex, 1) << "FoxPro's structural index flag";
+}
+
+TEST_P(IndexFilesOfABase, TdbfWalksAndSeeksEveryTagOfTheProductionIndex)
+{
+    if (!tdbfAvailable())
+        GTEST_SKIP() << "the build found no Free Pascal with TDbf";
+    const QList<Person> rows = people(GetParam());
+    makeTable(rows);
+    buildProductionIndex(folder(), u"people.dbf"_s, tags());
+
+    const QStringList names{u"SNILS"_s, u"FIO"_s, u"TABNUM"_s, u"SUMMA"_s};
+    QList<TdbfSeek> seeks;
+    QList<quint32> wanted;
+    for (const QString& name : names) {
+        const Expected e = expected(rows, name);
+        const bool numeric = name == u"TABNUM" || name == u"SUMMA";
+        for (qsizetype at : {qsizetype(0), e.recnos.size() / 3, e.recnos.size() * 2 / 3, e.recnos.size() - 1}) {
+            if (at < 0 || at >= e.recnos.size())
+                continue;
+            // The first record of the key in index order.
+            qsizetype first = at;
+            while (first > 0 && (numeric ? e.numbers[first - 1] == e.numbers[at] : e.keys[first - 1] == e.keys[at]))
+                --first;
+            seeks.append({name, numeric ? QVariant(e.numbers[at]) : QVariant(e.keys[at])});
+            wanted.append(e.recnos[first]);
+        }
+    }
+    seeks.append({u"SNILS"_s, padded(u"99999999999999"_s, 14)});
+    seeks.append({u"SUMMA"_s, 12345.5});
+    wanted << 0 << 0;
+
+    // TDbf reads from the disk for each row: a large base is walked some way from each end.
+    const int walked = rows.size() > 2000 ? 500 : 0;
+    const TdbfReading tdbf = readWithTdbf(folder(), u"people.dbf"_s, seeks, walked);
+    ASSERT_EQ(tdbf.problem, QString());
+    ASSERT_EQ(tdbf.tags.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QList<quint32> order = expected(rows, names[i]).recnos;
+        QList<quint32> backward(order.rbegin(), order.rend());
+        EXPECT_EQ(tdbf.tags[i].name, names[i]);
+        EXPECT_EQ(tdbf.tags[i].order, walked ? order.first(walked) : order);
+        EXPECT_EQ(tdbf.tags[i].backward, walked ? backward.first(walked) : backward);
+    }
+    EXPECT_EQ(tdbf.found, wanted);
 }
 
 TEST_P(IndexFilesOfABase, TheProgramsCursorsSkipDeletedRowsAndKeepTheLongTag)
