@@ -25,36 +25,36 @@ begin
     Result[I] := Chr(StrToInt('$' + Copy(Hex, 2 * I - 1, 2)));
 end;
 
+// One line of record numbers in tag order, from the first key on or from the last back.
+procedure Walk(Table: TDbf; const Caption: string; Forward: Boolean; Limit: Integer);
+var
+  Count: Integer;
+begin
+  Write(Caption);
+  Count := 0;
+  if Forward then Table.First else Table.Last;
+  while not (Forward and Table.EOF) and not (not Forward and Table.BOF)
+        and ((Limit = 0) or (Count < Limit)) do
+  begin
+    Write(' ', Table.PhysicalRecNo);
+    Inc(Count);
+    if Forward then Table.Next else Table.Prior;
+  end;
+  WriteLn;
+end;
+
 procedure WalkTags(Table: TDbf; Limit: Integer);
 var
   Tag: TDbfIndexDef;
-  I, Count: Integer;
+  I: Integer;
 begin
   for I := 0 to Table.IndexDefs.Count - 1 do
   begin
     Tag := Table.IndexDefs.Items[I];
     WriteLn('tag ', Tag.Name, ' ', Tag.Expression);
     Table.IndexName := Tag.Name;
-    Write('walk');
-    Count := 0;
-    Table.First;
-    while not Table.EOF and ((Limit = 0) or (Count < Limit)) do
-    begin
-      Write(' ', Table.PhysicalRecNo);
-      Inc(Count);
-      Table.Next;
-    end;
-    WriteLn;
-    Write('back');
-    Count := 0;
-    Table.Last;
-    while not Table.BOF and ((Limit = 0) or (Count < Limit)) do
-    begin
-      Write(' ', Table.PhysicalRecNo);
-      Inc(Count);
-      Table.Prior;
-    end;
-    WriteLn;
+    Walk(Table, 'walk', True, Limit);
+    Walk(Table, 'back', False, Limit);
   end;
 end;
 
