@@ -5,6 +5,7 @@
 
 #include "platform/dbf/IndexFiles.h"
 #include "platform/text/Codepage.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 
