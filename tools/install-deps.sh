@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-dejavu-core
+  fp-compiler fp-units-db fp-units-fcl # TDbf, reading the index files in the tests
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,17 +26,6 @@ constexpr quint32 kNone = 0xFFFFFFFF;
 
 // ---- keys of the table ---------------------------------------------------------------
 
-QByteArray recordOf(const DbfTable& table, int recordLength)
-{
-    QByteArray record(recordLength, ' ');
-    for (int i = 0; i < table.fieldCount(); ++i) {
-        const DbfField& f = table.field(i);
-        const QByteArray stored = table.rawValue(i);
-        std::memcpy(record.data() + f.offset, stored.constData(), std::size_t(qMin<qsizetype>(stored.size(), f.width)));
-    }
-    return record;
-}
-
 void sortEntries(IndexTagKeys& tag)
 {
     if (tag.type == 'N')
@@ -72,13 +61,18 @@ constexpr int kMdxTagTable = 544;
 constexpr int kMdxTagEntry = 32;
 constexpr int kMdxMaxTags = 47;
 constexpr int kMdxMaxExpression = 220;
+constexpr int kMdxMaxKey = 100;      // dBase IV's limit: other readers refuse longer keys
+constexpr int kMdxNumericKey = 12;
+constexpr char kMdxKeyFormat = 0x10; // as the common writers set it for every tag, computed or not
 
 // dBase IV numeric keys: an exponent byte (0x34 plus the digits before the point), a byte
-// with the sign and the count of significant digits, then the digits two to a byte.
+// with the sign (0x80), a digit count (bits 2-6) and the low bits 01, then the significant
+// digits two to a byte. The count is that of the number written without leading zeros and
+// without trailing zeros after the point: 3 for 20.5 and for 100, 2 for .05, 0 for zero.
 QByteArray bcdKey(double value)
 {
-    QByteArray key(12, '\0');
-    QByteArray digits = QByteArray::number(std::abs(value), 'f', 10);
+    QByteArray key(kMdxNumericKey, '\0');
+    const QByteArray digits = QByteArray::number(std::abs(value), 'f', 10);
     const qsizetype point = digits.indexOf('.');
     QByteArray whole = digits.left(point);
     QByteArray fraction = digits.mid(point + 1);
@@ -86,28 +80,30 @@ QByteArray bcdKey(double value)
         whole.remove(0, 1);
     while (fraction.endsWith('0'))
         fraction.chop(1);
+    const int count = qMin(int(whole.size() + fraction.size()), 31);
     int exponent = int(whole.size());
     QByteArray significant = whole + fraction;
-    if (whole.isEmpty()) {
-        while (significant.startsWith('0')) {
-            significant.remove(0, 1);
-            --exponent;
-        }
+    while (significant.startsWith('0')) {
+        significant.remove(0, 1);
+        --exponent;
     }
-    while (significant.endsWith('0') && significant.size() > 1)
-        significant.chop(1);
-    if (significant.isEmpty()) { // zero
-        significant = "0";
+    if (significant.isEmpty())
         exponent = 0;
-    }
-    significant = significant.left(20);
+    significant.truncate(2 * (kMdxNumericKey - 2));
     key[0] = char(0x34 + exponent);
-    key[1] = char((significant.size() << 2) | (value < 0 ? 0x80 : 0));
+    key[1] = char((count << 2) | 0x01 | (value < 0 && count > 0 ? 0x80 : 0));
     for (qsizetype i = 0; i < significant.size(); ++i) {
         const int digit = significant[i] - '0';
         key[2 + i / 2] = char(quint8(key[2 + i / 2]) | (i % 2 == 0 ? digit << 4 : digit));
     }
     return key;
+}
+
+// A tag whose keys are longer than dBase IV allows stays out of the file (the engine keeps
+// it in memory): other programs refuse to open a table whose index file holds one.
+bool fitsMdx(const IndexTagKeys& tag)
+{
+    return tag.type == 'N' || tag.keyLength <= kMdxMaxKey;
 }
 
 class MdxWriter
@@ -118,8 +114,12 @@ public:
         m_bytes = QByteArray(kMdxHeaderPages * kPage, '\0');
     }
 
-    QByteArray write(const QList<IndexTagKeys>& tags)
+    QByteArray write(const QList<IndexTagKeys>& allTags)
     {
+        QList<const IndexTagKeys*> tags;
+        for (const IndexTagKeys& tag : allTags)
+            if (fitsMdx(tag))
+                tags.append(&tag);
         if (tags.size() > kMdxMaxTags)
             throw DbfError(DbfError::Kind::BadIndex, m_tableName, QStringLiteral("больше 47 индексов"));
         const QDate date = today();
@@ -131,18 +131,18 @@ public:
         put16(h + 20, kMdxBlock / kPage);
         put16(h + 22, kMdxBlock);
         h[24] = 1; // production index
-        h[25] = 0x30;
+        h[25] = kMdxMaxTags + 1;
         h[26] = kMdxTagEntry;
         put16(h + 28, quint16(tags.size()));
         for (int i = 0; i < tags.size(); ++i)
-            writeTag(i, tags[i]);
+            writeTag(i, *tags[i]);
         threadTags(tags);
         h = m_bytes.data();
-        const quint32 pages = quint32(m_bytes.size() / kPage);
-        put32(h + 32, pages);
-        put32(h + 36, pages); // no free page: the first free one is past the end
+        put32(h + 32, quint32(m_bytes.size() / kPage));
+        put32(h + 36, 0); // no list of free pages
         put32(h + 40, 0);
         putDate(h + 44, date);
+        h[529] = 1;
         return m_bytes;
     }
 
@@ -157,22 +157,24 @@ private:
 
     struct Built { QByteArray lastKey; quint32 page; };
 
+    // A node holds a count, a word, then items of a record or child page number and a key.
+    // The count of keys per node in the tag header is what the readers take an interior
+    // node by: one holding fewer keys than that with a page number after its last key.
+    // So leaves hold up to that many keys, and interior nodes one key less, each key the
+    // last one of its child, and the page of the last child after them.
     void writeTag(int index, const IndexTagKeys& tag)
     {
         const bool numeric = tag.type == 'N';
-        const int keyLength = numeric ? 12 : tag.keyLength;
+        const int keyLength = numeric ? kMdxNumericKey : tag.keyLength;
         const int itemLength = (keyLength + 4 + 3) / 4 * 4;
-        const int maxKeys = (kMdxBlock - 8) / itemLength - 1;
-        if (maxKeys < 2)
-            throw DbfError(DbfError::Kind::BadIndex, m_tableName, QStringLiteral("ключ индекса %1 слишком длинный").arg(tag.name));
+        const int maxKeys = (kMdxBlock - 12) / itemLength;
 
         const quint32 headerPage = allocate();
-        const bool singleField = !tag.expression.contains(QLatin1Char('(')) && !tag.expression.contains(QLatin1Char('+'));
         char* e = m_bytes.data() + kMdxTagTable + index * kMdxTagEntry;
         put32(e, headerPage);
         const QByteArray name = tag.name.toUpper().toLatin1().left(10);
         std::memcpy(e + 4, name.constData(), std::size_t(name.size()));
-        e[15] = singleField ? 0x10 : 0x00;
+        e[15] = kMdxKeyFormat;
         e[19] = 0x02;
         e[20] = numeric ? 'N' : 'C';
 
@@ -194,9 +196,11 @@ private:
             level.append({last, page});
         }
         while (level.size() > 1) {
+            // Spread evenly, so that no interior node is left with a single child.
+            const qsizetype nodes = (level.size() + maxKeys - 1) / maxKeys;
             QList<Built> upper;
-            for (qsizetype at = 0; at < level.size(); at += maxKeys + 1) {
-                const qsizetype children = qMin<qsizetype>(maxKeys + 1, level.size() - at);
+            for (qsizetype n = 0, at = 0; n < nodes; ++n) {
+                const qsizetype children = level.size() / nodes + (n < level.size() % nodes ? 1 : 0);
                 const quint32 page = allocate();
                 char* b = block(page);
                 put32(b, quint32(children - 1));
@@ -206,6 +210,7 @@ private:
                     std::memcpy(item + 4, level[at + i].lastKey.constData(), std::size_t(keyLength));
                 }
                 upper.append({level[at + children - 1].lastKey, page});
+                at += children;
             }
             level = upper;
         }
@@ -213,23 +218,24 @@ private:
         char* t = block(headerPage);
         put32(t, level.first().page);
         put32(t + 4, quint32(m_bytes.size() / kPage));
-        t[8] = singleField ? 0x10 : 0x00;
+        t[8] = kMdxKeyFormat;
         t[9] = numeric ? 'N' : 'C';
         put16(t + 12, quint16(keyLength));
         put16(t + 14, quint16(maxKeys));
         put16(t + 18, quint16(itemLength));
         const QByteArray expression = tag.expression.toLatin1().left(kMdxMaxExpression);
         std::memcpy(t + 24, expression.constData(), std::size_t(expression.size()));
+        t[246] = tag.entries.isEmpty() ? 0 : 1; // the tag holds keys
     }
 
     // The tag table entries form a binary tree by tag name (numbers count from 1).
-    void threadTags(const QList<IndexTagKeys>& tags)
+    void threadTags(const QList<const IndexTagKeys*>& tags)
     {
         auto entry = [&](int i) { return m_bytes.data() + kMdxTagTable + i * kMdxTagEntry; };
         for (int i = 1; i < tags.size(); ++i) {
             int at = 0;
             for (;;) {
-                const bool left = tags[i].name.toUpper() < tags[at].name.toUpper();
+                const bool left = tags[i]->name.toUpper() < tags[at]->name.toUpper();
                 char* slot = entry(at) + (left ? 16 : 17);
                 if (*slot == 0) {
                     *slot = char(i + 1);
@@ -252,6 +258,10 @@ constexpr int kCdxNode = 512;
 constexpr int kCdxLeafData = 24;
 constexpr int kCdxLeafRoom = kCdxNode - kCdxLeafData;
 constexpr int kCdxBranchRoom = kCdxNode - 12;
+// Index options: compact layout (0x20), compound file (0x40); the tag directory also
+// carries 0x80, which tells readers it holds tags, not keys of the table.
+constexpr char kCdxTagOptions = 0x60;
+constexpr char kCdxDirectoryOptions = char(0xE0);
 
 // FoxPro numeric keys: the big-endian double with the sign bit flipped (all bits for
 // negative values), so that the bytes order as the values do.
@@ -278,7 +288,7 @@ public:
             directory.entries.append({tag.name.toUpper().toLatin1().leftJustified(10, ' ', true), 0, header});
         }
         sortEntries(directory);
-        writeHeader(0, buildTree(directory, keysOf(directory)), 10, 0x60, QByteArray());
+        writeHeader(0, buildTree(directory, keysOf(directory)), 10, kCdxDirectoryOptions, QByteArray());
         return m_bytes;
     }
 
@@ -309,7 +319,7 @@ private:
         IndexTagKeys sized = tag;
         sized.keyLength = keyLength;
         const quint32 root = buildTree(sized, keysOf(tag));
-        writeHeader(header, root, keyLength, 0x20, tag.expression.toLatin1());
+        writeHeader(header, root, keyLength, kCdxTagOptions, tag.expression.toLatin1());
         return header;
     }
 
@@ -323,10 +333,14 @@ private:
         h[14] = options;
         h[15] = 1;
         put16(h + 502, 0); // ascending
-        // The pool holds the key expression and then the empty FOR expression.
+        // The pool holds the key expression and then the empty FOR expression, each with
+        // its NUL: offset and length of the FOR one, then of the key one.
+        const QByteArray pooled = expression.left(kCdxHeader - 512 - 2);
+        put16(h + 504, quint16(pooled.size() + 1));
         put16(h + 506, 1);
-        put16(h + 510, quint16(expression.size() + 1));
-        std::memcpy(h + 512, expression.constData(), std::size_t(qMin<qsizetype>(expression.size(), 510)));
+        put16(h + 508, 0);
+        put16(h + 510, quint16(pooled.size() + 1));
+        std::memcpy(h + 512, pooled.constData(), std::size_t(pooled.size()));
     }
 
     // Leaves packed as tightly as the compact layout allows, then interior levels.
@@ -425,6 +439,15 @@ private:
     QByteArray m_bytes;
 };
 
+// Byte 28 of the table header sends other programs to the table's structural index file
+// (name.mdx for dBase, name.cdx for FoxPro). It is left clear while a cursor of the program
+// has the table open: its first write would not know to clear it.
+void claimIndexFile(const QString& tablePath)
+{
+    if (!DbfFile::isOpen(tablePath) && !setProductionIndexFlag(tablePath, true))
+        throw DbfError(DbfError::Kind::Io, tablePath, QStringLiteral("заголовок таблицы не записывается"));
+}
+
 QString tableFile(const QString& folder, const QString& tableName)
 {
     const QString path = DbfTable::findFile(folder, tableName);
@@ -438,39 +461,44 @@ QString tableFile(const QString& folder, const QString& tableName)
 QList<IndexTagKeys> collectIndexKeys(const QString& folder, const QString& tableName,
                                      const QList<DbfTagDefinition>& tags)
 {
-    DbfTable table;
-    table.open(folder, tableName);
-    table.setIndexName(QString());
-    int recordLength = 1;
-    for (const DbfField& f : table.fields())
-        recordLength = qMax(recordLength, f.offset + f.width);
+    // Every record, deleted ones included: dBase programs keep their keys until the table
+    // is packed, so that a row recalled by another program is in its tags again.
+    const std::shared_ptr<DbfFile> file = DbfFile::acquire(tableFile(folder, tableName), false, false);
+    const QList<DbfField>& fields = file->fields();
+    auto numericField = [&](const QString& expression) -> const DbfField* {
+        for (const DbfField& f : fields)
+            if (f.name.compare(expression.trimmed(), Qt::CaseInsensitive) == 0)
+                return &f;
+        return nullptr;
+    };
 
-    struct Compiled { DbfKeyExpression expression; int numericField; };
+    struct Compiled { DbfKeyExpression expression; const DbfField* numericField; };
     QList<IndexTagKeys> result;
     QList<Compiled> compiled;
     for (const DbfTagDefinition& d : tags) {
         // Keys of the stored bytes: an index file holds the table's own code page.
-        DbfKeyExpression e = DbfKeyExpression::compile(d.expression, table.fields(), false, table.filePath());
+        DbfKeyExpression e = DbfKeyExpression::compile(d.expression, fields, false, file->path());
         IndexTagKeys tag;
         tag.name = d.name;
         tag.expression = d.expression;
         tag.type = e.isNumeric() ? 'N' : 'C';
         tag.keyLength = e.length();
+        tag.entries.reserve(file->recordCount());
         result.append(tag);
-        compiled.append({e, e.isNumeric() ? table.fieldIndex(d.expression.trimmed()) : -1});
+        compiled.append({e, e.isNumeric() ? numericField(d.expression) : nullptr});
     }
 
     QByteArray key;
-    for (table.first(); !table.eof(); table.next()) {
-        const QByteArray record = recordOf(table, recordLength);
+    for (quint32 recno = 1; recno <= file->recordCount(); ++recno) {
+        const char* record = file->record(recno);
         for (qsizetype i = 0; i < result.size(); ++i) {
             IndexEntry entry;
-            entry.recno = quint32(table.recNo());
-            if (compiled[i].numericField >= 0) {
-                entry.number = dbfvalue::parseNumber(table.rawValue(compiled[i].numericField)).value_or(0.0);
+            entry.recno = recno;
+            if (const DbfField* f = compiled[i].numericField) {
+                entry.number = dbfvalue::parseNumber(QByteArrayView(record + f->offset, f->width)).value_or(0.0);
             } else {
                 key.resize(result[i].keyLength);
-                compiled[i].expression.build(record.constData(), key.data());
+                compiled[i].expression.build(record, key.data());
                 entry.key = key;
             }
             result[i].entries.append(entry);
@@ -525,8 +553,7 @@ void buildProductionIndex(const QString& folder, const QString& tableName, const
     if (path.isEmpty())
         path = QDir(QFileInfo(table).absolutePath()).filePath(base + QStringLiteral(".mdx"));
     writeMdxFile(path, base, collectIndexKeys(folder, tableName, tags));
-    if (!DbfFile::isOpen(table) && !setProductionIndexFlag(table, true))
-        throw DbfError(DbfError::Kind::Io, table, QStringLiteral("заголовок таблицы не записывается"));
+    claimIndexFile(table);
 }
 
 void buildCompoundIndex(const QString& folder, const QString& tableName, const QList<DbfTagDefinition>& tags)
@@ -536,6 +563,7 @@ void buildCompoundIndex(const QString& folder, const QString& tableName, const Q
     if (path.isEmpty())
         path = QDir(QFileInfo(table).absolutePath()).filePath(QFileInfo(table).completeBaseName() + QStringLiteral(".cdx"));
     writeCdxFile(path, collectIndexKeys(folder, tableName, tags));
+    claimIndexFile(table);
 }
 
 int removeIndexFiles(const QString& folder, const QString& wildcard)
@@ -547,10 +575,10 @@ int removeIndexFiles(const QString& folder, const QString& wildcard)
         if (!QFile::remove(dir.filePath(name)))
             continue;
         ++removed;
-        if (!name.endsWith(QStringLiteral(".mdx"), Qt::CaseInsensitive))
-            continue;
-        const QString table = DbfTable::findFile(folder, QFileInfo(name).completeBaseName() + QStringLiteral(".dbf"));
-        if (!table.isEmpty() && !DbfFile::isOpen(table))
+        const QString base = QFileInfo(name).completeBaseName();
+        const QString table = DbfTable::findFile(folder, base + QStringLiteral(".dbf"));
+        if (!table.isEmpty() && !DbfFile::isOpen(table) && indexFileOf(folder, base, QStringLiteral("mdx")).isEmpty()
+            && indexFileOf(folder, base, QStringLiteral("cdx")).isEmpty())
             setProductionIndexFlag(table, false);
     }
     return removed;

@@ -30,18 +30,20 @@ struct IndexTagKeys
     QList<IndexEntry> entries;
 };
 
-// The keys of the live rows of the table for each tag. Throws DbfError.
+// The keys of every record of the table for each tag, deleted ones included (they keep
+// their keys until the table is packed). Throws DbfError.
 QList<IndexTagKeys> collectIndexKeys(const QString& folder, const QString& tableName,
                                      const QList<DbfTagDefinition>& tags);
 
 // Write a whole index file, replacing the old one only when the new one is complete.
-// tableName is the table's file name without its suffix. Throw DbfError(Io).
+// tableName is the table's file name without its suffix. A tag whose keys are longer
+// than dBase IV allows (100 bytes) is left out of the .mdx. Throw DbfError(Io).
 void writeMdxFile(const QString& path, const QString& tableName, const QList<IndexTagKeys>& tags);
 void writeCdxFile(const QString& path, const QList<IndexTagKeys>& tags);
 
 // The production-index flag of a table header (byte 28): set while a current name.mdx
-// belongs to the table. The engine clears it at the table's first change, when the file
-// goes stale. False when the header cannot be written.
+// (or, for FoxPro readers, name.cdx) belongs to the table. The engine clears it at the
+// table's first change, when the file goes stale. False when the header cannot be written.
 bool setProductionIndexFlag(const QString& tablePath, bool on);
 bool productionIndexFlag(const QString& tablePath);
 
@@ -49,7 +51,7 @@ bool productionIndexFlag(const QString& tablePath);
 // the program has the table open: its first write would not know to clear it). Throws DbfError.
 void buildProductionIndex(const QString& folder, const QString& tableName,
                           const QList<DbfTagDefinition>& tags);
-// name.cdx beside the table with the tags. Throws DbfError.
+// name.cdx beside the table with the tags, and the flag set as above. Throws DbfError.
 void buildCompoundIndex(const QString& folder, const QString& tableName,
                         const QList<DbfTagDefinition>& tags);
 
@@ -57,7 +59,7 @@ void buildCompoundIndex(const QString& folder, const QString& tableName,
 // case; empty when there is none.
 QString indexFileOf(const QString& folder, const QString& tableName, const QString& suffix);
 // Deletes the index files of the folder that match the wildcard ("*.mdx", "*.cdx") and
-// clears the flag of each table whose .mdx went. Files that cannot be deleted stay;
+// clears the flag of each table left without either. Files that cannot be deleted stay;
 // returns how many went.
 int removeIndexFiles(const QString& folder, const QString& wildcard);
 

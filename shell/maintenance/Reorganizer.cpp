@@ -135,17 +135,16 @@ Reorganizer::Outcome Reorganizer::reindex(const ReorganisedTable& table)
 {
     const QString folder = folderOf(table.group);
     const QList<DbfTagDefinition>& tags = tagsOf(table);
-    if (table.group == TableGroup::Address) {
-        if (!removeOldIndex(indexFileOf(folder, table.fileName, QStringLiteral("cdx"))))
-            return Outcome::Skipped;
-        buildCompoundIndex(folder, table.fileName, tags);
-        return Outcome::Done;
-    }
-    if (!removeOldIndex(indexFileOf(folder, table.fileName, QStringLiteral("mdx"))))
+    const bool address = table.group == TableGroup::Address;
+    if (!removeOldIndex(indexFileOf(folder, table.fileName, address ? QStringLiteral("cdx") : QStringLiteral("mdx"))))
         return Outcome::Skipped;
     // Until the new file is written, other dBase programs must not look for the old one.
     if (const QString tablePath = DbfTable::findFile(folder, table.fileName); !tablePath.isEmpty())
         setProductionIndexFlag(tablePath, false);
+    if (address) {
+        buildCompoundIndex(folder, table.fileName, tags);
+        return Outcome::Done;
+    }
     {
         DbfTable dbf;
         dbf.open(folder, table.fileName, DbfTable::Access::Exclusive);

@@ -79,7 +79,7 @@ TEST_F(ReorganizerTest, ReindexWritesTheIndexFileOfEachGroup)
     EXPECT_EQ(cdx.problem, QString());
     EXPECT_EQ(cdx.tags.size(), 2);
     EXPECT_TRUE(productionIndexFlag(QDir(basePath()).filePath(u"spisok.dbf"_s)));
-    EXPECT_FALSE(productionIndexFlag(QDir(kladrPath()).filePath(u"region.dbf"_s)));
+    EXPECT_TRUE(productionIndexFlag(QDir(kladrPath()).filePath(u"region.dbf"_s))) << "FoxPro readers open the .cdx";
 }
 
 TEST_F(ReorganizerTest, PackRemovesDeletedRowsAndRenumbersTheIndexFile)
