@@ -227,6 +227,46 @@ TEST_F(SqlConnectionTest, FailuresNameTheProblem)
     EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 4);
 }
 
+TEST_F(SqlConnectionTest, ComplaintsAreInRussianAndNameTheStatementsTables)
+{
+    makePersons();
+    struct Case {
+        QString sql;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"SELECT famly FROM spisok"_s, u"Ошибка в запросе SQL к таблице spisok:\rнет поля famly"_s},
+        {u"SELECT s.num FROM spisok s, anket a WHERE num=1"_s,
+         u"Ошибка в запросе SQL к таблицам anket, spisok:\rполе num есть в нескольких таблицах запроса"_s},
+        {u"SELECT num FROM spisok WHERE"_s, u"Ошибка в запросе SQL к таблице spisok:\rтекст запроса оборван"_s},
+        {u"SELECT num FROM spisok ORDER num"_s,
+         u"Ошибка в запросе SQL к таблице spisok:\rошибка в тексте запроса рядом с «num»"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failure(c.sql), c.message) << c.sql.toStdString();
+}
+
+TEST_F(SqlConnectionTest, ATableFailureKeepsItsKind)
+{
+    makePersons();
+    DbfTable holder; // another user has the table to itself
+    holder.open(folder(), u"anket"_s, DbfTable::Access::Exclusive);
+    try {
+        query(u"SELECT s.num FROM spisok s, anket a WHERE a.num=s.num"_s);
+        ADD_FAILURE() << "a locked table was read";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.kind(), DatasetError::Kind::Locked);
+        EXPECT_TRUE(e.message().contains(u"anket"_s, Qt::CaseInsensitive)) << e.what();
+    }
+    holder.close();
+    try {
+        query(u"SELECT * FROM nosuch"_s);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.kind(), DatasetError::Kind::Missing);
+    }
+}
+
 TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
 {
     makePersons();
