@@ -130,7 +130,7 @@ public:
     static void create(const QString& folder, const QString& tableName,
                        const QList<DbfField>& fields, quint8 languageDriver = 0x26);
     // Copies a table file over another; false when it cannot (the target is open here).
-    static bool copyFile(const QString& from, const QString& to);
+    [[nodiscard]] static bool copyFile(const QString& from, const QString& to);
     // The path of the file in the folder whose name matches without regard to case.
     static QString findFile(const QString& folder, const QString& fileName);
 

@@ -112,7 +112,7 @@ bool DatasetTableModel::moveTo(int row)
             m_dataset->post();
         return m_dataset->gotoBookmark(m_rows.at(static_cast<size_t>(row)).mark);
     } catch (const DatasetError& error) {
-        showError(error.message());
+        showMessage(error.message());
         return false;
     }
 }
@@ -302,7 +302,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         m_dataset->post();
     } catch (const DatasetError& error) {
         m_dataset->cancel();
-        showError(error.message());
+        showMessage(error.message());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Sinch_klas.h"
 #include "shell/boxes/Boxes.h"
@@ -66,16 +67,18 @@ MenuHandler opens(std::function<void(W&, const TfVorn_main&)> setup = {})
 }
 
 // The blank correction sheet ADV-9: its template from the program's report folder, with no
-// data; a missing template shows an empty report.
+// data; a missing template shows an empty report, a damaged one is reported.
 void showBlankAdv9(TfVorn_main& main)
 {
     Report report;
     const QString path = findExisting(main.ProgramPath, u"report/adv-9.fr3"_s);
-    if (!path.isEmpty())
-        report.loadFromFile(path);
+    if (!path.isEmpty() && !report.loadFromFile(path)) {
+        warn(u"Шаблон отчета %1 не читается:\r%2"_s.arg(path, report.lastError()));
+        return;
+    }
     report.setShowThumbnails(true);
     report.prepare();
-    report.showPreview(&main);
+    showPreview(report, &main);
 }
 
 // The menu, top level from left to right. The comment names the window a command opens

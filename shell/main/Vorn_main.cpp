@@ -74,6 +74,7 @@ TfVorn_main::TfVorn_main(const QString& programPath, const QStringList& argument
     setObjectName(QStringLiteral("fVorn_main"));
     buildComponents();
     vorn::setWindowHost(this);
+    vorn::useProgramBoxes();
 }
 
 TfVorn_main::~TfVorn_main()

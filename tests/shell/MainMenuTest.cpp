@@ -5,7 +5,7 @@
 #include "refbooks/Sinch_klas.h"
 
 #include "platform/ini/IniFile.h"
-#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/testing/UiHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -218,11 +218,11 @@ QList<QAction*> commandItems(const QList<QAction*>& actions)
 // Sees the previews of the report engine instead of showing them while it lives.
 class PreviewCatcher {
 public:
-    explicit PreviewCatcher(vorn::Report::PreviewInterceptor interceptor)
+    explicit PreviewCatcher(vorn::PreviewInterceptor interceptor)
     {
-        vorn::Report::setPreviewInterceptor(std::move(interceptor));
+        vorn::setPreviewInterceptor(std::move(interceptor));
     }
-    ~PreviewCatcher() { vorn::Report::setPreviewInterceptor({}); }
+    ~PreviewCatcher() { vorn::setPreviewInterceptor({}); }
     PreviewCatcher(const PreviewCatcher&) = delete;
     PreviewCatcher& operator=(const PreviewCatcher&) = delete;
 };
@@ -386,7 +386,7 @@ TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
     EXPECT_TRUE(boxes.lastText().startsWith(u"Не найден файл справки"_s)) << boxes.lastText().toStdString();
 
     window->show();
-    window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true);
+    ASSERT_TRUE(window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true));
     boxes.push(2); // the closing question answered "Отменить"
     action(u"ActExit"_s)->trigger();
     EXPECT_EQ(boxes.lastText(), u"Вы действительно хотите выйти\rиз программы \"Vorn_gorv\"?"_s);
@@ -408,9 +408,10 @@ TEST_F(MainMenu, Rsv2FormsAreForIndividualEntrepreneursOnly)
     vorn::IniFile& ini = *window->DatabaseIni;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tip.value_or(u"(missing)"_s).toStdString());
-        ini.deleteKey(u"Rekviz"_s, u"Tip"_s);
-        if (c.tip)
-            ini.writeString(u"Rekviz"_s, u"Tip"_s, *c.tip);
+        ASSERT_TRUE(ini.deleteKey(u"Rekviz"_s, u"Tip"_s));
+        if (c.tip) {
+            ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Tip"_s, *c.tip));
+        }
         EXPECT_EQ(vorn::mayOpenRsv2(ini), c.opens);
 
         bool opened = false;

@@ -145,7 +145,7 @@ TEST_F(MainWindow, ClosingAsksUnlessSwitchedOff)
     EXPECT_TRUE(window->close());
 
     window->show();
-    window->ProgramIni->writeBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), false);
+    ASSERT_TRUE(window->ProgramIni->writeBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), false));
     boxes.forgetShown();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(boxes.shown().isEmpty());
