@@ -361,8 +361,6 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     TfSinch_klas* sync = vorn::openWindow<TfSinch_klas>();
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(sync->AutoMode, 0);
-    EXPECT_EQ(sync->ProgramPath, window->ProgramPath);
-    EXPECT_EQ(sync->DatabasePath, window->DatabasePath);
     sync->RzBitBtn1Click();
     UiHarness::settle();
 
@@ -371,7 +369,6 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
     ASSERT_NE(reorganisation, nullptr);
     EXPECT_EQ(reorganisation->AutoMode, 0);
-    EXPECT_EQ(reorganisation->ProgramPath, window->ProgramPath);
 }
 
 TEST_F(MainMenu, ShellCommandsRunTheirHandlers)

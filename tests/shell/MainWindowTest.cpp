@@ -1,6 +1,11 @@
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/tables/TableCatalogue.h"
+#include "shell/tables/TableCheck.h"
 
+#include "platform/dbf/DbfTable.h"
+#include "platform/dbf/DbfTagCatalog.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Panels.h"
@@ -93,6 +98,38 @@ TEST_F(MainWindow, AnExistingProgramIniInAnyCaseIsKept)
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Вторая база")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("bases/second/anket.dbf"))));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Memory"))); // not recreated
+}
+
+TEST_F(MainWindow, TheProgramContextFollowsTheStartAndAChangeOfBase)
+{
+    const QString second = path(QStringLiteral("bases/second"));
+    ASSERT_EQ(vorn::TableCheck(vorn::TableCatalogue::standard(), folder.path(), second).run(), QStringList());
+    vorn::DbfTagCatalog::instance().clear(); // the program has not met that base yet
+
+    auto window = start();
+    const vorn::ProgramContext& context = vorn::programContext();
+    EXPECT_EQ(context.programPath(), window->ProgramPath);
+    EXPECT_EQ(context.databasePath(), window->DatabasePath);
+    EXPECT_EQ(context.tempPath(), window->TempPath);
+    EXPECT_EQ(context.version(), QStringLiteral("1.37"));
+    EXPECT_EQ(&context.programIni(), window->ProgramIni.get());
+    EXPECT_EQ(&context.databaseIni(), window->DatabaseIni.get());
+
+    ASSERT_TRUE(window->ProgramIni->writeString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), second));
+    window->changeDatabase(window.get());
+    EXPECT_EQ(window->DatabasePath, second);
+    EXPECT_EQ(context.databasePath(), second);
+    EXPECT_EQ(&context.databaseIni(), window->DatabaseIni.get());
+    const QString databaseIni = vorn::findExisting(second, QStringLiteral("Vorn.ini"));
+    EXPECT_FALSE(databaseIni.isEmpty()) << "the new base's INI is made";
+    EXPECT_EQ(context.databaseIni().fileName(), databaseIni);
+    vorn::DbfTable spisok; // the tags of the new base's tables are known
+    spisok.open(second, QStringLiteral("spisok.dbf"));
+    EXPECT_NO_THROW(spisok.setIndexName(QStringLiteral("fio")));
+    spisok.close();
+
+    window.reset();
+    EXPECT_FALSE(context.hasDatabaseIni()) << "the INI files went with the main window";
 }
 
 TEST_F(MainWindow, TheRoadRunsOnceOnly)
