@@ -226,7 +226,7 @@ struct SqlConnection::Private {
     QSet<QString> attached; // lower-case names
 
     Statement prepare(const QString& sql);
-    std::unique_ptr<MemDataset> read(sqlite3_stmt* stmt, const QString& sql);
+    SqlResult read(sqlite3_stmt* stmt, const QString& sql);
     QString complaint() const { return QString::fromUtf8(sqlite3_errmsg(db.get())); }
 };
 
@@ -284,7 +284,7 @@ Statement SqlConnection::Private::prepare(const QString& sql)
     }
 }
 
-std::unique_ptr<MemDataset> SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
+SqlResult SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
 {
     const int columns = sqlite3_column_count(stmt);
     const QHash<QString, QString> aliases = tableAliases(sql);
@@ -321,13 +321,19 @@ std::unique_ptr<MemDataset> SqlConnection::Private::read(sqlite3_stmt* stmt, con
         if (!declared[i])
             fields[i].type = typeOfValues(rows, i);
     }
+    return {std::move(fields), std::move(rows)};
+}
+
+std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVariantList& params)
+{
+    SqlResult rows = select(sql, params);
     auto result = std::make_unique<MemDataset>();
-    result->reset(std::move(fields), std::move(rows));
+    result->reset(std::move(rows.fields), std::move(rows.rows));
     result->setReadOnly(true);
     return result;
 }
 
-std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVariantList& params)
+SqlResult SqlConnection::select(const QString& sql, const QVariantList& params)
 {
     struct Release {
         SqlTableModule& module;
@@ -340,7 +346,7 @@ std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVari
     }
     for (int i = 0; i < expected; ++i)
         bind(stmt.get(), i + 1, params[i]);
-    std::unique_ptr<MemDataset> result = d->read(stmt.get(), sql);
+    SqlResult result = d->read(stmt.get(), sql);
     stmt.reset();
     return result;
 }

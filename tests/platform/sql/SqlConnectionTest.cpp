@@ -1,10 +1,12 @@
 #include "platform/data/MasterDetailLink.h"
 #include "platform/sql/DbfCatalog.h"
 #include "platform/sql/SqlConnection.h"
+#include "platform/sql/SqlQuery.h"
 
 #include "SqlFixture.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -265,6 +267,41 @@ TEST_F(SqlConnectionTest, ATableFailureKeepsItsKind)
     } catch (const DatasetError& e) {
         EXPECT_EQ(e.kind(), DatasetError::Kind::Missing);
     }
+}
+
+TEST_F(SqlConnectionTest, AQueryRunsAgainInPlaceAndKeepsItsRow)
+{
+    makePersons();
+    SqlQuery persons;
+    persons.setFolder(folder());
+    persons.setSql(u"SELECT num, family FROM spisok WHERE num >= ? ORDER BY family"_s, {2});
+    persons.setKeyFields({u"num"_s});
+    persons.open();
+    QSignalSpy reloaded(&persons, &Dataset::rowsChanged);
+    ASSERT_EQ(persons.recordCount(), 3);
+    persons.setIndexFields({u"family"_s});
+    ASSERT_TRUE(persons.findKey({u"Ёлкин"_s}));
+
+    DbfTable spisok;
+    spisok.open(folder(), u"spisok"_s);
+    spisok.append();
+    spisok.setValue(u"num"_s, 6);
+    spisok.setValue(u"family"_s, u"Абрамов"_s);
+    spisok.post();
+    persons.requery();
+    EXPECT_EQ(persons.recordCount(), 4);
+    EXPECT_EQ(persons.asInteger(u"num"_s), 2) << "back on the row it stood on";
+    EXPECT_EQ(persons.indexFields(), QStringList{u"family"_s}) << "the same columns keep the index";
+    EXPECT_GE(reloaded.count(), 1) << "those bound to it see the new rows";
+
+    persons.setParams({5});
+    persons.requery();
+    EXPECT_EQ(persons.recordCount(), 2);
+    EXPECT_EQ(persons.asInteger(u"num"_s), 6) << "the kept row is gone: the first one";
+
+    persons.setSql(u"SELECT nosuch FROM spisok"_s);
+    EXPECT_THROW(persons.requery(), DatasetError);
+    EXPECT_EQ(persons.recordCount(), 2) << "a failed run leaves the rows";
 }
 
 TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
