@@ -160,6 +160,7 @@ void DatasetTableModel::reload()
     beginResetModel();
     m_rows.clear();
     m_rowOf.clear();
+    resolveFields(); // a table opened, closed or reopened after the grid was bound to it
     if (m_dataset && m_dataset->isOpen() && m_frozen == 0) {
         Dataset& ds = *m_dataset;
         const QSignalBlocker quiet(&ds);
