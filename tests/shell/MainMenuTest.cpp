@@ -481,9 +481,13 @@ TEST_F(MainMenu, Screenshot)
     UiHarness::settle();
     const QString out = QDir(vorn::test::programDir()).filePath(u"../tests/screenshots"_s);
     QDir().mkpath(out);
-    EXPECT_TRUE(window->grab().toImage().save(QDir(out).filePath(u"main-menu.png"_s)));
+    // The files are kept for a look by eye; the pictures are what the test is about.
+    const auto colours = [](const QImage& image) { return image.convertToFormat(QImage::Format_Indexed8).colorCount(); };
+    const QImage whole = window->grab().toImage();
+    EXPECT_GT(colours(whole.copy(bar().geometry())), 2) << "the bar shows its captions";
+    whole.save(QDir(out).filePath(u"main-menu.png"_s));
 
-    // Each top-level menu opened beside the bar.
+    // Each top-level menu opened beside the bar, one line per item.
     int index = 0;
     for (QAction* top : bar().actions()) {
         QMenu* menu = top->menu();
@@ -491,7 +495,12 @@ TEST_F(MainMenu, Screenshot)
             continue;
         menu->popup(window->mapToGlobal(bar().actionGeometry(top).bottomLeft()));
         UiHarness::settle();
-        EXPECT_TRUE(menu->grab().toImage().save(QDir(out).filePath(u"main-menu-%1.png"_s.arg(++index))));
+        const QImage picture = menu->grab().toImage();
+        SCOPED_TRACE(top->text().toStdString());
+        EXPECT_GT(colours(picture), 2) << "the items are drawn";
+        QAction* last = menu->actions().constLast();
+        EXPECT_GE(picture.height(), menu->actionGeometry(last).bottom()) << "every item is in the picture";
+        picture.save(QDir(out).filePath(u"main-menu-%1.png"_s.arg(++index)));
         menu->hide();
     }
 }

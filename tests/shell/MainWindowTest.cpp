@@ -359,11 +359,19 @@ TEST_F(MainWindow, ScreenshotShowsTheMenuBar)
     window->resize(1024, 700);
     UiHarness::settle();
     const QImage image = window->grab().toImage();
-    EXPECT_FALSE(image.isNull());
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(window->ActionMainMenuBar1->isVisible());
+    // The client area shows its colour beside the splash, and the menu bar its captions.
+    const QWidget* client = window->centralWidget();
+    const QPoint corner = client->mapTo(window.get(), QPoint(2, client->height() - 3));
+    EXPECT_EQ(image.pixelColor(corner * image.devicePixelRatio()), QColor(210, 202, 172));
+    const QImage bar = image.copy(QRect(window->ActionMainMenuBar1->geometry().topLeft() * image.devicePixelRatio(),
+                                        window->ActionMainMenuBar1->size() * image.devicePixelRatio()));
+    EXPECT_GT(bar.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "captions are drawn";
+    // Kept for a look by eye; the picture, not the file, is what the test is about.
     const QString out = QDir(vorn::test::programDir()).filePath(QStringLiteral("../tests/screenshots"));
     QDir().mkpath(out);
-    EXPECT_TRUE(image.save(QDir(out).filePath(QStringLiteral("main-window.png"))));
-    EXPECT_TRUE(window->ActionMainMenuBar1->isVisible());
+    image.save(QDir(out).filePath(QStringLiteral("main-window.png")));
 }
 
 #include "MainWindowTest.moc"
