@@ -335,25 +335,6 @@ QByteArray DbfKeyExpression::numberKey(double value)
 
 namespace {
 
-bool isNumberValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What a field takes in a key, as the message names it; empty when the value fits.
 QString wrongKind(const DbfField& field, const QVariant& value)
 {
@@ -364,7 +345,9 @@ QString wrongKind(const DbfField& field, const QVariant& value)
         return value.typeId() == QMetaType::QString ? QString() : QStringLiteral("текст");
     case 'N':
     case 'F':
-        return isNumberValue(value) ? QString() : QStringLiteral("число");
+        return dbfvalue::isIntegerValue(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                   ? QString()
+                   : QStringLiteral("число");
     case 'D':
         return value.typeId() == QMetaType::QDate ? QString() : QStringLiteral("дата");
     case 'L':

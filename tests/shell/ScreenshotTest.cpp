@@ -62,6 +62,7 @@ TEST(Screenshot, QuestionBoxAndGridRenderToPng)
     grid.setRowColour([](const Dataset& ds) {
         return ds.asBool(QStringLiteral("check")) ? QColor(166, 202, 240) : QColor();
     });
+    persons.last(); // the marked row is not the selected one
     const QImage picture = rendered(grid, QStringLiteral("grid.png"));
     EXPECT_TRUE(holdsColour(picture, QColor(166, 202, 240))) << "the marked row's colour";
 }
