@@ -1,47 +1,44 @@
 #include "refbooks/ClassifierSync.h"
 
 #include "platform/dbf/DbfTable.h"
+#include "platform/dbf/IndexFiles.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Strings.h"
+#include "refbooks/ClassifierMerge.h"
+#include "shell/tables/TableSwap.h"
+#include "shell/tables/TemplateRows.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 namespace vorn {
 
 namespace {
 
 ClassifierTable table(const char16_t* file, const char16_t* tag, std::initializer_list<const char16_t*> fields,
-                      std::initializer_list<const char16_t*> identity)
+                      std::initializer_list<const char16_t*> identity, const char16_t* number = nullptr,
+                      QList<ClassifierLink> links = {})
 {
-    return {QString::fromUtf16(file), QString::fromUtf16(tag), textList(fields), textList(identity)};
+    return {QString::fromUtf16(file), QString::fromUtf16(tag), textList(fields), textList(identity),
+            number ? QString::fromUtf16(number) : QString(), std::move(links)};
+}
+
+ClassifierLink link(const char16_t* field, const char16_t* table)
+{
+    return {QString::fromUtf16(field), QString::fromUtf16(table)};
 }
 
 // The dated code books share one layout.
 ClassifierTable datedBook(const char16_t* file)
 {
-    return table(file, u"kod", {u"kod", u"kod_pfr", u"name", u"d_beg", u"d_end"}, {u"kod_pfr"});
+    return table(file, u"kod", {u"kod", u"kod_pfr", u"name", u"d_beg", u"d_end"}, {u"kod_pfr"}, u"kod");
 }
 
 Classifier classifier(const char16_t* caption, const char16_t* progress, QList<ClassifierTable> tables)
 {
     return {QString::fromUtf16(caption), QString::fromUtf16(progress), std::move(tables)};
-}
-
-QString identityText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
-    return v.toString().trimmed();
-}
-
-QString identityOf(const DbfTable& t, const QList<int>& fields)
-{
-    QStringList parts;
-    for (int f : fields)
-        parts.append(identityText(t.value(f)));
-    return parts.join(QChar(0x1F));
 }
 
 QList<int> indexesIn(const DbfTable& t, const QStringList& names)
@@ -57,6 +54,27 @@ QList<int> indexesIn(const DbfTable& t, const QStringList& names)
     return out;
 }
 
+// Every row of the source, each laid out `width` fields wide with field from[i] of the source
+// at to[i] and the other fields null.
+QList<QVariantList> rowsOf(DbfTable& source, const QList<int>& from, const QList<int>& to, int width)
+{
+    QList<QVariantList> rows;
+    for (source.first(); !source.eof(); source.next()) {
+        QVariantList row(width);
+        for (qsizetype i = 0; i < from.size(); ++i)
+            row[to[i]] = source.value(from[i]);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<int> allFields(int count)
+{
+    QList<int> out(count);
+    std::iota(out.begin(), out.end(), 0);
+    return out;
+}
+
 } // namespace
 
 ClassifierSyncError::ClassifierSyncError(QString message)
@@ -68,27 +86,29 @@ const QList<Classifier>& classifiers()
 {
     static const QList<Classifier> all = {
         classifier(u"Управления ПФР", u"Классификатор: Управления ПФР",
-                   {table(u"pfr.dbf", u"kod", {u"kod", u"name"}, {u"name"})}),
+                   {table(u"pfr.dbf", u"kod", {u"kod", u"name"}, {u"name"}, u"kod")}),
         classifier(u"Расчетные периоды", u"Классификатор: Расчетные периоды",
                    {table(u"ras_per.dbf", u"year",
                           {u"kod", u"year", u"kvartal", u"d_beg", u"d_end", u"period", u"name", u"prim"},
-                          {u"year", u"kvartal", u"period"})}),
+                          {u"year", u"kvartal", u"period"}, u"kod")}),
         classifier(u"Категории плательщиков (тарифы, льготы)",
                    u"Классификатор: Категории плательщиков (тарифы, льготы)",
                    {table(u"kat_pl.dbf", u"kod",
                           {u"kod", u"period", u"d_beg", u"d_end", u"kod_kat", u"sname", u"fullname", u"doptarif"},
-                          {u"kod_kat", u"period", u"d_beg"}),
+                          {u"kod_kat", u"period", u"d_beg"}, u"kod"),
                     table(u"maximum.dbf", u"kod",
                           {u"kod", u"kod_regr", u"year", u"strah1", u"nakop1", u"strah2", u"nakop2", u"strah3",
                            u"nakop3", u"s_strah1", u"s_nakop1", u"s_strah2", u"s_nakop2", u"s_strah3", u"s_nakop3",
                            u"gr_vznos", u"min_trud"},
-                          {u"kod", u"year"}),
+                          {u"kod", u"year"}, u"kod_regr", {link(u"kod", u"kat_pl.dbf")}),
                     table(u"regres.dbf", u"kod",
                           {u"kod", u"kod_regr", u"n_gr", u"v_gr", u"strah1", u"strah1_p", u"nakop1", u"nakop1_p",
                            u"strah2", u"strah2_p", u"nakop2", u"nakop2_p", u"strah3", u"strah3_p", u"nakop3",
                            u"nakop3_p"},
-                          {u"kod_regr", u"n_gr"}),
-                    table(u"lgot.dbf", u"kod", {u"kod", u"year", u"sum"}, {u"kod", u"year"})}),
+                          {u"kod_regr", u"n_gr"}, nullptr,
+                          {link(u"kod", u"kat_pl.dbf"), link(u"kod_regr", u"maximum.dbf")}),
+                    table(u"lgot.dbf", u"kod", {u"kod", u"year", u"sum"}, {u"kod", u"year"}, nullptr,
+                          {link(u"kod", u"kat_pl.dbf")})}),
         classifier(u"Территориальные условия", u"Классификатор: Территориальные условия", {datedBook(u"ter_us.dbf")}),
         classifier(u"Особые условия труда", u"Классификатор: Особые условия труда", {datedBook(u"us_tr.dbf")}),
         classifier(u"Списки вредных профессий", u"Классификатор: Списки вредных профессий",
@@ -98,13 +118,14 @@ const QList<Classifier>& classifiers()
         classifier(u"Исчисляемый стаж (дополнительные сведения)", u"Классификатор: Исчисляемый стаж (доп. сведения)",
                    {datedBook(u"its_ds.dbf")}),
         classifier(u"Выслуга лет", u"Классификатор: Выслуга лет",
-                   {table(u"v_let.dbf", u"kod", {u"kod", u"kod_pfr", u"name", u"ei", u"d_beg", u"d_end"}, {u"kod_pfr"})}),
+                   {table(u"v_let.dbf", u"kod", {u"kod", u"kod_pfr", u"name", u"ei", u"d_beg", u"d_end"}, {u"kod_pfr"},
+                          u"kod")}),
         classifier(u"Виды трудовой деятельности", u"Классификатор: Виды трудовой деятельности",
                    {datedBook(u"vid_deyat.dbf")}),
         classifier(u"Удостоверения личности", u"Классификатор: Удостоверения личности",
-                   {table(u"udl.dbf", u"kod", {u"kod", u"kod_pfr", u"name"}, {u"kod_pfr"})}),
+                   {table(u"udl.dbf", u"kod", {u"kod", u"kod_pfr", u"name"}, {u"kod_pfr"}, u"kod")}),
         classifier(u"Страны мира", u"Классификатор: Страны мира",
-                   {table(u"country.dbf", u"kod", {u"kod", u"code", u"name"}, {u"code"})}),
+                   {table(u"country.dbf", u"kod", {u"kod", u"code", u"name"}, {u"code"}, u"kod")}),
         classifier(u"Имена и отчества", u"Классификатор: имена и отчества",
                    {table(u"s_name.dbf", u"name", {u"name"}, {u"name"}),
                     table(u"s_father.dbf", u"name", {u"name"}, {u"name"})}),
@@ -144,68 +165,98 @@ qint64 ClassifierSync::templateRows(const Classifier& classifier) const
     return rows;
 }
 
-void ClassifierSync::run(const Classifier& classifier, const std::function<void()>& afterRow) const
+// A table of a classifier as the synchronisation reads it.
+struct ClassifierSync::Read
 {
-    for (const ClassifierTable& t : classifier.tables)
-        refill(t, afterRow);
-}
+    QList<DbfField> fields;
+    quint8 languageDriver = 0;
+    QList<DbfTagDefinition> tags;
+    MergeTable merge;
+};
 
-void ClassifierSync::refill(const ClassifierTable& table, const std::function<void()>& afterRow) const
+ClassifierSync::Read ClassifierSync::read(const ClassifierTable& table, const QList<ClassifierTable>& all) const
 {
     DbfTable etalon;
     etalon.open(m_etalonPath, QFileInfo(templatePath(table)).fileName());
     DbfTable base;
     base.open(m_databasePath, table.fileName);
     base.setIndexName(table.tag);
-    const QList<int> fromFields = indexesIn(etalon, table.fields);
-    const QList<int> toFields = indexesIn(base, table.fields);
-    const QList<int> etalonIdentity = indexesIn(etalon, table.identity);
-    const QList<int> baseIdentity = indexesIn(base, table.identity);
-    const int kod = base.fieldIndex(u"kod");
-    const bool ownKod = kod >= 0 && !table.identity.contains(QStringLiteral("kod"), Qt::CaseInsensitive);
 
-    QSet<QString> known;
-    QSet<qint64> templateKods;
-    const int etalonKod = etalon.fieldIndex(u"kod");
-    for (etalon.first(); !etalon.eof(); etalon.next()) {
-        known.insert(identityOf(etalon, etalonIdentity));
-        if (etalonKod >= 0)
-            templateKods.insert(etalon.value(etalonKod).toLongLong());
+    Read r;
+    r.fields = base.fields();
+    r.languageDriver = base.languageDriver();
+    r.tags = DbfTagCatalog::instance().tags(m_databasePath, table.fileName);
+    MergeTable& m = r.merge;
+    m.identity = indexesIn(base, table.identity);
+    m.number = table.number.isEmpty() ? -1 : indexesIn(base, {table.number}).front();
+    for (const ClassifierLink& l : table.links) {
+        const auto parent = std::find_if(all.begin(), all.end(), [&](const ClassifierTable& t) { return t.fileName == l.table; });
+        m.links.append({indexesIn(base, {l.field}).front(), int(parent - all.begin())});
     }
-
-    // The user's rows, whole, in the order the tag gives them.
-    QList<QList<QVariant>> users;
-    for (base.first(); !base.eof(); base.next()) {
-        if (known.contains(identityOf(base, baseIdentity)))
-            continue;
-        QList<QVariant> row;
-        for (int f = 0; f < base.fieldCount(); ++f)
-            row.append(base.value(f));
-        users.append(row);
+    m.templateRows = rowsOf(etalon, indexesIn(etalon, table.fields), indexesIn(base, table.fields), base.fieldCount());
+    const QString retiredPath = findExisting(m_etalonPath, joinPath(retiredRowsFolderName(), table.fileName));
+    if (!retiredPath.isEmpty()) {
+        DbfTable retired;
+        retired.open(QFileInfo(retiredPath).absolutePath(), QFileInfo(retiredPath).fileName());
+        for (const QVariantList& row : rowsOf(retired, indexesIn(retired, table.identity), m.identity, base.fieldCount()))
+            m.retired.insert(identityOf(row, m.identity));
     }
+    // In the order of the tag: the user's rows follow the template's in that order.
+    m.baseRows = rowsOf(base, allFields(base.fieldCount()), allFields(base.fieldCount()), base.fieldCount());
+    return r;
+}
 
-    base.setIndexName(QString());
-    base.zap();
-    qint64 highest = 0;
-    for (etalon.first(); !etalon.eof(); etalon.next()) {
-        base.append();
-        for (qsizetype i = 0; i < fromFields.size(); ++i)
-            base.setValue(toFields[i], etalon.value(fromFields[i]));
-        base.post();
-        if (kod >= 0)
-            highest = qMax(highest, base.value(kod).toLongLong());
-        if (afterRow)
+// A new table of the base table's layout with the rows; afterRow runs after each of the first
+// fromTemplate rows, those of the template.
+void ClassifierSync::write(const QString& path, const Read& layout, const QList<QVariantList>& rows,
+                           qsizetype fromTemplate, const std::function<void()>& afterRow)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString name = QFileInfo(path).fileName();
+    DbfTable::create(folder, name, layout.fields, layout.languageDriver);
+    DbfTable table;
+    table.open(folder, name, DbfTable::Access::Exclusive);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        table.append();
+        for (qsizetype f = 0; f < rows[r].size(); ++f) {
+            if (!rows[r][f].isNull())
+                table.setValue(int(f), rows[r][f]);
+        }
+        table.post();
+        if (r < fromTemplate && afterRow)
             afterRow();
     }
-    for (QList<QVariant>& row : users) {
-        if (ownKod && templateKods.contains(row[kod].toLongLong()))
-            row[kod] = ++highest;
-        else if (kod >= 0)
-            highest = qMax(highest, row[kod].toLongLong());
-        base.append();
-        for (int f = 0; f < row.size(); ++f)
-            base.setValue(f, row[f]);
-        base.post();
+}
+
+void ClassifierSync::run(const Classifier& classifier, const std::function<void()>& afterRow) const
+{
+    // Everything is read and checked before anything is written.
+    QList<Read> reads;
+    QList<MergeTable> merges;
+    for (const ClassifierTable& t : classifier.tables) {
+        reads.append(read(t, classifier.tables));
+        merges.append(std::move(reads.last().merge));
+    }
+    const QList<QList<QVariantList>> merged = mergeClassifier(merges);
+
+    TableSwap swap(m_databasePath);
+    swap.setBeforeRename(m_beforeReplacing);
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        const QString& name = classifier.tables[i].fileName;
+        write(swap.prepare(name), reads[i], merged[i], merges[i].templateRows.size(), afterRow);
+        swap.built(name, merged[i].size());
+    }
+    swap.commit();
+
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        if (reads[i].tags.isEmpty())
+            continue;
+        try {
+            buildProductionIndex(m_databasePath, classifier.tables[i].fileName, reads[i].tags);
+        } catch (const DbfError& e) {
+            throw ClassifierSyncError(QStringLiteral("Классификатор синхронизирован, но индекс не построен:\r%1\r"
+                                                     "Выполните индексацию.").arg(e.message()));
+        }
     }
 }
 

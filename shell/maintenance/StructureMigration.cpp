@@ -1,11 +1,11 @@
 #include "shell/maintenance/StructureMigration.h"
 
-#include "platform/dbf/DbfFile.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
+#include "shell/tables/TableSwap.h"
 #include "platform/dbf/IndexFiles.h"
 
 #include <QDir>
@@ -174,18 +174,7 @@ void StructureMigration::rebuild(const TableLayout& layout, const QString& liveP
     const qint64 expected = carryRows(name, livePath, workPath);
     m_observer->passed(MigrationObserver::Stage::Carried, name);
 
-    qint64 rows = 0;
-    {
-        DbfTable work;
-        work.open(temp, name);
-        for (work.first(); !work.eof(); work.next())
-            ++rows;
-    }
-    if (rows != expected)
-        throw Failure(QStringLiteral("в новой таблице %1 строк вместо %2").arg(rows).arg(expected));
-    m_observer->passed(MigrationObserver::Stage::Verified, name);
-
-    replaceTable(livePath, workPath);
+    replaceTable(name, livePath, workPath, expected);
     m_observer->rebuildFinished();
 }
 
@@ -223,30 +212,18 @@ qint64 StructureMigration::carryRows(const QString& name, const QString& livePat
     return rows + visited;
 }
 
-// The new file is copied beside the old one, then the old one steps aside and the new one
-// takes its name; the old one goes only when the new one is in place.
-void StructureMigration::replaceTable(const QString& livePath, const QString& workPath)
+// The work copy may lie on another volume: it is copied beside the live table first, and
+// takes its place whole once its rows are counted.
+void StructureMigration::replaceTable(const QString& name, const QString& livePath, const QString& workPath,
+                                      qint64 rows)
 {
-    if (DbfFile::isOpen(livePath))
-        throw Failure(QStringLiteral("таблица открыта в программе"));
-    const QString fresh = livePath + QStringLiteral(".new");
-    const QString old = livePath + QStringLiteral(".old");
-    QFile::remove(fresh);
-    if (!QFile::copy(workPath, fresh) || QFileInfo(fresh).size() != QFileInfo(workPath).size()) {
-        QFile::remove(fresh);
+    const QString liveName = QFileInfo(livePath).fileName();
+    TableSwap swap(QFileInfo(livePath).absolutePath());
+    if (!DbfTable::copyFile(workPath, swap.prepare(liveName)))
         throw Failure(QStringLiteral("новая таблица не копируется в папку ") + QFileInfo(livePath).absolutePath());
-    }
-    QFile::remove(old);
-    if (!QFile::rename(livePath, old)) {
-        QFile::remove(fresh);
-        throw Failure(QStringLiteral("старая таблица не переименовывается"));
-    }
-    if (!QFile::rename(fresh, livePath)) {
-        QFile::rename(old, livePath);
-        QFile::remove(fresh);
-        throw Failure(QStringLiteral("новая таблица не переименовывается"));
-    }
-    QFile::remove(old);
+    swap.built(liveName, rows);
+    swap.setBeforeRename([&](const QString&) { m_observer->passed(MigrationObserver::Stage::Verified, name); });
+    swap.commit();
 }
 
 QVariant carriedValue(const QVariant& value, const DbfField& from, const DbfField& to)

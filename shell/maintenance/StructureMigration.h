@@ -10,6 +10,8 @@ namespace vorn {
 class MigrationObserver
 {
 public:
+    // Copied: the template is in TEMP; Carried: the rows are in it; Verified: the new table
+    // beside the live one is checked and about to take its place.
     enum class Stage { Copied, Carried, Verified };
 
     virtual ~MigrationObserver() = default;
@@ -25,10 +27,10 @@ public:
 // templates in ETALON: a table whose fields differ from its template's is rebuilt as a copy
 // of the template into which its rows are carried field by field by name.
 //
-// A rebuild never loses a table: the new table is made in the TEMP folder, its row count
-// checked, and only then does it replace the old file (by renaming, the old file kept until
-// the new one is in place). A failure leaves the old table as it was, tells which table
-// failed and ends the run.
+// A rebuild never loses a table: the new table is made in the TEMP folder, copied beside the
+// old one, its rows counted, and only then does it take the old file's place in one step
+// (TableSwap). A failure leaves the old table as it was, tells which table failed and ends
+// the run.
 class StructureMigration
 {
 public:
@@ -59,7 +61,7 @@ private:
     bool migrate(const QString& name, const QString& folder, bool baseFolder, Result& result);
     void rebuild(const TableLayout& layout, const QString& livePath, const QString& templatePath);
     qint64 carryRows(const QString& name, const QString& livePath, const QString& workPath);
-    static void replaceTable(const QString& livePath, const QString& workPath);
+    void replaceTable(const QString& name, const QString& livePath, const QString& workPath, qint64 rows);
 
     const TableCatalogue& m_catalogue;
     QString m_programPath;

@@ -4,14 +4,14 @@
 
 namespace vorn {
 
-void writeTemplate(const TableLayout& table, const QString& folder)
+void writeTemplate(const TableLayout& table, const QList<TemplateRow>& rows, const QString& folder)
 {
     DbfTable::create(folder, table.templateName, table.fields, table.languageDriver);
-    if (table.rows.isEmpty())
+    if (rows.isEmpty())
         return;
     DbfTable dbf;
     dbf.open(folder, table.templateName, DbfTable::Access::Exclusive);
-    for (const TableLayout::Row& row : table.rows) {
+    for (const TemplateRow& row : rows) {
         dbf.append();
         for (const auto& [index, value] : row)
             dbf.setValue(index, value);
@@ -20,10 +20,11 @@ void writeTemplate(const TableLayout& table, const QString& folder)
     dbf.close();
 }
 
-void writeTemplates(const TableCatalogue& catalogue, const QString& folder)
+void writeTemplates(const TableCatalogue& catalogue, const QHash<QString, QList<TemplateRow>>& rows,
+                    const QString& folder)
 {
     for (const TableLayout& table : catalogue.tables())
-        writeTemplate(table, folder);
+        writeTemplate(table, rows.value(table.fileName.toLower()), folder);
 }
 
 } // namespace vorn

@@ -1,6 +1,5 @@
 #include "shell/tables/TableCatalogue.h"
 
-#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -19,38 +18,10 @@ constexpr int kMaxNumericWidth = 20;
     throw TableCatalogueError(line, problem);
 }
 
-// Splits "a=1 b=\"two words\"" into words; a quoted word keeps its quotes so that the
-// caller can tell text from a bare value, and "" inside quotes stands for one quote.
-QStringList words(QStringView text, int line)
+QStringList words(const QString& text)
 {
-    QStringList out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i].isSpace())
-            ++i;
-        if (i == text.size())
-            break;
-        QString word;
-        bool quoted = false;
-        while (i < text.size() && (quoted || !text[i].isSpace())) {
-            const QChar ch = text[i++];
-            if (ch == u'"') {
-                if (quoted && i < text.size() && text[i] == u'"') {
-                    word += u'"';
-                    ++i;
-                    continue;
-                }
-                quoted = !quoted;
-                word += u'\x01'; // marks where a quoted part began or ended
-                continue;
-            }
-            word += ch;
-        }
-        if (quoted)
-            fail(line, QStringLiteral("кавычка не закрыта"));
-        out.append(word);
-    }
-    return out;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
 }
 
 // The attributes key=value of a table line.
@@ -102,56 +73,6 @@ DbfField fieldFrom(const QStringList& items, int line)
     return f;
 }
 
-// A value of a template row, typed as its field stores it.
-QVariant valueFor(const DbfField& field, const QString& word, int line)
-{
-    const bool quoted = word.startsWith(u'\x01');
-    QString text = word;
-    text.remove(u'\x01');
-    const auto bad = [&] { fail(line, QStringLiteral("значение не подходит полю %1: %2").arg(field.name, text)); };
-    switch (field.type) {
-    case 'C':
-        if (!quoted || text.size() > field.width)
-            bad();
-        return text;
-    case 'D': {
-        const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-        if (quoted || !date.isValid())
-            bad();
-        return date;
-    }
-    case 'L':
-        if (quoted || (text != u"T" && text != u"F"))
-            bad();
-        return text == u"T";
-    default: {
-        static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-        const QRegularExpressionMatch m = number.match(text);
-        const int decimals = m.hasMatch() && m.capturedLength(1) > 0 ? int(m.capturedLength(1)) - 1 : 0;
-        if (quoted || !m.hasMatch() || decimals > field.decimals || text.size() > field.width)
-            bad();
-        if (field.decimals == 0)
-            return text.toLongLong();
-        return text.toDouble();
-    }
-    }
-}
-
-TableLayout::Row rowFrom(const TableLayout& table, const QStringList& items, int line)
-{
-    TableLayout::Row row;
-    for (const QString& item : items) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq <= 0)
-            fail(line, QStringLiteral("ожидалось поле=значение: ") + item);
-        const int index = table.fieldIndex(QStringView(item).left(eq));
-        if (index < 0)
-            fail(line, QStringLiteral("в таблице %1 нет поля %2").arg(table.fileName, item.left(eq)));
-        row.append({index, valueFor(table.fields[index], item.mid(eq + 1), line)});
-    }
-    return row;
-}
-
 TableLayout tableFrom(const QStringList& items, int line)
 {
     if (items.isEmpty())
@@ -194,8 +115,10 @@ int TableLayout::fieldIndex(QStringView name) const
     return -1;
 }
 
-TableCatalogueError::TableCatalogueError(int line, const QString& problem)
-    : m_line(line), m_message(QStringLiteral("Описание таблиц, строка %1: %2").arg(line).arg(problem)),
+TableCatalogueError::TableCatalogueError(int line, const QString& problem, const QString& file)
+    : m_line(line),
+      m_message(QStringLiteral("%1, строка %2: %3")
+                    .arg(file.isEmpty() ? QStringLiteral("Описание таблиц") : file).arg(line).arg(problem)),
       m_utf8(m_message.toUtf8())
 {
 }
@@ -220,7 +143,7 @@ TableCatalogue TableCatalogue::parse(const QString& text)
         if (keyword == u"table") {
             requireFields();
             tableLine = line;
-            TableLayout t = tableFrom(words(rest, line), line);
+            TableLayout t = tableFrom(words(rest), line);
             if (catalogue.find(t.fileName) != nullptr)
                 fail(line, QStringLiteral("таблица описана дважды: ") + t.fileName);
             catalogue.m_tables.append(std::move(t));
@@ -230,9 +153,7 @@ TableCatalogue TableCatalogue::parse(const QString& text)
             fail(line, QStringLiteral("строка вне описания таблицы"));
         TableLayout& table = catalogue.m_tables.last();
         if (keyword == u"field") {
-            if (!table.rows.isEmpty())
-                fail(line, QStringLiteral("поля описываются до строк шаблона"));
-            const DbfField f = fieldFrom(words(rest, line), line);
+            const DbfField f = fieldFrom(words(rest), line);
             if (table.fieldIndex(f.name) >= 0)
                 fail(line, QStringLiteral("поле описано дважды: ") + f.name);
             table.fields.append(f);
@@ -243,8 +164,6 @@ TableCatalogue TableCatalogue::parse(const QString& text)
             if (eq < 0 || name.isEmpty() || name.contains(u' ') || expression.isEmpty())
                 fail(line, QStringLiteral("ожидалось: tag имя = выражение"));
             table.tags.append({name, expression});
-        } else if (keyword == u"row") {
-            table.rows.append(rowFrom(table, words(rest, line), line));
         } else {
             fail(line, QStringLiteral("неизвестное слово: ") + keyword);
         }

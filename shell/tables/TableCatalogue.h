@@ -4,9 +4,7 @@
 #include "platform/dbf/DbfTagCatalog.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
-#include <QVariant>
 #include <exception>
 
 namespace vorn {
@@ -15,28 +13,26 @@ namespace vorn {
 // folder in the program folder.
 enum class TableFolder { Base, Kladr };
 
-// One table as the program creates it: its template, fields, tags and template rows.
+// One table as the program creates it: its template, fields and tags. The rows that its
+// template holds are data of the build (TemplateRows.h).
 struct TableLayout
 {
-    // A template row: values by field index; fields not named stay blank.
-    using Row = QList<QPair<int, QVariant>>;
-
     QString fileName;     // as the program names the table: "spisok.dbf"
     TableFolder folder = TableFolder::Base;
     QString templateName; // the file in ETALON: "SPISOK.DBF"
     quint8 languageDriver = 0xC9;
     QList<DbfField> fields;
     QList<DbfTagDefinition> tags; // in the order in which they are built
-    QList<Row> rows;
 
     int fieldIndex(QStringView name) const; // without regard to case; -1 when none
 };
 
-// A fault in the text of the table descriptions, with its line.
+// A fault in the text of the table descriptions, or of a file of template rows, with its line.
 class TableCatalogueError : public std::exception
 {
 public:
-    TableCatalogueError(int line, const QString& problem);
+    // file: the file of template rows; empty for the descriptions themselves.
+    TableCatalogueError(int line, const QString& problem, const QString& file = QString());
     int line() const { return m_line; }
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
+#include "shell/tables/TableSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,10 @@ QStringList TableCheck::run()
     prepareProgramFolder(QStringLiteral("TEMP"));
     prepareProgramFolder(QStringLiteral("PFR"));
     prepareProgramFolder(QStringLiteral("ARHIV"));
+
+    // Before a table counts as missing: a replacement stopped halfway may have taken it away.
+    recoverReplacements(base, TableFolder::Base);
+    recoverReplacements(kladr, TableFolder::Kladr);
 
     const QString etalon = findExisting(m_programPath, QStringLiteral("ETALON"));
     for (const TableLayout& table : m_catalogue.tables()) {
@@ -85,6 +90,26 @@ bool TableCheck::writable(Folder& folder)
         }
     }
     return folder.usable;
+}
+
+void TableCheck::recoverReplacements(const Folder& folder, TableFolder kind)
+{
+    if (!folder.usable)
+        return;
+    QStringList tables;
+    for (const TableLayout& table : m_catalogue.tables()) {
+        if (table.folder == kind)
+            tables.append(table.fileName);
+    }
+    try {
+        for (const TableSwap::Recovered& r : TableSwap::recover(folder.path, tables)) {
+            m_problems.append(r.outcome == TableSwap::Outcome::Completed
+                                  ? QStringLiteral("Замена таблицы %1 была прервана\rи завершена при запуске программы.").arg(r.table)
+                                  : QStringLiteral("Замена таблицы %1 была прервана.\rТаблица восстановлена в прежнем виде.").arg(r.table));
+        }
+    } catch (const DbfError& e) {
+        m_problems.append(QStringLiteral("Не удалось восстановить таблицы после прерванной замены:\r") + e.message());
+    }
 }
 
 void TableCheck::createTable(const TableLayout& table, Folder& folder, const QString& etalon)

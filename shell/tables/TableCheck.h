@@ -8,9 +8,10 @@
 namespace vorn {
 
 // Makes sure that every folder and table of the program and of the information base
-// exists: a missing table is copied from its template in ETALON and gets its tags.
-// Tables that exist are left as they are. A step that fails is reported and the other
-// tables are still created.
+// exists: a replacement of tables that was interrupted is finished or undone first (the
+// user is told), then a missing table is copied from its template in ETALON and gets its
+// tags. Tables that exist are left as they are. A step that fails is reported and the
+// other tables are still created.
 class TableCheck
 {
 public:
@@ -19,7 +20,8 @@ public:
     // Called after each table that received its tags, so that the window can repaint.
     void setAfterTable(std::function<void()> callback) { m_afterTable = std::move(callback); }
 
-    // The problems met, one message for the user each; empty when all went well.
+    // What the user is to be told, one message each: the problems met and the tables
+    // restored; empty when all went well.
     QStringList run();
 
 private:
@@ -33,6 +35,7 @@ private:
     Folder prepareBaseFolder();
     Folder prepareProgramFolder(const QString& name);
     bool writable(Folder& folder);
+    void recoverReplacements(const Folder& folder, TableFolder kind);
     void createTable(const TableLayout& table, Folder& folder, const QString& etalon);
     void buildTags(const TableLayout& table, const QString& folder);
 

@@ -1,4 +1,6 @@
-// Build tool: writes the table templates of the program folder from the table descriptions.
+// Build tool: writes the table templates of the program folder from the table descriptions,
+// with the rows kept beside them: rows/<table>.csv the rows of a template, retired/<table>.csv
+// rows that earlier templates held and the current ones no longer do.
 #include "platform/dbf/DbfError.h"
 #include "platform/files/Paths.h"
 #include "shell/tables/EtalonWriter.h"
@@ -6,7 +8,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
+
+namespace {
+
+// An empty folder of that name, made if missing; templates no longer described must not linger.
+QString clearedFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw vorn::DbfError(vorn::DbfError::Kind::Io, path, QStringLiteral("папка не создается"));
+    vorn::removeMatching(path, QStringLiteral("*.dbf"));
+    return path;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -23,13 +39,16 @@ int main(int argc, char* argv[])
     }
     try {
         const vorn::TableCatalogue catalogue = vorn::TableCatalogue::parse(QString::fromUtf8(source.readAll()));
-        if (!QDir().mkpath(args[2])) {
-            std::fprintf(stderr, "make_etalon: cannot create %s\n", qPrintable(args[2]));
-            return 1;
+        const QDir descriptions = QFileInfo(args[1]).absoluteDir();
+        const auto rows = vorn::readTemplateRows(catalogue, descriptions.filePath(QStringLiteral("rows")));
+        const auto retired = vorn::readTemplateRows(catalogue, descriptions.filePath(QStringLiteral("retired")));
+
+        vorn::writeTemplates(catalogue, rows, clearedFolder(args[2]));
+        const QString retiredFolder = clearedFolder(QDir(args[2]).filePath(vorn::retiredRowsFolderName()));
+        for (const vorn::TableLayout& table : catalogue.tables()) {
+            if (retired.contains(table.fileName.toLower()))
+                vorn::writeTemplate(table, retired.value(table.fileName.toLower()), retiredFolder);
         }
-        // Templates of tables that are no longer described must not linger.
-        vorn::removeMatching(args[2], QStringLiteral("*.dbf"));
-        vorn::writeTemplates(catalogue, args[2]);
     } catch (const vorn::TableCatalogueError& e) {
         std::fprintf(stderr, "make_etalon: %s\n", e.what());
         return 1;

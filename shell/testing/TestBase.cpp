@@ -7,9 +7,9 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/tables/TableCatalogue.h"
 #include "shell/tables/TableCheck.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace vorn::testing {
@@ -21,17 +21,6 @@ const QStringList& baseFolders()
     return folders;
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
-        const QString target = QDir(to).filePath(file.fileName());
-        QFile::remove(target);
-        if (!QFile::copy(file.filePath(), target))
-            ADD_FAILURE() << "cannot copy " << file.filePath().toStdString();
-    }
-}
-
 // The program folder every test copies: the build's templates, and the address tables and
 // the base made from them by the program's own table check.
 QString masterFolder()
@@ -40,8 +29,8 @@ QString masterFolder()
     static bool made = false;
     if (!made) {
         made = true;
-        copyFolder(QDir(QStringLiteral(VORN_PROGRAM_DIR)).filePath(QStringLiteral("ETALON")),
-                   QDir(master.path()).filePath(QStringLiteral("ETALON")));
+        if (!test::copyBuiltTemplates(QDir(master.path()).filePath(QStringLiteral("ETALON"))))
+            ADD_FAILURE() << "the build's templates are not copied";
         const QStringList problems = TableCheck(TableCatalogue::standard(), master.path(),
                                                 QDir(master.path()).filePath(QStringLiteral("DataBase")))
                                          .run();
@@ -58,8 +47,10 @@ TestBase::TestBase(const QString& programFolder)
     : m_folder(programFolder)
 {
     const QString master = masterFolder();
-    for (const QString& folder : baseFolders())
-        copyFolder(findExisting(master, folder), pathForNew(m_folder, folder));
+    for (const QString& folder : baseFolders()) {
+        if (!test::copyFolder(findExisting(master, folder), pathForNew(m_folder, folder)))
+            ADD_FAILURE() << "the test base is not copied: " << folder.toStdString();
+    }
     QDir(m_folder).mkpath(QStringLiteral("report"));
     QDir(m_folder).mkpath(QStringLiteral("TEMP"));
     TableCatalogue::standard().defineTags(databasePath(), kladrPath());

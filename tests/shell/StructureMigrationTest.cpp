@@ -9,6 +9,7 @@
 #include "shell/tables/TableCheck.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +172,47 @@ TEST_F(StructureMigrationTest, AnInterruptedRebuildLeavesTheOldTable)
     EXPECT_EQ(pfr.value(u"name").toString(), u"УПФР в районе"_s);
 }
 
+// The program killed at each point of the rebuild of the list of persons: the next start
+// finds every person, and the next migration finishes the job.
+TEST_F(StructureMigrationTest, AProgramKilledDuringARebuildLosesNoPerson)
+{
+    constexpr int kPersons = 50;
+    for (const QString& stage : {u"copied"_s, u"carried"_s, u"verified"_s, u"finished"_s}) {
+        SCOPED_TRACE(stage.toStdString());
+        makeOld(basePath(), u"spisok.dbf"_s, without(fieldsOf(u"spisok.dbf"_s), u"tabnum"_s));
+        {
+            DbfTable spisok;
+            spisok.open(basePath(), u"spisok.dbf"_s);
+            for (int i = 1; i <= kPersons; ++i) {
+                spisok.append();
+                spisok.setValue(u"num", i);
+                spisok.post();
+            }
+        }
+        QProcess runner;
+        runner.start(QStringLiteral(VORN_MIGRATION_RUNNER), {programPath(), basePath(), u"spisok.dbf"_s, stage});
+        ASSERT_TRUE(runner.waitForFinished(60000));
+        ASSERT_EQ(runner.exitStatus(), QProcess::CrashExit) << runner.readAllStandardError().toStdString();
+
+        DbfTagCatalog::instance().clear(); // the next start of the program
+        EXPECT_EQ(TableCheck(catalogue(), programPath(), basePath()).run(), QStringList());
+        EXPECT_EQ(QDir(basePath()).entryList({u"spisok.dbf.*"_s}, QDir::Files), QStringList());
+        {
+            DbfTable spisok;
+            spisok.open(basePath(), u"spisok.dbf"_s);
+            EXPECT_EQ(spisok.recordCount(), kPersons);
+        }
+        recorder = Recorder();
+        ASSERT_TRUE(migrate().ok());
+        DbfTable spisok;
+        spisok.open(basePath(), u"spisok.dbf"_s);
+        EXPECT_FALSE(StructureMigration::differs(spisok.fields(), fieldsOf(u"spisok.dbf"_s)));
+        spisok.last();
+        EXPECT_EQ(spisok.recordCount(), kPersons);
+        EXPECT_EQ(spisok.value(u"num").toLongLong(), kPersons);
+    }
+}
+
 TEST_F(StructureMigrationTest, DifferencesAreTypeWidthDecimalsAndNameCase)
 {
     const QList<DbfField> etalon = {{u"kod"_s, 'N', 5, 0}, {u"name"_s, 'C', 20, 0}};
@@ -230,13 +272,12 @@ TEST_F(StructureMigrationTest, CountersKeepTheirRowAndTheFillerEqualsItsTemplate
     EXPECT_EQ(num.value(u"num").toLongLong(), 41);
     DbfTable filler;
     filler.open(basePath(), u"empty.dbf"_s);
-    EXPECT_EQ(filler.recordCount(), catalogue().find(u"empty.dbf"_s)->rows.size()) << "only the template's rows";
+    EXPECT_EQ(filler.recordCount(), templateRows(u"empty.dbf"_s)) << "only the template's rows";
     EXPECT_FALSE(StructureMigration::differs(filler.fields(), fieldsOf(u"empty.dbf"_s)));
 }
 
 TEST_F(StructureMigrationTest, ATemplateWithRowsKeepsThemBeforeTheOldRows)
 {
-    const TableLayout& layout = *catalogue().find(u"pfr.dbf"_s);
     makeOld(basePath(), u"pfr.dbf"_s, {{u"kod"_s, 'C', 6, 0}, {u"name"_s, 'C', 50, 0}});
     {
         DbfTable pfr;
@@ -249,7 +290,7 @@ TEST_F(StructureMigrationTest, ATemplateWithRowsKeepsThemBeforeTheOldRows)
     ASSERT_TRUE(migrate().ok());
     DbfTable pfr;
     pfr.open(basePath(), u"pfr.dbf"_s);
-    EXPECT_EQ(pfr.recordCount(), layout.rows.size() + 1);
+    EXPECT_EQ(pfr.recordCount(), templateRows(u"pfr.dbf"_s) + 1);
     pfr.last();
     EXPECT_EQ(pfr.value(u"kod").toLongLong(), 77) << "text carried into a numeric field";
     EXPECT_EQ(pfr.value(u"name").toString(), u"Своё управление"_s);

@@ -201,11 +201,12 @@ TEST(TableCatalogue, CounterAndFillerTables)
                                u"num_rv3 num_adv2 num_adv3 num_adv8 num_dsv1 num_dsv3"_s.split(u' '));
     for (const DbfField& f : num.fields)
         EXPECT_TRUE(f.type == 'N' && f.width == 10 && f.decimals == 0) << f.name.toStdString();
-    EXPECT_TRUE(num.rows.isEmpty());
+    const auto rows = sourceRows();
+    EXPECT_FALSE(rows.contains(u"num.dbf"_s));
 
     const TableLayout& empty = table("empty.dbf");
-    ASSERT_EQ(empty.rows.size(), 1);
-    EXPECT_TRUE(empty.rows.front().isEmpty()) << "the filler row is blank";
+    ASSERT_EQ(rows.value(u"empty.dbf"_s).size(), 1);
+    EXPECT_TRUE(rows.value(u"empty.dbf"_s).front().isEmpty()) << "the filler row is blank";
     const int period = empty.fieldIndex(u"period");
     ASSERT_GE(period, 0);
     EXPECT_EQ(empty.fields[period].type, 'N');
@@ -225,6 +226,22 @@ TEST(TableCatalogue, RecordNumbersShareOneWidth)
     }
 }
 
+// The values of one field over the rows of a table's template, as the source tree keeps them.
+QList<QVariant> column(const char* tableName, QStringView field)
+{
+    const TableLayout& t = table(tableName);
+    const int index = t.fieldIndex(field);
+    QList<QVariant> out;
+    static const auto rows = sourceRows();
+    for (const TemplateRow& row : rows.value(t.fileName)) {
+        QVariant value;
+        for (const auto& [i, v] : row)
+            value = i == index ? v : value;
+        out.append(value);
+    }
+    return out;
+}
+
 TEST(TableCatalogue, TemplateRowsTheFormsRelyOn)
 {
     struct Case { const char* table; const char* field; QVariant value; };
@@ -235,52 +252,46 @@ TEST(TableCatalogue, TemplateRowsTheFormsRelyOn)
         {"udl.dbf", "kod_pfr", u"ПАСПОРТ РОССИИ"_s}, {"udl.dbf", "kod_pfr", u"ПРОЧЕЕ"_s},
         {"country.dbf", "code", u"643"_s},      {"vid_deyat.dbf", "kod_pfr", u"РАБОТА"_s},
         {"ras_per.dbf", "period", qint64(1)},    {"ras_per.dbf", "period", qint64(4)},
+        {"kps.dbf", "cod", u"2240500а-13243"_s}, {"v_let.dbf", "kod_pfr", u"27-ПД"_s},
     };
-    for (const Case& c : cases) {
-        const TableLayout& t = table(c.table);
-        const int field = t.fieldIndex(QString::fromLatin1(c.field));
-        bool found = false;
-        for (const TableLayout::Row& row : t.rows) {
-            for (const auto& [index, value] : row)
-                found = found || (index == field && value == c.value);
-        }
-        EXPECT_TRUE(found) << c.table << " " << c.field << " " << c.value.toString().toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(column(c.table, QString::fromLatin1(c.field)).contains(c.value))
+            << c.table << " " << c.field << " " << c.value.toString().toStdString();
     // The half-years of 2010 carry the codes 1 and 2.
-    const TableLayout& periods = table("ras_per.dbf");
+    const QList<QVariant> years = column("ras_per.dbf", u"year");
+    const QList<QVariant> quarters = column("ras_per.dbf", u"kvartal");
     QList<qint64> codes2010;
-    for (const TableLayout::Row& row : periods.rows) {
-        QHash<int, QVariant> values;
-        for (const auto& [index, value] : row)
-            values.insert(index, value);
-        if (values.value(periods.fieldIndex(u"year")) == QVariant(qint64(2010)))
-            codes2010.append(values.value(periods.fieldIndex(u"kvartal")).toLongLong());
+    for (qsizetype i = 0; i < years.size(); ++i) {
+        if (years[i] == QVariant(qint64(2010)))
+            codes2010.append(quarters[i].toLongLong());
     }
     EXPECT_EQ(codes2010, (QList<qint64>{1, 2}));
 }
 
-// The rates refer to categories by their kod, and each rate row has its own kod_regr.
+// The rates refer to categories by their kod, each rate row has its own kod_regr, and every
+// band of a scale belongs to the rate row of that kod_regr and its category.
 TEST(TableCatalogue, RateRowsBelongToCategories)
 {
-    const auto column = [](const TableLayout& t, QStringView field) {
+    const auto numbers = [](const QList<QVariant>& values) {
         QList<qint64> out;
-        const int index = t.fieldIndex(field);
-        for (const TableLayout::Row& row : t.rows) {
-            for (const auto& [i, value] : row) {
-                if (i == index)
-                    out.append(value.toLongLong());
-            }
-        }
+        for (const QVariant& v : values)
+            out.append(v.toLongLong());
         return out;
     };
-    const QList<qint64> categories = column(table("kat_pl.dbf"), u"kod");
+    const QList<qint64> categories = numbers(column("kat_pl.dbf", u"kod"));
     EXPECT_EQ(QSet<qint64>(categories.begin(), categories.end()).size(), categories.size());
-    const TableLayout& rates = table("maximum.dbf");
-    for (const qint64 kod : column(rates, u"kod"))
+    const QList<qint64> rateCategories = numbers(column("maximum.dbf", u"kod"));
+    for (const qint64 kod : rateCategories)
         EXPECT_TRUE(categories.contains(kod)) << kod;
-    const QList<qint64> scales = column(rates, u"kod_regr");
-    EXPECT_EQ(scales.size(), rates.rows.size());
+    const QList<qint64> scales = numbers(column("maximum.dbf", u"kod_regr"));
     EXPECT_EQ(QSet<qint64>(scales.begin(), scales.end()).size(), scales.size());
+    const QList<qint64> bandScales = numbers(column("regres.dbf", u"kod_regr"));
+    const QList<qint64> bandCategories = numbers(column("regres.dbf", u"kod"));
+    for (qsizetype i = 0; i < bandScales.size(); ++i) {
+        const qsizetype rate = scales.indexOf(bandScales[i]);
+        ASSERT_GE(rate, 0) << "band " << i;
+        EXPECT_EQ(bandCategories[i], rateCategories[rate]) << "band " << i;
+    }
 }
 
 TEST(TableCatalogue, ParsesTheTextFormat)
@@ -294,8 +305,6 @@ TEST(TableCatalogue, ParsesTheTextFormat)
         "  field x N 6 2\n"
         "  field d D 8\n"
         "  field ok L 1\n"
-        "  row n=7 t=\"say \"\"hi\"\"\" x=-1.5 d=31.12.2010 ok=T\n"
-        "  row\n"
         "table b.dbf folder=kladr template=b.DBF\n"
         "  field name C 1\n"_s);
     ASSERT_EQ(c.tables().size(), 2);
@@ -304,10 +313,6 @@ TEST(TableCatalogue, ParsesTheTextFormat)
     EXPECT_EQ(a.tags, (QList<DbfTagDefinition>{{u"Key"_s, u"str(n,3)+t"_s}}));
     ASSERT_EQ(a.fields.size(), 5);
     EXPECT_EQ(a.fields[2].decimals, 2);
-    ASSERT_EQ(a.rows.size(), 2);
-    const TableLayout::Row expected{{0, qint64(7)}, {1, u"say \"hi\""_s}, {2, -1.5}, {3, QDate(2010, 12, 31)}, {4, true}};
-    EXPECT_EQ(a.rows[0], expected);
-    EXPECT_TRUE(a.rows[1].isEmpty());
     EXPECT_EQ(c.tables()[1].folder, TableFolder::Kladr);
     EXPECT_EQ(c.find(u"B.DBF"), &c.tables()[1]);
 }
@@ -326,15 +331,9 @@ TEST(TableCatalogue, RejectsFaultyDescriptionsWithTheirLine)
         {head + u"  field c C 255\n"_s, 4},
         {head + u"  field N C 3\n"_s, 4},                        // twice, whatever the case
         {head + u"  tag broken\n"_s, 4},
-        {head + u"  row t=\"four\"\n"_s, 4},                     // too long
-        {head + u"  row t=abc\n"_s, 4},                          // text without quotes
-        {head + u"  row n=1.5\n"_s, 4},                          // decimals in a whole number
-        {head + u"  row n=123456\n"_s, 4},                       // too wide
-        {head + u"  row z=1\n"_s, 4},                            // no such field
-        {head + u"  row t=\"open\n"_s, 4},
         {head + u"table A.DBF folder=base template=A.DBF\n  field n N 5\n"_s, 4},
-        {u"table d.dbf folder=base template=D.DBF\n  field d D 8\n  row d=31.02.2010\n"_s, 3},
         {u"table d.dbf folder=base template=D.DBF\n  field d D 8\n  frobnicate\n"_s, 3},
+        {head + u"  row n=1\n"_s, 4},                            // rows are kept apart
     };
     for (const Case& c : cases) {
         try {
@@ -350,6 +349,7 @@ TEST(TableCatalogue, RejectsFaultyDescriptionsWithTheirLine)
 TEST(TableCatalogue, ProgramFolderHoldsEveryTemplate)
 {
     const QString etalon = QDir(programDir()).filePath(u"ETALON"_s);
+    const auto rows = sourceRows();
     for (const TableLayout& t : standard().tables()) {
         ASSERT_FALSE(DbfTable::findFile(etalon, t.templateName).isEmpty()) << t.templateName.toStdString();
         DbfTable dbf;
@@ -362,7 +362,54 @@ TEST(TableCatalogue, ProgramFolderHoldsEveryTemplate)
             EXPECT_EQ(dbf.field(i).decimals, t.fields[i].decimals);
         }
         EXPECT_EQ(dbf.languageDriver(), t.languageDriver);
-        EXPECT_EQ(dbf.recordCount(), t.rows.size()) << t.fileName.toStdString();
+        EXPECT_EQ(dbf.recordCount(), rows.value(t.fileName).size()) << t.fileName.toStdString();
+    }
+    const QDir retired(QDir(etalon).filePath(retiredRowsFolderName()));
+    EXPECT_TRUE(retired.exists());
+    EXPECT_EQ(retired.entryList(QDir::Files), QStringList()) << "no row has been retired yet";
+}
+
+TEST(TemplateRows, ReadsTypedCellsByTheHeader)
+{
+    const TableCatalogue c = TableCatalogue::parse(
+        u"table a.dbf folder=base template=A.DBF\n"
+        "  field n N 5\n  field t C 14\n  field x N 6 2\n  field d D 8\n  field ok L 1\n"_s);
+    const QList<TemplateRow> rows = parseTemplateRows(c.tables()[0],
+        u"T,n,x,d,ok\r\n"
+        "\"say \"\"hi\"\", ok\",7,-1.5,31.12.2010,T\r\n"
+        ",,,,\n"_s, u"a.csv"_s);
+    ASSERT_EQ(rows.size(), 2);
+    const TemplateRow expected{{1, u"say \"hi\", ok"_s}, {0, qint64(7)}, {2, -1.5}, {3, QDate(2010, 12, 31)}, {4, true}};
+    EXPECT_EQ(rows[0], expected);
+    EXPECT_TRUE(rows[1].isEmpty()) << "empty cells leave the fields blank";
+}
+
+TEST(TemplateRows, RejectsFaultyRowsWithTheirLine)
+{
+    const TableCatalogue c = TableCatalogue::parse(
+        u"table a.dbf folder=base template=A.DBF\n  field n N 5\n  field t C 3\n  field d D 8\n"_s);
+    struct Case { QString text; int line; };
+    const Case cases[] = {
+        {u""_s, 1},                       // no header
+        {u"n,z\n"_s, 1},                  // no such field
+        {u"n,N\n"_s, 1},                  // twice, whatever the case
+        {u"n,t\n1,four\n"_s, 2},          // too long
+        {u"t\nΩ\n"_s, 2},                 // a character Windows-1251 lacks
+        {u"n\n1.5\n"_s, 2},               // decimals in a whole number
+        {u"n\n123456\n"_s, 2},            // too wide
+        {u"n\nabc\n"_s, 2},
+        {u"d\n31.02.2010\n"_s, 2},
+        {u"n,t\n1\n"_s, 2},               // a cell missing
+        {u"n,t\n1,\"ab\n"_s, 2},          // quote not closed
+    };
+    for (const Case& c2 : cases) {
+        try {
+            parseTemplateRows(c.tables()[0], c2.text, u"a.csv"_s);
+            ADD_FAILURE() << "accepted: " << c2.text.toStdString();
+        } catch (const TableCatalogueError& e) {
+            EXPECT_EQ(e.line(), c2.line) << c2.text.toStdString() << " -> " << e.what();
+            EXPECT_TRUE(e.message().startsWith(u"a.csv, строка"_s)) << e.what();
+        }
     }
 }
 

@@ -41,7 +41,7 @@ protected:
                 expected.append(tag.name);
             EXPECT_EQ(dbf.indexNames(), expected) << t.fileName.toStdString();
             EXPECT_EQ(dbf.fieldCount(), t.fields.size());
-            EXPECT_EQ(dbf.recordCount(), t.rows.size()) << t.fileName.toStdString();
+            EXPECT_EQ(dbf.recordCount(), templateRows(t.fileName)) << t.fileName.toStdString();
         }
     }
 
@@ -106,6 +106,27 @@ TEST_F(TableCheckTest, NewTableHoldsTheTemplateRowsAndFindsByItsTags)
     EXPECT_EQ(empty.value(u"family").toString(), QString());
 }
 
+// Each row of the data files, value by value, in the file's order.
+TEST_F(TableCheckTest, AFreshBaseHoldsEveryRowOfTheDataFiles)
+{
+    ASSERT_EQ(check(), QStringList());
+    const auto rows = sourceRows();
+    ASSERT_EQ(rows.value(u"kps.dbf"_s).size(), 4742);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const TableLayout& layout = *catalogue().find(it.key());
+        DbfTable dbf;
+        dbf.open(folderOf(layout), it.key());
+        ASSERT_EQ(dbf.recordCount(), it.value().size());
+        dbf.first();
+        for (const TemplateRow& row : it.value()) {
+            for (const auto& [index, value] : row)
+                ASSERT_EQ(dbf.value(index), value) << "row " << dbf.recNo() << " " << layout.fields[index].name.toStdString();
+            dbf.next();
+        }
+    }
+}
+
 TEST_F(TableCheckTest, LeavesExistingTablesAlone)
 {
     ASSERT_EQ(check(), QStringList());
@@ -130,6 +151,43 @@ TEST_F(TableCheckTest, LeavesExistingTablesAlone)
     spisok.open(basePath(), u"spisok.dbf"_s);
     spisok.setIndexName(u"fio"_s);
     EXPECT_TRUE(spisok.findKey(u"ИВАНОВ"_s));
+}
+
+// A swap in two renames stopped between them leaves the list of persons only as
+// spisok.dbf.old and spisok.dbf.new: the next start puts it back instead of creating it empty.
+TEST_F(TableCheckTest, AListOfPersonsLeftBetweenTwoRenamesIsPutBackAndTheUserIsTold)
+{
+    struct Case { const char* what; bool wholeNewCopy; QString message; QStringList families; };
+    const Case cases[] = {
+        {"the new table is whole", true,
+         u"Замена таблицы spisok.dbf была прервана\rи завершена при запуске программы."_s,
+         {u"ИВАНОВ"_s, u"ПЕТРОВ"_s}},
+        {"only the old table", false,
+         u"Замена таблицы spisok.dbf была прервана.\rТаблица восстановлена в прежнем виде."_s, {u"ИВАНОВ"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        QDir(root()).removeRecursively();
+        SetUp();
+        ASSERT_EQ(check(), QStringList());
+        addPerson(u"ИВАНОВ"_s);
+        const QString live = QDir(basePath()).filePath(u"spisok.dbf"_s);
+        if (c.wholeNewCopy) {
+            ASSERT_TRUE(QFile::copy(live, live + u".new"_s));
+            DbfTable fresh;
+            fresh.open(basePath(), u"spisok.dbf.new"_s);
+            fresh.append();
+            fresh.setValue(u"family", u"ПЕТРОВ"_s);
+            fresh.post();
+        }
+        ASSERT_TRUE(QFile::rename(live, live + u".old"_s));
+        DbfTagCatalog::instance().clear(); // the next start of the program
+
+        EXPECT_EQ(check(), QStringList{c.message});
+        EXPECT_EQ(families(), c.families);
+        EXPECT_EQ(count(basePath(), u"spisok.dbf.*"_s), 0);
+    }
 }
 
 TEST_F(TableCheckTest, FindsTablesAndFoldersInAnyLetterCase)

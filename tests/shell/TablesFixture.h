@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
-#include "shell/tables/EtalonWriter.h"
 #include "shell/tables/TableCatalogue.h"
+#include "shell/tables/TemplateRows.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,15 +12,20 @@
 
 namespace vorn::test {
 
-// A program folder with the templates written from the built-in table descriptions, and
-// room for information bases beside it.
+// The rows of the templates as the source tree keeps them, by table.
+inline QHash<QString, QList<TemplateRow>> sourceRows()
+{
+    return readTemplateRows(TableCatalogue::standard(), QDir(sourceDir()).filePath(QStringLiteral("shell/tables/rows")));
+}
+
+// A program folder with the templates the build wrote, and room for information bases
+// beside it.
 class TablesFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(etalonPath()));
-        writeTemplates(catalogue(), etalonPath());
+        ASSERT_TRUE(copyBuiltTemplates(etalonPath()));
     }
     void TearDown() override { DbfTagCatalog::instance().clear(); }
 
@@ -28,6 +35,14 @@ protected:
     QString etalonPath() const { return QDir(programPath()).filePath(QStringLiteral("ETALON")); }
     QString kladrPath() const { return QDir(programPath()).filePath(QStringLiteral("kladr")); }
     QString basePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("bases/firm/2011")); }
+
+    // The rows the template of the table holds.
+    qint64 templateRows(const QString& table) const
+    {
+        DbfTable etalon;
+        etalon.open(etalonPath(), catalogue().find(table)->templateName);
+        return etalon.recordCount();
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 namespace vorn::test {
 
@@ -17,6 +19,33 @@ QString fixture(const QString& relativePath)
 QString programDir()
 {
     return QStringLiteral(VORN_PROGRAM_DIR);
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    const QDir target(to);
+    if (!source.exists() || !target.mkpath(QStringLiteral(".")))
+        return false;
+    for (QDirIterator it(source.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString copy = target.filePath(source.relativeFilePath(path));
+        if (it.fileInfo().isDir()) {
+            if (!target.mkpath(copy))
+                return false;
+            continue;
+        }
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy))
+            return false;
+    }
+    return true;
+}
+
+bool copyBuiltTemplates(const QString& etalonFolder)
+{
+    return copyFolder(QDir(programDir()).filePath(QStringLiteral("ETALON")), etalonFolder);
 }
 
 } // namespace vorn::test

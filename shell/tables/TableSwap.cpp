@@ -1,0 +1,241 @@
+#include "shell/tables/TableSwap.h"
+
+#include "platform/dbf/DbfError.h"
+#include "platform/dbf/DbfFile.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/dbf/IndexFiles.h"
+#include "platform/files/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+const QString kNewSuffix = QStringLiteral(".new");
+const QString kOldSuffix = QStringLiteral(".old");
+const QString kListName = QStringLiteral("swap.lst");
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void fail(const QString& path, const QString& problem)
+{
+    throw DbfError(DbfError::Kind::Io, path, problem);
+}
+
+// Flushes a file, or the entries of a folder, to the disk.
+bool flushToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+// The new table takes the place of the live one in one rename; the index file of the old
+// table does not describe the new one.
+void putInPlace(const QString& newPath, const QString& livePath)
+{
+    const QFileInfo live(livePath);
+    removeIndexFiles(live.absolutePath(), live.completeBaseName() + QStringLiteral(".mdx"));
+    if (std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(livePath).constData()) != 0)
+        fail(livePath, QStringLiteral("новая таблица не встает на место прежней: ") + systemError());
+}
+
+bool isWholeTable(const QString& path)
+{
+    try {
+        DbfTable table;
+        table.open(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+        return true;
+    } catch (const DbfError&) {
+        return false;
+    }
+}
+
+QString withoutSuffix(const QString& path, const QString& suffix)
+{
+    return path.left(path.size() - suffix.size());
+}
+
+// Puts in place the new tables of a replacement that was due in the folder.
+QList<TableSwap::Recovered> finishDue(const QString& folder)
+{
+    QList<TableSwap::Recovered> out;
+    const QString list = findExisting(folder, kListName);
+    if (list.isEmpty())
+        return out;
+    QFile file(list);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(list, QStringLiteral("список заменяемых таблиц не читается: ") + file.errorString());
+    const QStringList names = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    for (const QString& name : names) {
+        const QString live = joinPath(folder, name);
+        if (QFileInfo::exists(live + kNewSuffix)) {
+            putInPlace(live + kNewSuffix, live);
+            out.append({name, TableSwap::Outcome::Completed});
+        }
+    }
+    flushToDisk(folder);
+    QFile::remove(list);
+    flushToDisk(folder);
+    return out;
+}
+
+} // namespace
+
+TableSwap::TableSwap(QString folder) : m_folder(std::move(folder))
+{
+}
+
+TableSwap::~TableSwap()
+{
+    if (m_due)
+        return; // recover() puts them in place
+    for (const Part& part : std::as_const(m_parts))
+        QFile::remove(part.newPath);
+}
+
+QString TableSwap::prepare(const QString& tableName)
+{
+    // A replacement still due here would otherwise take the new tables of this one half-built.
+    if (m_parts.isEmpty())
+        finishDue(m_folder);
+    const QString live = DbfTable::findFile(m_folder, tableName);
+    if (live.isEmpty())
+        throw DbfError(DbfError::Kind::NotFound, joinPath(m_folder, tableName), QStringLiteral("файл таблицы не найден"));
+    for (const Part& part : std::as_const(m_parts)) {
+        if (part.livePath == live)
+            throw DbfError(DbfError::Kind::Misuse, live, QStringLiteral("таблица уже заменяется"));
+    }
+    const Part part{live, live + kNewSuffix};
+    if (QFileInfo::exists(part.newPath) && !QFile::remove(part.newPath))
+        fail(part.newPath, QStringLiteral("не удаляется копия, оставшаяся от прерванной работы"));
+    m_parts.append(part);
+    return part.newPath;
+}
+
+TableSwap::Part& TableSwap::partOf(const QString& tableName)
+{
+    const QString live = DbfTable::findFile(m_folder, tableName);
+    for (Part& part : m_parts) {
+        if (part.livePath == live)
+            return part;
+    }
+    throw DbfError(DbfError::Kind::Misuse, joinPath(m_folder, tableName), QStringLiteral("замена таблицы не подготовлена"));
+}
+
+void TableSwap::built(const QString& tableName, qint64 rows)
+{
+    partOf(tableName).rows = rows;
+}
+
+void TableSwap::verify(const Part& part) const
+{
+    if (part.rows < 0)
+        throw DbfError(DbfError::Kind::Misuse, part.newPath, QStringLiteral("новая таблица не построена"));
+    qint64 rows = 0;
+    {
+        DbfTable table;
+        table.open(QFileInfo(part.newPath).absolutePath(), QFileInfo(part.newPath).fileName());
+        for (table.first(); !table.eof(); table.next())
+            ++rows;
+    }
+    if (rows != part.rows)
+        throw DbfError(DbfError::Kind::Damaged, part.newPath,
+                       QStringLiteral("в новой таблице %1 строк вместо %2").arg(rows).arg(part.rows));
+    if (!flushToDisk(part.newPath))
+        fail(part.newPath, QStringLiteral("новая таблица не записывается на диск: ") + systemError());
+}
+
+void TableSwap::commit()
+{
+    for (const Part& part : std::as_const(m_parts)) {
+        if (DbfFile::isOpen(part.livePath))
+            throw DbfError(DbfError::Kind::Locked, part.livePath, QStringLiteral("таблица открыта в программе"));
+        verify(part);
+    }
+    const QString list = joinPath(m_folder, kListName);
+    if (m_parts.size() > 1) {
+        QStringList names;
+        for (const Part& part : std::as_const(m_parts))
+            names.append(QFileInfo(part.livePath).fileName());
+        QSaveFile file(list);
+        if (!file.open(QIODevice::WriteOnly) || file.write((names.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit())
+            fail(list, QStringLiteral("список заменяемых таблиц не записывается: ") + file.errorString());
+        m_due = true;
+    }
+    try {
+        for (const Part& part : std::as_const(m_parts)) {
+            if (m_beforeRename)
+                m_beforeRename(QFileInfo(part.livePath).fileName());
+            putInPlace(part.newPath, part.livePath);
+        }
+    } catch (...) {
+        if (!m_due || !finishNow())
+            throw;
+    }
+    flushToDisk(m_folder);
+    if (m_due) {
+        QFile::remove(list);
+        flushToDisk(m_folder);
+    }
+    m_parts.clear();
+    m_due = false;
+}
+
+// A replacement that is due and failed halfway is finished at once when it can be, so that
+// the tables do not stay half replaced until the next start.
+bool TableSwap::finishNow() noexcept
+{
+    try {
+        finishDue(m_folder);
+        return true;
+    } catch (const DbfError&) {
+        return false;
+    }
+}
+
+QList<TableSwap::Recovered> TableSwap::recover(const QString& folder, const QStringList& tables)
+{
+    QList<Recovered> out = finishDue(folder);
+
+    for (const QString& table : tables) {
+        const QString fresh = findExisting(folder, table + kNewSuffix);
+        const QString old = findExisting(folder, table + kOldSuffix);
+        if (fresh.isEmpty() && old.isEmpty())
+            continue;
+        if (!DbfTable::findFile(folder, table).isEmpty()) {
+            QFile::remove(fresh);
+            QFile::remove(old);
+            continue;
+        }
+        if (!fresh.isEmpty() && isWholeTable(fresh)) {
+            putInPlace(fresh, withoutSuffix(fresh, kNewSuffix));
+            QFile::remove(old);
+            out.append({QFileInfo(withoutSuffix(fresh, kNewSuffix)).fileName(), Outcome::Completed});
+        } else if (!old.isEmpty()) {
+            putInPlace(old, withoutSuffix(old, kOldSuffix));
+            QFile::remove(fresh);
+            out.append({QFileInfo(withoutSuffix(old, kOldSuffix)).fileName(), Outcome::RestoredOld});
+        }
+        flushToDisk(folder);
+    }
+    return out;
+}
+
+} // namespace vorn

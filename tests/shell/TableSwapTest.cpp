@@ -1,0 +1,209 @@
+#include "platform/dbf/DbfTable.h"
+#include "shell/tables/TableSwap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+class TableSwapTest : public ::testing::Test
+{
+protected:
+    QString folder() const { return m_dir.path(); }
+    QString path(const QString& name) const { return QDir(folder()).filePath(name); }
+
+    // A table of names at the path, in the folder.
+    void makeTable(const QString& fileName, const QStringList& names) const
+    {
+        DbfTable::create(folder(), fileName, {{u"name"_s, 'C', 20, 0}}, 0xC9);
+        DbfTable t;
+        t.open(folder(), fileName);
+        for (const QString& n : names) {
+            t.append();
+            t.setValue(u"name", n);
+            t.post();
+        }
+    }
+
+    QStringList namesIn(const QString& fileName) const
+    {
+        DbfTable t;
+        t.open(folder(), fileName);
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out.append(t.value(u"name").toString());
+        return out;
+    }
+
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+
+    void touch(const QString& name) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("index");
+    }
+
+    // Builds the new tables and commits; the counts given to the swap may differ from the rows.
+    void replace(TableSwap& swap, const QList<std::tuple<QString, QStringList, qint64>>& tables) const
+    {
+        for (const auto& [table, names, count] : tables) {
+            makeTable(QFileInfo(swap.prepare(table)).fileName(), names);
+            swap.built(table, count);
+        }
+        swap.commit();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TableSwapTest, TablesTakeTheirNewContentsTogetherAndTheirIndexFilesGo)
+{
+    makeTable(u"a.dbf"_s, {u"old a"_s});
+    makeTable(u"b.dbf"_s, {u"old b"_s});
+    touch(u"a.mdx"_s);
+    TableSwap swap(folder());
+    QStringList renamed;
+    swap.setBeforeRename([&](const QString& table) { renamed.append(table); });
+    replace(swap, {{u"a.dbf"_s, {u"new a"_s, u"a2"_s}, 2}, {u"b.dbf"_s, {u"new b"_s}, 1}});
+
+    EXPECT_EQ(renamed, (QStringList{u"a.dbf"_s, u"b.dbf"_s}));
+    EXPECT_EQ(namesIn(u"a.dbf"_s), (QStringList{u"new a"_s, u"a2"_s}));
+    EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"new b"_s});
+    EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s})) << "no index, copy or list is left";
+}
+
+TEST_F(TableSwapTest, AFailureBeforeTheReplacementIsDueLeavesEveryTableAsItWas)
+{
+    struct Case { const char* what; qint64 secondCount; bool holdOpen; };
+    const Case cases[] = {
+        {"a new table holds fewer rows than built", 2, false},
+        {"a live table is open in the program", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable(u"a.dbf"_s, {u"old a"_s});
+        makeTable(u"b.dbf"_s, {u"old b"_s});
+        DbfTable open;
+        if (c.holdOpen)
+            open.open(folder(), u"b.dbf"_s);
+        {
+            TableSwap swap(folder());
+            EXPECT_THROW(replace(swap, {{u"a.dbf"_s, {u"new a"_s}, 1}, {u"b.dbf"_s, {u"new b"_s}, c.secondCount}}),
+                         DbfError);
+        }
+        open.close();
+        EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"old a"_s});
+        EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"old b"_s});
+        EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s}));
+    }
+}
+
+TEST_F(TableSwapTest, AFailureOnceTheReplacementIsDueIsFinishedAtOnce)
+{
+    makeTable(u"a.dbf"_s, {u"old a"_s});
+    makeTable(u"b.dbf"_s, {u"old b"_s});
+    TableSwap swap(folder());
+    swap.setBeforeRename([](const QString& table) {
+        if (table == u"b.dbf")
+            throw DbfError(DbfError::Kind::Io, table, u"сбой для проверки"_s);
+    });
+    EXPECT_NO_THROW(replace(swap, {{u"a.dbf"_s, {u"new a"_s}, 1}, {u"b.dbf"_s, {u"new b"_s}, 1}}));
+    EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"new a"_s});
+    EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"new b"_s});
+    EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s}));
+}
+
+// What a replacement stopped at each point leaves, and what the next start makes of it.
+TEST_F(TableSwapTest, RecoveryFinishesADueReplacementOrKeepsTheTablesWhole)
+{
+    using Outcome = TableSwap::Outcome;
+    struct Case
+    {
+        const char* what;
+        QStringList live;   // tables whose live file is there, holding "old" (or as "a:new" says)
+        QStringList fresh;  // tables with a whole new table beside, holding "new"
+        QStringList old;    // tables with "<table>.old", holding "kept"
+        bool list;          // the list of a due replacement of a.dbf and b.dbf
+        QStringList expected; // what a.dbf and b.dbf hold afterwards
+        QList<TableSwap::Recovered> told;
+    };
+    const Case cases[] = {
+        {"due, stopped before the first rename", {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}, {}, true,
+         {u"new"_s, u"new"_s}, {{u"a.dbf"_s, Outcome::Completed}, {u"b.dbf"_s, Outcome::Completed}}},
+        {"due, stopped between the renames", {u"a:new"_s, u"b"_s}, {u"b"_s}, {}, true,
+         {u"new"_s, u"new"_s}, {{u"b.dbf"_s, Outcome::Completed}}},
+        {"stopped while building", {u"a"_s, u"b"_s}, {u"a"_s}, {}, false, {u"old"_s, u"old"_s}, {}},
+        {"an older swap stopped between its two renames", {u"b"_s}, {u"a"_s}, {u"a"_s}, false,
+         {u"new"_s, u"old"_s}, {{u"a.dbf"_s, Outcome::Completed}}},
+        {"an older swap left only the old table", {u"b"_s}, {}, {u"a"_s}, false,
+         {u"kept"_s, u"old"_s}, {{u"a.dbf"_s, Outcome::RestoredOld}}},
+        {"an older swap left a spare copy", {u"a"_s, u"b"_s}, {}, {u"a"_s}, false, {u"old"_s, u"old"_s}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : files())
+            QFile::remove(path(f));
+        for (const QString& t : c.live)
+            makeTable(t.section(u':', 0, 0) + u".dbf"_s, {t.contains(u':') ? t.section(u':', 1) : u"old"_s});
+        for (const QString& t : c.fresh)
+            makeTable(t + u".dbf.new"_s, {u"new"_s});
+        for (const QString& t : c.old)
+            makeTable(t + u".dbf.old"_s, {u"kept"_s});
+        if (c.list) {
+            QFile list(path(u"swap.lst"_s));
+            ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+            list.write("a.dbf\nb.dbf\n");
+        }
+
+        const QList<TableSwap::Recovered> told = TableSwap::recover(folder(), {u"a.dbf"_s, u"b.dbf"_s, u"c.dbf"_s});
+        ASSERT_EQ(told.size(), c.told.size());
+        for (qsizetype i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].table, c.told[i].table);
+            EXPECT_EQ(told[i].outcome, c.told[i].outcome);
+        }
+        EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{c.expected[0]});
+        EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{c.expected[1]});
+        EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s})) << "nothing is left beside the tables";
+    }
+}
+
+TEST_F(TableSwapTest, AMissingTableBesideACutNewCopyTakesTheOldOne)
+{
+    makeTable(u"Spisok.DBF.old"_s, {u"kept"_s});
+    makeTable(u"Spisok.DBF.new"_s, {u"new 1"_s, u"new 2"_s});
+    QFile cut(path(u"Spisok.DBF.new"_s));
+    ASSERT_TRUE(cut.resize(cut.size() - 30));
+
+    const auto told = TableSwap::recover(folder(), {u"spisok.dbf"_s});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].outcome, TableSwap::Outcome::RestoredOld);
+    EXPECT_EQ(namesIn(u"spisok.dbf"_s), QStringList{u"kept"_s});
+    EXPECT_EQ(files(), QStringList{u"Spisok.DBF"_s}) << "the name keeps its letter case";
+}
+
+// A replacement that was due must not take the new tables of a later one half-built.
+TEST_F(TableSwapTest, ANewReplacementFinishesOneStillDue)
+{
+    makeTable(u"a.dbf"_s, {u"old"_s});
+    makeTable(u"a.dbf.new"_s, {u"due"_s});
+    QFile list(path(u"swap.lst"_s));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("a.dbf\n");
+    list.close();
+
+    TableSwap swap(folder());
+    const QString fresh = swap.prepare(u"a.dbf"_s);
+    EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"due"_s});
+    EXPECT_FALSE(QFile::exists(path(u"swap.lst"_s)));
+    EXPECT_FALSE(QFile::exists(fresh));
+}
+
+} // namespace
+} // namespace vorn::test
