@@ -47,7 +47,7 @@ void MasterDetailLink::sync()
         m_refresh(*m_master);
         return;
     }
-    if (!m_detail)
+    if (!m_detail || !m_detail->isOpen())
         return;
     const QVariantList key = masterValues();
     m_detail->setRange(key, key);

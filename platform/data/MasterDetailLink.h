@@ -19,8 +19,9 @@ class MasterDetailLink : public QObject {
 public:
     using Refresh = std::function<void(const Dataset& master)>;
 
-    // Ranges the detail at once: a master field whose kind does not fit the detail's key
-    // (a number for a character key) is refused with DatasetError, never an empty detail.
+    // Ranges the detail at once when both are open: a master field whose kind does not fit
+    // the detail's key (a number for a character key) is refused with DatasetError, never
+    // an empty detail.
     MasterDetailLink(Dataset& master, QStringList masterFields, Dataset& detail, QObject* parent = nullptr);
     MasterDetailLink(Dataset& master, Refresh refresh, QObject* parent = nullptr);
 
