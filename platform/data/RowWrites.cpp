@@ -18,7 +18,8 @@ void RowWrites::edit(Dataset& dataset)
 
 void RowWrites::append(Dataset& dataset)
 {
-    Row row{&dataset, true, dataset.recNo() > 0 ? dataset.bookmark() : 0, {}, false, 0};
+    const bool onRow = !(dataset.eof() && dataset.bof()); // counting rows would walk a table
+    Row row{&dataset, true, onRow ? dataset.bookmark() : 0, {}, false, 0};
     dataset.append();
     m_rows.push_back(std::move(row));
 }
