@@ -6,6 +6,7 @@
 #include "platform/ui/Panels.h"
 #include "refbooks/ClassifierSync.h"
 #include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -15,41 +16,27 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TfSinch_klas::TfSinch_klas(QWidget* parent) : vorn::WorkingWindow(parent)
+TfSinch_klas::TfSinch_klas(QWidget* parent)
+    : vorn::MaintenanceWindow(parent, QStringLiteral("fSinch_klas"), QStringLiteral("Синхронизация классификаторов"))
 {
-    setObjectName(QStringLiteral("fSinch_klas"));
-    setWindowTitle(QStringLiteral("Синхронизация классификаторов"));
-
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* layout = new QVBoxLayout(panel);
-
-    auto* heading = new QLabel(QStringLiteral("Синхронизация классификаторов"), panel);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    heading->setFont(bold);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-
+    QFrame* area = panel();
     auto* boxes = new QVBoxLayout;
     const QList<vorn::Classifier>& all = vorn::classifiers();
     for (int i = 0; i < all.size(); ++i) {
-        auto* box = new QCheckBox(all[i].caption, panel);
+        auto* box = new QCheckBox(all[i].caption, area);
         box->setObjectName(QStringLiteral("RzCheckBox%1").arg(i + 1));
         RzCheckBoxes.append(box);
         boxes->addWidget(box);
     }
     boxes->addSpacing(8);
-    RzCheckBox = new QCheckBox(QStringLiteral("Синхронизировать ВСЕ классификаторы"), panel);
+    RzCheckBox = new QCheckBox(QStringLiteral("Синхронизировать ВСЕ классификаторы"), area);
     RzCheckBox->setObjectName(QStringLiteral("RzCheckBox"));
-    RzCheckBox->setFont(bold);
+    RzCheckBox->setFont(boldFont());
     boxes->addWidget(RzCheckBox);
-    layout->addLayout(boxes);
-    layout->addStretch();
+    content()->addLayout(boxes);
+    content()->addStretch();
 
-    m_progress = new QFrame(panel);
+    m_progress = new QFrame(area);
     m_progress->setObjectName(QStringLiteral("RzPanel1"));
     m_progress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* bars = new QVBoxLayout(m_progress);
@@ -64,20 +51,13 @@ TfSinch_klas::TfSinch_klas(QWidget* parent) : vorn::WorkingWindow(parent)
     m_classifier->setObjectName(QStringLiteral("RzProgressBar2"));
     bars->addWidget(m_classifier);
     m_progress->hide();
-    layout->addWidget(m_progress);
+    content()->addWidget(m_progress);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    RzBitBtn2 = new vorn::Button(QStringLiteral("RzBitBtn2"), QStringLiteral("Синхронизация"), panel);
-    RzBitBtn1 = new vorn::Button(QStringLiteral("RzBitBtn1"), QStringLiteral("Выход"), panel);
-    buttons->addWidget(RzBitBtn2);
-    buttons->addWidget(RzBitBtn1);
-    layout->addLayout(buttons);
+    RzBitBtn2 = addButton(QStringLiteral("RzBitBtn2"), QStringLiteral("Синхронизация"), [this] { RzBitBtn2Click(); });
+    RzBitBtn1 = addExitButton(QStringLiteral("RzBitBtn1"), [this] { RzBitBtn1Click(); });
 
     // Setting the box by code runs its handler as a click does.
     connect(RzCheckBox, &QCheckBox::toggled, this, &TfSinch_klas::RzCheckBoxClick);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn2Click);
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TfSinch_klas::RzBitBtn1Click);
 }
 
 void TfSinch_klas::formShow()
@@ -91,30 +71,22 @@ void TfSinch_klas::RzCheckBoxClick()
         box->setChecked(RzCheckBox->isChecked());
 }
 
-void TfSinch_klas::setIdle(bool idle)
+void TfSinch_klas::idleChanged(bool idle)
 {
-    RzBitBtn1->setEnabled(idle);
-    RzBitBtn2->setEnabled(idle);
-    RzCheckBox->setEnabled(idle);
-    for (QCheckBox* box : std::as_const(RzCheckBoxes))
-        box->setEnabled(idle);
     m_progress->setVisible(!idle);
 }
 
 void TfSinch_klas::RzBitBtn2Click()
 {
-    setIdle(false);
     vorn::keepPainting();
-    m_completed = synchronise();
-    if (m_completed && AutoMode == 0)
-        vorn::warn(QStringLiteral("Синхронизация завершена."));
-    setIdle(true);
+    run([this] { return synchronise(); }, QStringLiteral("Синхронизация завершена."));
 }
 
 // False when a classifier failed; the user has been told which.
 bool TfSinch_klas::synchronise()
 {
-    const vorn::ClassifierSync sync(DatabasePath, vorn::findExisting(ProgramPath, QStringLiteral("ETALON")));
+    const vorn::ProgramContext& context = vorn::programContext();
+    const vorn::ClassifierSync sync(context.databasePath(), vorn::findExisting(context.programPath(), QStringLiteral("ETALON")));
     const QList<vorn::Classifier>& all = vorn::classifiers();
     int ticked = 0;
     for (const QCheckBox* box : std::as_const(RzCheckBoxes))
@@ -151,19 +123,11 @@ void TfSinch_klas::RzBitBtn1Click()
     leave();
 }
 
-bool TfSinch_klas::driveAfterMigration(QWidget* parent, const QString& programPath, const QString& databasePath)
+bool TfSinch_klas::driveAfterMigration(QWidget* parent)
 {
-    auto* window = vorn::childWindow<TfSinch_klas>(parent);
-    window->AutoMode = 1;
-    window->ProgramPath = programPath;
-    window->DatabasePath = databasePath;
-    window->show();
-    for (int i = 0; i < 12; ++i)
-        window->RzCheckBoxes[i]->setChecked(true);
-    window->update();
-    vorn::keepPainting();
-    window->RzBitBtn2Click();
-    const bool completed = window->m_completed;
-    window->RzBitBtn1Click();
-    return completed;
+    const auto firstTwelve = [](TfSinch_klas& window) {
+        for (int i = 0; i < 12; ++i)
+            window.RzCheckBoxes[i]->setChecked(true);
+    };
+    return MaintenanceWindow::drive<TfSinch_klas>(parent, 1, firstTwelve, &TfSinch_klas::RzBitBtn2Click);
 }

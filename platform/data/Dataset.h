@@ -28,15 +28,28 @@ struct FieldDef {
     QString qualifier; // the table alias a query column came from ("spis" of spis.family), else empty
 };
 
-// A failure of a dataset operation, with a message for the user (Russian, names the table).
+// A failure of a dataset operation, with a message for the user (Russian, names the table)
+// and its kind, which the layers above keep so that a caller can tell a table held by
+// another program from a damaged or missing one.
 class DatasetError : public std::runtime_error {
 public:
-    explicit DatasetError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    enum class Kind {
+        Other,
+        Missing,  // a table file is not there
+        Damaged,  // a file does not hold a valid table
+        Locked,   // another program, or another cursor of this one, holds the table
+        Io,       // the file system refused a read or a write
+        BadValue, // a value does not fit a field or a key
+    };
+
+    explicit DatasetError(const QString& message, Kind kind = Kind::Other)
+        : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}
     const QString& message() const { return m_message; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    Kind m_kind;
 };
 
 // The one cursor interface shared by tables, query results and in-memory datasets; grids,
@@ -105,7 +118,10 @@ public:
     bool filtered() const { return m_filtered && m_filter != nullptr; }
 
     // Ordered access on the active index (a table's tag or an index made on a result).
-    // Key values are given per index field; a table tag takes one value, its key text.
+    // Key values are field values, one per field of the index in order (a table tag builds
+    // its key from them through its key expression and refuses a value of the wrong kind
+    // with DatasetError::Kind::BadValue). Fewer values than the index has fields stand for
+    // every key that begins with theirs, at either end of a range.
     virtual bool findKey(const QVariantList& key);     // exact; false leaves the cursor
     virtual bool findNearest(const QVariantList& key); // first key >= the given one
     virtual void setRange(const QVariantList& low, const QVariantList& high); // inclusive

@@ -12,11 +12,33 @@ auto guarded(Operation&& operation) -> decltype(operation())
     try {
         return operation();
     } catch (const DbfError& e) {
-        throw DatasetError(e.message());
+        throw datasetErrorOf(e);
     }
 }
 
 } // namespace
+
+DatasetError datasetErrorOf(const DbfError& error)
+{
+    using Kind = DatasetError::Kind;
+    switch (error.kind()) {
+    case DbfError::Kind::NotFound:
+        return DatasetError(error.message(), Kind::Missing);
+    case DbfError::Kind::Damaged:
+        return DatasetError(error.message(), Kind::Damaged);
+    case DbfError::Kind::Locked:
+        return DatasetError(error.message(), Kind::Locked);
+    case DbfError::Kind::Io:
+        return DatasetError(error.message(), Kind::Io);
+    case DbfError::Kind::BadValue:
+        return DatasetError(error.message(), Kind::BadValue);
+    case DbfError::Kind::BadField:
+    case DbfError::Kind::BadIndex:
+    case DbfError::Kind::Misuse:
+        break;
+    }
+    return DatasetError(error.message(), Kind::Other);
+}
 
 FieldDef fieldDefOf(const DbfField& field)
 {
@@ -178,17 +200,17 @@ void DbfDataset::remove()
 
 bool DbfDataset::findKey(const QVariantList& key)
 {
-    return guarded([&] { return m_table.findKey(key.value(0)); });
+    return guarded([&] { return m_table.findValues(key); });
 }
 
 bool DbfDataset::findNearest(const QVariantList& key)
 {
-    return guarded([&] { return m_table.findNearest(key.value(0)); });
+    return guarded([&] { return m_table.findNearestValues(key); });
 }
 
 void DbfDataset::setRange(const QVariantList& low, const QVariantList& high)
 {
-    guarded([&] { m_table.setRange(low.value(0), high.value(0)); });
+    guarded([&] { m_table.setRangeValues(low, high); });
     emit rowsChanged();
 }
 

@@ -9,10 +9,13 @@ namespace vorn {
 // with them, L Logical, D Date, anything else Memo.
 FieldDef fieldDefOf(const DbfField& field);
 
+// A failure of the table engine as a dataset error of the same kind and message.
+DatasetError datasetErrorOf(const DbfError& error);
+
 // A table of the engine seen through the dataset interface: its fields, its cursor and
-// editing, and its current tag as the index of findKey, findNearest and setRange, which take
-// one value: the key as the tag builds it (text for a character tag, a number for a numeric
-// one). Engine failures come out as DatasetError. recordCount() and recNo() walk the rows.
+// editing, and its current tag as the index of findKey, findNearest and setRange, whose keys
+// are built from field values through the tag's key expression. Engine failures come out
+// as DatasetError. recordCount() and recNo() walk the rows.
 class DbfDataset : public Dataset {
     Q_OBJECT
 

@@ -9,6 +9,7 @@ MasterDetailLink::MasterDetailLink(Dataset& master, QStringList masterFields, Da
     , m_masterFields(std::move(masterFields))
 {
     follow();
+    sync();
 }
 
 MasterDetailLink::MasterDetailLink(Dataset& master, Refresh refresh, QObject* parent)
@@ -46,12 +47,42 @@ void MasterDetailLink::sync()
         m_refresh(*m_master);
         return;
     }
-    if (!m_detail)
+    if (!m_detail || !m_detail->isOpen())
         return;
-    QVariantList key; // null values when the master has no current row
-    for (const QString& field : m_masterFields)
-        key << m_master->value(field);
+    const QVariantList key = masterValues();
     m_detail->setRange(key, key);
+}
+
+QVariantList MasterDetailLink::masterValues() const
+{
+    const bool onRow = !(m_master->eof() && m_master->bof()); // an empty master is at both ends
+    QVariantList values;
+    for (const QString& name : m_masterFields) {
+        const int field = m_master->requireField(name);
+        if (onRow) {
+            values << m_master->value(field);
+            continue;
+        }
+        switch (m_master->fieldDef(field).type) {
+        case FieldType::String:
+            values << QString();
+            break;
+        case FieldType::Integer:
+            values << qint64(0);
+            break;
+        case FieldType::Float:
+            values << 0.0;
+            break;
+        case FieldType::Logical:
+            values << false;
+            break;
+        case FieldType::Date:
+        case FieldType::Memo:
+            values << QVariant();
+            break;
+        }
+    }
+    return values;
 }
 
 } // namespace vorn

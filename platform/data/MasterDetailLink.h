@@ -9,15 +9,19 @@
 namespace vorn {
 
 // Keeps a detail dataset in step with its master: whenever the master moves to another row
-// or its rows change, the detail is ranged to the master's key (its index fields equal to
-// the master's fields, in order; setRange puts it on its first row), or a refresh callback
-// re-queries it. A master without a current row gives the key of null values.
+// or its rows change, the detail is ranged to the master's values (the leading fields of its
+// index equal to the master's fields, in order; setRange puts it on its first row), or a
+// refresh callback re-queries it. A master without a current row gives zero values of its
+// fields' kinds (the number 0, the empty text), which select nothing in a real table.
 class MasterDetailLink : public QObject {
     Q_OBJECT
 
 public:
     using Refresh = std::function<void(const Dataset& master)>;
 
+    // Ranges the detail at once when both are open: a master field whose kind does not fit
+    // the detail's key (a number for a character key) is refused with DatasetError, never
+    // an empty detail.
     MasterDetailLink(Dataset& master, QStringList masterFields, Dataset& detail, QObject* parent = nullptr);
     MasterDetailLink(Dataset& master, Refresh refresh, QObject* parent = nullptr);
 
@@ -30,6 +34,7 @@ public:
 
 private:
     void follow();
+    QVariantList masterValues() const;
 
     QPointer<Dataset> m_master;
     QPointer<Dataset> m_detail;

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfValues.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
 
@@ -62,6 +63,15 @@ struct DbfKeyExpression::Node
     int from = 0;                    // Substr: 0-based start
     int length = 0;                  // bytes written
     std::vector<Node> children;
+
+    // The fields the node reads, in the order the expression names them.
+    void collectFields(std::vector<const DbfField*>& fields) const
+    {
+        if (kind == Kind::Field || kind == Kind::NumberKey || kind == Kind::Str)
+            fields.push_back(&field);
+        for (const Node& child : children)
+            child.collectFields(fields);
+    }
 
     void build(const char* record, char* out) const
     {
@@ -292,6 +302,7 @@ DbfKeyExpression DbfKeyExpression::compile(const QString& text, const QList<DbfF
     DbfKeyExpression e;
     e.m_text = text;
     e.m_root = std::make_shared<const Node>(Parser(text, fields, oemText, fileName).parse());
+    e.m_oemText = oemText;
     return e;
 }
 
@@ -319,6 +330,75 @@ QByteArray DbfKeyExpression::numberKey(double value)
     bits = (bits & (quint64(1) << 63)) ? ~bits : bits ^ (quint64(1) << 63);
     QByteArray key(8, '\0');
     qToBigEndian(bits, key.data());
+    return key;
+}
+
+namespace {
+
+// What a field takes in a key, as the message names it; empty when the value fits.
+QString wrongKind(const DbfField& field, const QVariant& value)
+{
+    if (!value.isValid() || (value.isNull() && value.typeId() != QMetaType::QString))
+        return {};
+    switch (field.type) {
+    case 'C':
+        return value.typeId() == QMetaType::QString ? QString() : QStringLiteral("текст");
+    case 'N':
+    case 'F':
+        return dbfvalue::isIntegerValue(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                   ? QString()
+                   : QStringLiteral("число");
+    case 'D':
+        return value.typeId() == QMetaType::QDate ? QString() : QStringLiteral("дата");
+    case 'L':
+        return value.typeId() == QMetaType::Bool ? QString() : QStringLiteral("логическое значение");
+    default:
+        return QStringLiteral("поле другого типа");
+    }
+}
+
+} // namespace
+
+QByteArray DbfKeyExpression::keyOfValues(const QVariantList& values, const QString& fileName) const
+{
+    const auto fail = [&](const QString& problem) {
+        throw DbfError(DbfError::Kind::BadValue, fileName, QStringLiteral("ключ «%1»: %2").arg(m_text, problem));
+    };
+    std::vector<const Node*> parts;
+    if (m_root->kind == Node::Kind::Concat) {
+        for (const Node& child : m_root->children)
+            parts.push_back(&child);
+    } else {
+        parts.push_back(m_root.get());
+    }
+    const Codepage page = m_oemText ? Codepage::Cp866 : Codepage::Cp1251;
+    QByteArray key;
+    qsizetype next = 0;
+    for (const Node* part : parts) {
+        if (next == values.size())
+            break;
+        std::vector<const DbfField*> fields;
+        part->collectFields(fields);
+        if (values.size() - next < qsizetype(fields.size()))
+            fail(QStringLiteral("не хватает значений для полей части ключа"));
+        int recordSize = 1;
+        for (const DbfField* f : fields)
+            recordSize = qMax(recordSize, f->offset + f->width);
+        // The part is built from a record that holds the values as the table would.
+        std::vector<char> record(std::size_t(recordSize), ' ');
+        for (const DbfField* f : fields) {
+            const QVariant& value = values.at(next++);
+            if (const QString wanted = wrongKind(*f, value); !wanted.isEmpty())
+                fail(QStringLiteral("для поля %1 нужно %2, передано «%3»").arg(f->name, wanted, value.toString()));
+            if (const QString error = dbfvalue::write(*f, value, page, record.data() + f->offset); !error.isEmpty())
+                fail(error);
+        }
+        QByteArray bytes(part->length, ' ');
+        part->build(record.data(), bytes.data());
+        key += bytes;
+    }
+    if (next < values.size())
+        fail(QStringLiteral("значений больше, чем полей ключа"));
     return key;
 }
 

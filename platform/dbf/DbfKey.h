@@ -33,6 +33,15 @@ public:
     // The key is not padded: callers decide how a shorter key counts.
     QByteArray keyOf(const QVariant& value) const;
 
+    // The key of field values, one per field in the order the expression names them: text
+    // for a character field, a number for a numeric one, a date for a date field, a bool for
+    // a logical one; a null value stands for a blank field. Each value is stored as its field
+    // stores it and the key is built from that, so character keys come padded to their
+    // fields, numbers through STR() and dates through DTOS(). Fewer values give the key of
+    // the leading parts of the expression that they fill. Throws DbfError(BadValue) naming
+    // fileName for a value of the wrong kind, one that does not fit, or too many values.
+    QByteArray keyOfValues(const QVariantList& values, const QString& fileName) const;
+
     // The key bytes of a number, ordered by value.
     static QByteArray numberKey(double value);
 
@@ -41,6 +50,7 @@ public:
 private:
     QString m_text;
     std::shared_ptr<const Node> m_root;
+    bool m_oemText = false;
 };
 
 } // namespace vorn

@@ -565,6 +565,12 @@ bool DbfTable::findKey(const QVariant& key)
     requireTag();
     QByteArray exact = searchKey(key);
     exact.append(QByteArray(m_tag->keyLength() - exact.size(), ' '));
+    return findExact(exact);
+}
+
+// The first visible row whose key begins with the given one.
+bool DbfTable::findExact(const QByteArray& exact)
+{
     if (m_low && compareOverShorter(exact, *m_low) < 0)
         return false;
     const auto r = tagForward(m_tag->order().lower_bound(DbfTag::Prefix{exact}), &exact);
@@ -580,7 +586,11 @@ bool DbfTable::findNearest(const QVariant& key)
 {
     checkBrowseMode();
     requireTag();
-    const QByteArray wanted = searchKey(key);
+    return findNearestKey(searchKey(key));
+}
+
+bool DbfTable::findNearestKey(const QByteArray& wanted)
+{
     auto start = m_tag->order().lower_bound(DbfTag::Prefix{wanted});
     if (m_low && start != m_tag->order().end() && m_tag->comparePrefix(*start, {*m_low}) < 0)
         start = m_tag->order().lower_bound(DbfTag::Prefix{*m_low});
@@ -597,9 +607,43 @@ void DbfTable::setRange(const QVariant& low, const QVariant& high)
 {
     checkBrowseMode();
     requireTag();
-    m_low = m_tag->expression().keyOf(low);
-    m_high = m_tag->expression().keyOf(high);
+    setRangeKeys(m_tag->expression().keyOf(low), m_tag->expression().keyOf(high));
+}
+
+void DbfTable::setRangeKeys(const QByteArray& low, const QByteArray& high)
+{
+    m_low = low;
+    m_high = high;
     first();
+}
+
+QByteArray DbfTable::keyOfValues(const QVariantList& values) const
+{
+    return m_tag->expression().keyOfValues(values, m_file->path());
+}
+
+bool DbfTable::findValues(const QVariantList& values)
+{
+    checkBrowseMode();
+    requireTag();
+    return findExact(keyOfValues(values));
+}
+
+bool DbfTable::findNearestValues(const QVariantList& values)
+{
+    checkBrowseMode();
+    requireTag();
+    return findNearestKey(keyOfValues(values).left(m_tag->keyLength()));
+}
+
+void DbfTable::setRangeValues(const QVariantList& low, const QVariantList& high)
+{
+    checkBrowseMode();
+    requireTag();
+    const QByteArray lowKey = keyOfValues(low);
+    QByteArray highKey = keyOfValues(high);
+    highKey.append(QByteArray(qMax(0, m_tag->keyLength() - int(highKey.size())), '\xFF'));
+    setRangeKeys(lowKey, highKey);
 }
 
 void DbfTable::cancelRange()

@@ -114,6 +114,13 @@ public:
     // the shorter of its length and the key length. Moves to the first row of the range.
     void setRange(const QVariant& low, const QVariant& high);
     void cancelRange();
+    // The same with keys built from field values through the current tag's expression
+    // (DbfKeyExpression::keyOfValues). Fewer values than the key has fields find the rows
+    // whose keys begin with theirs; the high end of a range takes every key that begins
+    // with its values' key.
+    bool findValues(const QVariantList& values);
+    bool findNearestValues(const QVariantList& values);
+    void setRangeValues(const QVariantList& low, const QVariantList& high);
 
     void zap();  // removes every row; refused while another program has the table open
     void pack(); // rewrites the file without its deleted rows; needs exclusive use
@@ -123,7 +130,7 @@ public:
     static void create(const QString& folder, const QString& tableName,
                        const QList<DbfField>& fields, quint8 languageDriver = 0x26);
     // Copies a table file over another; false when it cannot (the target is open here).
-    static bool copyFile(const QString& from, const QString& to);
+    [[nodiscard]] static bool copyFile(const QString& from, const QString& to);
     // The path of the file in the folder whose name matches without regard to case.
     static QString findFile(const QString& folder, const QString& fileName);
 
@@ -146,6 +153,10 @@ private:
     std::optional<quint32> visibleBefore();
     const char* currentRecord() const;
     QByteArray searchKey(const QVariant& key) const;
+    QByteArray keyOfValues(const QVariantList& values) const;
+    bool findExact(const QByteArray& key);
+    bool findNearestKey(const QByteArray& key);
+    void setRangeKeys(const QByteArray& low, const QByteArray& high);
 
     std::shared_ptr<DbfFile> m_file;
     std::shared_ptr<DbfTag> m_tag;

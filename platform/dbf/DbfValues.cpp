@@ -65,19 +65,6 @@ std::optional<bool> logicalOf(QChar c)
     }
 }
 
-bool isIntegerType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The number as dBase writes it, before right alignment; an error text when it is no number.
 std::optional<QString> numberText(const DbfField& field, const QVariant& value, QString* error)
 {
@@ -88,7 +75,7 @@ std::optional<QString> numberText(const DbfField& field, const QVariant& value, 
         return withDecimals(value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     if (value.typeId() == QMetaType::ULongLong)
         return withDecimals(QString::number(value.toULongLong()));
-    if (isIntegerType(value))
+    if (isIntegerValue(value))
         return withDecimals(QString::number(value.toLongLong()));
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double x = value.toDouble();
@@ -161,6 +148,19 @@ std::optional<qint64> parseInteger(QByteArrayView stored)
     return x;
 }
 
+bool isIntegerValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool blankAsNull)
 {
     switch (field.type) {
@@ -226,7 +226,7 @@ QString write(const DbfField& field, const QVariant& value, Codepage page, char*
         std::optional<bool> b;
         if (null)
             bytes = " ";
-        else if (value.typeId() == QMetaType::Bool || isIntegerType(value))
+        else if (value.typeId() == QMetaType::Bool || isIntegerValue(value))
             b = value.toBool();
         else if (value.typeId() == QMetaType::QString && value.toString().trimmed().size() == 1)
             b = logicalOf(value.toString().trimmed().at(0));

@@ -7,6 +7,9 @@
 
 namespace vorn::dbfvalue {
 
+// Whether the value is of one of Qt's whole-number kinds.
+bool isIntegerValue(const QVariant& value);
+
 // Numbers as stored: blanks around them, an optional sign, digits and a point.
 // Blank or malformed text (the "****" of an overflow) gives nothing.
 std::optional<double> parseNumber(QByteArrayView stored);

@@ -39,9 +39,9 @@ public:
 
     // Names must be non-empty single lines without "=" (key) or "]" (section), and values
     // single lines: anything else would read back as other keys, so it is refused.
-    bool writeString(const QString& section, const QString& key, const QString& value);
-    bool writeInteger(const QString& section, const QString& key, int value);
-    bool writeBool(const QString& section, const QString& key, bool value);
+    [[nodiscard]] bool writeString(const QString& section, const QString& key, const QString& value);
+    [[nodiscard]] bool writeInteger(const QString& section, const QString& key, int value);
+    [[nodiscard]] bool writeBool(const QString& section, const QString& key, bool value);
 
     bool valueExists(const QString& section, const QString& key) const;
     bool sectionExists(const QString& section) const;
@@ -50,8 +50,8 @@ public:
     QStringList readSections() const;
 
     // Removing what is not there succeeds without touching the file.
-    bool deleteKey(const QString& section, const QString& key);
-    bool eraseSection(const QString& section);
+    [[nodiscard]] bool deleteKey(const QString& section, const QString& key);
+    [[nodiscard]] bool eraseSection(const QString& section);
 
     QString errorString() const { return m_error; }
 

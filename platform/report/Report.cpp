@@ -4,15 +4,6 @@
 #include "platform/report/TemplateReader.h"
 
 namespace vorn {
-namespace {
-
-Report::PreviewInterceptor& previewInterceptor()
-{
-    static Report::PreviewInterceptor interceptor;
-    return interceptor;
-}
-
-} // namespace
 
 Report::Report(QObject* parent) : QObject(parent) {}
 
@@ -113,30 +104,19 @@ void Report::setVariableHandler(VariableHandler handler)
 
 int Report::prepare(PrepareMode mode)
 {
-    if (mode == ClearPrepared)
+    if (mode == ClearPrepared) {
         m_document.pages.clear();
-    std::vector<PreparedPage> pages = layoutTemplate(m_template, m_bindings);
-    const int made = static_cast<int>(pages.size());
-    for (PreparedPage& page : pages)
-        m_document.pages.push_back(std::move(page));
-    return made;
-}
-
-void Report::showPreview(QWidget* parent)
-{
-    if (const PreviewInterceptor& interceptor = previewInterceptor()) {
-        interceptor(*this);
-        return;
+        m_unknownNames.clear();
     }
-    ReportPreview preview(m_document, m_services, parent);
-    preview.setThumbnailsVisible(m_showThumbnails);
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    preview.exec();
-}
-
-void Report::setPreviewInterceptor(PreviewInterceptor interceptor)
-{
-    previewInterceptor() = std::move(interceptor);
+    LaidOut laidOut = layoutTemplate(m_template, m_bindings);
+    const int made = static_cast<int>(laidOut.pages.size());
+    for (PreparedPage& page : laidOut.pages)
+        m_document.pages.push_back(std::move(page));
+    for (const QString& name : std::as_const(laidOut.unknownNames)) {
+        if (!m_unknownNames.contains(name, Qt::CaseInsensitive))
+            m_unknownNames << name;
+    }
+    return made;
 }
 
 bool Report::renderToPdf(const QString& path, QString* error) const

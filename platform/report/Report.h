@@ -3,22 +3,18 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/PreparedDocument.h"
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace vorn {
 
 // A report object: a template is loaded into it, its memos are filled, it is prepared over the
 // datasets and variables bound to it, and the prepared pages of one or several templates are
-// shown in the preview. Bindings and the variable handler stay across loads; memo changes
-// belong to the loaded template and last until the next load.
+// shown in the preview (platform/report/preview). Bindings and the variable handler stay
+// across loads; memo changes belong to the loaded template and last until the next load.
 //
 //   Report report;
 //   report.setDataset(u"frxDBDataset1"_s, &query);
@@ -29,8 +25,9 @@ namespace vorn {
 //   report.loadFromFile(...Etiketka.fr3...);
 //   report.setMemoText(u"memo66"_s, QString::number(formPages) + u"/[frxDBDataset1.\"kol\"]"_s);
 //   report.prepare(Report::Append);
+//   if (!report.unknownNames().isEmpty()) ...  // a template naming what is not there
 //   report.setShowThumbnails(true);
-//   report.showPreview(window);
+//   showPreview(report, window);
 class Report : public QObject {
     Q_OBJECT
 
@@ -42,7 +39,7 @@ public:
 
     // Template. A missing or unreadable file leaves the report empty and gives false; the
     // reason is in lastError().
-    bool loadFromFile(const QString& path);
+    [[nodiscard]] bool loadFromFile(const QString& path);
     void setTemplate(ReportTemplate report);
     void clearTemplate();
     const ReportTemplate& reportTemplate() const { return m_template; }
@@ -75,25 +72,23 @@ public:
     const PreparedDocument& document() const { return m_document; }
     void clearPrepared() { m_document.pages.clear(); }
 
-    // Preview of the prepared pages: modal and maximised; returns when the user closes it.
+    // The fields and variables the prepared templates name that nothing answers, as written
+    // ("frxDBDataset1.famly", "PeriodName"), each once: a misspelt name would print blank.
+    const QStringList& unknownNames() const { return m_unknownNames; }
+
+    // Whether the preview shows page thumbnails beside the page.
     void setShowThumbnails(bool on) { m_showThumbnails = on; }
     bool showThumbnails() const { return m_showThumbnails; }
-    void setPreviewServices(PreviewServices services) { m_services = std::move(services); }
-    void showPreview(QWidget* parent = nullptr);
-
-    // Tests of print code see every preview here instead of a modal window; empty restores it.
-    using PreviewInterceptor = std::function<void(const Report& report)>;
-    static void setPreviewInterceptor(PreviewInterceptor interceptor);
 
     // Headless output of the prepared pages.
-    bool renderToPdf(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool renderToPdf(const QString& path, QString* error = nullptr) const;
     QStringList pageTexts() const;
 
 private:
     ReportTemplate m_template;
     ReportBindings m_bindings;
     PreparedDocument m_document;
-    PreviewServices m_services = defaultPreviewServices();
+    QStringList m_unknownNames;
     QString m_lastError;
     bool m_showThumbnails = false;
 };

@@ -123,15 +123,32 @@ public:
     {
     }
 
-    std::vector<PreparedPage> run()
+    LaidOut run()
     {
         for (const ReportPage& page : m_report.pages)
             layoutPage(page);
         numberPages();
-        return std::move(m_pages);
+        return {std::move(m_pages), std::move(m_unknown)};
     }
 
     std::optional<QVariant> field(const QString& datasetName, const QString& fieldName) const override
+    {
+        std::optional<QVariant> value = lookupField(datasetName, fieldName);
+        if (!value)
+            noteUnknown(datasetName + u'.' + fieldName);
+        return value;
+    }
+
+    std::optional<QVariant> variable(const QString& name) const override
+    {
+        std::optional<QVariant> value = lookupVariable(name);
+        if (!value)
+            noteUnknown(name);
+        return value;
+    }
+
+private:
+    std::optional<QVariant> lookupField(const QString& datasetName, const QString& fieldName) const
     {
         const Dataset* ds = dataset(datasetName);
         if (!ds)
@@ -144,7 +161,7 @@ public:
         return ds->value(index);
     }
 
-    std::optional<QVariant> variable(const QString& name) const override
+    std::optional<QVariant> lookupVariable(const QString& name) const
     {
         const auto found = m_bindings.variables.constFind(name.toLower());
         if (found != m_bindings.variables.cend())
@@ -161,7 +178,12 @@ public:
         return std::nullopt;
     }
 
-private:
+    void noteUnknown(const QString& name) const
+    {
+        if (!m_unknown.contains(name, Qt::CaseInsensitive))
+            m_unknown << name;
+    }
+
     // The names of a memo as the layouter knows them, with totals taken as the memo's band sees them.
     class BandScope : public ExpressionScope {
     public:
@@ -459,6 +481,7 @@ private:
     const ReportPage* m_page = nullptr;
     const PageStructure* m_structure = nullptr;
     std::vector<PreparedPage> m_pages;
+    mutable QStringList m_unknown;
     std::vector<Total> m_totals;
     double m_y = 0;
     bool m_bodyOnPage = false;
@@ -466,7 +489,7 @@ private:
 
 } // namespace
 
-std::vector<PreparedPage> layoutTemplate(const ReportTemplate& report, const ReportBindings& bindings)
+LaidOut layoutTemplate(const ReportTemplate& report, const ReportBindings& bindings)
 {
     return Layouter(report, bindings).run();
 }

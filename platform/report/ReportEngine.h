@@ -33,10 +33,17 @@ struct ReportBindings {
     VariableHandler variableHandler;
 };
 
+// The pages of a template, and the fields and variables it names that nothing answers
+// ("dataset.field", "variable"), each once, in the order first met.
+struct LaidOut {
+    std::vector<PreparedPage> pages;
+    QStringList unknownNames;
+};
+
 // Lays a template out over the bound data into pages. Data bands walk their datasets with
 // first/next (so a caller's afterScroll handlers keep detail datasets in step); a detail band
 // runs once for each row of the band above it. [Page#] and [TotalPages#] count the pages of
 // this template.
-std::vector<PreparedPage> layoutTemplate(const ReportTemplate& report, const ReportBindings& bindings);
+LaidOut layoutTemplate(const ReportTemplate& report, const ReportBindings& bindings);
 
 } // namespace vorn

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -328,8 +327,6 @@ void paintDocument(const PreparedDocument& document, QPagedPaintDevice& device, 
     const int first = std::max(from, 1);
     if (first > last)
         return;
-    if (auto* printer = dynamic_cast<QPrinter*>(&device))
-        printer->setFullPage(true);
     device.setPageLayout(pageLayout(document.pages[first - 1]));
     QPainter painter(&device);
     for (int number = first; number <= last; ++number) {

@@ -26,11 +26,12 @@ const ExportFormatInfo* exportFormatInfo(ExportFormat format);
 // Writes the document. Image formats write one file per page: the given name for a single
 // page, otherwise the name with "_1", "_2", … before the suffix. CSV (";") and plain text are
 // written in Windows-1251, HTML in UTF-8. False with *error set when the file cannot be written.
-bool exportDocument(const PreparedDocument& document, ExportFormat format, const QString& path,
+[[nodiscard]] bool exportDocument(const PreparedDocument& document, ExportFormat format, const QString& path,
                     QString* error = nullptr);
 
-// Paints pages onto a paged device (a PDF writer or a printer), each page on paper of its
-// own size with no margins; pages are numbered from 1, and `to` 0 means the last.
+// Paints pages onto a paged device (a PDF writer, or a printer set to full-page use), each
+// page on paper of its own size with no margins; pages are numbered from 1, and `to` 0
+// means the last.
 void paintDocument(const PreparedDocument& document, QPagedPaintDevice& device, int from = 1, int to = 0);
 
 } // namespace vorn

@@ -11,7 +11,7 @@ namespace vorn {
 // Reads a template in the XML layout of the .fr3 format: pages, bands and the memo, line and
 // rectangle objects the program's forms use. Elements and attributes it does not know are
 // skipped. Nothing when the file is missing or is no XML; the reason goes to *error.
-std::optional<ReportTemplate> readTemplateFile(const QString& path, QString* error = nullptr);
-std::optional<ReportTemplate> parseTemplate(const QByteArray& xml, QString* error = nullptr);
+[[nodiscard]] std::optional<ReportTemplate> readTemplateFile(const QString& path, QString* error = nullptr);
+[[nodiscard]] std::optional<ReportTemplate> parseTemplate(const QByteArray& xml, QString* error = nullptr);
 
 } // namespace vorn

@@ -133,7 +133,7 @@ public:
         try {
             return current();
         } catch (const DbfError& e) {
-            throw DatasetError(e.message());
+            throw datasetErrorOf(e);
         }
     }
 
@@ -214,7 +214,7 @@ std::unique_ptr<SqlTableSource> DbfCatalog::open(const QString& name)
     try {
         return std::make_unique<DbfSource>(m_folder, name);
     } catch (const DbfError& e) {
-        throw DatasetError(e.message());
+        throw datasetErrorOf(e);
     }
 }
 

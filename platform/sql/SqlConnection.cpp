@@ -5,7 +5,9 @@
 #include "platform/sql/TableAliases.h"
 #include "platform/sql/TableModule.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 
 #include <string>
 #include <sqlite3.h>
@@ -21,9 +23,42 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-[[noreturn]] void sqlError(const QString& complaint)
+// SQLite's complaint in the program's language; one it does not know is passed on as is.
+QString russianComplaint(const QString& complaint)
 {
-    throw DatasetError(QStringLiteral("Ошибка в запросе SQL:\r%1").arg(complaint));
+    static const struct {
+        const char* prefix;
+        const char16_t* text;
+    } named[] = {
+        {"no such column: ", u"нет поля %1"},
+        {"no such table: ", u"нет таблицы %1"},
+        {"no such function: ", u"нет функции %1"},
+        {"ambiguous column name: ", u"поле %1 есть в нескольких таблицах запроса"},
+        {"misuse of aggregate: ", u"функция %1 здесь не применяется"},
+        {"wrong number of arguments to function ", u"у функции %1 другое число аргументов"},
+    };
+    for (const auto& pattern : named) {
+        const QLatin1StringView prefix(pattern.prefix);
+        if (complaint.startsWith(prefix))
+            return QString::fromUtf16(pattern.text).arg(complaint.mid(prefix.size()));
+    }
+    static const QRegularExpression nearWord(QStringLiteral(R"re(^near "(.*)": syntax error$)re"));
+    if (const QRegularExpressionMatch match = nearWord.match(complaint); match.hasMatch())
+        return QStringLiteral("ошибка в тексте запроса рядом с «%1»").arg(match.captured(1));
+    if (complaint == u"incomplete input")
+        return QStringLiteral("текст запроса оборван");
+    return complaint;
+}
+
+// A failure of a statement, naming the tables it reads.
+[[noreturn]] void sqlError(const QString& sql, const QString& complaint)
+{
+    QStringList tables = tableAliases(sql).keys();
+    tables.sort();
+    const QString which = tables.isEmpty()     ? QString()
+                        : tables.size() == 1 ? QStringLiteral(" к таблице %1").arg(tables.front())
+                                             : QStringLiteral(" к таблицам %1").arg(tables.join(u", "));
+    throw DatasetError(QStringLiteral("Ошибка в запросе SQL%1:\r%2").arg(which, russianComplaint(complaint)));
 }
 
 // The table a "no such table" complaint names, without its schema; empty for other errors.
@@ -191,7 +226,7 @@ struct SqlConnection::Private {
     QSet<QString> attached; // lower-case names
 
     Statement prepare(const QString& sql);
-    std::unique_ptr<MemDataset> read(sqlite3_stmt* stmt, const QString& sql);
+    SqlResult read(sqlite3_stmt* stmt, const QString& sql);
     QString complaint() const { return QString::fromUtf8(sqlite3_errmsg(db.get())); }
 };
 
@@ -208,7 +243,7 @@ SqlConnection::SqlConnection(std::unique_ptr<SqlTableCatalog> catalog)
     const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     d->db.reset(db);
     if (rc != SQLITE_OK || registerAnsiCollation(db) != SQLITE_OK)
-        sqlError(d->complaint());
+        sqlError(QString(), d->complaint());
     d->module = std::make_unique<SqlTableModule>(db, *d->catalog);
 }
 
@@ -227,27 +262,29 @@ Statement SqlConnection::Private::prepare(const QString& sql)
         if (sqlite3_prepare_v2(db.get(), text.constData(), static_cast<int>(text.size()), &raw, &tail) == SQLITE_OK) {
             Statement stmt(raw);
             if (!stmt)
-                sqlError(QStringLiteral("пустой запрос"));
+                sqlError(sql, QStringLiteral("пустой запрос"));
             if (!QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-                sqlError(QStringLiteral("за запросом следует еще текст: %1").arg(QString::fromUtf8(tail).trimmed()));
+                sqlError(sql, QStringLiteral("за запросом следует еще текст: %1").arg(QString::fromUtf8(tail).trimmed()));
             if (!sqlite3_stmt_readonly(stmt.get()))
-                sqlError(QStringLiteral("запрос может только читать данные"));
+                sqlError(sql, QStringLiteral("запрос может только читать данные"));
             return stmt;
         }
+        if (std::optional<DatasetError> failure = module->takeFailure())
+            throw *failure;
         const QString name = missingTable(complaint());
         if (name.isEmpty() || attached.contains(name.toLower()))
-            sqlError(complaint());
+            sqlError(sql, complaint());
         std::unique_ptr<SqlTableSource> source = catalog->open(name);
         if (!source) {
             throw DatasetError(QStringLiteral("Таблица %1 не найдена в папке %2.")
-                                   .arg(name, catalog->location()));
+                                   .arg(name, catalog->location()), DatasetError::Kind::Missing);
         }
         module->attach(name, std::move(source));
         attached.insert(name.toLower());
     }
 }
 
-std::unique_ptr<MemDataset> SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
+SqlResult SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
 {
     const int columns = sqlite3_column_count(stmt);
     const QHash<QString, QString> aliases = tableAliases(sql);
@@ -275,19 +312,28 @@ std::unique_ptr<MemDataset> SqlConnection::Private::read(sqlite3_stmt* stmt, con
             row << valueOf(stmt, i, declared[i] ? &fields[i] : nullptr, texts[i]);
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        sqlError(complaint());
+    if (rc != SQLITE_DONE) {
+        if (std::optional<DatasetError> failure = module->takeFailure())
+            throw *failure;
+        sqlError(sql, complaint());
+    }
     for (int i = 0; i < columns; ++i) {
         if (!declared[i])
             fields[i].type = typeOfValues(rows, i);
     }
+    return {std::move(fields), std::move(rows)};
+}
+
+std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVariantList& params)
+{
+    SqlResult rows = select(sql, params);
     auto result = std::make_unique<MemDataset>();
-    result->reset(std::move(fields), std::move(rows));
+    result->reset(std::move(rows.fields), std::move(rows.rows));
     result->setReadOnly(true);
     return result;
 }
 
-std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVariantList& params)
+SqlResult SqlConnection::select(const QString& sql, const QVariantList& params)
 {
     struct Release {
         SqlTableModule& module;
@@ -296,11 +342,11 @@ std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVari
     Statement stmt = d->prepare(sql);
     const int expected = sqlite3_bind_parameter_count(stmt.get());
     if (expected != params.size()) {
-        sqlError(QStringLiteral("запросу нужно значений: %1, передано: %2").arg(expected).arg(params.size()));
+        sqlError(sql, QStringLiteral("запросу нужно значений: %1, передано: %2").arg(expected).arg(params.size()));
     }
     for (int i = 0; i < expected; ++i)
         bind(stmt.get(), i + 1, params[i]);
-    std::unique_ptr<MemDataset> result = d->read(stmt.get(), sql);
+    SqlResult result = d->read(stmt.get(), sql);
     stmt.reset();
     return result;
 }

@@ -5,8 +5,15 @@
 
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace vorn {
+
+// The columns and rows of a statement.
+struct SqlResult {
+    QList<FieldDef> fields;
+    std::vector<QVariantList> rows;
+};
 
 // Read-only SQL over the tables of one folder (SQLite's dialect). A statement names tables
 // as their files are named, without regard to case and without ".dbf"; it sees their rows
@@ -28,6 +35,8 @@ public:
     // column is found by its name (the first of equal names) or as alias.name.
     // Throws DatasetError naming a missing table, or with SQLite's complaint.
     std::unique_ptr<MemDataset> query(const QString& sql, const QVariantList& params = {});
+    // The same, as columns and rows.
+    SqlResult select(const QString& sql, const QVariantList& params = {});
 
 private:
     struct Private;

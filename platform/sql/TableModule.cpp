@@ -3,6 +3,8 @@
 #include "platform/sql/AnsiCollation.h"
 
 #include <QRegularExpression>
+#include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 namespace vorn {
@@ -11,6 +13,8 @@ struct SqlTableModule::Context {
     SqlTableCatalog* catalog = nullptr;
     std::unique_ptr<SqlTableSource> pending; // handed to the next table created
     std::vector<std::shared_ptr<const TableSnapshot>> pinned;
+    // SQLite passes on only a text: the failure of a table is kept here with its kind.
+    std::optional<DatasetError> failure;
 };
 
 namespace {
@@ -63,6 +67,7 @@ int create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vt
         table->source = context->pending ? std::move(context->pending)
                                          : context->catalog->open(QString::fromUtf8(argc > 2 ? argv[2] : ""));
     } catch (const DatasetError& e) {
+        context->failure = e;
         *error = sqlite3_mprintf("%s", e.message().toUtf8().constData());
         return SQLITE_ERROR;
     }
@@ -124,6 +129,7 @@ int open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
         *result = cursor.release();
         return SQLITE_OK;
     } catch (const DatasetError& e) {
+        table->context->failure = e;
         setError(vtab, e.message());
     } catch (const std::exception& e) {
         setError(vtab, QString::fromLocal8Bit(e.what()));
@@ -266,6 +272,12 @@ void SqlTableModule::attach(const QString& name, std::unique_ptr<SqlTableSource>
 void SqlTableModule::release()
 {
     m_context->pinned.clear();
+    m_context->failure.reset();
+}
+
+std::optional<DatasetError> SqlTableModule::takeFailure()
+{
+    return std::exchange(m_context->failure, std::nullopt);
 }
 
 QString declaredType(const FieldDef& field)

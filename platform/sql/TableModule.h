@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -31,6 +32,10 @@ public:
     // Keeps every snapshot that a statement reads alive until the statement is finished
     // (SQLite holds pointers into their texts); release() lets them go.
     void release();
+
+    // The failure of a table met by the last statement (the table could not be opened or
+    // read), with its kind; nothing when SQLite's complaint is all there is.
+    std::optional<DatasetError> takeFailure();
 
     struct Context;
 

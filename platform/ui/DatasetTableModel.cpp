@@ -112,7 +112,7 @@ bool DatasetTableModel::moveTo(int row)
             m_dataset->post();
         return m_dataset->gotoBookmark(m_rows.at(static_cast<size_t>(row)).mark);
     } catch (const DatasetError& error) {
-        showError(error.message());
+        showMessage(error.message());
         return false;
     }
 }
@@ -160,6 +160,7 @@ void DatasetTableModel::reload()
     beginResetModel();
     m_rows.clear();
     m_rowOf.clear();
+    resolveFields(); // a table opened, closed or reopened after the grid was bound to it
     if (m_dataset && m_dataset->isOpen() && m_frozen == 0) {
         Dataset& ds = *m_dataset;
         const QSignalBlocker quiet(&ds);
@@ -302,7 +303,7 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         m_dataset->post();
     } catch (const DatasetError& error) {
         m_dataset->cancel();
-        showError(error.message());
+        showMessage(error.message());
         return false;
     }
     return true;

@@ -14,16 +14,19 @@ BoxResponder& responder()
     return answer;
 }
 
-QWidget* boxParent()
+MessagePresenter& presenter()
 {
-    const WindowHost* host = windowHost();
-    return host ? host->mainWindow() : nullptr;
+    static MessagePresenter present;
+    return present;
 }
 
-void showPlain(QMessageBox::Icon icon, const QString& kind, const QString& text)
+void showPlainBox(const QString& text)
 {
-    QMessageBox box(icon, QString(), QString(text).replace(u'\r', u'\n'), QMessageBox::Ok, boxParent());
-    execBox(box, kind, text);
+    const WindowHost* host = windowHost();
+    QMessageBox box(QMessageBox::Warning, QString(), QString(text).replace(u'\r', u'\n'), QMessageBox::Ok,
+                    host ? host->mainWindow() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    execBox(box, QStringLiteral("message"), text);
 }
 
 } // namespace
@@ -45,14 +48,17 @@ int execBox(QDialog& box, const QString& kind, const QString& text)
     return box.QDialog::exec(); // not an override that would come back here
 }
 
-void showInfo(const QString& text)
+void setMessagePresenter(MessagePresenter present)
 {
-    showPlain(QMessageBox::Information, QStringLiteral("info"), text);
+    presenter() = std::move(present);
 }
 
-void showError(const QString& text)
+void showMessage(const QString& text)
 {
-    showPlain(QMessageBox::Critical, QStringLiteral("error"), text);
+    if (presenter())
+        presenter()(text);
+    else
+        showPlainBox(text);
 }
 
 } // namespace vorn

@@ -7,9 +7,14 @@ class QDialog;
 
 namespace vorn {
 
+// How the platform reaches the program's message boxes. The boxes themselves (TfWarning and
+// its kin) belong to the program; every modal box runs through execBox, so that tests can
+// answer it, and the platform's own messages go through showMessage, which the program
+// routes to its one-button box.
+
 // One showing of a modal box, as a responder sees it.
 struct BoxRequest {
-    QString kind;    // the box's class, e.g. "TfWarning2", or "info" / "error"
+    QString kind;    // the box's class, e.g. "TfWarning2"; "message" for the plain box
     QString text;    // the message as the caller gave it (lines separated by "\r")
     QDialog* box = nullptr; // laid out and ready, not shown
 };
@@ -23,9 +28,10 @@ bool hasBoxResponder();
 // Runs a laid-out box modally (or through the responder) and returns its modal result.
 int execBox(QDialog& box, const QString& kind, const QString& text);
 
-// The plain information box with an OK button, and the platform's error box with the text
-// of a failure; both modal over the main window.
-void showInfo(const QString& text);
-void showError(const QString& text);
+// Shows a message of the platform (a failed edit in a grid, a failed export, an error a
+// handler met) in the box the program installed; a plain box until it installs one.
+using MessagePresenter = std::function<void(const QString& text)>;
+void setMessagePresenter(MessagePresenter presenter);
+void showMessage(const QString& text);
 
 } // namespace vorn

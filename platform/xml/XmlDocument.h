@@ -25,7 +25,7 @@ enum class XmlStyle { Packet, Compact };
 
 // The outcome of a load or a save: empty error text on success, otherwise a message for
 // the user that names the file and, for badly formed XML, the line.
-struct XmlStatus {
+struct [[nodiscard]] XmlStatus {
     QString error;
 
     bool ok() const { return error.isEmpty(); }

@@ -1,5 +1,6 @@
 #include "shell/boxes/Boxes.h"
 
+#include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WindowHost.h"
 #include "shell/boxes/Warning.h"
 #include "shell/boxes/Warning2.h"
@@ -40,6 +41,11 @@ namespace vorn {
 void warn(const QString& message)
 {
     ask(fWarning(), message);
+}
+
+void useProgramBoxes()
+{
+    setMessagePresenter(&warn);
 }
 
 bool confirm(const QString& message)

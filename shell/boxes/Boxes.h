@@ -29,6 +29,9 @@ inline constexpr int current = 7; // "Текущая"
 
 // Shows the message in fWarning.
 void warn(const QString& message);
+// Routes the messages of the platform (grid, preview, failed handlers) to fWarning; the main
+// window does it once, before any window opens.
+void useProgramBoxes();
 // Asks in fWarning2; true on "Принять".
 bool confirm(const QString& message);
 // Asks in fWarning3; true on "Сохранить".

@@ -3,6 +3,8 @@
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Sinch_klas.h"
 #include "shell/boxes/Boxes.h"
@@ -66,16 +68,18 @@ MenuHandler opens(std::function<void(W&, const TfVorn_main&)> setup = {})
 }
 
 // The blank correction sheet ADV-9: its template from the program's report folder, with no
-// data; a missing template shows an empty report.
+// data; a missing template shows an empty report, a damaged one is reported.
 void showBlankAdv9(TfVorn_main& main)
 {
     Report report;
     const QString path = findExisting(main.ProgramPath, u"report/adv-9.fr3"_s);
-    if (!path.isEmpty())
-        report.loadFromFile(path);
+    if (!path.isEmpty() && !report.loadFromFile(path)) {
+        warn(u"Шаблон отчета %1 не читается:\r%2"_s.arg(path, report.lastError()));
+        return;
+    }
     report.setShowThumbnails(true);
     report.prepare();
-    report.showPreview(&main);
+    showPreview(report, &main);
 }
 
 // The menu, top level from left to right. The comment names the window a command opens
@@ -204,10 +208,7 @@ std::vector<MenuItem> mainMenuTree()
         submenu(u"Сервис"_s, {
             command(u"Информационные базы"_s, u"ActInfBaz"_s), // TfInfBaz
             command(u"Реорганизация базы"_s, u"ActReorg"_s,
-                    opens<TfIndeks>([](TfIndeks& window, const TfVorn_main& main) {
-                        window.AutoMode = 0;
-                        window.ProgramPath = main.ProgramPath;
-                    })),
+                    opens<TfIndeks>([](TfIndeks& window, const TfVorn_main&) { window.AutoMode = 0; })),
             command(u"Архивация и восстановление"_s, u"Act_Copy"_s), // TfCopy
             separator(),
             submenu(u"Экспорт данных"_s, {
@@ -228,11 +229,7 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Печать форм из пачек XM&L"_s, u"Act_Print_XML"_s), // TfPrint_XML
             separator(),
             command(u"Синхронизация классификаторов"_s, u"Act_Sinch_klas"_s,
-                    opens<TfSinch_klas>([](TfSinch_klas& window, const TfVorn_main& main) {
-                        window.AutoMode = 0;
-                        window.ProgramPath = main.ProgramPath;
-                        window.DatabasePath = main.DatabasePath;
-                    })),
+                    opens<TfSinch_klas>([](TfSinch_klas& window, const TfVorn_main&) { window.AutoMode = 0; })),
             separator(),
             submenu(u"Массовые операции"_s, {
                 command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s), // TfMass_stag
@@ -268,7 +265,7 @@ void addCommand(QWidget& menu, const MenuItem& item, TfVorn_main& main)
         action->setToolTip(kInDevelopmentHint);
         action->setStatusTip(kInDevelopmentHint);
     } else if (item.handler) {
-        QObject::connect(action, &QAction::triggered, &main, [&main, handler = item.handler] { handler(main); });
+        connectHandler(action, &QAction::triggered, &main, [&main, handler = item.handler] { handler(main); });
     }
     menu.addAction(action);
 }

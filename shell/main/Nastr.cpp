@@ -1,10 +1,11 @@
 #include "shell/main/Nastr.h"
 
 #include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/main/Vorn_main.h"
+#include "shell/context/ProgramContext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ const OptionSpec kOptions[] = {
 
 vorn::IniFile& programIni()
 {
-    return *fVorn_main()->ProgramIni;
+    return vorn::programContext().programIni();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/boxes/Boxes.h"
 #include "platform/dbf/IndexFiles.h"
 #include "shell/context/IniSetup.h"
+#include "shell/context/ProgramContext.h"
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/maintenance/StructureUpdate.h"
@@ -74,6 +75,7 @@ TfVorn_main::TfVorn_main(const QString& programPath, const QStringList& argument
     setObjectName(QStringLiteral("fVorn_main"));
     buildComponents();
     vorn::setWindowHost(this);
+    vorn::useProgramBoxes();
 }
 
 TfVorn_main::~TfVorn_main()
@@ -83,8 +85,10 @@ TfVorn_main::~TfVorn_main()
         delete window;
     if (vorn::windowHost() == this)
         vorn::setWindowHost(nullptr);
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        vorn::programContext().clear(); // its INI files go with this window
+    }
 }
 
 void TfVorn_main::buildComponents()
@@ -206,17 +210,17 @@ void TfVorn_main::FormActivate()
         CreateIni(ProgramIniName);
 
     DatabasePath = vorn::databasePathFrom(*ProgramIni, ProgramPath);
+    vorn::programContext().setProgram({ProgramPath, vorn::pathForNew(ProgramPath, QStringLiteral("KLADR")),
+                                       TempPath, Version, VersionDate, KladrMode},
+                                      ProgramIni.get());
+    vorn::programContext().setDatabasePath(DatabasePath);
 
     placeBlocks();
     Proverka_file(this);
     defineTableTags();
     processPendingMessages();
 
-    DatabaseIniName = vorn::pathForNew(DatabasePath, QStringLiteral("Vorn.ini"));
-    const bool databaseIniMissing = !QFile::exists(DatabaseIniName);
-    DatabaseIni = std::make_unique<vorn::IniFile>(DatabaseIniName);
-    if (databaseIniMissing)
-        CreateIniBase(DatabaseIniName);
+    openDatabaseIni();
 
     // The base folder keeps only .mdx index files, the address folder only .cdx ones.
     vorn::removeIndexFiles(DatabasePath, QStringLiteral("*.cdx"));
@@ -233,6 +237,27 @@ void TfVorn_main::FormActivate()
 
     setMenuEnabled(true);
     Verify->hide();
+}
+
+void TfVorn_main::openDatabaseIni()
+{
+    DatabaseIniName = vorn::pathForNew(DatabasePath, QStringLiteral("Vorn.ini"));
+    const bool databaseIniMissing = !QFile::exists(DatabaseIniName);
+    DatabaseIni = std::make_unique<vorn::IniFile>(DatabaseIniName);
+    vorn::programContext().setDatabaseIni(DatabaseIni.get());
+    if (databaseIniMissing)
+        CreateIniBase(DatabaseIniName);
+}
+
+void TfVorn_main::changeDatabase(QObject* sender)
+{
+    DatabasePath = vorn::databasePathFrom(*ProgramIni, ProgramPath);
+    vorn::programContext().setDatabasePath(DatabasePath);
+    Proverka_file(sender);
+    defineTableTags();
+    processPendingMessages();
+    Update_file(sender);
+    openDatabaseIni();
 }
 
 void TfVorn_main::CreateIni(const QString& fileName)

@@ -28,7 +28,7 @@ public:
     TfVorn_main(const QString& programPath, const QStringList& arguments, QWidget* parent = nullptr);
     ~TfVorn_main() override;
 
-    // Public fields, read by every other window.
+    // Public fields; the other windows read them through the program context.
     QString ProgramPath;  // with a trailing separator
     QString Version;
     QString VersionDate;
@@ -45,6 +45,11 @@ public:
     // The start-up road; runs once, at the first activation.
     void FormActivate();
     bool startupDone() const { return m_started; }
+
+    // Switches the program to the base that [Setup] PathDatabase of the program INI names:
+    // its tables are checked, given their tags and brought up to date, its INI opened, and
+    // every window reads it from the program context from then on.
+    void changeDatabase(QObject* sender);
 
     // Creating what is missing and bringing the tables of the base up to date.
     void Proverka_file(QObject* sender);
@@ -74,6 +79,7 @@ private:
     void placeBlocks();
     void showProblems(const QStringList& problems);
     void defineTableTags();
+    void openDatabaseIni();
 
     QWidget* m_client = nullptr;
     QLabel* Image1 = nullptr;

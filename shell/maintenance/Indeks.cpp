@@ -2,11 +2,10 @@
 
 #include "platform/dbf/DbfError.h"
 #include "platform/files/Paths.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/context/IniSetup.h"
+#include "shell/context/ProgramContext.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,24 +51,13 @@ const char* pictureName(int kind)
 
 } // namespace
 
-TfIndeks::TfIndeks(QWidget* parent) : vorn::WorkingWindow(parent)
+TfIndeks::TfIndeks(QWidget* parent)
+    : vorn::MaintenanceWindow(parent, QStringLiteral("fIndeks"), QStringLiteral("Выберите базы для индексации или упаковки"))
 {
-    setObjectName(QStringLiteral("fIndeks"));
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* layout = new QVBoxLayout(panel);
-    layout->setSpacing(2);
-
-    auto* heading = new QLabel(QStringLiteral("Выберите базы для индексации или упаковки"), panel);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-
+    QFrame* area = panel();
+    const QFont bold = boldFont();
     auto box = [&](const char* name, const QString& caption) {
-        auto* b = new QCheckBox(caption, panel);
+        auto* b = new QCheckBox(caption, area);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(bold);
         return b;
@@ -96,9 +84,9 @@ TfIndeks::TfIndeks(QWidget* parent) : vorn::WorkingWindow(parent)
             column->addWidget(tables[i].group == TableGroup::Address ? RzCheckBox1 : RzCheckBox3);
         }
         auto* row = new QHBoxLayout;
-        auto* pic = new QLabel(panel);
+        auto* pic = new QLabel(area);
         pic->setFixedSize(kPictureSize, kPictureSize);
-        auto* caption = new QLabel(tables[i].caption, panel);
+        auto* caption = new QLabel(tables[i].caption, area);
         caption->setFont(small);
         row->addWidget(pic);
         row->addWidget(caption, 1);
@@ -110,33 +98,23 @@ TfIndeks::TfIndeks(QWidget* parent) : vorn::WorkingWindow(parent)
     right->addStretch();
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
-    layout->addLayout(columns, 1);
-    layout->addWidget(RzCheckBox9);
+    content()->addLayout(columns, 1);
+    content()->addWidget(RzCheckBox9);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    RzBitBtn1 = new vorn::Button(QStringLiteral("RzBitBtn1"), QStringLiteral("Индексация"), panel);
-    RzBitBtn3 = new vorn::Button(QStringLiteral("RzBitBtn3"), QStringLiteral("Упаковка"), panel);
-    RzBitBtn2 = new vorn::Button(QStringLiteral("RzBitBtn2"), QStringLiteral("Выход"), panel);
-    buttons->addWidget(RzBitBtn1);
-    buttons->addWidget(RzBitBtn3);
-    buttons->addWidget(RzBitBtn2);
-    layout->addLayout(buttons);
+    RzBitBtn1 = addButton(QStringLiteral("RzBitBtn1"), QStringLiteral("Индексация"), [this] { RzButton1Click(); });
+    RzBitBtn3 = addButton(QStringLiteral("RzBitBtn3"), QStringLiteral("Упаковка"), [this] { RzButton3Click(); });
+    RzBitBtn2 = addExitButton(QStringLiteral("RzBitBtn2"), [this] { RzButton2Click(); });
 
     // Setting a box's state by code runs its handler as a click does.
     connect(RzCheckBox1, &QCheckBox::toggled, this, &TfIndeks::RzCheckBox1Click);
     connect(RzCheckBox2, &QCheckBox::toggled, this, &TfIndeks::RzCheckBox2Click);
     connect(RzCheckBox3, &QCheckBox::toggled, this, &TfIndeks::RzCheckBox3Click);
     connect(RzCheckBox9, &QCheckBox::toggled, this, &TfIndeks::RzCheckBox9Click);
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TfIndeks::RzButton1Click);
-    connect(RzBitBtn3, &QPushButton::clicked, this, &TfIndeks::RzButton3Click);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &TfIndeks::RzButton2Click);
 }
 
 void TfIndeks::formShow()
 {
-    const vorn::IniFile programIni(vorn::pathForNew(ProgramPath, QStringLiteral("Vorn_gorv.ini")));
-    BasePath = vorn::databasePathFrom(programIni, ProgramPath);
+    BasePath = vorn::programContext().databasePath();
     RzCheckBox1->setFocus();
     for (int row = 0; row < m_pictures.size(); ++row)
         setPicture(row, Picture::Minus);
@@ -189,13 +167,6 @@ bool TfIndeks::anyGroup() const
     return RzCheckBox1->isChecked() || RzCheckBox2->isChecked() || RzCheckBox3->isChecked();
 }
 
-void TfIndeks::setIdle(bool idle)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{RzBitBtn1, RzBitBtn2, RzBitBtn3, RzCheckBox1, RzCheckBox2,
-                                                      RzCheckBox3, RzCheckBox9})
-        w->setEnabled(idle);
-}
-
 void TfIndeks::markChosenGroups()
 {
     for (TableGroup g : {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers})
@@ -204,7 +175,7 @@ void TfIndeks::markChosenGroups()
 
 bool TfIndeks::runOverTables(bool pack)
 {
-    vorn::Reorganizer reorganizer(vorn::TableCatalogue::standard(), ProgramPath, BasePath);
+    vorn::Reorganizer reorganizer(vorn::TableCatalogue::standard(), vorn::programContext().programPath(), BasePath);
     reorganizer.setWaitStep(&vorn::keepPainting);
     const QList<vorn::ReorganisedTable>& tables = vorn::reorganisedTables();
     for (TableGroup group : {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}) {
@@ -235,34 +206,33 @@ bool TfIndeks::runOverTables(bool pack)
 
 void TfIndeks::RzButton1Click()
 {
-    m_completed = false;
     if (!anyGroup()) {
-        vorn::warn(QStringLiteral("Для начала индексации баз\rнеобходимо выбрать базы,\rкоторые необходимо индексировать!"));
+        refuseRun(QStringLiteral("Для начала индексации баз\rнеобходимо выбрать базы,\rкоторые необходимо индексировать!"));
         return;
     }
     vorn::keepPainting();
-    setIdle(false);
-    markChosenGroups();
-    m_completed = runOverTables(false);
-    if (m_completed && AutoMode == 0)
-        vorn::warn(QStringLiteral("Индексация завершена!"));
-    setIdle(true);
+    run(
+        [this] {
+            markChosenGroups();
+            return runOverTables(false);
+        },
+        QStringLiteral("Индексация завершена!"));
 }
 
 void TfIndeks::RzButton3Click()
 {
-    m_completed = false;
     if (!anyGroup()) {
-        vorn::warn(QStringLiteral("Для начала упаковки баз\rнеобходимо выбрать базы,\rкоторые необходимо упаковывать!"));
+        refuseRun(QStringLiteral("Для начала упаковки баз\rнеобходимо выбрать базы,\rкоторые необходимо упаковывать!"));
         return;
     }
-    setIdle(false);
-    markChosenGroups();
-    if (runOverTables(true)) {
+    const bool packed = run([this] {
+        markChosenGroups();
+        return runOverTables(true);
+    });
+    if (packed) {
         vorn::warn(QStringLiteral("После упаковки необходима индексация!\rСейчас она и будет запущена!"));
         RzButton1Click();
     }
-    setIdle(true);
 }
 
 void TfIndeks::RzButton2Click()
@@ -270,26 +240,16 @@ void TfIndeks::RzButton2Click()
     leave();
 }
 
-bool TfIndeks::drive(QWidget* parent, const QString& programPath, int autoMode,
-                     const QList<TableGroup>& groups, Run run)
+bool TfIndeks::drive(QWidget* parent, int autoMode, const QList<TableGroup>& groups, Run run)
 {
-    auto* window = vorn::childWindow<TfIndeks>(parent);
-    window->AutoMode = autoMode;
-    window->ProgramPath = programPath;
-    window->show();
-    if (groups.size() == 3) {
-        window->RzCheckBox9->setChecked(true);
-    } else {
-        for (TableGroup g : groups)
-            window->boxOf(g)->setChecked(true);
-    }
-    window->update();
-    vorn::keepPainting();
-    if (run == Run::Index)
-        window->RzButton1Click();
-    else
-        window->RzButton3Click();
-    const bool completed = window->m_completed;
-    window->RzButton2Click();
-    return completed;
+    const auto choose = [&groups](TfIndeks& window) {
+        if (groups.size() == 3) {
+            window.RzCheckBox9->setChecked(true);
+        } else {
+            for (TableGroup g : groups)
+                window.boxOf(g)->setChecked(true);
+        }
+    };
+    return MaintenanceWindow::drive<TfIndeks>(parent, autoMode, choose,
+                                              run == Run::Index ? &TfIndeks::RzButton1Click : &TfIndeks::RzButton3Click);
 }

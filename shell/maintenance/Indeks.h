@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/WorkingWindow.h"
+#include "shell/kit/MaintenanceWindow.h"
 #include "shell/maintenance/Reorganizer.h"
 
 #include <QList>
@@ -8,22 +8,14 @@
 class QCheckBox;
 class QLabel;
 
-namespace vorn {
-class Button;
-}
-
-// "Реорганизация базы": rebuilds the index files of the chosen groups of tables and packs them.
-class TfIndeks : public vorn::WorkingWindow
+// "Реорганизация базы": rebuilds the index files of the chosen groups of tables and packs them,
+// in the folder of the current base and the program's address folder.
+class TfIndeks : public vorn::MaintenanceWindow
 {
     Q_OBJECT
 
 public:
     explicit TfIndeks(QWidget* parent);
-
-    // 1 when driven by the migration or the address import: no closing "done" message.
-    int AutoMode = 0;
-    // Set by the caller: the program folder (KLADR and the program INI are in it).
-    QString ProgramPath;
 
     QCheckBox* RzCheckBox2 = nullptr; // "Информационная база данных"
     QCheckBox* RzCheckBox1 = nullptr; // "Классификатор адресов"
@@ -47,8 +39,7 @@ public:
     // Drives the window by code: shown with the groups ticked, one run, then left. False
     // when the run ended at an error (the user has been told which table).
     enum class Run { Index, Pack };
-    static bool drive(QWidget* parent, const QString& programPath, int autoMode,
-                      const QList<vorn::TableGroup>& groups, Run run);
+    static bool drive(QWidget* parent, int autoMode, const QList<vorn::TableGroup>& groups, Run run);
 
 protected:
     void formShow() override;
@@ -59,14 +50,12 @@ private:
     QCheckBox* boxOf(vorn::TableGroup group) const;
     void showGroup(vorn::TableGroup group, bool chosen);
     void setPicture(int row, Picture picture);
-    void setIdle(bool idle);
     bool anyGroup() const;
     void markChosenGroups();
     // False when a table failed; the user has been told which.
     bool runOverTables(bool pack);
 
     QString BasePath;
-    bool m_completed = false; // the last run went to its end
     QList<QLabel*> m_pictures;
     QList<Picture> m_shown;
 };

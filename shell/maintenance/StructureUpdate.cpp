@@ -31,11 +31,11 @@ bool StructureUpdate::followUp()
 {
     warn(QStringLiteral("После обновления структуры баз данных\rнеобходима упаковка и индексация.\r"
                         "Сейчас она будет запущена автоматически."));
-    if (!TfIndeks::drive(m_mainWindow, m_programPath, 1,
-                         {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}, TfIndeks::Run::Pack))
+    if (!TfIndeks::drive(m_mainWindow, 1, {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers},
+                         TfIndeks::Run::Pack))
         return false;
     warn(QStringLiteral("Сейчас будет произведена\rсинхронизация классификаторов."));
-    if (!TfSinch_klas::driveAfterMigration(m_mainWindow, m_programPath, m_databasePath))
+    if (!TfSinch_klas::driveAfterMigration(m_mainWindow))
         return false;
     if (m_massServiceType) {
         warn(QStringLiteral("Сейчас будет произведено массовое\rопределение типа стажа для форм СЗВ-6."));
@@ -52,7 +52,7 @@ void StructureUpdate::checkAddressIndexes()
         if (!kladr.isEmpty() && !findExisting(kladr, QString::fromUtf16(name)).isEmpty())
             continue;
         warn(QStringLiteral("Необходима индексация классификатора адресов.\rСейчас она будет запущена автоматически."));
-        TfIndeks::drive(m_mainWindow, m_programPath, 1, {TableGroup::Address}, TfIndeks::Run::Index);
+        TfIndeks::drive(m_mainWindow, 1, {TableGroup::Address}, TfIndeks::Run::Index);
         return;
     }
 }

@@ -1,6 +1,8 @@
-#include "tests/shell/UiBaseFixture.h"
-
 #include "platform/dbf/DbfTable.h"
+#include "platform/files/Paths.h"
+#include "shell/tables/TableCatalogue.h"
+#include "shell/tables/TableCheck.h"
+#include "shell/testing/TestBase.h"
 #include "refbooks/ClassifierSync.h"
 #include "platform/ui/Button.h"
 #include "refbooks/Sinch_klas.h"
@@ -19,9 +21,13 @@ using namespace Qt::StringLiterals;
 namespace vorn::test {
 namespace {
 
-class ClassifierSyncTest : public UiBaseFixture
+class ClassifierSyncTest : public vorn::testing::BaseFixture
 {
 protected:
+    QString programPath() const { return base.programPath(); }
+    QString basePath() const { return base.databasePath(); }
+    QString etalonPath() const { return base.etalonPath(); }
+
     static const Classifier& classifierOf(const QString& caption)
     {
         for (const Classifier& c : classifiers())
@@ -318,13 +324,7 @@ TEST_F(ClassifierSyncTest, AMissingTemplateLeavesTheBaseTableAsItWas)
 class Sinch_klasTest : public ClassifierSyncTest
 {
 protected:
-    TfSinch_klas* open()
-    {
-        return ui.open<TfSinch_klas>(nullptr, [&](TfSinch_klas& w) {
-            w.ProgramPath = programPath();
-            w.DatabasePath = basePath();
-        });
-    }
+    TfSinch_klas* open() { return ui.open<TfSinch_klas>(); }
 };
 
 TEST_F(Sinch_klasTest, TheAllBoxTicksAndClearsEveryBox)
@@ -368,7 +368,7 @@ TEST_F(Sinch_klasTest, DrivenAfterTheMigrationItShowsNoMessageAndLeavesTheDictio
     }
     addRow(u"s_name.dbf"_s, {{u"name"_s, u"ЕВЛАМПИЙ"_s}});
     QPointer<TfSinch_klas> w = childWindow<TfSinch_klas>();
-    TfSinch_klas::driveAfterMigration(nullptr, programPath(), basePath());
+    TfSinch_klas::driveAfterMigration(nullptr);
     EXPECT_TRUE(ui.boxes().texts().isEmpty());
     EXPECT_EQ(rows(basePath(), u"s_name.dbf"_s, {u"name"_s}), QList<QStringList>{{u"ЕВЛАМПИЙ"_s}});
     EXPECT_TRUE(rows(basePath(), u"pfr.dbf"_s, {u"name"_s}).contains(QStringList{u"Мое управление"_s}));
@@ -380,7 +380,7 @@ TEST_F(Sinch_klasTest, AFailedClassifierIsReportedAndTheDriverLearnsOfIt)
 {
     QFile::remove(findExisting(etalonPath(), u"COUNTRY.DBF"_s));
     ui.boxes().push(box::accept);
-    EXPECT_FALSE(TfSinch_klas::driveAfterMigration(nullptr, programPath(), basePath()));
+    EXPECT_FALSE(TfSinch_klas::driveAfterMigration(nullptr));
     ASSERT_EQ(ui.boxes().texts().size(), 1);
     EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Не найден шаблон классификатора:"_s));
     EXPECT_EQ(openWindow<TfSinch_klas>(), nullptr);

@@ -1,11 +1,16 @@
 #include "IndexFileReader.h"
-#include "UiBaseFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include "platform/dbf/DbfTable.h"
+#include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/Button.h"
 #include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/maintenance/StructureUpdate.h"
+#include "shell/tables/TableCatalogue.h"
+#include "shell/tables/TableCheck.h"
+#include "shell/testing/TestBase.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,15 +21,16 @@ using namespace Qt::StringLiterals;
 namespace vorn::test {
 namespace {
 
-using testing::UiHarness;
+using vorn::testing::UiHarness;
 
-class IndeksTest : public UiBaseFixture
+class IndeksTest : public vorn::testing::BaseFixture
 {
 protected:
-    TfIndeks* open()
-    {
-        return ui.open<TfIndeks>(nullptr, [&](TfIndeks& w) { w.ProgramPath = programPath(); });
-    }
+    TfIndeks* open() { return ui.open<TfIndeks>(); }
+
+    QString programPath() const { return base.programPath(); }
+    QString basePath() const { return base.databasePath(); }
+    QString kladrPath() const { return base.kladrPath(); }
 
     QStringList pictures(const TfIndeks* w) const
     {
@@ -100,8 +106,7 @@ TEST_F(IndeksTest, PackingInAutomaticModePacksReindexesAndShowsOnlyThePackMessag
     addDeletedRow(basePath(), u"pfr.dbf"_s);
     addDeletedRow(kladrPath(), u"street.dbf"_s);
     ui.boxes().push(box::accept);
-    TfIndeks::drive(nullptr, programPath(), 1, {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers},
-                    TfIndeks::Run::Pack);
+    TfIndeks::drive(nullptr, 1, {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}, TfIndeks::Run::Pack);
     EXPECT_EQ(ui.boxes().texts(), QStringList{u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s});
     EXPECT_EQ(openWindow<TfIndeks>(), nullptr);
     for (const auto& [folder, table] : {std::pair{basePath(), u"spisok.dbf"_s}, std::pair{basePath(), u"pfr.dbf"_s},
@@ -114,14 +119,12 @@ TEST_F(IndeksTest, PackingInAutomaticModePacksReindexesAndShowsOnlyThePackMessag
     EXPECT_EQ(count(kladrPath(), u"*.cdx"_s), 5);
 }
 
-TEST_F(IndeksTest, TheBaseIsTheFolderThatTheProgramIniNamesWhateverTheSpellingOfItsName)
+TEST_F(IndeksTest, TheBaseIsTheCurrentBaseOfTheProgram)
 {
     const QString other = QDir(programPath()).filePath(u"Base2"_s);
     ASSERT_EQ(TableCheck(TableCatalogue::standard(), programPath(), other).run(), QStringList());
     TableCatalogue::standard().defineTags(other, kladrPath());
-    ASSERT_TRUE(QFile::remove(QDir(programPath()).filePath(u"Vorn_gorv.ini"_s)));
-    IniFile ini(QDir(programPath()).filePath(u"VORN_GORV.INI"_s));
-    ASSERT_TRUE(ini.writeString(u"Setup"_s, u"PathDatabase"_s, other));
+    programContext().setDatabasePath(other); // as the main window does when the base changes
     for (const QString& folder : {basePath(), other})
         ASSERT_TRUE(QFile::remove(QDir(folder).filePath(u"spisok.mdx"_s)));
 
@@ -181,7 +184,7 @@ protected:
 
 TEST_F(StructureUpdateTest, CurrentTablesWithAMissingAddressIndexRunOnlyTheAddressReindex)
 {
-    TfIndeks::drive(nullptr, programPath(), 1, {TableGroup::Address}, TfIndeks::Run::Index);
+    TfIndeks::drive(nullptr, 1, {TableGroup::Address}, TfIndeks::Run::Index);
     QFile::remove(QDir(kladrPath()).filePath(u"region.cdx"_s));
     ui.boxes().push(box::accept);
     run();

@@ -5,7 +5,7 @@
 #include "refbooks/Sinch_klas.h"
 
 #include "platform/ini/IniFile.h"
-#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/testing/UiHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -218,11 +218,11 @@ QList<QAction*> commandItems(const QList<QAction*>& actions)
 // Sees the previews of the report engine instead of showing them while it lives.
 class PreviewCatcher {
 public:
-    explicit PreviewCatcher(vorn::Report::PreviewInterceptor interceptor)
+    explicit PreviewCatcher(vorn::PreviewInterceptor interceptor)
     {
-        vorn::Report::setPreviewInterceptor(std::move(interceptor));
+        vorn::setPreviewInterceptor(std::move(interceptor));
     }
-    ~PreviewCatcher() { vorn::Report::setPreviewInterceptor({}); }
+    ~PreviewCatcher() { vorn::setPreviewInterceptor({}); }
     PreviewCatcher(const PreviewCatcher&) = delete;
     PreviewCatcher& operator=(const PreviewCatcher&) = delete;
 };
@@ -361,8 +361,6 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     TfSinch_klas* sync = vorn::openWindow<TfSinch_klas>();
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(sync->AutoMode, 0);
-    EXPECT_EQ(sync->ProgramPath, window->ProgramPath);
-    EXPECT_EQ(sync->DatabasePath, window->DatabasePath);
     sync->RzBitBtn1Click();
     UiHarness::settle();
 
@@ -371,7 +369,6 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
     ASSERT_NE(reorganisation, nullptr);
     EXPECT_EQ(reorganisation->AutoMode, 0);
-    EXPECT_EQ(reorganisation->ProgramPath, window->ProgramPath);
 }
 
 TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
@@ -386,7 +383,7 @@ TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
     EXPECT_TRUE(boxes.lastText().startsWith(u"Не найден файл справки"_s)) << boxes.lastText().toStdString();
 
     window->show();
-    window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true);
+    ASSERT_TRUE(window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true));
     boxes.push(2); // the closing question answered "Отменить"
     action(u"ActExit"_s)->trigger();
     EXPECT_EQ(boxes.lastText(), u"Вы действительно хотите выйти\rиз программы \"Vorn_gorv\"?"_s);
@@ -408,9 +405,10 @@ TEST_F(MainMenu, Rsv2FormsAreForIndividualEntrepreneursOnly)
     vorn::IniFile& ini = *window->DatabaseIni;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tip.value_or(u"(missing)"_s).toStdString());
-        ini.deleteKey(u"Rekviz"_s, u"Tip"_s);
-        if (c.tip)
-            ini.writeString(u"Rekviz"_s, u"Tip"_s, *c.tip);
+        ASSERT_TRUE(ini.deleteKey(u"Rekviz"_s, u"Tip"_s));
+        if (c.tip) {
+            ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Tip"_s, *c.tip));
+        }
         EXPECT_EQ(vorn::mayOpenRsv2(ini), c.opens);
 
         bool opened = false;
@@ -483,9 +481,13 @@ TEST_F(MainMenu, Screenshot)
     UiHarness::settle();
     const QString out = QDir(vorn::test::programDir()).filePath(u"../tests/screenshots"_s);
     QDir().mkpath(out);
-    EXPECT_TRUE(window->grab().toImage().save(QDir(out).filePath(u"main-menu.png"_s)));
+    // The files are kept for a look by eye; the pictures are what the test is about.
+    const auto colours = [](const QImage& image) { return image.convertToFormat(QImage::Format_Indexed8).colorCount(); };
+    const QImage whole = window->grab().toImage();
+    EXPECT_GT(colours(whole.copy(bar().geometry())), 2) << "the bar shows its captions";
+    whole.save(QDir(out).filePath(u"main-menu.png"_s));
 
-    // Each top-level menu opened beside the bar.
+    // Each top-level menu opened beside the bar, one line per item.
     int index = 0;
     for (QAction* top : bar().actions()) {
         QMenu* menu = top->menu();
@@ -493,7 +495,12 @@ TEST_F(MainMenu, Screenshot)
             continue;
         menu->popup(window->mapToGlobal(bar().actionGeometry(top).bottomLeft()));
         UiHarness::settle();
-        EXPECT_TRUE(menu->grab().toImage().save(QDir(out).filePath(u"main-menu-%1.png"_s.arg(++index))));
+        const QImage picture = menu->grab().toImage();
+        SCOPED_TRACE(top->text().toStdString());
+        EXPECT_GT(colours(picture), 2) << "the items are drawn";
+        QAction* last = menu->actions().constLast();
+        EXPECT_GE(picture.height(), menu->actionGeometry(last).bottom()) << "every item is in the picture";
+        picture.save(QDir(out).filePath(u"main-menu-%1.png"_s.arg(++index)));
         menu->hide();
     }
 }

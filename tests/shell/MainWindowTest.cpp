@@ -1,6 +1,11 @@
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/tables/TableCatalogue.h"
+#include "shell/tables/TableCheck.h"
 
+#include "platform/dbf/DbfTable.h"
+#include "platform/dbf/DbfTagCatalog.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Panels.h"
@@ -95,6 +100,38 @@ TEST_F(MainWindow, AnExistingProgramIniInAnyCaseIsKept)
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Memory"))); // not recreated
 }
 
+TEST_F(MainWindow, TheProgramContextFollowsTheStartAndAChangeOfBase)
+{
+    const QString second = path(QStringLiteral("bases/second"));
+    ASSERT_EQ(vorn::TableCheck(vorn::TableCatalogue::standard(), folder.path(), second).run(), QStringList());
+    vorn::DbfTagCatalog::instance().clear(); // the program has not met that base yet
+
+    auto window = start();
+    const vorn::ProgramContext& context = vorn::programContext();
+    EXPECT_EQ(context.programPath(), window->ProgramPath);
+    EXPECT_EQ(context.databasePath(), window->DatabasePath);
+    EXPECT_EQ(context.tempPath(), window->TempPath);
+    EXPECT_EQ(context.version(), QStringLiteral("1.37"));
+    EXPECT_EQ(&context.programIni(), window->ProgramIni.get());
+    EXPECT_EQ(&context.databaseIni(), window->DatabaseIni.get());
+
+    ASSERT_TRUE(window->ProgramIni->writeString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), second));
+    window->changeDatabase(window.get());
+    EXPECT_EQ(window->DatabasePath, second);
+    EXPECT_EQ(context.databasePath(), second);
+    EXPECT_EQ(&context.databaseIni(), window->DatabaseIni.get());
+    const QString databaseIni = vorn::findExisting(second, QStringLiteral("Vorn.ini"));
+    EXPECT_FALSE(databaseIni.isEmpty()) << "the new base's INI is made";
+    EXPECT_EQ(context.databaseIni().fileName(), databaseIni);
+    vorn::DbfTable spisok; // the tags of the new base's tables are known
+    spisok.open(second, QStringLiteral("spisok.dbf"));
+    EXPECT_NO_THROW(spisok.setIndexName(QStringLiteral("fio")));
+    spisok.close();
+
+    window.reset();
+    EXPECT_FALSE(context.hasDatabaseIni()) << "the INI files went with the main window";
+}
+
 TEST_F(MainWindow, TheRoadRunsOnceOnly)
 {
     auto window = start();
@@ -145,7 +182,7 @@ TEST_F(MainWindow, ClosingAsksUnlessSwitchedOff)
     EXPECT_TRUE(window->close());
 
     window->show();
-    window->ProgramIni->writeBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), false);
+    ASSERT_TRUE(window->ProgramIni->writeBool(QStringLiteral("Memory"), QStringLiteral("Is_Exit"), false));
     boxes.forgetShown();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -322,11 +359,19 @@ TEST_F(MainWindow, ScreenshotShowsTheMenuBar)
     window->resize(1024, 700);
     UiHarness::settle();
     const QImage image = window->grab().toImage();
-    EXPECT_FALSE(image.isNull());
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(window->ActionMainMenuBar1->isVisible());
+    // The client area shows its colour beside the splash, and the menu bar its captions.
+    const QWidget* client = window->centralWidget();
+    const QPoint corner = client->mapTo(window.get(), QPoint(2, client->height() - 3));
+    EXPECT_EQ(image.pixelColor(corner * image.devicePixelRatio()), QColor(210, 202, 172));
+    const QImage bar = image.copy(QRect(window->ActionMainMenuBar1->geometry().topLeft() * image.devicePixelRatio(),
+                                        window->ActionMainMenuBar1->size() * image.devicePixelRatio()));
+    EXPECT_GT(bar.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "captions are drawn";
+    // Kept for a look by eye; the picture, not the file, is what the test is about.
     const QString out = QDir(vorn::test::programDir()).filePath(QStringLiteral("../tests/screenshots"));
     QDir().mkpath(out);
-    EXPECT_TRUE(image.save(QDir(out).filePath(QStringLiteral("main-window.png"))));
-    EXPECT_TRUE(window->ActionMainMenuBar1->isVisible());
+    image.save(QDir(out).filePath(QStringLiteral("main-window.png")));
 }
 
 #include "MainWindowTest.moc"

@@ -14,23 +14,27 @@ namespace {
 
 using testing::UiHarness;
 
-// Renders what the user would see into PNG files beside the test program, for a look by eye.
-QString screenshotFile(const QString& name)
-{
-    QDir folder(QCoreApplication::applicationDirPath());
-    folder.mkpath(QStringLiteral("screenshots"));
-    return folder.filePath(QStringLiteral("screenshots/") + name);
-}
-
-void expectRendered(QWidget& widget, const QString& name)
+// Renders what the user would see; the picture is kept beside the test program for a look by
+// eye, and the test is about the picture, not the file.
+QImage rendered(QWidget& widget, const QString& name)
 {
     const QImage image = widget.grab().toImage();
-    ASSERT_FALSE(image.isNull()) << name.toStdString();
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_EQ(image.size(), widget.size() * widget.devicePixelRatio());
     EXPECT_GT(image.convertToFormat(QImage::Format_Indexed8).colorCount(), 2) << "more than a blank area";
-    const QString file = screenshotFile(name);
-    ASSERT_TRUE(image.save(file, "PNG")) << file.toStdString();
-    EXPECT_FALSE(QImage(file).isNull());
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.mkpath(QStringLiteral("screenshots"));
+    image.save(folder.filePath(QStringLiteral("screenshots/") + name), "PNG");
+    return image;
+}
+
+bool holdsColour(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
 }
 
 TEST(Screenshot, QuestionBoxAndGridRenderToPng)
@@ -38,7 +42,8 @@ TEST(Screenshot, QuestionBoxAndGridRenderToPng)
     UiHarness ui;
     ui.boxes().push(box::cancel);
     EXPECT_FALSE(confirm(QStringLiteral("Вы действительно хотите\rудалить индивидуальные сведения\rза 2010 год?")));
-    expectRendered(*fWarning2(), QStringLiteral("warning2.png"));
+    const QImage box = rendered(*fWarning2(), QStringLiteral("warning2.png"));
+    EXPECT_TRUE(holdsColour(box, QColor(0, 0, 128))) << "the navy frame and text";
 
     MemDataset persons({FieldDef{QStringLiteral("snils"), FieldType::String, 14, 0, QString()},
                         FieldDef{QStringLiteral("family"), FieldType::String, 40, 0, QString()},
@@ -57,7 +62,9 @@ TEST(Screenshot, QuestionBoxAndGridRenderToPng)
     grid.setRowColour([](const Dataset& ds) {
         return ds.asBool(QStringLiteral("check")) ? QColor(166, 202, 240) : QColor();
     });
-    expectRendered(grid, QStringLiteral("grid.png"));
+    persons.last(); // the marked row is not the selected one
+    const QImage picture = rendered(grid, QStringLiteral("grid.png"));
+    EXPECT_TRUE(holdsColour(picture, QColor(166, 202, 240))) << "the marked row's colour";
 }
 
 } // namespace

@@ -21,26 +21,31 @@ QString programDir()
     return QStringLiteral(VORN_PROGRAM_DIR);
 }
 
-bool copyBuiltTemplates(const QString& etalonFolder)
+bool copyFolder(const QString& from, const QString& to)
 {
-    const QDir from(QDir(programDir()).filePath(QStringLiteral("ETALON")));
-    const QDir to(etalonFolder);
-    if (!from.exists() || !to.mkpath(QStringLiteral(".")))
+    const QDir source(from);
+    const QDir target(to);
+    if (!source.exists() || !target.mkpath(QStringLiteral(".")))
         return false;
-    for (QDirIterator it(from.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QDirIterator it(source.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString path = it.next();
-        const QString target = to.filePath(from.relativeFilePath(path));
+        const QString copy = target.filePath(source.relativeFilePath(path));
         if (it.fileInfo().isDir()) {
-            if (!to.mkpath(target))
+            if (!target.mkpath(copy))
                 return false;
             continue;
         }
-        QFile::remove(target);
-        if (!QFile::copy(path, target))
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy))
             return false;
     }
     return true;
+}
+
+bool copyBuiltTemplates(const QString& etalonFolder)
+{
+    return copyFolder(QDir(programDir()).filePath(QStringLiteral("ETALON")), etalonFolder);
 }
 
 } // namespace vorn::test

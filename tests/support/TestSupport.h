@@ -10,6 +10,9 @@ QString sourceDir();
 QString fixture(const QString& relativePath);
 // The program folder the build lays out (ETALON, report, ...).
 QString programDir();
+// Copies the files of a folder, with its subfolders, into another, which is made when
+// missing; files there of the same names are replaced. False when a file cannot be copied.
+bool copyFolder(const QString& from, const QString& to);
 // Copies the templates the build wrote (ETALON of the program folder, with its subfolders)
 // into the folder, which is made when missing; false when a file cannot be copied.
 bool copyBuiltTemplates(const QString& etalonFolder);

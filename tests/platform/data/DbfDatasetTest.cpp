@@ -83,26 +83,49 @@ TEST_F(DbfDatasetTest, ShowsFieldsAndTheLiveRowsInPhysicalOrder)
     EXPECT_TRUE(ds.eof());
 }
 
-TEST_F(DbfDatasetTest, TagServesSeekAndRange)
+TEST_F(DbfDatasetTest, TagServesSeekAndRangeByFieldValues)
 {
     ds.setIndexName(u"num_nzap"_s);
     EXPECT_EQ(walk(u"n_zap"_s), (QList<qint64>{1, 2, 1}));
     EXPECT_EQ(walk(u"num_doc"_s), (QList<qint64>{10, 10, 20}));
 
-    EXPECT_TRUE(ds.findKey({u"       10 2"_s}));
+    EXPECT_TRUE(ds.findKey({10, 2}));
     EXPECT_EQ(ds.asInteger(u"n_zap"_s), 2);
-    EXPECT_FALSE(ds.findKey({u"       10 5"_s}));
+    EXPECT_FALSE(ds.findKey({10, 5}));
     EXPECT_EQ(ds.asInteger(u"n_zap"_s), 2); // stays
-    EXPECT_TRUE(ds.findNearest({u"       15"_s}));
+    EXPECT_TRUE(ds.findKey({20}));          // the first key that begins with it
+    EXPECT_EQ(ds.asInteger(u"num_doc"_s), 20);
+    EXPECT_TRUE(ds.findKey({10}));
+    EXPECT_EQ(ds.asInteger(u"n_zap"_s), 1);
+    EXPECT_TRUE(ds.findNearest({15}));
     EXPECT_EQ(ds.asInteger(u"num_doc"_s), 20);
 
     QSignalSpy scrolled(&ds, &Dataset::afterScroll);
-    ds.setRange({u"       10  "_s}, {u"       1099"_s});
+    ds.setRange({10}, {10});
     EXPECT_GE(scrolled.count(), 1);
-    EXPECT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(ds.asInteger(u"num_doc"_s), 10);
+    EXPECT_EQ(walk(u"n_zap"_s), (QList<qint64>{1, 2}));
+    ds.setRange({10, 2}, {20, 1});
+    EXPECT_EQ(walk(u"num_doc"_s), (QList<qint64>{10, 20}));
     ds.cancelRange();
     EXPECT_EQ(ds.recordCount(), 3);
+
+    ds.setIndexName(u"us_tr"_s);
+    EXPECT_TRUE(ds.findKey({u"МКС"_s})); // padded to its field
+    EXPECT_EQ(ds.asInteger(u"num_doc"_s), 10);
+    EXPECT_FALSE(ds.findKey({u"МК"_s}));
+
+    // A value of the wrong kind is refused, never taken as a key that finds nothing.
+    ds.setIndexName(u"num_nzap"_s);
+    for (const QVariantList& wrong : {QVariantList{u"10"_s}, QVariantList{10, 2, 3}}) {
+        try {
+            ds.setRange(wrong, wrong);
+            ADD_FAILURE() << wrong.size();
+        } catch (const DatasetError& error) {
+            EXPECT_EQ(error.kind(), DatasetError::Kind::BadValue);
+            EXPECT_TRUE(error.message().contains(u"szv6s"_s, Qt::CaseInsensitive)) << error.what();
+        }
+    }
+    EXPECT_EQ(ds.recordCount(), 3); // no range was set
 }
 
 TEST_F(DbfDatasetTest, FilterAndEditingGoThroughTheTable)

@@ -113,3 +113,59 @@ TEST(DbfKey, BadExpressionsAreRefusedWithTheirText)
         }
     }
 }
+
+TEST(DbfKey, KeysFromValuesAreBuiltAsTheRecordsKeys)
+{
+    struct Case {
+        QString expression;
+        QVariantList values;
+        QByteArray key;
+    };
+    const Case cases[] = {
+        {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {42, 2011, QStringLiteral("ИСХД")},
+         "       422011" + cp1251(QStringLiteral("ИСХД"))},
+        {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {42}, "       42"}, // the leading part
+        {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {qint64(42), 2011.0}, "       422011"},
+        {QStringLiteral("tip_sved+family"), {QStringLiteral("КО")}, cp1251(QStringLiteral("КО  "))}, // padded
+        {QStringLiteral("UPPER(substr(family,1,6))"), {QStringLiteral("ёлкин-Иванов")}, cp1251(QStringLiteral("ЁЛКИН-"))},
+        {QStringLiteral("str(num,9)+dtos(d_zay)"), {7, QDate(2024, 1, 31)}, "        720240131"},
+        {QStringLiteral("str(num,9)+dtos(d_zay)"), {QVariant(), QDate()}, "        0        "}, // blanks
+        {QStringLiteral("num"), {10}, DbfKeyExpression::numberKey(10)},
+        {QStringLiteral("num"), {}, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        const DbfKeyExpression e = DbfKeyExpression::compile(c.expression, layout(), false, QStringLiteral("t.dbf"));
+        EXPECT_EQ(e.keyOfValues(c.values, QStringLiteral("t.dbf")), c.key) << c.expression.toStdString();
+    }
+    // A value's key is the key of a record holding it.
+    const DbfKeyExpression oem = DbfKeyExpression::compile(QStringLiteral("tip_sved"), layout(), true, QString());
+    EXPECT_EQ(oem.keyOfValues({QStringLiteral("ЯяЁё")}, QString()),
+              keyOf(QStringLiteral("tip_sved"), record({QString(), QString(), QStringLiteral("ЯяЁё")}, Codepage::Cp866), true));
+}
+
+TEST(DbfKey, ValuesOfTheWrongKindAreRefused)
+{
+    struct Case {
+        const char* expression;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"STR(num,9)+tip_sved", {QStringLiteral("42")}},       // text for a number
+        {"tip_sved", {42}},                                     // number for text
+        {"dtos(d_zay)", {QStringLiteral("20240131")}},          // text for a date
+        {"STR(num,9)", {1, 2}},                                 // more values than fields
+        {"STR(period,4)", {123456}},                            // does not fit its field
+    };
+    for (const Case& c : cases) {
+        const QString expression = QString::fromLatin1(c.expression);
+        const DbfKeyExpression e = DbfKeyExpression::compile(expression, layout(), false, QStringLiteral("t.dbf"));
+        try {
+            e.keyOfValues(c.values, QStringLiteral("t.dbf"));
+            ADD_FAILURE() << c.expression;
+        } catch (const DbfError& error) {
+            EXPECT_EQ(error.kind(), DbfError::Kind::BadValue) << c.expression;
+            EXPECT_TRUE(error.message().contains(QStringLiteral("t.dbf"))) << error.what();
+            EXPECT_TRUE(error.message().contains(expression)) << error.what();
+        }
+    }
+}

@@ -1,4 +1,4 @@
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "tests/platform/report/ReportFixtures.h"
 
 #include <QAction>
@@ -155,16 +155,16 @@ TEST_F(PreviewTest, ShowPreviewIsModalAndMaximised)
         EXPECT_EQ(preview->pageCount(), m_report.pageCount());
         click(*preview, QStringLiteral("Закрыть"));
     });
-    m_report.showPreview();
+    showPreview(m_report);
     EXPECT_TRUE(seen);
 }
 
 TEST_F(PreviewTest, InterceptorSeesThePreviewInsteadOfTheWindow)
 {
     int pages = 0;
-    Report::setPreviewInterceptor([&](const Report& report) { pages = report.pageCount(); });
-    m_report.showPreview();
-    Report::setPreviewInterceptor({});
+    setPreviewInterceptor([&](const Report& report) { pages = report.pageCount(); });
+    showPreview(m_report);
+    setPreviewInterceptor({});
     EXPECT_EQ(pages, m_report.pageCount());
 }
 

@@ -84,6 +84,29 @@ TEST(Report, PreparesTheSampleWithAddedReplacedAndEmptiedMemos)
         "Руководитель:\nДиректор\nСидоров С.С.\n"
         "Лист 1 из 1");
     EXPECT_EQ(report.pageTexts().value(0).toStdString(), expected.toStdString());
+    EXPECT_EQ(report.unknownNames(), QStringList());
+}
+
+TEST(Report, NamesThatNothingAnswersAreReported)
+{
+    auto persons = test::persons(2);
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
+    report.setVariable(QStringLiteral("Ispolnitel"), QStringLiteral("Петрова"));
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 0, QStringLiteral("frxDBDataset1"),
+             QStringLiteral("[frxDBDataset1.\"famly\"] [frxDBDataset1.\"name\"] [frxDBDataset2.\"num\"]"))
+        + band(QStringLiteral("TfrxReportSummary"), 40, QString(),
+               QStringLiteral("[ispolnitel] [Podpisal] [IIF(1 > 0, 'да', Otmetka)]"))));
+    report.prepare();
+    EXPECT_EQ(report.unknownNames(), (QStringList{QStringLiteral("frxDBDataset1.famly"), QStringLiteral("frxDBDataset2.num"),
+                                                  QStringLiteral("Podpisal"), QStringLiteral("Otmetka")}));
+    EXPECT_EQ(lines(report).value(0), QStringLiteral(" Имя1 "));
+
+    // A new preparation starts over.
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxReportTitle"), 0, QString(), QStringLiteral("[Date]"))));
+    report.prepare();
+    EXPECT_EQ(report.unknownNames(), QStringList());
 }
 
 TEST(Report, DetailKeptInStepByTheOwnerOfTheDatasets)

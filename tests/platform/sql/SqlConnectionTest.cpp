@@ -1,10 +1,12 @@
 #include "platform/data/MasterDetailLink.h"
 #include "platform/sql/DbfCatalog.h"
 #include "platform/sql/SqlConnection.h"
+#include "platform/sql/SqlQuery.h"
 
 #include "SqlFixture.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -225,6 +227,81 @@ TEST_F(SqlConnectionTest, FailuresNameTheProblem)
     EXPECT_FALSE(failure(u"SELECT 1; DROP TABLE spisok"_s).isEmpty());
     // The connection still works after a failure.
     EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 4);
+}
+
+TEST_F(SqlConnectionTest, ComplaintsAreInRussianAndNameTheStatementsTables)
+{
+    makePersons();
+    struct Case {
+        QString sql;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"SELECT famly FROM spisok"_s, u"Ошибка в запросе SQL к таблице spisok:\rнет поля famly"_s},
+        {u"SELECT s.num FROM spisok s, anket a WHERE num=1"_s,
+         u"Ошибка в запросе SQL к таблицам anket, spisok:\rполе num есть в нескольких таблицах запроса"_s},
+        {u"SELECT num FROM spisok WHERE"_s, u"Ошибка в запросе SQL к таблице spisok:\rтекст запроса оборван"_s},
+        {u"SELECT num FROM spisok ORDER num"_s,
+         u"Ошибка в запросе SQL к таблице spisok:\rошибка в тексте запроса рядом с «num»"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failure(c.sql), c.message) << c.sql.toStdString();
+}
+
+TEST_F(SqlConnectionTest, ATableFailureKeepsItsKind)
+{
+    makePersons();
+    DbfTable holder; // another user has the table to itself
+    holder.open(folder(), u"anket"_s, DbfTable::Access::Exclusive);
+    try {
+        query(u"SELECT s.num FROM spisok s, anket a WHERE a.num=s.num"_s);
+        ADD_FAILURE() << "a locked table was read";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.kind(), DatasetError::Kind::Locked);
+        EXPECT_TRUE(e.message().contains(u"anket"_s, Qt::CaseInsensitive)) << e.what();
+    }
+    holder.close();
+    try {
+        query(u"SELECT * FROM nosuch"_s);
+        ADD_FAILURE() << "a missing table was read";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.kind(), DatasetError::Kind::Missing);
+    }
+}
+
+TEST_F(SqlConnectionTest, AQueryRunsAgainInPlaceAndKeepsItsRow)
+{
+    makePersons();
+    SqlQuery persons;
+    persons.setFolder(folder());
+    persons.setSql(u"SELECT num, family FROM spisok WHERE num >= ? ORDER BY family"_s, {2});
+    persons.setKeyFields({u"num"_s});
+    persons.open();
+    QSignalSpy reloaded(&persons, &Dataset::rowsChanged);
+    ASSERT_EQ(persons.recordCount(), 3);
+    persons.setIndexFields({u"family"_s});
+    ASSERT_TRUE(persons.findKey({u"Ёлкин"_s}));
+
+    DbfTable spisok;
+    spisok.open(folder(), u"spisok"_s);
+    spisok.append();
+    spisok.setValue(u"num"_s, 6);
+    spisok.setValue(u"family"_s, u"Абрамов"_s);
+    spisok.post();
+    persons.requery();
+    EXPECT_EQ(persons.recordCount(), 4);
+    EXPECT_EQ(persons.asInteger(u"num"_s), 2) << "back on the row it stood on";
+    EXPECT_EQ(persons.indexFields(), QStringList{u"family"_s}) << "the same columns keep the index";
+    EXPECT_GE(reloaded.count(), 1) << "those bound to it see the new rows";
+
+    persons.setParams({5});
+    persons.requery();
+    EXPECT_EQ(persons.recordCount(), 2);
+    EXPECT_EQ(persons.asInteger(u"num"_s), 6) << "the kept row is gone: the first one";
+
+    persons.setSql(u"SELECT nosuch FROM spisok"_s);
+    EXPECT_THROW(persons.requery(), DatasetError);
+    EXPECT_EQ(persons.recordCount(), 2) << "a failed run leaves the rows";
 }
 
 TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)

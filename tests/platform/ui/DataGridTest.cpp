@@ -1,3 +1,4 @@
+#include "platform/data/DbfDataset.h"
 #include "platform/data/MemDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -226,6 +228,29 @@ TEST_F(DataGridTest, FrozenGridCatchesUpWhenThawed)
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(grid->isChecked(row, 0)) << row;
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+TEST(DataGridAlone, ShowsATableOpenedAfterItWasBound)
+{
+    QTemporaryDir folder;
+    DbfTable::create(folder.path(), QStringLiteral("spisok"), {{QStringLiteral("num"), 'N', 10, 0}, {QStringLiteral("check"), 'L', 1, 0}});
+    {
+        DbfTable table;
+        table.open(folder.path(), QStringLiteral("spisok"));
+        table.append();
+        table.setValue(0, 42);
+        table.post();
+    }
+    DbfDataset persons;
+    DataGrid grid(QStringLiteral("DBGridEh1"));
+    grid.setColumns({GridColumn::checkBoxColumn(QStringLiteral("check"), QStringLiteral(" ")),
+                     {QStringLiteral("num"), QStringLiteral("Номер")}});
+    grid.setDataset(&persons); // as a window binds its grids before its tables are opened
+    persons.open(folder.path(), QStringLiteral("spisok"));
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.cellText(0, 1), QStringLiteral("42"));
+    EXPECT_TRUE(grid.datasetModel()->setData(grid.datasetModel()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(persons.asBool(QStringLiteral("check")));
 }
 
 TEST(DataGridAlone, OutlivesItsDataset)

@@ -1,8 +1,11 @@
+#include "platform/data/MemDataset.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldBinding.h"
 #include "platform/ui/WorkingWindow.h"
 #include "platform/ui/testing/UiHarness.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -198,6 +201,63 @@ TEST_F(EditsTest, EnterMovesToTheNextControlThatTakesFocus)
     UiHarness::key(sum, Qt::Key_Enter);
     EXPECT_EQ(QApplication::focusWidget(), kind);
     EXPECT_EQ(first->text(), QStringLiteral("x"));
+}
+
+TEST_F(EditsTest, FieldBindingLoadsStoresAndSeesChanges)
+{
+    auto* family = add(new LineEdit(QStringLiteral("Edit_fam")));
+    auto* birth = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    auto* tabnum = add(new NumberEdit(QStringLiteral("RzNumericEdit1")));
+    auto* kind = add(new CodeComboBox(QStringLiteral("RzComboBox3")));
+    kind->addCoded(QStringLiteral("ИСХОДНАЯ"), QStringLiteral("ИСХД"));
+    kind->addCoded(QStringLiteral("КОРРЕКТИРУЮЩАЯ"), QStringLiteral("КОРР"));
+    auto* dismissed = add(new QCheckBox(QStringLiteral("Сотрудник уволен:")));
+    dismissed->setObjectName(QStringLiteral("RzCheckBox2"));
+    int handled = 0;
+    QObject::connect(family, &QLineEdit::textChanged, form, [&handled] { ++handled; });
+
+    MemDataset row({{QStringLiteral("family"), FieldType::String, 35, 0, {}},
+                    {QStringLiteral("d_birth"), FieldType::Date, 8, 0, {}},
+                    {QStringLiteral("tabnum"), FieldType::Integer, 9, 0, {}},
+                    {QStringLiteral("tip_sved"), FieldType::String, 4, 0, {}},
+                    {QStringLiteral("uvol"), FieldType::Logical, 1, 0, {}}});
+    row.setRows({{QStringLiteral("ИВАНОВ"), QDate(1970, 5, 1), 12, QStringLiteral("КОРР"), true}});
+
+    FieldBinding fields(form);
+    fields.bind(QStringLiteral("edit_fam"), QStringLiteral("family"));
+    fields.bind(QStringLiteral("DBDateTimeEditEh1"), QStringLiteral("d_birth"));
+    fields.bind(QStringLiteral("RzNumericEdit1"), QStringLiteral("tabnum"));
+    fields.bind(QStringLiteral("RzComboBox3"), QStringLiteral("tip_sved"));
+    fields.bind(dismissed, QStringLiteral("uvol"));
+    EXPECT_THROW(fields.bind(QStringLiteral("Edit_nam"), QStringLiteral("name")), std::logic_error);
+
+    fields.load(row);
+    EXPECT_EQ(family->text(), QStringLiteral("ИВАНОВ"));
+    EXPECT_EQ(birth->maskedText(), QStringLiteral("01.05.1970"));
+    EXPECT_EQ(tabnum->value(), 12);
+    EXPECT_EQ(kind->currentText(), QStringLiteral("КОРРЕКТИРУЮЩАЯ"));
+    EXPECT_TRUE(dismissed->isChecked());
+    EXPECT_EQ(handled, 0) << "loading runs no change handler";
+    EXPECT_FALSE(fields.changed());
+
+    UiHarness::setText(form, QStringLiteral("Edit_fam"), QStringLiteral("ИВАНОВА"));
+    UiHarness::setText(form, QStringLiteral("RzNumericEdit1"), QStringLiteral("40"));
+    EXPECT_TRUE(fields.changed());
+    row.edit();
+    fields.store(row);
+    row.post();
+    EXPECT_EQ(row.asString(QStringLiteral("family")), QStringLiteral("ИВАНОВА"));
+    EXPECT_EQ(row.value(QStringLiteral("tabnum")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(row.asInteger(QStringLiteral("tabnum")), 40);
+    EXPECT_EQ(row.asDate(QStringLiteral("d_birth")), QDate(1970, 5, 1));
+    EXPECT_EQ(row.asString(QStringLiteral("tip_sved")), QStringLiteral("КОРР"));
+
+    fields.clear();
+    EXPECT_TRUE(family->text().isEmpty());
+    EXPECT_TRUE(birth->isEmpty());
+    EXPECT_EQ(kind->currentIndex(), -1);
+    EXPECT_FALSE(dismissed->isChecked());
+    EXPECT_FALSE(fields.changed());
 }
 
 } // namespace

@@ -43,14 +43,22 @@ TEST(BoxAnswers, AnswersBoxesInOrderAndLogsTheirTexts)
     BoxAnswers answers;
     answers.push(1);
     answers.push(1);
-    showInfo(QStringLiteral("Предупреждение. Пустой номер пачки."));
-    showError(QStringLiteral("Ошибка\rчтения"));
+    showMessage(QStringLiteral("Предупреждение. Пустой номер пачки."));
+    showMessage(QStringLiteral("Ошибка\rчтения"));
 
     ASSERT_EQ(answers.shown().size(), 2);
-    EXPECT_EQ(answers.shown().at(0).kind, QStringLiteral("info"));
-    EXPECT_EQ(answers.shown().at(1).kind, QStringLiteral("error"));
+    EXPECT_EQ(answers.shown().at(0).kind, QStringLiteral("message"));
     EXPECT_EQ(answers.lastText(), QStringLiteral("Ошибка\rчтения"));
     EXPECT_EQ(answers.pending(), 0);
+}
+
+TEST(BoxAnswers, MessagesGoToTheBoxTheProgramInstalled)
+{
+    QStringList presented;
+    setMessagePresenter([&presented](const QString& text) { presented << text; });
+    showMessage(QStringLiteral("Таблица занята"));
+    setMessagePresenter({});
+    EXPECT_EQ(presented, QStringList{QStringLiteral("Таблица занята")});
 }
 
 TEST(BoxAnswers, BoxWithoutAnswerFailsTheTestWithItsText)
@@ -58,7 +66,7 @@ TEST(BoxAnswers, BoxWithoutAnswerFailsTheTestWithItsText)
     ::testing::TestPartResultArray failures;
     collectFailures(failures, [] {
         BoxAnswers answers;
-        showInfo(QStringLiteral("Неожиданное сообщение"));
+        showMessage(QStringLiteral("Неожиданное сообщение"));
     });
     ASSERT_EQ(failures.size(), 1);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("Неожиданное сообщение"), std::string::npos);

@@ -1,6 +1,7 @@
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/ui/ModalBoxes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,6 +22,12 @@
 namespace vorn {
 
 namespace {
+
+PreviewInterceptor& previewInterceptor()
+{
+    static PreviewInterceptor interceptor;
+    return interceptor;
+}
 
 constexpr double kUnitsPerInch = 96.0;
 constexpr int kThumbnailWidth = 120;
@@ -90,9 +96,7 @@ PreviewServices defaultPreviewServices()
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    services.reportError = [](QWidget* parent, const QString& message) {
-        QMessageBox::warning(parent, QStringLiteral("Экспорт"), message);
-    };
+    services.reportError = [](QWidget*, const QString& message) { showMessage(message); };
     return services;
 }
 
@@ -229,6 +233,7 @@ bool ReportPreview::print()
     if (!m_services.choosePrinter(this, printer))
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;
+    printer.setFullPage(true); // the pages carry their own margins
     paintDocument(m_document, printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0);
     return true;
 }
@@ -246,6 +251,23 @@ bool ReportPreview::exportDocument()
     if (m_services.reportError)
         m_services.reportError(this, QStringLiteral("Не удалось записать файл %1.\r%2").arg(target->path, error));
     return false;
+}
+
+void showPreview(const Report& report, QWidget* parent, PreviewServices services)
+{
+    if (const PreviewInterceptor& interceptor = previewInterceptor()) {
+        interceptor(report);
+        return;
+    }
+    ReportPreview preview(report.document(), std::move(services), parent);
+    preview.setThumbnailsVisible(report.showThumbnails());
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void setPreviewInterceptor(PreviewInterceptor interceptor)
+{
+    previewInterceptor() = std::move(interceptor);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/PreparedDocument.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 
 #include <QDialog>
@@ -30,7 +31,8 @@ struct PreviewServices {
     std::function<void(QWidget* parent, const QString& message)> reportError;
 };
 
-// The standard dialogs: a save dialog with the export filters and the printer dialog.
+// The standard dialogs: a save dialog with the export filters and the printer dialog; a
+// failed export is told in the program's message box.
 PreviewServices defaultPreviewServices();
 
 class PageView;
@@ -76,5 +78,14 @@ private:
     QAction* m_next = nullptr;
     QAction* m_last = nullptr;
 };
+
+// Shows the prepared pages of a report in the preview: modal and maximised, with thumbnails
+// when the report asks for them; returns when the user closes it.
+void showPreview(const Report& report, QWidget* parent = nullptr,
+                 PreviewServices services = defaultPreviewServices());
+
+// Tests of print code see every preview here instead of a modal window; empty restores it.
+using PreviewInterceptor = std::function<void(const Report& report)>;
+void setPreviewInterceptor(PreviewInterceptor interceptor);
 
 } // namespace vorn

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+
+#include <QPointer>
+#include <vector>
+
+namespace vorn {
+
+// Row writes that stand or fall together, as an editor's save needs them: each row is
+// begun here before it is changed (edit or append), commit() posts them in the order they
+// were begun, and when a post fails, or the writer throws before commit(), every row is put
+// back as it was: a row appended is removed, a row changed gets its old values again, a row
+// still being edited is cancelled, and each dataset's cursor returns to where it stood. So a
+// failed save leaves nothing half-written.
+//
+//   RowWrites writes;
+//   writes.edit(anket);  anket.setValue(...);
+//   writes.edit(spisok); spisok.setValue(...);
+//   writes.commit();     // anket, then spisok; both or neither
+class RowWrites {
+public:
+    RowWrites() = default;
+    ~RowWrites();
+    RowWrites(const RowWrites&) = delete;
+    RowWrites& operator=(const RowWrites&) = delete;
+
+    // Puts the current row into editing, remembering its values.
+    void edit(Dataset& dataset);
+    // Appends a row.
+    void append(Dataset& dataset);
+    // Posts every row begun; rethrows what a post threw after putting all back.
+    void commit();
+    // Puts every row back; what cannot be put back is left (the first failure has been
+    // reported by whoever caught it).
+    void rollback() noexcept;
+
+private:
+    struct Row {
+        QPointer<Dataset> dataset;
+        bool appended = false;
+        Dataset::Bookmark before = 0; // where the cursor stood
+        QVariantList oldValues;       // of a changed row
+        bool posted = false;
+        Dataset::Bookmark written = 0;
+    };
+
+    void undo(Row& row);
+
+    std::vector<Row> m_rows;
+};
+
+} // namespace vorn

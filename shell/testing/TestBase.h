@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/testing/UiHarness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vorn::testing {
+
+// A fresh information base for one test, in a program folder (usually the UI harness's): the
+// templates in ETALON, the address tables in KLADR, every table of the base in DataBase
+// with its index files, the program INI naming the base and the database INI beside it; the
+// program context is set to them, the engine knows the tags of every table and the
+// platform's messages go to the program's boxes. The first base of a test program is made
+// from the build's templates and kept; each test gets a copy of it, so that window tests
+// over a base stay fast. Going, it clears the context and the tags.
+class TestBase {
+public:
+    explicit TestBase(const QString& programFolder);
+    ~TestBase();
+    TestBase(const TestBase&) = delete;
+    TestBase& operator=(const TestBase&) = delete;
+
+    QString programPath() const;  // with a trailing separator, as the context has it
+    QString databasePath() const;
+    QString etalonPath() const;
+    QString kladrPath() const;
+    QString reportPath() const;   // where the windows look for report templates
+    IniFile& programIni() { return *m_programIni; }
+    IniFile& databaseIni() { return *m_databaseIni; }
+
+private:
+    QString m_folder;
+    std::unique_ptr<IniFile> m_programIni;
+    std::unique_ptr<IniFile> m_databaseIni;
+};
+
+// The fixture of window tests over a base: the harness with its main window and answers,
+// and a base in its program folder.
+class BaseFixture : public ::testing::Test {
+protected:
+    UiHarness ui;
+    TestBase base{ui.programDir()};
+};
+
+} // namespace vorn::testing
