@@ -33,8 +33,9 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
         view.setBusy(false);
         return result;
     }
+    // A folder that could not be remembered is offered again next time; no reason to stop.
     if (run.rememberFolder)
-        m_programIni.writeString(u"Memory"_s, u"Vygr_Directory"_s, result.folder);
+        static_cast<void>(m_programIni.writeString(u"Memory"_s, u"Vygr_Directory"_s, result.folder));
 
     const QList<PacketSource::Packet> packets = source.collect(choice);
     if (packets.isEmpty()) {
