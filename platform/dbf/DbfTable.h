@@ -18,7 +18,9 @@ class DbfFile;
 
 // A cursor over one dBase IV table. Cursors of the process on the same file share its
 // state: each sees the rows the others post, and every index tag stays current for all.
-// Deleted rows are invisible to every reader. Errors throw DbfError.
+// Deleted rows are invisible to every reader. Errors throw DbfError. A cursor whose row
+// another cursor or program emptied away throws DbfError(RowGone) when it reads it, and
+// so does an edit or removal of a row that is gone or deleted; the edit is dropped.
 class DbfTable
 {
 public:
