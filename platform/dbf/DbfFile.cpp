@@ -61,12 +61,18 @@ int setLock(int fd, short type)
     lock.l_start = kWriteLockOffset;
     lock.l_len = 1;
     // Locks of the open file, not of the process: closing another descriptor of the
-    // file elsewhere in the program does not let them go.
-    int result = 0;
-    do {
-        result = ::fcntl(fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock);
-    } while (result != 0 && errno == EINTR); // a signal is no reason to give up the wait
-    return result;
+    // file elsewhere in the program does not let them go. A file system without them
+    // gets the process's locks.
+    for (const bool ofd : {true, false}) {
+        const int command = type == F_UNLCK ? (ofd ? F_OFD_SETLK : F_SETLK) : (ofd ? F_OFD_SETLKW : F_SETLKW);
+        int result = 0;
+        do {
+            result = ::fcntl(fd, command, &lock);
+        } while (result != 0 && errno == EINTR); // a signal is no reason to give up the wait
+        if (result == 0 || errno != EINVAL)
+            return result;
+    }
+    return -1;
 }
 
 } // namespace

@@ -85,8 +85,9 @@ public:
     void cancel();
     void remove();
     // Runs change (which may edit, append and post) while holding the table's write lock,
-    // after taking the rows again from the disk: a read-modify-write that another
-    // program's writer cannot interleave with, as the counters need.
+    // after taking in what other programs wrote: a read-modify-write that another
+    // program's writer cannot interleave with, as the counters need. (Every single write
+    // takes the lock by itself.)
     void lockedUpdate(const std::function<void()>& change);
 
     void setAfterScroll(Callback callback) { m_afterScroll = std::move(callback); }
