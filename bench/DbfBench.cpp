@@ -209,6 +209,35 @@ void SqliteBulkLoadWithIndexes(benchmark::State& state)
 }
 BENCHMARK(SqliteBulkLoadWithIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Rows appended and edited one by one, as the windows write them, with the table open for
+// sharing (each write takes the write lock and looks at the header on disk) and, as the
+// floor, held exclusively (no other program can write, so no lock is taken).
+void DbfRowByRowWrites(benchmark::State& state)
+{
+    const bool shared = state.range(0) != 0;
+    const QString table = shared ? u"shared.dbf"_s : u"exclusive.dbf"_s;
+    DbfTable::create(folder().path(), table, personFields(), 0xC9);
+    DbfTagCatalog::instance().define(folder().path(), table, {{u"fio"_s, u"family+name+father"_s}});
+    DbfTable t;
+    t.open(folder().path(), table, shared ? DbfTable::Access::Shared : DbfTable::Access::Exclusive);
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            const Person& p = people()[i];
+            t.append();
+            t.setValue(0, p.num);
+            t.setValue(3, p.family);
+            t.setValue(4, p.name);
+            t.setValue(5, p.father);
+            t.post();
+            t.edit();
+            t.setValue(6, true);
+            t.post();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(DbfRowByRowWrites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void DbfOpenBuildingTags(benchmark::State& state)
 {
     personsTable();

@@ -40,6 +40,7 @@ public:
         Locked,   // another program, or another cursor of this one, holds the table
         Io,       // the file system refused a read or a write
         BadValue, // a value does not fit a field or a key
+        RowGone,  // the current row was deleted or emptied away by another cursor or program
     };
 
     explicit DatasetError(const QString& message, Kind kind = Kind::Other)

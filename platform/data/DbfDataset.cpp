@@ -32,6 +32,8 @@ DatasetError datasetErrorOf(const DbfError& error)
         return DatasetError(error.message(), Kind::Io);
     case DbfError::Kind::BadValue:
         return DatasetError(error.message(), Kind::BadValue);
+    case DbfError::Kind::RowGone:
+        return DatasetError(error.message(), Kind::RowGone);
     case DbfError::Kind::BadField:
     case DbfError::Kind::BadIndex:
     case DbfError::Kind::Misuse:

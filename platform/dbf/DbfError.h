@@ -17,7 +17,8 @@ public:
         BadValue,     // a value does not fit or does not convert into a field
         BadField,     // no such field, or a field type the engine cannot write
         BadIndex,     // no such tag, or a key expression that does not compile
-        Misuse        // an operation the cursor's state does not allow
+        Misuse,       // an operation the cursor's state does not allow
+        RowGone       // the cursor's row was deleted or emptied away by another cursor or program
     };
 
     DbfError(Kind kind, const QString& file, const QString& problem);

@@ -1,10 +1,11 @@
 #include "platform/dbf/DbfFile.h"
 
 #include "platform/dbf/DbfTagCatalog.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Dates.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cerrno>
@@ -20,8 +21,11 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 16 * 1024;
 constexpr std::size_t kCacheBytes = 32 * 1024 * 1024;
-// Writers of other processes lock this byte, far beyond any table's end.
+// Writers of every process lock this byte, far beyond any table's end.
 constexpr off_t kWriteLockOffset = 0x40000000;
+constexpr int kCountAt = 4;
+// The change counter; dBase reserves bytes 16-27 of the header for multi-user processing.
+constexpr int kChangesAt = 16;
 
 using Registry = QHash<QString, std::weak_ptr<DbfFile>>;
 
@@ -34,6 +38,41 @@ Registry& registry()
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+quint32 u32At(const std::array<char, DbfHeader::kFixedSize>& fixed, int at)
+{
+    return qFromLittleEndian<quint32>(fixed.data() + at);
+}
+
+// The fixed parts differ only where writers of the engine write: the date, the count and
+// the change counter.
+bool sameLayout(const std::array<char, DbfHeader::kFixedSize>& a, const std::array<char, DbfHeader::kFixedSize>& b)
+{
+    const auto equal = [&](int from, int to) { return std::equal(a.begin() + from, a.begin() + to, b.begin() + from); };
+    return a[0] == b[0] && equal(kCountAt + 4, kChangesAt) && equal(kChangesAt + 4, DbfHeader::kFixedSize);
+}
+
+int setLock(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWriteLockOffset;
+    lock.l_len = 1;
+    // Locks of the open file, not of the process: closing another descriptor of the
+    // file elsewhere in the program does not let them go. A file system without them
+    // gets the process's locks.
+    for (const bool ofd : {true, false}) {
+        const int command = type == F_UNLCK ? (ofd ? F_OFD_SETLK : F_SETLK) : (ofd ? F_OFD_SETLKW : F_SETLKW);
+        int result = 0;
+        do {
+            result = ::fcntl(fd, command, &lock);
+        } while (result != 0 && errno == EINTR); // a signal is no reason to give up the wait
+        if (result == 0 || errno != EINVAL)
+            return result;
+    }
+    return -1;
 }
 
 } // namespace
@@ -114,24 +153,34 @@ qint64 DbfFile::currentSize() const
 
 void DbfFile::readHeader()
 {
+    // Writers wait while the header is read, so that it is read whole. Where the file
+    // system has no such locks it is read all the same.
+    const bool locked = enterLock(F_RDLCK);
+    const auto unlock = qScopeGuard([&] { leaveLock(locked); });
     QByteArray bytes(DbfHeader::kFixedSize, '\0');
     const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), 0);
-    // The size is taken after the count: another program writes a record before it counts
-    // it, so the size seen now holds every record counted.
-    const qint64 size = currentSize();
-    if (got >= DbfHeader::kFixedSize) {
-        const int length = DbfHeader::lengthIn(bytes);
-        if (length > DbfHeader::kFixedSize && length <= size) {
-            bytes.resize(length);
-            if (::pread(fd(), bytes.data(), length, 0) != length)
-                fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
-        }
-    } else {
-        bytes.resize(qMax<ssize_t>(got, 0));
+    bytes.resize(qMax<ssize_t>(got, 0));
+    const int length = DbfHeader::lengthIn(bytes);
+    if (length > DbfHeader::kFixedSize) {
+        bytes.resize(length);
+        bytes.resize(qMax<ssize_t>(::pread(fd(), bytes.data(), length, 0), 0));
     }
+    // The size is taken after the last reading of the count: another program writes a record
+    // before it counts it, so the size seen now holds every record counted.
+    const qint64 size = currentSize();
     const quint8 driver = bytes.size() > 29 ? quint8(bytes[29]) : 0;
     m_page = m_rawText ? Codepage::Cp1251 : codepageOfDriver(driver);
     m_header = DbfHeader::parse(bytes, size, m_page, m_path);
+    // The size alone does not prove the count: a file may be long without holding records
+    // (a sparse one is any length at no cost). The last counted record must be one, before
+    // anything is allocated by the count.
+    char lastFlag = 0;
+    if (m_header.recordCount > 0
+        && (::pread(fd(), &lastFlag, 1, m_header.recordOffset(m_header.recordCount)) != 1
+            || (lastFlag != ' ' && lastFlag != '*')))
+        fail(DbfError::Kind::Damaged, QStringLiteral("файл повреждён: заголовок называет %1 записей, а последней из них в файле нет")
+                                          .arg(m_header.recordCount));
+    std::copy_n(bytes.constData(), m_fixed.size(), m_fixed.begin());
     m_blockRecords = quint32(qMax<std::size_t>(1, kBlockBytes / m_header.recordLength));
 }
 
@@ -155,10 +204,19 @@ void DbfFile::rebuildTags()
 
 const char* DbfFile::record(quint32 recno)
 {
-    Q_ASSERT(recno >= 1 && recno <= recordCount());
+    if (recno < 1 || recno > recordCount())
+        fail(DbfError::Kind::RowGone, QStringLiteral("записи %1 больше нет в таблице: в ней %2 записей")
+                                          .arg(recno).arg(recordCount()));
     const quint32 block = (recno - 1) / m_blockRecords;
     const quint32 first = block * m_blockRecords + 1;
+    const std::size_t end = std::size_t(recno - first + 1) * m_header.recordLength;
     auto it = m_blocks.find(block);
+    if (it != m_blocks.end() && it->second.size() < end) {
+        // Cached before other programs appended the row.
+        m_cachedBytes -= it->second.size();
+        m_blocks.erase(it);
+        it = m_blocks.end();
+    }
     if (it == m_blocks.end()) {
         const quint32 count = qMin(m_blockRecords, recordCount() - first + 1);
         std::vector<char> bytes(std::size_t(count) * m_header.recordLength);
@@ -201,8 +259,20 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
 {
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
-    if (::pwrite(fd(), bytes.data(), bytes.size(), offset) != bytes.size())
-        fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ") + systemError());
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd(), data, std::size_t(left), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write that stores part of the bytes sets no error: the rest finds the disk full.
+        if (written <= 0)
+            fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ")
+                                         + writeErrorText(written < 0 ? errno : ENOSPC));
+        data += written;
+        offset += written;
+        left -= written;
+    }
 }
 
 QDate DbfFile::updateDate()
@@ -218,28 +288,43 @@ QDate DbfFile::updateDate()
 void DbfFile::writeCount(quint32 count)
 {
     const QDate date = updateDate();
-    char fixed[7];
-    fixed[0] = char(date.year() - 1900);
-    fixed[1] = char(date.month());
-    fixed[2] = char(date.day());
-    qToLittleEndian<quint32>(count, fixed + 3);
-    writeAt(1, QByteArrayView(fixed, sizeof fixed));
-    if (m_header.productionIndex != 0 && !m_productionFlagCleared) {
-        // The engine keeps its tags in memory: a production index on disk would go stale,
-        // so other dBase programs are told not to trust it.
-        writeAt(28, QByteArrayView("\0", 1));
-        m_productionFlagCleared = true;
-    }
+    FixedPart fixed = m_fixed;
+    fixed[1] = char(date.year() - 1900);
+    fixed[2] = char(date.month());
+    fixed[3] = char(date.day());
+    qToLittleEndian<quint32>(count, fixed.data() + kCountAt);
+    qToLittleEndian<quint32>(u32At(m_fixed, kChangesAt) + 1, fixed.data() + kChangesAt);
+    // The engine keeps its tags in memory: a production index on disk goes stale with any
+    // write, so other dBase programs are told not to trust it.
+    fixed[28] = 0;
+    writeAt(0, QByteArrayView(fixed.data(), fixed.size()));
+    m_fixed = fixed;
     m_header.recordCount = count;
     m_header.lastUpdate = date;
+    m_header.productionIndex = 0;
+}
+
+void DbfFile::requireRow(quint32 recno)
+{
+    if (isDeleted(recno))
+        fail(DbfError::Kind::RowGone, QStringLiteral("запись %1 уже удалена").arg(recno));
 }
 
 quint32 DbfFile::append(const char* rec)
 {
+    const WriteLock lock(*this);
     const quint32 recno = recordCount() + 1;
+    const qint64 at = m_header.recordOffset(recno);
     QByteArray bytes(rec, m_header.recordLength);
     bytes.append(DbfHeader::kEndOfData);
-    writeAt(m_header.recordOffset(recno), bytes);
+    try {
+        writeAt(at, bytes);
+    } catch (const DbfError&) {
+        // What part of the record went in is cut off again, the end marker put back.
+        if (::ftruncate(fd(), at + 1) == 0)
+            (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, at);
+        throw;
+    }
     writeCount(recno);
     touched(recno, QByteArrayView(rec, m_header.recordLength));
     for (const auto& tag : m_tags)
@@ -249,6 +334,8 @@ quint32 DbfFile::append(const char* rec)
 
 void DbfFile::update(quint32 recno, const char* rec)
 {
+    const WriteLock lock(*this);
+    requireRow(recno);
     writeAt(m_header.recordOffset(recno), QByteArrayView(rec, m_header.recordLength));
     writeCount(recordCount());
     touched(recno, QByteArrayView(rec, m_header.recordLength));
@@ -258,6 +345,8 @@ void DbfFile::update(quint32 recno, const char* rec)
 
 void DbfFile::markDeleted(quint32 recno)
 {
+    const WriteLock lock(*this);
+    requireRow(recno);
     writeAt(m_header.recordOffset(recno), QByteArrayView("*", 1));
     writeCount(recordCount());
     touched(recno, QByteArrayView("*", 1));
@@ -301,28 +390,27 @@ void DbfFile::pack()
     header[1] = char(date.year() - 1900);
     header[2] = char(date.month());
     header[3] = char(date.day());
-    qToLittleEndian<quint32>(live, header.data() + 4);
+    qToLittleEndian<quint32>(live, header.data() + kCountAt);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(header.constData() + kChangesAt) + 1,
+                             header.data() + kChangesAt);
 
     // The packed table is written beside the old one and takes its place only when whole.
-    QSaveFile packed(m_path);
-    bool written = packed.open(QIODevice::WriteOnly) && packed.write(header) == header.size();
+    AtomicFile packed(m_path);
+    bool written = packed.open() && packed.write(header);
     for (quint32 recno = 1; written && recno <= recordCount(); ++recno) {
         const char* r = record(recno);
         if (r[0] != '*')
-            written = packed.write(r, m_header.recordLength) == m_header.recordLength;
+            written = packed.write(QByteArrayView(r, m_header.recordLength));
     }
-    written = written && packed.write(&DbfHeader::kEndOfData, 1) == 1 && packed.flush();
-    if (!written || !packed.commit()) {
-        const QString reason = packed.errorString();
-        packed.cancelWriting();
-        fail(DbfError::Kind::Io, QStringLiteral("упаковка не удалась, таблица осталась прежней: ") + reason);
-    }
+    if (!written || !packed.write(QByteArrayView(&DbfHeader::kEndOfData, 1)) || !packed.commit())
+        fail(DbfError::Kind::Io, QStringLiteral("упаковка не удалась, таблица осталась прежней: ") + packed.errorString());
 
     ::flock(fd(), LOCK_UN);
     m_file.close();
     openFile(true);
     m_header.recordCount = live;
     m_header.lastUpdate = date;
+    std::copy_n(header.constData(), m_fixed.size(), m_fixed.begin());
     m_blocks.clear();
     m_cachedBytes = 0;
     ++m_generation;
@@ -331,28 +419,86 @@ void DbfFile::pack()
 
 void DbfFile::reload()
 {
-    char fixed[8];
-    if (::pread(fd(), fixed, sizeof fixed, 0) != ssize_t(sizeof fixed))
+    const bool locked = enterLock(F_RDLCK);
+    const auto unlock = qScopeGuard([&] { leaveLock(locked); });
+    followOthers(true);
+}
+
+void DbfFile::followOthers(bool dropCache)
+{
+    FixedPart disk;
+    if (::pread(fd(), disk.data(), disk.size(), 0) != ssize_t(disk.size()))
         fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
-    const quint32 count = qFromLittleEndian<quint32>(fixed + 4);
-    m_blocks.clear();
-    m_cachedBytes = 0;
-    ++m_generation;
-    if (count == recordCount())
+    if (dropCache) {
+        m_blocks.clear();
+        m_cachedBytes = 0;
+        ++m_generation;
+    }
+    if (disk == m_fixed)
         return;
-    if (m_header.recordOffset(count + 1) > currentSize())
+
+    const quint32 was = recordCount();
+    const quint32 count = u32At(disk, kCountAt);
+    if (qFromLittleEndian<quint16>(disk.data() + 8) != m_header.headerLength
+        || qFromLittleEndian<quint16>(disk.data() + 10) != m_header.recordLength)
+        fail(DbfError::Kind::Damaged, QStringLiteral("файл повреждён: другая программа изменила заголовок таблицы"));
+    if (count != was && m_header.headerLength + qint64(count) * m_header.recordLength > currentSize())
         fail(DbfError::Kind::Damaged, QStringLiteral("файл повреждён: заголовок называет %1 записей").arg(count));
+    // Writers of the engine count every change: as many changes as new rows were appends
+    // alone, which the tags take one by one. Anything else changed rows in place.
+    const bool appendsOnly = count >= was && sameLayout(disk, m_fixed)
+        && u32At(disk, kChangesAt) - u32At(m_fixed, kChangesAt) == count - was;
+
+    m_fixed = disk;
     m_header.recordCount = count;
-    rebuildTags();
+    m_header.lastUpdate = QDate(1900 + quint8(disk[1]), quint8(disk[2]), quint8(disk[3]));
+    m_header.productionIndex = quint8(disk[28]);
+    ++m_generation;
+    if (appendsOnly) {
+        for (quint32 recno = was + 1; recno <= count; ++recno) {
+            const char* r = record(recno);
+            if (r[0] != '*')
+                for (const auto& tag : m_tags)
+                    tag->insert(recno, r);
+        }
+    } else {
+        m_blocks.clear();
+        m_cachedBytes = 0;
+        rebuildTags();
+    }
+}
+
+DbfDiskStamp DbfFile::diskStamp() const
+{
+    DbfDiskStamp stamp;
+    stamp.fixedPart.resize(DbfHeader::kFixedSize);
+    if (::pread(fd(), stamp.fixedPart.data(), stamp.fixedPart.size(), 0) != stamp.fixedPart.size())
+        stamp.fixedPart.clear();
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_path).constData(), &info) == 0) {
+        stamp.size = info.st_size;
+        stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+        stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+        stamp.inode = info.st_ino;
+    }
+    return stamp;
 }
 
 bool DbfFile::lockOthersOut()
 {
-    if (::flock(fd(), LOCK_EX | LOCK_NB) == 0)
-        return true;
-    // A refused upgrade may have dropped the shared lock: take it again.
-    ::flock(fd(), LOCK_SH | LOCK_NB);
-    return false;
+    if (::flock(fd(), LOCK_EX | LOCK_NB) != 0) {
+        // A refused upgrade may have dropped the shared lock: take it again.
+        ::flock(fd(), LOCK_SH | LOCK_NB);
+        return false;
+    }
+    // No other program writes from now on: what they wrote until now is taken in first.
+    try {
+        followOthers();
+    } catch (const DbfError&) {
+        ::flock(fd(), LOCK_SH); // never refused to the holder of an exclusive lock
+        throw;
+    }
+    return true;
 }
 
 bool DbfFile::tryExclusive()
@@ -370,29 +516,42 @@ void DbfFile::releaseExclusive()
     m_exclusive = false;
 }
 
-DbfFile::WriteLock::WriteLock(DbfFile& file) : m_file(file)
+bool DbfFile::enterLock(short type)
 {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kWriteLockOffset;
-    lock.l_len = 1;
-    int result = 0;
-    do {
-        result = ::fcntl(file.fd(), F_SETLKW, &lock);
-    } while (result != 0 && errno == EINTR); // a signal is no reason to give up the wait
-    if (result != 0)
-        file.fail(DbfError::Kind::Locked, QStringLiteral("таблица не блокируется для записи: ") + systemError());
+    // Holding the file exclusively, the program is its only writer.
+    const bool take = m_lockDepth == 0 && !m_exclusive;
+    if (take && setLock(fd(), type) != 0) {
+        if (type == F_WRLCK)
+            fail(DbfError::Kind::Locked, QStringLiteral("таблица не блокируется для записи: ") + systemError());
+        ++m_lockDepth;
+        return false;
+    }
+    ++m_lockDepth;
+    return take;
+}
+
+void DbfFile::leaveLock(bool taken)
+{
+    --m_lockDepth;
+    if (taken)
+        setLock(fd(), F_UNLCK);
+}
+
+DbfFile::WriteLock::WriteLock(DbfFile& file) : m_file(file), m_taken(file.enterLock(F_WRLCK))
+{
+    if (!m_taken)
+        return;
+    try {
+        file.followOthers();
+    } catch (...) {
+        file.leaveLock(true);
+        throw;
+    }
 }
 
 DbfFile::WriteLock::~WriteLock()
 {
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kWriteLockOffset;
-    lock.l_len = 1;
-    ::fcntl(m_file.fd(), F_SETLK, &lock);
+    m_file.leaveLock(m_taken);
 }
 
 std::shared_ptr<DbfTag> DbfFile::tag(const QString& name) const

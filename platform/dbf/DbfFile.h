@@ -6,11 +6,26 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace vorn {
+
+// The file on disk as other programs left it, taken without reading the records: the fixed
+// part of the header (whose change counter every writer of the engine bumps) and what the
+// file system tells of the file. Equal stamps mean that no writer changed the table between.
+struct DbfDiskStamp
+{
+    QByteArray fixedPart;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+
+    bool operator==(const DbfDiskStamp&) const = default;
+};
 
 // The state of one table file that every cursor of the process on that file shares: the
 // open file and its lock, the header, a cache of record blocks and the index tags.
@@ -18,6 +33,11 @@ namespace vorn {
 // and every tag stay right for all cursors; generation() tells cursors to re-read.
 // Writes keep the file valid at each step: a new record and the end marker are written
 // before the header counts the record.
+// Several programs may write one table: each write takes the write lock and first follows
+// what the others wrote since (their rows, count and changes, tags included), so no row is
+// written from a stale count. Each write bumps a change counter in the header's bytes 16-19,
+// which dBase reserves for multi-user processing and other programs leave alone, so that
+// readers see any change by a writer of the engine even when the file's size and time stay.
 class DbfFile
 {
 public:
@@ -44,22 +64,26 @@ public:
     void attach() { ++m_users; }
     void detach() { --m_users; }
 
-    // Valid until the next call on this object.
+    // Valid until the next call on this object. A record number past the count (the rows
+    // were emptied away) throws DbfError(RowGone).
     const char* record(quint32 recno);
     bool isDeleted(quint32 recno) { return record(recno)[0] == '*'; }
 
     quint32 append(const char* record);
+    // Both throw DbfError(RowGone) when the row is no longer there or was deleted.
     void update(quint32 recno, const char* record);
     void markDeleted(quint32 recno);
     void zap();
     void pack(); // the caller holds the file exclusively
     // Takes the header and the records from the disk again (another program wrote).
     void reload();
+    DbfDiskStamp diskStamp() const;
 
     bool tryExclusive();
     void releaseExclusive();
 
-    // A lock that writers of other processes respect; held while it lives.
+    // The write lock, which writers of every program take, held while it lives; it may be
+    // taken again inside. On taking it the state follows what other programs wrote.
     class WriteLock
     {
     public:
@@ -68,6 +92,7 @@ public:
         Q_DISABLE_COPY_MOVE(WriteLock)
     private:
         DbfFile& m_file;
+        bool m_taken;
     };
 
     const std::vector<std::shared_ptr<DbfTag>>& tags() const { return m_tags; }
@@ -78,11 +103,24 @@ public:
     [[noreturn]] void fail(DbfError::Kind kind, const QString& problem) const;
 
 private:
+    using FixedPart = std::array<char, DbfHeader::kFixedSize>;
+
     DbfFile(const QString& path, bool rawText);
     void openFile(bool exclusive);
-    bool lockOthersOut(); // the file lock alone, whatever the cursors of this program
+    // The file lock alone, whatever the cursors of this program; the state then follows
+    // what other programs wrote before.
+    bool lockOthersOut();
+    // The lock byte: F_WRLCK for writers, F_RDLCK for readers of the header. True when this
+    // call took it; false when it was already held here or no other program can write.
+    bool enterLock(short type);
+    void leaveLock(bool taken);
     void readHeader();
     void rebuildTags();
+    // With the lock held: the header, cache and tags follow what other programs wrote since
+    // this process last read or wrote the header. dropCache: their rows may have changed
+    // in place without their telling (a program other than the engine).
+    void followOthers(bool dropCache = false);
+    void requireRow(quint32 recno);
     void writeAt(qint64 offset, QByteArrayView bytes);
     void writeCount(quint32 count);
     void touched(quint32 recno, QByteArrayView written);
@@ -97,9 +135,10 @@ private:
     bool m_writable = false;
     bool m_rawText = false;
     bool m_exclusive = false;
-    bool m_productionFlagCleared = false;
     int m_users = 0;
+    int m_lockDepth = 0;
     DbfHeader m_header;
+    FixedPart m_fixed{}; // the header's first bytes as this process last read or wrote them
     Codepage m_page = Codepage::Cp1251;
     quint64 m_generation = 0;
     QDate m_date;

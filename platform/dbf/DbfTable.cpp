@@ -2,11 +2,11 @@
 
 #include "platform/dbf/DbfFile.h"
 #include "platform/dbf/DbfValues.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Dates.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -255,7 +255,9 @@ bool DbfTable::inRange(quint32 recno) const
 
 std::optional<quint32> DbfTable::physicalFrom(qint64 from, int step)
 {
-    for (qint64 r = from; r >= 1 && r <= qint64(m_file->recordCount()); r += step)
+    const qint64 count = m_file->recordCount();
+    // Backwards from a row emptied away: from the last row there is.
+    for (qint64 r = step < 0 ? qMin(from, count) : from; r >= 1 && r <= count; r += step)
         if (!m_file->isDeleted(quint32(r)) && passes(quint32(r)))
             return quint32(r);
     return std::nullopt;
@@ -423,8 +425,18 @@ void DbfTable::post()
     requireOpen();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    const quint32 recno = m_state == State::Insert ? m_file->append(m_editBuffer.data())
-                                                   : (m_file->update(m_recno, m_editBuffer.data()), m_recno);
+    quint32 recno = m_recno;
+    try {
+        if (m_state == State::Insert)
+            recno = m_file->append(m_editBuffer.data());
+        else
+            m_file->update(m_recno, m_editBuffer.data());
+    } catch (const DbfError& e) {
+        // An edit of a row that is gone can never be posted: it is dropped, not kept pending.
+        if (e.kind() == DbfError::Kind::RowGone)
+            m_state = State::Browse;
+        throw;
+    }
     m_state = State::Browse;
     placeOn(recno);
     m_eof = m_bof = false;
@@ -465,8 +477,7 @@ void DbfTable::remove()
 void DbfTable::lockedUpdate(const std::function<void()>& change)
 {
     checkBrowseMode();
-    const DbfFile::WriteLock lock(*m_file);
-    m_file->reload();
+    const DbfFile::WriteLock lock(*m_file); // takes in what other programs wrote
     if (m_recno == 0 || m_recno > m_file->recordCount() || m_file->isDeleted(m_recno)) {
         if (const auto r = firstVisible()) {
             placeOn(*r);
@@ -691,24 +702,30 @@ void DbfTable::create(const QString& folder, const QString& tableName, const QLi
         throw DbfError(DbfError::Kind::Locked, path, QStringLiteral("таблица открыта и не может быть создана заново"));
     DbfHeader header = DbfHeader::forFields(fields, languageDriver, path);
     header.lastUpdate = today();
-    const QByteArray bytes = header.serialize() + DbfHeader::kEndOfData;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
-        throw DbfError(DbfError::Kind::Io, path, QStringLiteral("файл не создаётся: ") + file.errorString());
+    QString error;
+    if (!writeFileAtomically(path, header.serialize() + DbfHeader::kEndOfData, &error))
+        throw DbfError(DbfError::Kind::Io, path, QStringLiteral("файл не создаётся: ") + error);
 }
 
 bool DbfTable::copyFile(const QString& from, const QString& to)
 {
     if (DbfFile::isOpen(to))
         return false;
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    if (!QFile::copy(from, to))
+    // Whole or not at all: a copy cut short by a full disk would be a damaged table.
+    AtomicFile copy(to);
+    bool copied = copy.open();
+    while (copied && !source.atEnd()) {
+        const QByteArray chunk = source.read(1024 * 1024);
+        copied = !chunk.isEmpty() && copy.write(chunk);
+    }
+    if (!copied || !copy.commit())
         return false;
-    // A template installed read-only must not give a read-only table.
-    QFile copy(to);
-    return copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    // Neither a read-only template nor a read-only table it replaces gives a read-only table.
+    QFile table(to);
+    return table.setPermissions(table.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
 } // namespace vorn

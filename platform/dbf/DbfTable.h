@@ -18,7 +18,9 @@ class DbfFile;
 
 // A cursor over one dBase IV table. Cursors of the process on the same file share its
 // state: each sees the rows the others post, and every index tag stays current for all.
-// Deleted rows are invisible to every reader. Errors throw DbfError.
+// Deleted rows are invisible to every reader. Errors throw DbfError. A cursor whose row
+// another cursor or program emptied away throws DbfError(RowGone) when it reads it, and
+// so does an edit or removal of a row that is gone or deleted; the edit is dropped.
 class DbfTable
 {
 public:
@@ -83,8 +85,9 @@ public:
     void cancel();
     void remove();
     // Runs change (which may edit, append and post) while holding the table's write lock,
-    // after taking the rows again from the disk: a read-modify-write that another
-    // program's writer cannot interleave with, as the counters need.
+    // after taking in what other programs wrote: a read-modify-write that another
+    // program's writer cannot interleave with, as the counters need. (Every single write
+    // takes the lock by itself.)
     void lockedUpdate(const std::function<void()>& change);
 
     void setAfterScroll(Callback callback) { m_afterScroll = std::move(callback); }

@@ -4,13 +4,13 @@
 #include "platform/dbf/DbfKey.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfValues.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Dates.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -47,9 +47,9 @@ void putDate(char* at, const QDate& d)
 
 void commit(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DbfError(DbfError::Kind::Io, path, QStringLiteral("индексный файл не записывается: ") + file.errorString());
+    QString error;
+    if (!writeFileAtomically(path, bytes, &error))
+        throw DbfError(DbfError::Kind::Io, path, QStringLiteral("индексный файл не записывается: ") + error);
 }
 
 // ---- dBase IV multiple index ---------------------------------------------------------

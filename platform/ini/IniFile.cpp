@@ -1,13 +1,71 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Codepage.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorn {
 
 namespace {
+
+// Holds the file at a path for one writer at a time, across programs. The file itself is
+// locked: each write replaces it by another, so a writer that waited on the replaced one
+// lets it go and locks the file now at the path. A missing file is created empty to be
+// locked, which reads as it did. The lock goes with the process, however it ends.
+class WriterLock
+{
+public:
+    explicit WriterLock(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        for (;;) {
+            m_fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0 || !lockFd()) {
+                m_error = errno;
+                release();
+                return;
+            }
+            struct stat held {};
+            struct stat now {};
+            if (::fstat(m_fd, &held) == 0 && ::stat(name.constData(), &now) == 0 && held.st_ino == now.st_ino
+                && held.st_dev == now.st_dev)
+                return;
+            release();
+        }
+    }
+    ~WriterLock() { release(); }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    int error() const { return m_error; }
+
+private:
+    bool lockFd() const
+    {
+        int result = 0;
+        do {
+            result = ::flock(m_fd, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    int m_fd = -1;
+    int m_error = 0;
+};
 
 bool isSingleLine(const QString& s)
 {
@@ -48,25 +106,28 @@ const IniDocument& IniFile::current() const
 
 bool IniFile::change(const std::function<void(IniDocument&)>& edit)
 {
-    IniDocument next = current();
-    edit(next);
-    const QByteArray bytes = encode(next.toText(), Codepage::Cp1251);
     m_error.clear();
-    if (bytes == m_bytes)
+    const auto edited = [&] {
+        IniDocument next = current();
+        edit(next);
+        return encode(next.toText(), Codepage::Cp1251);
+    };
+    // A change that changes nothing leaves the file alone, a missing one missing.
+    if (edited() == m_bytes)
         return true;
 
-    QSaveFile file(m_fileName);
-    // The explicit flush matters: commit() does not notice that its own final flush failed
-    // (a full disk) and would put the cut file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        m_error = file.errorString();
-        file.cancelWriting();
+    // Read, changed and written under the lock: another program's write between the
+    // reading and the writing would otherwise be lost.
+    const WriterLock lock(m_fileName);
+    if (!lock.isHeld()) {
+        m_error = writeErrorText(lock.error());
         return false;
     }
-    if (!file.commit()) {
-        m_error = file.errorString();
+    const QByteArray bytes = edited();
+    if (bytes == m_bytes)
+        return true;
+    if (!writeFileAtomically(m_fileName, bytes, &m_error))
         return false;
-    }
     // Taken back from the bytes written, so that what this object reads is what any reader of
     // the file reads (a character without a byte in the code page became "?").
     m_document = IniDocument::parse(decode(bytes, Codepage::Cp1251));

@@ -18,7 +18,8 @@ namespace vorn {
 // Every write goes to the file at once and whole: the new text is written to a temporary
 // file beside it that then replaces the old one, so a crash leaves either the old or the new
 // file, never a part. A write that fails returns false, leaves the file (and what this object
-// reads) as it was and tells why in errorString().
+// reads) as it was and tells why in errorString(). A write reads, changes and replaces the
+// file under a lock that other programs' writers wait for, so no one's change is lost.
 //
 // Section and key names compare without regard to case; the file keeps the spelling it has
 // and new names are written as given. Values are read without the blanks around them;

@@ -1,10 +1,11 @@
 #include "platform/report/ReportExport.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/text/Codepage.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -12,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -37,15 +37,10 @@ QPageLayout pageLayout(const PreparedPage& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// Every format is built in memory and written here, whole or not at all.
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, bytes, error);
 }
 
 QString csvField(const QString& text)
@@ -197,13 +192,15 @@ bool writeOdt(const PreparedDocument& document, const QString& path, QString* er
             cursor.mergeBlockFormat(pageBreak);
         }
     }
-    QTextDocumentWriter writer(path, "odf");
+    QBuffer odt;
+    odt.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&odt, "odf");
     if (!writer.write(&text)) {
         if (error)
-            *error = writer.device() ? writer.device()->errorString() : QString();
+            *error = odt.errorString();
         return false;
     }
-    return true;
+    return writeBytes(path, odt.data(), error);
 }
 
 QImage pageImage(const PreparedPage& page)
@@ -231,29 +228,31 @@ bool writeImages(const PreparedDocument& document, const ExportFormatInfo& info,
         const QString file = count == 1
             ? path
             : target.dir().filePath(QStringLiteral("%1_%2.%3").arg(target.completeBaseName()).arg(i + 1).arg(info.suffix));
-        QImageWriter writer(file, info.suffix.toLatin1());
+        QBuffer image;
+        image.open(QIODevice::WriteOnly);
+        QImageWriter writer(&image, info.suffix.toLatin1());
         if (!writer.write(pageImage(document.pages[i]))) {
             if (error)
                 *error = writer.errorString();
             return false;
         }
+        if (!writeBytes(file, image.data(), error))
+            return false;
     }
     return true;
 }
 
 bool writePdf(const PreparedDocument& document, const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("Vorn"));
+        paintDocument(document, writer);
     }
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfResolution);
-    writer.setCreator(QStringLiteral("Vorn"));
-    paintDocument(document, writer);
-    return true;
+    return writeBytes(path, pdf.data(), error);
 }
 
 bool canWriteImage(const char* format)

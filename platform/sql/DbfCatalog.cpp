@@ -4,7 +4,6 @@
 #include "platform/dbf/DbfFile.h"
 #include "platform/dbf/DbfTable.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -76,12 +75,13 @@ void appendIsoDate(const QDate& date, TableSnapshot& snapshot)
 }
 
 // What makes a snapshot current: the shared file state it was read from and its
-// generation, and the file on disk as it was then (another program may write to it).
+// generation, and the file on disk as it was just before (another program may write to it).
+// The size and time of a file may stay the same across a write; the header's change
+// counter, which every writer of the engine bumps, does not.
 struct Stamp {
     std::weak_ptr<DbfFile> file;
     quint64 generation = 0;
-    qint64 size = -1;
-    QDateTime modified;
+    DbfDiskStamp disk;
 };
 
 struct CacheEntry {
@@ -134,6 +134,9 @@ public:
             return current();
         } catch (const DbfError& e) {
             throw datasetErrorOf(e);
+        } catch (const std::bad_alloc&) {
+            throw DatasetError(QStringLiteral("Таблица %1:\rнедостаточно памяти, чтобы прочитать её для запроса SQL")
+                                   .arg(m_path));
         }
     }
 
@@ -141,15 +144,15 @@ private:
     std::shared_ptr<const TableSnapshot> current()
     {
         dropClosedFiles();
-        const QFileInfo onDisk(m_path);
+        const DbfDiskStamp onDisk = m_file->diskStamp();
         CacheEntry& entry = cache()[m_path];
-        if (entry.stamp.size != onDisk.size() || entry.stamp.modified != onDisk.lastModified()) {
+        if (entry.stamp.disk != onDisk) {
             if (entry.snapshot)
                 m_file->reload(); // written since: perhaps by another program
         } else if (entry.snapshot && entry.stamp.file.lock() == m_file && entry.stamp.generation == m_file->generation()) {
             return entry.snapshot;
         }
-        entry.stamp = Stamp{m_file, m_file->generation(), onDisk.size(), onDisk.lastModified()};
+        entry.stamp = Stamp{m_file, m_file->generation(), onDisk};
         entry.snapshot = read();
         return entry.snapshot;
     }

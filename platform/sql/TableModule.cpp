@@ -7,6 +7,8 @@
 #include <utility>
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace vorn {
 
 struct SqlTableModule::Context {
@@ -27,6 +29,7 @@ struct Table : sqlite3_vtab {
 struct Cursor : sqlite3_vtab_cursor {
     std::shared_ptr<const TableSnapshot> snapshot;
     const std::vector<int>* rows = nullptr; // the rows of an equality lookup; all when null
+    std::vector<int> mergedRows;            // where a lookup gathers rows found two ways
     size_t position = 0;
     size_t count = 0;
 
@@ -56,6 +59,20 @@ void setError(sqlite3_vtab* table, const QString& message)
     table->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
 }
 
+// A name SQL cannot tell from an earlier one (it ignores the case of Latin letters).
+std::optional<QString> nameGivenTwice(const QList<FieldDef>& fields)
+{
+    std::vector<QByteArray> seen;
+    for (const FieldDef& field : fields) {
+        QByteArray name = field.name.toUtf8();
+        for (const QByteArray& earlier : seen)
+            if (sqlite3_stricmp(earlier.constData(), name.constData()) == 0)
+                return field.name;
+        seen.push_back(std::move(name));
+    }
+    return std::nullopt;
+}
+
 // Creates a table with the source attach() handed over; SQLite may also connect a table of
 // its schema again by itself, which then opens its source anew.
 int create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** result, char** error)
@@ -70,14 +87,24 @@ int create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vt
         context->failure = e;
         *error = sqlite3_mprintf("%s", e.message().toUtf8().constData());
         return SQLITE_ERROR;
+    } catch (const std::exception& e) { // nothing may pass through SQLite's frames
+        *error = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
     }
     if (!table->source) {
         *error = sqlite3_mprintf("no such table: %s", argc > 2 ? argv[2] : "");
         return SQLITE_ERROR;
     }
-    const int rc = sqlite3_declare_vtab(db, schemaOf(table->source->fields()).toUtf8().constData());
-    if (rc != SQLITE_OK)
+    const QList<FieldDef> fields = table->source->fields();
+    if (const std::optional<QString> twice = nameGivenTwice(fields)) {
+        *error = sqlite3_mprintf("%s", QStringLiteral("поле %1 встречается в таблице дважды").arg(*twice).toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    const int rc = sqlite3_declare_vtab(db, schemaOf(fields).toUtf8().constData());
+    if (rc != SQLITE_OK) {
+        *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
         return rc;
+    }
     *result = table.release();
     return SQLITE_OK;
 }
@@ -160,12 +187,27 @@ SqlValue valueOf(sqlite3_value* value)
     }
 }
 
+using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+
 int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
     cursor->position = 0;
     if (idxNum > 0 && argc == 1) {
-        cursor->rows = &cursor->snapshot->rowsMatching(idxNum - 1, valueOf(argv[0]));
+        const int column = idxNum - 1;
+        SqlValue key = valueOf(argv[0]);
+        // Against a text field a number may be compared as text: as SQLite itself writes it.
+        ValueCopy number(nullptr, sqlite3_value_free);
+        if (key.isNumber() && cursor->snapshot->comparesAsText(column)) {
+            number.reset(sqlite3_value_dup(argv[0]));
+            if (!number)
+                return SQLITE_NOMEM;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(number.get()));
+            if (!text)
+                return SQLITE_NOMEM;
+            key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
+        }
+        cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
         cursor->count = cursor->rows->size();
     } else {
         cursor->rows = nullptr;

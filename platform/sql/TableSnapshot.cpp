@@ -2,7 +2,9 @@
 
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vorn {
 namespace {
@@ -13,10 +15,13 @@ const std::vector<int>& noRows()
     return none;
 }
 
-bool comparesAsText(FieldType type)
+bool isTextType(FieldType type)
 {
     return type == FieldType::String || type == FieldType::Date || type == FieldType::Memo;
 }
+
+// Texts keyed as a numeric field keys them: by the number they read as.
+constexpr FieldType kByNumber = FieldType::Float;
 
 QByteArray numberKey(double x)
 {
@@ -33,6 +38,7 @@ TableSnapshot::TableSnapshot(QList<FieldDef> fields)
     , m_columns(m_fields.size())
 {
     m_lookups.resize(m_fields.size());
+    m_numberLookups.resize(m_fields.size());
 }
 
 void TableSnapshot::reserve(qsizetype rows)
@@ -92,6 +98,11 @@ SqlValue TableSnapshot::value(int row, int column) const
     return {};
 }
 
+bool TableSnapshot::comparesAsText(int column) const
+{
+    return isTextType(m_fields.at(column).type);
+}
+
 // Equal keys for every pair of values SQL takes as equal in a field of that type: texts
 // compare in the ANSI collation (Windows-1251 bytes, trailing blanks ignored), numeric fields
 // take a text that reads as a number by its value.
@@ -101,17 +112,17 @@ std::optional<QByteArray> TableSnapshot::lookupKey(FieldType type, const SqlValu
     case SqlValue::Kind::Null:
         return std::nullopt;
     case SqlValue::Kind::Integer:
-        if (comparesAsText(type))
-            return 't' + QByteArray::number(value.integer);
+        if (isTextType(type))
+            return 't' + value.text.toByteArray();
         return 'i' + QByteArray::number(value.integer);
     case SqlValue::Kind::Real:
-        if (comparesAsText(type))
-            return 't' + QByteArray::number(value.real, 'g', 15);
+        if (isTextType(type))
+            return 't' + value.text.toByteArray();
         return numberKey(value.real);
     case SqlValue::Kind::Text:
         break;
     }
-    if (comparesAsText(type)) {
+    if (isTextType(type)) {
         QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
         while (bytes.endsWith(' '))
             bytes.chop(1);
@@ -124,22 +135,36 @@ std::optional<QByteArray> TableSnapshot::lookupKey(FieldType type, const SqlValu
     return numberKey(x);
 }
 
-const std::vector<int>& TableSnapshot::rowsMatching(int column, const SqlValue& value) const
+const std::vector<int>& TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
+                                                   const QByteArray& key) const
+{
+    if (!lookup) {
+        lookup = std::make_unique<Lookup>();
+        for (int row = 0; row < rowCount(); ++row) {
+            if (const std::optional<QByteArray> k = lookupKey(keyType, this->value(row, column)))
+                (*lookup)[*k].push_back(row);
+        }
+    }
+    const auto it = lookup->constFind(key);
+    return it == lookup->cend() ? noRows() : *it;
+}
+
+const std::vector<int>& TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
 {
     const FieldType type = m_fields.at(column).type;
     const std::optional<QByteArray> key = lookupKey(type, value);
     if (!key)
         return noRows();
-    std::unique_ptr<Lookup>& lookup = m_lookups[column];
-    if (!lookup) {
-        lookup = std::make_unique<Lookup>();
-        for (int row = 0; row < rowCount(); ++row) {
-            if (const std::optional<QByteArray> k = lookupKey(type, this->value(row, column)))
-                (*lookup)[*k].push_back(row);
-        }
-    }
-    const auto it = lookup->constFind(*key);
-    return it == lookup->cend() ? noRows() : *it;
+    const std::vector<int>& rows = rowsWithKey(m_lookups[column], column, type, *key);
+    if (!value.isNumber() || !comparesAsText(column))
+        return rows;
+    const std::vector<int>& byNumber =
+        rowsWithKey(m_numberLookups[column], column, kByNumber, *lookupKey(kByNumber, value));
+    if (byNumber.empty())
+        return rows;
+    merged.clear();
+    std::set_union(rows.begin(), rows.end(), byNumber.begin(), byNumber.end(), std::back_inserter(merged));
+    return merged;
 }
 
 } // namespace vorn

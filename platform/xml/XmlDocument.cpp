@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -117,11 +117,9 @@ QByteArray XmlDocument::toBytes(XmlStyle style) const
 
 XmlStatus XmlDocument::saveFile(const QString& path, XmlStyle style) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes(style)) < 0 || !file.commit()) {
-        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path),
-                                                         file.errorString())};
-    }
+    QString error;
+    if (!writeFileAtomically(path, toBytes(style), &error))
+        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path), error)};
     return {};
 }
 

@@ -92,12 +92,96 @@ std::optional<ReadProblem> checkDepth(const pugi::xml_document& doc, const QByte
     return std::nullopt;
 }
 
+// Where the markup that starts at `at` ("<!--", "<![CDATA[", "<?", "<!DOCTYPE") ends; the
+// parser takes no references inside it. `at` itself for other markup.
+qsizetype endOfLiteralMarkup(const QByteArray& text, qsizetype at)
+{
+    const auto after = [&](const char* close) {
+        const qsizetype found = text.indexOf(close, at);
+        return found < 0 ? text.size() : found + qsizetype(std::strlen(close));
+    };
+    const QByteArrayView rest = QByteArrayView(text).sliced(at);
+    if (rest.startsWith("<!--"))
+        return after("-->");
+    if (rest.startsWith("<![CDATA["))
+        return after("]]>");
+    if (rest.startsWith("<?"))
+        return after("?>");
+    if (!rest.startsWith("<!"))
+        return at;
+    int depth = 0;
+    char quote = 0;
+    for (qsizetype i = at + 2; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '[')
+            ++depth;
+        else if (c == ']')
+            --depth;
+        else if (c == '>' && depth <= 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+// The parser turns &#N; into whatever N names, modulo 2^32: &#0; into a NUL that silently
+// cuts the text there, numbers of no Unicode character into bytes that are no text or into
+// another character. Such references are refused, as a NUL byte in the file is. A "&#"
+// without digits or without the ";" the parser keeps as text.
+std::optional<ReadProblem> checkCharacterReferences(const QByteArray& utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '<') {
+            i = std::max(i, endOfLiteralMarkup(utf8, i) - 1);
+            continue;
+        }
+        if (utf8[i] != '&' || i + 1 >= utf8.size() || utf8[i + 1] != '#')
+            continue;
+        const bool hex = i + 2 < utf8.size() && utf8[i + 2] == 'x';
+        qsizetype end = i + (hex ? 3 : 2);
+        quint64 code = 0;
+        int digits = 0;
+        const auto digitOf = [hex](char c) {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (hex && c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (hex && c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        for (; end < utf8.size(); ++end, ++digits) {
+            const int digit = digitOf(utf8[end]);
+            if (digit < 0)
+                break;
+            code = std::min<quint64>(code * (hex ? 16 : 10) + quint64(digit), 0x110000);
+        }
+        if (digits == 0 || end >= utf8.size() || utf8[end] != ';') {
+            i = end - 1;
+            continue;
+        }
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            const qsizetype shown = std::min<qsizetype>(end + 1 - i, 16);
+            return ReadProblem{u"ссылка «%1» не обозначает допустимого символа"_s.arg(
+                                   QString::fromUtf8(utf8.mid(i, shown))),
+                               lineAt(utf8, i)};
+        }
+        i = end;
+    }
+    return std::nullopt;
+}
+
 std::optional<ReadProblem> parseText(pugi::xml_document& doc, const QByteArray& utf8)
 {
     const pugi::xml_parse_result result = doc.load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), kParseFlags, pugi::encoding_utf8);
     if (!result)
         return ReadProblem{describe(result.status), lineAt(utf8, result.offset)};
+    if (auto problem = checkCharacterReferences(utf8))
+        return problem;
     if (auto problem = checkTopLevel(doc, utf8))
         return problem;
     return checkDepth(doc, utf8);

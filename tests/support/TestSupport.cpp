@@ -4,6 +4,13 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace vorn::test {
 
 QString sourceDir()
@@ -46,6 +53,71 @@ bool copyFolder(const QString& from, const QString& to)
 bool copyBuiltTemplates(const QString& etalonFolder)
 {
     return copyFolder(QDir(programDir()).filePath(QStringLiteral("ETALON")), etalonFolder);
+}
+
+namespace {
+
+void setFileSizeLimit(rlim_t bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+} // namespace
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_saved = qint64(limit.rlim_cur);
+    setFileSizeLimit(rlim_t(bytes));
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setFileSizeLimit(rlim_t(m_saved));
+    std::signal(SIGXFSZ, m_handler);
+}
+
+QString withFileSizeLimit(qint64 bytes, const std::function<QString()>& action)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const FileSizeLimit limit(bytes);
+        QByteArray result;
+        try {
+            result = action().toUtf8();
+        } catch (const std::exception& e) {
+            result = QByteArray("exception: ") + e.what();
+        }
+        for (qsizetype at = 0; at < result.size();) {
+            const ssize_t written = ::write(channel[1], result.constData() + at, std::size_t(result.size() - at));
+            if (written <= 0)
+                break;
+            at += written;
+        }
+        ::_exit(0); // the parent's application and files stay the parent's
+    }
+    ::close(channel[1]);
+    QByteArray result;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            result.append(buffer, got);
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return QStringLiteral("died");
+    return QString::fromUtf8(result);
 }
 
 } // namespace vorn::test

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vorn::test {
 
 // The source tree, for fixtures kept beside the tests.
@@ -16,6 +18,27 @@ bool copyFolder(const QString& from, const QString& to);
 // Copies the templates the build wrote (ETALON of the program folder, with its subfolders)
 // into the folder, which is made when missing; false when a file cannot be copied.
 bool copyBuiltTemplates(const QString& etalonFolder);
+
+// Runs the action in a child process whose files cannot grow past `bytes`, as on a full disk
+// (the signal such a write raises is ignored, as the program ignores it), and gives back the
+// text it returns. A child that throws gives "exception: <what>", one that dies "died". The
+// child is forked without exec: for code that starts no threads of Qt's pools (painting and
+// image conversion do: use FileSizeLimit for them).
+QString withFileSizeLimit(qint64 bytes, const std::function<QString()>& action);
+
+// The same limit on this process while the object lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    qint64 m_saved;
+    void (*m_handler)(int);
+};
 
 } // namespace vorn::test
 

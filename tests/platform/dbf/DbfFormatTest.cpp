@@ -153,6 +153,7 @@ TEST_F(DbfFormat, DamagedFilesGiveAClearErrorAndAreNeverWritten)
         return b;
     };
     const int firstRecord = 32 + 32 * 7 + 1;
+    const int recordLength = int(good.size() - firstRecord - 1) / 3;
     QByteArray noFields = setU16(good, 8, 65);
     noFields[32] = 0x0D;
 
@@ -165,6 +166,8 @@ TEST_F(DbfFormat, DamagedFilesGiveAClearErrorAndAreNeverWritten)
         {"header length too small", setU16(good, 8, 10), QStringLiteral("слишком мала")},
         {"record count beyond the file", setU32(good, 4, 1000), QStringLiteral("вмещает")},
         {"records cut off", good.left(firstRecord + 80), QStringLiteral("вмещает")},
+        {"a count the file holds in length only (zeros, as a sparse file)",
+         setU32(good + QByteArray(100 * recordLength, '\0'), 4, 103), QStringLiteral("последней из них в файле нет")},
         {"descriptor past the header", setU16(good, 8, 32 + 32 + 20), QStringLiteral("выходит за заголовок")},
         {"wrong record length", setU16(good, 10, quint16(good.size())), QStringLiteral("длина записи")},
         {"zero-width field", setByte(good, 32 + 16, 0), QStringLiteral("нулевую ширину")},

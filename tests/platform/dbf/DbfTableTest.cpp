@@ -1,10 +1,9 @@
 #include "DbfFixture.h"
 #include "IndependentReader.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFileDevice>
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -53,31 +52,6 @@ public:
 private:
     int m_fd;
     bool m_holds;
-};
-
-// Files of this process cannot grow past the limit while it lives (as on a full disk).
-class SizeLimit
-{
-public:
-    explicit SizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    SizeLimit(const SizeLimit&) = delete;
-    SizeLimit& operator=(const SizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 DbfError::Kind errorKind(const std::function<void()>& action)
@@ -330,6 +304,45 @@ TEST_F(DbfTableTest, TwoCursorsOnOneTableSeeEachOthersPosts)
     EXPECT_EQ(list.value(u"family"), QStringLiteral("Петров"));
 }
 
+// A cursor checks its row against the count at every read and write: after another cursor
+// emptied the table it neither reads memory past the rows nor writes past the end.
+TEST_F(DbfTableTest, ACursorWhoseRowIsGoneSaysSo)
+{
+    DbfTable reader;
+    DbfTable editor;
+    DbfTable other;
+    open(reader);
+    open(editor);
+    open(other);
+    reader.last();
+    editor.last();
+    editor.edit();
+    editor.setValue(u"num", 40);
+    other.zap();
+
+    EXPECT_EQ(errorKind([&] { (void)reader.value(u"family"); }), DbfError::Kind::RowGone);
+    EXPECT_EQ(errorKind([&] { reader.edit(); }), DbfError::Kind::RowGone);
+    EXPECT_EQ(errorKind([&] { reader.remove(); }), DbfError::Kind::RowGone);
+    EXPECT_EQ(errorKind([&] { editor.post(); }), DbfError::Kind::RowGone);
+    EXPECT_EQ(editor.state(), DbfTable::State::Browse) << "the lost edit is dropped, not kept pending";
+    reader.prior();
+    EXPECT_TRUE(reader.bof());
+    reader.first();
+    EXPECT_TRUE(reader.isEmpty());
+    const ForeignTable emptied = readForeignTable(stdPath(QStringLiteral("SPISOK.DBF")));
+    EXPECT_EQ(emptied.problem, "");
+    EXPECT_EQ(emptied.count, 0u);
+
+    // A row another cursor deleted is not brought back by an edit begun before.
+    appendRows(other, {{1}, {2}});
+    editor.first();
+    editor.edit();
+    other.first();
+    other.remove();
+    EXPECT_EQ(errorKind([&] { editor.post(); }), DbfError::Kind::RowGone);
+    EXPECT_EQ(column(reader, QStringLiteral("num")), (QVariantList{2}));
+}
+
 TEST_F(DbfTableTest, ExclusiveUseIsRefusedWhileOthersHoldTheTable)
 {
     DbfTable first;
@@ -405,7 +418,7 @@ TEST_F(DbfTableTest, FailedPackLeavesTheOldFile)
     const QByteArray before = bytesOf(QStringLiteral("SPISOK.DBF"));
     {
         // The disk fills up while the packed copy is written.
-        const SizeLimit limit(before.size() - 200);
+        const FileSizeLimit limit(before.size() - 200);
         EXPECT_EQ(errorKind([&] { table.pack(); }), DbfError::Kind::Io);
     }
     EXPECT_EQ(bytesOf(QStringLiteral("SPISOK.DBF")), before);

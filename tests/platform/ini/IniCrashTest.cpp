@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -48,4 +49,30 @@ TEST(IniCrash, AKilledWriterLeavesAWholeFile)
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardError().toStdString();
         ASSERT_TRUE(isWhole(path)) << "run " << run << " after the kill";
     }
+}
+
+// Each write reads, changes and replaces the file under a lock the other program's writes wait
+// for, so neither replaces the file with a text that lacks the other's last keys.
+TEST(IniCrash, ProgramsWritingOneFileKeepEachOthersKeys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Vorn.ini"));
+    constexpr int kEach = 300;
+    QProcess writers[2];
+    const QString prefixes[2] = {QStringLiteral("First"), QStringLiteral("Second")};
+    for (int i = 0; i < 2; ++i) {
+        writers[i].start(QStringLiteral(VORN_INI_KEY_WRITER), {path, prefixes[i], QString::number(kEach)});
+        ASSERT_TRUE(writers[i].waitForStarted());
+    }
+    for (QProcess& writer : writers) {
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readSection(QStringLiteral("Keys")).size(), 2 * kEach);
+    for (const QString& prefix : prefixes)
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(ini.readInteger(QStringLiteral("Keys"), prefix + QString::number(i), -1), i) << qPrintable(prefix) << i;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vorn.ini")});
 }

@@ -1,14 +1,13 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/text/Codepage.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace vorn;
 
@@ -249,18 +248,13 @@ TEST_F(IniFileTest, AFailedWriteIsReportedAndLeavesTheOldFile)
     IniFile ini(path);
 
     // The system refuses files longer than a few bytes for a moment (this works for root too).
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ini.writeString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), text("База №2"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(16);
+        written = ini.writeString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), text("База №2"));
+    }
     EXPECT_FALSE(written);
-    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(ini.errorString(), QStringLiteral("Недостаточно места на диске"));
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vorn.ini")})
         << "the cut temporary file must go";

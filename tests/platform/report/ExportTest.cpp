@@ -1,6 +1,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/text/Codepage.h"
 #include "tests/platform/report/ReportFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,33 @@ TEST_F(ExportTest, WritesOneImagePerPage)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("two.png"))));
     EXPECT_EQ(QImage(path(QStringLiteral("two_1.png"))).size(), QSize(1240, 1754));
     EXPECT_EQ(QImage(path(QStringLiteral("two_2.png"))).size(), QSize(874, 620)); // 148 x 105 mm
+}
+
+// Whatever the format, a disk that fills up while the file is written fails the export with
+// the cause, and a file of that name from before stays as it was.
+TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheOldFile)
+{
+    for (const ExportFormatInfo& info : exportFormats()) {
+        const QString file = path(QStringLiteral("full.") + info.suffix);
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QString error;
+        bool exported = false;
+        {
+            // In this process: painting runs on threads of Qt's pool, which a fork would not have.
+            const test::FileSizeLimit limit(64);
+            exported = exportDocument(m_report.document(), info.format, file, &error);
+        }
+        EXPECT_FALSE(exported) << info.suffix.toStdString();
+        EXPECT_EQ(error, QStringLiteral("Недостаточно места на диске")) << info.suffix.toStdString();
+        EXPECT_EQ(read(file), "old") << info.suffix.toStdString();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("full")).size(),
+              exportFormats().size())
+        << "no cut file is left beside";
 }
 
 TEST_F(ExportTest, OffersPdfFirstAndReportsUnwritableFiles)

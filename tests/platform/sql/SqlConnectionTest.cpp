@@ -4,8 +4,13 @@
 #include "platform/sql/SqlQuery.h"
 
 #include "SqlFixture.h"
+#include "tests/platform/dbf/TableWriter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QtEndian>
+#include <sqlite3.h>
 #include <QSignalSpy>
 
 using namespace vorn;
@@ -337,6 +342,106 @@ TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
     }
     SqlConnection fresh(folder());
     EXPECT_EQ(fresh.query(u"SELECT * FROM spisok"_s)->recordCount(), 3);
+}
+
+// Another program changes a row in place, again and again, faster than the file's time
+// moves on: each statement sees each change (the header's change counter tells).
+TEST_F(SqlConnectionTest, AnotherProgramsChangeIsSeenWhateverTheFileTime)
+{
+    makeTable(u"spisok"_s, {n("num", 10), c("name", 20)}, {{0, u"№0"_s}});
+    test::TableWriter writer(folder(), u"spisok"_s, {u"serve"_s});
+    QStringList stale;
+    for (int round = 1; round <= 300; ++round) {
+        ASSERT_EQ(writer.ask(u"set 1 %1"_s.arg(round)), u"ok"_s);
+        const QString seen = query(u"SELECT num FROM spisok"_s)->asString(u"num"_s);
+        if (seen != QString::number(round))
+            stale << u"%1 for %2"_s.arg(seen).arg(round);
+    }
+    writer.finish();
+    EXPECT_EQ(stale, QStringList());
+}
+
+// A number compared with a text field gives the rows SQLite's own tables give: as text
+// against a literal or a bound value ("1.0" for 1.0), by value against a numeric column.
+TEST_F(SqlConnectionTest, NumbersMeetTextFieldsAsInSqlite)
+{
+    const QStringList texts{u"1.0"_s, u"1"_s, u"1e0"_s, u" 1"_s, u"01"_s, u"abc"_s, u"2.5"_s, u"1.0e+20"_s};
+    QList<QVariantList> rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows.append({texts[i], i + 1});
+    makeTable(u"codes"_s, {c("v", 25), n("num", 9)}, rows);
+    makeTable(u"ones"_s, {n("n", 9), n("r", 9, 1)}, {{1, 2.5}});
+
+    sqlite3* reference = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &reference), SQLITE_OK);
+    const auto closeReference = qScopeGuard([&] { sqlite3_close(reference); });
+    sqlite3_exec(reference, "CREATE TABLE codes(v CHAR(25), num INTEGER(9)); CREATE TABLE ones(n INTEGER(9), r REAL(9,1));"
+                            "INSERT INTO ones VALUES(1, 2.5)", nullptr, nullptr, nullptr);
+    for (const QVariantList& row : rows) {
+        const QByteArray insert = u"INSERT INTO codes VALUES('%1', %2)"_s.arg(row[0].toString()).arg(row[1].toInt()).toUtf8();
+        sqlite3_exec(reference, insert.constData(), nullptr, nullptr, nullptr);
+    }
+    const auto referenceNums = [&](const QString& sql, const QVariantList& params) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(reference, sql.toUtf8().constData(), -1, &statement, nullptr);
+        for (int i = 0; i < params.size(); ++i)
+            sqlite3_bind_double(statement, i + 1, params[i].toDouble());
+        QStringList nums;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            nums << QString::number(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        return nums;
+    };
+
+    struct Case { QString sql; QVariantList params; };
+    const Case cases[] = {
+        {u"SELECT c.num FROM codes c WHERE c.v = 1.0 ORDER BY 1"_s, {}},
+        {u"SELECT c.num FROM codes c WHERE c.v = 1 ORDER BY 1"_s, {}},
+        {u"SELECT c.num FROM codes c WHERE c.v = 1e20 ORDER BY 1"_s, {}},
+        {u"SELECT c.num FROM codes c WHERE c.v = ? ORDER BY 1"_s, {1.0}},
+        {u"SELECT c.num FROM ones o CROSS JOIN codes c WHERE c.v = o.n ORDER BY 1"_s, {}},
+        {u"SELECT c.num FROM ones o CROSS JOIN codes c WHERE c.v = o.r ORDER BY 1"_s, {}},
+        {u"SELECT c.num FROM ones o CROSS JOIN codes c WHERE c.v = o.n + 0 ORDER BY 1"_s, {}},
+    };
+    for (const Case& q : cases) {
+        const QStringList expected = referenceNums(q.sql, q.params);
+        auto found = query(q.sql, q.params);
+        EXPECT_EQ(column(*found, u"num"_s), expected) << q.sql.toStdString();
+        EXPECT_FALSE(expected.isEmpty()) << q.sql.toStdString();
+    }
+}
+
+// Tables SQL cannot take are refused with what is wrong, never with an unexplained failure
+// or a crash: two fields of one name, a header that counts rows the file only pretends to hold.
+TEST_F(SqlConnectionTest, TablesSqlCannotTakeAreRefusedWithTheReason)
+{
+    makeTable(u"twice"_s, {c("NAME", 5), c("NAMX", 5)}, {{u"a"_s, u"b"_s}});
+    const QString twicePath = QDir(folder()).filePath(u"twice.dbf"_s);
+    QFile twice(twicePath);
+    ASSERT_TRUE(twice.open(QIODevice::ReadWrite));
+    QByteArray bytes = twice.readAll();
+    bytes.replace("NAMX", "name");
+    ASSERT_TRUE(twice.seek(0));
+    ASSERT_EQ(twice.write(bytes), bytes.size());
+    twice.close();
+    const QString duplicate = failure(u"SELECT * FROM twice"_s);
+    EXPECT_TRUE(duplicate.contains(u"поле name встречается в таблице дважды"_s)) << duplicate.toStdString();
+
+    // 200 million rows of two bytes: a sparse file that holds them in name only.
+    makeTable(u"huge"_s, {c("f", 1)}, {});
+    QFile huge(QDir(folder()).filePath(u"huge.dbf"_s));
+    ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+    const quint32 claimed = 200'000'000;
+    char count[4];
+    qToLittleEndian(claimed, count);
+    ASSERT_TRUE(huge.seek(4));
+    ASSERT_EQ(huge.write(count, 4), 4);
+    ASSERT_TRUE(huge.resize(huge.size() - 1 + qint64(claimed) * 2 + 1));
+    huge.close();
+    const QString damaged = failure(u"SELECT count(*) FROM huge"_s);
+    EXPECT_TRUE(damaged.contains(u"повреждён"_s)) << damaged.toStdString();
+    makeTable(u"fine"_s, {n("num", 9)}, {{1}});
+    EXPECT_EQ(query(u"SELECT num FROM fine"_s)->recordCount(), 1) << "the connection still works";
 }
 
 TEST_F(SqlConnectionTest, EqualityJoinsProbeInsteadOfScanning)

@@ -2,6 +2,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,6 +18,12 @@ QByteArray readFixture(const QString& name)
     QFile file(test::fixture(u"xml/"_s + name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray cp1251(const QString& text)
@@ -175,6 +182,37 @@ TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
     }
 }
 
+// A reference the parser would turn into a NUL (cutting the text), into bytes that are no
+// text or, past 2^32, into another character is refused with its line; the rest is read.
+TEST(XmlReading, CharacterReferencesThatNameNoCharacterAreRefused)
+{
+    const char* const refused[] = {"&#0;", "&#x0;", "&#0000;", "&#xD800;", "&#57343;", "&#1114112;",
+                                   "&#x110000;", "&#4294967361;", "&#x100000041;"};
+    for (const char* reference : refused) {
+        XmlDocument doc;
+        const QByteArray text = QByteArray("<r>\r\n<a>abc") + reference + "def</a>\r\n</r>";
+        EXPECT_EQ(doc.loadBytes(text, u"ref.xml"_s).error,
+                  u"Ошибка в XML-файле ref.xml, строка 2: ссылка «%1» не обозначает допустимого символа"_s.arg(
+                      QString::fromLatin1(reference)))
+            << reference;
+        const QByteArray attribute = QByteArray("<r>\n\n<a v=\"x") + reference + "y\"/></r>";
+        EXPECT_TRUE(doc.loadBytes(attribute, u"ref.xml"_s).error.contains(u"строка 3"_s)) << reference;
+    }
+
+    struct Read { const char* text; QString value; };
+    const Read read[] = {
+        {"<a>&#65;&#x42;&#X43;</a>", u"AB&#X43;"_s},         // "&#X" is no reference to the parser
+        {"<a>&#1;&#x10FFFF;</a>", u"\u0001\U0010FFFF"_s},
+        {"<a>&#;&#x;&#65</a>", u"&#;&#x;&#65"_s},             // kept as text
+        {"<a><!-- &#0; --><![CDATA[&#0;]]></a>", u"&#0;"_s},  // not references there
+    };
+    for (const Read& r : read) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadBytes(r.text, u"ref.xml"_s)) << r.text;
+        EXPECT_EQ(doc.root().text(), r.value) << r.text;
+    }
+}
+
 TEST(XmlReading, EntityDeclarationsAreRefusedAndNothingIsFetched)
 {
     XmlDocument doc;
@@ -260,4 +298,13 @@ TEST(XmlSaving, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
     const QString missingFolder = dir.filePath(u"no/such/folder/x.xml"_s);
     const XmlStatus status = doc.saveFile(missingFolder, XmlStyle::Packet);
     EXPECT_TRUE(status.error.startsWith(u"Не удалось записать файл "_s)) << status.error.toStdString();
+
+    // A disk that fills up during the save: the old file stays and the cause is named.
+    const QByteArray before = readAll(path);
+    XmlDocument big = buildPacket();
+    big.root().append(u"Примечание"_s).setText(QString(4000, u'Ж'));
+    const QString full = test::withFileSizeLimit(before.size(), [&] { return big.saveFile(path, XmlStyle::Packet).error; });
+    EXPECT_EQ(full, u"Не удалось записать файл %1: Недостаточно места на диске"_s.arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PFR-1.XML"_s});
 }

@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,14 +20,68 @@ void walk(const XmlNode& node)
     }
 }
 
+// Any text set as a value is written (with &#N; for what the file's code page lacks, and
+// for line ends in attributes) and read back unchanged. A NUL, which no XML file holds,
+// is left out.
+void valuesRoundTrip(QByteArrayView bytes)
+{
+    const QString value = QString::fromUtf8(bytes).remove(QChar(0));
+    for (const char* encoding : {"Windows-1251", "UTF-8"}) {
+        XmlDocument doc;
+        XmlNode root = doc.create(QStringLiteral("r"));
+        doc.documentNode().childAt(0).setAttribute(QStringLiteral("encoding"), QString::fromLatin1(encoding));
+        root.setAttribute(QStringLiteral("v"), value);
+        root.append(QStringLiteral("t")).setText(value);
+        XmlDocument again;
+        if (!again.loadBytes(doc.toBytes(XmlStyle::Packet), QStringLiteral("values.xml")))
+            std::abort();
+        if (again.root().attribute(QStringLiteral("v")) != value || again.root().child(QStringLiteral("t")).text() != value)
+            std::abort();
+    }
+}
+
+// Numbers written as character references (&#N; or &#xN;, of any width) read back as the
+// characters they name, in text and in attributes; a file with one that names no character
+// (0, a surrogate, past Unicode) is refused. Nothing is cut or turned into another character.
+void referencesRoundTrip(QByteArrayView bytes)
+{
+    QByteArray references;
+    QString expected;
+    bool valid = true;
+    while (!bytes.isEmpty()) {
+        const auto flags = static_cast<std::uint8_t>(bytes.front());
+        const qsizetype width = (flags & 2) ? 8 : 3;
+        if (bytes.size() < 1 + width)
+            break;
+        std::uint64_t number = 0;
+        for (qsizetype i = 0; i < width; ++i)
+            number = number << 8 | static_cast<std::uint8_t>(bytes[1 + i]);
+        bytes = bytes.sliced(1 + width);
+        const bool hex = flags & 1;
+        references += QByteArray(hex ? "&#x" : "&#") + ((flags & 4) ? "00" : "")
+                      + QByteArray::number(static_cast<qulonglong>(number), hex ? 16 : 10) + ';';
+        if (number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
+            valid = false;
+        else
+            expected += QString::fromUcs4(std::array{static_cast<char32_t>(number)}.data(), 1);
+    }
+    XmlDocument doc;
+    const bool read = doc.loadBytes("<r a=\"" + references + "\">" + references + "</r>", QStringLiteral("refs.xml")).ok();
+    if (read != valid || (read && (doc.root().text() != expected || doc.root().attribute(QStringLiteral("a")) != expected)))
+        std::abort();
+}
+
 } // namespace
 
 // Whatever a file holds, reading it either fails cleanly or gives a document that writes
-// out and reads back to the very same bytes.
+// out and reads back to the very same bytes. Whatever text a value holds, and whatever
+// number a character reference gives, comes back as it was or is refused.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     XmlDocument doc;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    valuesRoundTrip(bytes);
+    referencesRoundTrip(bytes);
     if (!doc.loadBytes(bytes, QStringLiteral("fuzz.xml")))
         return 0;
     walk(doc.documentNode());

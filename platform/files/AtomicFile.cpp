@@ -1,0 +1,160 @@
+#include "platform/files/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+// Small writes are gathered so that a table written row by row costs few system calls.
+constexpr qsizetype kGatherBytes = 256 * 1024;
+
+// 0 when every byte went, else the reason: a write that stores nothing and names no error
+// can only mean that there is no room.
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString diskFullText()
+{
+    return QStringLiteral("Недостаточно места на диске");
+}
+
+QString writeErrorText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return diskFullText();
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+AtomicFile::AtomicFile(QString path) : m_path(std::move(path)) {}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+bool AtomicFile::open()
+{
+    discard();
+    m_error.clear();
+    // A link is written through, as an editor would: the link stays a link.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : m_path;
+    m_path = target;
+    const QByteArray encoded = QFile::encodeName(target);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_tempPath = encoded + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '~';
+        // 0666 under the umask, as any new file of the program; an existing file keeps its mode.
+        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST) {
+            m_tempPath.clear();
+            return fail(writeErrorText(errno));
+        }
+    }
+    if (m_fd < 0) {
+        m_tempPath.clear();
+        return fail(writeErrorText(EEXIST));
+    }
+    struct stat existing {};
+    if (::stat(encoded.constData(), &existing) == 0)
+        ::fchmod(m_fd, existing.st_mode & 07777);
+    return true;
+}
+
+bool AtomicFile::write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return fail(m_error.isEmpty() ? writeErrorText(EBADF) : m_error);
+    if (m_pending.size() + bytes.size() > kGatherBytes && !flushPending())
+        return false;
+    if (bytes.size() < kGatherBytes) {
+        m_pending.append(bytes);
+        return true;
+    }
+    if (const int error = writeAll(m_fd, bytes.data(), bytes.size()))
+        return fail(writeErrorText(error));
+    return true;
+}
+
+bool AtomicFile::flushPending()
+{
+    const int error = writeAll(m_fd, m_pending.constData(), m_pending.size());
+    m_pending.clear();
+    return error == 0 || fail(writeErrorText(error));
+}
+
+bool AtomicFile::commit()
+{
+    if (m_fd < 0)
+        return fail(m_error.isEmpty() ? writeErrorText(EBADF) : m_error);
+    if (!flushPending())
+        return false;
+    // A full disk may show itself only when the data reach it, at the sync or at the close.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(writeErrorText(errno));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        return fail(writeErrorText(errno));
+    if (::rename(m_tempPath.constData(), QFile::encodeName(m_path).constData()) != 0)
+        return fail(writeErrorText(errno));
+    m_tempPath.clear();
+    return true;
+}
+
+bool AtomicFile::fail(const QString& reason)
+{
+    m_error = reason;
+    discard();
+    return false;
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.isEmpty())
+        ::unlink(m_tempPath.constData());
+    m_tempPath.clear();
+    m_pending.clear();
+}
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+{
+    AtomicFile file(path);
+    const bool written = file.open() && file.write(bytes) && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace vorn {
+
+// The user's words for a write the system refused. A full disk, a quota or a file-size limit
+// all read as "Недостаточно места на диске"; other causes as the system names them.
+QString writeErrorText(int errorNumber);
+// A write that stored fewer bytes than it was given and said nothing: the disk is full.
+QString diskFullText();
+
+// A file written whole or not at all. The bytes go to a new file beside the target, which
+// takes the target's place only when every write, the final flush to the disk and the close
+// succeeded; otherwise the target stays as it was and the new file goes. A kill in between
+// leaves the old file (and at worst a stray new one beside it). Every file the program
+// writes in full goes through here, so that a full disk never puts a cut file in place of a
+// whole one behind a reported success.
+class AtomicFile
+{
+public:
+    explicit AtomicFile(QString path);
+    ~AtomicFile(); // a file not committed is dropped
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Each returns false once anything failed; errorString() tells why.
+    bool open();
+    bool write(QByteArrayView bytes);
+    bool commit();
+
+    const QString& errorString() const { return m_error; }
+
+private:
+    bool flushPending();
+    bool fail(const QString& reason);
+    void discard();
+
+    QString m_path;
+    QByteArray m_tempPath; // in the file system's encoding
+    int m_fd = -1;
+    QByteArray m_pending;
+    QString m_error;
+};
+
+// The whole file in one call; false with *error set when it was not written.
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+} // namespace vorn
