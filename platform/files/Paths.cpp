@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace vorn {
 
@@ -93,10 +94,12 @@ std::optional<qint64> freeSpace(const QString& path)
             return std::nullopt;
         existing = parent;
     }
-    const QStorageInfo volume(existing);
-    if (!volume.isValid() || !volume.isReady() || volume.bytesAvailable() < 0)
+    // Asked of the file system itself: the mount table may name paths this process cannot see
+    // (a chroot or a container), and then a lookup through it finds no volume.
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &volume) != 0)
         return std::nullopt;
-    return volume.bytesAvailable();
+    return static_cast<qint64>(volume.f_bavail) * static_cast<qint64>(volume.f_frsize);
 }
 
 } // namespace vorn
