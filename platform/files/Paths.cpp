@@ -69,7 +69,7 @@ QString pathForNew(const QString& folder, const QString& relativePath)
     const Resolved r = resolve(folder, relativePath);
     if (r.missing.isEmpty())
         return r.existing;
-    return joinPath(r.existing, r.missing.join(u'/').toLower());
+    return joinPath(r.existing, r.missing.join(u'/'));
 }
 
 int removeMatching(const QString& folder, const QString& wildcard)
