@@ -1,10 +1,13 @@
 #include "shell/main/Vorn_main.h"
 
+#include "platform/ui/QtTranslations.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    vorn::installRussianQtTranslations(app);
     TfVorn_main mainWindow(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1));
     mainWindow.showMaximized();
     return app.exec();
