@@ -1,6 +1,12 @@
 #include "platform/report/ReportExport.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/ExcelXmlExport.h"
+#include "platform/report/export/GifImage.h"
+#include "platform/report/export/OdsExport.h"
+#include "platform/report/export/OdtExport.h"
+#include "platform/report/export/RtfExport.h"
+#include "platform/report/export/XlsxExport.h"
 #include "platform/text/Codepage.h"
 
 #include <QDir>
@@ -14,9 +20,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <cmath>
 
 namespace vorn {
@@ -47,6 +50,17 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
     return true;
+}
+
+// Bytes that a format's writer made, or failed to make when there are none.
+bool writeMade(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Не удалось сформировать файл.");
+        return false;
+    }
+    return writeBytes(path, bytes, error);
 }
 
 QString csvField(const QString& text)
@@ -177,36 +191,6 @@ QString htmlText(const PreparedDocument& document)
     return out;
 }
 
-bool writeOdt(const PreparedDocument& document, const QString& path, QString* error)
-{
-    QTextDocument text;
-    QTextCursor cursor(&text);
-    bool firstBlock = true;
-    for (std::size_t p = 0; p < document.pages.size(); ++p) {
-        for (const auto& line : textLines(document.pages[p])) {
-            QStringList texts;
-            for (const PreparedItem* item : line)
-                texts << item->text;
-            if (!firstBlock)
-                cursor.insertBlock();
-            firstBlock = false;
-            cursor.insertText(texts.join(u'\t'));
-        }
-        if (p + 1 < document.pages.size()) {
-            QTextBlockFormat pageBreak;
-            pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-            cursor.mergeBlockFormat(pageBreak);
-        }
-    }
-    QTextDocumentWriter writer(path, "odf");
-    if (!writer.write(&text)) {
-        if (error)
-            *error = writer.device() ? writer.device()->errorString() : QString();
-        return false;
-    }
-    return true;
-}
-
 QImage pageImage(const PreparedPage& page)
 {
     const double scale = kImageResolution / kUnitsPerInch;
@@ -232,8 +216,14 @@ bool writeImages(const PreparedDocument& document, const ExportFormatInfo& info,
         const QString file = count == 1
             ? path
             : target.dir().filePath(QStringLiteral("%1_%2.%3").arg(target.completeBaseName()).arg(i + 1).arg(info.suffix));
+        const QImage image = pageImage(document.pages[i]);
+        if (info.format == ExportFormat::Gif) {
+            if (!writeMade(file, gifImage(image), error))
+                return false;
+            continue;
+        }
         QImageWriter writer(file, info.suffix.toLatin1());
-        if (!writer.write(pageImage(document.pages[i]))) {
+        if (!writer.write(image)) {
             if (error)
                 *error = writer.errorString();
             return false;
@@ -269,13 +259,18 @@ QList<ExportFormatInfo> exportFormats()
     QList<ExportFormatInfo> formats = {
         {ExportFormat::Pdf, QStringLiteral("Файл PDF"), QStringLiteral("pdf")},
         {ExportFormat::Html, QStringLiteral("Документ HTML"), QStringLiteral("html")},
+        {ExportFormat::Rtf, QStringLiteral("Документ RTF"), QStringLiteral("rtf")},
+        {ExportFormat::Odt, QStringLiteral("Документ OpenDocument"), QStringLiteral("odt")},
+        {ExportFormat::Xlsx, QStringLiteral("Книга Excel"), QStringLiteral("xlsx")},
+        {ExportFormat::Ods, QStringLiteral("Таблица OpenDocument"), QStringLiteral("ods")},
+        {ExportFormat::ExcelXml, QStringLiteral("Таблица Excel 2003 XML"), QStringLiteral("xml")},
         {ExportFormat::Csv, QStringLiteral("Файл CSV"), QStringLiteral("csv")},
         {ExportFormat::Text, QStringLiteral("Текстовый файл"), QStringLiteral("txt")},
         {ExportFormat::Jpeg, QStringLiteral("Рисунок JPEG"), QStringLiteral("jpg")},
         {ExportFormat::Bmp, QStringLiteral("Рисунок BMP"), QStringLiteral("bmp")},
         {ExportFormat::Tiff, QStringLiteral("Рисунок TIFF"), QStringLiteral("tif")},
         {ExportFormat::Png, QStringLiteral("Рисунок PNG"), QStringLiteral("png")},
-        {ExportFormat::Odt, QStringLiteral("Документ OpenDocument"), QStringLiteral("odt")},
+        {ExportFormat::Gif, QStringLiteral("Рисунок GIF"), QStringLiteral("gif")},
     };
     formats.removeIf([](const ExportFormatInfo& info) {
         return (info.format == ExportFormat::Jpeg && !canWriteImage("jpeg"))
@@ -311,12 +306,21 @@ bool exportDocument(const PreparedDocument& document, ExportFormat format, const
         return writeBytes(path, encode(csvText(document), Codepage::Cp1251), error);
     case ExportFormat::Text:
         return writeBytes(path, encode(plainText(document), Codepage::Cp1251), error);
+    case ExportFormat::Rtf:
+        return writeMade(path, rtfDocument(document), error);
     case ExportFormat::Odt:
-        return writeOdt(document, path, error);
+        return writeMade(path, odtDocument(document), error);
+    case ExportFormat::Xlsx:
+        return writeMade(path, xlsxDocument(document), error);
+    case ExportFormat::Ods:
+        return writeMade(path, odsDocument(document), error);
+    case ExportFormat::ExcelXml:
+        return writeMade(path, excelXmlDocument(document), error);
     case ExportFormat::Jpeg:
     case ExportFormat::Bmp:
     case ExportFormat::Tiff:
     case ExportFormat::Png:
+    case ExportFormat::Gif:
         return writeImages(document, *info, path, error);
     }
     return false;
