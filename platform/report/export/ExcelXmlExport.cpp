@@ -1,5 +1,6 @@
 #include "platform/report/export/ExcelXmlExport.h"
 
+#include "platform/report/export/Alignment.h"
 #include "platform/report/export/ExportXml.h"
 #include "platform/report/export/SheetGrid.h"
 
@@ -11,34 +12,6 @@ namespace {
 constexpr double kPointsPerUnit = 72.0 / 96.0;
 const QString kOn = QStringLiteral("1");
 
-QString horizontalAlignment(HAlign align)
-{
-    switch (align) {
-    case HAlign::Right:
-        return QStringLiteral("Right");
-    case HAlign::Center:
-        return QStringLiteral("Center");
-    case HAlign::Block:
-        return QStringLiteral("Justify");
-    case HAlign::Left:
-        break;
-    }
-    return QStringLiteral("Left");
-}
-
-QString verticalAlignment(VAlign align)
-{
-    switch (align) {
-    case VAlign::Bottom:
-        return QStringLiteral("Bottom");
-    case VAlign::Center:
-        return QStringLiteral("Center");
-    case VAlign::Top:
-        break;
-    }
-    return QStringLiteral("Top");
-}
-
 // Excel draws borders in weights 1 to 3.
 QString borderWeight(double width)
 {
@@ -49,8 +22,12 @@ void appendStyle(XmlNode styles, const SheetStyle& style, int index)
 {
     XmlNode element = appendElement(styles, QStringLiteral("Style"), {{QStringLiteral("ss:ID"), QStringLiteral("s%1").arg(index + 1)}});
     XmlNode alignment = appendElement(element, QStringLiteral("Alignment"),
-                                      {{QStringLiteral("ss:Horizontal"), horizontalAlignment(style.hAlign)},
-                                       {QStringLiteral("ss:Vertical"), verticalAlignment(style.vAlign)}});
+                                      {{QStringLiteral("ss:Horizontal"),
+                                        alignmentName<QString>(style.hAlign, QStringLiteral("Left"), QStringLiteral("Right"),
+                                                               QStringLiteral("Center"), QStringLiteral("Justify"))},
+                                       {QStringLiteral("ss:Vertical"),
+                                        alignmentName<QString>(style.vAlign, QStringLiteral("Top"), QStringLiteral("Center"),
+                                                               QStringLiteral("Bottom"))}});
     if (style.wrap)
         alignment.appendAttribute(QStringLiteral("ss:WrapText"), kOn);
     XmlNode borders = element.append(QStringLiteral("Borders"));

@@ -1,5 +1,6 @@
 #include "platform/report/export/OdfPackage.h"
 
+#include "platform/report/export/Alignment.h"
 #include "platform/report/export/ZipWriter.h"
 
 #include <algorithm>
@@ -44,30 +45,13 @@ QString odfBorder(double width)
 
 QString odfTextAlign(HAlign align)
 {
-    switch (align) {
-    case HAlign::Right:
-        return QStringLiteral("end");
-    case HAlign::Center:
-        return QStringLiteral("center");
-    case HAlign::Block:
-        return QStringLiteral("justify");
-    case HAlign::Left:
-        break;
-    }
-    return QStringLiteral("start");
+    return alignmentName<QString>(align, QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("center"),
+                                  QStringLiteral("justify"));
 }
 
 QString odfVerticalAlign(VAlign align)
 {
-    switch (align) {
-    case VAlign::Bottom:
-        return QStringLiteral("bottom");
-    case VAlign::Center:
-        return QStringLiteral("middle");
-    case VAlign::Top:
-        break;
-    }
-    return QStringLiteral("top");
+    return alignmentName<QString>(align, QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom"));
 }
 
 void appendOdfTextProperties(XmlNode style, const FontDef& font)

@@ -14,6 +14,9 @@ namespace vorn {
 
 // Pieces shared by the OpenDocument text and spreadsheet files.
 
+inline const QString kStyleName = QStringLiteral("style:name");
+inline const QString kStyleFamily = QStringLiteral("style:family");
+
 // Starts an OpenDocument part (content.xml, styles.xml) with the namespaces the files use.
 XmlNode startOdfPart(XmlDocument& document, const QString& rootName);
 

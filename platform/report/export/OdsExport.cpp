@@ -8,8 +8,6 @@
 namespace vorn {
 namespace {
 
-const QString kStyleName = QStringLiteral("style:name");
-const QString kStyleFamily = QStringLiteral("style:family");
 const QString kTableStyleName = QStringLiteral("table:style-name");
 
 void appendCellStyle(XmlNode styles, const SheetStyle& style, int index)

@@ -4,12 +4,12 @@
 #include "platform/report/export/OdfPackage.h"
 
 #include <QSizeF>
+#include <optional>
+#include <utility>
 
 namespace vorn {
 namespace {
 
-const QString kStyleName = QStringLiteral("style:name");
-const QString kStyleFamily = QStringLiteral("style:family");
 const QString kDrawStyleName = QStringLiteral("draw:style-name");
 
 // Shapes are placed on the page itself, over everything else. A text frame's style derives from
@@ -58,47 +58,46 @@ public:
 private:
     void appendShape(XmlNode text, const PreparedItem& item, int pageNumber)
     {
-        const QString page = QString::number(pageNumber);
-        const QString anchor = QStringLiteral("page");
+        const QRectF& r = item.rect;
         switch (item.kind) {
         case PreparedItem::Kind::Text: {
             if (item.text.isEmpty() && item.frameSides == 0)
                 return;
-            XmlNode frame = appendElement(text, QStringLiteral("draw:frame"),
-                                          {{kDrawStyleName, frameStyle(item)},
-                                           {QStringLiteral("text:anchor-type"), anchor},
-                                           {QStringLiteral("text:anchor-page-number"), page},
-                                           {QStringLiteral("svg:x"), odfLength(item.rect.left())},
-                                           {QStringLiteral("svg:y"), odfLength(item.rect.top())},
-                                           {QStringLiteral("svg:width"), odfLength(item.rect.width())},
-                                           {QStringLiteral("svg:height"), odfLength(item.rect.height())}});
+            XmlNode frame = onPage(appendElement(text, QStringLiteral("draw:frame"), {{kDrawStyleName, frameStyle(item)}}),
+                                   pageNumber, r);
             XmlNode box = frame.append(QStringLiteral("draw:text-box"));
             const QString paragraph = paragraphStyle(item);
             for (const QString& line : item.text.split(u'\n'))
                 appendElement(box, QStringLiteral("text:p"), {{QStringLiteral("text:style-name"), paragraph}}).setText(line);
             return;
         }
-        case PreparedItem::Kind::Line:
-            appendElement(text, QStringLiteral("draw:line"),
-                          {{kDrawStyleName, strokeStyle(item.frameWidth)},
-                           {QStringLiteral("text:anchor-type"), anchor},
-                           {QStringLiteral("text:anchor-page-number"), page},
-                           {QStringLiteral("svg:x1"), odfLength(item.rect.left())},
-                           {QStringLiteral("svg:y1"), odfLength(item.rect.top())},
-                           {QStringLiteral("svg:x2"), odfLength(item.rect.right())},
-                           {QStringLiteral("svg:y2"), odfLength(item.rect.bottom())}});
-            return;
-        case PreparedItem::Kind::Rectangle:
-            appendElement(text, QStringLiteral("draw:rect"),
-                          {{kDrawStyleName, strokeStyle(item.frameWidth)},
-                           {QStringLiteral("text:anchor-type"), anchor},
-                           {QStringLiteral("text:anchor-page-number"), page},
-                           {QStringLiteral("svg:x"), odfLength(item.rect.left())},
-                           {QStringLiteral("svg:y"), odfLength(item.rect.top())},
-                           {QStringLiteral("svg:width"), odfLength(item.rect.width())},
-                           {QStringLiteral("svg:height"), odfLength(item.rect.height())}});
+        case PreparedItem::Kind::Line: {
+            XmlNode line = onPage(appendElement(text, QStringLiteral("draw:line"), {{kDrawStyleName, strokeStyle(item.frameWidth)}}),
+                                  pageNumber);
+            for (const auto& [name, units] : {std::pair(u"svg:x1", r.left()), std::pair(u"svg:y1", r.top()),
+                                              std::pair(u"svg:x2", r.right()), std::pair(u"svg:y2", r.bottom())})
+                line.appendAttribute(QString::fromUtf16(name), odfLength(units));
             return;
         }
+        case PreparedItem::Kind::Rectangle:
+            onPage(appendElement(text, QStringLiteral("draw:rect"), {{kDrawStyleName, strokeStyle(item.frameWidth)}}), pageNumber,
+                   r);
+            return;
+        }
+    }
+
+    // Anchors the shape to its page and, given a box, places it there.
+    static XmlNode onPage(XmlNode shape, int pageNumber, const std::optional<QRectF>& box = std::nullopt)
+    {
+        shape.appendAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("page"));
+        shape.appendAttribute(QStringLiteral("text:anchor-page-number"), QString::number(pageNumber));
+        if (box) {
+            shape.appendAttribute(QStringLiteral("svg:x"), odfLength(box->left()));
+            shape.appendAttribute(QStringLiteral("svg:y"), odfLength(box->top()));
+            shape.appendAttribute(QStringLiteral("svg:width"), odfLength(box->width()));
+            shape.appendAttribute(QStringLiteral("svg:height"), odfLength(box->height()));
+        }
+        return shape;
     }
 
     QString frameStyle(const PreparedItem& item)

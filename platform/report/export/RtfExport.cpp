@@ -1,6 +1,7 @@
 #include "platform/report/export/RtfExport.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/Alignment.h"
 #include "platform/text/Codepage.h"
 
 #include <QStringList>
@@ -42,38 +43,9 @@ QByteArray rtfText(const QString& text)
     return out;
 }
 
-QByteArray alignment(HAlign align)
-{
-    switch (align) {
-    case HAlign::Right:
-        return "\\qr";
-    case HAlign::Center:
-        return "\\qc";
-    case HAlign::Block:
-        return "\\qj";
-    case HAlign::Left:
-        break;
-    }
-    return "\\ql";
-}
-
 QByteArray property(const char* name, qint64 value)
 {
     return "{\\sp{\\sn " + QByteArray(name) + "}{\\sv " + QByteArray::number(value) + "}}";
-}
-
-// Where the text of a box stands between its top and bottom.
-int textAnchor(VAlign align)
-{
-    switch (align) {
-    case VAlign::Center:
-        return 1;
-    case VAlign::Bottom:
-        return 2;
-    case VAlign::Top:
-        break;
-    }
-    return 0;
 }
 
 class RtfWriter {
@@ -179,15 +151,16 @@ private:
     QByteArray textBox(const PreparedItem& item)
     {
         QByteArray out = shapeStart(item.rect, 202) + property("fLine", 0) + property("fFitShapeToText", 0)
-            + property("anchorText", textAnchor(item.vAlign)) + property("dxTextLeft", std::lround(kMemoGapX * kEmuPerUnit))
+            + property("anchorText", alignmentName(item.vAlign, 0, 1, 2)) // top, middle, bottom
+            + property("dxTextLeft", std::lround(kMemoGapX * kEmuPerUnit))
             + property("dxTextRight", std::lround(kMemoGapX * kEmuPerUnit))
             + property("dyTextTop", std::lround(kMemoGapY * kEmuPerUnit))
             + property("dyTextBottom", std::lround(kMemoGapY * kEmuPerUnit));
         if (!item.wordWrap)
             out += property("WrapText", 2);
         const FontDef& font = item.font;
-        out += "{\\shptxt\\pard\\plain" + alignment(item.hAlign) + "\\f" + QByteArray::number(fontIndex(font.family)) + "\\fs"
-            + QByteArray::number(std::lround(font.pointSize * 2));
+        out += "{\\shptxt\\pard\\plain" + alignmentName<QByteArray>(item.hAlign, "\\ql", "\\qr", "\\qc", "\\qj") + "\\f"
+            + QByteArray::number(fontIndex(font.family)) + "\\fs" + QByteArray::number(std::lround(font.pointSize * 2));
         if (font.bold)
             out += "\\b";
         if (font.italic)

@@ -1,5 +1,6 @@
 #include "platform/report/export/XlsxExport.h"
 
+#include "platform/report/export/Alignment.h"
 #include "platform/report/export/SheetGrid.h"
 
 #include <QFile>
@@ -13,34 +14,6 @@ namespace vorn {
 namespace {
 
 constexpr double kPointsPerUnit = 72.0 / 96.0;
-
-uint8_t horizontalAlignment(HAlign align)
-{
-    switch (align) {
-    case HAlign::Right:
-        return LXW_ALIGN_RIGHT;
-    case HAlign::Center:
-        return LXW_ALIGN_CENTER;
-    case HAlign::Block:
-        return LXW_ALIGN_JUSTIFY;
-    case HAlign::Left:
-        break;
-    }
-    return LXW_ALIGN_LEFT;
-}
-
-uint8_t verticalAlignment(VAlign align)
-{
-    switch (align) {
-    case VAlign::Bottom:
-        return LXW_ALIGN_VERTICAL_BOTTOM;
-    case VAlign::Center:
-        return LXW_ALIGN_VERTICAL_CENTER;
-    case VAlign::Top:
-        break;
-    }
-    return LXW_ALIGN_VERTICAL_TOP;
-}
 
 // Excel draws borders in three weights.
 uint8_t borderWeight(double width)
@@ -63,8 +36,10 @@ lxw_format* formatOf(lxw_workbook* book, const SheetStyle& style)
         format_set_underline(format, LXW_UNDERLINE_SINGLE);
     if (style.font.strikeOut)
         format_set_font_strikeout(format);
-    format_set_align(format, horizontalAlignment(style.hAlign));
-    format_set_align(format, verticalAlignment(style.vAlign));
+    format_set_align(format, alignmentName<uint8_t>(style.hAlign, LXW_ALIGN_LEFT, LXW_ALIGN_RIGHT, LXW_ALIGN_CENTER,
+                                                    LXW_ALIGN_JUSTIFY));
+    format_set_align(format, alignmentName<uint8_t>(style.vAlign, LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
+                                                    LXW_ALIGN_VERTICAL_BOTTOM));
     if (style.wrap)
         format_set_text_wrap(format);
     const uint8_t weight = borderWeight(style.frameWidth);
