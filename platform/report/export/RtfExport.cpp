@@ -95,8 +95,9 @@ private:
     }
 
     // A paragraph of almost no height that carries the page's shapes, placed on the page: the
-    // texts of the boxes in text boxes, then over them the frames of the boxes side by side,
-    // lines and rectangles.
+    // texts of the boxes in text boxes, then over them the frames that are not a box's whole
+    // outline, lines and rectangles. A box framed all round is one shape with its outline, as
+    // word processors slow down with every shape a page holds.
     QByteArray pageParagraph(const PreparedPage& page)
     {
         QByteArray shapes;
@@ -108,6 +109,11 @@ private:
             const QRectF& r = item.rect;
             switch (item.kind) {
             case PreparedItem::Kind::Text:
+                if (framedAllRound(item)) {
+                    if (item.text.isEmpty())
+                        shapes += shapeStart(r, 1) + stroke(item.frameWidth) + "}}";
+                    break;
+                }
                 if (item.frameSides & FrameLeft)
                     shapes += line(r.topLeft(), r.bottomLeft(), item.frameWidth);
                 if (item.frameSides & FrameRight)
@@ -126,6 +132,11 @@ private:
             }
         }
         return "\\pard\\plain\\fs2 " + shapes + "\\par\n";
+    }
+
+    static bool framedAllRound(const PreparedItem& item)
+    {
+        return item.frameSides == (FrameLeft | FrameRight | FrameTop | FrameBottom);
     }
 
     // A shape on the page, in front of the text; the caller adds its properties and closes it.
@@ -147,10 +158,11 @@ private:
             + stroke(width) + "}}";
     }
 
-    // The text in a text box of exactly the box's place and size, without a line of its own.
+    // The text in a text box of exactly the box's place and size, outlined when it is framed all round.
     QByteArray textBox(const PreparedItem& item)
     {
-        QByteArray out = shapeStart(item.rect, 202) + property("fLine", 0) + property("fFitShapeToText", 0)
+        QByteArray out = shapeStart(item.rect, 202)
+            + (framedAllRound(item) ? stroke(item.frameWidth) : property("fLine", 0)) + property("fFitShapeToText", 0)
             + property("anchorText", alignmentName(item.vAlign, 0, 1, 2)) // top, middle, bottom
             + property("dxTextLeft", std::lround(kMemoGapX * kEmuPerUnit))
             + property("dxTextRight", std::lround(kMemoGapX * kEmuPerUnit))

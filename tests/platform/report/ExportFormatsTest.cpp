@@ -86,7 +86,7 @@ PreparedDocument twoPageDocument()
     heading.font.pointSize = 14;
     label.items = {
         heading,
-        textBox({20, 60, 300, 20}, QStringLiteral("1/3"), 0, HAlign::Center),
+        textBox({20, 60, 300, 20}, QStringLiteral("1/3"), FrameBottom, HAlign::Center),
         textBox({20, 80, 300, 20}, QStringLiteral("3,5"), 0),
     };
     return {{list, label}};
@@ -172,7 +172,8 @@ ReadSheet readXlsx(const QString& path)
         shared << textOf(si.child("t"));
     std::vector<bool> framedBorders;
     for (const pugi::xml_node border : styles.child("styleSheet").child("borders").children("border"))
-        framedBorders.push_back(border.child("left").attribute("style") || border.child("top").attribute("style"));
+        framedBorders.push_back(border.child("left").attribute("style") || border.child("right").attribute("style")
+                                || border.child("top").attribute("style") || border.child("bottom").attribute("style"));
     std::vector<bool> framedStyles;
     for (const pugi::xml_node xf : styles.child("styleSheet").child("cellXfs").children("xf"))
         framedStyles.push_back(framedBorders.at(xf.attribute("borderId").as_uint()));
@@ -261,7 +262,8 @@ ReadSheet readOds(const QString& path)
                 found.rowSpan = std::max(cell.attribute("table:number-rows-spanned").as_int(), 1);
                 found.columnSpan = std::max(cell.attribute("table:number-columns-spanned").as_int(), 1);
                 const pugi::xml_node properties = style.child("style:table-cell-properties");
-                found.framed = properties.attribute("fo:border-left") || properties.attribute("fo:border-top");
+                found.framed = properties.attribute("fo:border-left") || properties.attribute("fo:border-right")
+                            || properties.attribute("fo:border-top") || properties.attribute("fo:border-bottom");
                 read.cells[{r, c}] = found;
             }
             c += repeated;
@@ -441,7 +443,7 @@ TEST_F(ExportFormatsTest, SpreadsheetsLayBoxesOnAGridOfTheirPositions)
         {8, 3, 1, 2, QStringLiteral("007"), std::nullopt, false},
         {10, 3, 1, 2, QString(), std::nullopt, true},
         {12, 1, 1, 3, QStringLiteral("Этикетка пачки № 7"), std::nullopt, true},
-        {13, 1, 1, 3, QStringLiteral("1/3"), std::nullopt, false},
+        {13, 1, 1, 3, QStringLiteral("1/3"), std::nullopt, true},
         {14, 1, 1, 3, QString(), 3.5, false},
     };
     const std::vector<double> columnWidths{20, 18, 200, 82, 38};
@@ -569,6 +571,9 @@ TEST_F(ExportFormatsTest, OdtKeepsEveryPageLayout)
     const Frame label = find(QStringLiteral("Этикетка пачки № 7"));
     EXPECT_EQ(label.page, 2);
     EXPECT_TRUE(near(label.rect, QRectF(20, 20, 300, 40)));
+    const Frame rule = find(QStringLiteral("1/3"));
+    EXPECT_EQ(attributeOf(rule.graphic, "fo:border-bottom"), QStringLiteral("0.265mm solid #000000"));
+    EXPECT_EQ(attributeOf(rule.graphic, "fo:border-top"), QStringLiteral("none"));
 
     EXPECT_EQ(std::distance(text.children("draw:line").begin(), text.children("draw:line").end()), 1);
     EXPECT_EQ(std::distance(text.children("draw:rect").begin(), text.children("draw:rect").end()), 1);
@@ -742,19 +747,21 @@ TEST_F(ExportFormatsTest, RtfKeepsEveryPageLayout)
     EXPECT_EQ(label.section, 2);
     EXPECT_EQ(place(label), std::tuple(20 * 15, 20 * 15, 320 * 15, 60 * 15));
 
-    // Frame sides as lines: four for each of the 9 framed boxes, and the line of the list; one rectangle.
+    // A box framed all round is a text box with its outline (or, empty, a rectangle); a frame of
+    // some sides is lines: the line of the list and the rule under "1/3".
+    EXPECT_FALSE(sum.properties.contains(QStringLiteral("fLine")));
+    EXPECT_EQ(sum.properties[QStringLiteral("lineWidth")], QStringLiteral("9525"));
     const auto count = [&](const char* type) {
         return std::count_if(shapes.begin(), shapes.end(),
                              [&](Shape& s) { return s.properties[QStringLiteral("shapeType")] == QLatin1String(type); });
     };
-    EXPECT_EQ(count("20"), 9 * 4 + 1);
-    EXPECT_EQ(count("1"), 1);
     EXPECT_EQ(count("202"), 13);
-    // The sum's frame: its left side runs down the box's left edge.
-    const bool leftSide = std::any_of(shapes.begin(), shapes.end(), [&](Shape& s) {
-        return s.properties[QStringLiteral("shapeType")] == u"20" && place(s) == std::tuple(238 * 15, 104 * 15, 238 * 15, 124 * 15);
+    EXPECT_EQ(count("1"), 2);
+    EXPECT_EQ(count("20"), 2);
+    const bool rule = std::any_of(shapes.begin(), shapes.end(), [&](Shape& s) {
+        return s.properties[QStringLiteral("shapeType")] == u"20" && place(s) == std::tuple(20 * 15, 80 * 15, 320 * 15, 80 * 15);
     });
-    EXPECT_TRUE(leftSide);
+    EXPECT_TRUE(rule) << "the bottom side of \"1/3\"";
 }
 
 TEST_F(ExportFormatsTest, ImagesReadBackAsThePagesDrawn)
