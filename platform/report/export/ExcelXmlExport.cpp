@@ -12,12 +12,6 @@ namespace {
 constexpr double kPointsPerUnit = 72.0 / 96.0;
 const QString kOn = QStringLiteral("1");
 
-// Excel draws borders in weights 1 to 3.
-QString borderWeight(double width)
-{
-    return QString::number(width <= 1.5 ? 1 : width <= 2.5 ? 2 : 3);
-}
-
 void appendStyle(XmlNode styles, const SheetStyle& style, int index)
 {
     XmlNode element = appendElement(styles, QStringLiteral("Style"), {{QStringLiteral("ss:ID"), QStringLiteral("s%1").arg(index + 1)}});
@@ -37,7 +31,7 @@ void appendStyle(XmlNode styles, const SheetStyle& style, int index)
             appendElement(borders, QStringLiteral("Border"),
                           {{QStringLiteral("ss:Position"), QString::fromLatin1(position)},
                            {QStringLiteral("ss:LineStyle"), QStringLiteral("Continuous")},
-                           {QStringLiteral("ss:Weight"), borderWeight(style.frameWidth)}});
+                           {QStringLiteral("ss:Weight"), QString::number(style.borderWeight())}});
         }
     }
     XmlNode font = appendElement(element, QStringLiteral("Font"),

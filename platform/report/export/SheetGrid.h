@@ -35,6 +35,9 @@ struct SheetStyle {
     double frameWidth = 1.0;             // template units
     std::optional<SheetNumber> format;   // decimals and grouping; the value is not part of it
 
+    // Spreadsheets draw borders in three weights: 1 thin, 2 medium, 3 thick.
+    int borderWeight() const { return frameWidth <= 1.5 ? 1 : frameWidth <= 2.5 ? 2 : 3; }
+
     bool operator==(const SheetStyle& other) const;
 };
 

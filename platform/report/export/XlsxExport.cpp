@@ -15,14 +15,6 @@ namespace {
 
 constexpr double kPointsPerUnit = 72.0 / 96.0;
 
-// Excel draws borders in three weights.
-uint8_t borderWeight(double width)
-{
-    if (width <= 1.5)
-        return LXW_BORDER_THIN;
-    return width <= 2.5 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
-}
-
 lxw_format* formatOf(lxw_workbook* book, const SheetStyle& style)
 {
     lxw_format* format = workbook_add_format(book);
@@ -42,7 +34,8 @@ lxw_format* formatOf(lxw_workbook* book, const SheetStyle& style)
                                                     LXW_ALIGN_VERTICAL_BOTTOM));
     if (style.wrap)
         format_set_text_wrap(format);
-    const uint8_t weight = borderWeight(style.frameWidth);
+    const uint8_t weights[] = {LXW_BORDER_THIN, LXW_BORDER_MEDIUM, LXW_BORDER_THICK};
+    const uint8_t weight = weights[style.borderWeight() - 1];
     if (style.frameSides & FrameLeft)
         format_set_left(format, weight);
     if (style.frameSides & FrameRight)
