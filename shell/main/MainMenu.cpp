@@ -1,5 +1,6 @@
 #include "shell/main/MainMenu.h"
 
+#include "persons/Anket.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
@@ -88,7 +89,7 @@ std::vector<MenuItem> mainMenuTree()
 {
     return {
         submenu(u"Ввод данных"_s, {
-            command(u"Анкеты застрахованных лиц: АДВ-&1"_s, u"Act_Anket"_s), // TfAnket
+            command(u"Анкеты застрахованных лиц: АДВ-&1"_s, u"Act_Anket"_s, opens<TfAnket>()),
             command(u"Заявление об обмене: АДВ-&2"_s, u"Act_Adv2"_s), // TfAdv2
             command(u"Заявления о выдаче дубликата: АДВ-&3"_s, u"Act_Adv3"_s), // TfAdv3
             command(u"Сведения о смерти: АДВ-&8"_s, u"Act_Adv8"_s), // TfAdv8

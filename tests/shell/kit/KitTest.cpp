@@ -1,7 +1,6 @@
 #include "SampleWindows.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
@@ -20,6 +19,7 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+using testing::Previews;
 using testing::UiHarness;
 
 // Three persons of the base, ordered by name ИВАНОВ, ПЕТРОВ, СИДОРОВ (numbers 3, 1, 12), and
@@ -40,25 +40,10 @@ protected:
 
     void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
     {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        for (const QVariantList& row : rows) {
-            t.append();
-            for (int i = 0; i < fields.size(); ++i)
-                t.setValue(fields[i], row[i]);
-            t.post();
-        }
+        base.fill(table, fields, rows);
     }
 
-    QStringList stored(const QString& table, const QString& field)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList values;
-        for (t.first(); !t.eof(); t.next())
-            values << t.value(field).toString();
-        return values;
-    }
+    QStringList stored(const QString& table, const QString& field) { return base.column(table, field); }
 
     // A one-band template of the report folder printing the dataset's rows with the text.
     void writeTemplate(const QString& name, const QString& text)
@@ -83,16 +68,6 @@ protected:
     }
 
     QStringList forms(const TfSampleList* list) { return column(*list->DBGridEh2, 0) + column(*list->DBGridEh2, 2); }
-};
-
-// Catches the previews of the test instead of showing them.
-class Previews {
-public:
-    Previews() { setPreviewInterceptor([this](const Report& report) { texts << report.pageTexts().join(u'\n'); }); }
-    ~Previews() { setPreviewInterceptor({}); }
-    Previews(const Previews&) = delete;
-    Previews& operator=(const Previews&) = delete;
-    QStringList texts;
 };
 
 TEST_F(KitTest, ListSearchesItsOrderAndShowsTheFormsOfThePersonUnderTheCursor)
@@ -120,6 +95,36 @@ TEST_F(KitTest, ListSearchesItsOrderAndShowsTheFormsOfThePersonUnderTheCursor)
     UiHarness::type(UiHarness::control(list, u"RzEdit1"_s), u"6"_s);
     EXPECT_EQ(list->Dbf_spis->asInteger(u"tabnum"_s), 7);
     EXPECT_EQ(forms(list), (QStringList{u"2010"_s, u"2011"_s, u"КОРР"_s, u"ИСХД"_s}));
+    list->leave();
+}
+
+TEST_F(KitTest, ListSearchTakesOnlyWhatTheOrderAllowsTypedOrPasted)
+{
+    TfSampleList* list = openList();
+    auto* text = UiHarness::control<QLineEdit>(list, u"RzEdit1"_s);
+    struct Case {
+        int order;
+        QString typed;
+        QString taken;
+    };
+    const Case cases[] = {
+        {1, QString(45, u'Я'), QString(40, u'Я')},
+        {2, u"12a3-4567890"_s, u"123456789"_s},
+        {0, u"123-45A6-789 64 1"_s, u"123-456-789 64"_s},
+    };
+    for (const Case& c : cases) {
+        list->search->choose(c.order);
+        UiHarness::type(text, c.typed);
+        EXPECT_EQ(text->text(), c.taken) << c.order;
+    }
+    list->search->choose(2);
+    text->insert(u"7x"_s);
+    EXPECT_EQ(text->text(), QString()) << "a paste that is no number is refused whole";
+    text->insert(u"7"_s);
+    EXPECT_EQ(list->Dbf_spis->asInteger(u"tabnum"_s), 7);
+    list->search->choose(1);
+    text->insert(u"ИВАНОВ ИВАН"_s);
+    EXPECT_EQ(text->text(), u"ИВАНОВ ИВАН"_s) << "the name search takes any text again";
     list->leave();
 }
 
