@@ -6,6 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
+#include "shell/kit/Picking.h"
 #include "shell/testing/TestBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,6 +317,30 @@ TEST_F(KitTest, PickerWritesTheRowIntoTheCallersComponentAndCloses)
     EXPECT_EQ(editor->family->text(), u"СИДОРОВ"_s);
     EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     EXPECT_FALSE(ui.host().menuEnabled()) << "the editor underneath keeps the menu locked";
+    editor->leave();
+}
+
+TEST_F(KitTest, APickWritesEachValueInTurnAndRunsAHandlerAfterItsOwnValue)
+{
+    auto* editor = ui.open<PickingEditor>();
+    auto* name = new LineEdit(u"Edit_nam"_s, editor);
+    QStringList runs;
+    editor->registerHandler(u"Edit_namChange"_s, [&](QObject* sender) {
+        runs << editor->family->text() + u'/' + name->text();
+        EXPECT_EQ(sender, openWindow<TfSampleList>());
+    });
+    TfSampleList* picker = openList(editor);
+    UiHarness::type(UiHarness::control(picker, u"RzEdit1"_s), u"С"_s);
+    EXPECT_TRUE(pickRow(*picker, *picker->Dbf_spis,
+                        {{u"family"_s, u"edit_fam"_s}, {u"name"_s, u"EDIT_NAM"_s, u"edit_namchange"_s}}));
+    EXPECT_EQ(runs, QStringList{u"СИДОРОВ/СИДОР"_s});
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
+
+    picker = openList(editor);
+    EXPECT_FALSE(pickRow(*picker, *picker->Dbf_spis, {{u"snils"_s, u"Edit_snils"_s}, {u"family"_s, u"Edit_fam"_s}}))
+        << "a missing target is told";
+    EXPECT_EQ(editor->family->text(), u"ИВАНОВ"_s) << "the others are written all the same";
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     editor->leave();
 }
 
