@@ -208,7 +208,19 @@ void BookWindow::formShow()
 {
     m_pick->setEnabled(!parentIsMain());
     openBaseTable(*Dbf, m_book.table, m_book.orderTag);
+    limitToFields();
     focusList();
+}
+
+// An edit never takes more than its field holds, so that nothing typed is cut off unseen.
+void BookWindow::limitToFields()
+{
+    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
+        auto* edit = qobject_cast<QLineEdit*>(m_inputs.at(i));
+        const FieldDef field = Dbf->fieldDef(Dbf->requireField(m_book.inputs.at(i).field));
+        if (edit != nullptr && field.type == FieldType::String && edit->maxLength() > field.width)
+            edit->setMaxLength(field.width);
+    }
 }
 
 bool BookWindow::hasRow() const
@@ -340,7 +352,12 @@ void BookWindow::write()
 
 void BookWindow::RzBitBtn7Click()
 {
-    pickRow(*this, *Dbf, picks());
+    pick();
+}
+
+void BookWindow::pick()
+{
+    pickRow(*this, *Dbf, m_book.picks);
 }
 
 void BookWindow::DBGridEh1DblClick()

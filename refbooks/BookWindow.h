@@ -107,13 +107,14 @@ protected:
 
     void formShow() override;
 
-    // What "Выбрать" writes; the description's picks unless the book is told its target.
-    virtual QList<PickedValue> picks() const { return m_book.picks; }
+    // "Выбрать": the description's picks from the current row, then the book closes.
+    virtual void pick();
 
 private:
     QWidget* buildPanel();
     QWidget* buildInput(const BookInput& input);
     bool readOnly() const { return m_book.inputs.isEmpty(); }
+    void limitToFields();
     bool hasRow() const;
     void openPanel(bool adding);
     void browse();

@@ -1,5 +1,7 @@
 #include "refbooks/Country.h"
 
+#include "platform/data/DbfDataset.h"
+
 using namespace Qt::StringLiterals;
 using vorn::BookDescription;
 
@@ -33,7 +35,7 @@ const BookDescription& TfCountry::description()
     return book;
 }
 
-QList<vorn::PickedValue> TfCountry::picks() const
+void TfCountry::pick()
 {
-    return {{u"name"_s, TargetName}};
+    vorn::pickRow(*this, *Dbf, u"name"_s, TargetName);
 }

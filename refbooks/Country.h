@@ -17,5 +17,5 @@ public:
     QString TargetName;
 
 protected:
-    QList<vorn::PickedValue> picks() const override;
+    void pick() override;
 };

@@ -538,6 +538,7 @@ TEST_F(BooksTest, ADatedCodeBookRequiresCodeStartDateAndUnitOnly)
     UiHarness::click(window, u"RzBitBtn2"_s);
     EXPECT_TRUE(UiHarness::control(window, u"RzEdit1"_s)->hasFocus()) << "the code comes first";
     EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh1"_s), DateEdit::blankText);
+    EXPECT_EQ(UiHarness::control<QLineEdit>(window, u"RzEdit2"_s)->maxLength(), 254) << "no more than the field holds";
     enter(window, u"RzEdit1"_s, u"зп78гр"_s);
     enter(window, u"DBDateTimeEditEh1"_s, u"0102"_s); // an unfinished date is no date
     UiHarness::setText(window, u"RzComboBox1"_s, u"Часы, ставка"_s);
