@@ -1,5 +1,6 @@
 #include "shell/testing/TestBase.h"
 
+#include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/files/Paths.h"
 #include "shell/boxes/Boxes.h"
@@ -99,6 +100,18 @@ QString TestBase::kladrPath() const
 QString TestBase::reportPath() const
 {
     return pathForNew(m_folder, QStringLiteral("report"));
+}
+
+void TestBase::fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const
+{
+    DbfTable t;
+    t.open(databasePath(), table);
+    for (const QVariantList& row : rows) {
+        t.append();
+        for (int i = 0; i < fields.size(); ++i)
+            t.setValue(fields[i], row[i]);
+        t.post();
+    }
 }
 
 } // namespace vorn::testing

@@ -3,6 +3,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/UiHarness.h"
 
+#include <QStringList>
+#include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,6 +31,9 @@ public:
     QString reportPath() const;   // where the windows look for report templates
     IniFile& programIni() { return *m_programIni; }
     IniFile& databaseIni() { return *m_databaseIni; }
+
+    // Appends rows to a table of the base, each row's values in the order of the fields.
+    void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const;
 
 private:
     QString m_folder;

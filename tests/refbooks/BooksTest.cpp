@@ -137,18 +137,6 @@ private:
 
 class BooksTest : public testing::BaseFixture {
 protected:
-    void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        for (const QVariantList& row : rows) {
-            t.append();
-            for (int i = 0; i < fields.size(); ++i)
-                t.setValue(fields[i], row[i]);
-            t.post();
-        }
-    }
-
     void empty(const QString& table)
     {
         DbfTable t;
@@ -411,11 +399,11 @@ TEST_F(BooksTest, ANameBookNumbersItsRowsRefusesAnEmptyNameAndDeletesOnlyWhenCon
 
 TEST_F(BooksTest, AKodThatAPersonStillHoldsIsNeverHandedOutAgain)
 {
-    fill(u"otdel.dbf"_s, {u"kod"_s, u"name"_s, u"check"_s},
+    base.fill(u"otdel.dbf"_s, {u"kod"_s, u"name"_s, u"check"_s},
          {{1, u"ЦЕХ 1"_s, true}, {2, u"ЦЕХ 2"_s, true}, {3, u"ЦЕХ 3"_s, false}});
     // The person of department 3 and position 7; positions 5 to 7 were deleted long ago.
-    fill(u"anket.dbf"_s, {u"num"_s, u"otdel"_s, u"dolgn"_s}, {{1, 3, 7}, {2, 1, 0}});
-    fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{4, u"ИНЖЕНЕР"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"otdel"_s, u"dolgn"_s}, {{1, 3, 7}, {2, 1, 0}});
+    base.fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{4, u"ИНЖЕНЕР"_s}});
 
     BookWindow* departments = ui.open<TfOtdel>();
     chooseRow(*departments->DBGridEh1, 0, u"ЦЕХ 3"_s);
@@ -531,7 +519,7 @@ TEST_F(BooksTest, EveryEditableBookAsksItsOwnQuestionsInTheirOrder)
 
 TEST_F(BooksTest, ADatedCodeBookRequiresCodeStartDateAndUnitOnly)
 {
-    fill(u"v_let.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"name"_s, u"d_beg"_s, u"d_end"_s, u"ei"_s},
+    base.fill(u"v_let.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"name"_s, u"d_beg"_s, u"d_end"_s, u"ei"_s},
          {{900, u"ЯЯЯ"_s, u"Работа в цехе"_s, QDate(2002, 1, 1), QDate(2009, 12, 31), u"xx"_s}});
     BookWindow* window = ui.open<TfV_let>();
     const int rows = window->DBGridEh1->rowCount();
@@ -604,7 +592,7 @@ TEST_F(BooksTest, CodeBooksTakeTheirCodesAsTheirFieldsAllow)
 TEST_F(BooksTest, ADictionaryHoldsEachNameOnceAndSearchesAsTheUserTypes)
 {
     const QString twenty = u"АБВГДЕЖЗИКЛМНОПРСТУФ"_s;
-    fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}, {u"ИВАН"_s}, {twenty + u"А"_s}});
+    base.fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}, {u"ИВАН"_s}, {twenty + u"А"_s}});
     BookWindow* window = ui.open<TfS_name>();
     QWidget* search = UiHarness::control(window, u"RzEdit1"_s);
     EXPECT_TRUE(search->hasFocus());
@@ -670,7 +658,7 @@ TEST_F(BooksTest, ADictionaryHoldsEachNameOnceAndSearchesAsTheUserTypes)
 TEST_F(BooksTest, TheHarmfulProfessionsAreReadOnlySearchedByCodeAndMarkTheirHeadings)
 {
     empty(u"kps.dbf"_s);
-    fill(u"kps.dbf"_s, {u"gl"_s, u"p"_s, u"cod"_s, u"name"_s},
+    base.fill(u"kps.dbf"_s, {u"gl"_s, u"p"_s, u"cod"_s, u"name"_s},
          {{1, u"1"_s, u"1010100а"_s, u"РАБОЧИЕ"_s},
           {0, QString(), u"00000001"_s, u"РАЗДЕЛ"_s},
           {0, u"2"_s, u"00000002"_s, u"ПОДРАЗДЕЛ"_s},
@@ -742,7 +730,7 @@ TEST_F(BooksTest, EveryBookPicksIntoItsTargetAndRunsTheHandlerOnlyWhereTheContra
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className.toStdString());
-        fill(c.table, c.fields, {c.row});
+        base.fill(c.table, c.fields, {c.row});
         auto* host = ui.open<PickHost>();
         BookWindow* window = bookNamed(c.className).open(ui, host);
         if (auto* country = qobject_cast<TfCountry*>(window))
@@ -781,7 +769,7 @@ TEST_F(BooksTest, APickEndsTheBookWhateverItsStateAndAnEmptyBookGivesAnEmptyText
     EXPECT_EQ(host->text(u"Combo_dolgn"_s), QString());
     EXPECT_EQ(openWindow<TfDolgn>(), nullptr);
 
-    fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{1, u"ИНЖЕНЕР"_s}, {2, u"БУХГАЛТЕР"_s}});
+    base.fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{1, u"ИНЖЕНЕР"_s}, {2, u"БУХГАЛТЕР"_s}});
     window = ui.open<TfDolgn>(host);
     UiHarness::click(window, u"RzBitBtn2"_s);
     EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s)) << "picking stays possible with the panel open";
@@ -796,7 +784,7 @@ TEST_F(BooksTest, APickEndsTheBookWhateverItsStateAndAnEmptyBookGivesAnEmptyText
     EXPECT_EQ(host->text(u"Combo_dolgn"_s), u"ИНЖЕНЕР"_s);
     EXPECT_EQ(openWindow<TfDolgn>(), nullptr);
 
-    fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}, {u"ИВАНОВИЧ"_s}});
+    base.fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}, {u"ИВАНОВИЧ"_s}});
     window = ui.open<TfS_father>(host);
     UiHarness::type(UiHarness::control(window, u"RzEdit1"_s), u"П"_s);
     UiHarness::key(UiHarness::control(window, u"RzEdit1"_s), Qt::Key_Return); // Enter in the search picks

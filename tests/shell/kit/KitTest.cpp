@@ -29,26 +29,14 @@ class KitTest : public testing::BaseFixture {
 protected:
     void SetUp() override
     {
-        fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
              {{1, 20, u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЕТР"_s, false},
               {3, 7, u"123-456-789 64"_s, u"ИВАНОВ"_s, u"ИВАН"_s, false},
               {12, 5, QString(), u"СИДОРОВ"_s, u"СИДОР"_s, false}});
-        fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
              {{1, u"770100000001"_s, QDate(2010, 1, 10)}, {3, u"770100000003"_s, QDate(2010, 1, 11)}});
-        fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
              {{1, 3, 2011, 1, u"ИСХД"_s}, {2, 12, 2010, 2, u"ИСХД"_s}, {3, 3, 2010, 2, u"КОРР"_s}, {4, 1, 2011, 2, u"ИСХД"_s}});
-    }
-
-    void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        for (const QVariantList& row : rows) {
-            t.append();
-            for (int i = 0; i < fields.size(); ++i)
-                t.setValue(fields[i], row[i]);
-            t.post();
-        }
     }
 
     QStringList stored(const QString& table, const QString& field)
@@ -269,7 +257,7 @@ TEST_F(KitTest, EditorAsksSavesAndKeepsTheRowUnchangedWhenACheckFails)
 
 TEST_F(KitTest, ANewPersonTakesTheNextNumberAndALockedCounterLeavesNothingWritten)
 {
-    fill(u"num.dbf"_s, {u"num"_s}, {{41}});
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{41}});
     TfSampleList* list = openList();
     UiHarness::click(list, u"RzBitBtn2"_s);
     auto* editor = openWindow<TfSampleEditor>();
