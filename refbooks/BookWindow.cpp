@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <stdexcept>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -112,13 +111,8 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
     DBGridEh1->setDataset(Dbf);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &BookWindow::DBGridEh1DblClick);
 
-    const auto button = [this, frame](const QString& name, const QString& caption, void (BookWindow::*handler)()) {
-        auto* b = new Button(name, caption, frame);
-        connectHandler(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    m_pick = button(u"RzBitBtn7"_s, u"Выбрать"_s, &BookWindow::RzBitBtn7Click);
-    Button* exit = button(u"RzBitBtn1"_s, u"Выход"_s, &BookWindow::RzBitBtn1Click);
+    m_pick = button(frame, u"RzBitBtn7"_s, u"Выбрать"_s, &BookWindow::RzBitBtn7Click);
+    Button* exit = button(frame, u"RzBitBtn1"_s, u"Выход"_s, &BookWindow::RzBitBtn1Click);
     if (readOnly()) {
         auto* row = new QHBoxLayout;
         row->addStretch();
@@ -128,9 +122,9 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
         return;
     }
     buttons->addWidget(m_pick);
-    m_browseButtons = {exit, button(u"RzBitBtn2"_s, u"Добавить"_s, &BookWindow::RzBitBtn2Click),
-                       button(u"RzBitBtn3"_s, u"Изменить"_s, &BookWindow::RzBitBtn3Click),
-                       button(u"RzBitBtn4"_s, u"Удалить"_s, &BookWindow::RzBitBtn4Click)};
+    m_browseButtons = {exit, button(frame, u"RzBitBtn2"_s, u"Добавить"_s, &BookWindow::RzBitBtn2Click),
+                       button(frame, u"RzBitBtn3"_s, u"Изменить"_s, &BookWindow::RzBitBtn3Click),
+                       button(frame, u"RzBitBtn4"_s, u"Удалить"_s, &BookWindow::RzBitBtn4Click)};
     for (Button* b : m_browseButtons.mid(1))
         buttons->addWidget(b);
     buttons->addStretch();
@@ -168,15 +162,17 @@ QWidget* BookWindow::buildPanel()
         throw std::logic_error("no input of the unique field " + m_book.unique.field.toStdString());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (const auto& [name, caption, handler] :
-         {std::tuple{u"RzBitBtn5"_s, u"Сохранить"_s, &BookWindow::RzBitBtn5Click},
-          std::tuple{u"RzBitBtn6"_s, u"Отмена"_s, &BookWindow::RzBitBtn6Click}}) {
-        auto* b = new Button(name, caption, panel);
-        connectHandler(b, &QPushButton::clicked, this, handler);
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(button(panel, u"RzBitBtn5"_s, u"Сохранить"_s, &BookWindow::RzBitBtn5Click));
+    buttons->addWidget(button(panel, u"RzBitBtn6"_s, u"Отмена"_s, &BookWindow::RzBitBtn6Click));
     layout->addLayout(buttons);
     return panel;
+}
+
+Button* BookWindow::button(QWidget* parent, const QString& name, const QString& caption, void (BookWindow::*handler)())
+{
+    auto* b = new Button(name, caption, parent);
+    connectHandler(b, &QPushButton::clicked, this, handler);
+    return b;
 }
 
 QWidget* BookWindow::buildInput(const BookInput& input)

@@ -86,7 +86,7 @@ public:
     DbfDataset* const Dbf;
     DataGrid* const DBGridEh1;
 
-    const BookDescription& description() const { return m_book; }
+    const BookDescription& book() const { return m_book; }
     bool panelOpen() const { return m_panelOpen; }
     // Whether the open panel adds a row (else it changes the current one).
     bool adding() const { return m_adding; }
@@ -112,6 +112,7 @@ protected:
 
 private:
     QWidget* buildPanel();
+    Button* button(QWidget* parent, const QString& name, const QString& caption, void (BookWindow::*handler)());
     QWidget* buildInput(const BookInput& input);
     bool readOnly() const { return m_book.inputs.isEmpty(); }
     void limitToFields();

@@ -738,7 +738,7 @@ TEST_F(BooksTest, EveryBookPicksIntoItsTargetAndRunsTheHandlerOnlyWhereTheContra
         EXPECT_EQ(window->parentWidget(), host);
         EXPECT_EQ(window->pos(), QPoint(0, 0)) << "over the editor's top-left corner";
         EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s));
-        const QString firstColumn = window->description().columns.constFirst().field;
+        const QString firstColumn = window->book().columns.constFirst().field;
         chooseRow(*window->DBGridEh1, 0, c.row.value(c.fields.indexOf(firstColumn)).toString());
         UiHarness::click(window, u"RzBitBtn7"_s);
 
