@@ -89,7 +89,8 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
     if (!m_book.search.caption.isEmpty()) {
         auto* row = new QHBoxLayout;
         auto* edit = new LineEdit(u"RzEdit1"_s, frame);
-        edit->setMaxLength(m_book.search.maxLength);
+        if (m_book.search.maxLength > 0)
+            edit->setMaxLength(m_book.search.maxLength);
         edit->setUpperCase(m_book.search.upperCase);
         auto* caption = new QLabel(m_book.search.caption, frame);
         caption->setBuddy(edit);
