@@ -5,6 +5,7 @@
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
+#include "shell/kit/Picking.h"
 #include "shell/testing/TestBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,13 +29,13 @@ class KitTest : public testing::BaseFixture {
 protected:
     void SetUp() override
     {
-        fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
              {{1, 20, u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЕТР"_s, false},
               {3, 7, u"123-456-789 64"_s, u"ИВАНОВ"_s, u"ИВАН"_s, false},
               {12, 5, QString(), u"СИДОРОВ"_s, u"СИДОР"_s, false}});
-        fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
              {{1, u"770100000001"_s, QDate(2010, 1, 10)}, {3, u"770100000003"_s, QDate(2010, 1, 11)}});
-        fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
              {{1, 3, 2011, 1, u"ИСХД"_s}, {2, 12, 2010, 2, u"ИСХД"_s}, {3, 3, 2010, 2, u"КОРР"_s}, {4, 1, 2011, 2, u"ИСХД"_s}});
     }
 
@@ -273,7 +274,7 @@ TEST_F(KitTest, EditorAsksSavesAndKeepsTheRowUnchangedWhenACheckFails)
 
 TEST_F(KitTest, ANewPersonTakesTheNextNumberAndALockedCounterLeavesNothingWritten)
 {
-    fill(u"num.dbf"_s, {u"num"_s}, {{41}});
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{41}});
     TfSampleList* list = openList();
     UiHarness::click(list, u"RzBitBtn2"_s);
     auto* editor = openWindow<TfSampleEditor>();
@@ -321,6 +322,30 @@ TEST_F(KitTest, PickerWritesTheRowIntoTheCallersComponentAndCloses)
     EXPECT_EQ(editor->family->text(), u"СИДОРОВ"_s);
     EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     EXPECT_FALSE(ui.host().menuEnabled()) << "the editor underneath keeps the menu locked";
+    editor->leave();
+}
+
+TEST_F(KitTest, APickWritesEachValueInTurnAndRunsAHandlerAfterItsOwnValue)
+{
+    auto* editor = ui.open<PickingEditor>();
+    auto* name = new LineEdit(u"Edit_nam"_s, editor);
+    QStringList runs;
+    editor->registerHandler(u"Edit_namChange"_s, [&](QObject* sender) {
+        runs << editor->family->text() + u'/' + name->text();
+        EXPECT_EQ(sender, openWindow<TfSampleList>());
+    });
+    TfSampleList* picker = openList(editor);
+    UiHarness::type(UiHarness::control(picker, u"RzEdit1"_s), u"С"_s);
+    EXPECT_TRUE(pickRow(*picker, *picker->Dbf_spis,
+                        {{u"family"_s, u"edit_fam"_s}, {u"name"_s, u"EDIT_NAM"_s, u"edit_namchange"_s}}));
+    EXPECT_EQ(runs, QStringList{u"СИДОРОВ/СИДОР"_s});
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
+
+    picker = openList(editor);
+    EXPECT_FALSE(pickRow(*picker, *picker->Dbf_spis, {{u"snils"_s, u"Edit_snils"_s}, {u"family"_s, u"Edit_fam"_s}}))
+        << "a missing target is told";
+    EXPECT_EQ(editor->family->text(), u"ИВАНОВ"_s) << "the others are written all the same";
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     editor->leave();
 }
 
