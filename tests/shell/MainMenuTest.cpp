@@ -3,6 +3,7 @@
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
 #include "refbooks/Sinch_klas.h"
+#include "export2010/XML_edit.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/report/preview/ReportPreview.h"
@@ -175,7 +176,7 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_XML_edit"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -235,7 +236,14 @@ protected:
         QDir(folder.path()).mkpath(u"ETALON"_s);
         for (const QString& name : etalon.entryList(QDir::Files))
             QFile::copy(etalon.filePath(name), path(u"ETALON/"_s + name));
-        window = std::make_unique<TfVorn_main>(folder.path(), QStringList());
+        restart({});
+    }
+
+    // The program started anew with the command line.
+    void restart(const QStringList& arguments)
+    {
+        window.reset();
+        window = std::make_unique<TfVorn_main>(folder.path(), arguments);
         window->FormActivate();
         UiHarness::settle();
     }
@@ -330,6 +338,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
+        {u"Act_XML_edit"_s, [] { return vorn::openWindow<TfXML_edit>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());
@@ -369,6 +378,34 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
     ASSERT_NE(reorganisation, nullptr);
     EXPECT_EQ(reorganisation->AutoMode, 0);
+}
+
+TEST_F(MainMenu, TheXmlWindowStartsWithTheFileNamedOnTheCommandLine)
+{
+    const QString file = path(u"packet.xml"_s);
+    ASSERT_TRUE(QFile::copy(vorn::test::fixture(u"export2010/packet-golden.xml"_s), file));
+    struct Case {
+        QStringList arguments;
+        QString root;
+    };
+    const Case cases[] = {
+        {{}, u"root"_s},
+        {{file}, u"ФайлПФР"_s},
+        {{u"/kladr"_s}, u"root"_s}, // the program's own switch names no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        restart(c.arguments);
+        action(u"Act_XML_edit"_s)->trigger();
+        UiHarness::settle();
+        TfXML_edit* xml = vorn::openWindow<TfXML_edit>();
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->FromMenu, 1);
+        EXPECT_EQ(xml->XmlDocument.root().name(), c.root);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        xml->RzBitBtn1Click();
+        UiHarness::settle();
+    }
 }
 
 TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
