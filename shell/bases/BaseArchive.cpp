@@ -18,6 +18,8 @@
 namespace vorn {
 namespace {
 
+const QString kUnpackPrefix = QStringLiteral(".restore-");
+
 enum class Kind { Table, DatabaseIni, ProgramIni, Foreign };
 
 // A file of an archive of a base: a bare name, nothing hidden, no folder of any system.
@@ -126,8 +128,12 @@ RestoreOutcome BaseRestore::run(const QString& archive, bool withProgramIni)
     if (expected.isEmpty())
         return {false, problem};
 
-    // Inside the base's folder, so that each file takes its place by a rename.
-    QTemporaryDir unpacked(joinPath(m_databasePath, QStringLiteral(".restore-XXXXXX")));
+    // Inside the base's folder, so that each file takes its place by a rename; folders that
+    // a restore stopped halfway left there go first.
+    const QDir base(m_databasePath);
+    for (const QString& left : base.entryList({kUnpackPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(base.filePath(left)).removeRecursively();
+    QTemporaryDir unpacked(base.filePath(kUnpackPrefix + QStringLiteral("XXXXXX")));
     if (!unpacked.isValid())
         return {false, QStringLiteral("Не удалось создать временную папку\rв каталоге базы:\r") + m_databasePath
                            + u'\r' + unpacked.errorString()};

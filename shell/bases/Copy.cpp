@@ -198,7 +198,12 @@ void TfCopy::restore()
 
     // The program goes on with the base the program INI names now, and rebuilds its indexes.
     hide();
-    context.changeDatabase(this);
-    TfIndeks::drive(nullptr, 0, {vorn::TableGroup::Base, vorn::TableGroup::Classifiers}, TfIndeks::Run::Index);
+    try {
+        context.changeDatabase(this);
+        TfIndeks::drive(nullptr, 0, {vorn::TableGroup::Base, vorn::TableGroup::Classifiers}, TfIndeks::Run::Index);
+    } catch (...) {
+        leave(); // a hidden window would keep the menu locked
+        throw;
+    }
     close();
 }

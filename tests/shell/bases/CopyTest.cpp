@@ -156,6 +156,9 @@ TEST_F(CopyTest, ABaseComesBackWholeIntoAnEmptiedBase)
 
     for (const QString& left : QDir(firstBase()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::remove(QDir(firstBase()).filePath(left)));
+    // What a restore stopped halfway left behind goes with the next one.
+    ASSERT_TRUE(QDir(firstBase()).mkpath(u".restore-AbC123"_s));
+    writeBytes(QDir(firstBase()).filePath(u".restore-AbC123/spisok.dbf"_s), "half");
 
     boxes.forgetShown();
     restore(file, false, {box::accept, box::accept, box::accept});

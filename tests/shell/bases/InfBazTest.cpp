@@ -314,5 +314,29 @@ TEST_F(InfBazTest, TheProgramStaysOpenWhileTheWindowIs)
     EXPECT_EQ(boxes.lastText(), u"Необходимо сначала выйти из режима\r\"Информационные базы\" по кнопке \"Выход\"!"_s);
 }
 
+TEST_F(InfBazTest, ScreenshotsShowTheWindowsDrawn)
+{
+    main->showNormal();
+    main->resize(1024, 700);
+    TfInfBaz* window = open();
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    const QString out = QDir(programDir()).filePath(u"../tests/screenshots"_s);
+    QDir().mkpath(out);
+    const auto colours = [](const QImage& image) { return image.convertToFormat(QImage::Format_Indexed8).colorCount(); };
+    const QImage bases = window->grab().toImage();
+    EXPECT_GT(colours(bases), 2);
+    bases.save(QDir(out).filePath(u"information-bases.png"_s));
+    UiHarness::click(window, u"RzBitBtn8"_s);
+    window->leave();
+    UiHarness::settle();
+
+    choose(u"Act_Copy"_s);
+    QWidget* copy = main->findChild<QWidget*>(u"fCopy"_s);
+    ASSERT_NE(copy, nullptr);
+    const QImage archive = copy->grab().toImage();
+    EXPECT_GT(colours(archive), 2);
+    archive.save(QDir(out).filePath(u"archive-and-restore.png"_s));
+}
+
 } // namespace
 } // namespace vorn::test
