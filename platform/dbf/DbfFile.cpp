@@ -202,6 +202,17 @@ void DbfFile::rebuildTags()
             build(*tag);
 }
 
+void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
+{
+    if (first < 1 || quint64(first) + count - 1 > recordCount())
+        fail(DbfError::Kind::RowGone, QStringLiteral("записей %1–%2 нет в таблице: в ней %3 записей")
+                                          .arg(first).arg(quint64(first) + count - 1).arg(recordCount()));
+    const std::size_t bytes = std::size_t(count) * m_header.recordLength;
+    if (::pread(fd(), out, bytes, m_header.recordOffset(first)) != ssize_t(bytes))
+        fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
+                                          .arg(first).arg(quint64(first) + count - 1));
+}
+
 template <class Visit>
 void DbfFile::scan(quint32 from, quint32 to, Visit&& visit)
 {
@@ -211,9 +222,7 @@ void DbfFile::scan(quint32 from, quint32 to, Visit&& visit)
     for (quint64 first = from; first <= to; first += perRead) {
         const quint32 count = quint32(qMin<quint64>(perRead, to - first + 1));
         bytes.resize(std::size_t(count) * length);
-        if (::pread(fd(), bytes.data(), bytes.size(), m_header.recordOffset(quint32(first))) != ssize_t(bytes.size()))
-            fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
-                                              .arg(first).arg(first + count - 1));
+        readRecords(quint32(first), count, bytes.data());
         for (quint32 i = 0; i < count; ++i)
             visit(quint32(first) + i, bytes.data() + std::size_t(i) * length);
     }

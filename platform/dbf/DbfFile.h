@@ -71,6 +71,10 @@ public:
     // were emptied away) throws DbfError(RowGone).
     const char* record(quint32 recno);
     bool isDeleted(quint32 recno) { return record(recno)[0] == '*'; }
+    // Records first..first+count-1 (counted ones) read straight from the file into out, past
+    // the cache: for reads that would only crowd it (a pass over a large table, rows picked
+    // here and there).
+    void readRecords(quint32 first, quint32 count, char* out) const;
     // The records that are not deleted: all of them, and those numbered up to recno. The
     // first call reads the deletion flags once; writes keep the count from then on.
     quint32 liveCount();
