@@ -67,6 +67,7 @@ void DbfTable::close()
         m_file->releaseExclusive();
     m_file.reset();
     m_tag.reset();
+    m_filteredRows = {};
     m_low.reset();
     m_high.reset();
     m_holdsExclusive = false;
@@ -593,6 +594,7 @@ void DbfTable::setIndexName(const QString& name)
             throw DbfError(DbfError::Kind::BadIndex, m_file->path(), QStringLiteral("нет индекса %1").arg(name));
     }
     m_tag = chosen;
+    m_filteredRows = {}; // a tag made anew may take an old one's place in memory
     m_low.reset();
     m_high.reset();
     if (m_recno != 0 && (!m_tag || m_tag->contains(m_recno)))
@@ -616,8 +618,10 @@ void DbfTable::addIndex(const QString& name, const QString& expression)
     checkBrowseMode();
     const bool current = m_tag && m_tag->name().compare(name, Qt::CaseInsensitive) == 0;
     const auto added = m_file->addTag(name, expression);
-    if (current)
+    if (current) {
         m_tag = added;
+        m_filteredRows = {};
+    }
 }
 
 void DbfTable::deleteIndex(const QString& name)

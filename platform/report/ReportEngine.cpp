@@ -245,8 +245,8 @@ private:
                 part = 'd' + QByteArray::number(v.toDate().toJulianDay());
                 break;
             case Kind::Number: {
-                const double x = v.toDouble();
-                part = 'n' + QByteArray::number(x == 0 ? 0.0 : x, 'g', 17); // -0 equals 0
+                const double x = v.toDouble() + 0.0; // -0 equals 0
+                part = 'n' + QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
                 break;
             }
             default:

@@ -505,13 +505,11 @@ private:
     {
         auto snapshot = std::make_shared<TableSnapshot>(m_fields);
         snapshot->reserve(m_table.recordCount());
-        const QList<DbfField>& fields = m_table.fields();
-        const Codepage page = codepageOfDriver(m_table.languageDriver());
-        QByteArray text;
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
+        DbfLiveRows rows(m_file, m_fields, m_tags);
+        for (rows.find({}); !rows.atEnd(); rows.next()) {
             snapshot->beginRow();
-            for (int i = 0; i < fields.size(); ++i)
-                addTo(*snapshot, sqlValueOf(fields[i], m_fields[i].type, m_table.rawValue(i), page, text));
+            for (int i = 0; i < m_fields.size(); ++i)
+                addTo(*snapshot, rows.value(i));
         }
         return snapshot;
     }

@@ -40,6 +40,9 @@ struct Cursor : sqlite3_vtab_cursor {
     std::vector<int> mergedRows;            // where a lookup gathers rows found two ways
     size_t position = 0;
     size_t count = 0;
+    // A cursor runs one plan, filtered again and again in a join: read once.
+    std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
+    std::vector<SqlConstraint> constraints;
 
     int row() const { return rows ? (*rows)[position] : static_cast<int>(position); }
 };
@@ -274,8 +277,11 @@ using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
 int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
-    const auto taken = takenOf(plan);
-    std::vector<SqlConstraint> constraints;
+    if (!cursor->taken)
+        cursor->taken = takenOf(plan);
+    const auto& taken = *cursor->taken;
+    std::vector<SqlConstraint>& constraints = cursor->constraints;
+    constraints.clear();
     for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i)
         constraints.push_back({taken[i].first, taken[i].second, valueOf(argv[i])});
     if (cursor->live)
@@ -324,17 +330,8 @@ int eof(sqlite3_vtab_cursor* base)
     return cursor->position >= cursor->count;
 }
 
-int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
+void setResult(sqlite3_context* context, const SqlValue& value, sqlite3_destructor_type text)
 {
-    auto* cursor = static_cast<Cursor*>(base);
-    SqlValue value;
-    if (cursor->live) {
-        const int rc = guardedStep(cursor, [&] { value = cursor->live->value(index); });
-        if (rc != SQLITE_OK)
-            return rc;
-    } else {
-        value = cursor->snapshot->value(cursor->row(), index);
-    }
     switch (value.kind) {
     case SqlValue::Kind::Integer:
         sqlite3_result_int64(context, value.integer);
@@ -343,15 +340,23 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
         sqlite3_result_double(context, value.real);
         break;
     case SqlValue::Kind::Text:
-        // A snapshot stays pinned until the statement is finished; live text is copied.
-        sqlite3_result_text(context, value.text.isEmpty() ? "" : value.text.data(),
-                            static_cast<int>(value.text.size()), cursor->live ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        sqlite3_result_text(context, value.text.isEmpty() ? "" : value.text.data(), static_cast<int>(value.text.size()), text);
         break;
     case SqlValue::Kind::Null:
         sqlite3_result_null(context);
         break;
     }
-    return SQLITE_OK;
+}
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
+{
+    auto* cursor = static_cast<Cursor*>(base);
+    if (!cursor->live) {
+        // The snapshot stays pinned until the statement is finished.
+        setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
+        return SQLITE_OK;
+    }
+    return guardedStep(cursor, [&] { setResult(context, cursor->live->value(index), SQLITE_TRANSIENT); });
 }
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result)

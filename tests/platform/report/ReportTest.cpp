@@ -401,15 +401,32 @@ TEST(Report, MissingTemplateGivesAnEmptyReport)
     EXPECT_EQ(report.pageCount(), 0);
 }
 
+namespace {
+
+// The persons and their periods in memory, and the same rows as dBase tables.
+struct PersonsInTables {
+    explicit PersonsInTables(int count)
+        : persons(test::persons(count))
+        , periods(test::periods(count))
+        , personsTable(test::tableOf(*persons, folder.path(), QStringLiteral("spisok")))
+        , periodsTable(test::tableOf(*periods, folder.path(), QStringLiteral("periods")))
+    {
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<MemDataset> persons;
+    std::unique_ptr<MemDataset> periods;
+    std::unique_ptr<DbfDataset> personsTable;
+    std::unique_ptr<DbfDataset> periodsTable;
+};
+
+} // namespace
+
 // A detail linked to its master prints the same rows, with the same totals, whether the
 // rows are tables or held in memory.
 TEST(Report, LinkedDetailsOverTablesPrintAsOverRowsInMemory)
 {
-    QTemporaryDir folder;
-    auto persons = test::persons(40);
-    auto periods = test::periods(40);
-    const auto personsTable = test::tableOf(*persons, folder.path(), QStringLiteral("spisok"));
-    const auto periodsTable = test::tableOf(*periods, folder.path(), QStringLiteral("periods"));
+    const PersonsInTables rows(40);
     const ReportTemplate linked = templateOf(
         band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"), QStringLiteral("[frxDBDataset1.\"family\"]"))
         + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("frxDBDataset2"),
@@ -425,8 +442,8 @@ TEST(Report, LinkedDetailsOverTablesPrintAsOverRowsInMemory)
         report.prepare();
         return lines(report);
     };
-    const QStringList fromMemory = print(*persons, *periods);
-    EXPECT_EQ(print(*personsTable, *periodsTable), fromMemory);
+    const QStringList fromMemory = print(*rows.persons, *rows.periods);
+    EXPECT_EQ(print(*rows.personsTable, *rows.periodsTable), fromMemory);
     ASSERT_GE(fromMemory.size(), 4);
     EXPECT_EQ(fromMemory.mid(0, 4), (QStringList{QStringLiteral("Фамилия1"), QStringLiteral("01.01.2010 1001"),
                                                  QStringLiteral("всего 1001"), QStringLiteral("Фамилия2")}));
@@ -467,18 +484,16 @@ TEST(Report, LinkKeysOfAnotherKindMatchAsTheyCompare)
 // the cursor, and the detail the caller keeps in step with it, are where the user left them.
 TEST(Report, AReportOverAGridsTableHoldsTheGridAndPutsTheCursorBack)
 {
-    QTemporaryDir folder;
-    auto memoryPersons = test::persons(30);
-    auto memoryPeriods = test::periods(30);
-    const auto persons = test::tableOf(*memoryPersons, folder.path(), QStringLiteral("spisok"));
-    const auto periods = test::tableOf(*memoryPeriods, folder.path(), QStringLiteral("periods"));
+    const PersonsInTables rows(30);
+    DbfDataset* persons = rows.personsTable.get();
+    DbfDataset* periods = rows.periodsTable.get();
     DataGrid grid(QStringLiteral("DBGridEh1"));
     grid.setColumns({{QStringLiteral("num"), QStringLiteral("Номер")}, {QStringLiteral("family"), QStringLiteral("Фамилия")}});
-    grid.setDataset(persons.get());
+    grid.setDataset(persons);
     // The caller keeps the periods in step with the person, filtering them by number.
     periods->setFilter([&](const Dataset& row) { return row.asInteger(QStringLiteral("num")) == persons->asInteger(QStringLiteral("num")); });
     periods->setFiltered(true);
-    QObject::connect(persons.get(), &Dataset::afterScroll, periods.get(), [&] {
+    QObject::connect(persons, &Dataset::afterScroll, periods, [&] {
         periods->setFiltered(false);
         periods->setFiltered(true);
     });
@@ -492,8 +507,8 @@ TEST(Report, AReportOverAGridsTableHoldsTheGridAndPutsTheCursorBack)
     int followed = 0;
     QObject::connect(grid.datasetModel(), &DatasetTableModel::currentRowChanged, &grid, [&followed] { ++followed; });
     Report report;
-    report.setDataset(QStringLiteral("frxDBDataset1"), persons.get());
-    report.setDataset(QStringLiteral("frxDBDataset2"), periods.get());
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons);
+    report.setDataset(QStringLiteral("frxDBDataset2"), periods);
     report.setTemplate(templateOf(
         band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"), QStringLiteral("[frxDBDataset1.\"num\"]"))
         + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("frxDBDataset2"), QStringLiteral("- [frxDBDataset2.\"summa\"]"))));
