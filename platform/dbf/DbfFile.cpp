@@ -446,13 +446,13 @@ void DbfFile::zap()
 
 void DbfFile::pack()
 {
+    requireNoBulk();
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     QByteArray header(m_header.headerLength, '\0');
     if (::pread(fd(), header.data(), header.size(), 0) != header.size())
         fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
 
-    requireNoBulk();
     const quint32 live = liveCount();
     const QDate date = today();
     header[1] = char(date.year() - 1900);
@@ -493,10 +493,8 @@ void DbfFile::reload(bool rowsChangedInPlace)
     const FixedPart before = m_fixed;
     followOthers(true);
     // followOthers rebuilt what the header told of; the rest may have changed in place.
-    if (rowsChangedInPlace && m_fixed == before && recordCount() == was) {
-        m_deleted.reset();
+    if (rowsChangedInPlace && m_fixed == before && recordCount() == was)
         rebuildTags();
-    }
 }
 
 void DbfFile::followOthers(bool dropCache)
