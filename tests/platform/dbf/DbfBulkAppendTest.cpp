@@ -1,7 +1,5 @@
 // Many rows appended in one go: counted once, in the tags in one pass, never half there.
-#include "DbfFixture.h"
-#include "IndependentReader.h"
-#include "TableWriter.h"
+#include "WriterTableFixture.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -13,15 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"spisok.dbf"_s;
-
-class DbfBulkAppendTest : public DbfFixture
+class DbfBulkAppendTest : public WriterTableFixture
 {
 protected:
-    // The fields of the table the writer program knows: num N(10), name C(20).
     void SetUp() override
     {
-        DbfTable::create(folder(), kTable, {{u"num"_s, 'N', 10, 0}, {u"name"_s, 'C', 20, 0}}, 0xC9);
+        WriterTableFixture::SetUp();
         DbfTagCatalog::instance().define(folder(), kTable, {{u"name"_s, u"name"_s}, {u"num"_s, u"num"_s}});
     }
 
@@ -34,31 +29,7 @@ protected:
         }
     }
 
-    // The nums of the live rows as a program without the engine reads the file; the file
-    // must follow the layout.
-    QList<qint64> foreignNums(bool endMarker = true) const
-    {
-        const ForeignTable t = readForeignTable(stdPath(kTable));
-        EXPECT_EQ(t.problem, "");
-        if (endMarker) {
-            EXPECT_TRUE(t.endMarker);
-        }
-        QList<qint64> nums;
-        for (const auto& r : t.records)
-            if (!r.deleted)
-                nums.append(std::stoll(r.values[0]));
-        return nums;
-    }
-
     quint32 changeCounter() const { return qFromLittleEndian<quint32>(bytesOf(kTable).constData() + 16); }
-
-    static QList<qint64> numbers(qint64 first, qint64 count)
-    {
-        QList<qint64> all;
-        for (qint64 i = 0; i < count; ++i)
-            all.append(first + i);
-        return all;
-    }
 };
 
 } // namespace
@@ -78,7 +49,7 @@ TEST_F(DbfBulkAppendTest, RowsAreCountedOnceAndTakenByEveryTag)
         addRows(bulk, 40000, 4); // more than a megabyte: part of it is in the file already
         EXPECT_EQ(bulk.rowCount(), 40000);
         EXPECT_EQ(other.recordCount(), 1) << "no cursor sees the rows before the commit";
-        EXPECT_EQ(foreignNums(), QList<qint64>{3}) << "nor does another program";
+        EXPECT_EQ(nums(), QList<qint64>{3}) << "nor does another program";
         try {
             appendRows(other, {{1, u"№1"_s}});
             ADD_FAILURE() << "appended in the middle of a batch";
@@ -88,7 +59,7 @@ TEST_F(DbfBulkAppendTest, RowsAreCountedOnceAndTakenByEveryTag)
         }
         bulk.commit();
     }
-    EXPECT_EQ(foreignNums(), numbers(3, 40001));
+    EXPECT_EQ(nums(), numbers(3, 40001));
     // Counted once, and moved on by as many changes as rows, so that other programs take
     // the batch as appends alone.
     EXPECT_EQ(changeCounter(), changes + 40000);
@@ -132,7 +103,7 @@ TEST_F(DbfBulkAppendTest, ADroppedOrFailedBatchLeavesTheTableAsItWas)
     EXPECT_EQ(bytesOf(kTable), before);
     EXPECT_EQ(column(table, u"num"_s), (QVariantList{1, 2}));
     appendRows(table, {{3, u"№3"_s}});
-    EXPECT_EQ(foreignNums(), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(nums(), (QList<qint64>{1, 2, 3}));
 }
 
 // A program killed in the middle of a batch, with much of it in the file, leaves the rows the
@@ -151,7 +122,7 @@ TEST_F(DbfBulkAppendTest, AProgramKilledInTheMiddleOfABatchLeavesTheRowsThatWere
         EXPECT_GT(bytesOf(kTable).size(), sizeBefore + 1'000'000) << "the batch is in the file";
         writer.kill();
     }
-    EXPECT_EQ(foreignNums(), (QList<qint64>{1, 2}));
+    EXPECT_EQ(nums(), (QList<qint64>{1, 2}));
 
     DbfTable table;
     table.open(folder(), kTable);
@@ -159,7 +130,7 @@ TEST_F(DbfBulkAppendTest, AProgramKilledInTheMiddleOfABatchLeavesTheRowsThatWere
     EXPECT_EQ(table.visibleCount(), 2);
     appendRows(table, {{3, u"№3"_s}});
     EXPECT_EQ(column(table, u"num"_s), (QVariantList{1, 2, 3}));
-    EXPECT_EQ(foreignNums(), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(nums(), (QList<qint64>{1, 2, 3}));
 }
 
 // Killed at any moment of batch after batch, the writer leaves whole batches: every row of a
@@ -176,10 +147,10 @@ TEST_F(DbfBulkAppendTest, AKillAtAnyMomentLeavesWholeBatches)
             writer.kill();
         }
         // The commit may have been cut between the rows' end marker and the count.
-        const QList<qint64> nums = foreignNums(false);
-        ASSERT_EQ(nums.size() % kBatch, 0) << "run " << run;
-        ASSERT_EQ(nums, numbers(1, nums.size())) << "run " << run;
-        seen = nums.size();
+        const QList<qint64> written = nums(false);
+        ASSERT_EQ(written.size() % kBatch, 0) << "run " << run;
+        ASSERT_EQ(written, numbers(1, written.size())) << "run " << run;
+        seen = written.size();
     }
     EXPECT_GT(seen, 0);
     DbfTable table;
