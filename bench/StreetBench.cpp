@@ -30,7 +30,7 @@ QString codeOf(int i)
     return u"%1%2%3000%4%500"_s.arg(10 + i % 80, 2, 10, QChar(u'0'))
         .arg(i / 80 % 1000, 3, 10, QChar(u'0'))
         .arg(i / 80000, 3, 10, QChar(u'0'))
-        .arg(i * 7919 % 10000, 4, 10, QChar(u'0'))
+        .arg(qint64(i) * 7919 % 10000, 4, 10, QChar(u'0'))
         .arg(i % 7, 2, 10, QChar(u'0'));
 }
 
