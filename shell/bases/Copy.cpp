@@ -7,6 +7,7 @@
 #include "platform/ui/Handlers.h"
 #include "shell/bases/Archiver.h"
 #include "shell/bases/BaseArchive.h"
+#include "shell/bases/WindowParts.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/maintenance/Indeks.h"
@@ -23,6 +24,7 @@
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
+using vorn::windowParts::label;
 
 namespace {
 
@@ -38,23 +40,13 @@ QLineEdit* buttonEdit(const QString& name, QWidget* parent, const QRect& geometr
     return edit;
 }
 
-QLabel* label(const QString& text, QWidget* parent, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    return label;
-}
-
 } // namespace
 
 TfCopy::TfCopy(QWidget* parent)
     : vorn::WorkingWindow(parent)
 {
     setObjectName(u"fCopy"_s);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(u"RzPanel1"_s);
-    panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+    QFrame* panel = vorn::windowParts::fillingPanel(this);
 
     QLabel* heading = label(u"Архивация и восстановление базы данных"_s, panel, {16, 12, 600, 28});
     heading->setObjectName(u"RzLabel1"_s);

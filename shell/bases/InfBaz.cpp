@@ -8,6 +8,7 @@
 #include "platform/ui/Panels.h"
 #include "platform/ui/WindowHost.h"
 #include "shell/bases/BaseRegistry.h"
+#include "shell/bases/WindowParts.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
+using vorn::windowParts::label;
 
 namespace {
 
@@ -43,23 +45,13 @@ bool ensureFolder(const QString& folder)
     return false;
 }
 
-QLabel* label(const QString& text, QWidget* parent, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    return label;
-}
-
 } // namespace
 
 TfInfBaz::TfInfBaz(QWidget* parent)
     : vorn::WorkingWindow(parent)
 {
     setObjectName(u"fInfBaz"_s);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(u"RzPanel1"_s);
-    panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+    QFrame* panel = vorn::windowParts::fillingPanel(this);
 
     RzLabel5 = label({}, panel, {8, 8, 784, 24});
     RzLabel5->setObjectName(u"RzLabel5"_s);
