@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unzip fonts-dejavu-core
   fp-compiler fp-units-db fp-units-fcl # TDbf, reading the index files in the tests
+  arj # the archiver of base archives
 )
 missing=()
 for p in "${packages[@]}"; do

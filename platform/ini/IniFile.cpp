@@ -204,4 +204,9 @@ bool IniFile::eraseSection(const QString& section)
     return change([&](IniDocument& doc) { doc.removeSection(section); });
 }
 
+bool IniFile::edit(const std::function<void(IniDocument&)>& change)
+{
+    return this->change(change);
+}
+
 } // namespace vorn

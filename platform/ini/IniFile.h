@@ -54,6 +54,11 @@ public:
     [[nodiscard]] bool deleteKey(const QString& section, const QString& key);
     [[nodiscard]] bool eraseSection(const QString& section);
 
+    // Several changes written as one: the file holds all of them or none. The edit may run
+    // more than once and must only change the document it is given; it keeps names and
+    // values to what writeString accepts.
+    [[nodiscard]] bool edit(const std::function<void(IniDocument&)>& change);
+
     QString errorString() const { return m_error; }
 
 private:

@@ -18,6 +18,13 @@ IniFile& ProgramContext::databaseIni() const
     return *m_databaseIni;
 }
 
+void ProgramContext::changeDatabase(QObject* sender) const
+{
+    if (!m_baseChange)
+        throw std::logic_error("the base is changed before the main window can change it");
+    m_baseChange(sender);
+}
+
 void ProgramContext::setProgram(Program program, IniFile* programIni)
 {
     m_program = std::move(program);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace vorn {
 
@@ -43,6 +46,14 @@ public:
     // The base's folder changes first; its INI follows once it is open.
     void setDatabasePath(const QString& path) { m_databasePath = path; }
     void setDatabaseIni(IniFile* databaseIni) { m_databaseIni = databaseIni; }
+
+    // Switches the whole program to the base that [Setup] PathDatabase of the program INI
+    // names: its folder, tables and INI. The main window installs how; asking while none is
+    // installed is a fault of the program (std::logic_error). sender: the asking window.
+    using BaseChange = std::function<void(QObject* sender)>;
+    void setBaseChange(BaseChange change) { m_baseChange = std::move(change); }
+    void changeDatabase(QObject* sender) const;
+
     void clear();
 
 private:
@@ -50,6 +61,7 @@ private:
     QString m_databasePath;
     IniFile* m_programIni = nullptr;
     IniFile* m_databaseIni = nullptr;
+    BaseChange m_baseChange;
 };
 
 // The context of this run.

@@ -28,6 +28,8 @@
 #include "refbooks/Us_tr.h"
 #include "refbooks/V_let.h"
 #include "refbooks/Vid_deyat.h"
+#include "shell/bases/Copy.h"
+#include "shell/bases/InfBaz.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/Vorn_main.h"
@@ -236,10 +238,10 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Статистические данные по СЗВ-6"_s, u"Act_stat_szv6"_s), // TfStat_szv6
         }),
         submenu(u"Сервис"_s, {
-            command(u"Информационные базы"_s, u"ActInfBaz"_s), // TfInfBaz
+            command(u"Информационные базы"_s, u"ActInfBaz"_s, opens<TfInfBaz>()),
             command(u"Реорганизация базы"_s, u"ActReorg"_s,
                     opens<TfIndeks>([](TfIndeks& window, const TfVorn_main&) { window.AutoMode = 0; })),
-            command(u"Архивация и восстановление"_s, u"Act_Copy"_s), // TfCopy
+            command(u"Архивация и восстановление"_s, u"Act_Copy"_s, opens<TfCopy>()),
             separator(),
             submenu(u"Экспорт данных"_s, {
                 inert(u""_s),

@@ -214,6 +214,7 @@ void TfVorn_main::FormActivate()
                                        TempPath, Version, VersionDate, KladrMode},
                                       ProgramIni.get());
     vorn::programContext().setDatabasePath(DatabasePath);
+    vorn::programContext().setBaseChange([this](QObject* sender) { changeDatabase(sender); });
 
     placeBlocks();
     Proverka_file(this);

@@ -112,17 +112,28 @@ TableSwap::~TableSwap()
 
 QString TableSwap::prepare(const QString& tableName)
 {
-    // A replacement still due here would otherwise take the new tables of this one half-built.
-    if (m_parts.isEmpty())
-        finishDue(m_folder);
     const QString live = DbfTable::findFile(m_folder, tableName);
     if (live.isEmpty())
         throw DbfError(DbfError::Kind::NotFound, joinPath(m_folder, tableName), QStringLiteral("файл таблицы не найден"));
+    return addPart(live, true);
+}
+
+QString TableSwap::prepareFile(const QString& fileName)
+{
+    const QString live = findExisting(m_folder, fileName);
+    return addPart(live.isEmpty() ? pathForNew(m_folder, fileName) : live, false);
+}
+
+QString TableSwap::addPart(const QString& livePath, bool table)
+{
+    // A replacement still due here would otherwise take the new tables of this one half-built.
+    if (m_parts.isEmpty())
+        finishDue(m_folder);
     for (const Part& part : std::as_const(m_parts)) {
-        if (part.livePath == live)
-            throw DbfError(DbfError::Kind::Misuse, live, QStringLiteral("таблица уже заменяется"));
+        if (part.livePath == livePath)
+            throw DbfError(DbfError::Kind::Misuse, livePath, QStringLiteral("таблица уже заменяется"));
     }
-    const Part part{live, live + kNewSuffix};
+    const Part part{livePath, livePath + kNewSuffix, -1, table};
     if (QFileInfo::exists(part.newPath) && !QFile::remove(part.newPath))
         fail(part.newPath, QStringLiteral("не удаляется копия, оставшаяся от прерванной работы"));
     m_parts.append(part);
@@ -146,6 +157,13 @@ void TableSwap::built(const QString& tableName, qint64 rows)
 
 void TableSwap::verify(const Part& part) const
 {
+    if (!part.table) {
+        if (!QFileInfo::exists(part.newPath))
+            fail(part.newPath, QStringLiteral("новый файл не подготовлен"));
+        if (!flushToDisk(part.newPath))
+            fail(part.newPath, QStringLiteral("новый файл не записывается на диск: ") + systemError());
+        return;
+    }
     if (part.rows < 0)
         throw DbfError(DbfError::Kind::Misuse, part.newPath, QStringLiteral("новая таблица не построена"));
     qint64 rows = 0;

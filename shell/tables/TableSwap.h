@@ -12,7 +12,8 @@ namespace vorn {
 // and the file flushed to disk, and only then renamed over the live file in one step.
 // Tables that belong together (a classifier of several tables) are named in a list file
 // before the first rename: from then on the replacement is due, and recover() finishes it
-// if the program stops halfway.
+// if the program stops halfway. Other files of the folder (a base's INI) may take part in
+// a replacement too, and so may files the folder does not have yet.
 //
 // What the folder holds at any moment:
 //   - no list file: every "<table>.new" is an unfinished build and the live tables are
@@ -29,6 +30,9 @@ public:
     // The path to build the new table of tableName at (a live table of the folder); a file
     // left there by an interrupted run goes first. Throws DbfError.
     QString prepare(const QString& tableName);
+    // The same for any file of the folder, found without regard to case, or one it does not
+    // have yet (spelt as given): it is put in place as it is, flushed but not read as a table.
+    QString prepareFile(const QString& fileName);
     // The new table of tableName is complete and holds that many rows (deleted ones not
     // counted).
     void built(const QString& tableName, qint64 rows);
@@ -60,8 +64,10 @@ private:
         QString livePath;
         QString newPath;
         qint64 rows = -1;
+        bool table = true;
     };
 
+    QString addPart(const QString& livePath, bool table);
     Part& partOf(const QString& tableName);
     void verify(const Part& part) const;
     bool finishNow() noexcept;

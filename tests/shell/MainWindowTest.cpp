@@ -1,3 +1,4 @@
+#include "shell/bases/InfBaz.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
 #include "shell/context/ProgramContext.h"
@@ -28,15 +29,6 @@
 using vorn::testing::BoxAnswers;
 using vorn::testing::DialogAnswers;
 using vorn::testing::UiHarness;
-
-// Stands for the information-bases window, which refuses the program's closing while open.
-class TfInfBaz : public vorn::WorkingWindow
-{
-    Q_OBJECT
-
-public:
-    explicit TfInfBaz(QWidget* parent) : vorn::WorkingWindow(parent) {}
-};
 
 namespace {
 
@@ -376,4 +368,3 @@ TEST_F(MainWindow, ScreenshotShowsTheMenuBar)
     image.save(QDir(out).filePath(QStringLiteral("main-window.png")));
 }
 
-#include "MainWindowTest.moc"

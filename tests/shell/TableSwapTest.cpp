@@ -1,8 +1,10 @@
+#include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 #include "shell/tables/TableSwap.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,49 @@ TEST_F(TableSwapTest, AMissingTableBesideACutNewCopyTakesTheOldOne)
     EXPECT_EQ(told[0].outcome, TableSwap::Outcome::RestoredOld);
     EXPECT_EQ(namesIn(u"spisok.dbf"_s), QStringList{u"kept"_s});
     EXPECT_EQ(files(), QStringList{u"Spisok.DBF"_s}) << "the name keeps its letter case";
+}
+
+// A restore replaces the tables it has, the base's INI, and tables the base lacks, together.
+TEST_F(TableSwapTest, OtherFilesAndMissingTablesTakePartAsTheyAre)
+{
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto read = [this](const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    makeTable(u"a.dbf"_s, {u"old a"_s});
+    write(u"Vorn.ini"_s, "old");
+
+    {
+        TableSwap swap(folder());
+        swap.prepareFile(u"Vorn.ini"_s); // never written
+        EXPECT_THROW(swap.commit(), DbfError);
+    }
+    EXPECT_EQ(read(u"Vorn.ini"_s), "old");
+
+    TableSwap swap(folder());
+    makeTable(QFileInfo(swap.prepareFile(u"A.DBF"_s)).fileName(), {u"new a"_s});
+    write(QFileInfo(swap.prepareFile(u"vorn.INI"_s)).fileName(), "new");
+    makeTable(QFileInfo(swap.prepareFile(u"b.dbf"_s)).fileName(), {u"new b"_s});
+    swap.commit();
+    EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"new a"_s});
+    EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"new b"_s});
+    EXPECT_EQ(read(u"Vorn.ini"_s), "new");
+    EXPECT_EQ(files(), (QStringList{u"Vorn.ini"_s, u"a.dbf"_s, u"b.dbf"_s})) << "the live files keep their names";
+
+    // Stopped once due: the next start puts them in place, also where there was no file.
+    write(u"Vorn.ini.new"_s, "due");
+    makeTable(u"c.dbf.new"_s, {u"due c"_s});
+    write(u"swap.lst"_s, "Vorn.ini\nc.dbf\n");
+    const auto told = TableSwap::recover(folder(), {u"a.dbf"_s, u"b.dbf"_s, u"c.dbf"_s});
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(read(u"Vorn.ini"_s), "due");
+    EXPECT_EQ(namesIn(u"c.dbf"_s), QStringList{u"due c"_s});
+    EXPECT_EQ(files(), (QStringList{u"Vorn.ini"_s, u"a.dbf"_s, u"b.dbf"_s, u"c.dbf"_s}));
 }
 
 // A replacement that was due must not take the new tables of a later one half-built.

@@ -1,0 +1,206 @@
+#include "shell/bases/BaseArchive.h"
+
+#include "platform/dbf/DbfError.h"
+#include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Codepage.h"
+#include "shell/bases/ArjListing.h"
+#include "shell/bases/Archiver.h"
+#include "shell/tables/TableSwap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace vorn {
+namespace {
+
+const QString kUnpackPrefix = QStringLiteral(".restore-");
+
+enum class Kind { Table, DatabaseIni, ProgramIni, Foreign };
+
+// A file of an archive of a base: a bare name, nothing hidden, no folder of any system.
+Kind kindOf(const QString& name)
+{
+    const bool plain = !name.isEmpty() && !name.startsWith(u'.')
+        && std::none_of(name.begin(), name.end(), [](QChar c) {
+               return c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20;
+           });
+    if (!plain)
+        return Kind::Foreign;
+    if (name.compare(baseArchive::databaseIniName, Qt::CaseInsensitive) == 0)
+        return Kind::DatabaseIni;
+    if (name.compare(baseArchive::programIniName, Qt::CaseInsensitive) == 0)
+        return Kind::ProgramIni;
+    if (name.size() > 4 && name.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
+        return Kind::Table;
+    return Kind::Foreign;
+}
+
+QString notBaseArchive(const QString& archive, const QString& reason)
+{
+    return QStringLiteral("Файл не является архивом\rинформационной базы или поврежден:\r") + archive + u'\r' + reason;
+}
+
+// The settings that name outside programs to run stay the program's own.
+const QStringList& keptProgramSettings()
+{
+    static const QStringList keys = {QStringLiteral("CheckXML"), Archiver::settingKey};
+    return keys;
+}
+
+// The names of the files unpacked into the folder, each the one of the expected names it
+// matches without regard to case; empty unless it holds exactly those, as plain files.
+QStringList unpackedFiles(const QString& folder, const QStringList& expected)
+{
+    QSet<QString> wanted;
+    for (const QString& name : expected)
+        wanted.insert(name.toLower());
+    const QFileInfoList found =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names;
+    for (const QFileInfo& file : found) {
+        if (file.isSymLink() || !file.isFile() || !wanted.remove(file.fileName().toLower()))
+            return {};
+        names.append(file.fileName());
+    }
+    return wanted.isEmpty() ? names : QStringList();
+}
+
+} // namespace
+
+QStringList baseArchive::filesOf(const QString& databasePath, const QString& programIniPath)
+{
+    QStringList files;
+    const QDir base(databasePath);
+    for (const QString& table : base.entryList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name))
+        files.append(base.filePath(table));
+    for (const QString& ini : {findExisting(databasePath, databaseIniName), programIniPath}) {
+        if (QFileInfo(ini).isFile())
+            files.append(ini);
+    }
+    return files;
+}
+
+BaseRestore::BaseRestore(const Archiver& archiver, QString databasePath, IniFile& programIni)
+    : m_archiver(archiver), m_databasePath(std::move(databasePath)), m_programIni(programIni)
+{
+}
+
+QStringList BaseRestore::judge(const QString& archive, QString* problem) const
+{
+    ArjListing listing;
+    if (!listing.read(archive)) {
+        *problem = notBaseArchive(archive, listing.error());
+        return {};
+    }
+    QStringList names;
+    bool tables = false;
+    for (const ArjListing::Entry& entry : listing.entries()) {
+        const Kind kind = kindOf(entry.name);
+        const bool plainFile = (entry.fileType == 0 || entry.fileType == 1)
+            && (entry.flags & (ArjListing::garbled | ArjListing::volume | ArjListing::extFile)) == 0;
+        if (kind == Kind::Foreign || !plainFile) {
+            *problem = notBaseArchive(archive, QStringLiteral("в нем есть посторонний файл ") + entry.name);
+            return {};
+        }
+        if (names.contains(entry.name, Qt::CaseInsensitive)) {
+            *problem = notBaseArchive(archive, QStringLiteral("файл %1 записан в нем дважды").arg(entry.name));
+            return {};
+        }
+        names.append(entry.name);
+        tables = tables || kind == Kind::Table;
+    }
+    if (!tables) {
+        *problem = notBaseArchive(archive, QStringLiteral("в нем нет таблиц базы"));
+        return {};
+    }
+    return names;
+}
+
+RestoreOutcome BaseRestore::run(const QString& archive, bool withProgramIni)
+{
+    QString problem;
+    const QStringList expected = judge(archive, &problem);
+    if (expected.isEmpty())
+        return {false, problem};
+
+    // Inside the base's folder, so that each file takes its place by a rename; folders that
+    // a restore stopped halfway left there go first.
+    const QDir base(m_databasePath);
+    for (const QString& left : base.entryList({kUnpackPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(base.filePath(left)).removeRecursively();
+    QTemporaryDir unpacked(base.filePath(kUnpackPrefix + QStringLiteral("XXXXXX")));
+    if (!unpacked.isValid())
+        return {false, QStringLiteral("Не удалось создать временную папку\rв каталоге базы:\r") + m_databasePath
+                           + u'\r' + unpacked.errorString()};
+    const ProgramRun run = m_archiver.extract(archive, unpacked.path(), m_databasePath);
+    if (!run.started || run.exitCode != 0)
+        return {false, m_archiver.failureText(run)};
+    const QStringList names = unpackedFiles(unpacked.path(), expected);
+    if (names.isEmpty())
+        return {false, notBaseArchive(archive, QStringLiteral("распакованы не те файлы, что названы в нем"))};
+
+    if (!replaceBaseFiles(unpacked.path(), names, &problem))
+        return {false, problem};
+    RestoreOutcome outcome{true, {}};
+    for (const QString& name : names) {
+        if (withProgramIni && kindOf(name) == Kind::ProgramIni && !replaceProgramIni(QDir(unpacked.path()).filePath(name), &problem))
+            outcome.message = problem;
+    }
+    return outcome;
+}
+
+bool BaseRestore::replaceBaseFiles(const QString& unpacked, const QStringList& names, QString* problem) const
+{
+    try {
+        TableSwap swap(m_databasePath);
+        for (const QString& name : names) {
+            if (kindOf(name) == Kind::ProgramIni)
+                continue;
+            const QString target = swap.prepareFile(name);
+            QFile file(QDir(unpacked).filePath(name));
+            // What the archive says of a file's rights does not decide who may write the base.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther);
+            if (!file.rename(target))
+                throw DbfError(DbfError::Kind::Io, target, file.errorString());
+        }
+        swap.commit();
+    } catch (const DbfError& error) {
+        *problem = QStringLiteral("Файлы базы не заменены:\r") + error.message();
+        return false;
+    }
+    // The index files are rebuilt after the restore.
+    removeMatching(m_databasePath, QStringLiteral("*.mdx"));
+    return true;
+}
+
+bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QString* problem) const
+{
+    QFile file(unpackedIni);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("Общий файл настроек не восстановлен:\r") + file.errorString();
+        return false;
+    }
+    const IniDocument restored = IniDocument::parse(decode(file.readAll(), Codepage::Cp1251));
+    const bool written = m_programIni.edit([&restored](IniDocument& doc) {
+        IniDocument next = restored;
+        const QString memory = QStringLiteral("Memory");
+        for (const QString& key : keptProgramSettings()) {
+            if (const std::optional<QString> own = doc.value(memory, key))
+                next.setValue(memory, key, *own);
+            else
+                next.removeKey(memory, key);
+        }
+        doc = std::move(next);
+    });
+    if (!written)
+        *problem = QStringLiteral("Общий файл настроек не восстановлен:\r") + m_programIni.errorString();
+    return written;
+}
+
+} // namespace vorn
