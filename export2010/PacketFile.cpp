@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -71,9 +72,41 @@ QString TPacketFile::paddedNumber(qint64 number)
     return PadL(QString::number(number), u'0', 5);
 }
 
+QString TPacketFile::fileNameRegNum() const
+{
+    return m_databaseIni.readString(kRekviz, u"Reg_num"_s, u"000-000-000000"_s);
+}
+
+std::optional<QString> TPacketFile::fileNameKeysFault() const
+{
+    const auto fit = [](const QString& value) {
+        return std::all_of(value.begin(), value.end(),
+                           [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+    };
+    const auto fault = [](const QString& key, const QString& meaning) {
+        return u"В реквизитах предприятия %1 (%2)\rсодержит недопустимые символы.\r"
+               u"Допускаются только цифры и знак \"-\"."_s.arg(key, meaning);
+    };
+    if (!fit(fileNameRegNum()))
+        return fault(u"Reg_num"_s, u"регистрационный номер в ПФР"_s);
+    if (!fit(EmployerDetails::read(m_databaseIni).departmentNumber))
+        return fault(u"Podr_nomer"_s, u"номер подразделения"_s);
+    return std::nullopt;
+}
+
+bool TPacketFile::checkFileNameKeys()
+{
+    const std::optional<QString> fault = fileNameKeysFault();
+    if (fault)
+        m_dialogs.warn(*fault);
+    return !fault;
+}
+
 PacketName TPacketFile::PacketFileName(const QString& folder, const QString& yearText, qint64 number) const
 {
-    const QString regNum = m_databaseIni.readString(kRekviz, u"Reg_num"_s, u"000-000-000000"_s);
+    if (const std::optional<QString> fault = fileNameKeysFault())
+        throw std::logic_error("a packet named by unfit employer details: " + fault->toStdString());
+    const QString regNum = fileNameRegNum();
     const EmployerDetails employer = EmployerDetails::read(m_databaseIni);
     const QString head = u"PFR-700-Y-"_s + yearText + u"-ORG-"_s + regNum;
     const QString fileName = employer.hasDepartment()
