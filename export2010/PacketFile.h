@@ -54,6 +54,20 @@ struct RussianAddress {
 // in the calculations).
 enum class FlatNumber { Trimmed, AsStored };
 
+// The file names of the packets of one year, the employer details read once: a batch names
+// its packets with them. Made by TPacketFile::namesFor.
+class PacketNames {
+public:
+    // The packet's file name in the folder, as TPacketFile::PacketFileName gives it.
+    PacketName operator()(const QString& folder, qint64 number) const;
+
+private:
+    friend class TPacketFile;
+    QString m_head; // "PFR-700-Y-<year>-ORG-<Reg_num>"
+    bool m_byDepartment = false;
+    QString m_departmentNumber;
+};
+
 // The fund's XML exchange file of format "07.00" in Windows-1251, one packet per file, as
 // every packet writer of the program writes it: the file name, the envelope and header, the
 // common part of the inventory, the shared element groups, saving with its questions, the
@@ -93,6 +107,8 @@ public:
     // An empty folder gives a name at the file-system root, where no packet is written.
     // Keys that checkFileNameKeys refuses are a fault of the caller (std::logic_error).
     PacketName PacketFileName(const QString& folder, const QString& yearText, qint64 number) const;
+    // The same names for every packet of the year, with the details as they are now.
+    PacketNames namesFor(const QString& yearText) const;
 
     // The document with its declaration, root, ИмяФайла, header and an empty packet element.
     // A writer may append attributes to the packet element (ДобровольныеПравоотношения).
@@ -135,9 +151,10 @@ public:
 
     // The batch run of "Запись пачек в файлы": which packets, which folder, then each packet
     // named, built by the source and saved, with the window's progress; a packet not written
-    // does not stop the run, and a run that wrote none does not end as if it had. The window
-    // runs its own checks first; an error thrown by the source ends the run with the window
-    // given back.
+    // does not stop the run, and a run that wrote none does not end as if it had. [Nom_pach]
+    // takes the number of the packet written last once, when the run ends, as writing it
+    // after every packet would leave it. The window runs its own checks first; an error
+    // thrown by the source ends the run with the window given back.
     PacketRunResult WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run);
 
     // The field "Начать нумерацию пачек с:" for the year: the stored number of the year's last
@@ -153,10 +170,12 @@ public:
 
 private:
     QString fileNameRegNum() const;
-    std::optional<QString> fileNameKeysFault() const;
+    static std::optional<QString> fileNameKeysFault(const QString& regNum, const EmployerDetails& employer);
+    static XmlNode writeEmployerGroup(XmlNode parent, const QString& groupName, const EmployerDetails& employer);
     bool countsPackets() const;
     QString pfrFolder() const;
     bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);
+    bool saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText);
     bool write(const PacketDocument& document, const QString& path, const QString& numberText);
     void rememberNumber(const QString& yearText, const QString& numberText);
     QString startFolder(const PacketRun& run) const;

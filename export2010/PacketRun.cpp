@@ -45,18 +45,23 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
         return result;
     }
 
+    const PacketNames names = namesFor(run.yearText);
     view.beginWriting(u"Запись пачки"_s, static_cast<int>(packets.size()));
     {
-        const auto written = qScopeGuard([&view] { view.endWriting(); });
+        const auto written = qScopeGuard([&] {
+            view.endWriting();
+            if (!result.written.isEmpty())
+                rememberNumber(run.yearText, QString::number(result.written.constLast()));
+        });
         for (int i = 0; i < packets.size(); ++i) {
             const PacketSource::Packet& packet = packets[i];
             view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
-            const PacketName name = PacketFileName(result.folder, run.yearText, packet.number);
+            const PacketName name = names(result.folder, packet.number);
             PacketDocument document = CreatePacketDocument(name.fileName, run.environment);
             source.build(i, packet, document, [&view] { view.documentWritten(); });
             view.packetWritten();
             // A packet not written leaves its reason on the screen; the run goes on.
-            if (SavePacket(document, name, packet.number, run.yearText))
+            if (saveFile(document, name, QString::number(packet.number)))
                 result.written.append(packet.number);
             view.processEvents();
         }

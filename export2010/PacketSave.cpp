@@ -36,6 +36,14 @@ bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& n
                              const QString& yearText)
 {
     const QString numberText = QString::number(number);
+    if (!saveFile(document, name, numberText))
+        return false;
+    rememberNumber(yearText, numberText);
+    return true;
+}
+
+bool TPacketFile::saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText)
+{
     const QString folder = QFileInfo(name.path).absolutePath();
     // The file may be there under another spelling of its name.
     const QString existing = findExisting(folder, name.fileName);
@@ -54,7 +62,6 @@ bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& n
         return false;
     if (!existing.isEmpty() && QFileInfo(existing).fileName() != name.fileName)
         QFile::remove(existing);
-    rememberNumber(yearText, numberText);
     return true;
 }
 

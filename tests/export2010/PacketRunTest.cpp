@@ -247,22 +247,25 @@ TEST_F(PacketRunTest, FileNameKeysHoldOnlyDigitsAndDashes)
 }
 
 // A source that fails (a table held by another program, say) ends the run; the window is
-// given back whole and the error goes on to the handler's safety net.
+// given back whole, the packets written before stay counted, and the error goes on to the
+// handler's safety net.
 TEST_F(PacketRunTest, AFailingSourceGivesTheWindowBack)
 {
     class FailingSource final : public PacketSource {
     public:
-        QList<Packet> collect(PacketChoice) override { return {{5, 1}}; }
-        void build(int, const Packet&, PacketDocument&, const std::function<void()>&) override
+        QList<Packet> collect(PacketChoice) override { return {{5, 0}, {6, 0}}; }
+        void build(int index, const Packet&, PacketDocument&, const std::function<void()>&) override
         {
-            throw std::runtime_error("table locked");
+            if (index == 1)
+                throw std::runtime_error("table locked");
         }
     } failing;
     dialogs.folders = {out};
     EXPECT_THROW(packetFile.WritePackets(failing, view, run), std::runtime_error);
-    EXPECT_EQ(view.events, QStringList({u"busy"_s, u"writing Запись пачки 1"_s, u"Запись пачки №5 1"_s, u"end"_s,
-                                        u"idle"_s}));
-    EXPECT_TRUE(files(out).isEmpty());
+    EXPECT_EQ(view.events, QStringList({u"busy"_s, u"writing Запись пачки 2"_s, u"Запись пачки №5 0"_s, u"packet"_s,
+                                        u"events"_s, u"Запись пачки №6 0"_s, u"end"_s, u"idle"_s}));
+    EXPECT_EQ(files(out), QStringList({fileOf(5)}));
+    EXPECT_EQ(counter(u"2010"_s), u"5"_s);
 }
 
 // The calculations write their one packet without the question; DSV-1 always starts in the
