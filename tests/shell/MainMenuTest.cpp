@@ -2,6 +2,7 @@
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
+#include "export2010/V_szv6.h"
 #include "refbooks/Sinch_klas.h"
 
 #include "platform/ini/IniFile.h"
@@ -175,7 +176,7 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_v_szv6"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -330,6 +331,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
+        {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());
