@@ -126,11 +126,6 @@ NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maxi
     return edit;
 }
 
-QString fio(const Dataset& row)
-{
-    return row.asString(u"fio"_s);
-}
-
 } // namespace
 
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildButton)
@@ -151,13 +146,17 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildBu
     caption->setFont(bold);
     caption->setAlignment(Qt::AlignCenter);
 
+    // The fields with the buttons under them on the left, the grids on the right.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(buildFields());
-    middle->addWidget(buildGrids(), 1);
-    layout->addLayout(middle, 1);
-    layout->addWidget(buildButtons(rebuildButton));
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildFields());
+    left->addWidget(buildButtons(rebuildButton));
+    left->addStretch(1);
+    columns->addLayout(left);
+    columns->addWidget(buildGrids(), 1);
+    layout->addLayout(columns, 1);
     buildDepartmentPanel();
     RzPanel4 = new WritingPanel(this);
 
@@ -223,7 +222,7 @@ QWidget* ExportWindow::buildGrids()
                            GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)});
     DBGridEh1->setDataset(Dbf_p);
     DBGridEh2 = new DataGrid(u"DBGridEh2"_s, grids);
-    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, GridColumn::computedColumn(u"fio"_s, u"Фамилия Имя Отчество"_s, 400, fio)});
+    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
     DBGridEh2->setDataset(Dbf_s);
     layout->addWidget(new QLabel(u"Список пачек:"_s, grids));
     layout->addWidget(DBGridEh1, 3);
@@ -244,8 +243,9 @@ Button* ExportWindow::addButton(QLayout* layout, const QString& name, const QStr
 QWidget* ExportWindow::buildButtons(bool rebuildButton)
 {
     auto* buttons = new QWidget(this);
-    auto* layout = new QHBoxLayout(buttons);
+    auto* layout = new QVBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     connectHandler(addButton(layout, u"RzBitBtn2"_s, u"Сформировать пачки"_s), &QPushButton::clicked, this,
                    [this] { RzBitBtn2Click(); });
     Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s);

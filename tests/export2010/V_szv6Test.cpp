@@ -44,6 +44,23 @@ protected:
         UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
     }
 
+    // The window with the example's packets formed.
+    TfV_szv6* openFormed()
+    {
+        TfV_szv6* window = open();
+        chooseFirstQuarter(window);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        return window;
+    }
+
+    // Ticks the marks of rows of the packet grid as the user clicks them.
+    static void tickPackets(const TfV_szv6* window, std::initializer_list<int> gridRows)
+    {
+        DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel();
+        for (const int row : gridRows)
+            model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+
     // Clicks a button that shows one message box, answered with "Принять".
     void clickAndAccept(TfV_szv6* window, const QString& button)
     {
@@ -162,10 +179,8 @@ TEST_F(V_szv6Test, FormingAsksForWhatIsMissing)
 // of them again, declined.
 TEST_F(V_szv6Test, FormsAndWritesThePackets)
 {
-    TfV_szv6* window = open();
-    chooseFirstQuarter(window);
+    TfV_szv6* window = openFormed();
     EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"5"_s);
-    UiHarness::click(window, u"RzBitBtn2"_s);
 
     const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
     EXPECT_EQ(column(packets, 1), QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s}));
@@ -274,9 +289,7 @@ TEST_F(V_szv6Test, DepartmentsChooseThePersons)
 
 TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
 {
-    TfV_szv6* window = open();
-    chooseFirstQuarter(window);
-    UiHarness::click(window, u"RzBitBtn2"_s);
+    TfV_szv6* window = openFormed();
     DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel();
 
     // The inventory itself as the current packet describes nothing.
@@ -288,9 +301,7 @@ TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
     EXPECT_EQ(UiHarness::gridRow(*UiHarness::grid(window, u"DBGridEh1"_s), 7).mid(1, 3),
               QStringList({u"12"_s, u"7"_s, u"АДВ-6-2"_s}));
 
-    // Packets 6 and 9 marked in the grid.
-    for (const int row : {1, 4})
-        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    tickPackets(window, {1, 4}); // packets 6 and 9
     ui.boxes().push(box::marked);
     UiHarness::click(window, u"RzBitBtn9"_s);
     const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
@@ -305,11 +316,8 @@ TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
 // A mark ticked in the packet grid is in the table once the window is left.
 TEST_F(V_szv6Test, LeavingKeepsAPacketMark)
 {
-    TfV_szv6* window = open();
-    chooseFirstQuarter(window);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel();
-    model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    const TfV_szv6* window = openFormed();
+    tickPackets(window, {2}); // packet 7
     UiHarness::click(window, u"RzBitBtn1"_s);
     UiHarness::settle();
     EXPECT_EQ(openWindow<TfV_szv6>(), nullptr);
