@@ -114,9 +114,10 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     adv62.pkvartal = packing.period;
     qint64 first = packing.startNumber;
     int rows = 0;
+    DbfTable::Bookmark adv62Row = 0;
     if (packing.adv62First) {
         adv62.pachka = first++;
-        tables.appendPacket(adv62);
+        adv62Row = tables.appendPacket(adv62);
         ++rows;
     }
 
@@ -153,7 +154,7 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     const int count = describePackets(tables, adv62Number, described, fileNameOf);
     if (count > 0) {
         if (packing.adv62First) {
-            tables.setDocumentCount(tables.packets().constFirst().row, count);
+            tables.setDocumentCount(adv62Row, count);
         } else {
             adv62.pachka = adv62Number;
             adv62.kol = count;

@@ -73,8 +73,8 @@ void TfV_szv6::RzBitBtn2Click()
 {
     if (!checkFields())
         return;
-    TPacketFile names = packetFile();
-    if (!names.checkFileNameKeys())
+    TPacketFile packetFiles = packetFile();
+    if (!packetFiles.checkFileNameKeys())
         return;
     const QString base = programContext().databasePath();
     const Szv6Selection chosen = selection();
@@ -87,7 +87,7 @@ void TfV_szv6::RzBitBtn2Click()
     WorkTables tables(base);
     QElapsedTimer sincePaint;
     sincePaint.start();
-    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(names, RzComboBox3->currentText()), [&] {
+    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()), [&] {
         constexpr int kPaintInterval = 40; // ms
         if (sincePaint.elapsed() >= kPaintInterval) {
             keepPainting();
@@ -120,8 +120,8 @@ void TfV_szv6::RzBitBtn9Click()
 {
     postWorkTables();
     const PacketChoice choice = dialogs().choosePackets(u"Какие пачки включать в АДВ-6-2?"_s);
-    TPacketFile names = packetFile();
-    if (!names.checkFileNameKeys())
+    TPacketFile packetFiles = packetFile();
+    if (!packetFiles.checkFileNameKeys())
         return;
     const Adv62Rebuild rebuild{choice, currentPacket(), adv62First(), RzComboBox3->currentText().toInt(),
                                Period->currentText().toInt()};
@@ -131,7 +131,7 @@ void TfV_szv6::RzBitBtn9Click()
         const auto idle = qScopeGuard([this] { setBusy(false); });
         const ClosedWorkTables closed(*this);
         WorkTables tables(programContext().databasePath());
-        rebuilt = rebuildAdv62(tables, rebuild, packetFileNames(names, RzComboBox3->currentText()));
+        rebuilt = rebuildAdv62(tables, rebuild, packetFileNames(packetFiles, RzComboBox3->currentText()));
     }
     if (!rebuilt)
         warn(u"Не указаны пачки для\rформирования АДВ-6-2!"_s);

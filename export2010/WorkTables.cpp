@@ -85,7 +85,7 @@ PacketSums WorkTables::readSums(const DbfTable& table, const SumFields& fields)
     return {sum(fields[0]), sum(fields[1]), sum(fields[2]), sum(fields[3]), sum(fields[4]), sum(fields[5])};
 }
 
-void WorkTables::appendPacket(const PacketRow& packet)
+DbfTable::Bookmark WorkTables::appendPacket(const PacketRow& packet)
 {
     m_packets.append();
     m_packets.setValue(m_p[P_pachka], packet.pachka);
@@ -102,6 +102,7 @@ void WorkTables::appendPacket(const PacketRow& packet)
     m_packets.setValue(m_p[P_pkoef], packet.pkoef);
     writeSums(m_packets, m_pSums, packet.sums);
     m_packets.post();
+    return m_packets.bookmark();
 }
 
 void WorkTables::appendContent(const ContentRow& content)

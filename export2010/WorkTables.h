@@ -74,7 +74,8 @@ public:
 
     // Empties both tables.
     void clear();
-    void appendPacket(const PacketRow& packet);
+    // Returns where the new row stands.
+    DbfTable::Bookmark appendPacket(const PacketRow& packet);
     void appendContent(const ContentRow& content);
 
     // The rows in table order.
