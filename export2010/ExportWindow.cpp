@@ -23,6 +23,38 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// A title over a window or a panel.
+QLabel* titleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+const QString kNotBuiltHint = u"Режим в разработке"_s;
+
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
+{
+    auto* edit = new NumberEdit(name, parent);
+    edit->setRange(minimum, maximum);
+    edit->setValue(value);
+    return edit;
+}
+
+} // namespace
 
 // The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
 // documents of the current packet. Stepping it keeps the window painting now and then.
@@ -38,11 +70,7 @@ public:
         setFrameStyle(QFrame::Panel | QFrame::Raised);
         setLineWidth(2);
         setAutoFillBackground(true);
-        auto* title = new QLabel(u"Запись пачек"_s, this);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        title->setAlignment(Qt::AlignCenter);
+        QLabel* title = titleLabel(u"Запись пачек"_s, this);
         Lab_pach->setObjectName(u"Lab_pach"_s);
         Lab_pach->setAlignment(Qt::AlignCenter);
         RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
@@ -106,28 +134,6 @@ private:
     QElapsedTimer m_sincePaint;
 };
 
-namespace {
-
-const QString kNotBuiltHint = u"Режим в разработке"_s;
-
-QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
-{
-    auto* edit = new NumberEdit(name, parent);
-    edit->setRange(minimum, maximum);
-    edit->setValue(value);
-    return edit;
-}
-
-} // namespace
-
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildButton)
     : WorkingWindow(parent)
     , Dbf_p(new DbfDataset(this))
@@ -139,12 +145,8 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildBu
     Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
     setWindowTitle(title);
-    auto* caption = new QLabel(title, this);
+    QLabel* caption = titleLabel(title, this);
     caption->setObjectName(u"RzLabel1"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setAlignment(Qt::AlignCenter);
 
     // The fields with the buttons under them on the left, the grids on the right.
     auto* layout = new QVBoxLayout(this);
@@ -277,9 +279,7 @@ void ExportWindow::buildDepartmentPanel()
     panel->setLineWidth(2);
     panel->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(panel);
-    auto* title = new QLabel(u"Выберите отделы"_s, panel);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    layout->addWidget(titleLabel(u"Выберите отделы"_s, panel));
     DBGridEh3 = new DataGrid(u"DBGridEh3"_s, panel);
     DBGridEh3->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"name"_s, u"Отдел"_s, 300}});
     DBGridEh3->setDataset(Dbf_otdel);
