@@ -6,7 +6,9 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -154,13 +156,13 @@ private:
 // other text takes the way through TextOut.
 class Cp1251Out {
 public:
-    void markup(QLatin1StringView ascii) { m_out.append(ascii.data(), ascii.size()); }
-    void blanks(qsizetype count) { m_out.append(count, ' '); }
+    void markup(QLatin1StringView ascii) { m_out.append(ascii.data(), static_cast<std::size_t>(ascii.size())); }
+    void blanks(qsizetype count) { m_out.append(static_cast<std::size_t>(count), ' '); }
 
     void utf8(const char* text)
     {
         if (!direct(text, std::nullopt))
-            m_out.append(encode(fromText(text), Codepage::Cp1251));
+            append(encode(fromText(text), Codepage::Cp1251));
     }
 
     void escaped(const char* text, Context context)
@@ -169,10 +171,10 @@ public:
             return;
         TextOut piece(true);
         piece.escaped(text, context);
-        m_out.append(encode(piece.take(), Codepage::Cp1251));
+        append(encode(piece.take(), Codepage::Cp1251));
     }
 
-    QByteArray take() { return std::move(m_out); }
+    QByteArray take() const { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size())); }
 
 private:
     static QString fromText(const char* text)
@@ -182,16 +184,18 @@ private:
         return piece.take();
     }
 
+    void append(const QByteArray& bytes) { m_out.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+
     // Appends the text when it holds nothing but ASCII and the Russian letters (and, to be
     // escaped, nothing that needs escaping); false, with nothing appended, otherwise.
     bool direct(const char* text, std::optional<Context> escaping)
     {
         const auto* in = reinterpret_cast<const unsigned char*>(text);
-        const qsizetype length = qstrlen(text);
-        const qsizetype at = m_out.size();
+        const std::size_t length = std::strlen(text);
+        const std::size_t at = m_out.size();
         m_out.resize(at + length); // never more bytes than the UTF-8 has
         char* out = m_out.data() + at;
-        for (qsizetype i = 0; i < length;) {
+        for (std::size_t i = 0; i < length;) {
             const unsigned char b = in[i];
             if (b < 0x80) {
                 if (escaping && !isPlain(b, *escaping))
@@ -206,13 +210,13 @@ private:
             *out++ = static_cast<char>(letter);
             i += 2;
         }
-        m_out.truncate(out - m_out.constData());
+        m_out.resize(static_cast<std::size_t>(out - m_out.data()));
         return true;
     }
 
-    bool undo(qsizetype at)
+    bool undo(std::size_t at)
     {
-        m_out.truncate(at);
+        m_out.resize(at);
         return false;
     }
 
@@ -230,7 +234,7 @@ private:
         return -1;
     }
 
-    QByteArray m_out;
+    std::string m_out;
 };
 
 // Walks the document into an output: the layout is the serialiser's, the characters the
