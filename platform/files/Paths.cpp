@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace vorn {
 
@@ -68,7 +69,7 @@ QString pathForNew(const QString& folder, const QString& relativePath)
     const Resolved r = resolve(folder, relativePath);
     if (r.missing.isEmpty())
         return r.existing;
-    return joinPath(r.existing, r.missing.join(u'/').toLower());
+    return joinPath(r.existing, r.missing.join(u'/'));
 }
 
 int removeMatching(const QString& folder, const QString& wildcard)
@@ -93,10 +94,12 @@ std::optional<qint64> freeSpace(const QString& path)
             return std::nullopt;
         existing = parent;
     }
-    const QStorageInfo volume(existing);
-    if (!volume.isValid() || !volume.isReady() || volume.bytesAvailable() < 0)
+    // Asked of the file system itself: the mount table may name paths this process cannot see
+    // (a chroot or a container), and then a lookup through it finds no volume.
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &volume) != 0)
         return std::nullopt;
-    return volume.bytesAvailable();
+    return static_cast<qint64>(volume.f_bavail) * static_cast<qint64>(volume.f_frsize);
 }
 
 } // namespace vorn

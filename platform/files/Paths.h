@@ -6,8 +6,8 @@
 namespace vorn {
 
 // The program's files were named on a file system that ignores letter case, so one file is
-// spelt in several cases across the program. These helpers find files whatever their case
-// and give new files lower-case names.
+// spelt in several cases across the program. These helpers find files whatever their case;
+// new files get the spelling the program gives them, so that users find the names they are told.
 
 // The name inside the folder; an absolute name stays as it is.
 QString joinPath(const QString& folder, const QString& name);
@@ -18,7 +18,7 @@ QString joinPath(const QString& folder, const QString& name);
 QString findExisting(const QString& folder, const QString& relativePath);
 
 // Where to create `relativePath` inside `folder`: the components that exist, in whatever case
-// they have, followed by the missing ones in lower case.
+// they have, followed by the missing ones as spelt in `relativePath`.
 QString pathForNew(const QString& folder, const QString& relativePath);
 
 // Deletes the files of the folder whose names match the wildcard ("*.cdx", "kladr*.mdx")

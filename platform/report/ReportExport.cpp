@@ -2,6 +2,12 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/ExcelXmlExport.h"
+#include "platform/report/export/GifImage.h"
+#include "platform/report/export/OdsExport.h"
+#include "platform/report/export/OdtExport.h"
+#include "platform/report/export/RtfExport.h"
+#include "platform/report/export/XlsxExport.h"
 #include "platform/text/Codepage.h"
 
 #include <QBuffer>
@@ -13,9 +19,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <cmath>
 
 namespace vorn {
@@ -41,6 +44,18 @@ QPageLayout pageLayout(const PreparedPage& page)
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     return writeFileAtomically(path, bytes, error);
+}
+
+// Bytes that a format's writer made, or failed to make when there are none (for the reason
+// the writer gave, if any).
+bool writeMade(const QString& path, const QByteArray& bytes, QString* error, const QString& madeError = {})
+{
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = madeError.isEmpty() ? QStringLiteral("Не удалось сформировать файл.") : madeError;
+        return false;
+    }
+    return writeBytes(path, bytes, error);
 }
 
 QString csvField(const QString& text)
@@ -171,38 +186,6 @@ QString htmlText(const PreparedDocument& document)
     return out;
 }
 
-bool writeOdt(const PreparedDocument& document, const QString& path, QString* error)
-{
-    QTextDocument text;
-    QTextCursor cursor(&text);
-    bool firstBlock = true;
-    for (std::size_t p = 0; p < document.pages.size(); ++p) {
-        for (const auto& line : textLines(document.pages[p])) {
-            QStringList texts;
-            for (const PreparedItem* item : line)
-                texts << item->text;
-            if (!firstBlock)
-                cursor.insertBlock();
-            firstBlock = false;
-            cursor.insertText(texts.join(u'\t'));
-        }
-        if (p + 1 < document.pages.size()) {
-            QTextBlockFormat pageBreak;
-            pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-            cursor.mergeBlockFormat(pageBreak);
-        }
-    }
-    QBuffer odt;
-    odt.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&odt, "odf");
-    if (!writer.write(&text)) {
-        if (error)
-            *error = odt.errorString();
-        return false;
-    }
-    return writeBytes(path, odt.data(), error);
-}
-
 QImage pageImage(const PreparedPage& page)
 {
     const double scale = kImageResolution / kUnitsPerInch;
@@ -228,15 +211,21 @@ bool writeImages(const PreparedDocument& document, const ExportFormatInfo& info,
         const QString file = count == 1
             ? path
             : target.dir().filePath(QStringLiteral("%1_%2.%3").arg(target.completeBaseName()).arg(i + 1).arg(info.suffix));
-        QBuffer image;
-        image.open(QIODevice::WriteOnly);
-        QImageWriter writer(&image, info.suffix.toLatin1());
-        if (!writer.write(pageImage(document.pages[i]))) {
+        const QImage image = pageImage(document.pages[i]);
+        if (info.format == ExportFormat::Gif) {
+            if (!writeMade(file, gifImage(image), error))
+                return false;
+            continue;
+        }
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QImageWriter writer(&bytes, info.suffix.toLatin1());
+        if (!writer.write(image)) {
             if (error)
                 *error = writer.errorString();
             return false;
         }
-        if (!writeBytes(file, image.data(), error))
+        if (!writeBytes(file, bytes.data(), error))
             return false;
     }
     return true;
@@ -267,13 +256,18 @@ QList<ExportFormatInfo> exportFormats()
     QList<ExportFormatInfo> formats = {
         {ExportFormat::Pdf, QStringLiteral("Файл PDF"), QStringLiteral("pdf")},
         {ExportFormat::Html, QStringLiteral("Документ HTML"), QStringLiteral("html")},
+        {ExportFormat::Rtf, QStringLiteral("Документ RTF"), QStringLiteral("rtf")},
+        {ExportFormat::Odt, QStringLiteral("Документ OpenDocument"), QStringLiteral("odt")},
+        {ExportFormat::Xlsx, QStringLiteral("Книга Excel"), QStringLiteral("xlsx")},
+        {ExportFormat::Ods, QStringLiteral("Таблица OpenDocument"), QStringLiteral("ods")},
+        {ExportFormat::ExcelXml, QStringLiteral("Таблица Excel 2003 XML"), QStringLiteral("xml")},
         {ExportFormat::Csv, QStringLiteral("Файл CSV"), QStringLiteral("csv")},
         {ExportFormat::Text, QStringLiteral("Текстовый файл"), QStringLiteral("txt")},
         {ExportFormat::Jpeg, QStringLiteral("Рисунок JPEG"), QStringLiteral("jpg")},
         {ExportFormat::Bmp, QStringLiteral("Рисунок BMP"), QStringLiteral("bmp")},
         {ExportFormat::Tiff, QStringLiteral("Рисунок TIFF"), QStringLiteral("tif")},
         {ExportFormat::Png, QStringLiteral("Рисунок PNG"), QStringLiteral("png")},
-        {ExportFormat::Odt, QStringLiteral("Документ OpenDocument"), QStringLiteral("odt")},
+        {ExportFormat::Gif, QStringLiteral("Рисунок GIF"), QStringLiteral("gif")},
     };
     formats.removeIf([](const ExportFormatInfo& info) {
         return (info.format == ExportFormat::Jpeg && !canWriteImage("jpeg"))
@@ -309,12 +303,24 @@ bool exportDocument(const PreparedDocument& document, ExportFormat format, const
         return writeBytes(path, encode(csvText(document), Codepage::Cp1251), error);
     case ExportFormat::Text:
         return writeBytes(path, encode(plainText(document), Codepage::Cp1251), error);
+    case ExportFormat::Rtf:
+        return writeMade(path, rtfDocument(document), error);
     case ExportFormat::Odt:
-        return writeOdt(document, path, error);
+        return writeMade(path, odtDocument(document), error);
+    case ExportFormat::Xlsx: {
+        QString madeError;
+        const QByteArray book = xlsxDocument(document, &madeError);
+        return writeMade(path, book, error, madeError);
+    }
+    case ExportFormat::Ods:
+        return writeMade(path, odsDocument(document), error);
+    case ExportFormat::ExcelXml:
+        return writeMade(path, excelXmlDocument(document), error);
     case ExportFormat::Jpeg:
     case ExportFormat::Bmp:
     case ExportFormat::Tiff:
     case ExportFormat::Png:
+    case ExportFormat::Gif:
         return writeImages(document, *info, path, error);
     }
     return false;

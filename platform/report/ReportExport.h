@@ -9,7 +9,7 @@ class QPagedPaintDevice;
 
 namespace vorn {
 
-enum class ExportFormat { Pdf, Html, Csv, Text, Jpeg, Bmp, Tiff, Png, Odt };
+enum class ExportFormat { Pdf, Html, Csv, Text, Jpeg, Bmp, Tiff, Png, Odt, Rtf, Xlsx, Ods, ExcelXml, Gif };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -18,14 +18,16 @@ struct ExportFormatInfo {
     QString filter() const { return QStringLiteral("%1 (*.%2)").arg(title, suffix); }
 };
 
-// The formats this build writes, in the order the preview offers them. TIFF is there only
-// when Qt has its image plugin.
+// The formats this build writes, in the order the preview offers them. JPEG and TIFF are there
+// only when Qt has their image plugins.
 QList<ExportFormatInfo> exportFormats();
 const ExportFormatInfo* exportFormatInfo(ExportFormat format);
 
 // Writes the document. Image formats write one file per page: the given name for a single
 // page, otherwise the name with "_1", "_2", … before the suffix. CSV (";") and plain text are
-// written in Windows-1251, HTML in UTF-8. False with *error set when the file cannot be written.
+// written in Windows-1251, HTML in UTF-8; Excel workbooks as .xlsx, which every current
+// spreadsheet program opens.
+// False with *error set when the file cannot be written.
 [[nodiscard]] bool exportDocument(const PreparedDocument& document, ExportFormat format, const QString& path,
                     QString* error = nullptr);
 

@@ -35,7 +35,9 @@ QObject* findComponent(const QObject* window, const QString& name)
 bool setComponentText(QObject* component, const QString& text)
 {
     const QSignalBlocker quiet(component);
-    if (auto* edit = qobject_cast<QLineEdit*>(component)) {
+    if (auto* masked = qobject_cast<MaskEdit*>(component)) {
+        masked->setMaskedText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(component)) {
         edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(component)) {
         if (combo->isEditable())
@@ -56,6 +58,8 @@ bool setComponentText(QObject* component, const QString& text)
 
 QString componentText(const QObject* component)
 {
+    if (const auto* masked = qobject_cast<const MaskEdit*>(component))
+        return masked->maskedText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(component))
         return edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
     if (const auto* combo = qobject_cast<const QComboBox*>(component))

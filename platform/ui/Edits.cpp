@@ -4,14 +4,23 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
 namespace vorn {
 namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 bool isTypedCharacter(const QKeyEvent* event)
 {
@@ -98,16 +107,175 @@ void LineEdit::upperCaseEdited(const QString& text)
 
 // --- MaskEdit, DateEdit ---
 
-MaskEdit::MaskEdit(const QString& objectName, const QString& mask, QWidget* parent)
-    : QLineEdit(parent)
+MaskEdit::MaskEdit(const QString& objectName, const QString& mask, QWidget* parent, QChar placeholder)
+    : QLineEdit(parent), m_mask(mask), m_placeholder(placeholder)
 {
     setObjectName(objectName);
-    setInputMask(mask + QStringLiteral("; "));
-    m_empty = displayText();
+    // Every literal escaped: Qt's mask language would read letters such as "A" or "0" as
+    // positions of their own.
+    QString qtMask;
+    for (const QChar c : mask) {
+        if (c != u'9')
+            qtMask += u'\\';
+        qtMask += c;
+    }
+    setInputMask(qtMask + u';' + placeholder);
+    setAcceptDrops(false);
+    for (qsizetype i = 0; i < m_mask.size(); ++i)
+        m_empty += isDigitPosition(i) ? QChar(u' ') : m_mask.at(i);
+}
+
+bool MaskEdit::isDigitPosition(qsizetype position) const
+{
+    return position >= 0 && position < m_mask.size() && m_mask.at(position) == u'9';
+}
+
+QString MaskEdit::maskedText() const
+{
+    QString text = displayText();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isDigitPosition(i) && text.at(i) == m_placeholder)
+            text[i] = u' ';
+    }
+    return text;
+}
+
+void MaskEdit::setMaskedText(const QString& text)
+{
+    // Qt's own reading of a masked text closes up the unfilled positions, so each run of
+    // filled positions goes in where it stands.
+    struct Run {
+        qsizetype start;
+        QString digits;
+    };
+    QList<Run> runs;
+    bool inRun = false;
+    for (qsizetype i = 0; i < m_mask.size(); ++i) {
+        if (!isDigitPosition(i))
+            continue;
+        const QChar c = i < text.size() ? text.at(i) : QChar();
+        if (!isAsciiDigit(c)) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            runs.append(Run{i, {}});
+        runs.last().digits += c;
+        inRun = true;
+    }
+
+    const QString before = displayText();
+    {
+        const QSignalBlocker quiet(this);
+        const bool fromStart = !runs.isEmpty() && runs.first().start == m_mask.indexOf(u'9');
+        // setText() starts a fresh undo history; the later inserts exist only for gaps.
+        QLineEdit::setText(fromStart ? runs.takeFirst().digits : QString());
+        for (const Run& run : std::as_const(runs)) {
+            setCursorPosition(static_cast<int>(run.start));
+            insert(run.digits);
+        }
+        setModified(false);
+    }
+    if (displayText() != before)
+        emit textChanged(QLineEdit::text());
+}
+
+std::optional<QString> MaskEdit::pastedDigits(const QString& text, qsizetype from) const
+{
+    QString digits;
+    qsizetype position = from;
+    for (const QChar c : text.trimmed()) {
+        if (position < m_mask.size() && !isDigitPosition(position) && c == m_mask.at(position)) {
+            ++position;
+            continue;
+        }
+        if (!isAsciiDigit(c))
+            return std::nullopt;
+        while (position < m_mask.size() && !isDigitPosition(position))
+            ++position; // a digit typed at a literal goes on to the next digit position
+        if (position >= m_mask.size())
+            return std::nullopt;
+        digits += c;
+        ++position;
+    }
+    return digits;
+}
+
+bool MaskEdit::pasteText(const QString& text)
+{
+    if (isReadOnly())
+        return false;
+    const qsizetype from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const std::optional<QString> digits = pastedDigits(text, from);
+    if (!digits || digits->isEmpty())
+        return false;
+    insert(*digits);
+    return true;
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteText(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    if (isTypedCharacter(event) && !isAsciiDigit(event->text().at(0))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Qt's own menu pastes past the check, so the edit has its own.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool writable = !isReadOnly();
+    const auto add = [&](const QString& caption, bool enabled, auto&& run) {
+        QAction* action = menu->addAction(caption);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, run);
+    };
+    add(QStringLiteral("Отменить"), writable && isUndoAvailable(), [this] { undo(); });
+    menu->addSeparator();
+    add(QStringLiteral("Вырезать"), writable && hasSelectedText(), [this] { cut(); });
+    add(QStringLiteral("Копировать"), hasSelectedText(), [this] { copy(); });
+    add(QStringLiteral("Вставить"), writable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { pasteText(QGuiApplication::clipboard()->text()); });
+    add(QStringLiteral("Удалить"), writable && hasSelectedText(), [this] { del(); });
+    menu->addSeparator();
+    add(QStringLiteral("Выделить все"), !displayText().isEmpty(), [this] { selectAll(); });
+    menu->popup(event->globalPos());
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The X11 selection pasted by the middle button passes the same check.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly() && rect().contains(event->position().toPoint())) {
+            deselect();
+            pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void MaskEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (!committed.isEmpty() && !std::all_of(committed.begin(), committed.end(), isAsciiDigit)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 DateEdit::DateEdit(const QString& objectName, QWidget* parent)
-    : MaskEdit(objectName, QStringLiteral("99.99.9999"), parent)
+    : MaskEdit(objectName, QStringLiteral("99.99.9999"), parent, u' ')
 {
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <optional>
 
 namespace vorn {
 
@@ -30,21 +31,46 @@ private:
     QString m_allowed;
 };
 
-// A masked edit ("9" a digit, other characters literal) whose text shows every position
-// not yet typed as a blank, as the fields are stored: SNILS "999-999-999 99" reads
-// "   -   -      " when untouched.
+// A masked edit: "9" in the mask is a digit position, every other character a literal that
+// stays in the text. An unfilled position shows as the placeholder and reads as a blank, so
+// the text of an untouched SNILS edit "999-999-999 99" is "   -   -      " however it is shown.
+// Only digits are typed; every other character is swallowed. Pasted text (the keyboard, the
+// context menu, the X11 selection) goes in only when it fits the mask from the cursor:
+// digits for digit positions, a literal only where the mask has it, nothing beyond the end;
+// otherwise none of it is taken, so that no character is dropped and no digit moves into
+// another position. Nothing can be dropped into the edit.
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    MaskEdit(const QString& objectName, const QString& mask, QWidget* parent = nullptr);
+    MaskEdit(const QString& objectName, const QString& mask, QWidget* parent = nullptr,
+             QChar placeholder = u'_');
 
-    QString maskedText() const { return displayText(); }
+    QString maskedText() const;
+    // Fills the positions from a text as maskedText() gives it: a digit position that holds no
+    // digit there stays unfilled, and the others keep their places. Emits textChanged only.
+    void setMaskedText(const QString& text);
     // The text with no position typed.
     QString emptyText() const { return m_empty; }
     bool isEmpty() const { return maskedText() == m_empty; }
 
+    // Puts the text in at the cursor as a paste, replacing a selection; false, with nothing
+    // changed, when it does not fit. Blanks around the text are not part of it.
+    bool pasteText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
 private:
+    bool isDigitPosition(qsizetype position) const;
+    // The digits that the pasted text puts in from the position, or nothing when it does not fit.
+    std::optional<QString> pastedDigits(const QString& text, qsizetype from) const;
+
+    QString m_mask;
+    QChar m_placeholder;
     QString m_empty;
 };
 

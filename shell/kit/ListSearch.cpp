@@ -6,14 +6,25 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace vorn {
+namespace {
+
+constexpr int kUnlimited = 32767; // QLineEdit's own default
+
+} // namespace
 
 ListSearch::ListSearch(DataGrid& grid, DbfDataset& rows, QLineEdit& text, QLabel& caption, QList<Order> orders,
                        QObject* parent)
     : QObject(parent), m_grid(&grid), m_rows(&rows), m_text(&text), m_caption(&caption), m_orders(std::move(orders))
 {
+    for (const Order& order : std::as_const(m_orders)) {
+        m_validators.append(order.accepts.isEmpty()
+                                ? nullptr
+                                : new QRegularExpressionValidator(QRegularExpression(order.accepts), this));
+    }
     connectHandler(&text, &QLineEdit::textChanged, this, [this] { search(m_text->text()); });
     QObject::connect(&grid, &DataGrid::titleClicked, this, [this](int column) {
         runGuarded(this, [&] { titleClicked(column); });
@@ -28,6 +39,8 @@ void ListSearch::choose(int order)
         const QSignalBlocker quiet(m_text);
         m_text->clear();
     }
+    m_text->setValidator(m_validators.at(order));
+    m_text->setMaxLength(chosenOrder.maxLength > 0 ? chosenOrder.maxLength : kUnlimited);
     m_rows->setIndexName(chosenOrder.tag);
     m_grid->setSortMarker(m_grid->columnOf(chosenOrder.column));
     m_caption->setText(chosenOrder.caption);

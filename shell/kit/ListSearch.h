@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QValidator;
 
 namespace vorn {
 
@@ -18,8 +19,9 @@ class DbfDataset;
 // whose key is not less than the text (0 for an empty numeric text); when every key is less,
 // or a numeric text is no number, the cursor stays. Choosing an order (a click on its
 // column's title, or choose()) empties the search text, switches the tag, puts the sort
-// marker on the column and the caption on the label, and focuses the search box; a click on
-// another title only empties the text and focuses the box.
+// marker on the column and the caption on the label, limits what the box takes to the order's
+// characters and length (typed or pasted), and focuses the search box; a click on another
+// title only empties the text and focuses the box.
 class ListSearch : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ public:
         QString tag;
         QString caption;
         bool numeric = false;
+        QString accepts; // a regular expression the whole search text matches; empty: any text
+        int maxLength = 0; // 0: no limit
     };
 
     ListSearch(DataGrid& grid, DbfDataset& rows, QLineEdit& text, QLabel& caption, QList<Order> orders,
@@ -50,6 +54,7 @@ private:
     QPointer<QLineEdit> m_text;
     QPointer<QLabel> m_caption;
     QList<Order> m_orders;
+    QList<QValidator*> m_validators; // of the orders, null where any text goes
     int m_current = -1;
 };
 

@@ -6,11 +6,14 @@
 
 namespace vorn {
 
-bool pickRow(WorkingWindow& picker, const Dataset& rows, const QString& field, const QString& target,
-             const QString& handler)
+bool pickRow(WorkingWindow& picker, const Dataset& rows, const QList<PickedValue>& values)
 {
-    const QString value = rows.eof() && rows.bof() ? QString() : rows.asString(field);
-    const bool written = pickInto(picker.parentWidget(), target, value, handler, &picker);
+    const bool onRow = !(rows.eof() && rows.bof());
+    bool written = true;
+    for (const PickedValue& value : values) {
+        const QString text = onRow ? rows.asString(value.field) : QString();
+        written = pickInto(picker.parentWidget(), value.target, text, value.handler, &picker) && written;
+    }
     picker.leave();
     return written;
 }

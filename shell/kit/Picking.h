@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace vorn {
@@ -7,11 +8,25 @@ namespace vorn {
 class Dataset;
 class WorkingWindow;
 
-// "Выбрать" of a list opened as a picker by an editor (the pick contract): the field of the
-// current row (the empty text when there is none) is written into the editor's component of
-// the target name, the editor's change handler runs once when one is named, and the picker
-// closes. False, with nothing written, when the editor has no such component.
-bool pickRow(WorkingWindow& picker, const Dataset& rows, const QString& field, const QString& target,
-             const QString& handler = {});
+// One value a pick gives its caller: the field of the current row, the caller's component it
+// goes into, and the caller's change handler to run after writing it (none when empty).
+struct PickedValue {
+    QString field;
+    QString target;
+    QString handler = {};
+};
+
+// "Выбрать" of a list opened as a picker by an editor (the pick contract): each value of the
+// current row (the empty text when there is none) is written, in order, into the editor's
+// component of its target name, the editor's change handler runs once after its value when
+// one is named, and the picker closes. False when the editor lacks a target component; the
+// values it has are written all the same.
+bool pickRow(WorkingWindow& picker, const Dataset& rows, const QList<PickedValue>& values);
+
+inline bool pickRow(WorkingWindow& picker, const Dataset& rows, const QString& field, const QString& target,
+                    const QString& handler = {})
+{
+    return pickRow(picker, rows, {{field, target, handler}});
+}
 
 } // namespace vorn

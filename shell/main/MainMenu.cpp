@@ -1,13 +1,34 @@
 #include "shell/main/MainMenu.h"
 
 #include "export2010/V_szv6.h"
+#include "export2010/XML_edit.h"
+#include "persons/Anket.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
+#include "refbooks/Country.h"
+#include "refbooks/Dolgn.h"
+#include "refbooks/Dolgn_k.h"
+#include "refbooks/Isch_stag_dop.h"
+#include "refbooks/Isch_stag_osn.h"
+#include "refbooks/Kps.h"
+#include "refbooks/M_punkt.h"
+#include "refbooks/M_rayon.h"
+#include "refbooks/M_region.h"
+#include "refbooks/Organiz.h"
+#include "refbooks/Otdel.h"
+#include "refbooks/Pfr.h"
+#include "refbooks/S_father.h"
+#include "refbooks/S_name.h"
 #include "refbooks/Sinch_klas.h"
+#include "refbooks/Ter_us.h"
+#include "refbooks/Udl.h"
+#include "refbooks/Us_tr.h"
+#include "refbooks/V_let.h"
+#include "refbooks/Vid_deyat.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/Vorn_main.h"
@@ -83,13 +104,22 @@ void showBlankAdv9(TfVorn_main& main)
     showPreview(report, &main);
 }
 
+// The XML window from the menu: with the file that the command line names, unless its first
+// parameter is the program's own switch.
+void openXmlFromMenu(TfXML_edit& window, const TfVorn_main& main)
+{
+    window.FromMenu = 1;
+    if (!main.KladrMode)
+        window.loadCommandLineFile(main.arguments().value(0));
+}
+
 // The menu, top level from left to right. The comment names the window a command opens
 // once that window is built.
 std::vector<MenuItem> mainMenuTree()
 {
     return {
         submenu(u"Ввод данных"_s, {
-            command(u"Анкеты застрахованных лиц: АДВ-&1"_s, u"Act_Anket"_s), // TfAnket
+            command(u"Анкеты застрахованных лиц: АДВ-&1"_s, u"Act_Anket"_s, opens<TfAnket>()),
             command(u"Заявление об обмене: АДВ-&2"_s, u"Act_Adv2"_s), // TfAdv2
             command(u"Заявления о выдаче дубликата: АДВ-&3"_s, u"Act_Adv3"_s), // TfAdv3
             command(u"Сведения о смерти: АДВ-&8"_s, u"Act_Adv8"_s), // TfAdv8
@@ -160,45 +190,45 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Настройки программы"_s, u"Act_nastr"_s, &TfVorn_main::Act_nastrExecute),
         }),
         submenu(u"Классификаторы"_s, {
-            command(u"Отделы"_s, u"ActOtdel"_s), // TfOtdel
-            command(u"Должности"_s, u"ActDolgn"_s), // TfDolgn
+            command(u"Отделы"_s, u"ActOtdel"_s, opens<TfOtdel>()),
+            command(u"Должности"_s, u"ActDolgn"_s, opens<TfDolgn>()),
             separator(),
-            command(u"Управления ПФР"_s, u"Act_Pfr"_s), // TfPfr
+            command(u"Управления ПФР"_s, u"Act_Pfr"_s, opens<TfPfr>()),
             separator(),
-            command(u"Страны мира"_s, u"Act_Country"_s), // TfCountry
+            command(u"Страны мира"_s, u"Act_Country"_s, opens<TfCountry>()),
             command(u"Классификатор адресов"_s, u"Act_Kladr"_s), // TfKladr
             separator(),
             command(u"Расчетные периоды"_s, u"Act_Ras_per"_s), // TfRas_per
             command(u"Категории плательщика"_s, u"Act_Kat_pl"_s), // TfKat_pl
             separator(),
             submenu(u"Справочники для стажа ИС"_s, {
-                command(u"Территориальные условия"_s, u"Act_Ter_us"_s), // TfTer_us
-                command(u"Особые условия труда"_s, u"Act_Us_tr"_s), // TfUs_tr
-                command(u"Списки вредных профессий"_s, u"Act_KPS"_s), // TfKps
+                command(u"Территориальные условия"_s, u"Act_Ter_us"_s, opens<TfTer_us>()),
+                command(u"Особые условия труда"_s, u"Act_Us_tr"_s, opens<TfUs_tr>()),
+                command(u"Списки вредных профессий"_s, u"Act_KPS"_s, opens<TfKps>()),
                 submenu(u"Исчисляемый стаж"_s, {
-                    command(u"Основание"_s, u"Act_Isch_stag_osn"_s), // TfIsch_stag_osn
-                    command(u"Дополнительные сведения"_s, u"Act_Isch_stag_dop"_s), // TfIsch_stag_dop
+                    command(u"Основание"_s, u"Act_Isch_stag_osn"_s, opens<TfIsch_stag_osn>()),
+                    command(u"Дополнительные сведения"_s, u"Act_Isch_stag_dop"_s, opens<TfIsch_stag_dop>()),
                 }),
-                command(u"Выслуга лет"_s, u"Act_V_let"_s), // TfV_let
+                command(u"Выслуга лет"_s, u"Act_V_let"_s, opens<TfV_let>()),
             }),
             separator(),
             submenu(u"Справочники для СЗВ-К"_s, {
-                command(u"Виды трудовой деятельности"_s, u"Act_Vid_deyat"_s), // TfVid_deyat
-                command(u"Организации для СЗВ-К"_s, u"Act_Organiz"_s), // TfOrganiz
-                command(u"Должности для СЗВ-К"_s, u"Act_Dolgn_k"_s), // TfDolgn_k
+                command(u"Виды трудовой деятельности"_s, u"Act_Vid_deyat"_s, opens<TfVid_deyat>()),
+                command(u"Организации для СЗВ-К"_s, u"Act_Organiz"_s, opens<TfOrganiz>()),
+                command(u"Должности для СЗВ-К"_s, u"Act_Dolgn_k"_s, opens<TfDolgn_k>()),
             }),
             separator(),
-            command(u"Удостоверения личности"_s, u"Act_Udl"_s), // TfUdl
+            command(u"Удостоверения личности"_s, u"Act_Udl"_s, opens<TfUdl>()),
             separator(),
             submenu(u"Имена и отчества"_s, {
-                command(u"Имена"_s, u"Act_s_name"_s), // TfS_name
-                command(u"Отчества"_s, u"Act_s_father"_s), // TfS_father
+                command(u"Имена"_s, u"Act_s_name"_s, opens<TfS_name>()),
+                command(u"Отчества"_s, u"Act_s_father"_s, opens<TfS_father>()),
             }),
             separator(),
             submenu(u"Место рождения"_s, {
-                command(u"Населенные пункты"_s, u"Act_m_punkt"_s), // TfM_punkt
-                command(u"Районы"_s, u"Act_m_rayon"_s), // TfM_rayon
-                command(u"Регионы"_s, u"Act_m_region"_s), // TfM_region
+                command(u"Населенные пункты"_s, u"Act_m_punkt"_s, opens<TfM_punkt>()),
+                command(u"Районы"_s, u"Act_m_rayon"_s, opens<TfM_rayon>()),
+                command(u"Регионы"_s, u"Act_m_region"_s, opens<TfM_region>()),
             }),
         }),
         submenu(u"Статистика"_s, {
@@ -223,7 +253,8 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"КЛАДР"_s, u"ActKLADR"_s), // TfImport_kladr
             }),
             separator(),
-            command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s), // TfXML_edit
+            command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s,
+                    opens<TfXML_edit>(openXmlFromMenu)),
             separator(),
             command(u"Проверка пачек X&ML"_s, u"Act_Verify_XML"_s), // TfVerify_XML
             separator(),

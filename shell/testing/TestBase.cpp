@@ -1,7 +1,10 @@
 #include "shell/testing/TestBase.h"
 
+#include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/files/Paths.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/IniSetup.h"
 #include "shell/context/ProgramContext.h"
@@ -99,6 +102,38 @@ QString TestBase::kladrPath() const
 QString TestBase::reportPath() const
 {
     return pathForNew(m_folder, QStringLiteral("report"));
+}
+
+void TestBase::fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const
+{
+    DbfTable t;
+    t.open(databasePath(), table);
+    for (const QVariantList& row : rows) {
+        t.append();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            t.setValue(fields[i], row.value(i));
+        t.post();
+    }
+}
+
+QStringList TestBase::column(const QString& table, const QString& field) const
+{
+    DbfTable t;
+    t.open(databasePath(), table);
+    QStringList values;
+    for (t.first(); !t.eof(); t.next())
+        values << t.value(field).toString();
+    return values;
+}
+
+Previews::Previews()
+{
+    setPreviewInterceptor([this](const Report& report) { texts << report.pageTexts().join(u'\n'); });
+}
+
+Previews::~Previews()
+{
+    setPreviewInterceptor({});
 }
 
 } // namespace vorn::testing

@@ -3,6 +3,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/UiHarness.h"
 
+#include <QStringList>
+#include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,10 +32,27 @@ public:
     IniFile& programIni() { return *m_programIni; }
     IniFile& databaseIni() { return *m_databaseIni; }
 
+    // Appends rows to a table of the base, each giving the values of the fields in order.
+    void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const;
+    // The values of a field down a table of the base, in physical order, as text.
+    QStringList column(const QString& table, const QString& field) const;
+
 private:
     QString m_folder;
     std::unique_ptr<IniFile> m_programIni;
     std::unique_ptr<IniFile> m_databaseIni;
+};
+
+// Catches the report previews while it lives, keeping the text of each one's pages, instead
+// of showing them.
+class Previews {
+public:
+    Previews();
+    ~Previews();
+    Previews(const Previews&) = delete;
+    Previews& operator=(const Previews&) = delete;
+
+    QStringList texts;
 };
 
 // The fixture of window tests over a base: the harness with its main window and answers,

@@ -2,9 +2,31 @@
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
-#include "export2010/V_szv6.h"
+#include "refbooks/Country.h"
+#include "refbooks/Dolgn.h"
+#include "refbooks/Dolgn_k.h"
+#include "refbooks/Isch_stag_dop.h"
+#include "refbooks/Isch_stag_osn.h"
+#include "refbooks/Kps.h"
+#include "refbooks/M_punkt.h"
+#include "refbooks/M_rayon.h"
+#include "refbooks/M_region.h"
+#include "refbooks/Organiz.h"
+#include "refbooks/Otdel.h"
+#include "refbooks/Pfr.h"
+#include "refbooks/S_father.h"
+#include "refbooks/S_name.h"
 #include "refbooks/Sinch_klas.h"
+#include "refbooks/Ter_us.h"
+#include "refbooks/Udl.h"
+#include "refbooks/Us_tr.h"
+#include "refbooks/V_let.h"
+#include "refbooks/Vid_deyat.h"
+#include "persons/Anket.h"
+#include "export2010/V_szv6.h"
+#include "export2010/XML_edit.h"
 
+#include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/testing/UiHarness.h"
@@ -176,7 +198,11 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_v_szv6"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s,
+    u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
+    u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
+    u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
+    u"Act_m_region"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -236,7 +262,14 @@ protected:
         QDir(folder.path()).mkpath(u"ETALON"_s);
         for (const QString& name : etalon.entryList(QDir::Files))
             QFile::copy(etalon.filePath(name), path(u"ETALON/"_s + name));
-        window = std::make_unique<TfVorn_main>(folder.path(), QStringList());
+        restart({});
+    }
+
+    // The program started anew with the command line.
+    void restart(const QStringList& arguments)
+    {
+        window.reset();
+        window = std::make_unique<TfVorn_main>(folder.path(), arguments);
         window->FormActivate();
         UiHarness::settle();
     }
@@ -331,6 +364,27 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
+        {u"Act_Anket"_s, [] { return vorn::openWindow<TfAnket>(); }, u"RzBitBtn1"_s},
+        {u"ActOtdel"_s, [] { return vorn::openWindow<TfOtdel>(); }, u"RzBitBtn1"_s},
+        {u"ActDolgn"_s, [] { return vorn::openWindow<TfDolgn>(); }, u"RzBitBtn1"_s},
+        {u"Act_Pfr"_s, [] { return vorn::openWindow<TfPfr>(); }, u"RzBitBtn1"_s},
+        {u"Act_Country"_s, [] { return vorn::openWindow<TfCountry>(); }, u"RzBitBtn1"_s},
+        {u"Act_Ter_us"_s, [] { return vorn::openWindow<TfTer_us>(); }, u"RzBitBtn1"_s},
+        {u"Act_Us_tr"_s, [] { return vorn::openWindow<TfUs_tr>(); }, u"RzBitBtn1"_s},
+        {u"Act_KPS"_s, [] { return vorn::openWindow<TfKps>(); }, u"RzBitBtn1"_s},
+        {u"Act_Isch_stag_osn"_s, [] { return vorn::openWindow<TfIsch_stag_osn>(); }, u"RzBitBtn1"_s},
+        {u"Act_Isch_stag_dop"_s, [] { return vorn::openWindow<TfIsch_stag_dop>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_let"_s, [] { return vorn::openWindow<TfV_let>(); }, u"RzBitBtn1"_s},
+        {u"Act_Vid_deyat"_s, [] { return vorn::openWindow<TfVid_deyat>(); }, u"RzBitBtn1"_s},
+        {u"Act_Organiz"_s, [] { return vorn::openWindow<TfOrganiz>(); }, u"RzBitBtn1"_s},
+        {u"Act_Dolgn_k"_s, [] { return vorn::openWindow<TfDolgn_k>(); }, u"RzBitBtn1"_s},
+        {u"Act_Udl"_s, [] { return vorn::openWindow<TfUdl>(); }, u"RzBitBtn1"_s},
+        {u"Act_s_name"_s, [] { return vorn::openWindow<TfS_name>(); }, u"RzBitBtn1"_s},
+        {u"Act_s_father"_s, [] { return vorn::openWindow<TfS_father>(); }, u"RzBitBtn1"_s},
+        {u"Act_m_punkt"_s, [] { return vorn::openWindow<TfM_punkt>(); }, u"RzBitBtn1"_s},
+        {u"Act_m_rayon"_s, [] { return vorn::openWindow<TfM_rayon>(); }, u"RzBitBtn1"_s},
+        {u"Act_m_region"_s, [] { return vorn::openWindow<TfM_region>(); }, u"RzBitBtn1"_s},
+        {u"Act_XML_edit"_s, [] { return vorn::openWindow<TfXML_edit>(); }, u"RzBitBtn1"_s},
         {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
@@ -342,6 +396,10 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         EXPECT_TRUE(opened->isVisible());
         EXPECT_EQ(opened->parentWidget(), window->clientArea());
         EXPECT_FALSE(bar().isEnabled());
+        if (auto* book = qobject_cast<vorn::BookWindow*>(opened)) {
+            EXPECT_TRUE(book->Dbf->isOpen()) << "on the table of the current base";
+            EXPECT_FALSE(UiHarness::control(book, u"RzBitBtn7"_s)->isEnabled()) << "no picking from the menu";
+        }
 
         action(c.action)->trigger();
         UiHarness::settle();
@@ -371,6 +429,34 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
     ASSERT_NE(reorganisation, nullptr);
     EXPECT_EQ(reorganisation->AutoMode, 0);
+}
+
+TEST_F(MainMenu, TheXmlWindowStartsWithTheFileNamedOnTheCommandLine)
+{
+    const QString file = path(u"packet.xml"_s);
+    ASSERT_TRUE(QFile::copy(vorn::test::fixture(u"export2010/packet-golden.xml"_s), file));
+    struct Case {
+        QStringList arguments;
+        QString root;
+    };
+    const Case cases[] = {
+        {{}, u"root"_s},
+        {{file}, u"ФайлПФР"_s},
+        {{u"/kladr"_s}, u"root"_s}, // the program's own switch names no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        restart(c.arguments);
+        action(u"Act_XML_edit"_s)->trigger();
+        UiHarness::settle();
+        TfXML_edit* xml = vorn::openWindow<TfXML_edit>();
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->FromMenu, 1);
+        EXPECT_EQ(xml->XmlDocument.root().name(), c.root);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        xml->RzBitBtn1Click();
+        UiHarness::settle();
+    }
 }
 
 TEST_F(MainMenu, ShellCommandsRunTheirHandlers)

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -69,13 +70,14 @@ protected:
 TEST_F(MainWindow, FirstStartCreatesTheIniFilesTheBaseAndTheCaption)
 {
     auto window = start();
-    EXPECT_EQ(window->ProgramIniName, path(QStringLiteral("vorn_gorv.ini")));
+    EXPECT_EQ(window->ProgramIniName, path(QStringLiteral("Vorn_gorv.ini")));
     EXPECT_TRUE(QFile::exists(window->ProgramIniName));
     EXPECT_EQ(window->DatabasePath, path(QStringLiteral("DataBase")));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/vorn.ini"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/Vorn.ini"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataBase/spisok.dbf"))));
+    // New folders are spelt as users are told to look for them.
     for (const char* sub : {"TEMP", "PFR", "ARHIV"})
-        EXPECT_FALSE(vorn::findExisting(folder.path(), QString::fromLatin1(sub)).isEmpty()) << sub;
+        EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(sub))).isDir()) << sub;
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - База №1"))) << window->windowTitle().toStdString();
     EXPECT_TRUE(window->windowTitle().startsWith(
         QStringLiteral("Программа подготовки отчетных документов для ПФР версии 1.37 от 06.07.2010г")));

@@ -78,8 +78,9 @@ TEST_F(TableCheckTest, CreatesFoldersAndEveryTableWithItsTags)
     check.setAfterTable([&] { ++repaints; });
     EXPECT_EQ(check.run(), QStringList());
 
+    // New folders are spelt as users are told to look for them.
     for (const QString& name : {u"KLADR"_s, u"TEMP"_s, u"PFR"_s, u"ARHIV"_s})
-        EXPECT_FALSE(findExisting(programPath(), name).isEmpty()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(programPath()).filePath(name)).isDir()) << name.toStdString();
     EXPECT_EQ(count(basePath(), u"*.dbf"_s), 65);
     EXPECT_EQ(count(kladrPath(), u"*.dbf"_s), 5);
     expectAllTables();

@@ -33,7 +33,7 @@ protected:
     QString root() const { return m_dir.path(); }
     QString programPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("program")); }
     QString etalonPath() const { return QDir(programPath()).filePath(QStringLiteral("ETALON")); }
-    QString kladrPath() const { return QDir(programPath()).filePath(QStringLiteral("kladr")); }
+    QString kladrPath() const { return QDir(programPath()).filePath(QStringLiteral("KLADR")); }
     QString basePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("bases/firm/2011")); }
 
     // The rows the template of the table holds.

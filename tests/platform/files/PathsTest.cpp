@@ -82,18 +82,19 @@ TEST_F(PathsTest, ExactSpellingWinsOverOtherSpellings)
     EXPECT_FALSE(findExisting(root.path(), QStringLiteral("Num.Dbf")).isEmpty());
 }
 
-TEST_F(PathsTest, NewFilesKeepExistingSpellingOrGetLowerCase)
+TEST_F(PathsTest, NewFilesKeepExistingSpellingOrGetTheirOwn)
 {
     touch(QStringLiteral("VORN.INI"));
-    makeDir(QStringLiteral("KLADR"));
+    makeDir(QStringLiteral("Kladr"));
 
     struct Case { QString asked; QString expected; };
     const Case cases[] = {
         {QStringLiteral("Vorn.ini"), QStringLiteral("VORN.INI")},
-        {QStringLiteral("Spisok.DBF"), QStringLiteral("spisok.dbf")},
-        {QStringLiteral("kladr/STREET.DBF"), QStringLiteral("KLADR/street.dbf")},
-        {QStringLiteral("TEMP/Index2.CDX"), QStringLiteral("temp/index2.cdx")},
-        {QStringLiteral("НОВЫЙ.DBF"), QStringLiteral("новый.dbf")},
+        {QStringLiteral("Vorn_gorv.ini"), QStringLiteral("Vorn_gorv.ini")},
+        {QStringLiteral("KLADR/street.dbf"), QStringLiteral("Kladr/street.dbf")},
+        {QStringLiteral("TEMP/spisok.dbf"), QStringLiteral("TEMP/spisok.dbf")},
+        {QStringLiteral("ARHIV"), QStringLiteral("ARHIV")},
+        {QStringLiteral("НОВЫЙ.DBF"), QStringLiteral("НОВЫЙ.DBF")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pathForNew(root.path(), c.asked), full(c.expected)) << c.asked.toStdString();

@@ -183,9 +183,9 @@ TEST_F(ExportTest, OffersPdfFirstAndReportsUnwritableFiles)
     ASSERT_GE(formats.size(), 6);
     EXPECT_EQ(formats[0].format, ExportFormat::Pdf);
     EXPECT_EQ(formats[1].format, ExportFormat::Html);
-    EXPECT_EQ(formats[2].format, ExportFormat::Csv);
-    EXPECT_EQ(formats[3].format, ExportFormat::Text);
-    EXPECT_EQ(formats.last().format, ExportFormat::Odt);
+    EXPECT_EQ(formats[2].format, ExportFormat::Rtf);
+    EXPECT_EQ(formats[3].format, ExportFormat::Odt);
+    EXPECT_EQ(formats.last().format, ExportFormat::Gif);
     EXPECT_EQ(formats[0].filter(), QStringLiteral("Файл PDF (*.pdf)"));
 
     QString error;

@@ -1,4 +1,5 @@
 #include "platform/data/MemDataset.h"
+#include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/WorkingWindow.h"
@@ -6,6 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -54,18 +58,140 @@ TEST_F(EditsTest, DateEditIsBlankUntilTypedAndReadsRealDatesOnly)
     EXPECT_EQ(date->maskedText(), DateEdit::blankText);
 }
 
-TEST_F(EditsTest, MaskedEditReportsUnfilledPositionsAsBlanks)
+TEST_F(EditsTest, MaskedEditShowsUnfilledPositionsAsPlaceholdersAndReadsThemAsBlanks)
 {
     auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    EXPECT_EQ(snils->displayText(), QStringLiteral("___-___-___ __"));
     EXPECT_EQ(snils->maskedText(), QStringLiteral("   -   -      "));
+    EXPECT_EQ(componentText(snils), snils->maskedText());
     EXPECT_EQ(snils->emptyText(), snils->maskedText());
+    EXPECT_TRUE(snils->isEmpty());
 
     UiHarness::type(snils, QStringLiteral("1234"));
+    EXPECT_EQ(snils->displayText(), QStringLiteral("123-4__-___ __"));
     EXPECT_EQ(snils->maskedText(), QStringLiteral("123-4  -      "));
-    UiHarness::setText(form, QStringLiteral("RzMaskEdit1"), QStringLiteral("11223344595"));
+
+    auto* code = add(new MaskEdit(QStringLiteral("Code"), QStringLiteral("A9.0")));
+    EXPECT_EQ(code->maskedText(), QStringLiteral("A .0")) << "letters and digits other than 9 are literals";
+    UiHarness::type(code, QStringLiteral("7"));
+    EXPECT_EQ(code->maskedText(), QStringLiteral("A7.0"));
+}
+
+TEST_F(EditsTest, MaskedEditTakesOnlyDigitsFromTheKeyboard)
+{
+    auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    struct Case {
+        const char16_t* typed;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"11223344595", u"112-233-445 95"},
+        {u"112233445951", u"112-233-445 95"}, // nothing past the end
+        {u"12 3", u"123-   -      "},         // a blank does not blank a position
+        {u"12-3", u"123-   -      "},         // nor does "-" jump to the next group
+        {u"123 456", u"123-456-      "},
+        {u"1a2_3.x", u"123-   -      "},
+        {u"١٢٣4", u"4  -   -      "},         // digits of another script
+    };
+    for (const Case& c : cases) {
+        UiHarness::setText(form, QStringLiteral("RzMaskEdit1"), QString::fromUtf16(c.typed));
+        EXPECT_EQ(snils->maskedText(), QString::fromUtf16(c.text)) << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
+TEST_F(EditsTest, MaskedEditTakesAPasteOnlyWhenItFitsTheMask)
+{
+    auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    const QString empty = snils->emptyText();
+    struct Case {
+        const char16_t* pasted;
+        QString text;
+    };
+    const Case cases[] = {
+        {u"123-456-789 64", QStringLiteral("123-456-789 64")},
+        {u"12345678964", QStringLiteral("123-456-789 64")},     // the literals are skipped
+        {u" 123-456-789 64\n", QStringLiteral("123-456-789 64")}, // copied with its line end
+        {u"123-456", QStringLiteral("123-456-      ")},
+        {u"12a45x789 64", empty},                               // no letter dropped, no digit moved
+        {u"123 456 789 64", empty},                             // a blank where a "-" stands
+        {u"123-45 -789 64", empty},                             // a blank in a digit position
+        {u"123-456-789-64", empty},
+        {u"123-456-789 645", empty},                            // longer than the mask
+        {u"١٢٣-456-789 64", empty},
+    };
+    for (const Case& c : cases) {
+        const QString pasted = QString::fromUtf16(c.pasted);
+        snils->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        UiHarness::key(snils, Qt::Key_Home);
+        UiHarness::key(snils, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(snils->maskedText(), c.text) << pasted.toStdString();
+    }
+
+    // From the cursor, over what stands there; a refused paste keeps the text.
+    snils->setMaskedText(QStringLiteral("123-456-789 64"));
+    snils->setCursorPosition(4);
+    EXPECT_TRUE(snils->pasteText(QStringLiteral("000")));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("123-000-789 64"));
+    snils->setCursorPosition(12);
+    EXPECT_FALSE(snils->pasteText(QStringLiteral("123")));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("123-000-789 64"));
+    snils->selectAll();
+    EXPECT_TRUE(snils->pasteText(QStringLiteral("11223344595")));
     EXPECT_EQ(snils->maskedText(), QStringLiteral("112-233-445 95"));
-    UiHarness::type(snils, QStringLiteral("x"));
-    EXPECT_EQ(snils->maskedText(), QStringLiteral("112-233-445 95")) << "letters do not enter digit positions";
+}
+
+TEST_F(EditsTest, MaskedEditPastesThroughItsContextMenuWithTheSameCheck)
+{
+    auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    const auto pasteFromMenu = [snils](const QString& clipboard) {
+        QGuiApplication::clipboard()->setText(clipboard);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), snils->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(snils, &event);
+        auto* menu = snils->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Вставить"))
+                paste = action;
+        ASSERT_NE(paste, nullptr);
+        ASSERT_TRUE(paste->isEnabled());
+        paste->trigger();
+        menu->close();
+        UiHarness::settle();
+    };
+    pasteFromMenu(QStringLiteral("12a45x789 64"));
+    EXPECT_TRUE(snils->isEmpty());
+    pasteFromMenu(QStringLiteral("123-456-789 64"));
+    EXPECT_EQ(snils->maskedText(), QStringLiteral("123-456-789 64"));
+    EXPECT_FALSE(snils->acceptDrops()) << "dropped text would pass the check";
+}
+
+TEST_F(EditsTest, MaskedEditKeepsEveryFilledPositionOfATextPutIntoIt)
+{
+    auto* snils = add(new MaskEdit(QStringLiteral("RzMaskEdit1"), QStringLiteral("999-999-999 99")));
+    int changes = 0;
+    QObject::connect(snils, &QLineEdit::textChanged, form, [&changes] { ++changes; });
+    struct Case {
+        const char16_t* put;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"123-456-789 64", u"123-456-789 64"},
+        {u"123-45 -789 64", u"123-45 -789 64"}, // the gap stays where it is
+        {u"   -   -    64", u"   -   -    64"},
+        {u"12A-456-789 6", u"12 -456-789 6 "},
+        {u"", u"   -   -      "},
+        {u"   -   -      ", u"   -   -      "},
+    };
+    for (const Case& c : cases) {
+        snils->setMaskedText(QString::fromUtf16(c.put));
+        EXPECT_EQ(snils->maskedText(), QString::fromUtf16(c.text)) << QString::fromUtf16(c.put).toStdString();
+    }
+    EXPECT_EQ(changes, 5) << "a change is told once; putting in the same text tells nothing";
+    setComponentText(snils, QStringLiteral("112-233-445 95"));
+    EXPECT_EQ(componentText(snils), QStringLiteral("112-233-445 95"));
+    EXPECT_EQ(changes, 5) << "setComponentText runs no change handler";
 }
 
 TEST_F(EditsTest, NumberEditTakesCommaAsPointAndRejectsOtherText)

@@ -1,11 +1,11 @@
 #include "SampleWindows.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
+#include "shell/kit/Picking.h"
 #include "shell/testing/TestBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+using testing::Previews;
 using testing::UiHarness;
 
 // Three persons of the base, ordered by name ИВАНОВ, ПЕТРОВ, СИДОРОВ (numbers 3, 1, 12), and
@@ -28,37 +29,22 @@ class KitTest : public testing::BaseFixture {
 protected:
     void SetUp() override
     {
-        fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"check"_s},
              {{1, 20, u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЕТР"_s, false},
               {3, 7, u"123-456-789 64"_s, u"ИВАНОВ"_s, u"ИВАН"_s, false},
               {12, 5, QString(), u"СИДОРОВ"_s, u"СИДОР"_s, false}});
-        fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s, u"d_zapol"_s},
              {{1, u"770100000001"_s, QDate(2010, 1, 10)}, {3, u"770100000003"_s, QDate(2010, 1, 11)}});
-        fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s},
              {{1, 3, 2011, 1, u"ИСХД"_s}, {2, 12, 2010, 2, u"ИСХД"_s}, {3, 3, 2010, 2, u"КОРР"_s}, {4, 1, 2011, 2, u"ИСХД"_s}});
     }
 
     void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
     {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        for (const QVariantList& row : rows) {
-            t.append();
-            for (int i = 0; i < fields.size(); ++i)
-                t.setValue(fields[i], row[i]);
-            t.post();
-        }
+        base.fill(table, fields, rows);
     }
 
-    QStringList stored(const QString& table, const QString& field)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList values;
-        for (t.first(); !t.eof(); t.next())
-            values << t.value(field).toString();
-        return values;
-    }
+    QStringList stored(const QString& table, const QString& field) { return base.column(table, field); }
 
     // A one-band template of the report folder printing the dataset's rows with the text.
     void writeTemplate(const QString& name, const QString& text)
@@ -83,16 +69,6 @@ protected:
     }
 
     QStringList forms(const TfSampleList* list) { return column(*list->DBGridEh2, 0) + column(*list->DBGridEh2, 2); }
-};
-
-// Catches the previews of the test instead of showing them.
-class Previews {
-public:
-    Previews() { setPreviewInterceptor([this](const Report& report) { texts << report.pageTexts().join(u'\n'); }); }
-    ~Previews() { setPreviewInterceptor({}); }
-    Previews(const Previews&) = delete;
-    Previews& operator=(const Previews&) = delete;
-    QStringList texts;
 };
 
 TEST_F(KitTest, ListSearchesItsOrderAndShowsTheFormsOfThePersonUnderTheCursor)
@@ -120,6 +96,36 @@ TEST_F(KitTest, ListSearchesItsOrderAndShowsTheFormsOfThePersonUnderTheCursor)
     UiHarness::type(UiHarness::control(list, u"RzEdit1"_s), u"6"_s);
     EXPECT_EQ(list->Dbf_spis->asInteger(u"tabnum"_s), 7);
     EXPECT_EQ(forms(list), (QStringList{u"2010"_s, u"2011"_s, u"КОРР"_s, u"ИСХД"_s}));
+    list->leave();
+}
+
+TEST_F(KitTest, ListSearchTakesOnlyWhatTheOrderAllowsTypedOrPasted)
+{
+    TfSampleList* list = openList();
+    auto* text = UiHarness::control<QLineEdit>(list, u"RzEdit1"_s);
+    struct Case {
+        int order;
+        QString typed;
+        QString taken;
+    };
+    const Case cases[] = {
+        {1, QString(45, u'Я'), QString(40, u'Я')},
+        {2, u"12a3-4567890"_s, u"123456789"_s},
+        {0, u"123-45A6-789 64 1"_s, u"123-456-789 64"_s},
+    };
+    for (const Case& c : cases) {
+        list->search->choose(c.order);
+        UiHarness::type(text, c.typed);
+        EXPECT_EQ(text->text(), c.taken) << c.order;
+    }
+    list->search->choose(2);
+    text->insert(u"7x"_s);
+    EXPECT_EQ(text->text(), QString()) << "a paste that is no number is refused whole";
+    text->insert(u"7"_s);
+    EXPECT_EQ(list->Dbf_spis->asInteger(u"tabnum"_s), 7);
+    list->search->choose(1);
+    text->insert(u"ИВАНОВ ИВАН"_s);
+    EXPECT_EQ(text->text(), u"ИВАНОВ ИВАН"_s) << "the name search takes any text again";
     list->leave();
 }
 
@@ -268,7 +274,7 @@ TEST_F(KitTest, EditorAsksSavesAndKeepsTheRowUnchangedWhenACheckFails)
 
 TEST_F(KitTest, ANewPersonTakesTheNextNumberAndALockedCounterLeavesNothingWritten)
 {
-    fill(u"num.dbf"_s, {u"num"_s}, {{41}});
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{41}});
     TfSampleList* list = openList();
     UiHarness::click(list, u"RzBitBtn2"_s);
     auto* editor = openWindow<TfSampleEditor>();
@@ -316,6 +322,30 @@ TEST_F(KitTest, PickerWritesTheRowIntoTheCallersComponentAndCloses)
     EXPECT_EQ(editor->family->text(), u"СИДОРОВ"_s);
     EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     EXPECT_FALSE(ui.host().menuEnabled()) << "the editor underneath keeps the menu locked";
+    editor->leave();
+}
+
+TEST_F(KitTest, APickWritesEachValueInTurnAndRunsAHandlerAfterItsOwnValue)
+{
+    auto* editor = ui.open<PickingEditor>();
+    auto* name = new LineEdit(u"Edit_nam"_s, editor);
+    QStringList runs;
+    editor->registerHandler(u"Edit_namChange"_s, [&](QObject* sender) {
+        runs << editor->family->text() + u'/' + name->text();
+        EXPECT_EQ(sender, openWindow<TfSampleList>());
+    });
+    TfSampleList* picker = openList(editor);
+    UiHarness::type(UiHarness::control(picker, u"RzEdit1"_s), u"С"_s);
+    EXPECT_TRUE(pickRow(*picker, *picker->Dbf_spis,
+                        {{u"family"_s, u"edit_fam"_s}, {u"name"_s, u"EDIT_NAM"_s, u"edit_namchange"_s}}));
+    EXPECT_EQ(runs, QStringList{u"СИДОРОВ/СИДОР"_s});
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
+
+    picker = openList(editor);
+    EXPECT_FALSE(pickRow(*picker, *picker->Dbf_spis, {{u"snils"_s, u"Edit_snils"_s}, {u"family"_s, u"Edit_fam"_s}}))
+        << "a missing target is told";
+    EXPECT_EQ(editor->family->text(), u"ИВАНОВ"_s) << "the others are written all the same";
+    EXPECT_EQ(openWindow<TfSampleList>(), nullptr);
     editor->leave();
 }
 

@@ -83,9 +83,9 @@ TfSampleList::TfSampleList(QWidget* parent)
     DBGridEh2->setDataset(Dbf_Szv6);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &TfSampleList::RzBitBtn3Click);
     search = new ListSearch(*DBGridEh1, *Dbf_spis, *text, *caption,
-                            {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s},
-                             {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s},
-                             {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true}},
+                            {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, u"[0-9 -]*"_s, 14},
+                             {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 40},
+                             {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true, u"[0-9]*"_s, 9}},
                             this);
     m_actions = std::make_unique<ListActions>(*DBGridEh1, *m_busy);
     m_report.setDataset(u"frxDBDataset1"_s, &m_printed);

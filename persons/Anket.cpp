@@ -1,0 +1,242 @@
+#include "persons/Anket.h"
+
+#include "persons/DeletePerson.h"
+#include "persons/PersonDeletion.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/ListActions.h"
+#include "shell/kit/ListSearch.h"
+#include "shell/kit/Printing.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+const QColor kDismissedRow(166, 202, 240);
+
+QString fio(const Dataset& row)
+{
+    return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s) + u' ' + row.asString(u"father"_s);
+}
+
+bool dismissed(const Dataset& row)
+{
+    return row.asBool(u"uvol"_s);
+}
+
+} // namespace
+
+TfAnket::TfAnket(QWidget* parent)
+    : WorkingWindow(parent)
+    , Dbf_spis(new DbfDataset(this))
+    , Dbf_anket(new DbfDataset(this))
+{
+    setObjectName(u"fAnket"_s);
+    Dbf_spis->setObjectName(u"Dbf_spis"_s);
+    Dbf_anket->setObjectName(u"Dbf_anket"_s);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(u"RzPanel1"_s);
+    panel->setFrameShape(QFrame::Box);
+    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+
+    auto* title = new QLabel(u"Анкеты застрахованных лиц"_s, panel);
+    title->setObjectName(u"RzLabel1"_s);
+    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    title->setGeometry(16, 8, 500, 26);
+
+    const auto button = [this, panel](const QString& name, const QString& caption, int top, auto handler) {
+        auto* b = new Button(name, caption, panel);
+        b->setGeometry(8, top, 164, 32);
+        connectHandler(b, &QPushButton::clicked, this, handler);
+    };
+    button(u"RzBitBtn2"_s, u"Добавить"_s, 44, &TfAnket::RzBitBtn2Click);
+    button(u"RzBitBtn3"_s, u"Изменить"_s, 80, &TfAnket::RzBitBtn3Click);
+    button(u"RzBitBtn4"_s, u"Удалить"_s, 116, &TfAnket::RzBitBtn4Click);
+    button(u"RzBitBtn11"_s, u"Удалить помеченных"_s, 152, &TfAnket::RzBitBtn11Click);
+    button(u"RzBitBtn5"_s, u"Печать"_s, 188, &TfAnket::RzBitBtn5Click);
+    button(u"RzBitBtn12"_s, u"Количество анкет"_s, 224, &TfAnket::RzBitBtn12Click);
+    button(u"RzBitBtn6"_s, u"Пометить все"_s, 260, &TfAnket::RzBitBtn6Click);
+    button(u"RzBitBtn7"_s, u"Разметить все"_s, 296, &TfAnket::RzBitBtn7Click);
+    button(u"RzBitBtn1"_s, u"Выход"_s, 466, &TfAnket::RzBitBtn1Click);
+
+    RzLabel2 = new QLabel(u"Поиск по фамилии:"_s, panel);
+    RzLabel2->setObjectName(u"RzLabel2"_s);
+    RzLabel2->setGeometry(180, 44, 220, 20);
+    RzEdit1 = new LineEdit(u"RzEdit1"_s, panel);
+    RzEdit1->setUpperCase(true);
+    RzEdit1->setGeometry(180, 66, 220, 24);
+
+    auto* filterCaption = new QLabel(u"Фильтр по сотрудникам:"_s, panel);
+    filterCaption->setObjectName(u"RzLabel3"_s);
+    filterCaption->setGeometry(410, 44, 180, 20);
+    RzComboBox1 = new QComboBox(panel);
+    RzComboBox1->setObjectName(u"RzComboBox1"_s);
+    RzComboBox1->addItems({u"Показывать всех"_s, u"Показывать работающих"_s, u"Показывать уволенных"_s});
+    RzComboBox1->setGeometry(410, 66, 180, 24);
+    connectHandler(RzComboBox1, &QComboBox::currentIndexChanged, this, &TfAnket::RzComboBox1Change);
+
+    auto* kinds = new QGroupBox(u"Чего изволите?"_s, panel);
+    kinds->setObjectName(u"RzRadioGroup1"_s);
+    kinds->setGeometry(600, 36, 192, 92);
+    auto* kindsLayout = new QVBoxLayout(kinds);
+    RzRadioGroup1 = new QButtonGroup(kinds);
+    const QString kindCaptions[] = {u"Поиск по страховому"_s, u"Поиск по фамилии"_s, u"Поиск по табельному"_s};
+    for (int item = 0; item < 3; ++item) {
+        auto* radio = new QRadioButton(kindCaptions[item], kinds);
+        kindsLayout->addWidget(radio);
+        RzRadioGroup1->addButton(radio, item);
+    }
+    QObject::connect(RzRadioGroup1, &QButtonGroup::idClicked, this,
+                     [this](int item) { runGuarded(this, [&] { RzRadioGroup1Changing(item); }); });
+
+    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, panel);
+    DBGridEh1->setGeometry(180, 134, 612, 366);
+    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22),
+                           {u"snils"_s, u"Страховой номер"_s, 112},
+                           GridColumn::computedColumn(u"fio"_s, u"Фамилия, Имя, Отчество"_s, 360, fio),
+                           {u"tabnum"_s, u"Табельн номер"_s, 90}});
+    DBGridEh1->setRowColour([](const Dataset& row) { return dismissed(row) ? kDismissedRow : QColor(); });
+    DBGridEh1->setDataset(Dbf_spis);
+    connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &TfAnket::RzBitBtn3Click);
+    connectHandler(RzEdit1, &QLineEdit::returnPressed, this, &TfAnket::RzBitBtn3Click);
+
+    m_search = new ListSearch(*DBGridEh1, *Dbf_spis, *RzEdit1, *RzLabel2,
+                              {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, u"[0-9 -]*"_s, 14},
+                               {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 40},
+                               {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true, u"[0-9]*"_s, 9}},
+                              this);
+    QObject::connect(m_search, &ListSearch::chosen, this,
+                     [this](int item) { RzRadioGroup1->button(item)->setChecked(true); });
+
+    RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
+    m_actions = std::make_unique<ListActions>(*DBGridEh1, *RzPanel2);
+    m_report.setDataset(u"frxDBDataset1"_s, &m_printed);
+}
+
+TfAnket::~TfAnket() = default;
+
+void TfAnket::formShow()
+{
+    // Each opening starts over: the current base, all persons, ordered and searched by name.
+    openBaseTable(*Dbf_spis, u"spisok.dbf"_s, u"fio"_s);
+    {
+        const QSignalBlocker quiet(RzComboBox1);
+        RzComboBox1->setCurrentIndex(All);
+    }
+    Dbf_spis->setFiltered(false);
+    m_search->choose(ByName);
+}
+
+void TfAnket::RzBitBtn1Click()
+{
+    Dbf_anket->close();
+    if (Dbf_spis->isOpen() && Dbf_spis->state() != Dataset::State::Browse)
+        Dbf_spis->post();
+    Dbf_spis->close();
+    leave();
+}
+
+void TfAnket::openEditor(int editMode)
+{
+    Q_UNUSED(editMode);
+    // The questionnaire editor is not part of the program yet.
+    warn(u"Режим в разработке"_s);
+}
+
+void TfAnket::RzBitBtn2Click()
+{
+    openEditor(0);
+}
+
+void TfAnket::RzBitBtn3Click()
+{
+    if (!Dbf_spis->isEmpty())
+        openEditor(1);
+}
+
+void TfAnket::RzBitBtn4Click()
+{
+    Udalit_anketu(*Dbf_spis, *RzPanel2);
+}
+
+void TfAnket::RzBitBtn11Click()
+{
+    const auto deleted = m_actions->deleteMarked(
+        u"Внимание! Убедитесь, что помечены\rтолько формы необходимые для удаления!\r"
+        u"Вы действительно хотите удалить\rпомеченные анкетные данные?"_s,
+        [](Dataset& person) { deletePersonWithDocuments(person, programContext().databasePath()); });
+    if (deleted)
+        warn(u"Помеченные АДВ-1 удалены\rв количестве: %1 форм."_s.arg(*deleted));
+}
+
+void TfAnket::RzBitBtn5Click()
+{
+    if (Dbf_spis->isEmpty())
+        return;
+    m_printed.setFolder(programContext().databasePath());
+    m_printed.setSql(u"SELECT spis.*, ank.* FROM spisok spis, anket ank WHERE spis.num=ank.num and spis.num=?"_s,
+                     {Dbf_spis->asInteger(u"num"_s)});
+    m_printed.open();
+    printReport(m_report, u"adv-1.fr3"_s, this);
+}
+
+void TfAnket::RzBitBtn12Click()
+{
+    warn(u"Количество анкетных\rданных: %1 шт."_s.arg(m_actions->count()));
+}
+
+void TfAnket::RzBitBtn6Click()
+{
+    m_actions->markAll();
+    warn(u"Все документы АДВ-1 помечены."_s);
+}
+
+void TfAnket::RzBitBtn7Click()
+{
+    m_actions->clearMarks();
+    warn(u"Все документы АДВ-1 размечены."_s);
+}
+
+void TfAnket::RzComboBox1Change()
+{
+    if (RzComboBox1->currentIndex() < 0) {
+        RzComboBox1->setCurrentIndex(All); // runs this handler again
+        return;
+    }
+    Dbf_spis->setFiltered(false);
+    switch (RzComboBox1->currentIndex()) {
+    case Working:
+        Dbf_spis->setFilter([](const Dataset& row) { return !dismissed(row); });
+        Dbf_spis->setFiltered(true);
+        break;
+    case Dismissed:
+        Dbf_spis->setFilter(dismissed);
+        Dbf_spis->setFiltered(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfAnket::RzRadioGroup1Changing(int item)
+{
+    if (item != m_search->current())
+        m_search->choose(item);
+}
