@@ -1,5 +1,6 @@
 #include "export2010/ExportWindow.h"
 
+#include "export2010/CheckPacket.h"
 #include "export2010/WorkTables.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -139,6 +141,7 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildBu
     , Dbf_p(new DbfDataset(this))
     , Dbf_s(new DbfDataset(this))
     , Dbf_otdel(new DbfDataset(this))
+    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
     , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
 {
     Dbf_p->setObjectName(u"Dbf_p"_s);
@@ -253,15 +256,18 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
     Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s);
     connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
     m_packetButtons << write;
-    // Printing, checking and viewing a packet are not built yet.
+    // Printing packets is not built yet.
     m_notBuilt << addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s);
     if (rebuildButton) {
         Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s);
         connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
         m_packetButtons << rebuild;
     }
-    m_notBuilt << addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s)
-               << addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s);
+    Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s);
+    connectHandler(check, &QPushButton::clicked, this, &ExportWindow::RzBitBtn10Click);
+    Button* view = addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s);
+    connectHandler(view, &QPushButton::clicked, this, &ExportWindow::RzBitBtn11Click);
+    m_packetButtons << check << view;
     connectHandler(addButton(layout, u"RzBitBtn1"_s, u"Выход"_s), &QPushButton::clicked, this, &ExportWindow::leave);
     for (Button* button : std::as_const(m_notBuilt)) {
         button->setToolTip(kNotBuiltHint);
@@ -406,6 +412,32 @@ std::optional<DbfDataset::Bookmark> ExportWindow::currentPacket() const
     if (!m_workTablesOpen || Dbf_p->isEmpty() || Dbf_p->eof())
         return std::nullopt;
     return Dbf_p->bookmark();
+}
+
+void ExportWindow::writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run)
+{
+    const PacketRunResult result = writer.WritePackets(source, *this, run);
+    if (!result.folder.isEmpty())
+        m_writeFolder = result.folder;
+}
+
+// The file is named anew each time: another year chosen since the write finds nothing.
+QString ExportWindow::currentPacketFile()
+{
+    std::optional<qint64> number;
+    if (currentPacket())
+        number = Dbf_p->asInteger(u"pachka"_s);
+    return writtenPacketFile(packetFile(), m_writeFolder, RzComboBox3->currentText(), number);
+}
+
+void ExportWindow::RzBitBtn10Click()
+{
+    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
+}
+
+void ExportWindow::RzBitBtn11Click()
+{
+    viewWrittenPacket(currentPacketFile(), this);
 }
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const

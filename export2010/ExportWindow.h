@@ -29,11 +29,13 @@ class WritingPanel;
 // The frame of the packet export windows of the forms from 2010: the fields that choose the
 // forms and number the packets, the packet grid over vygr_p.dbf with the contents grid over
 // the current packet's rows of vygr_s.dbf, the department panel, the busy lock and the
-// writing panel that the batch write shows its progress in, and leaving.
+// writing panel that the batch write shows its progress in, the check and view of the current
+// packet's written file, and leaving.
 //
 // A window derives from it, forms its packets on "Сформировать пачки" (RzBitBtn2Click) and
-// writes them on "Запись пачек в файлы" (RzBitBtn7Click). The five packet buttons are enabled
-// while the packet table has rows; buttons whose job is not built stay disabled.
+// writes them on "Запись пачек в файлы" (RzBitBtn7Click) through writePackets. The five packet
+// buttons are enabled while the packet table has rows; buttons whose job is not built stay
+// disabled.
 class ExportWindow : public WorkingWindow, protected PacketRunView {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ public:
     void RzBitBtn6Click();    // "Разметить все" departments
     void RzCheckBox1Click();  // "Выгружать только отделы:"
     void Dbf_pAfterScroll();  // another packet: its contents
+    void RzBitBtn10Click();   // "Проверка пачки": the current packet's written file checked
+    void RzBitBtn11Click();   // "Просмотр пачки в XML": the current packet's written file shown
 
     // The window's own jobs.
     virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
@@ -75,6 +79,10 @@ protected:
     TPacketFile packetFile();
     PacketDialogs& dialogs() { return m_dialogs; }
     const ExportLists& lists() const { return m_lists; }
+
+    // Writes the packets as the batch run does, and keeps the folder chosen for the check and
+    // view buttons.
+    void writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run);
 
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> chosenDepartments() const;
@@ -129,6 +137,7 @@ private:
     void readStartNumber();
     void openWorkTables();
     void closeWorkTables();
+    QString currentPacketFile();
 
     PacketBoxes m_dialogs{this};
     ExportLists m_lists;
@@ -136,6 +145,7 @@ private:
     QList<Button*> m_packetButtons;  // enabled only while there are packets
     QList<Button*> m_notBuilt;       // never enabled yet
     QList<qint64> m_departments;     // accepted in the department panel
+    QString m_writeFolder;           // chosen at the last write; the desktop before any
     bool m_workTablesOpen = false;
     qint64 m_currentPachka = 0;
     BusyPanel* RzPanel2;

@@ -113,7 +113,7 @@ void TfV_szv6::RzBitBtn7Click()
     PacketRun run;
     run.yearText = RzComboBox3->currentText();
     run.endMessage = PacketRun::EndMessage::WritingFinished;
-    writer.WritePackets(source, *this, run);
+    writePackets(writer, source, run);
 }
 
 void TfV_szv6::RzBitBtn9Click()

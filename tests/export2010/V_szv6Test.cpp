@@ -1,6 +1,8 @@
 #include "Szv6Fixture.h"
 
 #include "export2010/V_szv6.h"
+#include "export2010/View_html.h"
+#include "export2010/XML_edit.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -234,6 +236,68 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
                            u"Внимание!!!\rПачка №7 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
     EXPECT_EQ(fileBytes(seventh), "old");
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+    window->leave();
+}
+
+// The check and the view find the file of the packet under the cursor in the folder of the
+// last write, named by the year chosen now.
+TEST_F(V_szv6Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
+{
+    const QString checker = folder(u"CheckXML"_s);
+    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"CheckXML"_s, checker));
+    const QString program = QDir(checker).filePath(u"CheckXML.exe"_s);
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" > called.txt\nname=$(basename \"$1\")\nmkdir -p LOG\n"
+                     "echo '<p>ok</p>' > \"LOG/${name%.*}-LOG.HTML\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    TfV_szv6* window = openFormed();
+    for (const QString& button : {u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_TRUE(enabled(window, button)) << button.toStdString();
+
+    // Nothing written yet.
+    clickAndAccept(window, u"RzBitBtn10"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s);
+    clickAndAccept(window, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    const QString seventh = QDir(out).filePath(u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML"_s);
+    ASSERT_TRUE(QFile::exists(seventh));
+
+    UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
+    ui.boxes().forgetShown();
+    UiHarness::click(window, u"RzBitBtn11"_s);
+    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0]->XmlFileName, seventh);
+    views[0]->leave();
+    UiHarness::settle();
+
+    UiHarness::click(window, u"RzBitBtn10"_s);
+    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
+    QFile called(QDir(checker).filePath(u"called.txt"_s));
+    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), seventh);
+    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
+              u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000-LOG.HTML"_s);
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
+    logs[0]->close();
+    UiHarness::settle();
+
+    // Another year: its packet 7 was never written.
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);
+    clickAndAccept(window, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
     window->leave();
 }
 
