@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -71,15 +72,60 @@ QString TPacketFile::paddedNumber(qint64 number)
     return PadL(QString::number(number), u'0', 5);
 }
 
+QString TPacketFile::fileNameRegNum() const
+{
+    return m_databaseIni.readString(kRekviz, u"Reg_num"_s, u"000-000-000000"_s);
+}
+
+std::optional<QString> TPacketFile::fileNameKeysFault(const QString& regNum, const EmployerDetails& employer)
+{
+    const auto fit = [](const QString& value) {
+        return std::all_of(value.begin(), value.end(),
+                           [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+    };
+    const auto fault = [](const QString& key, const QString& meaning) {
+        return u"В реквизитах предприятия %1 (%2)\rсодержит недопустимые символы.\r"
+               u"Допускаются только цифры и знак \"-\"."_s.arg(key, meaning);
+    };
+    if (!fit(regNum))
+        return fault(u"Reg_num"_s, u"регистрационный номер в ПФР"_s);
+    if (!fit(employer.departmentNumber))
+        return fault(u"Podr_nomer"_s, u"номер подразделения"_s);
+    return std::nullopt;
+}
+
+bool TPacketFile::checkFileNameKeys()
+{
+    const std::optional<QString> fault = fileNameKeysFault(fileNameRegNum(), employer());
+    if (fault)
+        m_dialogs.warn(*fault);
+    return !fault;
+}
+
+PacketNames TPacketFile::namesFor(const QString& yearText) const
+{
+    const QString regNum = fileNameRegNum();
+    const EmployerDetails employer = this->employer();
+    if (const std::optional<QString> fault = fileNameKeysFault(regNum, employer))
+        throw std::logic_error("a packet named by unfit employer details: " + fault->toStdString());
+    PacketNames names;
+    names.m_head = u"PFR-700-Y-"_s + yearText + u"-ORG-"_s + regNum;
+    names.m_byDepartment = employer.hasDepartment();
+    names.m_departmentNumber = employer.departmentNumber;
+    return names;
+}
+
+PacketName PacketNames::operator()(const QString& folder, qint64 number) const
+{
+    const QString fileName = m_byDepartment
+        ? m_head + u"-DCK-00000-DPT-"_s + m_departmentNumber + u"-DCK-"_s + TPacketFile::paddedNumber(number) + u".XML"_s
+        : m_head + u"-DCK-"_s + TPacketFile::paddedNumber(number) + u"-DPT-000000-DCK-00000.XML"_s;
+    return {QDir::cleanPath(folder + u'/' + fileName), fileName};
+}
+
 PacketName TPacketFile::PacketFileName(const QString& folder, const QString& yearText, qint64 number) const
 {
-    const QString regNum = m_databaseIni.readString(kRekviz, u"Reg_num"_s, u"000-000-000000"_s);
-    const EmployerDetails employer = EmployerDetails::read(m_databaseIni);
-    const QString head = u"PFR-700-Y-"_s + yearText + u"-ORG-"_s + regNum;
-    const QString fileName = employer.hasDepartment()
-        ? head + u"-DCK-00000-DPT-"_s + employer.departmentNumber + u"-DCK-"_s + paddedNumber(number) + u".XML"_s
-        : head + u"-DCK-"_s + paddedNumber(number) + u"-DPT-000000-DCK-00000.XML"_s;
-    return {QDir::cleanPath(folder + u'/' + fileName), fileName};
+    return namesFor(yearText)(folder, number);
 }
 
 PacketDocument TPacketFile::CreatePacketDocument(const QString& fileName, PacketEnvironment environment) const
@@ -112,14 +158,14 @@ XmlNode TPacketFile::WriteInventoryHead(XmlNode packet, InventoryKind kind, qint
                                         const QString& documentType, int documentCount,
                                         const QDate& formationDate) const
 {
+    const EmployerDetails employer = this->employer();
     XmlNode inventory = packet.append(inventoryElement(kind));
     inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
     inventory.setOrAppend(u"ТипВходящейОписи"_s, u"ОПИСЬ ПАЧКИ"_s);
-    WriteEmployerGroup(inventory, u"СоставительПачки"_s);
+    writeEmployerGroup(inventory, u"СоставительПачки"_s, employer);
 
-    const bool byDepartment = EmployerDetails::read(m_databaseIni).hasDepartment();
     inventory.append(u"НомерПачки"_s)
-        .setOrAppend(byDepartment ? u"ПоПодразделению"_s : u"Основной"_s, paddedNumber(number));
+        .setOrAppend(employer.hasDepartment() ? u"ПоПодразделению"_s : u"Основной"_s, paddedNumber(number));
 
     XmlNode contents = inventory.append(u"СоставДокументов"_s);
     contents.setOrAppend(u"Количество"_s, u"1"_s);
@@ -141,7 +187,11 @@ XmlNode TPacketFile::AppendDocument(XmlNode packet, const QString& element)
 
 XmlNode TPacketFile::WriteEmployerGroup(XmlNode parent, const QString& groupName) const
 {
-    const EmployerDetails employer = EmployerDetails::read(m_databaseIni);
+    return writeEmployerGroup(parent, groupName, employer());
+}
+
+XmlNode TPacketFile::writeEmployerGroup(XmlNode parent, const QString& groupName, const EmployerDetails& employer)
+{
     XmlNode group = parent.append(groupName);
     XmlNode tax = group.append(u"НалоговыйНомер"_s);
     tax.setOrAppend(u"ИНН"_s, employer.inn);

@@ -54,6 +54,20 @@ struct RussianAddress {
 // in the calculations).
 enum class FlatNumber { Trimmed, AsStored };
 
+// The file names of the packets of one year, the employer details read once: a batch names
+// its packets with them. Made by TPacketFile::namesFor.
+class PacketNames {
+public:
+    // The packet's file name in the folder, as TPacketFile::PacketFileName gives it.
+    PacketName operator()(const QString& folder, qint64 number) const;
+
+private:
+    friend class TPacketFile;
+    QString m_head; // "PFR-700-Y-<year>-ORG-<Reg_num>"
+    bool m_byDepartment = false;
+    QString m_departmentNumber;
+};
+
 // The fund's XML exchange file of format "07.00" in Windows-1251, one packet per file, as
 // every packet writer of the program writes it: the file name, the envelope and header, the
 // common part of the inventory, the shared element groups, saving with its questions, the
@@ -75,14 +89,26 @@ public:
     TPacketFile(IniFile& databaseIni, IniFile& programIni, QString programPath, QString version,
                 PacketDialogs& dialogs);
 
+    // The employer details of [Rekviz] as they are now.
+    EmployerDetails employer() const { return EmployerDetails::read(m_databaseIni); }
+
     // The packet number padded with "0" to five digits; longer numbers are never cut.
     static QString paddedNumber(qint64 number);
+
+    // Reg_num and Podr_nomer go into file names, so they may hold only digits and "-", as the
+    // fund's numbers do; anything else could lead a name out of its folder. Tells the user
+    // which key holds anything else and returns false; true when both are fit. Every batch
+    // that names packets asks this first.
+    bool checkFileNameKeys();
 
     // "PFR-700-Y-<year>-ORG-<Reg_num>-DCK-<number>-DPT-000000-DCK-00000.XML", or with a
     // department "PFR-700-Y-<year>-ORG-<Reg_num>-DCK-00000-DPT-<Podr_nomer>-DCK-<number>.XML",
     // inside the folder. A missing Reg_num key gives "000-000-000000", an empty one nothing.
     // An empty folder gives a name at the file-system root, where no packet is written.
+    // Keys that checkFileNameKeys refuses are a fault of the caller (std::logic_error).
     PacketName PacketFileName(const QString& folder, const QString& yearText, qint64 number) const;
+    // The same names for every packet of the year, with the details as they are now.
+    PacketNames namesFor(const QString& yearText) const;
 
     // The document with its declaration, root, ИмяФайла, header and an empty packet element.
     // A writer may append attributes to the packet element (ДобровольныеПравоотношения).
@@ -116,15 +142,19 @@ public:
 
     // Saves the packet file, asking before an existing file is replaced, and on success keeps
     // its number in [Nom_pach]. A file replaced outside the PFR folder is first saved there as
-    // a staging copy, which stays, and the target's drive must have room for it; the old file
-    // is kept until that is known. Every refusal and failure is told to the user; true when
-    // the file was written.
+    // a staging copy, which stays, and the target's drive must have room for it beside the old
+    // file. The new file takes the old one's place only when it is whole, so a declined, full
+    // or failed save leaves the old file as it was. Every refusal and failure is told to the
+    // user; true when the file was written.
     bool SavePacket(const PacketDocument& document, const PacketName& name, qint64 number,
                     const QString& yearText);
 
     // The batch run of "Запись пачек в файлы": which packets, which folder, then each packet
     // named, built by the source and saved, with the window's progress; a packet not written
-    // does not stop the run. The window runs its own checks first.
+    // does not stop the run, and a run that wrote none does not end as if it had. [Nom_pach]
+    // takes the number of the packet written last once, when the run ends, as writing it
+    // after every packet would leave it. The window runs its own checks first; an error
+    // thrown by the source ends the run with the window given back.
     PacketRunResult WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run);
 
     // The field "Начать нумерацию пачек с:" for the year: the stored number of the year's last
@@ -139,10 +169,13 @@ public:
     void setFreeSpace(FreeSpace freeSpace) { m_freeSpace = std::move(freeSpace); }
 
 private:
+    QString fileNameRegNum() const;
+    static std::optional<QString> fileNameKeysFault(const QString& regNum, const EmployerDetails& employer);
+    static XmlNode writeEmployerGroup(XmlNode parent, const QString& groupName, const EmployerDetails& employer);
     bool countsPackets() const;
     QString pfrFolder() const;
-    bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name,
-                           const QString& existing, const QString& numberText);
+    bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);
+    bool saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText);
     bool write(const PacketDocument& document, const QString& path, const QString& numberText);
     void rememberNumber(const QString& yearText, const QString& numberText);
     QString startFolder(const PacketRun& run) const;

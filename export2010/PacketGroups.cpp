@@ -7,14 +7,17 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+// The groups are made of elements just appended: their values are appended too, without a
+// search for one of the same name to set.
+
 // A place name with its abbreviation after the last blank: "Ленинский р-н".
 void writePlace(XmlNode parent, const QString& element, const QString& text)
 {
     const QString trimmed = text.trimmed();
     const int blank = PosEnd(u" "_s, trimmed);
     XmlNode place = parent.append(element);
-    place.setOrAppend(u"ГеографическоеНазвание"_s, blank == 0 ? trimmed : trimmed.left(blank - 1).trimmed());
-    place.setOrAppend(u"Сокращение"_s, blank == 0 ? QString() : trimmed.mid(blank));
+    place.append(u"ГеографическоеНазвание"_s, blank == 0 ? trimmed : trimmed.left(blank - 1).trimmed());
+    place.append(u"Сокращение"_s, blank == 0 ? QString() : trimmed.mid(blank));
 }
 
 // House, building or flat: the fixed abbreviation when there is any text, then the number,
@@ -27,8 +30,8 @@ void writeNumbered(XmlNode parent, const QString& element, const QString& abbrev
     const QString number = text.startsWith(prefix) ? text.mid(prefix.size(), kMaxNumber) : text;
     XmlNode part = parent.append(element);
     if (!text.isEmpty())
-        part.setOrAppend(u"Сокращение"_s, abbreviation);
-    part.setOrAppend(u"Номер"_s, trimmed ? number.trimmed() : number);
+        part.append(u"Сокращение"_s, abbreviation);
+    part.append(u"Номер"_s, trimmed ? number.trimmed() : number);
 }
 
 } // namespace
@@ -37,9 +40,9 @@ XmlNode TPacketFile::WritePersonName(XmlNode parent, const QString& surname, con
                                      const QString& patronymic)
 {
     XmlNode fio = parent.append(u"ФИО"_s);
-    fio.setOrAppend(u"Фамилия"_s, surname);
-    fio.setOrAppend(u"Имя"_s, name);
-    fio.setOrAppend(u"Отчество"_s, patronymic);
+    fio.append(u"Фамилия"_s, surname);
+    fio.append(u"Имя"_s, name);
+    fio.append(u"Отчество"_s, patronymic);
     return fio;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -18,19 +19,20 @@ QString TPacketFile::startFolder(const PacketRun& run) const
 PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run)
 {
     PacketRunResult result;
+    if (!checkFileNameKeys())
+        return result;
     const PacketChoice choice =
         run.choosePackets ? m_dialogs.choosePackets(u"Какие пачки записывать?"_s) : PacketChoice::All;
     view.setBusy(true);
+    // Whatever ends the run, a failed table read included, the window is given back.
+    const auto idle = qScopeGuard([&view] { view.setBusy(false); });
     // Sums are always written with ".", whatever the locale, so the run changes no setting.
     result.folder = m_dialogs.chooseFolder(u"Выберите каталог для записи"_s, startFolder(run));
-    if (result.folder.isEmpty()) {
-        view.setBusy(false);
+    if (result.folder.isEmpty())
         return result;
-    }
     if (!QFileInfo(result.folder).isDir()) {
         m_dialogs.warn(u"Указанный путь не существует либо,\rесли указан дисковод, в нём нет дискеты.\r"
                        u"Выгрузка невозможна!"_s);
-        view.setBusy(false);
         return result;
     }
     // A folder that could not be remembered is offered again next time; no reason to stop.
@@ -40,27 +42,36 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
     const QList<PacketSource::Packet> packets = source.collect(choice);
     if (packets.isEmpty()) {
         m_dialogs.warn(u"Нет пачек для выгрузки!"_s);
-        view.setBusy(false);
         return result;
     }
 
+    const PacketNames names = namesFor(run.yearText);
     view.beginWriting(u"Запись пачки"_s, static_cast<int>(packets.size()));
-    for (int i = 0; i < packets.size(); ++i) {
-        const PacketSource::Packet& packet = packets[i];
-        view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
-        const PacketName name = PacketFileName(result.folder, run.yearText, packet.number);
-        PacketDocument document = CreatePacketDocument(name.fileName, run.environment);
-        source.build(i, packet, document, [&view] { view.documentWritten(); });
-        view.packetWritten();
-        // A packet not written leaves its reason on the screen; the run goes on.
-        if (SavePacket(document, name, packet.number, run.yearText))
-            result.written.append(packet.number);
-        view.processEvents();
+    {
+        const auto written = qScopeGuard([&] {
+            view.endWriting();
+            if (!result.written.isEmpty())
+                rememberNumber(run.yearText, QString::number(result.written.constLast()));
+        });
+        for (int i = 0; i < packets.size(); ++i) {
+            const PacketSource::Packet& packet = packets[i];
+            view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
+            const PacketName name = names(result.folder, packet.number);
+            PacketDocument document = CreatePacketDocument(name.fileName, run.environment);
+            source.build(i, packet, document, [&view] { view.documentWritten(); });
+            view.packetWritten();
+            // A packet not written leaves its reason on the screen; the run goes on.
+            if (saveFile(document, name, QString::number(packet.number)))
+                result.written.append(packet.number);
+            view.processEvents();
+        }
     }
-    view.endWriting();
-    m_dialogs.warn(run.endMessage == PacketRun::EndMessage::WritingFinished ? u"Запись пачек окончена!"_s
-                                                                             : u"Пачки записаны!"_s);
-    view.setBusy(false);
+    if (result.written.isEmpty())
+        m_dialogs.warn(u"Ни одна пачка не записана!"_s);
+    else if (run.endMessage == PacketRun::EndMessage::WritingFinished)
+        m_dialogs.warn(u"Запись пачек окончена!"_s);
+    else
+        m_dialogs.warn(u"Пачки записаны!"_s);
     return result;
 }
 

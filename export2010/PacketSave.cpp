@@ -36,6 +36,14 @@ bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& n
                              const QString& yearText)
 {
     const QString numberText = QString::number(number);
+    if (!saveFile(document, name, numberText))
+        return false;
+    rememberNumber(yearText, numberText);
+    return true;
+}
+
+bool TPacketFile::saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText)
+{
     const QString folder = QFileInfo(name.path).absolutePath();
     // The file may be there under another spelling of its name.
     const QString existing = findExisting(folder, name.fileName);
@@ -48,37 +56,31 @@ bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& n
     } else if (sameFolder(folder, pfrFolder())) {
         written = write(document, name.path, numberText);
     } else {
-        written = replaceOutsidePfr(document, name, existing, numberText);
+        written = replaceOutsidePfr(document, name, numberText);
     }
     if (!written)
         return false;
     if (!existing.isEmpty() && QFileInfo(existing).fileName() != name.fileName)
         QFile::remove(existing);
-    rememberNumber(yearText, numberText);
     return true;
 }
 
-// The old file stays until it is known that the new one fits, and is removed first only when
-// the drive has room for the new one without it.
+// The new file takes the old one's place by a rename once it is whole, so the drive must hold
+// both for a moment: the old file is never given up to make room.
 bool TPacketFile::replaceOutsidePfr(const PacketDocument& document, const PacketName& name,
-                                    const QString& existing, const QString& numberText)
+                                    const QString& numberText)
 {
     const QString staging = joinPath(pfrFolder(), name.fileName);
     if (!write(document, staging, numberText))
         return false;
     const qint64 needed = QFileInfo(staging).size() + kSpareBytes;
     const std::optional<qint64> free = m_freeSpace(name.path);
-    if (free) {
-        const qint64 replaced = QFileInfo(existing).size();
-        if (*free < needed - replaced) {
-            m_dialogs.warn(notWritten(numberText)
-                           + u"\rНа указанном диске недостаточно\rместа для записи пачки!\rИмеется свободного места: "_s
-                           + QString::number(*free + replaced) + u" байт.\rНеобходимо места для записи:"_s
-                           + QString::number(needed) + u" байт."_s);
-            return false;
-        }
-        if (*free < needed)
-            QFile::remove(existing);
+    if (free && *free < needed) {
+        m_dialogs.warn(notWritten(numberText)
+                       + u"\rНа указанном диске недостаточно\rместа для записи пачки!\rИмеется свободного места: "_s
+                       + QString::number(*free) + u" байт.\rНеобходимо места для записи:"_s
+                       + QString::number(needed) + u" байт."_s);
+        return false;
     }
     return write(document, name.path, numberText);
 }

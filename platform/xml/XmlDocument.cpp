@@ -1,7 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/files/AtomicFile.h"
-#include "platform/text/Codepage.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -108,9 +107,9 @@ QString XmlDocument::toText(XmlStyle style) const
 QByteArray XmlDocument::toBytes(XmlStyle style) const
 {
     const xmldetail::Charset charset = xmldetail::documentCharset(*m_doc, m_byteOrderMark);
-    const QString text = xmldetail::serialise(*m_doc, style, charset);
     if (charset == xmldetail::Charset::Cp1251)
-        return encode(text, Codepage::Cp1251);
+        return xmldetail::serialiseCp1251(*m_doc, style);
+    const QString text = xmldetail::serialise(*m_doc, style, charset);
     const QByteArray mark = m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     return mark + text.toUtf8();
 }

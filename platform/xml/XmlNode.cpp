@@ -6,6 +6,8 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <string>
@@ -67,6 +69,31 @@ pugi::xml_attribute attributeAt(const pugi::xml_node& node, int index)
         a = a.next_attribute();
     return a;
 }
+
+// A text as UTF-8 for the parser, kept on the stack when it is short: names and values are
+// set by the hundred thousand when a packet is built.
+class Utf8Text {
+public:
+    explicit Utf8Text(QStringView text)
+    {
+        // Surrogates go the way of toUtf8, which makes a lone one "?" where the encoder
+        // would make it U+FFFD.
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+            m_rare = text.toUtf8();
+            return;
+        }
+        m_bytes.resize(3 * text.size() + 1); // at most three bytes for each UTF-16 unit
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* end = encoder.appendToBuffer(m_bytes.data(), text);
+        *end = '\0';
+    }
+
+    const char* data() const { return m_rare.isNull() ? m_bytes.constData() : m_rare.constData(); }
+
+private:
+    QVarLengthArray<char, 256> m_bytes;
+    QByteArray m_rare;
+};
 
 bool canHoldChildren(const pugi::xml_node& node)
 {
@@ -227,11 +254,11 @@ XmlNode XmlNode::setOrAppend(const QString& name, const QString& text)
 
 XmlNode XmlNode::append(const QString& name, const QString& text)
 {
-    pugi::xml_node element = handle(m_node).append_child(name.toUtf8().constData());
-    XmlNode appended(element.internal_object());
-    if (appended && !text.isEmpty())
-        appended.setText(text);
-    return appended;
+    pugi::xml_node element = handle(m_node).append_child(Utf8Text(name).data());
+    // A new element has no text to replace.
+    if (element && !text.isEmpty())
+        element.append_child(pugi::node_pcdata).set_value(Utf8Text(text).data());
+    return XmlNode(element.internal_object());
 }
 
 XmlNode XmlNode::insertElement(int index, const QString& name)

@@ -1,9 +1,14 @@
 #include "platform/xml/XmlWriting.h"
 
 #include "platform/text/Codepage.h"
-#include "platform/xml/Utf8.h"
 
 #include <pugixml.hpp>
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -34,14 +39,212 @@ bool inWindows1251(char32_t c)
     return isEncodable(QStringView(&qc, 1), Codepage::Cp1251);
 }
 
-class Serialiser {
+enum class Context { Text, Attribute };
+
+// Characters written as they are, without a look at the code page: printable ASCII but the
+// markup characters, and the Russian letters.
+bool isPlain(char16_t c, Context context)
+{
+    if (c >= 0x0410 && c <= 0x044F)
+        return true;
+    if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
+        return false;
+    return context == Context::Text || (c != u'"' && c != u'\t' && c != u'\n' && c != u'\r');
+}
+
+// The document as text. Character references stand for what Windows-1251 lacks when the
+// document is to be written in it.
+class TextOut {
 public:
-    Serialiser(XmlStyle style, Charset charset)
-        : m_readable(style == XmlStyle::Packet), m_referencesForMissing(charset == Charset::Cp1251)
+    explicit TextOut(bool referencesForMissing) : m_referencesForMissing(referencesForMissing) {}
+
+    void markup(QLatin1StringView ascii) { m_out.append(ascii); }
+
+    void blanks(qsizetype count)
     {
+        static constexpr QLatin1StringView many("                                                                ");
+        for (; count > 0; count -= many.size())
+            m_out.append(many.first(std::min(count, many.size())));
     }
 
-    QString run(const pugi::xml_node& document)
+    // The parser's UTF-8 decoded straight into the text (a U+FEFF at its start is kept).
+    void utf8(const char* text)
+    {
+        const QByteArrayView bytes(text);
+        const qsizetype at = m_out.size();
+        m_out.resize(at + bytes.size()); // no more UTF-16 units than UTF-8 bytes
+        const QChar* end = m_decoder.appendToBuffer(m_out.data() + at, bytes);
+        m_out.truncate(end - m_out.constData());
+    }
+
+    void escaped(const char* text, Context context)
+    {
+        const qsizetype from = m_out.size();
+        utf8(text);
+        qsizetype i = from;
+        while (i < m_out.size() && isPlain(m_out.at(i).unicode(), context))
+            ++i;
+        if (i == m_out.size())
+            return;
+        // Something to escape: the rest again, character by character.
+        const QString rest = m_out.mid(i);
+        m_out.truncate(i);
+        escaped(QStringView(rest), context);
+    }
+
+    QString take() { return std::move(m_out); }
+
+private:
+    void escaped(QStringView text, Context context)
+    {
+        qsizetype plainFrom = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isPlain(text[i].unicode(), context))
+                continue;
+            m_out.append(text.sliced(plainFrom, i - plainFrom));
+            char32_t c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            escaped(c, context);
+            plainFrom = i + 1;
+        }
+        m_out.append(text.sliced(plainFrom));
+    }
+
+    void escaped(char32_t c, Context context)
+    {
+        switch (c) {
+        case U'&': m_out.append(u"&amp;"); return;
+        case U'<': m_out.append(u"&lt;"); return;
+        case U'>': m_out.append(u"&gt;"); return;
+        default: break;
+        }
+        // An attribute value is delimited by quotes, and the reader turns raw line ends
+        // and tabs in it into blanks.
+        if (context == Context::Attribute) {
+            switch (c) {
+            case U'"': m_out.append(u"&quot;"); return;
+            case U'\t':
+            case U'\n':
+            case U'\r': reference(c); return;
+            default: break;
+            }
+        }
+        if (m_referencesForMissing && !inWindows1251(c))
+            reference(c);
+        else
+            m_out.append(QChar::fromUcs4(c));
+    }
+
+    void reference(char32_t c)
+    {
+        m_out.append(u"&#");
+        m_out.append(QString::number(static_cast<uint>(c)));
+        m_out.append(u';');
+    }
+
+    const bool m_referencesForMissing;
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QString m_out;
+};
+
+// The document as Windows-1251 bytes, exactly as TextOut's text encodes. Texts of ASCII and
+// Russian letters, the bulk of a packet, go from the parser's UTF-8 straight into bytes; any
+// other text takes the way through TextOut.
+class Cp1251Out {
+public:
+    void markup(QLatin1StringView ascii) { m_out.append(ascii.data(), static_cast<std::size_t>(ascii.size())); }
+    void blanks(qsizetype count) { m_out.append(static_cast<std::size_t>(count), ' '); }
+
+    void utf8(const char* text)
+    {
+        if (!direct(text, std::nullopt))
+            append(encode(fromText(text), Codepage::Cp1251));
+    }
+
+    void escaped(const char* text, Context context)
+    {
+        if (direct(text, context))
+            return;
+        TextOut piece(true);
+        piece.escaped(text, context);
+        append(encode(piece.take(), Codepage::Cp1251));
+    }
+
+    QByteArray take() const { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size())); }
+
+private:
+    static QString fromText(const char* text)
+    {
+        TextOut piece(true);
+        piece.utf8(text);
+        return piece.take();
+    }
+
+    void append(const QByteArray& bytes) { m_out.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+
+    // Appends the text when it holds nothing but ASCII and the Russian letters (and, to be
+    // escaped, nothing that needs escaping); false, with nothing appended, otherwise.
+    bool direct(const char* text, std::optional<Context> escaping)
+    {
+        const auto* in = reinterpret_cast<const unsigned char*>(text);
+        const std::size_t length = std::strlen(text);
+        const std::size_t at = m_out.size();
+        m_out.resize(at + length); // never more bytes than the UTF-8 has
+        char* out = m_out.data() + at;
+        for (std::size_t i = 0; i < length;) {
+            const unsigned char b = in[i];
+            if (b < 0x80) {
+                if (escaping && !isPlain(b, *escaping))
+                    return undo(at);
+                *out++ = static_cast<char>(b);
+                ++i;
+                continue;
+            }
+            const int letter = i + 1 < length ? russianLetter(b, in[i + 1]) : -1;
+            if (letter < 0)
+                return undo(at);
+            *out++ = static_cast<char>(letter);
+            i += 2;
+        }
+        m_out.resize(static_cast<std::size_t>(out - m_out.data()));
+        return true;
+    }
+
+    bool undo(std::size_t at)
+    {
+        m_out.resize(at);
+        return false;
+    }
+
+    // The Windows-1251 byte of a two-byte UTF-8 Russian letter (А to я, Ё, ё), -1 otherwise.
+    static int russianLetter(unsigned char lead, unsigned char next)
+    {
+        if (lead == 0xD0 && next >= 0x90 && next <= 0xBF)
+            return 0xC0 + (next - 0x90); // А to п
+        if (lead == 0xD1 && next >= 0x80 && next <= 0x8F)
+            return 0xF0 + (next - 0x80); // р to я
+        if (lead == 0xD0 && next == 0x81)
+            return 0xA8; // Ё
+        if (lead == 0xD1 && next == 0x91)
+            return 0xB8; // ё
+        return -1;
+    }
+
+    std::string m_out;
+};
+
+// Walks the document into an output: the layout is the serialiser's, the characters the
+// output's.
+template <class Out>
+class Serialiser {
+public:
+    Serialiser(XmlStyle style, Out& out) : m_readable(style == XmlStyle::Packet), m_out(out) {}
+
+    void run(const pugi::xml_node& document)
     {
         for (const pugi::xml_node& node : document.children()) {
             if (m_readable)
@@ -49,32 +252,27 @@ public:
             else
                 writeInline(node);
         }
-        return std::move(m_out);
     }
 
 private:
-    enum class Context { Text, Attribute };
-
     // The node starting on its own line; an element that holds only child nodes gets
     // them on lines of their own one level deeper.
     void writeLine(const pugi::xml_node& node, int depth)
     {
-        indent(depth);
+        m_out.blanks(2 * qsizetype(depth));
         if (node.type() == pugi::node_element && node.first_child() && !holdsText(node)) {
             writeStartTag(node, false);
-            m_out.append(u"\r\n"_s);
+            m_out.markup("\r\n"_L1);
             for (const pugi::xml_node& child : node.children())
                 writeLine(child, depth + 1);
-            indent(depth);
+            m_out.blanks(2 * qsizetype(depth));
             writeEndTag(node);
         } else {
             // Text is never re-indented: layout inside it would change the value.
             writeInline(node);
         }
-        m_out.append(u"\r\n"_s);
+        m_out.markup("\r\n"_L1);
     }
-
-    void indent(int depth) { m_out.append(QString(2 * qsizetype(depth), u' ')); }
 
     void writeInline(const pugi::xml_node& node)
     {
@@ -90,27 +288,37 @@ private:
             writeEndTag(node);
             return;
         case pugi::node_pcdata:
-            appendEscaped(fromUtf8(node.value()), Context::Text);
+            m_out.escaped(node.value(), Context::Text);
             return;
         case pugi::node_cdata:
-            m_out.append(u"<![CDATA["_s + fromUtf8(node.value()) + u"]]>"_s);
+            m_out.markup("<![CDATA["_L1);
+            m_out.utf8(node.value());
+            m_out.markup("]]>"_L1);
             return;
         case pugi::node_comment:
-            m_out.append(u"<!--"_s + fromUtf8(node.value()) + u"-->"_s);
+            m_out.markup("<!--"_L1);
+            m_out.utf8(node.value());
+            m_out.markup("-->"_L1);
             return;
         case pugi::node_declaration:
-            m_out.append(u"<?"_s + fromUtf8(node.name()));
-            appendAttributes(node);
-            m_out.append(u"?>"_s);
+            m_out.markup("<?"_L1);
+            m_out.utf8(node.name());
+            writeAttributes(node);
+            m_out.markup("?>"_L1);
             return;
         case pugi::node_pi:
-            m_out.append(u"<?"_s + fromUtf8(node.name()));
-            if (*node.value())
-                m_out.append(u' ' + fromUtf8(node.value()));
-            m_out.append(u"?>"_s);
+            m_out.markup("<?"_L1);
+            m_out.utf8(node.name());
+            if (*node.value()) {
+                m_out.markup(" "_L1);
+                m_out.utf8(node.value());
+            }
+            m_out.markup("?>"_L1);
             return;
         case pugi::node_doctype:
-            m_out.append(u"<!DOCTYPE "_s + fromUtf8(node.value()) + u'>');
+            m_out.markup("<!DOCTYPE "_L1);
+            m_out.utf8(node.value());
+            m_out.markup(">"_L1);
             return;
         case pugi::node_document:
         case pugi::node_null:
@@ -120,77 +328,48 @@ private:
 
     void writeStartTag(const pugi::xml_node& element, bool empty)
     {
-        m_out.append(u'<' + fromUtf8(element.name()));
-        appendAttributes(element);
-        m_out.append(empty ? u"/>"_s : u">"_s);
+        m_out.markup("<"_L1);
+        m_out.utf8(element.name());
+        writeAttributes(element);
+        m_out.markup(empty ? "/>"_L1 : ">"_L1);
     }
 
     void writeEndTag(const pugi::xml_node& element)
     {
-        m_out.append(u"</"_s + fromUtf8(element.name()) + u'>');
+        m_out.markup("</"_L1);
+        m_out.utf8(element.name());
+        m_out.markup(">"_L1);
     }
 
-    void appendAttributes(const pugi::xml_node& node)
+    void writeAttributes(const pugi::xml_node& node)
     {
         for (const pugi::xml_attribute& a : node.attributes()) {
-            m_out.append(u' ' + fromUtf8(a.name()) + u"=\""_s);
-            appendEscaped(fromUtf8(a.value()), Context::Attribute);
-            m_out.append(u'"');
+            m_out.markup(" "_L1);
+            m_out.utf8(a.name());
+            m_out.markup("=\""_L1);
+            m_out.escaped(a.value(), Context::Attribute);
+            m_out.markup("\""_L1);
         }
-    }
-
-    void appendEscaped(const QString& text, Context context)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            appendEscaped(c, context);
-        }
-    }
-
-    void appendEscaped(char32_t c, Context context)
-    {
-        switch (c) {
-        case U'&': m_out.append(u"&amp;"_s); return;
-        case U'<': m_out.append(u"&lt;"_s); return;
-        case U'>': m_out.append(u"&gt;"_s); return;
-        default: break;
-        }
-        // An attribute value is delimited by quotes, and the reader turns raw line ends
-        // and tabs in it into blanks.
-        if (context == Context::Attribute) {
-            switch (c) {
-            case U'"': m_out.append(u"&quot;"_s); return;
-            case U'\t':
-            case U'\n':
-            case U'\r': appendReference(c); return;
-            default: break;
-            }
-        }
-        if (m_referencesForMissing && !inWindows1251(c))
-            appendReference(c);
-        else
-            m_out.append(QChar::fromUcs4(c));
-    }
-
-    void appendReference(char32_t c)
-    {
-        m_out.append(u"&#"_s + QString::number(static_cast<uint>(c)) + u';');
     }
 
     const bool m_readable;
-    const bool m_referencesForMissing;
-    QString m_out;
+    Out& m_out;
 };
 
 } // namespace
 
 QString serialise(const pugi::xml_node& document, XmlStyle style, Charset charset)
 {
-    return Serialiser(style, charset).run(document);
+    TextOut out(charset == Charset::Cp1251);
+    Serialiser<TextOut>(style, out).run(document);
+    return out.take();
+}
+
+QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style)
+{
+    Cp1251Out out;
+    Serialiser<Cp1251Out>(style, out).run(document);
+    return out.take();
 }
 
 } // namespace vorn::xmldetail

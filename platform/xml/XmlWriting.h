@@ -5,6 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlReading.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace pugi {
@@ -17,5 +18,7 @@ namespace vorn::xmldetail {
 // lacks is written as a character reference where the syntax allows one (text and
 // attribute values); in names, comments and CDATA it stays and encodes to "?".
 QString serialise(const pugi::xml_node& document, XmlStyle style, Charset charset);
+// The same text of a Windows-1251 document, encoded: what encode() makes of serialise(), faster.
+QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style);
 
 } // namespace vorn::xmldetail

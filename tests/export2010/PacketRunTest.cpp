@@ -187,6 +187,87 @@ TEST_F(PacketRunTest, APacketNotWrittenDoesNotStopTheRun)
     EXPECT_EQ(counter(u"2010"_s), u"7"_s);
 }
 
+TEST_F(PacketRunTest, ARunThatWroteNothingDoesNotSayItWrote)
+{
+    for (const qint64 number : {5, 7})
+        writeBytes(QDir(out).filePath(fileOf(number)), "old");
+    dialogs.choice = PacketChoice::All;
+    dialogs.folders = {out};
+    // Packets 5 and 7 are declined; packet 6 cannot be written: a folder stands where it goes.
+    dialogs.confirmations = {false, true, false};
+    ASSERT_TRUE(QDir(out).mkdir(fileOf(6)));
+    EXPECT_TRUE(packetFile.WritePackets(source, view, run).written.isEmpty());
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.constLast(), u"Ни одна пачка не записана!"_s);
+    EXPECT_FALSE(dialogs.shown.contains(u"Запись пачек окончена!"_s));
+    EXPECT_EQ(counter(u"2010"_s), u"(none)"_s);
+}
+
+// Reg_num and Podr_nomer become part of the file names: only digits and "-" are taken, and
+// a run refused for them asks nothing and writes nothing.
+TEST_F(PacketRunTest, FileNameKeysHoldOnlyDigitsAndDashes)
+{
+    struct Case {
+        QString key;
+        QString value;
+        QString refusal; // empty: taken
+    };
+    const QString regNum = u"В реквизитах предприятия Reg_num (регистрационный номер в ПФР)\rсодержит "
+                           u"недопустимые символы.\rДопускаются только цифры и знак \"-\"."_s;
+    const QString department = u"В реквизитах предприятия Podr_nomer (номер подразделения)\rсодержит "
+                               u"недопустимые символы.\rДопускаются только цифры и знак \"-\"."_s;
+    const Case cases[] = {
+        {u"Reg_num"_s, u"087-001-000123"_s, {}},
+        {u"Reg_num"_s, QString(), {}},
+        {u"Reg_num"_s, u"../../etc"_s, regNum},
+        {u"Reg_num"_s, u"087/001"_s, regNum},
+        {u"Reg_num"_s, u"087 001"_s, regNum},
+        {u"Reg_num"_s, u"٠٨٧"_s, regNum}, // digits of another script
+        {u"Podr_nomer"_s, u"000123"_s, {}},
+        {u"Podr_nomer"_s, u"12\\34"_s, department},
+        {u"Podr_nomer"_s, u"A1"_s, department},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.key + u'=' + c.value).toStdString());
+        ASSERT_TRUE(databaseIni.eraseSection(u"Rekviz"_s));
+        setRekviz(c.key, c.value);
+        dialogs.shown.clear();
+        EXPECT_EQ(packetFile.checkFileNameKeys(), c.refusal.isEmpty());
+        EXPECT_EQ(dialogs.shown, c.refusal.isEmpty() ? QStringList() : QStringList({c.refusal}));
+        if (c.refusal.isEmpty())
+            continue;
+        EXPECT_THROW(packetFile.PacketFileName(out, u"2010"_s, 1), std::logic_error);
+        dialogs.shown.clear();
+        view.events.clear();
+        EXPECT_TRUE(packetFile.WritePackets(source, view, run).written.isEmpty());
+        EXPECT_EQ(dialogs.shown, QStringList({c.refusal})) << "no question, no folder dialog";
+        EXPECT_TRUE(view.events.isEmpty());
+    }
+    EXPECT_TRUE(files(out).isEmpty());
+}
+
+// A source that fails (a table held by another program, say) ends the run; the window is
+// given back whole, the packets written before stay counted, and the error goes on to the
+// handler's safety net.
+TEST_F(PacketRunTest, AFailingSourceGivesTheWindowBack)
+{
+    class FailingSource final : public PacketSource {
+    public:
+        QList<Packet> collect(PacketChoice) override { return {{5, 0}, {6, 0}}; }
+        void build(int index, const Packet&, PacketDocument&, const std::function<void()>&) override
+        {
+            if (index == 1)
+                throw std::runtime_error("table locked");
+        }
+    } failing;
+    dialogs.folders = {out};
+    EXPECT_THROW(packetFile.WritePackets(failing, view, run), std::runtime_error);
+    EXPECT_EQ(view.events, QStringList({u"busy"_s, u"writing Запись пачки 2"_s, u"Запись пачки №5 0"_s, u"packet"_s,
+                                        u"events"_s, u"Запись пачки №6 0"_s, u"end"_s, u"idle"_s}));
+    EXPECT_EQ(files(out), QStringList({fileOf(5)}));
+    EXPECT_EQ(counter(u"2010"_s), u"5"_s);
+}
+
 // The calculations write their one packet without the question; DSV-1 always starts in the
 // PFR folder and leaves the remembered folder alone.
 TEST_F(PacketRunTest, SettingsOfTheOtherWriters)

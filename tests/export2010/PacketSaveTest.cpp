@@ -115,6 +115,8 @@ TEST_F(PacketSaveTest, OverwriteElsewhereGoesThroughAStagingCopy)
     EXPECT_EQ(bytes(nameIn(pfrPath())), expected);
 }
 
+// The new file takes the old one's place only once it is whole, so the drive must hold both:
+// the old file is never given up to make room.
 TEST_F(PacketSaveTest, FreeSpaceDecidesTheOverwrite)
 {
     const QString out = folder(u"out"_s);
@@ -128,9 +130,7 @@ TEST_F(PacketSaveTest, FreeSpaceDecidesTheOverwrite)
     };
     const Case cases[] = {
         {needed, true},                       // room beside the old file
-        {needed - 1, true},                   // room once the old file has gone
-        {needed - old.size(), true},
-        {needed - old.size() - 1, false},     // not even then: the old file stays
+        {needed - 1, false},                  // room only once the old file had gone: it stays
         {0, false},
         {std::nullopt, true},                 // the drive cannot tell: the save itself decides
     };
@@ -149,9 +149,34 @@ TEST_F(PacketSaveTest, FreeSpaceDecidesTheOverwrite)
             EXPECT_EQ(dialogs.shown.value(1),
                       u"Внимание!!!\rПачка №7 НЕ записана!\rНа указанном диске недостаточно\r"
                       u"места для записи пачки!\rИмеется свободного места: "_s
-                          + QString::number(*c.free + old.size()) + u" байт.\rНеобходимо места для записи:"_s
+                          + QString::number(*c.free) + u" байт.\rНеобходимо места для записи:"_s
                           + QString::number(needed) + u" байт."_s);
         }
+    }
+}
+
+// A disk that fills up while the packet is written: the drive said there was room, yet the
+// write stops short. The old file stays whole and nothing half-written is left beside it.
+TEST_F(PacketSaveTest, FullDiskKeepsTheOldFile)
+{
+    const QString out = folder(u"out"_s);
+    const QByteArray old(300, 'x');
+    for (const QString& target : {out, pfrPath()}) {
+        SCOPED_TRACE(target.toStdString());
+        writeBytes(nameIn(target), old);
+        ASSERT_TRUE(databaseIni.writeString(u"Nom_pach"_s, u"Year_2010"_s, u"3"_s));
+        const QString outcome = withFileSizeLimit(1000, [&] {
+            dialogs.shown.clear();
+            dialogs.confirmations = {true};
+            const bool written = save(target);
+            return (written ? u"written"_s : u"not written"_s) + u'|' + dialogs.shown.value(1);
+        });
+        EXPECT_TRUE(outcome.startsWith(u"not written|"_s + kNotWritten7 + u"\rНе удалось записать файл "_s))
+            << outcome.toStdString();
+        EXPECT_TRUE(outcome.contains(u"Недостаточно места на диске"_s)) << outcome.toStdString();
+        EXPECT_EQ(bytes(nameIn(target)), old);
+        EXPECT_EQ(files(target), QStringList({QFileInfo(nameIn(target)).fileName()}));
+        EXPECT_EQ(counter(u"2010"_s), u"3"_s);
     }
 }
 

@@ -107,6 +107,35 @@ TEST(XmlWriting, EscapesWhatTheReaderWouldChange)
     }
 }
 
+// A Windows-1251 document's bytes are its text encoded, whatever its names and values hold:
+// the Russian letters, characters the page has elsewhere or lacks, markup characters.
+TEST(XmlWriting, BytesAreTheTextEncoded)
+{
+    const QString values[] = {
+        u"АБВ абв ЁЖ ё Яя"_s, u"№ € ₽ Ґ ґ"_s, u"\U0001F600 x"_s, u"\uFEFFначало"_s,
+        u"a&b<c>\"d\" 'e'\t\r\n"_s, QString(), u"plain"_s, QString(QChar(0xD800)) + u"x"_s,
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        XmlDocument doc;
+        XmlNode root = doc.create(u"Корень_Ёё"_s);
+        root.setAttribute(u"атр"_s, value);
+        root.append(u"Текст"_s, value);
+        root.append(u"Пусто"_s);
+        root.append(u"Ґ_"_s + value.left(1).remove(u' '), value);
+        root.insertComment(0, value.toUpper().remove(u'-'));
+        for (const XmlStyle style : {XmlStyle::Packet, XmlStyle::Compact})
+            EXPECT_EQ(doc.toBytes(style), cp1251(doc.toText(style)));
+    }
+
+    XmlDocument loaded;
+    ASSERT_TRUE(loaded.loadBytes(cp1251(u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>"
+                                        u"<?обработка данные?><Корень><![CDATA[<Ё & ё>]]>текст</Корень>"_s),
+                                 u"loaded"_s));
+    for (const XmlStyle style : {XmlStyle::Packet, XmlStyle::Compact})
+        EXPECT_EQ(loaded.toBytes(style), cp1251(loaded.toText(style)));
+}
+
 TEST(XmlReading, Windows1251FileRoundTripsByteForByte)
 {
     const QByteArray original = readFixture(u"roundtrip-1251.xml"_s);

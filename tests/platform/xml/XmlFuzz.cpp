@@ -1,8 +1,10 @@
+#include "platform/text/Codepage.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 using namespace vorn;
 
@@ -32,6 +34,10 @@ void valuesRoundTrip(QByteArrayView bytes)
         doc.documentNode().childAt(0).setAttribute(QStringLiteral("encoding"), QString::fromLatin1(encoding));
         root.setAttribute(QStringLiteral("v"), value);
         root.append(QStringLiteral("t")).setText(value);
+        // The bytes of a Windows-1251 file are its text encoded.
+        if (std::strcmp(encoding, "Windows-1251") == 0
+            && doc.toBytes(XmlStyle::Packet) != encode(doc.toText(XmlStyle::Packet), Codepage::Cp1251))
+            std::abort();
         XmlDocument again;
         if (!again.loadBytes(doc.toBytes(XmlStyle::Packet), QStringLiteral("values.xml")))
             std::abort();

@@ -1,0 +1,292 @@
+// The SZV-6 export of one quarter with 10,000 forms, as "Сформировать пачки" and "Запись пачек
+// в файлы" run it: the forms read from the base, grouped into numbered packets in the work
+// tables, and every packet with the ADV-6-2 inventory written as packet files. The floor is
+// writing the same files, byte for byte, with a plain std::ofstream.
+#include "export2010/Szv6Forming.h"
+#include "export2010/Szv6Packets.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/ini/IniFile.h"
+#include "shell/tables/TableCatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+using namespace vorn;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kForms = 10000;
+const QString kYear = u"2011"_s;
+
+void createTable(const QString& folder, const QString& name)
+{
+    const TableLayout* layout = TableCatalogue::standard().find(name);
+    DbfTable::create(folder, name, layout->fields, layout->languageDriver);
+}
+
+void fill(const QString& folder, const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
+{
+    DbfTable t;
+    t.open(folder, table);
+    for (const QVariantList& row : rows) {
+        t.append();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            t.setValue(fields[i], row[i]);
+        t.post();
+    }
+}
+
+// Answers the packet writer as a user writing every packet into one folder would.
+class AllPackets final : public PacketDialogs {
+public:
+    QString folder;
+    void warn(const QString&) override {}
+    bool confirm(const QString&) override { return false; }
+    PacketChoice choosePackets(const QString&) override { return PacketChoice::All; }
+    QString chooseFolder(const QString&, const QString&) override { return folder; }
+};
+
+class NoView final : public PacketRunView {
+public:
+    void setBusy(bool) override {}
+    void beginWriting(const QString&, int) override {}
+    void beginPacket(const QString&, int) override {}
+    void documentWritten() override {}
+    void packetWritten() override {}
+    void endWriting() override {}
+    void processEvents() override {}
+};
+
+// A base of 10,000 persons, each with one form of the first quarter of 2011: mostly initial
+// forms of category НР with the type of service 1, some of type 2, some "СЗВ-6-2" of category
+// СХ, some corrective; each with a main period, every third with a preferential row.
+struct Fixture {
+    QTemporaryDir dir;
+    QString program = QDir(dir.path()).filePath(u"Vorn"_s) + u'/';
+    QString base = QDir(dir.path()).filePath(u"DataBase"_s);
+    IniFile databaseIni{QDir(base).filePath(u"Vorn.ini"_s)};
+    IniFile programIni{program + u"Vorn_gorv.ini"_s};
+    AllPackets dialogs;
+    TPacketFile packetFile{databaseIni, programIni, program, u"1.37"_s, dialogs};
+
+    Fixture()
+    {
+        QDir().mkpath(program + u"PFR"_s);
+        QDir().mkpath(base);
+        for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s, u"szv6s.dbf"_s, u"szv6l.dbf"_s,
+                                     u"kat_pl.dbf"_s, u"ter_us.dbf"_s, u"ras_per.dbf"_s, u"v_let.dbf"_s,
+                                     u"vygr_p.dbf"_s, u"vygr_s.dbf"_s})
+            createTable(base, table);
+        for (const auto& [key, value] : {std::pair{u"Reg_num"_s, u"087-001-000123"_s}, {u"INN"_s, u"5260000001"_s},
+                                         {u"KPP"_s, u"526001001"_s}, {u"Name"_s, u"ООО ВОЛГА"_s},
+                                         {u"NameK"_s, u"ВОЛГА"_s}}) {
+            if (!databaseIni.writeString(u"Rekviz"_s, key, value))
+                qFatal("the base INI is not written");
+        }
+
+        fill(base, u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s},
+             {{1, u"НР"_s, 5, 0}, {2, u"СХ"_s, 5, 0}, {3, u"ФЛ"_s, 5, 0}});
+        fill(base, u"ter_us.dbf"_s, {u"kod"_s, u"kod_pfr"_s}, {{1, u"РКС"_s}, {2, u"МКС"_s}});
+        fill(base, u"ras_per.dbf"_s, {u"year"_s, u"kvartal"_s, u"period"_s},
+             {{2010, 1, 4}, {2010, 2, 4}, {2011, 1, 4}, {2011, 2, 4}, {2011, 3, 4}, {2011, 4, 4}});
+        fill(base, u"v_let.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"ei"_s}, {{1, u"28-ПД"_s, u"ч-с"_s}, {2, u"ИТС"_s, u"м-д"_s}});
+
+        static const QStringList surnames = {u"ИВАНОВ"_s, u"ПЕТРОВ"_s, u"СИДОРОВ"_s, u"ЁЛКИН"_s, u"АНДРЕЕВ"_s,
+                                             u"ЯКОВЛЕВ"_s, u"КУЗНЕЦОВ"_s, u"СМИРНОВ"_s, u"ПОПОВ"_s, u"ВОЛКОВ"_s};
+        QList<QVariantList> persons, questionnaires, forms, periods, preferential;
+        for (int i = 1; i <= kForms; ++i) {
+            const int num = (i * 7919) % kForms + 1; // persons not in file order
+            persons.append({num, i, u"%1-%2-%3 %4"_s.arg(i / 1000000, 3, 10, QChar(u'0'))
+                                         .arg(i / 1000 % 1000, 3, 10, QChar(u'0'))
+                                         .arg(i % 1000, 3, 10, QChar(u'0'))
+                                         .arg(i % 100, 2, 10, QChar(u'0')),
+                            surnames[num % surnames.size()] + QString::number(num % 97), u"ИМЯ%1"_s.arg(num % 31),
+                            u"ОТЧЕСТВО%1"_s.arg(num % 17)});
+            questionnaires.append({num, u"603000"_s, u"НИЖЕГОРОДСКАЯ обл"_s, u"НИЖНИЙ НОВГОРОД г"_s,
+                                   u"МАКСИМА ГОРЬКОГО ул"_s, u"Д. %1"_s.arg(i % 200), u"КВ. %1"_s.arg(i % 90)});
+            const bool corrective = i % 25 == 0;
+            const bool secondForm = i % 10 == 0;
+            forms.append({i, num, 2011, 1, secondForm ? u"СХ"_s : u"НР"_s, corrective ? u"КОРР"_s : u"ИСХД"_s,
+                          secondForm ? 2 : 1, i % 7 == 0 ? 2 : 1, corrective ? 2010 : 0, corrective ? 2 : 0,
+                          1000.0 + i % 1000 / 100.0, 300.25, corrective ? 50.5 : 0.0, 1000.0 + i % 1000 / 100.0,
+                          300.25, false});
+            periods.append({i, 100000 + i, 1, QDate(2011, 1, 1), QDate(2011, 3, 31)});
+            if (i % 3 == 0)
+                preferential.append({i, 100000 + i, 1, 1, u"РКС"_s, 1.5, u"27-1"_s, u"1010100а-1754б"_s,
+                                     u"28-ПД"_s, 10, 5});
+        }
+        fill(base, u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, persons);
+        fill(base, u"anket.dbf"_s,
+             {u"num"_s, u"f_index"_s, u"f_region"_s, u"f_gorod"_s, u"f_street"_s, u"f_dom"_s, u"f_flat"_s},
+             questionnaires);
+        fill(base, u"szv6.dbf"_s,
+             {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"tip_szv"_s,
+              u"tip_stag"_s, u"periodk"_s, u"kvartalk"_s, u"strah"_s, u"nakop"_s, u"str_don"_s, u"str_upl"_s,
+              u"nak_upl"_s, u"check"_s},
+             forms);
+        fill(base, u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s}, periods);
+        fill(base, u"szv6l.dbf"_s,
+             {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"dop_stag"_s, u"ter_us"_s, u"koef"_s, u"us_tr"_s, u"kps"_s,
+              u"v_let"_s, u"vpar1"_s, u"vpar2"_s},
+             preferential);
+    }
+
+    // A new empty folder for the packet files of one run.
+    QString freshFolder(const QString& name) const
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        return path;
+    }
+
+    Szv6FormSet form()
+    {
+        Szv6Selection selection;
+        selection.year = 2011;
+        selection.period = 1;
+        Szv6FormSet forms = Szv6FormSet::read(base, selection);
+        WorkTables tables(base);
+        formSzv6Packets(forms, ExportLists::read(base), {2011, 1, 1, 200, false}, tables,
+                        packetFileNames(packetFile, kYear));
+        return forms;
+    }
+
+    int write(const Szv6FormSet& forms, const QString& folder)
+    {
+        dialogs.folder = folder;
+        WorkTables tables(base);
+        Szv6PacketSource source(packetFile, tables, forms, readLongServiceUnits(base), QDate(2011, 4, 15),
+                                std::nullopt);
+        PacketRun run;
+        run.yearText = kYear;
+        NoView view;
+        return static_cast<int>(packetFile.WritePackets(source, view, run).written.size());
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Forming and writing, as the user's two clicks run them.
+void Szv6FormAndWrite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int packets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = f.freshFolder(u"out"_s);
+        state.ResumeTiming();
+        const Szv6FormSet forms = f.form();
+        packets = f.write(forms, folder);
+    }
+    state.counters["packets"] = packets;
+    state.SetItemsProcessed(state.iterations() * kForms);
+}
+BENCHMARK(Szv6FormAndWrite)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void Szv6Forming(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.form());
+    state.SetItemsProcessed(state.iterations() * kForms);
+}
+BENCHMARK(Szv6Forming)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void Szv6Writing(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const Szv6FormSet forms = f.form();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = f.freshFolder(u"out"_s);
+        state.ResumeTiming();
+        f.write(forms, folder);
+    }
+    state.SetItemsProcessed(state.iterations() * kForms);
+}
+BENCHMARK(Szv6Writing)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The packet files of one forming, as bytes in memory.
+const QList<std::pair<QString, QByteArray>>& packetFiles()
+{
+    static const QList<std::pair<QString, QByteArray>> files = [] {
+        Fixture& f = fixture();
+        const QString written = f.freshFolder(u"written"_s);
+        f.write(f.form(), written);
+        QList<std::pair<QString, QByteArray>> read;
+        for (const QString& name : QDir(written).entryList(QDir::Files, QDir::Name)) {
+            QFile file(QDir(written).filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("a packet file is not read");
+            read.append({name, file.readAll()});
+        }
+        return read;
+    }();
+    return files;
+}
+
+void writeFloor(benchmark::State& state, bool flushed)
+{
+    Fixture& f = fixture();
+    const auto& files = packetFiles();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QDir folder(f.freshFolder(u"floor"_s));
+        state.ResumeTiming();
+        bytes = 0;
+        for (const auto& [name, content] : files) {
+            const std::string path = QFile::encodeName(folder.filePath(name)).toStdString();
+            std::ofstream out(path, std::ios::binary);
+            out.write(content.constData(), content.size());
+            out.close();
+            if (flushed) {
+                // What the program's whole-file writes add: the data on the disk before the name.
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                ::fsync(fd);
+                ::close(fd);
+            }
+            bytes += content.size();
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * kForms);
+}
+
+// The floor: the same files written with std::ofstream from bytes already in memory.
+void OfstreamSameFiles(benchmark::State& state)
+{
+    writeFloor(state, false);
+}
+BENCHMARK(OfstreamSameFiles)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same, each file flushed to the disk as the program flushes every packet file.
+void OfstreamSameFilesFlushed(benchmark::State& state)
+{
+    writeFloor(state, true);
+}
+BENCHMARK(OfstreamSameFilesFlushed)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,568 @@
+#include "export2010/ExportWindow.h"
+
+#include "export2010/CheckPacket.h"
+#include "export2010/WorkTables.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/ListActions.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// A title over a window or a panel.
+QLabel* titleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+const QString kNotBuiltHint = u"Режим в разработке"_s;
+
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
+{
+    auto* edit = new NumberEdit(name, parent);
+    edit->setRange(minimum, maximum);
+    edit->setValue(value);
+    return edit;
+}
+
+} // namespace
+
+// The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
+// documents of the current packet. Stepping it keeps the window painting now and then.
+class WritingPanel : public QFrame {
+public:
+    explicit WritingPanel(QWidget* parent)
+        : QFrame(parent)
+        , Lab_pach(new QLabel(this))
+        , RzProgressBar1(new QProgressBar(this))
+        , RzProgressBar2(new QProgressBar(this))
+    {
+        setObjectName(u"RzPanel4"_s);
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(2);
+        setAutoFillBackground(true);
+        QLabel* title = titleLabel(u"Запись пачек"_s, this);
+        Lab_pach->setObjectName(u"Lab_pach"_s);
+        Lab_pach->setAlignment(Qt::AlignCenter);
+        RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
+        RzProgressBar2->setObjectName(u"RzProgressBar2"_s);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(title);
+        layout->addWidget(Lab_pach);
+        layout->addWidget(RzProgressBar1);
+        layout->addWidget(RzProgressBar2);
+        resize(420, 130);
+        hide();
+    }
+
+    void start(const QString& label, int packets)
+    {
+        Lab_pach->setText(label);
+        RzProgressBar1->setRange(0, packets);
+        RzProgressBar1->setValue(0);
+        RzProgressBar2->setValue(0);
+        if (const QWidget* parent = parentWidget())
+            move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
+        show();
+        raise();
+        paint();
+    }
+
+    void startPacket(const QString& label, int documents)
+    {
+        Lab_pach->setText(label);
+        RzProgressBar2->setRange(0, documents);
+        RzProgressBar2->setValue(0);
+        paintNowAndThen();
+    }
+
+    void stepDocument() { step(RzProgressBar2); }
+    void stepPacket() { step(RzProgressBar1); }
+
+private:
+    void step(QProgressBar* bar)
+    {
+        bar->setValue(bar->value() + 1);
+        paintNowAndThen();
+    }
+
+    void paint()
+    {
+        keepPainting();
+        m_sincePaint.start();
+    }
+
+    void paintNowAndThen()
+    {
+        constexpr int kPaintInterval = 40; // ms: tight loops stay fast
+        if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= kPaintInterval)
+            paint();
+    }
+
+    QLabel* Lab_pach;
+    QProgressBar* RzProgressBar1;
+    QProgressBar* RzProgressBar2;
+    QElapsedTimer m_sincePaint;
+};
+
+ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildButton)
+    : WorkingWindow(parent)
+    , Dbf_p(new DbfDataset(this))
+    , Dbf_s(new DbfDataset(this))
+    , Dbf_otdel(new DbfDataset(this))
+    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+    , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
+{
+    Dbf_p->setObjectName(u"Dbf_p"_s);
+    Dbf_s->setObjectName(u"Dbf_s"_s);
+    Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
+    setWindowTitle(title);
+    QLabel* caption = titleLabel(title, this);
+    caption->setObjectName(u"RzLabel1"_s);
+
+    // The fields with the buttons under them on the left, the grids on the right.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildFields());
+    left->addWidget(buildButtons(rebuildButton));
+    left->addStretch(1);
+    columns->addLayout(left);
+    columns->addWidget(buildGrids(), 1);
+    layout->addLayout(columns, 1);
+    buildDepartmentPanel();
+    RzPanel4 = new WritingPanel(this);
+
+    connectHandler(RzComboBox3, &QComboBox::activated, this, &ExportWindow::RzComboBox3Change);
+    connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &ExportWindow::RzCheckBox1Click);
+    connectHandler(Dbf_p, &Dataset::afterScroll, this, &ExportWindow::Dbf_pAfterScroll);
+}
+
+ExportWindow::~ExportWindow() = default;
+
+QWidget* ExportWindow::buildFields()
+{
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    RzComboBox1 = comboBox(u"RzComboBox1"_s, fields, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
+    RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
+    RzComboBox2 = comboBox(u"RzComboBox2"_s, fields,
+                           {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
+    RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 1, 200, 200);
+    RzCheckBox1 = new QCheckBox(u"Выгружать только отделы:"_s, fields);
+    RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
+    RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
+    Period = comboBox(u"Period"_s, fields);
+    RzComboBox4 = comboBox(u"RzComboBox4"_s, fields);
+    RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, fields);
+    RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+
+    auto* departments = new QHBoxLayout;
+    departments->addWidget(RzCheckBox1);
+    Button* choose = addButton(departments, u"RzBitBtn3"_s, u"Выбрать"_s);
+    connectHandler(choose, &QPushButton::clicked, this, &ExportWindow::RzBitBtn3Click);
+
+    form->addRow(u"Вид выгрузки:"_s, RzComboBox1);
+    form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    form->addRow(u"Сортировка по:"_s, RzComboBox2);
+    form->addRow(u"Количество в пачке:"_s, RzSpinEdit2);
+    form->addRow(departments);
+    form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
+    form->addRow(u"Календарный год:"_s, RzComboBox3);
+    form->addRow(u"Отчетный период:"_s, Period);
+    form->addRow(u"Категория:"_s, RzComboBox4);
+    form->addRow(u"Тип сведений:"_s, RzComboBox6);
+    m_lockable << RzComboBox1 << RzSpinEdit1 << RzComboBox2 << RzSpinEdit2 << RzCheckBox1 << DBDateTimeEditEh1
+               << RzComboBox3 << Period << RzComboBox4 << RzComboBox6;
+    return fields;
+}
+
+QWidget* ExportWindow::buildGrids()
+{
+    auto* grids = new QWidget(this);
+    auto* layout = new QVBoxLayout(grids);
+    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, grids);
+    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                           {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                           {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
+                           GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
+                           GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
+                           GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
+                           GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)});
+    DBGridEh1->setDataset(Dbf_p);
+    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, grids);
+    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
+    DBGridEh2->setDataset(Dbf_s);
+    layout->addWidget(new QLabel(u"Список пачек:"_s, grids));
+    layout->addWidget(DBGridEh1, 3);
+    layout->addWidget(new QLabel(u"Содержание пачки:"_s, grids));
+    layout->addWidget(DBGridEh2, 2);
+    m_lockable << DBGridEh1 << DBGridEh2;
+    return grids;
+}
+
+Button* ExportWindow::addButton(QLayout* layout, const QString& name, const QString& caption)
+{
+    auto* button = new Button(name, caption, this);
+    layout->addWidget(button);
+    m_lockable << button;
+    return button;
+}
+
+QWidget* ExportWindow::buildButtons(bool rebuildButton)
+{
+    auto* buttons = new QWidget(this);
+    auto* layout = new QVBoxLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    connectHandler(addButton(layout, u"RzBitBtn2"_s, u"Сформировать пачки"_s), &QPushButton::clicked, this,
+                   [this] { RzBitBtn2Click(); });
+    Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s);
+    connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
+    m_packetButtons << write;
+    // Printing packets is not built yet.
+    m_notBuilt << addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s);
+    if (rebuildButton) {
+        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s);
+        connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
+        m_packetButtons << rebuild;
+    }
+    Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s);
+    connectHandler(check, &QPushButton::clicked, this, &ExportWindow::RzBitBtn10Click);
+    Button* view = addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s);
+    connectHandler(view, &QPushButton::clicked, this, &ExportWindow::RzBitBtn11Click);
+    m_packetButtons << check << view;
+    connectHandler(addButton(layout, u"RzBitBtn1"_s, u"Выход"_s), &QPushButton::clicked, this, &ExportWindow::leave);
+    for (Button* button : std::as_const(m_notBuilt)) {
+        button->setToolTip(kNotBuiltHint);
+        button->setEnabled(false);
+    }
+    return buttons;
+}
+
+void ExportWindow::buildDepartmentPanel()
+{
+    RzPanel3 = new QFrame(this);
+    RzPanel3->setObjectName(u"RzPanel3"_s);
+    QFrame* panel = RzPanel3;
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(titleLabel(u"Выберите отделы"_s, panel));
+    DBGridEh3 = new DataGrid(u"DBGridEh3"_s, panel);
+    DBGridEh3->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"name"_s, u"Отдел"_s, 300}});
+    DBGridEh3->setDataset(Dbf_otdel);
+    layout->addWidget(DBGridEh3);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    const auto panelButton = [&](const QString& name, const QString& caption, void (ExportWindow::*handler)()) {
+        auto* button = new Button(name, caption, panel);
+        buttons->addWidget(button);
+        connectHandler(button, &QPushButton::clicked, this, handler);
+    };
+    panelButton(u"RzBitBtn4"_s, u"Принять"_s, &ExportWindow::RzBitBtn4Click);
+    panelButton(u"RzBitBtn5"_s, u"Отметить все"_s, &ExportWindow::RzBitBtn5Click);
+    panelButton(u"RzBitBtn6"_s, u"Разметить все"_s, &ExportWindow::RzBitBtn6Click);
+    panel->resize(420, 300);
+    panel->hide();
+    m_departmentMarks = std::make_unique<ListActions>(*DBGridEh3, *RzPanel2);
+}
+
+void ExportWindow::formShow()
+{
+    DBDateTimeEditEh1->setDate(today());
+    const QString base = programContext().databasePath();
+    WorkTables(base).clear();
+    openWorkTables();
+    m_lists = ExportLists::read(base);
+
+    RzComboBox4->clear();
+    RzComboBox4->addItems(QStringList{u"ВСЕ"_s} + m_lists.KategList);
+    RzComboBox4->setCurrentIndex(0);
+    RzComboBox3->clear();
+    RzComboBox3->addItems(m_lists.years);
+    RzComboBox3->setCurrentIndex(-1);
+    Period->clear();
+    RzComboBox6->setCurrentIndex(-1);
+    RzComboBox2->setCurrentIndex(0);
+
+    m_departments.clear();
+    RzCheckBox1->setChecked(false);
+    updatePacketButtons();
+    readStartNumber();
+}
+
+void ExportWindow::formClose()
+{
+    closeWorkTables();
+    Dbf_otdel->close();
+}
+
+// The contents follow the packet only while both tables are open: a table being opened moves
+// its cursor before its fields are known.
+void ExportWindow::openWorkTables()
+{
+    openBaseTable(*Dbf_p, u"vygr_p.dbf"_s);
+    openBaseTable(*Dbf_s, u"vygr_s.dbf"_s);
+    m_workTablesOpen = true;
+    Dbf_s->setFiltered(true);
+    Dbf_pAfterScroll();
+}
+
+void ExportWindow::closeWorkTables()
+{
+    postWorkTables();
+    m_workTablesOpen = false;
+    Dbf_s->setFiltered(false);
+    Dbf_p->close();
+    Dbf_s->close();
+}
+
+ExportWindow::ClosedWorkTables::ClosedWorkTables(ExportWindow& window)
+    : m_window(window)
+{
+    m_window.closeWorkTables();
+}
+
+ExportWindow::ClosedWorkTables::~ClosedWorkTables()
+{
+    runGuarded(&m_window, [this] {
+        m_window.openWorkTables();
+        m_window.updatePacketButtons();
+    });
+}
+
+void ExportWindow::postWorkTables()
+{
+    for (Dataset* table : {static_cast<Dataset*>(Dbf_p), static_cast<Dataset*>(Dbf_s)}) {
+        if (table->isOpen() && table->state() != Dataset::State::Browse)
+            table->post();
+    }
+}
+
+void ExportWindow::readStartNumber()
+{
+    if (const std::optional<int> start = packetFile().startNumber(RzComboBox3->currentText()))
+        RzSpinEdit1->setValue(*start);
+}
+
+TPacketFile ExportWindow::packetFile()
+{
+    const ProgramContext& context = programContext();
+    return TPacketFile(context.databaseIni(), context.programIni(), context.programPath(), context.version(),
+                       m_dialogs);
+}
+
+void ExportWindow::RzComboBox3Change()
+{
+    Period->clear();
+    Period->addItems(reportingPeriodsOf(programContext().databasePath(), RzComboBox3->currentText()));
+    Period->setCurrentIndex(-1);
+    readStartNumber();
+}
+
+void ExportWindow::Dbf_pAfterScroll()
+{
+    if (!m_workTablesOpen)
+        return;
+    m_currentPachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
+    Dbf_s->setFilter([this](const Dataset& row) { return row.asInteger(u"pachka"_s) == m_currentPachka; });
+    Dbf_s->first();
+}
+
+std::optional<DbfDataset::Bookmark> ExportWindow::currentPacket() const
+{
+    if (!m_workTablesOpen || Dbf_p->isEmpty() || Dbf_p->eof())
+        return std::nullopt;
+    return Dbf_p->bookmark();
+}
+
+void ExportWindow::writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run)
+{
+    const PacketRunResult result = writer.WritePackets(source, *this, run);
+    if (!result.folder.isEmpty())
+        m_writeFolder = result.folder;
+}
+
+// The file is named anew each time: another year chosen since the write finds nothing.
+QString ExportWindow::currentPacketFile()
+{
+    std::optional<qint64> number;
+    if (currentPacket())
+        number = Dbf_p->asInteger(u"pachka"_s);
+    return writtenPacketFile(packetFile(), m_writeFolder, RzComboBox3->currentText(), number);
+}
+
+void ExportWindow::RzBitBtn10Click()
+{
+    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
+}
+
+void ExportWindow::RzBitBtn11Click()
+{
+    viewWrittenPacket(currentPacketFile(), this);
+}
+
+std::optional<QList<qint64>> ExportWindow::chosenDepartments() const
+{
+    if (!RzCheckBox1->isChecked())
+        return std::nullopt;
+    return m_departments;
+}
+
+void ExportWindow::lock(bool locked)
+{
+    for (QWidget* control : std::as_const(m_lockable))
+        control->setEnabled(!locked);
+    if (!locked)
+        updatePacketButtons();
+}
+
+void ExportWindow::updatePacketButtons()
+{
+    const bool packets = m_workTablesOpen && !Dbf_p->isEmpty();
+    for (Button* button : std::as_const(m_packetButtons))
+        button->setEnabled(packets);
+    for (Button* button : std::as_const(m_notBuilt))
+        button->setEnabled(false);
+}
+
+bool ExportWindow::refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void ExportWindow::RzBitBtn3Click()
+{
+    lock(true);
+    for (Button* button : std::as_const(m_packetButtons))
+        button->setEnabled(false);
+    openBaseTable(*Dbf_otdel, u"otdel.dbf"_s);
+    RzPanel3->move((width() - RzPanel3->width()) / 2, (height() - RzPanel3->height()) / 2);
+    RzPanel3->show();
+    RzPanel3->raise();
+}
+
+void ExportWindow::RzBitBtn4Click()
+{
+    RzPanel3->hide();
+    m_departments.clear();
+    if (Dbf_otdel->state() != Dataset::State::Browse)
+        Dbf_otdel->post();
+    for (Dbf_otdel->first(); !Dbf_otdel->eof(); Dbf_otdel->next()) {
+        if (Dbf_otdel->asBool(u"check"_s))
+            m_departments.append(Dbf_otdel->asInteger(u"kod"_s));
+    }
+    Dbf_otdel->close();
+    RzCheckBox1->setChecked(!m_departments.isEmpty());
+    lock(false);
+}
+
+void ExportWindow::RzBitBtn5Click()
+{
+    m_departmentMarks->markAll();
+}
+
+void ExportWindow::RzBitBtn6Click()
+{
+    m_departmentMarks->clearMarks();
+}
+
+void ExportWindow::RzCheckBox1Click()
+{
+    if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
+        warn(u"Не выбрано ни одного отдела!\rДля выбора отделов нажмите кнопку \"Выбрать\"."_s);
+        RzCheckBox1->setChecked(false);
+    }
+}
+
+void ExportWindow::setBusy(bool busy)
+{
+    if (busy) {
+        lock(true);
+        RzPanel2->start();
+    } else {
+        RzPanel2->finish();
+        lock(false);
+    }
+}
+
+void ExportWindow::beginWriting(const QString& label, int packetCount)
+{
+    DBGridEh1->freeze();
+    DBGridEh2->freeze();
+    m_writingFrom = currentPacket();
+    RzPanel4->start(label, packetCount);
+}
+
+void ExportWindow::beginPacket(const QString& label, int documentCount)
+{
+    RzPanel4->startPacket(label, documentCount);
+}
+
+void ExportWindow::documentWritten()
+{
+    RzPanel4->stepDocument();
+}
+
+void ExportWindow::packetWritten()
+{
+    RzPanel4->stepPacket();
+}
+
+void ExportWindow::endWriting()
+{
+    DBGridEh1->thaw();
+    DBGridEh2->thaw();
+    if (!m_writingFrom || !Dbf_p->gotoBookmark(*m_writingFrom))
+        Dbf_p->first();
+    Dbf_s->first();
+    RzPanel4->hide();
+    keepPainting();
+}
+
+void ExportWindow::processEvents()
+{
+    keepPainting();
+}
+
+} // namespace vorn

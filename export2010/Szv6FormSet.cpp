@@ -1,0 +1,240 @@
+#include "export2010/Szv6FormSet.h"
+
+#include "platform/sql/SqlConnection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kAll = u"ВСЕ"_s;
+
+// The conditions on szv6 that the forms and their periods share, with their values.
+struct FormConditions {
+    QString text;
+    QVariantList params;
+};
+
+FormConditions formConditions(const Szv6Selection& selection)
+{
+    FormConditions c{u"szv6.period=? and szv6.kvartal=?"_s, {selection.year, selection.period}};
+    if (selection.category != kAll) {
+        c.text += u" and szv6.kateg=?"_s;
+        c.params.append(selection.category);
+    }
+    if (selection.kind != kAll) {
+        c.text += u" and szv6.tip_sved=?"_s;
+        c.params.append(selection.kind);
+    }
+    if (selection.onlyMarked)
+        c.text += u" and szv6.\"check\"=1"_s;
+    return c;
+}
+
+QString orderBy(FormOrder order)
+{
+    // The form number settles equal keys, so that a forming is always repeated exactly.
+    switch (order) {
+    case FormOrder::Name: return u" ORDER BY spis.family, spis.name, spis.father, szv6.num_doc"_s;
+    case FormOrder::Snils: return u" ORDER BY spis.snils, szv6.num_doc"_s;
+    case FormOrder::Tabnum: return u" ORDER BY spis.tabnum, szv6.num_doc"_s;
+    }
+    return {};
+}
+
+// The columns of the form query, read by position.
+const QString kFormColumns =
+    u"szv6.num, szv6.num_doc, spis.family, spis.name, spis.father, spis.snils, "
+    u"szv6.period, szv6.kvartal, szv6.periodk, szv6.kvartalk, szv6.kateg, szv6.tip_sved, "
+    u"szv6.tip_szv, szv6.tip_stag, szv6.ter_us, szv6.koef, "
+    u"szv6.strah, szv6.nakop, szv6.str_don, szv6.nak_don, szv6.str_upl, szv6.nak_upl, "
+    u"ank.f_index, ank.f_region, ank.f_rayon, ank.f_gorod, ank.f_punkt, ank.f_street, ank.f_dom, ank.f_korp, "
+    u"ank.f_flat, ank.f_country, "
+    u"ank.r_index, ank.r_region, ank.r_rayon, ank.r_gorod, ank.r_punkt, ank.r_street, ank.r_dom, ank.r_korp, "
+    u"ank.r_flat"_s;
+constexpr int kActualAddress = 22;
+constexpr int kAddressFields = 9; // index to flat
+constexpr int kActualCountry = kActualAddress + kAddressFields;
+constexpr int kRegistrationAddress = kActualCountry + 1;
+
+// Reads a row of a result by position.
+class Columns {
+public:
+    explicit Columns(const QVariantList& row) : m_row(row) {}
+    QString text() { return m_row.at(m_next++).toString(); }
+    qint64 integer() { return m_row.at(m_next++).toLongLong(); }
+    int small() { return static_cast<int>(integer()); }
+    double real() { return m_row.at(m_next++).toDouble(); }
+    QDate date() { return m_row.at(m_next++).toDate(); }
+    void moveTo(int column) { m_next = column; }
+
+private:
+    const QVariantList& m_row;
+    int m_next = 0;
+};
+
+RussianAddress addressAt(Columns& c, int first)
+{
+    c.moveTo(first);
+    RussianAddress a;
+    a.index = c.text();
+    a.region = c.text();
+    a.district = c.text();
+    a.town = c.text();
+    a.locality = c.text();
+    a.street = c.text();
+    a.house = c.text();
+    a.building = c.text();
+    a.flat = c.text();
+    return a;
+}
+
+bool isEmpty(const RussianAddress& a)
+{
+    return a.index.isEmpty() && a.region.isEmpty() && a.district.isEmpty() && a.town.isEmpty()
+        && a.locality.isEmpty() && a.street.isEmpty() && a.house.isEmpty() && a.building.isEmpty()
+        && a.flat.isEmpty();
+}
+
+Szv6Form formOf(const QVariantList& row)
+{
+    Columns c(row);
+    Szv6Form f;
+    f.num = c.integer();
+    f.numDoc = c.integer();
+    f.family = c.text();
+    f.name = c.text();
+    f.father = c.text();
+    f.snils = c.text();
+    f.period = c.small();
+    f.kvartal = c.small();
+    f.periodk = c.small();
+    f.kvartalk = c.small();
+    f.kateg = c.text();
+    f.tipSved = c.text();
+    f.tipSzv = c.small();
+    f.tipStag = c.small();
+    f.terUs = c.text();
+    f.koef = c.real();
+    f.sums.strah = c.real();
+    f.sums.nakop = c.real();
+    f.sums.strahDon = c.real();
+    f.sums.nakopDon = c.real();
+    f.sums.strahUpl = c.real();
+    f.sums.nakopUpl = c.real();
+    f.address = addressAt(c, kActualAddress);
+    c.moveTo(kActualCountry);
+    const bool actual = !isEmpty(f.address) || !c.text().isEmpty();
+    if (!actual)
+        f.address = addressAt(c, kRegistrationAddress);
+    return f;
+}
+
+MainPeriod mainPeriodOf(const QVariantList& row, qint64* numDoc)
+{
+    Columns c(row);
+    *numDoc = c.integer();
+    MainPeriod p;
+    p.numDoc2 = c.integer();
+    p.nZap = c.small();
+    p.dBeg = c.date();
+    p.dEnd = c.date();
+    return p;
+}
+
+PreferentialRow preferentialRowOf(const QVariantList& row, qint64* numDoc2)
+{
+    Columns c(row);
+    *numDoc2 = c.integer();
+    PreferentialRow p;
+    p.nZap = c.small();
+    p.terUs = c.text();
+    p.koef = c.real();
+    p.usTr = c.text();
+    p.kps = c.text();
+    p.itsOsn = c.text();
+    p.par1 = c.integer();
+    p.par2 = c.integer();
+    p.itsDs = c.text();
+    p.vLet = c.text();
+    p.vpar1 = c.integer();
+    p.vpar2 = c.integer();
+    p.vpar3 = c.real();
+    return p;
+}
+
+} // namespace
+
+Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& selection)
+{
+    SqlConnection sql(baseFolder);
+    const FormConditions conditions = formConditions(selection);
+    Szv6FormSet set;
+
+    QString formSql = u"SELECT "_s + kFormColumns
+        + u" FROM spisok spis, anket ank, szv6 szv6 WHERE spis.num=ank.num and szv6.num=spis.num and "_s
+        + conditions.text;
+    QVariantList formParams = conditions.params;
+    if (selection.departments && !selection.departments->isEmpty()) {
+        QStringList marks;
+        for (qint64 department : *selection.departments) {
+            marks.append(u"?"_s);
+            formParams.append(department);
+        }
+        formSql += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
+    }
+    formSql += orderBy(selection.order);
+    const SqlResult forms = sql.select(formSql, formParams);
+    set.m_forms.reserve(forms.rows.size());
+    for (const QVariantList& row : forms.rows) {
+        set.m_forms.push_back(formOf(row));
+        if (!set.m_formByNumber.contains(set.m_forms.back().numDoc))
+            set.m_formByNumber.insert(set.m_forms.back().numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
+    }
+
+    // The periods of every form of the selection, the departments left aside.
+    const QString formNumbers = u"SELECT szv6.num_doc FROM szv6 szv6 WHERE "_s + conditions.text;
+    const SqlResult main = sql.select(u"SELECT szv6s.num_doc, szv6s.num_doc2, szv6s.n_zap, szv6s.d_beg, szv6s.d_end "
+                                      u"FROM szv6s szv6s WHERE szv6s.num_doc IN ("_s
+                                          + formNumbers + u") ORDER BY szv6s.n_zap"_s,
+                                      conditions.params);
+    for (const QVariantList& row : main.rows) {
+        qint64 numDoc = 0;
+        const MainPeriod period = mainPeriodOf(row, &numDoc);
+        set.m_mainPeriods[numDoc].append(period);
+    }
+    const SqlResult preferential =
+        sql.select(u"SELECT szv6l.num_doc2, szv6l.n_zap, szv6l.ter_us, szv6l.koef, szv6l.us_tr, szv6l.kps, "
+                   u"szv6l.its_osn, szv6l.par1, szv6l.par2, szv6l.its_ds, szv6l.v_let, szv6l.vpar1, szv6l.vpar2, "
+                   u"szv6l.vpar3 FROM szv6l szv6l WHERE szv6l.num_doc IN ("_s
+                       + formNumbers + u") ORDER BY szv6l.n_zap"_s,
+                   conditions.params);
+    for (const QVariantList& row : preferential.rows) {
+        qint64 numDoc2 = 0;
+        const PreferentialRow line = preferentialRowOf(row, &numDoc2);
+        set.m_preferentialRows[numDoc2].append(line);
+    }
+    return set;
+}
+
+const Szv6Form* Szv6FormSet::form(qint64 numDoc) const
+{
+    const auto found = m_formByNumber.constFind(numDoc);
+    return found == m_formByNumber.cend() ? nullptr : &m_forms[static_cast<std::size_t>(*found)];
+}
+
+const QList<MainPeriod>& Szv6FormSet::mainPeriods(qint64 numDoc) const
+{
+    static const QList<MainPeriod> none;
+    const auto found = m_mainPeriods.constFind(numDoc);
+    return found == m_mainPeriods.cend() ? none : *found;
+}
+
+const QList<PreferentialRow>& Szv6FormSet::preferentialRows(qint64 numDoc2) const
+{
+    static const QList<PreferentialRow> none;
+    const auto found = m_preferentialRows.constFind(numDoc2);
+    return found == m_preferentialRows.cend() ? none : *found;
+}
+
+} // namespace vorn

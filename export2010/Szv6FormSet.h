@@ -1,0 +1,102 @@
+#pragma once
+
+#include "export2010/PacketFile.h"
+#include "export2010/WorkTables.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+// One SZV-6 form with its insured person, as forming groups it and the packet writer
+// writes it.
+struct Szv6Form {
+    qint64 num = 0;    // the person
+    qint64 numDoc = 0; // the form
+    QString family;
+    QString name;
+    QString father;
+    QString snils;
+    int period = 0;    // year
+    int kvartal = 0;   // reporting period
+    int periodk = 0;   // corrected year, 0 when none
+    int kvartalk = 0;  // corrected period, 0 when none
+    QString kateg;
+    QString tipSved;
+    int tipSzv = 0;
+    int tipStag = 0;
+    QString terUs;
+    double koef = 0;
+    PacketSums sums;   // strah, nakop, str_don, nak_don, str_upl, nak_upl
+    // The actual address when any of its fields (the country included) is filled, else the
+    // registration address.
+    RussianAddress address;
+};
+
+// A main service period of a form (szv6s.dbf).
+struct MainPeriod {
+    qint64 numDoc2 = 0; // the period's own id, which its preferential rows carry
+    int nZap = 0;
+    QDate dBeg;
+    QDate dEnd;
+};
+
+// A preferential row of a main period (szv6l.dbf).
+struct PreferentialRow {
+    int nZap = 0;
+    QString terUs;
+    double koef = 0;
+    QString usTr;
+    QString kps;
+    QString itsOsn;
+    qint64 par1 = 0;
+    qint64 par2 = 0;
+    QString itsDs;
+    QString vLet;
+    qint64 vpar1 = 0;
+    qint64 vpar2 = 0;
+    double vpar3 = 0;
+};
+
+// The order of the forms: "ФАМИЛИЯ ИМЯ ОТЧЕСТВО", "СТРАХОВОЙ НОМЕР", "ТАБЕЛЬНЫЙ НОМЕР".
+enum class FormOrder { Name, Snils, Tabnum };
+
+// Which forms of the base an export takes.
+struct Szv6Selection {
+    int year = 0;
+    int period = 0;
+    QString category = QStringLiteral("ВСЕ"); // or one category code
+    QString kind = QStringLiteral("ВСЕ");     // or "ИСХД", "КОРР", "ОТМН"
+    // The persons' departments when only those are exported.
+    std::optional<QList<qint64>> departments;
+    bool onlyMarked = false;
+    FormOrder order = FormOrder::Name;
+};
+
+// The forms of a selection with their persons in the chosen order, their main periods and the
+// preferential rows of those periods, each period list in record-number order. Read once by
+// forming and kept for the packet writer, which finds a form by its number and a period's
+// rows by the period's id.
+class Szv6FormSet {
+public:
+    // Throws DatasetError when a table cannot be read.
+    static Szv6FormSet read(const QString& baseFolder, const Szv6Selection& selection);
+
+    const std::vector<Szv6Form>& forms() const { return m_forms; }
+    // Null when the form is not in the set.
+    const Szv6Form* form(qint64 numDoc) const;
+    const QList<MainPeriod>& mainPeriods(qint64 numDoc) const;
+    const QList<PreferentialRow>& preferentialRows(qint64 numDoc2) const;
+
+private:
+    std::vector<Szv6Form> m_forms;
+    QHash<qint64, qsizetype> m_formByNumber;
+    QHash<qint64, QList<MainPeriod>> m_mainPeriods;
+    QHash<qint64, QList<PreferentialRow>> m_preferentialRows;
+};
+
+} // namespace vorn

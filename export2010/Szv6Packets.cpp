@@ -1,0 +1,331 @@
+#include "export2010/Szv6Packets.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/sql/SqlConnection.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// Every value element here goes under an element just made that has none of its name yet,
+// so it is appended without a search for one to set.
+
+const QString kSzv6Document = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
+const QString kAdv62Document = u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ"_s;
+const QString kInitial = u"ИСХД"_s;
+const QString kCorrective = u"КОРР"_s;
+const QString kCancelling = u"ОТМН"_s;
+
+std::optional<QString> kindText(const QString& code)
+{
+    if (code == kInitial)
+        return u"ИСХОДНАЯ"_s;
+    if (code == kCorrective)
+        return u"КОРРЕКТИРУЮЩАЯ"_s;
+    if (code == kCancelling)
+        return u"ОТМЕНЯЮЩАЯ"_s;
+    return std::nullopt;
+}
+
+void writeKind(XmlNode parent, const QString& code)
+{
+    if (const std::optional<QString> text = kindText(code))
+        parent.append(u"ТипСведений"_s, *text);
+}
+
+QString amount(double value)
+{
+    return formatFixed(value, 2);
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+void writePeriod(XmlNode parent, const QString& element, int quarter, int year)
+{
+    XmlNode period = parent.append(element);
+    period.append(u"Квартал"_s, number(quarter));
+    period.append(u"Год"_s, number(year));
+}
+
+// The accrued and paid amounts of the insurance and of the accumulative part.
+void writeContributions(XmlNode parent, double strah, double strahUpl, double nakop, double nakopUpl)
+{
+    XmlNode insurance = parent.append(u"СуммаВзносовНаСтраховую"_s);
+    insurance.append(u"Начислено"_s, amount(strah));
+    insurance.append(u"Уплачено"_s, amount(strahUpl));
+    XmlNode accumulative = parent.append(u"СуммаВзносовНаНакопительную"_s);
+    accumulative.append(u"Начислено"_s, amount(nakop));
+    accumulative.append(u"Уплачено"_s, amount(nakopUpl));
+}
+
+void writeContributions(XmlNode parent, const PacketSums& sums)
+{
+    writeContributions(parent, sums.strah, sums.strahUpl, sums.nakop, sums.nakopUpl);
+}
+
+void writeCalendarWork(XmlNode parent, qint64 months, qint64 days)
+{
+    XmlNode work = parent.append(u"ВыработкаКалендарная"_s);
+    work.append(u"ВсеГоды"_s, u"0"_s);
+    work.append(u"ВсеМесяцы"_s, number(months));
+    work.append(u"ВсеДни"_s, number(days));
+}
+
+void writeHourWork(XmlNode parent, qint64 hours, qint64 minutes)
+{
+    XmlNode work = parent.append(u"ВыработкаВчасах"_s);
+    work.append(u"Часы"_s, number(hours));
+    work.append(u"Минуты"_s, number(minutes));
+}
+
+bool filled(const QString& code)
+{
+    return !code.trimmed().isEmpty();
+}
+
+void writePreferential(XmlNode period, const PreferentialRow& row, const LongServiceUnits& units)
+{
+    XmlNode preferential = period.append(u"ЛьготныйСтаж"_s);
+    preferential.append(u"НомерСтроки"_s, number(row.nZap));
+    XmlNode features = preferential.append(u"ОсобенностиУчета"_s);
+    if (filled(row.terUs)) {
+        XmlNode territorial = features.append(u"ТерриториальныеУсловия"_s);
+        territorial.append(u"ОснованиеТУ"_s, row.terUs);
+        territorial.append(u"Коэффициент"_s, amount(row.koef));
+    }
+    if (filled(row.usTr) || filled(row.kps)) {
+        XmlNode special = features.append(u"ОсобыеУсловияТруда"_s);
+        special.append(u"ОснованиеОУТ"_s, row.usTr);
+        special.append(u"ПозицияСписка"_s, row.kps);
+    }
+    const bool worked = row.par1 > 0 || row.par2 > 0;
+    if (filled(row.itsOsn) || worked) {
+        XmlNode counted = features.append(u"ИсчисляемыйСтаж"_s);
+        if (filled(row.itsOsn))
+            counted.append(u"ОснованиеИС"_s, row.itsOsn);
+        if (worked && row.itsOsn.trimmed() == u"ВОДОЛАЗ"_s)
+            writeHourWork(counted, row.par1, row.par2);
+        else if (worked)
+            writeCalendarWork(counted, row.par1, row.par2);
+    }
+    if (!row.itsDs.isEmpty())
+        features.append(u"ДекретДети"_s, row.itsDs);
+    if (filled(row.vLet)) {
+        XmlNode longService = features.append(u"ВыслугаЛет"_s);
+        longService.append(u"ОснованиеВЛ"_s, row.vLet);
+        if (row.vpar1 > 0 || row.vpar2 > 0) {
+            // Codes counted in hours, jumps and the like; months and days when the book does
+            // not say.
+            const auto unit = units.constFind(row.vLet);
+            if (unit != units.cend() && *unit != u"м-д"_s)
+                writeHourWork(longService, row.vpar1, row.vpar2);
+            else
+                writeCalendarWork(longService, row.vpar1, row.vpar2);
+        }
+        if (row.vpar3 > 0)
+            longService.append(u"ДоляСтавки"_s, amount(row.vpar3));
+    }
+}
+
+// One section of the ADV-6-2 document: a line per described packet, a subtotal after the
+// packets of each category and the employer's total at the end, numbered from 1.
+class Adv62Section {
+public:
+    Adv62Section(XmlNode document, QString element, bool initial)
+        : m_document(document), m_element(std::move(element)), m_initial(initial)
+    {
+    }
+
+    void write(const QList<ContentRow>& rows)
+    {
+        int line = 0;
+        QString category;
+        PacketSums categorySums;
+        PacketSums total;
+        qint64 categoryCount = 0;
+        qint64 totalCount = 0;
+        for (const ContentRow& row : rows) {
+            ++line;
+            if (!category.isEmpty() && category != row.pkateg) {
+                writeLine(line, u"ПО КАТЕГОРИИ"_s, category, categorySums, categoryCount, {});
+                categorySums = {};
+                categoryCount = 0;
+                ++line;
+            }
+            writeLine(line, u"ПО ПАЧКЕ"_s, row.pkateg, row.sums, row.kol, row.fio);
+            categorySums += row.sums;
+            total += row.sums;
+            categoryCount += row.kol;
+            totalCount += row.kol;
+            category = row.pkateg;
+        }
+        writeLine(++line, u"ПО КАТЕГОРИИ"_s, category, categorySums, categoryCount, {});
+        writeLine(++line, u"ПО СТРАХОВАТЕЛЮ"_s, std::nullopt, total, totalCount, {});
+    }
+
+private:
+    void writeLine(int line, const QString& type, const std::optional<QString>& category, const PacketSums& sums,
+                   qint64 count, const std::optional<QString>& fileName)
+    {
+        XmlNode element = m_document.append(m_element);
+        element.append(u"ПорядковыйНомер"_s, number(line));
+        element.append(u"ТипСтрокиОсведениях"_s, type);
+        if (category)
+            element.append(u"КодКатегории"_s, *category);
+        if (m_initial) {
+            writeContributions(element, sums);
+        } else {
+            element.append(u"ДоначисленоНаСтраховую"_s, amount(sums.strahDon));
+            element.append(u"ДоначисленоНаНакопительную"_s, amount(sums.nakopDon));
+        }
+        element.append(u"КоличествоЗЛ"_s, number(count));
+        if (fileName)
+            element.append(u"ИмяФайла"_s, *fileName);
+    }
+
+    XmlNode m_document;
+    QString m_element;
+    bool m_initial;
+};
+
+} // namespace
+
+LongServiceUnits readLongServiceUnits(const QString& baseFolder)
+{
+    SqlConnection sql(baseFolder);
+    LongServiceUnits units;
+    for (const QVariantList& row : sql.select(u"SELECT kod_pfr, ei FROM v_let"_s).rows) {
+        if (!units.contains(row.value(0).toString()))
+            units.insert(row.value(0).toString(), row.value(1).toString());
+    }
+    return units;
+}
+
+Szv6PacketSource::Szv6PacketSource(const TPacketFile& packetFile, WorkTables& tables, const Szv6FormSet& forms,
+                                   LongServiceUnits units, const QDate& formationDate,
+                                   std::optional<DbfTable::Bookmark> current)
+    : m_packetFile(packetFile)
+    , m_tables(tables)
+    , m_forms(forms)
+    , m_units(std::move(units))
+    , m_formationDate(formationDate)
+    , m_current(current)
+{
+}
+
+QList<PacketSource::Packet> Szv6PacketSource::collect(PacketChoice choice)
+{
+    m_employer = m_packetFile.employer();
+    m_chosen.clear();
+    for (const PacketRow& packet : m_tables.packets()) {
+        const bool take = choice == PacketChoice::All || (choice == PacketChoice::Marked && packet.check)
+            || (choice == PacketChoice::Current && m_current == packet.row);
+        if (take)
+            m_chosen.append(packet);
+    }
+    m_contents.clear();
+    for (const ContentRow& content : m_tables.contents())
+        m_contents[content.pachka].append(content);
+
+    QList<Packet> packets;
+    for (const PacketRow& packet : std::as_const(m_chosen))
+        packets.append({packet.pachka, packet.kol});
+    return packets;
+}
+
+void Szv6PacketSource::build(int index, const Packet&, PacketDocument& document,
+                             const std::function<void()>& documentWritten)
+{
+    const PacketRow& packet = m_chosen.at(index);
+    if (packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s)
+        buildSzv6(packet, document, documentWritten);
+    else if (packet.isAdv62())
+        buildAdv62(packet, document, documentWritten);
+}
+
+void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& document,
+                                 const std::function<void()>& documentWritten)
+{
+    const QString formationDate = dateToStr(m_formationDate);
+    XmlNode inventory = m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka,
+                                                        kSzv6Document, packet.kol, m_formationDate);
+    writeKind(inventory, packet.ptipSved);
+    inventory.append(u"КодКатегории"_s, packet.pkateg);
+    writePeriod(inventory, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
+    if (packet.ptipSved == kCorrective || packet.ptipSved == kCancelling)
+        writePeriod(inventory, u"КорректируемыйОтчетныйПериод"_s, packet.pkvartalk, packet.pperiodk);
+    if (packet.ptipSved != kCancelling)
+        writeContributions(inventory, packet.sums.roundedToUnits());
+
+    const EmployerDetails& employer = m_employer;
+    for (const ContentRow& content : m_contents.value(packet.pachka)) {
+        const Szv6Form* form = m_forms.form(content.numDoc);
+        if (form == nullptr) {
+            throw DatasetError(u"Форма СЗВ-6 №%1 пачки №%2 не найдена среди сформированных.\rСформируйте пачки заново."_s
+                                   .arg(content.numDoc)
+                                   .arg(packet.pachka));
+        }
+        XmlNode doc = TPacketFile::AppendDocument(document.packet, kSzv6Document);
+        doc.append(u"ВидФормы"_s, packet.doc);
+        writeKind(doc, form->tipSved);
+        doc.append(u"РегистрационныйНомер"_s, employer.regNum);
+        doc.append(u"НаименованиеКраткое"_s, employer.shortName);
+        XmlNode tax = doc.append(u"НалоговыйНомер"_s);
+        tax.append(u"ИНН"_s, employer.inn);
+        tax.append(u"КПП"_s, employer.kpp);
+        doc.append(u"КодКатегории"_s, form->kateg);
+        writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
+        if (form->tipSved == kCorrective || form->tipSved == kCancelling)
+            writePeriod(doc, u"КорректируемыйОтчетныйПериод"_s, form->kvartalk, form->periodk);
+        doc.append(u"СтраховойНомер"_s, form->snils);
+        TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
+        if (form->tipSved != kCancelling) {
+            TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form->address);
+            writeContributions(doc, form->sums);
+        }
+        doc.append(u"ДатаЗаполнения"_s, formationDate);
+        for (const MainPeriod& main : m_forms.mainPeriods(form->numDoc)) {
+            XmlNode period = doc.append(u"СтажевыйПериод"_s);
+            period.append(u"НомерСтроки"_s, number(main.nZap));
+            period.append(u"ДатаНачалаПериода"_s, dateToStr(main.dBeg));
+            period.append(u"ДатаКонцаПериода"_s, dateToStr(main.dEnd));
+            const QList<PreferentialRow>& rows = m_forms.preferentialRows(main.numDoc2);
+            if (!rows.isEmpty())
+                period.append(u"КоличествоЛьготныхСоставляющих"_s, number(rows.size()));
+            for (const PreferentialRow& row : rows)
+                writePreferential(period, row, m_units);
+        }
+        documentWritten();
+    }
+}
+
+void Szv6PacketSource::buildAdv62(const PacketRow& packet, PacketDocument& document,
+                                  const std::function<void()>& documentWritten)
+{
+    m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka, kAdv62Document, 1,
+                                    m_formationDate);
+    XmlNode doc = TPacketFile::AppendDocument(document.packet, kAdv62Document);
+    m_packetFile.WriteEmployerGroup(doc, u"Страхователь"_s);
+    writePeriod(doc, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
+
+    QList<ContentRow> initial;
+    QList<ContentRow> corrective;
+    for (const ContentRow& row : m_contents.value(packet.pachka))
+        (row.ptipSved == kInitial ? initial : corrective).append(row);
+    doc.append(u"ЧислоИсходныхПачек"_s, number(initial.size()));
+    doc.append(u"ЧислоКорректирующихПачек"_s, number(corrective.size()));
+    doc.append(u"ДатаЗаполнения"_s, dateToStr(m_formationDate));
+    if (!initial.isEmpty())
+        Adv62Section(doc, u"СведенияОбИсходныхСведениях"_s, true).write(initial);
+    if (!corrective.isEmpty())
+        Adv62Section(doc, u"СведенияОкорректирующихСведениях"_s, false).write(corrective);
+    documentWritten();
+}
+
+} // namespace vorn

@@ -1,0 +1,197 @@
+#include "export2010/WorkTables.h"
+
+#include "platform/text/Numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+template <std::size_t N>
+std::array<int, N> fieldsOf(const DbfTable& table, const std::array<QString, N>& names)
+{
+    std::array<int, N> indexes{};
+    for (std::size_t i = 0; i < N; ++i) {
+        indexes[i] = table.fieldIndex(names[i]);
+        if (indexes[i] < 0)
+            throw DbfError(DbfError::Kind::BadField, table.filePath(), u"нет поля "_s + names[i]);
+    }
+    return indexes;
+}
+
+int integer(const DbfTable& table, int field)
+{
+    return static_cast<int>(table.value(field).toLongLong());
+}
+
+} // namespace
+
+PacketSums& PacketSums::operator+=(const PacketSums& other)
+{
+    strah += other.strah;
+    nakop += other.nakop;
+    strahDon += other.strahDon;
+    nakopDon += other.nakopDon;
+    strahUpl += other.strahUpl;
+    nakopUpl += other.nakopUpl;
+    return *this;
+}
+
+PacketSums PacketSums::roundedToUnits() const
+{
+    return {roundUnits(strah), roundUnits(nakop), roundUnits(strahDon), roundUnits(nakopDon), roundUnits(strahUpl),
+            roundUnits(nakopUpl)};
+}
+
+WorkTables::WorkTables(const QString& baseFolder)
+{
+    m_packets.open(baseFolder, u"vygr_p.dbf"_s);
+    m_contents.open(baseFolder, u"vygr_s.dbf"_s);
+    m_p = fieldsOf<P_count>(m_packets, {u"pachka"_s, u"kol"_s, u"doc"_s, u"check"_s, u"pperiod"_s, u"pkvartal"_s,
+                                        u"pperiodk"_s, u"pkvartalk"_s, u"ptip_sved"_s, u"pkateg"_s, u"pter_us"_s,
+                                        u"pkoef"_s});
+    m_s = fieldsOf<S_count>(m_contents, {u"pachka"_s, u"npp"_s, u"num"_s, u"num_doc"_s, u"fio"_s, u"kol"_s,
+                                         u"pperiod"_s, u"pkvartal"_s, u"ptip_sved"_s, u"pkateg"_s});
+    const std::array<QString, 6> sums = {u"pstrah"_s, u"pnakop"_s, u"pstrah_don"_s, u"pnakop_don"_s,
+                                         u"pstrah_upl"_s, u"pnakop_upl"_s};
+    m_pSums = fieldsOf(m_packets, sums);
+    m_sSums = fieldsOf(m_contents, sums);
+}
+
+void WorkTables::batch(const std::function<void()>& job)
+{
+    m_packets.lockedUpdate([&] { m_contents.lockedUpdate(job); });
+}
+
+void WorkTables::clear()
+{
+    m_packets.zap();
+    m_contents.zap();
+}
+
+void WorkTables::writeSums(DbfTable& table, const SumFields& fields, const PacketSums& sums)
+{
+    table.setValue(fields[0], sums.strah);
+    table.setValue(fields[1], sums.nakop);
+    table.setValue(fields[2], sums.strahDon);
+    table.setValue(fields[3], sums.nakopDon);
+    table.setValue(fields[4], sums.strahUpl);
+    table.setValue(fields[5], sums.nakopUpl);
+}
+
+PacketSums WorkTables::readSums(const DbfTable& table, const SumFields& fields)
+{
+    const auto sum = [&table](int field) { return table.value(field).toDouble(); };
+    return {sum(fields[0]), sum(fields[1]), sum(fields[2]), sum(fields[3]), sum(fields[4]), sum(fields[5])};
+}
+
+DbfTable::Bookmark WorkTables::appendPacket(const PacketRow& packet)
+{
+    m_packets.append();
+    m_packets.setValue(m_p[P_pachka], packet.pachka);
+    m_packets.setValue(m_p[P_kol], packet.kol);
+    m_packets.setValue(m_p[P_doc], packet.doc);
+    m_packets.setValue(m_p[P_check], packet.check);
+    m_packets.setValue(m_p[P_pperiod], packet.pperiod);
+    m_packets.setValue(m_p[P_pkvartal], packet.pkvartal);
+    m_packets.setValue(m_p[P_pperiodk], packet.pperiodk);
+    m_packets.setValue(m_p[P_pkvartalk], packet.pkvartalk);
+    m_packets.setValue(m_p[P_ptip_sved], packet.ptipSved);
+    m_packets.setValue(m_p[P_pkateg], packet.pkateg);
+    m_packets.setValue(m_p[P_pter_us], packet.pterUs);
+    m_packets.setValue(m_p[P_pkoef], packet.pkoef);
+    writeSums(m_packets, m_pSums, packet.sums);
+    m_packets.post();
+    return m_packets.bookmark();
+}
+
+void WorkTables::appendContent(const ContentRow& content)
+{
+    m_contents.append();
+    m_contents.setValue(m_s[S_pachka], content.pachka);
+    m_contents.setValue(m_s[S_npp], content.npp);
+    m_contents.setValue(m_s[S_num], content.num);
+    m_contents.setValue(m_s[S_num_doc], content.numDoc);
+    m_contents.setValue(m_s[S_fio], content.fio);
+    m_contents.setValue(m_s[S_kol], content.kol);
+    m_contents.setValue(m_s[S_pperiod], content.pperiod);
+    m_contents.setValue(m_s[S_pkvartal], content.pkvartal);
+    m_contents.setValue(m_s[S_ptip_sved], content.ptipSved);
+    m_contents.setValue(m_s[S_pkateg], content.pkateg);
+    writeSums(m_contents, m_sSums, content.sums);
+    m_contents.post();
+}
+
+QList<PacketRow> WorkTables::packets()
+{
+    QList<PacketRow> rows;
+    for (m_packets.first(); !m_packets.eof(); m_packets.next()) {
+        PacketRow row;
+        row.pachka = m_packets.value(m_p[P_pachka]).toLongLong();
+        row.kol = integer(m_packets, m_p[P_kol]);
+        row.doc = m_packets.value(m_p[P_doc]).toString();
+        row.check = m_packets.value(m_p[P_check]).toBool();
+        row.pperiod = integer(m_packets, m_p[P_pperiod]);
+        row.pkvartal = integer(m_packets, m_p[P_pkvartal]);
+        row.pperiodk = integer(m_packets, m_p[P_pperiodk]);
+        row.pkvartalk = integer(m_packets, m_p[P_pkvartalk]);
+        row.ptipSved = m_packets.value(m_p[P_ptip_sved]).toString();
+        row.pkateg = m_packets.value(m_p[P_pkateg]).toString();
+        row.pterUs = m_packets.value(m_p[P_pter_us]).toString();
+        row.pkoef = m_packets.value(m_p[P_pkoef]).toDouble();
+        row.sums = readSums(m_packets, m_pSums);
+        row.row = m_packets.bookmark();
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<ContentRow> WorkTables::contents()
+{
+    QList<ContentRow> rows;
+    for (m_contents.first(); !m_contents.eof(); m_contents.next()) {
+        ContentRow row;
+        row.pachka = m_contents.value(m_s[S_pachka]).toLongLong();
+        row.npp = integer(m_contents, m_s[S_npp]);
+        row.num = m_contents.value(m_s[S_num]).toLongLong();
+        row.numDoc = m_contents.value(m_s[S_num_doc]).toLongLong();
+        row.fio = m_contents.value(m_s[S_fio]).toString();
+        row.kol = integer(m_contents, m_s[S_kol]);
+        row.pperiod = integer(m_contents, m_s[S_pperiod]);
+        row.pkvartal = integer(m_contents, m_s[S_pkvartal]);
+        row.ptipSved = m_contents.value(m_s[S_ptip_sved]).toString();
+        row.pkateg = m_contents.value(m_s[S_pkateg]).toString();
+        row.sums = readSums(m_contents, m_sSums);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void WorkTables::setDocumentCount(DbfTable::Bookmark packet, int kol)
+{
+    if (!m_packets.gotoBookmark(packet))
+        throw DbfError(DbfError::Kind::RowGone, m_packets.filePath(), u"пачка удалена"_s);
+    m_packets.edit();
+    m_packets.setValue(m_p[P_kol], kol);
+    m_packets.post();
+}
+
+void WorkTables::removePacket(DbfTable::Bookmark packet)
+{
+    if (!m_packets.gotoBookmark(packet))
+        throw DbfError(DbfError::Kind::RowGone, m_packets.filePath(), u"пачка удалена"_s);
+    m_packets.remove();
+}
+
+void WorkTables::removeContents(qint64 pachka)
+{
+    m_contents.first();
+    while (!m_contents.eof()) {
+        if (m_contents.value(m_s[S_pachka]).toLongLong() == pachka)
+            m_contents.remove();
+        else
+            m_contents.next();
+    }
+}
+
+} // namespace vorn

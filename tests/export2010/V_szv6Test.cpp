@@ -1,0 +1,394 @@
+#include "Szv6Fixture.h"
+
+#include "export2010/V_szv6.h"
+#include "export2010/View_html.h"
+#include "export2010/XML_edit.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/testing/TestBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+// The SZV-6 export window over a base with the example employer and forms, driven as a user.
+class V_szv6Test : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        writeEmployer(base.databaseIni());
+        ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2011"_s, u"4"_s));
+        writeExampleForms(rows);
+        setTodayForTests(QDate(2011, 4, 15));
+    }
+
+    void TearDown() override { setTodayForTests({}); }
+
+    TfV_szv6* open() { return ui.open<TfV_szv6>(); }
+
+    // The fields of the example's forming: the first quarter of 2011, every kind, two
+    // documents a packet.
+    static void chooseFirstQuarter(TfV_szv6* window)
+    {
+        UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
+        UiHarness::setText(window, u"Period"_s, u"1"_s);
+        UiHarness::setText(window, u"RzComboBox6"_s, u"ВСЕ"_s);
+        UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    }
+
+    // The window with the example's packets formed.
+    TfV_szv6* openFormed()
+    {
+        TfV_szv6* window = open();
+        chooseFirstQuarter(window);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        return window;
+    }
+
+    // Ticks the marks of rows of the packet grid as the user clicks them.
+    static void tickPackets(const TfV_szv6* window, std::initializer_list<int> gridRows)
+    {
+        DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel();
+        for (const int row : gridRows)
+            model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+
+    // Clicks a button that shows one message box, answered with "Принять".
+    void clickAndAccept(TfV_szv6* window, const QString& button)
+    {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, button);
+    }
+
+    QString folder(const QString& name) const
+    {
+        const QString path = QDir(ui.programDir()).filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    static QStringList column(const DataGrid* grid, int column)
+    {
+        QStringList cells;
+        for (const QStringList& row : UiHarness::gridRows(*grid))
+            cells << row.value(column);
+        return cells;
+    }
+
+    static bool enabled(const TfV_szv6* window, const QString& name)
+    {
+        return UiHarness::control(window, name)->isEnabled();
+    }
+
+    Szv6Rows rows{base.databasePath()};
+};
+
+TEST_F(V_szv6Test, OpensEmptyWithoutAYear)
+{
+    // What an earlier export left in the work tables goes.
+    rows.append(u"vygr_p.dbf"_s, {{u"pachka"_s, 3}, {u"doc"_s, u"СЗВ-6-1"_s}});
+    rows.append(u"vygr_s.dbf"_s, {{u"pachka"_s, 3}, {u"npp"_s, 1}});
+    TfV_szv6* window = open();
+
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox3"_s), QString());
+    EXPECT_EQ(UiHarness::control<QComboBox>(window, u"Period"_s)->count(), 0);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox4"_s), u"ВСЕ"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox6"_s), QString());
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"ПОЛНЫМ СПИСКОМ"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox2"_s), u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"2"_s) << "no counter for the empty year";
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit2"_s), u"200"_s);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh1"_s), u"15.04.2011"_s);
+    EXPECT_FALSE(UiHarness::control<QCheckBox>(window, u"RzCheckBox1"_s)->isChecked());
+    // The categories of the forms from 2010 without extra tariff, in code order.
+    QStringList categories;
+    const auto* category = UiHarness::control<QComboBox>(window, u"RzComboBox4"_s);
+    for (int i = 0; i < category->count(); ++i)
+        categories << category->itemText(i);
+    EXPECT_EQ(categories, QStringList({u"ВСЕ"_s, u"БЕЗР"_s, u"ЕСХН"_s, u"НР"_s, u"ОЗОИ"_s, u"СХ"_s, u"УСЕН"_s, u"ФЛ"_s}));
+
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+    EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s}).isEmpty());
+    for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn8"_s, u"RzBitBtn9"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_FALSE(enabled(window, button)) << button.toStdString();
+    window->leave();
+}
+
+TEST_F(V_szv6Test, TheYearBringsItsPeriodsAndItsNextPacketNumber)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2011"_s, u"12"_s));
+    TfV_szv6* window = open();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
+    const auto* period = UiHarness::control<QComboBox>(window, u"Period"_s);
+    EXPECT_EQ(period->count(), 4);
+    EXPECT_EQ(period->itemText(3), u"4"_s);
+    EXPECT_EQ(period->currentIndex(), -1);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"13"_s);
+
+    UiHarness::setText(window, u"Period"_s, u"2"_s);
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);
+    EXPECT_EQ(period->count(), 2) << "two half-years";
+    EXPECT_EQ(UiHarness::text(window, u"Period"_s), QString()) << "a new year has no period chosen";
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"2"_s);
+    window->leave();
+}
+
+// The fields are checked in their order before anything is formed.
+TEST_F(V_szv6Test, FormingAsksForWhatIsMissing)
+{
+    struct Case {
+        std::function<void(TfV_szv6*)> fill;
+        QString message;
+        QString focus;
+    };
+    const Case cases[] = {
+        {[](TfV_szv6* w) { UiHarness::setText(w, u"DBDateTimeEditEh1"_s, QString()); },
+         u"Дата формирования пачек\rдолжна быть указана."_s, u"DBDateTimeEditEh1"_s},
+        {[](TfV_szv6*) {}, u"Календарный год\rдолжен быть указан."_s, u"RzComboBox3"_s},
+        {[](TfV_szv6* w) { UiHarness::setText(w, u"RzComboBox3"_s, u"2011"_s); },
+         u"Отчетный период\rдолжен быть указан."_s, u"Period"_s},
+        {[](TfV_szv6* w) {
+             UiHarness::setText(w, u"RzComboBox3"_s, u"2011"_s);
+             UiHarness::setText(w, u"Period"_s, u"1"_s);
+         },
+         u"Тип сведений\rдолжен быть указан."_s, u"RzComboBox6"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        TfV_szv6* window = open();
+        c.fill(window);
+        ui.boxes().forgetShown();
+        clickAndAccept(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().texts(), QStringList({c.message}));
+        EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.focus));
+        EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+        window->leave();
+        UiHarness::settle();
+    }
+}
+
+// The user's whole road: forming, looking at the packets, writing them all, and writing one
+// of them again, declined.
+TEST_F(V_szv6Test, FormsAndWritesThePackets)
+{
+    TfV_szv6* window = openFormed();
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"5"_s);
+
+    const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    EXPECT_EQ(column(packets, 1), QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s}));
+    EXPECT_EQ(UiHarness::gridRow(*packets, 0).mid(1),
+              QStringList({u"5"_s, u"2"_s, u"СЗВ-6-1"_s, u"ИСХД"_s, u"НР"_s, u"12445.92"_s, u"3733.78"_s,
+                           u"12445.92"_s, u"3733.78"_s}));
+    const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
+    EXPECT_EQ(UiHarness::gridRows(*contents),
+              QList<QStringList>({{u"1"_s, u"ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s}, {u"2"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s}}));
+    UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
+    EXPECT_EQ(UiHarness::gridRows(*contents), QList<QStringList>({{u"1"_s, u"СИДОРОВ ПЁТР"_s}}));
+    EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s));
+    EXPECT_TRUE(enabled(window, u"RzBitBtn9"_s));
+    EXPECT_FALSE(enabled(window, u"RzBitBtn8"_s)) << "printing is not built yet";
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}));
+    const QDir golden(fixture(u"export2010/szv6"_s));
+    ASSERT_EQ(QDir(out).entryList(QDir::Files), golden.entryList(QDir::Files));
+    for (const QString& name : golden.entryList(QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(fileBytes(QDir(out).filePath(name)), fileBytes(golden.filePath(name)));
+    }
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+    EXPECT_EQ(base.programIni().readString(u"Memory"_s, u"Vygr_Directory"_s, {}), out);
+    EXPECT_EQ(column(packets, 1).size(), 8) << "the packets stay for another write";
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+
+    // Packet 7, current, again: declined, the old file stays.
+    const QString seventh = QDir(out).filePath(golden.entryList(QDir::Files).at(2));
+    {
+        QFile old(seventh);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+    }
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::current);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::cancel);
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Какие пачки записывать?"_s,
+                           u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
+                           u"Внимание!!!\rПачка №7 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
+    EXPECT_EQ(fileBytes(seventh), "old");
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+    window->leave();
+}
+
+// The check and the view find the file of the packet under the cursor in the folder of the
+// last write, named by the year chosen now.
+TEST_F(V_szv6Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
+{
+    const QString checker = folder(u"CheckXML"_s);
+    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"CheckXML"_s, checker));
+    const QString program = QDir(checker).filePath(u"CheckXML.exe"_s);
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" > called.txt\nname=$(basename \"$1\")\nmkdir -p LOG\n"
+                     "echo '<p>ok</p>' > \"LOG/${name%.*}-LOG.HTML\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    TfV_szv6* window = openFormed();
+    for (const QString& button : {u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_TRUE(enabled(window, button)) << button.toStdString();
+
+    // Nothing written yet.
+    clickAndAccept(window, u"RzBitBtn10"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s);
+    clickAndAccept(window, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    const QString seventh = QDir(out).filePath(u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML"_s);
+    ASSERT_TRUE(QFile::exists(seventh));
+
+    UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
+    ui.boxes().forgetShown();
+    UiHarness::click(window, u"RzBitBtn11"_s);
+    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0]->XmlFileName, seventh);
+    views[0]->leave();
+    UiHarness::settle();
+
+    UiHarness::click(window, u"RzBitBtn10"_s);
+    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
+    QFile called(QDir(checker).filePath(u"called.txt"_s));
+    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), seventh);
+    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
+              u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000-LOG.HTML"_s);
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
+    logs[0]->close();
+    UiHarness::settle();
+
+    // Another year: its packet 7 was never written.
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);
+    clickAndAccept(window, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+    window->leave();
+}
+
+// Only the persons of the departments accepted in the panel are formed; the ticks are kept
+// in the departments table for the next time.
+TEST_F(V_szv6Test, DepartmentsChooseThePersons)
+{
+    for (const auto& [kod, name] : {std::pair{3, u"ЦЕХ"_s}, {5, u"СКЛАД"_s}, {7, u"ОХРАНА"_s}, {9, u"ОФИС"_s}})
+        rows.append(u"otdel.dbf"_s, {{u"kod"_s, kod}, {u"name"_s, name}, {u"check"_s, false}});
+    TfV_szv6* window = open();
+    auto* onlyDepartments = UiHarness::control<QCheckBox>(window, u"RzCheckBox1"_s);
+
+    // Nothing accepted: the box cannot be ticked.
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    EXPECT_TRUE(window->findChild<QWidget*>(u"RzPanel3"_s)->isVisible());
+    EXPECT_FALSE(enabled(window, u"RzBitBtn2"_s));
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    EXPECT_FALSE(onlyDepartments->isChecked());
+    ui.boxes().push(box::accept);
+    onlyDepartments->click();
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Не выбрано ни одного отдела!\rДля выбора отделов нажмите кнопку \"Выбрать\"."_s);
+    EXPECT_FALSE(onlyDepartments->isChecked());
+
+    // Departments 3 and 9 ticked in the panel.
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh3"_s)->datasetModel();
+    for (const int row : {1, 2}) // СКЛАД, ОХРАНА
+        model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    EXPECT_TRUE(onlyDepartments->isChecked());
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel3"_s)->isVisible());
+    EXPECT_EQ(rows.rows(u"otdel.dbf"_s, {u"check"_s}),
+              QList<QStringList>({{u"true"_s}, {u"false"_s}, {u"false"_s}, {u"true"_s}}));
+
+    chooseFirstQuarter(window);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    QStringList documents;
+    for (const QStringList& row : rows.rows(u"vygr_s.dbf"_s, {u"num_doc"_s})) {
+        if (row[0] != u"0"_s)
+            documents << row[0];
+    }
+    // Иванов, Андреев, Кузнецов (3); Сидоров, Ёлкина (9).
+    EXPECT_EQ(documents, QStringList({u"103"_s, u"101"_s, u"104"_s, u"105"_s, u"106"_s, u"108"_s}));
+
+    // Unticking the box forms every person again.
+    onlyDepartments->click();
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 8);
+    window->leave();
+}
+
+TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
+{
+    TfV_szv6* window = openFormed();
+    DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel();
+
+    // The inventory itself as the current packet describes nothing.
+    model->moveTo(7);
+    ui.boxes().push(box::current);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn9"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Не указаны пачки для\rформирования АДВ-6-2!"_s);
+    EXPECT_EQ(UiHarness::gridRow(*UiHarness::grid(window, u"DBGridEh1"_s), 7).mid(1, 3),
+              QStringList({u"12"_s, u"7"_s, u"АДВ-6-2"_s}));
+
+    tickPackets(window, {1, 4}); // packets 6 and 9
+    ui.boxes().push(box::marked);
+    UiHarness::click(window, u"RzBitBtn9"_s);
+    const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    EXPECT_EQ(UiHarness::gridRow(*packets, 7).mid(1, 3), QStringList({u"12"_s, u"2"_s, u"АДВ-6-2"_s}));
+    model->moveTo(7);
+    EXPECT_EQ(column(UiHarness::grid(window, u"DBGridEh2"_s), 1),
+              QStringList({u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00006-DPT-000000-DCK-00000.XML"_s,
+                           u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00009-DPT-000000-DCK-00000.XML"_s}));
+    window->leave();
+}
+
+// A mark ticked in the packet grid is in the table once the window is left.
+TEST_F(V_szv6Test, LeavingKeepsAPacketMark)
+{
+    const TfV_szv6* window = openFormed();
+    tickPackets(window, {2}); // packet 7
+    UiHarness::click(window, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_EQ(openWindow<TfV_szv6>(), nullptr);
+    const QList<QStringList> marks = rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"check"_s});
+    EXPECT_EQ(marks.value(2), QStringList({u"7"_s, u"true"_s}));
+    EXPECT_EQ(marks.value(1), QStringList({u"6"_s, u"false"_s}));
+}
+
+} // namespace
+} // namespace vorn::test
