@@ -81,6 +81,8 @@ const QTemporaryDir& folder()
     return dir;
 }
 
+// A loader's way: one bulk append, both tags kept current through it as SQLite keeps its
+// indexes.
 void fillPersons(const QString& tableName)
 {
     DbfTable::create(folder().path(), tableName, personFields(), 0xC9);
@@ -88,18 +90,21 @@ void fillPersons(const QString& tableName)
                                      {{u"fio"_s, u"family+name+father"_s}, {u"snils"_s, u"snils"_s}});
     DbfTable t;
     t.open(folder().path(), tableName, DbfTable::Access::Exclusive);
+    t.setIndexName(u"snils"_s);
+    t.setIndexName(u"fio"_s);
+    DbfTable::BulkAppend load(t);
     for (const Person& p : people()) {
-        t.append();
-        t.setValue(0, p.num);
-        t.setValue(1, p.num);
-        t.setValue(2, p.snils);
-        t.setValue(3, p.family);
-        t.setValue(4, p.name);
-        t.setValue(5, p.father);
-        t.setValue(6, false);
-        t.setValue(7, false);
-        t.post();
+        load.newRow();
+        load.setValue(0, p.num);
+        load.setValue(1, p.num);
+        load.setValue(2, p.snils);
+        load.setValue(3, p.family);
+        load.setValue(4, p.name);
+        load.setValue(5, p.father);
+        load.setValue(6, false);
+        load.setValue(7, false);
     }
+    load.commit();
 }
 
 const QString& personsTable()
@@ -194,6 +199,7 @@ std::vector<int> lookupOrder()
 
 void DbfBulkLoadWithTags(benchmark::State& state)
 {
+    people();
     for (auto _ : state)
         fillPersons(u"load.dbf"_s);
 }
@@ -238,12 +244,15 @@ void DbfRowByRowWrites(benchmark::State& state)
 }
 BENCHMARK(DbfRowByRowWrites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Tags are built when first chosen: opening and choosing both.
 void DbfOpenBuildingTags(benchmark::State& state)
 {
     personsTable();
     for (auto _ : state) {
         DbfTable t;
         t.open(folder().path(), personsTable());
+        t.setIndexName(u"snils"_s);
+        t.setIndexName(u"fio"_s);
         benchmark::DoNotOptimize(t.recordCount());
     }
 }

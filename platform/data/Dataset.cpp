@@ -108,6 +108,12 @@ void Dataset::setFiltered(bool on)
     filterChanged();
 }
 
+void Dataset::releaseViews()
+{
+    if (m_viewHolds > 0 && --m_viewHolds == 0)
+        emit viewsReleased();
+}
+
 bool Dataset::findKey(const QVariantList&) { noIndex(*this); }
 bool Dataset::findNearest(const QVariantList&) { noIndex(*this); }
 void Dataset::setRange(const QVariantList&, const QVariantList&) { noIndex(*this); }

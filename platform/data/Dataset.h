@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -128,11 +129,19 @@ public:
     virtual void setRange(const QVariantList& low, const QVariantList& high); // inclusive
     virtual void cancelRange();
 
+    // Views (grids) stop following the dataset while someone walks its rows for their own
+    // ends, a report say; the signals still go out, so links keep details in step. Holds
+    // nest; the last release tells the views to catch up. See ViewHold.
+    void holdViews() { ++m_viewHolds; }
+    void releaseViews();
+    bool viewsHeld() const { return m_viewHolds > 0; }
+
 signals:
     void afterScroll();  // the cursor moved to another row
     void afterPost();    // a row was written
     void rowsChanged();  // rows appeared, vanished or were reordered: views start over
     void valueChanged(int field); // a field of the current row changed during editing
+    void viewsReleased(); // the last hold on the views was released
 
 protected:
     // The value of a field of the current row (or of the row being edited); null when none.
@@ -147,6 +156,23 @@ protected:
 private:
     RowFilter m_filter;
     bool m_filtered = false;
+    int m_viewHolds = 0;
+};
+
+// Holds the views of a dataset for a scope.
+class ViewHold {
+public:
+    explicit ViewHold(Dataset& dataset) : m_dataset(&dataset) { dataset.holdViews(); }
+    ~ViewHold()
+    {
+        if (m_dataset)
+            m_dataset->releaseViews();
+    }
+    ViewHold(const ViewHold&) = delete;
+    ViewHold& operator=(const ViewHold&) = delete;
+
+private:
+    QPointer<Dataset> m_dataset;
 };
 
 } // namespace vorn

@@ -1,7 +1,5 @@
 #include "platform/data/DbfDataset.h"
 
-#include <QScopeGuard>
-
 namespace vorn {
 namespace {
 
@@ -69,13 +67,13 @@ DbfDataset::DbfDataset(QObject* parent)
     : Dataset(parent)
 {
     m_table.setBlankAsNull(true);
-    m_table.setAfterScroll([this](DbfTable&) {
-        if (!m_quiet)
-            emit afterScroll();
-    });
-    m_table.setAfterPost([this](DbfTable&) {
+    m_table.setAfterScroll([this](DbfTable&) { emit afterScroll(); });
+    m_table.setAfterPost([this](DbfTable& table) {
         emit afterPost();
-        emit rowsChanged();
+        // A row changed in place is repainted by those who show it; views start over only
+        // when rows came, went or moved.
+        if (table.lastPostMovedRows())
+            emit rowsChanged();
     });
     m_table.setFilter([this](const DbfTable&) { return acceptsRow(); });
 }
@@ -112,60 +110,18 @@ void DbfDataset::last() { guarded([&] { m_table.last(); }); }
 void DbfDataset::next() { guarded([&] { m_table.next(); }); }
 void DbfDataset::prior() { guarded([&] { m_table.prior(); }); }
 
-template <class Visit>
-void DbfDataset::walk(Visit&& visit) const
-{
-    const Bookmark here = m_table.bookmark();
-    const bool atEof = m_table.eof();
-    const bool atBof = m_table.bof();
-    m_quiet = true;
-    const auto restore = qScopeGuard([&] {
-        if (here != 0)
-            m_table.gotoBookmark(here);
-        // The ends are states of the cursor, not rows: they are taken again.
-        if (atEof && !atBof)
-            m_table.next();
-        else if (atBof && !atEof)
-            m_table.prior();
-        m_quiet = false;
-    });
-    guarded([&] {
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
-            if (!visit(m_table.bookmark()))
-                break;
-        }
-    });
-}
-
 int DbfDataset::recordCount() const
 {
-    if (!isOpen() || m_table.state() != DbfTable::State::Browse)
-        return m_lastCount; // walking would post the pending edit
-    int count = 0;
-    walk([&count](Bookmark) {
-        ++count;
-        return true;
-    });
-    m_lastCount = count;
-    return count;
+    if (!isOpen())
+        return 0;
+    return guarded([&] { return int(m_table.visibleCount()); });
 }
 
 int DbfDataset::recNo() const
 {
-    if (!isOpen() || m_table.state() != DbfTable::State::Browse)
-        return m_lastRecNo; // walking would post the pending edit
-    const Bookmark here = m_table.bookmark();
-    int position = 0;
-    bool found = false;
-    if (here != 0) {
-        walk([&](Bookmark mark) {
-            ++position;
-            found = mark == here;
-            return !found;
-        });
-    }
-    m_lastRecNo = found ? position : 0;
-    return m_lastRecNo;
+    if (!isOpen())
+        return 0;
+    return guarded([&] { return int(m_table.visiblePosition()); });
 }
 
 bool DbfDataset::gotoBookmark(Bookmark mark)

@@ -15,7 +15,8 @@ DatasetError datasetErrorOf(const DbfError& error);
 // A table of the engine seen through the dataset interface: its fields, its cursor and
 // editing, and its current tag as the index of findKey, findNearest and setRange, whose keys
 // are built from field values through the tag's key expression. Engine failures come out
-// as DatasetError. recordCount() and recNo() walk the rows.
+// as DatasetError. recordCount() and recNo() take O(log n) without a filter; with one they
+// walk the rows once and keep what they found until the rows or the filter change.
 class DbfDataset : public Dataset {
     Q_OBJECT
 
@@ -68,16 +69,8 @@ protected:
     void filterChanged() override;
 
 private:
-    // Walks the visible rows from the first; visit returns false to stop. The cursor comes
-    // back to where it was, and no afterScroll is seen meanwhile.
-    template <class Visit>
-    void walk(Visit&& visit) const;
-
     mutable DbfTable m_table;
     QList<FieldDef> m_fields;
-    mutable bool m_quiet = false;
-    mutable int m_lastCount = 0;
-    mutable int m_lastRecNo = 0;
 };
 
 } // namespace vorn

@@ -28,6 +28,7 @@ void MasterDetailLink::follow()
     };
     connect(m_master, &Dataset::afterScroll, this, onMasterMoved);
     connect(m_master, &Dataset::rowsChanged, this, onMasterMoved);
+    connect(m_master, &Dataset::afterPost, this, onMasterMoved); // the master's fields may have changed in place
 }
 
 void MasterDetailLink::setActive(bool on)

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-// Keeps a detail dataset in step with its master: whenever the master moves to another row
-// or its rows change, the detail is ranged to the master's values (the leading fields of its
+// Keeps a detail dataset in step with its master: whenever the master moves to another row,
+// its rows change or a row of it is written, the detail is ranged to the master's values (the leading fields of its
 // index equal to the master's fields, in order; setRange puts it on its first row), or a
 // refresh callback re-queries it. A master without a current row gives zero values of its
 // fields' kinds (the number 0, the empty text), which select nothing in a real table.

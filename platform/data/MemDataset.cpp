@@ -287,7 +287,8 @@ void MemDataset::post()
     if (m_state == State::Browse)
         return;
     int id = currentRowId();
-    if (m_state == State::Insert) {
+    const bool inserting = m_state == State::Insert;
+    if (inserting) {
         m_rows.push_back(Row{m_buffer, false});
         id = static_cast<int>(m_rows.size()) - 1;
     } else {
@@ -295,8 +296,12 @@ void MemDataset::post()
     }
     m_state = State::Browse;
     m_buffer.clear();
+    const std::vector<int> before = inserting ? std::vector<int>() : m_view;
     rebuildView(id);
-    emit rowsChanged();
+    // A row changed in place is repainted by those who show it; views start over only when
+    // rows came, went or moved.
+    if (inserting || m_view != before)
+        emit rowsChanged();
     emit afterPost();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/file.h>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 16 * 1024;
 constexpr std::size_t kCacheBytes = 32 * 1024 * 1024;
+// A pass over the whole table reads this much at a time; so does a bulk append write.
+constexpr std::size_t kScanBytes = 1024 * 1024;
 // Writers of every process lock this byte, far beyond any table's end.
 constexpr off_t kWriteLockOffset = 0x40000000;
 constexpr int kCountAt = 4;
@@ -126,7 +129,7 @@ std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, b
     std::shared_ptr<DbfFile> file(new DbfFile(canonical, rawText));
     file->openFile(exclusive);
     file->readHeader();
-    file->rebuildTags();
+    file->compileTags();
     registry().insert(canonical, file);
     return file;
 }
@@ -184,22 +187,53 @@ void DbfFile::readHeader()
     m_blockRecords = quint32(qMax<std::size_t>(1, kBlockBytes / m_header.recordLength));
 }
 
-void DbfFile::rebuildTags()
+void DbfFile::compileTags()
 {
     const QFileInfo info(m_path);
-    const QList<DbfTagDefinition> defined = DbfTagCatalog::instance().tags(info.absolutePath(), info.fileName());
-    std::vector<std::shared_ptr<DbfTag>> tags;
-    if (m_tags.empty()) {
-        for (const DbfTagDefinition& d : defined)
-            tags.push_back(std::make_shared<DbfTag>(
-                d.name, DbfKeyExpression::compile(d.expression, m_header.fields, m_page == Codepage::Cp866, m_path)));
-        m_tags = std::move(tags);
-    }
+    for (const DbfTagDefinition& d : DbfTagCatalog::instance().tags(info.absolutePath(), info.fileName()))
+        m_tags.push_back(std::make_shared<DbfTag>(
+            d.name, DbfKeyExpression::compile(d.expression, m_header.fields, m_page == Codepage::Cp866, m_path)));
+}
+
+void DbfFile::rebuildTags()
+{
     for (const auto& tag : m_tags)
-        tag->rebuild(recordCount(), [this](quint32 recno) {
-            const char* r = record(recno);
-            return r[0] == '*' ? nullptr : r;
-        });
+        if (tag->isBuilt())
+            build(*tag);
+}
+
+void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
+{
+    if (first < 1 || quint64(first) + count - 1 > recordCount())
+        fail(DbfError::Kind::RowGone, QStringLiteral("записей %1–%2 нет в таблице: в ней %3 записей")
+                                          .arg(first).arg(quint64(first) + count - 1).arg(recordCount()));
+    const std::size_t bytes = std::size_t(count) * m_header.recordLength;
+    if (::pread(fd(), out, bytes, m_header.recordOffset(first)) != ssize_t(bytes))
+        fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
+                                          .arg(first).arg(quint64(first) + count - 1));
+}
+
+template <class Visit>
+void DbfFile::scan(quint32 from, quint32 to, Visit&& visit)
+{
+    const quint32 length = m_header.recordLength;
+    const quint64 perRead = qMax<quint64>(1, kScanBytes / length);
+    std::vector<char> bytes;
+    for (quint64 first = from; first <= to; first += perRead) {
+        const quint32 count = quint32(qMin<quint64>(perRead, to - first + 1));
+        bytes.resize(std::size_t(count) * length);
+        readRecords(quint32(first), count, bytes.data());
+        for (quint32 i = 0; i < count; ++i)
+            visit(quint32(first) + i, bytes.data() + std::size_t(i) * length);
+    }
+}
+
+void DbfFile::build(DbfTag& tag)
+{
+    if (m_bulk) // the keys the batch stored go with the old ones
+        std::erase_if(m_bulk->m_keyed, [&](const auto& keyed) { return keyed.get() == &tag; });
+    const quint32 count = recordCount();
+    tag.rebuild(count, [&](auto&& visit) { scan(1, count, visit); });
 }
 
 const char* DbfFile::record(quint32 recno)
@@ -285,7 +319,7 @@ QDate DbfFile::updateDate()
     return m_date;
 }
 
-void DbfFile::writeCount(quint32 count)
+void DbfFile::writeCount(quint32 count, quint32 changes)
 {
     const QDate date = updateDate();
     FixedPart fixed = m_fixed;
@@ -293,7 +327,7 @@ void DbfFile::writeCount(quint32 count)
     fixed[2] = char(date.month());
     fixed[3] = char(date.day());
     qToLittleEndian<quint32>(count, fixed.data() + kCountAt);
-    qToLittleEndian<quint32>(u32At(m_fixed, kChangesAt) + 1, fixed.data() + kChangesAt);
+    qToLittleEndian<quint32>(u32At(m_fixed, kChangesAt) + changes, fixed.data() + kChangesAt);
     // The engine keeps its tags in memory: a production index on disk goes stale with any
     // write, so other dBase programs are told not to trust it.
     fixed[28] = 0;
@@ -310,9 +344,35 @@ void DbfFile::requireRow(quint32 recno)
         fail(DbfError::Kind::RowGone, QStringLiteral("запись %1 уже удалена").arg(recno));
 }
 
+quint32 DbfFile::liveCount()
+{
+    return liveUpTo(recordCount());
+}
+
+quint32 DbfFile::liveUpTo(quint32 recno)
+{
+    if (!m_deleted) {
+        std::vector<quint32> deleted;
+        scan(1, recordCount(), [&](quint32 r, const char* record) {
+            if (record[0] == '*')
+                deleted.push_back(r);
+        });
+        m_deleted = std::move(deleted);
+    }
+    const auto gone = std::upper_bound(m_deleted->begin(), m_deleted->end(), recno) - m_deleted->begin();
+    return qMin(recno, recordCount()) - quint32(gone);
+}
+
+void DbfFile::requireNoBulk() const
+{
+    if (m_bulk)
+        fail(DbfError::Kind::Misuse, QStringLiteral("таблица пополняется пакетом записей, другие добавления ждут его конца"));
+}
+
 quint32 DbfFile::append(const char* rec)
 {
     const WriteLock lock(*this);
+    requireNoBulk();
     const quint32 recno = recordCount() + 1;
     const qint64 at = m_header.recordOffset(recno);
     QByteArray bytes(rec, m_header.recordLength);
@@ -327,8 +387,11 @@ quint32 DbfFile::append(const char* rec)
     }
     writeCount(recno);
     touched(recno, QByteArrayView(rec, m_header.recordLength));
+    if (m_deleted && rec[0] == '*')
+        m_deleted->push_back(recno);
     for (const auto& tag : m_tags)
-        tag->insert(recno, rec);
+        if (tag->isBuilt() && rec[0] != '*')
+            tag->insert(recno, rec);
     return recno;
 }
 
@@ -340,7 +403,8 @@ void DbfFile::update(quint32 recno, const char* rec)
     writeCount(recordCount());
     touched(recno, QByteArrayView(rec, m_header.recordLength));
     for (const auto& tag : m_tags)
-        tag->update(recno, rec);
+        if (tag->isBuilt())
+            tag->update(recno, rec);
 }
 
 void DbfFile::markDeleted(quint32 recno)
@@ -350,12 +414,16 @@ void DbfFile::markDeleted(quint32 recno)
     writeAt(m_header.recordOffset(recno), QByteArrayView("*", 1));
     writeCount(recordCount());
     touched(recno, QByteArrayView("*", 1));
+    if (m_deleted)
+        m_deleted->insert(std::lower_bound(m_deleted->begin(), m_deleted->end(), recno), recno);
     for (const auto& tag : m_tags)
-        tag->remove(recno);
+        if (tag->isBuilt())
+            tag->remove(recno);
 }
 
 void DbfFile::zap()
 {
+    requireNoBulk();
     // Cursors of this program share the emptied state; other programs must not hold it.
     const bool lockedOut = m_exclusive || lockOthersOut();
     if (!lockedOut)
@@ -371,21 +439,21 @@ void DbfFile::zap()
     m_blocks.clear();
     m_cachedBytes = 0;
     ++m_generation;
+    m_deleted.emplace();
     for (const auto& tag : m_tags)
         tag->clear();
 }
 
 void DbfFile::pack()
 {
+    requireNoBulk();
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     QByteArray header(m_header.headerLength, '\0');
     if (::pread(fd(), header.data(), header.size(), 0) != header.size())
         fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
 
-    quint32 live = 0;
-    for (quint32 recno = 1; recno <= recordCount(); ++recno)
-        live += isDeleted(recno) ? 0 : 1;
+    const quint32 live = liveCount();
     const QDate date = today();
     header[1] = char(date.year() - 1900);
     header[2] = char(date.month());
@@ -397,11 +465,10 @@ void DbfFile::pack()
     // The packed table is written beside the old one and takes its place only when whole.
     AtomicFile packed(m_path);
     bool written = packed.open() && packed.write(header);
-    for (quint32 recno = 1; written && recno <= recordCount(); ++recno) {
-        const char* r = record(recno);
-        if (r[0] != '*')
+    scan(1, recordCount(), [&](quint32, const char* r) {
+        if (written && r[0] != '*')
             written = packed.write(QByteArrayView(r, m_header.recordLength));
-    }
+    });
     if (!written || !packed.write(QByteArrayView(&DbfHeader::kEndOfData, 1)) || !packed.commit())
         fail(DbfError::Kind::Io, QStringLiteral("упаковка не удалась, таблица осталась прежней: ") + packed.errorString());
 
@@ -414,14 +481,20 @@ void DbfFile::pack()
     m_blocks.clear();
     m_cachedBytes = 0;
     ++m_generation;
+    m_deleted.emplace();
     rebuildTags();
 }
 
-void DbfFile::reload()
+void DbfFile::reload(bool rowsChangedInPlace)
 {
     const bool locked = enterLock(F_RDLCK);
     const auto unlock = qScopeGuard([&] { leaveLock(locked); });
+    const quint32 was = recordCount();
+    const FixedPart before = m_fixed;
     followOthers(true);
+    // followOthers rebuilt what the header told of; the rest may have changed in place.
+    if (rowsChangedInPlace && m_fixed == before && recordCount() == was)
+        rebuildTags();
 }
 
 void DbfFile::followOthers(bool dropCache)
@@ -432,6 +505,7 @@ void DbfFile::followOthers(bool dropCache)
     if (dropCache) {
         m_blocks.clear();
         m_cachedBytes = 0;
+        m_deleted.reset();
         ++m_generation;
     }
     if (disk == m_fixed)
@@ -455,15 +529,25 @@ void DbfFile::followOthers(bool dropCache)
     m_header.productionIndex = quint8(disk[28]);
     ++m_generation;
     if (appendsOnly) {
-        for (quint32 recno = was + 1; recno <= count; ++recno) {
-            const char* r = record(recno);
-            if (r[0] != '*')
-                for (const auto& tag : m_tags)
-                    tag->insert(recno, r);
-        }
+        std::vector<quint32> added;
+        scan(was + 1, count, [&](quint32 recno, const char* r) {
+            if (r[0] == '*') {
+                if (m_deleted)
+                    m_deleted->push_back(recno);
+                return;
+            }
+            added.push_back(recno);
+            for (const auto& tag : m_tags)
+                if (tag->isBuilt())
+                    tag->storeKey(recno, r);
+        });
+        for (const auto& tag : m_tags)
+            if (tag->isBuilt())
+                tag->insertStored(added);
     } else {
         m_blocks.clear();
         m_cachedBytes = 0;
+        m_deleted.reset();
         rebuildTags();
     }
 }
@@ -554,11 +638,114 @@ DbfFile::WriteLock::~WriteLock()
     m_file.leaveLock(m_taken);
 }
 
-std::shared_ptr<DbfTag> DbfFile::tag(const QString& name) const
+// ---- bulk append ---------------------------------------------------------------------
+
+DbfFile::BulkAppend::BulkAppend(DbfFile& file)
+    : m_file(file), m_lock(file), m_first(file.recordCount() + 1)
 {
-    for (const auto& t : m_tags)
-        if (t->name().compare(name, Qt::CaseInsensitive) == 0)
-            return t;
+    file.requireNoBulk();
+    if (!file.m_writable)
+        file.fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    for (const auto& tag : file.m_tags)
+        if (tag->isBuilt())
+            m_keyed.push_back(tag);
+    file.m_bulk = this;
+}
+
+DbfFile::BulkAppend::~BulkAppend()
+{
+    m_file.m_bulk = nullptr;
+    // Nothing of the batch was counted: what it wrote goes again, the end marker stays.
+    if (!m_done && m_written) {
+        const qint64 end = m_file.m_header.recordOffset(m_first);
+        (void)::pwrite(m_file.fd(), &DbfHeader::kEndOfData, 1, end);
+        (void)::ftruncate(m_file.fd(), end + 1);
+    }
+}
+
+void DbfFile::BulkAppend::add(const char* record)
+{
+    if (m_done)
+        m_file.fail(DbfError::Kind::Misuse, QStringLiteral("пакет записей уже записан"));
+    if (quint64(m_first) + m_added > std::numeric_limits<quint32>::max())
+        m_file.fail(DbfError::Kind::Misuse, QStringLiteral("в таблице не может быть больше записей"));
+    const quint32 recno = m_first + m_added;
+    if (m_added == 0)
+        m_firstFlag = record[0];
+    m_buffer.insert(m_buffer.end(), record, record + m_file.m_header.recordLength);
+    ++m_added;
+    if (record[0] == '*')
+        m_deleted.push_back(recno);
+    else
+        for (const auto& tag : m_keyed)
+            tag->storeKey(recno, record);
+    if (m_buffer.size() >= kScanBytes)
+        flush(false);
+}
+
+void DbfFile::BulkAppend::flush(bool last)
+{
+    qint64 at = m_file.m_header.recordOffset(m_first + m_flushed);
+    QByteArray bytes(m_buffer.data(), qsizetype(m_buffer.size()));
+    if (last)
+        bytes.append(DbfHeader::kEndOfData);
+    // The first byte of the batch lies on the table's end marker, which stays until the count.
+    if (m_flushed == 0 && !m_buffer.empty()) {
+        bytes.remove(0, 1);
+        ++at;
+    }
+    m_written = true;
+    m_file.writeAt(at, bytes);
+    m_flushed += quint32(m_buffer.size() / m_file.m_header.recordLength);
+    m_buffer.clear();
+}
+
+quint32 DbfFile::BulkAppend::commit()
+{
+    if (m_done)
+        m_file.fail(DbfError::Kind::Misuse, QStringLiteral("пакет записей уже записан"));
+    if (m_added == 0) {
+        m_done = true;
+        return m_first;
+    }
+    flush(true);
+    m_file.writeAt(m_file.m_header.recordOffset(m_first), QByteArrayView(&m_firstFlag, 1));
+    const quint32 last = m_first + m_added - 1;
+    m_file.writeCount(last, m_added);
+    m_done = true;
+
+    ++m_file.m_generation;
+    if (m_file.m_deleted)
+        m_file.m_deleted->insert(m_file.m_deleted->end(), m_deleted.begin(), m_deleted.end());
+    std::vector<quint32> live;
+    live.reserve(m_added - m_deleted.size());
+    auto gone = m_deleted.begin();
+    for (quint32 recno = m_first; recno <= last; ++recno) {
+        if (gone != m_deleted.end() && *gone == recno)
+            ++gone;
+        else
+            live.push_back(recno);
+    }
+    for (const auto& tag : m_file.m_tags) {
+        if (!tag->isBuilt())
+            continue;
+        if (std::find(m_keyed.begin(), m_keyed.end(), tag) != m_keyed.end())
+            tag->insertStored(live);
+        else
+            m_file.build(*tag); // built while the batch was under way, without its rows
+    }
+    return m_first;
+}
+
+std::shared_ptr<DbfTag> DbfFile::tag(const QString& name)
+{
+    for (const auto& t : m_tags) {
+        if (t->name().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!t->isBuilt())
+            build(*t);
+        return t;
+    }
     return nullptr;
 }
 
@@ -566,10 +753,7 @@ std::shared_ptr<DbfTag> DbfFile::addTag(const QString& name, const QString& expr
 {
     auto fresh = std::make_shared<DbfTag>(
         name, DbfKeyExpression::compile(expression, m_header.fields, m_page == Codepage::Cp866, m_path));
-    fresh->rebuild(recordCount(), [this](quint32 recno) {
-        const char* r = record(recno);
-        return r[0] == '*' ? nullptr : r;
-    });
+    build(*fresh);
     removeTag(name);
     m_tags.push_back(fresh);
     const QFileInfo info(m_path);

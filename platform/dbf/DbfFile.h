@@ -8,6 +8,7 @@
 #include <QFile>
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,9 @@ struct DbfDiskStamp
 // what the others wrote since (their rows, count and changes, tags included), so no row is
 // written from a stale count. Each write bumps a change counter in the header's bytes 16-19,
 // which dBase reserves for multi-user processing and other programs leave alone, so that
-// readers see any change by a writer of the engine even when the file's size and time stay.
+// readers see any change by a writer of the engine even when the file's size and time stay;
+// an append of n rows bumps it by n, so that others can tell appends from other changes.
+// Tags are built on first use (tag()); a tag not built costs nothing and writes skip it.
 class DbfFile
 {
 public:
@@ -68,6 +71,14 @@ public:
     // were emptied away) throws DbfError(RowGone).
     const char* record(quint32 recno);
     bool isDeleted(quint32 recno) { return record(recno)[0] == '*'; }
+    // Records first..first+count-1 (counted ones) read straight from the file into out, past
+    // the cache: for reads that would only crowd it (a pass over a large table, rows picked
+    // here and there).
+    void readRecords(quint32 first, quint32 count, char* out) const;
+    // The records that are not deleted: all of them, and those numbered up to recno. The
+    // first call reads the deletion flags once; writes keep the count from then on.
+    quint32 liveCount();
+    quint32 liveUpTo(quint32 recno);
 
     quint32 append(const char* record);
     // Both throw DbfError(RowGone) when the row is no longer there or was deleted.
@@ -76,7 +87,9 @@ public:
     void zap();
     void pack(); // the caller holds the file exclusively
     // Takes the header and the records from the disk again (another program wrote).
-    void reload();
+    // rowsChangedInPlace: another program wrote without telling (its header is the same),
+    // so the built tags are built again too.
+    void reload(bool rowsChangedInPlace = false);
     DbfDiskStamp diskStamp() const;
 
     bool tryExclusive();
@@ -95,10 +108,48 @@ public:
         bool m_taken;
     };
 
+    // Every tag of the table, built or not.
     const std::vector<std::shared_ptr<DbfTag>>& tags() const { return m_tags; }
-    std::shared_ptr<DbfTag> tag(const QString& name) const;
+    // The tag of that name, built; null when there is none.
+    std::shared_ptr<DbfTag> tag(const QString& name);
     std::shared_ptr<DbfTag> addTag(const QString& name, const QString& expression);
     void removeTag(const QString& name);
+
+    // Many new records in one go, for loaders and imports. The write lock is held from the
+    // start to the commit, after taking in what other programs wrote. Records are written
+    // after the counted ones as they come, the first byte of the first withheld, so that
+    // the end marker of the table stays in place; commit() writes that byte and the end
+    // marker, counts every record in the header once and puts them in each built tag in
+    // one pass. Until then no reader sees them: a batch that is dropped, fails, or dies with
+    // the program leaves the table as it was. Other appends wait for the commit (refused).
+    class BulkAppend
+    {
+    public:
+        explicit BulkAppend(DbfFile& file);
+        ~BulkAppend(); // without a commit the records written are cut off again
+        Q_DISABLE_COPY_MOVE(BulkAppend)
+
+        void add(const char* record);
+        quint32 pending() const { return m_added; }
+        // Returns the number of the first new record.
+        quint32 commit();
+
+    private:
+        friend class DbfFile;
+        void flush(bool last);
+
+        DbfFile& m_file;
+        WriteLock m_lock;
+        quint32 m_first;       // the number of the first new record
+        quint32 m_added = 0;
+        quint32 m_flushed = 0; // records written to the file
+        char m_firstFlag = ' ';
+        std::vector<char> m_buffer;
+        std::vector<quint32> m_deleted;
+        std::vector<std::shared_ptr<DbfTag>> m_keyed; // built tags, which take the keys as they come
+        bool m_written = false;
+        bool m_done = false;
+    };
 
     [[noreturn]] void fail(DbfError::Kind kind, const QString& problem) const;
 
@@ -115,14 +166,23 @@ private:
     bool enterLock(short type);
     void leaveLock(bool taken);
     void readHeader();
+    void compileTags();
+    // Builds the tags again that are built (all of them: every tag, built or not).
     void rebuildTags();
+    void build(DbfTag& tag);
+    // Visits the records from..to in order, read straight from the file a large block at a
+    // time: a pass over the whole table leaves the cache of rows alone.
+    template <class Visit>
+    void scan(quint32 from, quint32 to, Visit&& visit);
+    void requireNoBulk() const;
     // With the lock held: the header, cache and tags follow what other programs wrote since
     // this process last read or wrote the header. dropCache: their rows may have changed
     // in place without their telling (a program other than the engine).
     void followOthers(bool dropCache = false);
     void requireRow(quint32 recno);
     void writeAt(qint64 offset, QByteArrayView bytes);
-    void writeCount(quint32 count);
+    // Writes the count and the date; the change counter moves on by changes.
+    void writeCount(quint32 count, quint32 changes = 1);
     void touched(quint32 recno, QByteArrayView written);
     QDate updateDate();
     int fd() const { return m_file.handle(); }
@@ -149,6 +209,8 @@ private:
     std::unordered_map<quint32, std::vector<char>> m_blocks;
 
     std::vector<std::shared_ptr<DbfTag>> m_tags;
+    std::optional<std::vector<quint32>> m_deleted; // sorted; not known until first asked
+    BulkAppend* m_bulk = nullptr;
 };
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -66,6 +67,7 @@ void DbfTable::close()
         m_file->releaseExclusive();
     m_file.reset();
     m_tag.reset();
+    m_filteredRows = {};
     m_low.reset();
     m_high.reset();
     m_holdsExclusive = false;
@@ -171,11 +173,16 @@ QByteArray DbfTable::rawValue(int index) const
 
 void DbfTable::setValue(int index, const QVariant& value)
 {
-    const DbfField& f = field(index);
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbfError(DbfError::Kind::Misuse, m_file->path(),
-                       QStringLiteral("поле %1 меняется вне правки записи").arg(f.name));
-    const QString error = dbfvalue::write(f, value, m_file->codepage(), m_editBuffer.data() + f.offset);
+                       QStringLiteral("поле %1 меняется вне правки записи").arg(field(index).name));
+    writeField(index, value, m_editBuffer.data());
+}
+
+void DbfTable::writeField(int index, const QVariant& value, char* record) const
+{
+    const DbfField& f = field(index);
+    const QString error = dbfvalue::write(f, value, m_file->codepage(), record + f.offset);
     if (!error.isEmpty())
         throw DbfError(f.isSupported() ? DbfError::Kind::BadValue : DbfError::Kind::BadField,
                        m_file->path(), error);
@@ -231,18 +238,25 @@ void DbfTable::checkBrowseMode()
 
 bool DbfTable::passes(quint32 recno)
 {
-    if (!m_filtered || !m_filter)
+    if (!filtering())
         return true;
-    // The filter reads the candidate through this cursor, as if it stood on it.
+    // The filter reads the candidate through this cursor, as if it stood on it, even while
+    // a row is being edited.
     const quint32 was = m_recno;
     const QByteArray wasKey = m_placeKey;
     const std::vector<char> wasBuffer = m_buffer;
+    const quint64 wasGeneration = m_bufferGeneration;
+    const State wasState = m_state;
     placeOn(recno);
-    const bool accepted = m_filter(*this);
-    m_recno = was;
-    m_placeKey = wasKey;
-    m_buffer = wasBuffer;
-    return accepted;
+    m_state = State::Browse;
+    const auto restore = qScopeGuard([&] {
+        m_recno = was;
+        m_placeKey = wasKey;
+        m_buffer = wasBuffer;
+        m_bufferGeneration = wasGeneration;
+        m_state = wasState;
+    });
+    return m_filter(*this);
 }
 
 bool DbfTable::inRange(quint32 recno) const
@@ -296,20 +310,84 @@ DbfTag::Place DbfTable::place() const
     return {m_placeKey.constData(), m_recno};
 }
 
+DbfTag::Iterator DbfTable::rangeBegin() const
+{
+    const auto& order = m_tag->order();
+    return m_low ? order.lower_bound(DbfTag::Prefix{*m_low}) : order.begin();
+}
+
+DbfTag::Iterator DbfTable::rangeEnd() const
+{
+    const auto& order = m_tag->order();
+    return m_high ? order.upper_bound(DbfTag::Prefix{*m_high}) : order.end();
+}
+
 std::optional<quint32> DbfTable::firstVisible()
 {
     if (!m_tag)
         return physicalFrom(1, 1);
-    const auto& order = m_tag->order();
-    return tagForward(m_low ? order.lower_bound(DbfTag::Prefix{*m_low}) : order.begin());
+    return tagForward(rangeBegin());
 }
 
 std::optional<quint32> DbfTable::lastVisible()
 {
     if (!m_tag)
         return physicalFrom(m_file->recordCount(), -1);
+    return tagBackward(rangeEnd());
+}
+
+qint64 DbfTable::visibleCount()
+{
+    requireOpen();
+    if (filtering())
+        return qint64(filteredRows().size());
+    if (!m_tag)
+        return m_file->liveCount();
     const auto& order = m_tag->order();
-    return tagBackward(m_high ? order.upper_bound(DbfTag::Prefix{*m_high}) : order.end());
+    const std::size_t from = order.rank(rangeBegin());
+    const std::size_t to = order.rank(rangeEnd());
+    return to > from ? qint64(to - from) : 0;
+}
+
+qint64 DbfTable::visiblePosition()
+{
+    requireOpen();
+    if (m_recno == 0 || m_recno > m_file->recordCount())
+        return 0;
+    if (filtering()) {
+        const std::vector<quint32>& rows = filteredRows();
+        const auto it = m_tag ? std::lower_bound(rows.begin(), rows.end(), DbfTag::Place{m_tag->keyOf(m_recno), m_recno},
+                                                 DbfTag::Less{m_tag.get()})
+                              : std::lower_bound(rows.begin(), rows.end(), m_recno);
+        return it != rows.end() && *it == m_recno ? qint64(it - rows.begin()) + 1 : 0;
+    }
+    if (!m_tag)
+        return m_file->isDeleted(m_recno) ? 0 : m_file->liveUpTo(m_recno);
+    const auto it = m_tag->find(m_recno);
+    if (it == m_tag->order().end() || !inRange(m_recno))
+        return 0;
+    const auto& order = m_tag->order();
+    return qint64(order.rank(it) - order.rank(rangeBegin())) + 1;
+}
+
+const std::vector<quint32>& DbfTable::filteredRows()
+{
+    FilteredRows& cached = m_filteredRows;
+    if (cached.valid && cached.generation == m_file->generation() && cached.filterChanges == m_filterChanges
+        && cached.tag == m_tag.get() && cached.low == m_low && cached.high == m_high)
+        return cached.rows;
+    std::vector<quint32> rows;
+    if (m_tag) {
+        for (auto it = rangeBegin(), end = rangeEnd(); it != end; ++it)
+            if (passes(*it))
+                rows.push_back(*it);
+    } else {
+        for (quint32 recno = 1; recno <= m_file->recordCount(); ++recno)
+            if (!m_file->isDeleted(recno) && passes(recno))
+                rows.push_back(recno);
+    }
+    cached = {true, m_file->generation(), m_filterChanges, m_tag.get(), m_low, m_high, std::move(rows)};
+    return cached.rows;
 }
 
 std::optional<quint32> DbfTable::visibleAfter()
@@ -392,11 +470,13 @@ bool DbfTable::gotoBookmark(Bookmark bookmark)
 void DbfTable::setFilter(Filter filter)
 {
     m_filter = std::move(filter);
+    ++m_filterChanges;
 }
 
 void DbfTable::setFiltered(bool on)
 {
     m_filtered = on;
+    ++m_filterChanges;
     if (m_file)
         first();
 }
@@ -426,8 +506,10 @@ void DbfTable::post()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     quint32 recno = m_recno;
+    const bool inserting = m_state == State::Insert;
+    const QByteArray keyBefore = m_placeKey;
     try {
-        if (m_state == State::Insert)
+        if (inserting)
             recno = m_file->append(m_editBuffer.data());
         else
             m_file->update(m_recno, m_editBuffer.data());
@@ -440,6 +522,7 @@ void DbfTable::post()
     m_state = State::Browse;
     placeOn(recno);
     m_eof = m_bof = false;
+    m_postMovedRows = inserting || (m_tag && m_placeKey != keyBefore) || !passes(recno);
     if (m_afterPost)
         m_afterPost(*this);
 }
@@ -511,6 +594,7 @@ void DbfTable::setIndexName(const QString& name)
             throw DbfError(DbfError::Kind::BadIndex, m_file->path(), QStringLiteral("нет индекса %1").arg(name));
     }
     m_tag = chosen;
+    m_filteredRows = {}; // a tag made anew may take an old one's place in memory
     m_low.reset();
     m_high.reset();
     if (m_recno != 0 && (!m_tag || m_tag->contains(m_recno)))
@@ -534,8 +618,10 @@ void DbfTable::addIndex(const QString& name, const QString& expression)
     checkBrowseMode();
     const bool current = m_tag && m_tag->name().compare(name, Qt::CaseInsensitive) == 0;
     const auto added = m_file->addTag(name, expression);
-    if (current)
+    if (current) {
         m_tag = added;
+        m_filteredRows = {};
+    }
 }
 
 void DbfTable::deleteIndex(const QString& name)
@@ -705,6 +791,64 @@ void DbfTable::create(const QString& folder, const QString& tableName, const QLi
     QString error;
     if (!writeFileAtomically(path, header.serialize() + DbfHeader::kEndOfData, &error))
         throw DbfError(DbfError::Kind::Io, path, QStringLiteral("файл не создаётся: ") + error);
+}
+
+// ---- bulk append -----------------------------------------------------------------------
+
+struct DbfTable::BulkAppend::Private
+{
+    DbfTable& table;
+    DbfFile::BulkAppend batch;
+    std::vector<char> row;
+    bool begun = false;
+
+    void finishRow()
+    {
+        if (begun)
+            batch.add(row.data());
+        begun = false;
+    }
+};
+
+DbfTable::BulkAppend::BulkAppend(DbfTable& table)
+{
+    table.checkBrowseMode();
+    d.reset(new Private{table, DbfFile::BulkAppend(*table.m_file), {}, false});
+}
+
+DbfTable::BulkAppend::~BulkAppend() = default;
+
+void DbfTable::BulkAppend::newRow()
+{
+    d->finishRow();
+    d->row.assign(d->table.m_file->header().recordLength, ' ');
+    d->begun = true;
+}
+
+void DbfTable::BulkAppend::setValue(int index, const QVariant& value)
+{
+    if (!d->begun)
+        throw DbfError(DbfError::Kind::Misuse, d->table.filePath(), QStringLiteral("значение поля без начатой записи пакета"));
+    d->table.writeField(index, value, d->row.data());
+}
+
+void DbfTable::BulkAppend::setValue(QStringView name, const QVariant& value)
+{
+    const int index = d->table.fieldIndex(name);
+    if (index < 0)
+        throw DbfError(DbfError::Kind::BadField, d->table.filePath(), QStringLiteral("нет поля %1").arg(name));
+    setValue(index, value);
+}
+
+qint64 DbfTable::BulkAppend::rowCount() const
+{
+    return qint64(d->batch.pending()) + (d->begun ? 1 : 0);
+}
+
+void DbfTable::BulkAppend::commit()
+{
+    d->finishRow();
+    d->batch.commit();
 }
 
 bool DbfTable::copyFile(const QString& from, const QString& to)

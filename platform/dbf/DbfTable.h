@@ -65,6 +65,13 @@ public:
     bool isEmpty() const { return m_recno == 0; }
     qint64 recNo() const { return m_recno; } // the physical record number, 0 when none
     qint64 recordCount() const;               // records in the file, deleted ones included
+    // The rows the cursor can visit (not deleted, in the range, passing the filter), and the
+    // position of the current one among them from 1 (0 when it is not one of them). Without
+    // a filter they take O(log n) (the first call on a table without a chosen tag reads the
+    // deletion flags once); with one, a walk that is kept until the rows, the order, the
+    // range or the filter change.
+    qint64 visibleCount();
+    qint64 visiblePosition();
     Bookmark bookmark() const { return m_recno; }
     bool gotoBookmark(Bookmark bookmark); // false when the row is gone
 
@@ -82,6 +89,9 @@ public:
     void append();
     void edit();
     void post(); // nothing in browse state; moving the cursor posts a pending edit
+    // Whether the last post added a row or moved its row: to another place in the order of
+    // the current tag, or out of the filter. A post that did neither changed values alone.
+    bool lastPostMovedRows() const { return m_postMovedRows; }
     void cancel();
     void remove();
     // Runs change (which may edit, append and post) while holding the table's write lock,
@@ -128,6 +138,35 @@ public:
     void zap();  // removes every row; refused while another program has the table open
     void pack(); // rewrites the file without its deleted rows; needs exclusive use
 
+    // Many new rows in one go, for loaders and imports: each row is begun with newRow() and
+    // filled with setValue() as a posted row would be; commit() writes them all and counts
+    // them in the header once, and every tag takes them in one pass. The table's write lock
+    // is held from the start to the commit, after taking in what other programs wrote. No
+    // cursor sees the rows before the commit, and a batch that is dropped, fails, or dies
+    // with the program leaves the table as it was. Other appends to the table are refused
+    // meanwhile. The cursor stays where it was.
+    //
+    //   DbfTable::BulkAppend load(table);
+    //   for (const Row& row : rows) { load.newRow(); load.setValue(0, row.num); ... }
+    //   load.commit();
+    class BulkAppend
+    {
+    public:
+        explicit BulkAppend(DbfTable& table);
+        ~BulkAppend();
+        Q_DISABLE_COPY_MOVE(BulkAppend)
+
+        void newRow();
+        void setValue(int index, const QVariant& value);
+        void setValue(QStringView name, const QVariant& value);
+        qint64 rowCount() const; // rows begun
+        void commit();
+
+    private:
+        struct Private;
+        std::unique_ptr<Private> d;
+    };
+
     // A new empty table from field definitions (offsets are computed), replacing a file
     // of that name. The driver byte decides the code page of its character data.
     static void create(const QString& folder, const QString& tableName,
@@ -145,8 +184,14 @@ private:
     void placeNowhere();
     void scrolled();
     bool passes(quint32 recno);
+    bool filtering() const { return m_filtered && m_filter; }
     bool inRange(quint32 recno) const;
     DbfTag::Place place() const;
+    DbfTag::Iterator rangeBegin() const;
+    DbfTag::Iterator rangeEnd() const;
+    // The visible rows in order, walked once while a filter is on.
+    const std::vector<quint32>& filteredRows();
+    void writeField(int index, const QVariant& value, char* record) const;
     std::optional<quint32> physicalFrom(qint64 from, int step);
     std::optional<quint32> tagForward(DbfTag::Iterator it, const QByteArray* mustMatch = nullptr);
     std::optional<quint32> tagBackward(DbfTag::Iterator it);
@@ -176,6 +221,18 @@ private:
     std::optional<QByteArray> m_high;
     Filter m_filter;
     bool m_filtered = false;
+    quint64 m_filterChanges = 0;
+    struct FilteredRows
+    {
+        bool valid = false;
+        quint64 generation = 0;
+        quint64 filterChanges = 0;
+        const DbfTag* tag = nullptr;
+        std::optional<QByteArray> low;
+        std::optional<QByteArray> high;
+        std::vector<quint32> rows;
+    } m_filteredRows;
+    bool m_postMovedRows = false;
     bool m_blankAsNull = false;
     Callback m_afterScroll;
     Callback m_afterPost;

@@ -40,6 +40,7 @@ void DbfTag::clear()
 {
     m_order.clear();
     m_keys.clear();
+    m_keys.shrink_to_fit();
     ++m_version;
 }
 
@@ -58,12 +59,17 @@ void DbfTag::insert(quint32 recno, const char* record)
     ++m_version;
 }
 
+void DbfTag::insertStored(std::vector<quint32> recnos)
+{
+    std::sort(recnos.begin(), recnos.end(), Less{this});
+    m_order.insertSorted(recnos);
+    ++m_version;
+}
+
 void DbfTag::remove(quint32 recno)
 {
-    if (contains(recno)) {
-        m_order.erase(recno);
+    if (std::size_t(recno + 1) * m_keyLength <= m_keys.size() && m_order.erase(recno))
         ++m_version;
-    }
 }
 
 void DbfTag::update(quint32 recno, const char* record)
@@ -78,9 +84,9 @@ void DbfTag::update(quint32 recno, const char* record)
     insert(recno, record);
 }
 
-bool DbfTag::contains(quint32 recno) const
+DbfTag::Iterator DbfTag::find(quint32 recno) const
 {
-    return std::size_t(recno + 1) * m_keyLength <= m_keys.size() && m_order.count(recno) > 0;
+    return std::size_t(recno + 1) * m_keyLength <= m_keys.size() ? m_order.find(recno) : m_order.end();
 }
 
 } // namespace vorn

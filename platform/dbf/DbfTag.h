@@ -1,16 +1,18 @@
 #pragma once
 
 #include "platform/dbf/DbfKey.h"
+#include "platform/dbf/DbfTagOrder.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 #include <vector>
 
 namespace vorn {
 
 // One index tag held in memory: the keys of the live records in ascending order, equal
 // keys in record order. Keys sit in one flat buffer indexed by record number; the order
-// is a balanced tree of record numbers, so a write costs O(log n).
+// (DbfTagOrder) finds a key, and a row's position, in O(log n). A tag is built when it is
+// first needed; until then it holds nothing and writes leave it alone.
 class DbfTag
 {
 public:
@@ -21,16 +23,20 @@ public:
     const DbfKeyExpression& expression() const { return m_expression; }
     int keyLength() const { return m_keyLength; }
 
-    // record(recno) gives a whole record; deleted(recno) whether to leave it out.
-    template <class RecordOf>
-    void rebuild(quint32 recordCount, RecordOf&& record);
+    // forEach(visit) calls visit(recno, record) for each of the records in order; deleted
+    // ones are left out.
+    template <class ForEach>
+    void rebuild(quint32 recordCount, ForEach&& forEach);
+    bool isBuilt() const { return m_built; }
     void clear();
 
     void insert(quint32 recno, const char* record);
+    // Many new records at once: their keys first, then one pass puts them in order.
+    void storeKey(quint32 recno, const char* record);
+    void insertStored(std::vector<quint32> recnos);
     void remove(quint32 recno);
     // After a record changed: moves it only when its key changed.
     void update(quint32 recno, const char* record);
-    bool contains(quint32 recno) const;
 
     const char* keyOf(quint32 recno) const { return m_keys.data() + std::size_t(recno) * m_keyLength; }
     // A tag deleted from its table is no longer kept up to date.
@@ -55,42 +61,43 @@ public:
         bool operator()(quint32 a, const Place& p) const;
         bool operator()(const Place& p, quint32 a) const;
     };
-    using Order = std::set<quint32, Less>;
-    using Iterator = Order::const_iterator;
+    using Order = DbfTagOrder<Less>;
+    using Iterator = Order::Iterator;
 
     const Order& order() const { return m_order; }
+    // The place of a record in the order, end() when it is not there.
+    Iterator find(quint32 recno) const;
+    bool contains(quint32 recno) const { return find(recno) != m_order.end(); }
     // <0, 0, >0 as the record's key sorts before, within or after keys that begin with p.
     int comparePrefix(quint32 recno, const Prefix& p) const;
 
 private:
-    void storeKey(quint32 recno, const char* record);
-
     QString m_name;
     DbfKeyExpression m_expression;
     int m_keyLength;
     std::vector<char> m_keys;
     Order m_order;
     quint64 m_version = 0;
+    bool m_built = false;
     bool m_detached = false;
 };
 
-template <class RecordOf>
-void DbfTag::rebuild(quint32 recordCount, RecordOf&& record)
+template <class ForEach>
+void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
 {
     clear();
     m_keys.assign(std::size_t(recordCount + 1) * m_keyLength, ' ');
     std::vector<quint32> live;
     live.reserve(recordCount);
-    for (quint32 recno = 1; recno <= recordCount; ++recno) {
-        const char* r = record(recno);
-        if (r == nullptr)
-            continue;
-        storeKey(recno, r);
+    forEach([&](quint32 recno, const char* record) {
+        if (record[0] == '*')
+            return;
+        m_expression.build(record, m_keys.data() + std::size_t(recno) * m_keyLength);
         live.push_back(recno);
-    }
-    const Less less{this};
-    std::sort(live.begin(), live.end(), less);
-    m_order = Order(live.begin(), live.end(), less); // linear on sorted input
+    });
+    std::sort(live.begin(), live.end(), Less{this});
+    m_order.assign(live);
+    m_built = true;
     ++m_version;
 }
 

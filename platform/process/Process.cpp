@@ -33,10 +33,10 @@ QUrl toUrl(const QString& pathOrUrl)
 
 } // namespace
 
-int runAndWait(const QString& program, const QStringList& arguments, const QString& workingDir)
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& workingDir)
 {
     if (waiting)
-        return -1;
+        return {false, -1, QStringLiteral("Другая программа еще выполняется")};
     const WaitingFlag flag;
 
     QProcess process;
@@ -49,7 +49,7 @@ int runAndWait(const QString& program, const QStringList& arguments, const QStri
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     process.start();
     if (!process.waitForStarted(-1))
-        return -1;
+        return {false, -1, process.errorString()};
     process.closeWriteChannel(); // a program that asks for input gets none and goes on
     if (process.state() != QProcess::NotRunning)
         loop.exec();
@@ -58,9 +58,14 @@ int runAndWait(const QString& program, const QStringList& arguments, const QStri
         // The application is quitting: every event loop was told to end.
         process.kill();
         process.waitForFinished();
-        return -1;
+        return {true, -1, {}};
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {true, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, {}};
+}
+
+int runAndWait(const QString& program, const QStringList& arguments, const QString& workingDir)
+{
+    return runProgram(program, arguments, workingDir).exitCode;
 }
 
 bool isWaitingForProcess()

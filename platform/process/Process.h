@@ -5,13 +5,25 @@
 
 namespace vorn {
 
+// How a program run by runProgram went.
+struct ProgramRun {
+    // False when the program could not be started (missing, not executable, not a program
+    // of this system), and at once while another run is still waited for.
+    bool started = false;
+    // The exit code; -1 when it did not start, crashed, or the application quit meanwhile
+    // (the program is then killed).
+    int exitCode = -1;
+    // Why it did not start, as the system tells it.
+    QString error;
+};
+
 // Starts the program with the arguments as they are (no shell sees them) in the working
 // folder (empty: the program's own current folder) and waits for its end while the event
-// loop keeps running, so windows repaint and timers fire. Its output goes to ours.
-//
-// Returns the exit code, or -1 when the program cannot be started, when it crashed, when the
-// application quits meanwhile (the program is then killed), and at once, without starting
-// anything, while another call is still waiting: only one program runs at a time.
+// loop keeps running, so windows repaint and timers fire. Its output goes to ours. Only one
+// program runs at a time.
+ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& workingDir);
+
+// runProgram's exit code.
 int runAndWait(const QString& program, const QStringList& arguments, const QString& workingDir);
 
 // True while runAndWait waits; windows use it to ignore a second request.

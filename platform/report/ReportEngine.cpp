@@ -4,8 +4,11 @@
 #include "platform/report/Expression.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/UserDataset.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Dates.h"
 
+#include <QPointer>
+#include <map>
 #include <memory>
 
 namespace vorn {
@@ -108,6 +111,161 @@ private:
     mutable std::vector<Found> m_found;
 };
 
+// The cursors of the bound datasets as the user left them: their views are held while the
+// report walks them, and each is put back afterwards, masters before their details (moving a
+// master may range its details through the caller's links).
+class KeptCursors {
+public:
+    explicit KeptCursors(const std::vector<Dataset*>& datasets)
+    {
+        for (Dataset* ds : datasets) {
+            const bool open = ds->isOpen();
+            m_kept.push_back({ds, open && !(ds->eof() && ds->bof()), open && ds->eof(), open ? ds->bookmark() : 0});
+            ds->holdViews();
+        }
+    }
+    ~KeptCursors()
+    {
+        for (const Kept& kept : m_kept)
+            restore(kept);
+        for (const Kept& kept : m_kept) {
+            if (kept.dataset)
+                kept.dataset->releaseViews();
+        }
+    }
+    KeptCursors(const KeptCursors&) = delete;
+    KeptCursors& operator=(const KeptCursors&) = delete;
+
+private:
+    struct Kept {
+        QPointer<Dataset> dataset;
+        bool onRow = false;
+        bool atEnd = false;
+        Dataset::Bookmark mark = 0;
+    };
+
+    static void restore(const Kept& kept) noexcept
+    {
+        Dataset* ds = kept.dataset;
+        if (!ds || !kept.onRow || !ds->isOpen() || (!ds->eof() && ds->bookmark() == kept.mark && !kept.atEnd))
+            return;
+        try {
+            if (ds->gotoBookmark(kept.mark) && kept.atEnd)
+                ds->next(); // past the last row, where the user had walked it
+        } catch (const std::exception&) {
+            // The row is gone or unreadable: the cursor stays where the report left it.
+        }
+    }
+
+    std::vector<Kept> m_kept;
+};
+
+// The rows of a linked detail dataset by the values of its link fields, gathered in one walk,
+// so that each master row finds its details at once. A bucket holds every row whose values
+// equal a key under compareValues (and perhaps a few more: the caller checks each); a key of
+// another kind than a field's values (a text against numbers) or a field of mixed kinds
+// cannot be looked up, and its rows are then found by walking.
+class DetailIndex {
+public:
+    DetailIndex(Dataset& detail, const QStringList& fields)
+        : m_detail(&detail)
+    {
+        for (const QString& name : fields)
+            m_fields.push_back(detail.fieldIndex(name));
+        m_kinds.assign(m_fields.size(), Kind::Null);
+        m_stale = QObject::connect(&detail, &Dataset::rowsChanged, &detail, [this] { m_isStale = true; });
+        for (detail.first(); !detail.eof(); detail.next()) {
+            QVariantList values;
+            for (std::size_t i = 0; i < m_fields.size(); ++i) {
+                const QVariant value = m_fields[i] < 0 ? QVariant() : detail.value(m_fields[i]);
+                const Kind kind = kindOf(value);
+                if (kind != Kind::Null)
+                    m_kinds[i] = m_kinds[i] == Kind::Null || m_kinds[i] == kind ? kind : Kind::Mixed;
+                values << value;
+            }
+            m_rows[bucketOf(values)].push_back(detail.bookmark());
+        }
+    }
+    ~DetailIndex() { QObject::disconnect(m_stale); }
+    DetailIndex(const DetailIndex&) = delete;
+    DetailIndex& operator=(const DetailIndex&) = delete;
+
+    // The detail rows changed since the walk.
+    bool isStale() const { return m_isStale || !m_detail; }
+
+    // The rows that may hold the key, in the dataset's order; nothing when the index cannot tell.
+    std::optional<std::vector<Dataset::Bookmark>> rowsOf(const QVariantList& key) const
+    {
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            const Kind kind = kindOf(key.value(qsizetype(i)));
+            if (m_kinds[i] == Kind::Mixed || kind == Kind::Other
+                || (kind != Kind::Null && m_kinds[i] != Kind::Null && kind != m_kinds[i]))
+                return std::nullopt;
+        }
+        return m_rows.value(bucketOf(key));
+    }
+
+private:
+    // The kinds compareValues compares alike: a text with a text, a date with a date, a
+    // number (or a logical) with a number.
+    enum class Kind { Null, Text, Date, Number, Other, Mixed };
+
+    static Kind kindOf(const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return Kind::Null;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return Kind::Text;
+        case QMetaType::QDate:
+            return Kind::Date;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return Kind::Number;
+        default:
+            return Kind::Other;
+        }
+    }
+
+    // Equal under compareValues gives equal bytes, for values of one kind.
+    static QByteArray bucketOf(const QVariantList& values)
+    {
+        QByteArray bucket;
+        for (const QVariant& v : values) {
+            QByteArray part;
+            switch (kindOf(v)) {
+            case Kind::Text:
+                part = 't' + encode(v.toString(), Codepage::Cp1251);
+                break;
+            case Kind::Date:
+                part = 'd' + QByteArray::number(v.toDate().toJulianDay());
+                break;
+            case Kind::Number: {
+                const double x = v.toDouble() + 0.0; // -0 equals 0
+                part = 'n' + QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+                break;
+            }
+            default:
+                part = "-";
+                break;
+            }
+            bucket += QByteArray::number(part.size()) + ':' + part;
+        }
+        return bucket;
+    }
+
+    QPointer<Dataset> m_detail;
+    std::vector<int> m_fields;
+    std::vector<Kind> m_kinds;
+    QHash<QByteArray, std::vector<Dataset::Bookmark>> m_rows;
+    QMetaObject::Connection m_stale;
+    bool m_isStale = false;
+};
+
 // A running total of a data band: the sum of an expression over the rows the band printed
 // since it last started.
 struct Total {
@@ -125,8 +283,11 @@ public:
 
     LaidOut run()
     {
-        for (const ReportPage& page : m_report.pages)
-            layoutPage(page);
+        {
+            const KeptCursors kept(boundDatasets());
+            for (const ReportPage& page : m_report.pages)
+                layoutPage(page);
+        }
         numberPages();
         return {std::move(m_pages), std::move(m_unknown)};
     }
@@ -267,6 +428,29 @@ private:
         }
     }
 
+    // Every bound dataset, those of the bands first, in the order of their levels.
+    std::vector<Dataset*> boundDatasets() const
+    {
+        std::vector<std::pair<int, Dataset*>> walked;
+        for (const ReportPage& page : m_report.pages) {
+            for (const Band& band : page.bands) {
+                if (Dataset* ds = dataset(band.datasetName); ds && band.level() > 0)
+                    walked.emplace_back(band.level(), ds);
+            }
+        }
+        std::stable_sort(walked.begin(), walked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Dataset*> all;
+        const auto add = [&all](Dataset* ds) {
+            if (ds && std::find(all.begin(), all.end(), ds) == all.end())
+                all.push_back(ds);
+        };
+        for (const auto& [level, ds] : walked)
+            add(ds);
+        for (const QPointer<Dataset>& ds : m_bindings.datasets)
+            add(ds);
+        return all;
+    }
+
     Dataset* dataset(const QString& name) const
     {
         if (m_report.datasetNames && !m_report.datasetNames->contains(name, Qt::CaseInsensitive))
@@ -319,14 +503,34 @@ private:
         } else {
             const QVariantList masterKey = linkKey(node);
             const MasterLink* link = masterKey.isEmpty() ? nullptr : masterLink(band.datasetName);
-            for (ds->first(); !ds->eof(); ds->next()) {
-                if (link && !matches(*ds, link->detailFields, masterKey))
-                    continue;
-                printRow();
+            // The caller's own datasets are walked: they need not go back to a row.
+            const bool indexable = link && !qobject_cast<UserDataset*>(ds);
+            const auto indexed = indexable ? detailIndex(band.datasetName, *ds, link->detailFields).rowsOf(masterKey)
+                                           : std::nullopt;
+            if (indexed) {
+                for (const Dataset::Bookmark mark : *indexed) {
+                    if (ds->gotoBookmark(mark) && matches(*ds, link->detailFields, masterKey))
+                        printRow();
+                }
+            } else {
+                for (ds->first(); !ds->eof(); ds->next()) {
+                    if (link && !matches(*ds, link->detailFields, masterKey))
+                        continue;
+                    printRow();
+                }
             }
         }
         if (printed > 0 && node.footer)
             printBand(*node.footer);
+    }
+
+    // The index of a linked detail, walked once and again only when its rows changed.
+    DetailIndex& detailIndex(const QString& name, Dataset& detail, const QStringList& fields)
+    {
+        std::unique_ptr<DetailIndex>& index = m_indexes[name.toLower()];
+        if (!index || index->isStale())
+            index = std::make_unique<DetailIndex>(detail, fields);
+        return *index;
     }
 
     const MasterLink* masterLink(const QString& detailName) const
@@ -483,6 +687,7 @@ private:
     std::vector<PreparedPage> m_pages;
     mutable QStringList m_unknown;
     std::vector<Total> m_totals;
+    std::map<QString, std::unique_ptr<DetailIndex>> m_indexes;
     double m_y = 0;
     bool m_bodyOnPage = false;
 };

@@ -3,11 +3,13 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfFile.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/dbf/DbfValues.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -55,24 +57,325 @@ QByteArrayView trimmedRight(QByteArrayView bytes)
     return bytes.first(to);
 }
 
-void appendIsoDate(const QDate& date, TableSnapshot& snapshot)
+// One field of a stored record as SQL reads it; a text is written into `text`.
+SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored, Codepage page, QByteArray& text)
 {
-    if (!date.isValid()) {
-        snapshot.addNull();
-        return;
+    switch (type) {
+    case FieldType::String:
+        Utf8Table::of(page).append(trimmedRight(stored), text);
+        return {SqlValue::Kind::Text, 0, 0, text};
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Logical: {
+        const QVariant v = dbfvalue::read(field, stored, page, true);
+        if (v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::Double)
+            return {SqlValue::Kind::Real, 0, v.toDouble(), {}};
+        return {SqlValue::Kind::Integer, v.toLongLong(), 0, {}};
     }
-    char iso[10];
-    const auto put = [&iso](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            iso[at + i] = static_cast<char>('0' + value % 10);
-    };
-    put(0, date.year(), 4);
-    iso[4] = '-';
-    put(5, date.month(), 2);
-    iso[7] = '-';
-    put(8, date.day(), 2);
-    snapshot.addText(QByteArrayView(iso, sizeof iso));
+    case FieldType::Date: {
+        const QDate date = dbfvalue::read(field, stored, page, true).toDate();
+        if (!date.isValid())
+            return {};
+        text.resize(10);
+        const auto put = [&text](int at, int value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                text[at + i] = static_cast<char>('0' + value % 10);
+        };
+        put(0, date.year(), 4);
+        text[4] = '-';
+        put(5, date.month(), 2);
+        text[7] = '-';
+        put(8, date.day(), 2);
+        return {SqlValue::Kind::Text, 0, 0, text};
+    }
+    case FieldType::Memo:
+        break;
+    }
+    return {};
 }
+
+void addTo(TableSnapshot& snapshot, const SqlValue& value)
+{
+    switch (value.kind) {
+    case SqlValue::Kind::Null:
+        snapshot.addNull();
+        break;
+    case SqlValue::Kind::Integer:
+        snapshot.addInteger(value.integer);
+        break;
+    case SqlValue::Kind::Real:
+        snapshot.addReal(value.real);
+        break;
+    case SqlValue::Kind::Text:
+        snapshot.addText(value.text);
+        break;
+    }
+}
+
+// The tag each field has to itself alone (its key expression is the field's name), which
+// live reads look rows up by: character fields and numbers.
+std::vector<QString> tagsOfFields(const DbfFile& file)
+{
+    std::vector<QString> tags(std::size_t(file.fields().size()));
+    for (const auto& tag : file.tags()) {
+        const QString expression = tag->expression().text().trimmed();
+        for (qsizetype i = 0; i < file.fields().size(); ++i) {
+            const DbfField& field = file.fields().at(i);
+            const bool fits = tag->expression().isNumeric() ? field.isNumeric() : field.type == 'C';
+            if (fits && tags[std::size_t(i)].isEmpty() && field.name.compare(expression, Qt::CaseInsensitive) == 0)
+                tags[std::size_t(i)] = tag->name();
+        }
+    }
+    return tags;
+}
+
+// The key bytes of a text as a character tag orders it, trailing blanks cut; nothing when
+// the text has bytes below the blank, which the tags order otherwise than SQL does.
+std::optional<QByteArray> textKey(QByteArrayView utf8, int keyLength)
+{
+    QByteArray bytes = encode(QString::fromUtf8(utf8), Codepage::Cp1251);
+    while (bytes.endsWith(' '))
+        bytes.chop(1);
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return std::nullopt;
+    return bytes.left(keyLength);
+}
+
+// The leading text a LIKE or GLOB pattern fixes, and the lowest and highest bytes it may
+// take: LIKE folds the case of Latin letters.
+std::pair<QByteArray, QByteArray> patternBounds(QByteArrayView pattern, bool like)
+{
+    const QByteArrayView wild = like ? QByteArrayView("%_") : QByteArrayView("*?[");
+    qsizetype fixed = 0;
+    while (fixed < pattern.size() && !wild.contains(pattern[fixed]))
+        ++fixed;
+    QByteArray low = pattern.first(fixed).toByteArray();
+    QByteArray high = low;
+    if (like) {
+        low = low.toUpper();  // Latin letters alone: the rest of UTF-8 is left as it is
+        high = high.toLower();
+    }
+    return {low, high};
+}
+
+// The rows of a large table as a statement reads them: looked up in a tag, or all of them.
+// Records are read straight from the file (a block at a time for all of them), past the
+// table's cache, which they would only crowd. The fields and tags are the source's, which
+// outlives its cursors.
+class DbfLiveRows : public SqlLiveRows {
+public:
+    DbfLiveRows(std::shared_ptr<DbfFile> file, const QList<FieldDef>& fields, const std::vector<QString>& tags)
+        : m_file(std::move(file)), m_fields(fields), m_tags(tags)
+    {
+    }
+
+    void find(const std::vector<SqlConstraint>& constraints) override
+    {
+        guarded([&] {
+            m_rows.clear();
+            m_at = 0;
+            m_all = !lookUp(constraints);
+            m_recno = 0;
+            m_count = m_file->recordCount();
+            m_blockFirst = m_blockCount = 0;
+            if (m_all)
+                step();
+            else
+                load();
+        });
+    }
+
+    bool atEnd() const override { return m_all ? m_recno > m_count : m_at >= m_rows.size(); }
+
+    void next() override
+    {
+        guarded([&] {
+            if (m_all) {
+                step();
+            } else {
+                ++m_at;
+                load();
+            }
+        });
+    }
+
+    qint64 rowid() const override { return m_all ? m_recno : m_rows[m_at]; }
+
+    SqlValue value(int column) override
+    {
+        const DbfField& field = m_file->fields().at(column);
+        return sqlValueOf(field, m_fields.at(column).type, QByteArrayView(m_record + field.offset, field.width),
+                          m_file->codepage(), m_text);
+    }
+
+private:
+    template <class Operation>
+    static auto guarded(Operation&& operation) -> decltype(operation())
+    {
+        try {
+            return operation();
+        } catch (const DbfError& e) {
+            throw datasetErrorOf(e);
+        }
+    }
+
+    // The next live record of a reading of them all.
+    void step()
+    {
+        const quint32 length = m_file->header().recordLength;
+        for (++m_recno; m_recno <= m_count; ++m_recno) {
+            if (m_recno >= m_blockFirst + m_blockCount) {
+                m_blockFirst = m_recno;
+                m_blockCount = qMin<quint32>(quint32(qMax<std::size_t>(1, kBlockBytes / length)), m_count - m_recno + 1);
+                m_block.resize(std::size_t(m_blockCount) * length);
+                m_file->readRecords(m_blockFirst, m_blockCount, m_block.data());
+            }
+            m_record = m_block.data() + std::size_t(m_recno - m_blockFirst) * length;
+            if (m_record[0] != '*')
+                return;
+        }
+    }
+
+    // The record of the current row of a lookup.
+    void load()
+    {
+        if (m_at >= m_rows.size())
+            return;
+        m_block.resize(m_file->header().recordLength);
+        m_file->readRecords(m_rows[m_at], 1, m_block.data());
+        m_record = m_block.data();
+    }
+
+    // Rows of a tag for the constraints it narrows, equality first; false when none does.
+    bool lookUp(const std::vector<SqlConstraint>& constraints)
+    {
+        for (const SqlConstraint& c : constraints) {
+            if (c.op != SqlConstraint::Op::Eq || tagOf(c.column) == nullptr)
+                continue;
+            if (c.value.kind == SqlValue::Kind::Null)
+                return true; // equal to nothing
+            if (const auto bounds = equalityBounds(c))
+                return take(c.column, *bounds);
+        }
+        for (const SqlConstraint& c : constraints) {
+            if (c.op == SqlConstraint::Op::Eq || tagOf(c.column) == nullptr)
+                continue;
+            std::optional<Bounds> bounds = rangeBounds(c);
+            if (!bounds)
+                continue;
+            for (const SqlConstraint& other : constraints) // the other ends of the same field
+                if (&other != &c && other.column == c.column && other.op != SqlConstraint::Op::Eq)
+                    if (const auto more = rangeBounds(other))
+                        bounds = Bounds{std::max(bounds->from, more->from), std::min(bounds->to, more->to)};
+            return take(c.column, *bounds);
+        }
+        return false;
+    }
+
+    // Positions in a tag's order: the rows from..to-1.
+    struct Bounds {
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+
+    DbfTag* tagOf(int column) const
+    {
+        const QString& name = m_tags.at(std::size_t(column));
+        return name.isEmpty() ? nullptr : m_file->tag(name).get();
+    }
+
+    std::optional<Bounds> equalityBounds(const SqlConstraint& c) const
+    {
+        const DbfTag& tag = *tagOf(c.column);
+        const auto& order = tag.order();
+        if (tag.expression().isNumeric()) {
+            if (!c.value.isNumber())
+                return std::nullopt;
+            const QByteArray key = DbfKeyExpression::numberKey(c.value.kind == SqlValue::Kind::Real ? c.value.real
+                                                                                                : double(c.value.integer));
+            return Bounds{order.rank(order.lower_bound(DbfTag::Prefix{key})), order.rank(order.upper_bound(DbfTag::Prefix{key}))};
+        }
+        if (c.value.kind != SqlValue::Kind::Text)
+            return std::nullopt; // a number against text: SQLite also compares it by value
+        QByteArray bytes = encode(QString::fromUtf8(c.value.text), Codepage::Cp1251);
+        while (bytes.endsWith(' '))
+            bytes.chop(1);
+        if (bytes.size() > tag.keyLength())
+            return Bounds{}; // the field cannot hold it
+        // Stored fields are padded with blanks or, by some programs, with zero bytes.
+        const QByteArray low = bytes + QByteArray(tag.keyLength() - bytes.size(), '\0');
+        const QByteArray high = bytes + QByteArray(tag.keyLength() - bytes.size(), ' ');
+        return Bounds{order.rank(order.lower_bound(DbfTag::Prefix{low})), order.rank(order.upper_bound(DbfTag::Prefix{high}))};
+    }
+
+    std::optional<Bounds> rangeBounds(const SqlConstraint& c) const
+    {
+        const DbfTag& tag = *tagOf(c.column);
+        if (tag.expression().isNumeric() || c.value.kind != SqlValue::Kind::Text)
+            return std::nullopt;
+        const auto& order = tag.order();
+        const auto lowFrom = [&](QByteArrayView text) -> std::optional<std::size_t> {
+            const auto key = textKey(text, tag.keyLength());
+            return key ? std::optional(order.rank(order.lower_bound(DbfTag::Prefix{*key}))) : std::nullopt;
+        };
+        const auto highTo = [&](QByteArrayView text) -> std::optional<std::size_t> {
+            const auto key = textKey(text, tag.keyLength());
+            return key ? std::optional(order.rank(order.upper_bound(DbfTag::Prefix{*key}))) : std::nullopt;
+        };
+        std::optional<std::size_t> from = 0;
+        std::optional<std::size_t> to = order.size();
+        switch (c.op) {
+        case SqlConstraint::Op::Gt:
+        case SqlConstraint::Op::Ge:
+            from = lowFrom(c.value.text);
+            break;
+        case SqlConstraint::Op::Lt:
+        case SqlConstraint::Op::Le:
+            to = highTo(c.value.text);
+            break;
+        case SqlConstraint::Op::Like:
+        case SqlConstraint::Op::Glob: {
+            const auto [low, high] = patternBounds(c.value.text, c.op == SqlConstraint::Op::Like);
+            from = lowFrom(low);
+            to = highTo(high);
+            break;
+        }
+        case SqlConstraint::Op::Eq:
+            break;
+        }
+        if (!from || !to)
+            return std::nullopt;
+        return Bounds{*from, *to};
+    }
+
+    bool take(int column, const Bounds& bounds)
+    {
+        const auto& order = tagOf(column)->order();
+        auto it = order.at(bounds.from);
+        for (std::size_t position = bounds.from; position < bounds.to && it != order.end(); ++position, ++it)
+            m_rows.push_back(*it);
+        std::sort(m_rows.begin(), m_rows.end());
+        return true;
+    }
+
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+    std::shared_ptr<DbfFile> m_file;
+    const QList<FieldDef>& m_fields;
+    const std::vector<QString>& m_tags; // by field: the tag of that field alone
+    QByteArray m_text;
+    bool m_all = true;
+    quint32 m_recno = 0;
+    quint32 m_count = 0;
+    std::vector<quint32> m_rows;
+    std::size_t m_at = 0;
+    std::vector<char> m_block; // records read from the file
+    quint32 m_blockFirst = 0;
+    quint32 m_blockCount = 0;
+    const char* m_record = nullptr; // the current row's
+};
 
 // What makes a snapshot current: the shared file state it was read from and its
 // generation, and the file on disk as it was just before (another program may write to it).
@@ -108,7 +411,8 @@ void dropClosedFiles()
 
 class DbfSource : public SqlTableSource {
 public:
-    DbfSource(const QString& folder, const QString& name)
+    DbfSource(const QString& folder, const QString& name, qint64 snapshotLimit)
+        : m_snapshotLimit(snapshotLimit)
     {
         m_table.open(folder, name);
         m_table.setBlankAsNull(true);
@@ -116,6 +420,7 @@ public:
         m_file = DbfFile::acquire(m_path, false, false);
         for (const DbfField& field : m_table.fields())
             m_fields << fieldDefOf(field);
+        m_tags = tagsOfFields(*m_file);
     }
 
     ~DbfSource() override
@@ -127,6 +432,30 @@ public:
 
     QList<FieldDef> fields() const override { return m_fields; }
     qint64 sizeHint() const override { return m_table.recordCount(); }
+
+    bool readsLive() const override
+    {
+        return qint64(m_file->recordCount()) * m_file->header().recordLength > m_snapshotLimit;
+    }
+
+    std::unique_ptr<SqlLiveRows> liveRows() override
+    {
+        try {
+            follow();
+        } catch (const DbfError& e) {
+            throw datasetErrorOf(e);
+        }
+        return std::make_unique<DbfLiveRows>(m_file, m_fields, m_tags);
+    }
+
+    bool narrows(int column, SqlConstraint::Op op) const override
+    {
+        const QString& name = m_tags.at(std::size_t(column));
+        if (name.isEmpty())
+            return false;
+        // Only a character tag orders as SQL compares texts.
+        return op == SqlConstraint::Op::Eq || m_fields.at(column).type == FieldType::String;
+    }
 
     std::shared_ptr<const TableSnapshot> snapshot() override
     {
@@ -141,6 +470,21 @@ public:
     }
 
 private:
+    // Before a live read: the file state takes in what was written since the last statement.
+    // A change that this process did not make and the header does not tell of (a program
+    // other than the engine rewrote rows) builds the tags again.
+    void follow()
+    {
+        dropClosedFiles();
+        const DbfDiskStamp onDisk = m_file->diskStamp();
+        CacheEntry& entry = cache()[m_path];
+        const bool seen = entry.stamp.file.lock() == m_file;
+        if (!seen || entry.stamp.disk != onDisk)
+            m_file->reload(seen && entry.stamp.generation == m_file->generation());
+        entry.stamp = Stamp{m_file, m_file->generation(), onDisk};
+        entry.snapshot.reset(); // a table read where it lies keeps no copy
+    }
+
     std::shared_ptr<const TableSnapshot> current()
     {
         dropClosedFiles();
@@ -161,37 +505,11 @@ private:
     {
         auto snapshot = std::make_shared<TableSnapshot>(m_fields);
         snapshot->reserve(m_table.recordCount());
-        const Utf8Table& utf8 = Utf8Table::of(codepageOfDriver(m_table.languageDriver()));
-        const QList<DbfField>& fields = m_table.fields();
-        QByteArray text;
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
+        DbfLiveRows rows(m_file, m_fields, m_tags);
+        for (rows.find({}); !rows.atEnd(); rows.next()) {
             snapshot->beginRow();
-            for (int i = 0; i < fields.size(); ++i) {
-                switch (m_fields[i].type) {
-                case FieldType::String:
-                    utf8.append(trimmedRight(m_table.rawValue(i)), text);
-                    snapshot->addText(text);
-                    break;
-                case FieldType::Integer:
-                case FieldType::Float:
-                case FieldType::Logical: {
-                    const QVariant v = m_table.value(i);
-                    if (v.isNull())
-                        snapshot->addNull();
-                    else if (v.typeId() == QMetaType::Double)
-                        snapshot->addReal(v.toDouble());
-                    else
-                        snapshot->addInteger(v.toLongLong());
-                    break;
-                }
-                case FieldType::Date:
-                    appendIsoDate(m_table.value(i).toDate(), *snapshot);
-                    break;
-                case FieldType::Memo:
-                    snapshot->addNull();
-                    break;
-                }
-            }
+            for (int i = 0; i < m_fields.size(); ++i)
+                addTo(*snapshot, rows.value(i));
         }
         return snapshot;
     }
@@ -200,12 +518,15 @@ private:
     QString m_path;
     std::shared_ptr<DbfFile> m_file;
     QList<FieldDef> m_fields;
+    std::vector<QString> m_tags; // by field: the tag of that field alone
+    qint64 m_snapshotLimit;
 };
 
 } // namespace
 
-DbfCatalog::DbfCatalog(QString folder)
+DbfCatalog::DbfCatalog(QString folder, qint64 snapshotLimit)
     : m_folder(std::move(folder))
+    , m_snapshotLimit(snapshotLimit)
 {
 }
 
@@ -215,7 +536,7 @@ std::unique_ptr<SqlTableSource> DbfCatalog::open(const QString& name)
     if (name.contains(u'/') || name.contains(u'\\') || DbfTable::findFile(m_folder, name).isEmpty())
         return nullptr;
     try {
-        return std::make_unique<DbfSource>(m_folder, name);
+        return std::make_unique<DbfSource>(m_folder, name, m_snapshotLimit);
     } catch (const DbfError& e) {
         throw datasetErrorOf(e);
     }

@@ -9,16 +9,23 @@ namespace vorn {
 // The dBase tables of a folder for SQL: a table name is a file name without ".dbf", found
 // without regard to case. A table is read through the table engine, so statements
 // see the rows other cursors of the program have posted; a snapshot is shared by every
-// statement of the process until the table changes.
+// statement of the process until the table changes. A table whose records take more than
+// snapshotLimit bytes (the address classifier's streets) is read where it lies instead:
+// a comparison with a field that a tag is built on alone (equality, a range, a LIKE or GLOB
+// prefix) is answered from the tag, anything else by reading the records in turn, so the
+// memory a statement takes does not grow with the table.
 class DbfCatalog : public SqlTableCatalog {
 public:
-    explicit DbfCatalog(QString folder);
+    static constexpr qint64 kSnapshotLimit = 16 * 1024 * 1024;
+
+    explicit DbfCatalog(QString folder, qint64 snapshotLimit = kSnapshotLimit);
 
     std::unique_ptr<SqlTableSource> open(const QString& name) override;
     QString location() const override;
 
 private:
     QString m_folder;
+    qint64 m_snapshotLimit;
 };
 
 } // namespace vorn

@@ -3,11 +3,10 @@
 #include "platform/sql/AnsiCollation.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <sqlite3.h>
-
-#include <optional>
 
 namespace vorn {
 
@@ -26,15 +25,44 @@ struct Table : sqlite3_vtab {
     SqlTableModule::Context* context = nullptr;
 };
 
+void setError(sqlite3_vtab* table, const QString& message)
+{
+    sqlite3_free(table->zErrMsg);
+    table->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+}
+
+// A cursor reads the table's snapshot, or, for a table too large to hold, its live rows.
 struct Cursor : sqlite3_vtab_cursor {
+    Table* table = nullptr;
     std::shared_ptr<const TableSnapshot> snapshot;
+    std::unique_ptr<SqlLiveRows> live;
     const std::vector<int>* rows = nullptr; // the rows of an equality lookup; all when null
     std::vector<int> mergedRows;            // where a lookup gathers rows found two ways
     size_t position = 0;
     size_t count = 0;
+    // A cursor runs one plan, filtered again and again in a join: read once.
+    std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
+    std::vector<SqlConstraint> constraints;
 
     int row() const { return rows ? (*rows)[position] : static_cast<int>(position); }
 };
+
+// Runs a step of a live read; a failure becomes the statement's error, never an exception
+// through SQLite's frames.
+template <class Step>
+int guardedStep(Cursor* cursor, Step&& step)
+{
+    try {
+        step();
+        return SQLITE_OK;
+    } catch (const DatasetError& e) {
+        cursor->table->context->failure = e;
+        setError(cursor->table, e.message());
+    } catch (const std::exception& e) {
+        setError(cursor->table, QString::fromLocal8Bit(e.what()));
+    }
+    return SQLITE_ERROR;
+}
 
 QString quotedName(const QString& name)
 {
@@ -51,12 +79,6 @@ QString schemaOf(const QList<FieldDef>& fields)
         columns << column;
     }
     return QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(u", "));
-}
-
-void setError(sqlite3_vtab* table, const QString& message)
-{
-    sqlite3_free(table->zErrMsg);
-    table->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
 }
 
 // A name SQL cannot tell from an earlier one (it ignores the case of Latin letters).
@@ -116,33 +138,91 @@ int disconnect(sqlite3_vtab* table)
 }
 
 // The lookups take texts as equal when ANSI does (which BINARY and RTRIM never contradict);
-// a comparison folding case would find rows they miss.
-bool lookupAgreesWith(const char* collation)
+// a comparison folding case would find rows they miss. Order is the ANSI order alone.
+bool lookupAgreesWith(SqlConstraint::Op op, const char* collation)
 {
-    return collation == nullptr || sqlite3_stricmp(collation, kAnsiCollation) == 0
-        || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "RTRIM") == 0;
+    const bool ansi = collation == nullptr || sqlite3_stricmp(collation, kAnsiCollation) == 0;
+    switch (op) {
+    case SqlConstraint::Op::Eq:
+        return ansi || sqlite3_stricmp(collation, "BINARY") == 0 || sqlite3_stricmp(collation, "RTRIM") == 0;
+    case SqlConstraint::Op::Like:
+    case SqlConstraint::Op::Glob:
+        return true; // they compare by their own rules
+    default:
+        return ansi;
+    }
 }
 
+std::optional<SqlConstraint::Op> opOf(unsigned char op)
+{
+    switch (op) {
+    case SQLITE_INDEX_CONSTRAINT_EQ:
+        return SqlConstraint::Op::Eq;
+    case SQLITE_INDEX_CONSTRAINT_GT:
+        return SqlConstraint::Op::Gt;
+    case SQLITE_INDEX_CONSTRAINT_GE:
+        return SqlConstraint::Op::Ge;
+    case SQLITE_INDEX_CONSTRAINT_LT:
+        return SqlConstraint::Op::Lt;
+    case SQLITE_INDEX_CONSTRAINT_LE:
+        return SqlConstraint::Op::Le;
+    case SQLITE_INDEX_CONSTRAINT_LIKE:
+        return SqlConstraint::Op::Like;
+    case SQLITE_INDEX_CONSTRAINT_GLOB:
+        return SqlConstraint::Op::Glob;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A plan names the constraints it takes, in the order of their values: "column:op;" each.
+QByteArray planOf(const std::vector<std::pair<int, SqlConstraint::Op>>& taken)
+{
+    QByteArray plan;
+    for (const auto& [column, op] : taken)
+        plan += QByteArray::number(column) + ':' + QByteArray::number(static_cast<int>(op)) + ';';
+    return plan;
+}
+
+std::vector<std::pair<int, SqlConstraint::Op>> takenOf(const char* plan)
+{
+    std::vector<std::pair<int, SqlConstraint::Op>> taken;
+    for (const QByteArray& part : QByteArray(plan ? plan : "").split(';')) {
+        const qsizetype colon = part.indexOf(':');
+        if (colon > 0)
+            taken.emplace_back(part.left(colon).toInt(), static_cast<SqlConstraint::Op>(part.mid(colon + 1).toInt()));
+    }
+    return taken;
+}
+
+// A snapshot answers one equality on any column from its lookups; live rows answer what their
+// tags narrow. Whatever is taken, the rows found may be a few too many: SQLite checks them again.
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     const auto* table = static_cast<Table*>(vtab);
     const double rows = std::max<double>(1, static_cast<double>(table->source->sizeHint()));
+    const bool live = table->source->readsLive();
+    std::vector<std::pair<int, SqlConstraint::Op>> taken;
+    bool equality = false;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& constraint = info->aConstraint[i];
-        if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0
-            || !lookupAgreesWith(sqlite3_vtab_collation(info, i)))
+        const std::optional<SqlConstraint::Op> op = opOf(constraint.op);
+        if (!constraint.usable || !op || constraint.iColumn < 0 || !lookupAgreesWith(*op, sqlite3_vtab_collation(info, i)))
             continue;
-        // The lookup may return a few rows SQL would not take, so SQLite checks them again.
-        info->aConstraintUsage[i].argvIndex = 1;
+        const bool serves = live ? table->source->narrows(constraint.iColumn, *op) : *op == SqlConstraint::Op::Eq && !equality;
+        if (!serves)
+            continue;
+        taken.emplace_back(constraint.iColumn, *op);
+        equality = equality || *op == SqlConstraint::Op::Eq;
+        info->aConstraintUsage[i].argvIndex = static_cast<int>(taken.size());
         info->aConstraintUsage[i].omit = 0;
-        info->idxNum = constraint.iColumn + 1;
-        info->estimatedCost = 10;
-        info->estimatedRows = 10;
-        return SQLITE_OK;
     }
-    info->idxNum = 0;
-    info->estimatedCost = rows;
-    info->estimatedRows = static_cast<sqlite3_int64>(rows);
+    info->idxNum = static_cast<int>(taken.size());
+    info->idxStr = taken.empty() ? nullptr : sqlite3_mprintf("%s", planOf(taken).constData());
+    info->needToFreeIdxStr = 1;
+    const double found = equality ? 10 : taken.empty() ? rows : std::max(1.0, rows / 20);
+    info->estimatedCost = found;
+    info->estimatedRows = static_cast<sqlite3_int64>(found);
     return SQLITE_OK;
 }
 
@@ -151,8 +231,13 @@ int open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
     auto* table = static_cast<Table*>(vtab);
     try {
         auto cursor = std::make_unique<Cursor>();
-        cursor->snapshot = table->source->snapshot();
-        table->context->pinned.push_back(cursor->snapshot);
+        cursor->table = table;
+        if (table->source->readsLive()) {
+            cursor->live = table->source->liveRows();
+        } else {
+            cursor->snapshot = table->source->snapshot();
+            table->context->pinned.push_back(cursor->snapshot);
+        }
         *result = cursor.release();
         return SQLITE_OK;
     } catch (const DatasetError& e) {
@@ -189,49 +274,64 @@ SqlValue valueOf(sqlite3_value* value)
 
 using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
 
-int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv)
+int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
+    if (!cursor->taken)
+        cursor->taken = takenOf(plan);
+    const auto& taken = *cursor->taken;
+    std::vector<SqlConstraint>& constraints = cursor->constraints;
+    constraints.clear();
+    for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i)
+        constraints.push_back({taken[i].first, taken[i].second, valueOf(argv[i])});
+    if (cursor->live)
+        return guardedStep(cursor, [&] { cursor->live->find(constraints); });
+
     cursor->position = 0;
-    if (idxNum > 0 && argc == 1) {
-        const int column = idxNum - 1;
-        SqlValue key = valueOf(argv[0]);
-        // Against a text field a number may be compared as text: as SQLite itself writes it.
-        ValueCopy number(nullptr, sqlite3_value_free);
-        if (key.isNumber() && cursor->snapshot->comparesAsText(column)) {
-            number.reset(sqlite3_value_dup(argv[0]));
-            if (!number)
-                return SQLITE_NOMEM;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(number.get()));
-            if (!text)
-                return SQLITE_NOMEM;
-            key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
-        }
-        cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
-        cursor->count = cursor->rows->size();
-    } else {
+    const auto equality = std::find_if(constraints.begin(), constraints.end(),
+                                       [](const SqlConstraint& c) { return c.op == SqlConstraint::Op::Eq; });
+    if (equality == constraints.end()) {
         cursor->rows = nullptr;
         cursor->count = static_cast<size_t>(cursor->snapshot->rowCount());
+        return SQLITE_OK;
     }
+    const int column = equality->column;
+    SqlValue key = equality->value;
+    // Against a text field a number may be compared as text: as SQLite itself writes it.
+    ValueCopy number(nullptr, sqlite3_value_free);
+    if (key.isNumber() && cursor->snapshot->comparesAsText(column)) {
+        number.reset(sqlite3_value_dup(argv[equality - constraints.begin()]));
+        if (!number)
+            return SQLITE_NOMEM;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(number.get()));
+        if (!text)
+            return SQLITE_NOMEM;
+        key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
+    }
+    cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
+    cursor->count = cursor->rows->size();
     return SQLITE_OK;
 }
 
-int next(sqlite3_vtab_cursor* cursor)
+int next(sqlite3_vtab_cursor* base)
 {
-    ++static_cast<Cursor*>(cursor)->position;
+    auto* cursor = static_cast<Cursor*>(base);
+    if (cursor->live)
+        return guardedStep(cursor, [&] { cursor->live->next(); });
+    ++cursor->position;
     return SQLITE_OK;
 }
 
 int eof(sqlite3_vtab_cursor* base)
 {
     const auto* cursor = static_cast<Cursor*>(base);
+    if (cursor->live)
+        return cursor->live->atEnd();
     return cursor->position >= cursor->count;
 }
 
-int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
+void setResult(sqlite3_context* context, const SqlValue& value, sqlite3_destructor_type text)
 {
-    const auto* cursor = static_cast<Cursor*>(base);
-    const SqlValue value = cursor->snapshot->value(cursor->row(), index);
     switch (value.kind) {
     case SqlValue::Kind::Integer:
         sqlite3_result_int64(context, value.integer);
@@ -240,20 +340,29 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
         sqlite3_result_double(context, value.real);
         break;
     case SqlValue::Kind::Text:
-        // The snapshot stays pinned until the statement is finished.
-        sqlite3_result_text(context, value.text.isEmpty() ? "" : value.text.data(),
-                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+        sqlite3_result_text(context, value.text.isEmpty() ? "" : value.text.data(), static_cast<int>(value.text.size()), text);
         break;
     case SqlValue::Kind::Null:
         sqlite3_result_null(context);
         break;
     }
-    return SQLITE_OK;
+}
+
+int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
+{
+    auto* cursor = static_cast<Cursor*>(base);
+    if (!cursor->live) {
+        // The snapshot stays pinned until the statement is finished.
+        setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
+        return SQLITE_OK;
+    }
+    return guardedStep(cursor, [&] { setResult(context, cursor->live->value(index), SQLITE_TRANSIENT); });
 }
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* result)
 {
-    *result = static_cast<const Cursor*>(base)->row() + 1;
+    const auto* cursor = static_cast<const Cursor*>(base);
+    *result = cursor->live ? cursor->live->rowid() : cursor->row() + 1;
     return SQLITE_OK;
 }
 

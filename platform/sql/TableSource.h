@@ -7,6 +7,30 @@
 
 namespace vorn {
 
+// A comparison SQLite asks a table to help with: column op value.
+struct SqlConstraint {
+    enum class Op { Eq, Gt, Ge, Lt, Le, Like, Glob };
+    int column = 0;
+    Op op = Op::Eq;
+    SqlValue value;
+};
+
+// The rows of a table as one statement reads them where they lie, for a table too large
+// to hold in a snapshot.
+class SqlLiveRows {
+public:
+    virtual ~SqlLiveRows() = default;
+
+    // Goes to the first of the rows that may meet every constraint: all that do, in row
+    // order, and perhaps some that do not (SQLite checks each again). Throws DatasetError.
+    virtual void find(const std::vector<SqlConstraint>& constraints) = 0;
+    virtual bool atEnd() const = 0;
+    virtual void next() = 0;
+    virtual qint64 rowid() const = 0;
+    // A value of the current row; its text stays valid until the next call. Throws DatasetError.
+    virtual SqlValue value(int column) = 0;
+};
+
 // A table that SQL statements read.
 class SqlTableSource {
 public:
@@ -18,6 +42,13 @@ public:
     virtual std::shared_ptr<const TableSnapshot> snapshot() = 0;
     // About how many rows the table has, for choosing a plan.
     virtual qint64 sizeHint() const = 0;
+
+    // Whether statements read the table where it lies (liveRows) rather than a snapshot.
+    virtual bool readsLive() const { return false; }
+    // The rows as they are now, for one statement. Throws DatasetError.
+    virtual std::unique_ptr<SqlLiveRows> liveRows() { return nullptr; }
+    // Whether the live rows find the rows of this comparison without reading them all.
+    virtual bool narrows(int /*column*/, SqlConstraint::Op /*op*/) const { return false; }
 };
 
 // The tables of one folder, named without regard to case.

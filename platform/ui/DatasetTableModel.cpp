@@ -56,8 +56,15 @@ void DatasetTableModel::setDataset(Dataset* dataset)
             connect(dataset, &Dataset::afterPost, this, &DatasetTableModel::refreshCurrentRow),
             connect(dataset, &Dataset::valueChanged, this, &DatasetTableModel::refreshCurrentRow),
             connect(dataset, &Dataset::afterScroll, this, [this] {
-                if (m_frozen == 0)
+                if (following())
                     emit currentRowChanged(currentRow());
+            }),
+            connect(dataset, &Dataset::viewsReleased, this, [this] {
+                if (m_frozen > 0)
+                    return;
+                if (m_dirty)
+                    reload();
+                emit currentRowChanged(currentRow());
             }),
         };
     }
@@ -132,16 +139,21 @@ void DatasetTableModel::thaw()
 
 void DatasetTableModel::sync()
 {
-    if (m_dirty && m_frozen == 0) {
+    if (m_dirty && following()) {
         reload();
         emit currentRowChanged(currentRow());
     }
 }
 
+bool DatasetTableModel::following() const
+{
+    return m_frozen == 0 && !(m_dataset && m_dataset->viewsHeld());
+}
+
 void DatasetTableModel::scheduleReload()
 {
     m_dirty = true;
-    if (m_reloadQueued || m_frozen > 0)
+    if (m_reloadQueued || !following())
         return;
     m_reloadQueued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -152,8 +164,9 @@ void DatasetTableModel::scheduleReload()
 
 void DatasetTableModel::reload()
 {
-    // The cursor cannot leave a row being edited; the walk waits for the post.
-    if (m_dataset && m_dataset->isOpen() && m_dataset->state() != Dataset::State::Browse) {
+    // The cursor cannot leave a row being edited, nor be taken from one who holds the
+    // views: the walk waits for the post or the release.
+    if (m_dataset && m_dataset->isOpen() && (m_dataset->state() != Dataset::State::Browse || m_dataset->viewsHeld())) {
         m_dirty = true;
         return;
     }
@@ -203,8 +216,12 @@ DatasetTableModel::Row DatasetTableModel::readRow() const
 
 void DatasetTableModel::refreshCurrentRow()
 {
-    if (m_frozen > 0 || !m_dataset)
+    if (!m_dataset)
         return;
+    if (!following()) {
+        m_dirty = m_dirty || m_dataset->viewsHeld();
+        return;
+    }
     if (m_dirty) {
         if (m_dataset->state() == Dataset::State::Browse)
             scheduleReload();

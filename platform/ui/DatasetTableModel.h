@@ -38,7 +38,9 @@ using RowColour = std::function<QColor(const Dataset&)>;
 
 // A table model over a dataset. The dataset is a cursor, so the model keeps a copy of the
 // shown values: it walks the rows (with the dataset's signals held back and the cursor put
-// back) whenever rows change, coalescing bursts of changes into one walk.
+// back) whenever rows come, go or move, coalescing bursts of changes into one walk; a row
+// written in place is read again alone. While the dataset's views are held it neither
+// follows the cursor nor walks, and catches up on the release.
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -80,6 +82,7 @@ private:
         QColor colour;
     };
 
+    bool following() const;
     void reload();
     void forgetRows();
     void scheduleReload();

@@ -81,6 +81,17 @@ W* childWindow(QWidget* parent = nullptr)
     return window;
 }
 
+// A new instance of W inside parent, also while another one is open; it becomes the open
+// instance. For windows that may lie over each other, such as viewers opened one after another.
+template <class W>
+W* newWindow(QWidget* parent)
+{
+    static_assert(std::is_base_of_v<WorkingWindow, W>);
+    auto* window = new W(detail::hostParent(parent));
+    detail::setInstance(typeid(W), window);
+    return window;
+}
+
 // Every open working window, in no particular order.
 QList<WorkingWindow*> openWorkingWindows();
 

@@ -1,5 +1,6 @@
 #include "shell/main/MainMenu.h"
 
+#include "export2010/XML_edit.h"
 #include "persons/Anket.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -102,6 +103,15 @@ void showBlankAdv9(TfVorn_main& main)
     report.setShowThumbnails(true);
     report.prepare();
     showPreview(report, &main);
+}
+
+// The XML window from the menu: with the file that the command line names, unless its first
+// parameter is the program's own switch.
+void openXmlFromMenu(TfXML_edit& window, const TfVorn_main& main)
+{
+    window.FromMenu = 1;
+    if (!main.KladrMode)
+        window.loadCommandLineFile(main.arguments().value(0));
 }
 
 // The menu, top level from left to right. The comment names the window a command opens
@@ -244,7 +254,8 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"КЛАДР"_s, u"ActKLADR"_s), // TfImport_kladr
             }),
             separator(),
-            command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s), // TfXML_edit
+            command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s,
+                    opens<TfXML_edit>(openXmlFromMenu)),
             separator(),
             command(u"Проверка пачек X&ML"_s, u"Act_Verify_XML"_s), // TfVerify_XML
             separator(),

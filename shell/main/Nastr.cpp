@@ -1,6 +1,6 @@
 #include "shell/main/Nastr.h"
 
-#include "platform/files/Paths.h"
+#include "export2010/Checker.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
@@ -101,10 +101,7 @@ void TfNastr::formShow()
 
 bool TfNastr::isCheckerFolder(const QString& folder)
 {
-    const auto holds = [&folder](const QString& name) { return !vorn::findExisting(folder, name).isEmpty(); };
-    // What the packet check runs: the program, or the library, whose presence CPSNXML.exe marks.
-    return holds(QStringLiteral("CheckXML.exe"))
-        || (holds(QStringLiteral("CPSNXML.exe")) && holds(QStringLiteral("CPSNXML.dll")));
+    return vorn::CheckerFolder(folder).isComplete();
 }
 
 void TfNastr::RzButtonEdit1ButtonClick()

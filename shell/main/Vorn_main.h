@@ -42,6 +42,9 @@ public:
 
     QMenuBar* ActionMainMenuBar1 = nullptr;
 
+    // The command line without the program name.
+    const QStringList& arguments() const { return m_arguments; }
+
     // The start-up road; runs once, at the first activation.
     void FormActivate();
     bool startupDone() const { return m_started; }

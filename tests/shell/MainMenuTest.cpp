@@ -25,6 +25,7 @@
 #include "refbooks/V_let.h"
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
+#include "export2010/XML_edit.h"
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -198,7 +199,7 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s,
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
@@ -262,7 +263,14 @@ protected:
         QDir(folder.path()).mkpath(u"ETALON"_s);
         for (const QString& name : etalon.entryList(QDir::Files))
             QFile::copy(etalon.filePath(name), path(u"ETALON/"_s + name));
-        window = std::make_unique<TfVorn_main>(folder.path(), QStringList());
+        restart({});
+    }
+
+    // The program started anew with the command line.
+    void restart(const QStringList& arguments)
+    {
+        window.reset();
+        window = std::make_unique<TfVorn_main>(folder.path(), arguments);
         window->FormActivate();
         UiHarness::settle();
     }
@@ -379,6 +387,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_m_region"_s, [] { return vorn::openWindow<TfM_region>(); }, u"RzBitBtn1"_s},
         {u"Act_Ras_per"_s, [] { return vorn::openWindow<TfRas_per>(); }, u"RzBitBtn1"_s},
         {u"Act_Kat_pl"_s, [] { return vorn::openWindow<TfKat_pl>(); }, u"RzBitBtn1"_s},
+        {u"Act_XML_edit"_s, [] { return vorn::openWindow<TfXML_edit>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());
@@ -422,6 +431,34 @@ TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
     const TfIndeks* reorganisation = vorn::openWindow<TfIndeks>();
     ASSERT_NE(reorganisation, nullptr);
     EXPECT_EQ(reorganisation->AutoMode, 0);
+}
+
+TEST_F(MainMenu, TheXmlWindowStartsWithTheFileNamedOnTheCommandLine)
+{
+    const QString file = path(u"packet.xml"_s);
+    ASSERT_TRUE(QFile::copy(vorn::test::fixture(u"export2010/packet-golden.xml"_s), file));
+    struct Case {
+        QStringList arguments;
+        QString root;
+    };
+    const Case cases[] = {
+        {{}, u"root"_s},
+        {{file}, u"ФайлПФР"_s},
+        {{u"/kladr"_s}, u"root"_s}, // the program's own switch names no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        restart(c.arguments);
+        action(u"Act_XML_edit"_s)->trigger();
+        UiHarness::settle();
+        TfXML_edit* xml = vorn::openWindow<TfXML_edit>();
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->FromMenu, 1);
+        EXPECT_EQ(xml->XmlDocument.root().name(), c.root);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        xml->RzBitBtn1Click();
+        UiHarness::settle();
+    }
 }
 
 TEST_F(MainMenu, ShellCommandsRunTheirHandlers)

@@ -1,7 +1,10 @@
 #include "DbfFixture.h"
 
+#include "platform/dbf/DbfTagOrder.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
+#include <set>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -247,5 +250,128 @@ TEST_F(DbfIndexTest, DosPageTableSortsLikeAWindowsPageOne)
                   (QVariantList{u"Zorro"_s, u"Ёлкин"_s, u"Абрамов"_s, u"Яковлев"_s, u"абрамов"_s}))
             << int(driver);
         EXPECT_TRUE(table.findKey(u"Ёлкин"_s));
+    }
+}
+
+// The blocks of an order against a plain sorted set, through inserts and erases that split
+// blocks and empty them: every search, position and entry at a position agrees.
+TEST(DbfTagOrder, AgreesWithASortedSetThroughInsertsAndErases)
+{
+    // Keys of record numbers: their value divided by 7, ties broken by the number.
+    struct Less {
+        using is_transparent = void;
+        static std::pair<quint32, quint32> at(quint32 r) { return {r / 7, r}; }
+        bool operator()(quint32 a, quint32 b) const { return at(a) < at(b); }
+        bool operator()(quint32 a, int key) const { return a / 7 < quint32(key); }
+        bool operator()(int key, quint32 a) const { return quint32(key) < a / 7; }
+    };
+    DbfTagOrder<Less> order{Less{}};
+    std::set<quint32, Less> model;
+    QRandomGenerator random(1709);
+    const auto agree = [&](int step) {
+        ASSERT_EQ(order.size(), model.size()) << step;
+        ASSERT_TRUE(std::equal(order.begin(), order.end(), model.begin(), model.end())) << step;
+        for (int probe = 0; probe < 20; ++probe) {
+            const int key = int(random.bounded(3000 / 7 + 2));
+            const auto lower = order.lower_bound(key);
+            const auto upper = order.upper_bound(key);
+            ASSERT_EQ(order.rank(lower), std::size_t(std::distance(model.begin(), model.lower_bound(key)))) << step;
+            ASSERT_EQ(order.rank(upper), std::size_t(std::distance(model.begin(), model.upper_bound(key)))) << step;
+            if (!model.empty()) {
+                const std::size_t position = random.bounded(quint32(model.size()));
+                ASSERT_EQ(*order.at(position), *std::next(model.begin(), std::ptrdiff_t(position))) << step;
+                ASSERT_EQ(order.rank(order.at(position)), position) << step;
+            }
+        }
+        ASSERT_TRUE(order.at(order.size()) == order.end());
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const quint32 recno = random.bounded(1u, 3000u);
+        if (step % 1000 == 500) { // many at once, as a bulk append brings them
+            std::vector<quint32> batch;
+            for (quint32 r = 3000 + quint32(step); r < 3000 + quint32(step) + 700; ++r)
+                batch.push_back(r);
+            std::sort(batch.begin(), batch.end(), Less{});
+            order.insertSorted(batch);
+            model.insert(batch.begin(), batch.end());
+        } else if (random.bounded(3) == 0) {
+            EXPECT_EQ(order.erase(recno), model.erase(recno) == 1);
+        } else if (!model.contains(recno)) {
+            order.insert(recno);
+            model.insert(recno);
+        }
+        if (step % 97 == 0)
+            agree(step);
+    }
+    while (!model.empty()) { // down to nothing, block by block
+        const quint32 recno = *std::next(model.begin(), std::ptrdiff_t(random.bounded(quint32(model.size()))));
+        ASSERT_TRUE(order.erase(recno));
+        model.erase(recno);
+    }
+    agree(-1);
+    EXPECT_TRUE(order.begin() == order.end());
+}
+
+// The count of the rows a cursor visits and the position of each, read without a walk, agree
+// with a walk: in file order and by a tag, within a range, with a filter, with rows deleted
+// and written by another cursor between.
+TEST_F(DbfIndexTest, CountsAndPositionsAgreeWithAWalk)
+{
+    makeForms();
+    DbfTable writer;
+    writer.open(folder(), QStringLiteral("szv6.dbf"));
+    DbfTable table;
+    table.open(folder(), QStringLiteral("szv6.dbf"));
+    QRandomGenerator random(42);
+    const QString p42 = QStringLiteral("42").rightJustified(9);
+
+    struct View { QString tag; bool range; bool filter; };
+    const View views[] = {{{}, false, false}, {{}, false, true}, {u"num_period"_s, false, false},
+                          {u"num_period"_s, true, false}, {u"num_period"_s, true, true}, {u"num_doc"_s, false, true}};
+    for (int round = 0; round < 6; ++round) {
+        // Another cursor writes between: rows come, go and change their keys.
+        for (int i = 0; i < 5; ++i)
+            appendRows(writer, {{100 + round * 10 + i, int(random.bounded(2)) ? 42 : 7, 2010, 1, u"ИСХД"_s, 1.0}});
+        writer.first();
+        writer.next();
+        writer.remove();
+        writer.edit();
+        writer.setValue(u"num", int(random.bounded(2)) ? 42 : 4);
+        writer.post();
+
+        for (const View& view : views) {
+            const std::string name = view.tag.toStdString() + (view.range ? " range" : "") + (view.filter ? " filter" : "");
+            table.setFiltered(false);
+            table.setIndexName(view.tag);
+            if (view.range)
+                table.setRange(p42 + u"0000"_s, p42 + u"9999"_s);
+            table.setFilter([](const DbfTable& t) { return t.value(u"num_doc").toInt() % 3 != 0; });
+            table.setFiltered(view.filter);
+            QList<qint64> walked;
+            for (table.first(); !table.eof(); table.next())
+                walked.append(table.recNo());
+            ASSERT_EQ(table.visibleCount(), walked.size()) << name << " round " << round;
+            for (qsizetype i = 0; i < walked.size(); ++i) {
+                ASSERT_TRUE(table.gotoBookmark(walked[i]));
+                ASSERT_EQ(table.visiblePosition(), i + 1) << name << " round " << round;
+            }
+            // A row the cursor does not visit has no position.
+            table.setFiltered(false);
+            table.cancelRange();
+            table.setIndexName({});
+            table.first();
+            if (view.filter || view.range) {
+                for (; !table.eof() && walked.contains(table.recNo()); table.next()) {}
+                if (!table.eof()) {
+                    const qint64 hidden = table.recNo();
+                    table.setIndexName(view.tag);
+                    if (view.range)
+                        table.setRange(p42 + u"0000"_s, p42 + u"9999"_s);
+                    table.setFiltered(view.filter);
+                    ASSERT_TRUE(table.gotoBookmark(hidden));
+                    EXPECT_EQ(table.visiblePosition(), 0) << name;
+                }
+            }
+        }
     }
 }

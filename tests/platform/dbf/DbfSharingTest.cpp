@@ -1,7 +1,5 @@
 // One table written by several programs at once, and by a program on a full disk.
-#include "DbfFixture.h"
-#include "IndependentReader.h"
-#include "TableWriter.h"
+#include "WriterTableFixture.h"
 #include "platform/dbf/IndexFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,41 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"spisok.dbf"_s;
-
-class DbfSharingTest : public DbfFixture
-{
-protected:
-    void SetUp() override
-    {
-        DbfTable::create(folder(), kTable, {{u"num"_s, 'N', 10, 0}, {u"name"_s, 'C', 20, 0}}, 0xC9);
-    }
-
-    std::unique_ptr<TableWriter> startWriter(const QStringList& command) const
-    {
-        return std::make_unique<TableWriter>(folder(), kTable, command);
-    }
-
-    // The num of every live row, as a program without the engine reads the file.
-    QList<qint64> nums() const
-    {
-        const ForeignTable t = readForeignTable(stdPath(kTable));
-        EXPECT_EQ(t.problem, "");
-        EXPECT_TRUE(t.endMarker);
-        QList<qint64> result;
-        for (const auto& r : t.records)
-            if (!r.deleted)
-                result.append(std::stoll(r.values[0]));
-        return result;
-    }
-};
+using DbfSharingTest = WriterTableFixture;
 
 QSet<qint64> range(qint64 first, qint64 count)
 {
-    QSet<qint64> all;
-    for (qint64 i = 0; i < count; ++i)
-        all.insert(first + i);
-    return all;
+    const QList<qint64> all = WriterTableFixture::numbers(first, count);
+    return {all.begin(), all.end()};
 }
 
 } // namespace

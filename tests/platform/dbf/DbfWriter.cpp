@@ -3,10 +3,17 @@
 //   dbf_writer FOLDER TABLE append N FIRST   appends N rows numbered FIRST, FIRST+1, …
 //                                            named "№<num>"
 //   dbf_writer FOLDER TABLE edit N           rewrites row 1 N times
+//   dbf_writer FOLDER TABLE bulk N FIRST     appends the same rows in one bulk append
+//   dbf_writer FOLDER TABLE bulk-loop N      bulk-appends N rows again and again, without
+//                                            end, each numbered by its place in the table
 //   dbf_writer FOLDER TABLE serve            takes commands from its input, one a line, and
 //                                            answers each with "ok" or the error:
 //                                            "set R V" (num of row R becomes V, its name
-//                                            "№V"), "delete R", "append V"
+//                                            "№V"), "delete R", "append V", "bulk N V" (a
+//                                            bulk append of N rows numbered from V, which
+//                                            answers "pending" with the rows under way (all
+//                                            but the last megabyte in the file) and waits
+//                                            for a line "commit")
 #include "platform/dbf/DbfTable.h"
 
 #include <QCoreApplication>
@@ -25,6 +32,15 @@ void setRow(DbfTable& table, qint64 num)
     table.post();
 }
 
+void bulkRows(DbfTable::BulkAppend& bulk, qint64 count, qint64 first)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        bulk.newRow();
+        bulk.setValue(0, first + i);
+        bulk.setValue(1, QStringLiteral("№%1").arg(first + i));
+    }
+}
+
 void serve(DbfTable& table)
 {
     QTextStream in(stdin);
@@ -41,6 +57,13 @@ void serve(DbfTable& table)
             } else if (words[0] == u"append") {
                 table.append();
                 setRow(table, row);
+            } else if (words[0] == u"bulk") {
+                DbfTable::BulkAppend bulk(table);
+                bulkRows(bulk, row, words.value(2).toLongLong());
+                out << "pending" << Qt::endl;
+                if (in.readLine() != u"commit")
+                    continue;
+                bulk.commit();
             } else {
                 throw DbfError(DbfError::Kind::Misuse, QString(), QStringLiteral("no such row or command: ") + line);
             }
@@ -75,6 +98,16 @@ int main(int argc, char** argv)
                 table.first();
                 table.edit();
                 setRow(table, i);
+            }
+        } else if (command == u"bulk") {
+            DbfTable::BulkAppend bulk(table);
+            bulkRows(bulk, count, args.value(5).toLongLong());
+            bulk.commit();
+        } else if (command == u"bulk-loop") {
+            for (;;) {
+                DbfTable::BulkAppend bulk(table);
+                bulkRows(bulk, count, table.recordCount() + 1);
+                bulk.commit();
             }
         } else if (command == u"serve") {
             serve(table);

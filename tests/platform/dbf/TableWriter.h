@@ -32,6 +32,13 @@ public:
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
 
+    // Kills the writer where it stands, as a crash would.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
     // Waits for the end (a serving writer is told to end first) and checks it ended well.
     void finish()
     {

@@ -28,20 +28,25 @@ TEST(Process, ReturnsTheExitCodeOrMinusOne)
     const QString notExecutable = dir.filePath(QStringLiteral("arj32.exe"));
     QFile(notExecutable).open(QIODevice::WriteOnly);
 
-    struct Case { const char* what; QString program; QStringList args; QString workingDir; int expected; };
+    struct Case { const char* what; QString program; QStringList args; QString workingDir; bool started; int expected; };
     const Case cases[] = {
-        {"exit 3", helper, {QStringLiteral("exit"), QStringLiteral("3")}, QString(), 3},
-        {"exit 0", helper, {QStringLiteral("exit"), QStringLiteral("0")}, dir.path(), 0},
-        {"exit 255", helper, {QStringLiteral("exit"), QStringLiteral("255")}, QString(), 255},
-        {"crash", helper, {QStringLiteral("crash")}, QString(), -1},
-        {"missing program", dir.filePath(QStringLiteral("absent")), {}, QString(), -1},
-        {"not executable", notExecutable, {}, QString(), -1},
+        {"exit 3", helper, {QStringLiteral("exit"), QStringLiteral("3")}, QString(), true, 3},
+        {"exit 0", helper, {QStringLiteral("exit"), QStringLiteral("0")}, dir.path(), true, 0},
+        {"exit 255", helper, {QStringLiteral("exit"), QStringLiteral("255")}, QString(), true, 255},
+        {"crash", helper, {QStringLiteral("crash")}, QString(), true, -1},
+        {"missing program", dir.filePath(QStringLiteral("absent")), {}, QString(), false, -1},
+        {"not executable", notExecutable, {}, QString(), false, -1},
         {"missing working folder", helper, {QStringLiteral("exit"), QStringLiteral("3")},
-         dir.filePath(QStringLiteral("absent")), -1},
-        {"after a failed start", helper, {QStringLiteral("exit"), QStringLiteral("7")}, QString(), 7},
+         dir.filePath(QStringLiteral("absent")), false, -1},
+        {"after a failed start", helper, {QStringLiteral("exit"), QStringLiteral("7")}, QString(), true, 7},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(c.program, c.args, c.workingDir);
+        EXPECT_EQ(run.started, c.started) << c.what;
+        EXPECT_EQ(run.exitCode, c.expected) << c.what;
+        EXPECT_EQ(run.error.isEmpty(), c.started) << c.what;
         EXPECT_EQ(runAndWait(c.program, c.args, c.workingDir), c.expected) << c.what;
+    }
 }
 
 TEST(Process, ArgumentsArriveAsTheyAreWithoutAShell)

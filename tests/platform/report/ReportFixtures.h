@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/DbfDataset.h"
 #include "platform/data/MemDataset.h"
 #include "platform/report/Report.h"
 #include "tests/support/TestSupport.h"
@@ -44,6 +45,33 @@ inline std::unique_ptr<MemDataset> periods(int personCount)
     }
     ds->first();
     return ds;
+}
+
+// The same rows as a dBase table in the folder, opened as a dataset.
+inline std::unique_ptr<DbfDataset> tableOf(MemDataset& rows, const QString& folder, const QString& name)
+{
+    QList<DbfField> fields;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const FieldDef def = rows.fieldDef(i);
+        const char type = def.type == FieldType::String ? 'C' : def.type == FieldType::Date ? 'D' : 'N';
+        fields.append({def.name, type, def.width, def.decimals});
+    }
+    DbfTable::create(folder, name, fields);
+    {
+        DbfTable table;
+        table.open(folder, name);
+        DbfTable::BulkAppend load(table);
+        for (rows.first(); !rows.eof(); rows.next()) {
+            load.newRow();
+            for (int i = 0; i < rows.fieldCount(); ++i)
+                load.setValue(i, rows.value(i));
+        }
+        load.commit();
+    }
+    rows.first();
+    auto table = std::make_unique<DbfDataset>();
+    table->open(folder, name);
+    return table;
 }
 
 inline QString sampleTemplate()

@@ -1,8 +1,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/TemplateReader.h"
 #include "platform/report/UserDataset.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/platform/report/ReportFixtures.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -397,4 +399,127 @@ TEST(Report, MissingTemplateGivesAnEmptyReport)
     EXPECT_FALSE(report.setMemoText(QStringLiteral("memo2"), QStringLiteral("x")));
     EXPECT_EQ(report.prepare(), 0);
     EXPECT_EQ(report.pageCount(), 0);
+}
+
+namespace {
+
+// The persons and their periods in memory, and the same rows as dBase tables.
+struct PersonsInTables {
+    explicit PersonsInTables(int count)
+        : persons(test::persons(count))
+        , periods(test::periods(count))
+        , personsTable(test::tableOf(*persons, folder.path(), QStringLiteral("spisok")))
+        , periodsTable(test::tableOf(*periods, folder.path(), QStringLiteral("periods")))
+    {
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<MemDataset> persons;
+    std::unique_ptr<MemDataset> periods;
+    std::unique_ptr<DbfDataset> personsTable;
+    std::unique_ptr<DbfDataset> periodsTable;
+};
+
+} // namespace
+
+// A detail linked to its master prints the same rows, with the same totals, whether the
+// rows are tables or held in memory.
+TEST(Report, LinkedDetailsOverTablesPrintAsOverRowsInMemory)
+{
+    const PersonsInTables rows(40);
+    const ReportTemplate linked = templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"), QStringLiteral("[frxDBDataset1.\"family\"]"))
+        + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("frxDBDataset2"),
+               QStringLiteral("[frxDBDataset2.\"d_beg\"] [frxDBDataset2.\"summa\"]"))
+        + band(QStringLiteral("TfrxFooter"), 50, {}, QStringLiteral("всего [SUM(<frxDBDataset2.\"summa\">)]"))
+        + band(QStringLiteral("TfrxReportSummary"), 90, {}, QStringLiteral("итого [SUM(1)]")));
+    const auto print = [&](Dataset& master, Dataset& detail) {
+        Report report;
+        report.setDataset(QStringLiteral("frxDBDataset1"), &master);
+        report.setDataset(QStringLiteral("frxDBDataset2"), &detail);
+        report.setMasterLink(QStringLiteral("frxDBDataset2"), {QStringLiteral("num")}, {QStringLiteral("num")});
+        report.setTemplate(linked);
+        report.prepare();
+        return lines(report);
+    };
+    const QStringList fromMemory = print(*rows.persons, *rows.periods);
+    EXPECT_EQ(print(*rows.personsTable, *rows.periodsTable), fromMemory);
+    ASSERT_GE(fromMemory.size(), 4);
+    EXPECT_EQ(fromMemory.mid(0, 4), (QStringList{QStringLiteral("Фамилия1"), QStringLiteral("01.01.2010 1001"),
+                                                 QStringLiteral("всего 1001"), QStringLiteral("Фамилия2")}));
+}
+
+// A master key of another kind than the detail's field is compared as compareValues compares
+// them (a text with a number as texts), and a field of mixed kinds too: as without an index.
+TEST(Report, LinkKeysOfAnotherKindMatchAsTheyCompare)
+{
+    MemDataset docs({{QStringLiteral("npp"), FieldType::String, 4, 0, {}}});
+    docs.setRows({{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("02")}});
+    MemDataset items({{QStringLiteral("npp"), FieldType::Integer, 4, 0, {}},
+                       {QStringLiteral("text"), FieldType::String, 10, 0, {}}});
+    items.setRows({{2, QStringLiteral("b")}, {1, QStringLiteral("a")}, {2, QStringLiteral("c")}});
+    MemDataset mixed({{QStringLiteral("npp"), FieldType::String, 4, 0, {}},
+                      {QStringLiteral("text"), FieldType::String, 10, 0, {}}});
+    mixed.setRows({{QStringLiteral("2"), QStringLiteral("x")}, {2, QStringLiteral("y")}, {1.0, QStringLiteral("z")}});
+
+    for (MemDataset* detail : {&items, &mixed}) {
+        Report report;
+        report.setDataset(QStringLiteral("docs"), &docs);
+        report.setDataset(QStringLiteral("lines"), detail);
+        report.setMasterLink(QStringLiteral("lines"), {QStringLiteral("npp")}, {QStringLiteral("npp")});
+        report.setTemplate(templateOf(
+            band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("docs"), QStringLiteral("doc [docs.\"npp\"]"))
+            + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("lines"), QStringLiteral("line [lines.\"text\"]"))));
+        report.prepare();
+        const QStringList expected = detail == &items
+            ? QStringList{QStringLiteral("doc 1"), QStringLiteral("line a"), QStringLiteral("doc 2"), QStringLiteral("line b"),
+                          QStringLiteral("line c"), QStringLiteral("doc 02")}
+            : QStringList{QStringLiteral("doc 1"), QStringLiteral("line z"), QStringLiteral("doc 2"), QStringLiteral("line x"),
+                          QStringLiteral("line y"), QStringLiteral("doc 02")};
+        EXPECT_EQ(lines(report), expected);
+    }
+}
+
+// A report over a table that a grid shows: the grid does not follow the walk, and afterwards
+// the cursor, and the detail the caller keeps in step with it, are where the user left them.
+TEST(Report, AReportOverAGridsTableHoldsTheGridAndPutsTheCursorBack)
+{
+    const PersonsInTables rows(30);
+    DbfDataset* persons = rows.personsTable.get();
+    DbfDataset* periods = rows.periodsTable.get();
+    DataGrid grid(QStringLiteral("DBGridEh1"));
+    grid.setColumns({{QStringLiteral("num"), QStringLiteral("Номер")}, {QStringLiteral("family"), QStringLiteral("Фамилия")}});
+    grid.setDataset(persons);
+    // The caller keeps the periods in step with the person, filtering them by number.
+    periods->setFilter([&](const Dataset& row) { return row.asInteger(QStringLiteral("num")) == persons->asInteger(QStringLiteral("num")); });
+    periods->setFiltered(true);
+    QObject::connect(persons, &Dataset::afterScroll, periods, [&] {
+        periods->setFiltered(false);
+        periods->setFiltered(true);
+    });
+    for (int i = 0; i < 4; ++i)
+        persons->next();
+    periods->next();
+    ASSERT_EQ(persons->asInteger(QStringLiteral("num")), 5);
+    ASSERT_EQ(periods->asString(QStringLiteral("d_beg")), QStringLiteral("01.02.2010"));
+    ASSERT_EQ(grid.currentIndex().row(), 4);
+
+    int followed = 0;
+    QObject::connect(grid.datasetModel(), &DatasetTableModel::currentRowChanged, &grid, [&followed] { ++followed; });
+    Report report;
+    report.setDataset(QStringLiteral("frxDBDataset1"), persons);
+    report.setDataset(QStringLiteral("frxDBDataset2"), periods);
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("frxDBDataset1"), QStringLiteral("[frxDBDataset1.\"num\"]"))
+        + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("frxDBDataset2"), QStringLiteral("- [frxDBDataset2.\"summa\"]"))));
+    report.prepare();
+
+    const QStringList printed = lines(report);
+    ASSERT_GE(printed.size(), 4);
+    EXPECT_EQ(printed.mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("- 1001"), QStringLiteral("2"),
+                                              QStringLiteral("- 2001")}));
+    EXPECT_EQ(persons->asInteger(QStringLiteral("num")), 5);
+    EXPECT_EQ(periods->asString(QStringLiteral("d_beg")), QStringLiteral("01.02.2010"));
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    EXPECT_LE(followed, 1) << "the grid caught up once, at the end";
 }

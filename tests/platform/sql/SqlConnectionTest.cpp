@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -18,12 +19,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SqlConnectionTest : public test::SqlFixture {
+// Statements read a table through a snapshot of its rows, or, as a table too large to hold
+// is read, where it lies: through tags (every field has one here) or record by record.
+enum class Reading { Snapshots, InPlace };
+
+void PrintTo(Reading reading, std::ostream* out)
+{
+    *out << (reading == Reading::Snapshots ? "snapshots" : "in place");
+}
+
+class SqlConnectionTest : public test::SqlFixture, public ::testing::WithParamInterface<Reading> {
 protected:
+    SqlConnectionTest() { tagEveryField = GetParam() == Reading::InPlace; }
+
     std::unique_ptr<MemDataset> query(const QString& sql, const QVariantList& params = {})
     {
-        if (!m_connection)
-            m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder()));
+        if (!m_connection) {
+            const qint64 limit = GetParam() == Reading::InPlace ? -1 : DbfCatalog::kSnapshotLimit;
+            m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder(), limit));
+        }
         return m_connection->query(sql, params);
     }
 
@@ -49,9 +63,14 @@ protected:
     std::unique_ptr<SqlConnection> m_connection;
 };
 
+INSTANTIATE_TEST_SUITE_P(Reading, SqlConnectionTest, ::testing::Values(Reading::Snapshots, Reading::InPlace),
+                         [](const ::testing::TestParamInfo<Reading>& info) {
+                             return info.param == Reading::Snapshots ? "Snapshots" : "InPlace";
+                         });
+
 } // namespace
 
-TEST_F(SqlConnectionTest, ValuesFollowTheFieldKinds)
+TEST_P(SqlConnectionTest, ValuesFollowTheFieldKinds)
 {
     makePersons();
     auto ds = query(u"SELECT a.*, typeof(a.d_birth) AS t FROM anket a WHERE a.num IN (3, 5) ORDER BY a.num"_s);
@@ -88,7 +107,7 @@ TEST_F(SqlConnectionTest, ValuesFollowTheFieldKinds)
     }
 }
 
-TEST_F(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
+TEST_P(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
 {
     makePersons();
     auto marked = query(u"SELECT spis.num, spis.\"check\" FROM spisok spis WHERE spis.\"check\"=True ORDER BY spis.num"_s);
@@ -101,7 +120,7 @@ TEST_F(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
     EXPECT_EQ(all->fieldDef(0).type, FieldType::Integer);
 }
 
-TEST_F(SqlConnectionTest, CyrillicOrderFollowsWindows1251)
+TEST_P(SqlConnectionTest, CyrillicOrderFollowsWindows1251)
 {
     makePersons();
     auto ds = query(u"SELECT spis.family, spis.name FROM spisok spis ORDER BY spis.family, spis.name, spis.father"_s);
@@ -111,7 +130,7 @@ TEST_F(SqlConnectionTest, CyrillicOrderFollowsWindows1251)
     EXPECT_EQ(lower->asInteger(u"n"_s), 3); // Ёлкин and both Андреев
 }
 
-TEST_F(SqlConnectionTest, TableNamesIgnoreLetterCase)
+TEST_P(SqlConnectionTest, TableNamesIgnoreLetterCase)
 {
     makePersons();
     EXPECT_EQ(query(u"SELECT * FROM ANKET"_s)->recordCount(), 5);
@@ -123,7 +142,7 @@ TEST_F(SqlConnectionTest, TableNamesIgnoreLetterCase)
     EXPECT_EQ(query(u"SELECT o.num FROM \"order\" o"_s)->recordCount(), 1); // a keyword as a name
 }
 
-TEST_F(SqlConnectionTest, DuplicateColumnsAreReachableByAlias)
+TEST_P(SqlConnectionTest, DuplicateColumnsAreReachableByAlias)
 {
     makePersons();
     makeTable(u"szvk"_s, {n("num", 9), n("num_doc", 9), d("d_zapol")}, {{2, 70, QDate(2011, 3, 3)}});
@@ -138,7 +157,7 @@ TEST_F(SqlConnectionTest, DuplicateColumnsAreReachableByAlias)
     EXPECT_EQ(ds->fieldDef(ds->requireField(u"szv.num"_s)).qualifier, u"szv"_s);
 }
 
-TEST_F(SqlConnectionTest, StatementsOfTheProgramRun)
+TEST_P(SqlConnectionTest, StatementsOfTheProgramRun)
 {
     makePersons();
     makeTable(u"szv6"_s,
@@ -198,7 +217,7 @@ TEST_F(SqlConnectionTest, StatementsOfTheProgramRun)
     EXPECT_EQ(query(u"SELECT Distinct szv.period FROM szv6 szv"_s)->recordCount(), 1);
 }
 
-TEST_F(SqlConnectionTest, BoundValuesAreNeverPartOfTheStatement)
+TEST_P(SqlConnectionTest, BoundValuesAreNeverPartOfTheStatement)
 {
     makePersons();
     const QVariantList values = {u"Яковлев' OR '1'='1"_s};
@@ -212,7 +231,7 @@ TEST_F(SqlConnectionTest, BoundValuesAreNeverPartOfTheStatement)
     EXPECT_EQ(query(u"SELECT * FROM codes WHERE code=? COLLATE NOCASE"_s, {u"abc"_s})->recordCount(), 1);
 }
 
-TEST_F(SqlConnectionTest, FailuresNameTheProblem)
+TEST_P(SqlConnectionTest, FailuresNameTheProblem)
 {
     makePersons();
     const QString missing = failure(u"SELECT a.* FROM spisok s, Nosuch a WHERE a.num=s.num"_s);
@@ -234,7 +253,7 @@ TEST_F(SqlConnectionTest, FailuresNameTheProblem)
     EXPECT_EQ(query(u"SELECT * FROM spisok"_s)->recordCount(), 4);
 }
 
-TEST_F(SqlConnectionTest, ComplaintsAreInRussianAndNameTheStatementsTables)
+TEST_P(SqlConnectionTest, ComplaintsAreInRussianAndNameTheStatementsTables)
 {
     makePersons();
     struct Case {
@@ -253,7 +272,7 @@ TEST_F(SqlConnectionTest, ComplaintsAreInRussianAndNameTheStatementsTables)
         EXPECT_EQ(failure(c.sql), c.message) << c.sql.toStdString();
 }
 
-TEST_F(SqlConnectionTest, ATableFailureKeepsItsKind)
+TEST_P(SqlConnectionTest, ATableFailureKeepsItsKind)
 {
     makePersons();
     DbfTable holder; // another user has the table to itself
@@ -274,7 +293,7 @@ TEST_F(SqlConnectionTest, ATableFailureKeepsItsKind)
     }
 }
 
-TEST_F(SqlConnectionTest, AQueryRunsAgainInPlaceAndKeepsItsRow)
+TEST_P(SqlConnectionTest, AQueryRunsAgainInPlaceAndKeepsItsRow)
 {
     makePersons();
     SqlQuery persons;
@@ -309,7 +328,7 @@ TEST_F(SqlConnectionTest, AQueryRunsAgainInPlaceAndKeepsItsRow)
     EXPECT_EQ(persons.recordCount(), 2) << "a failed run leaves the rows";
 }
 
-TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
+TEST_P(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
 {
     makePersons();
     DbfTable spisok;
@@ -346,7 +365,7 @@ TEST_F(SqlConnectionTest, StatementsSeeTheRowsAsTheyAreNow)
 
 // Another program changes a row in place, again and again, faster than the file's time
 // moves on: each statement sees each change (the header's change counter tells).
-TEST_F(SqlConnectionTest, AnotherProgramsChangeIsSeenWhateverTheFileTime)
+TEST_P(SqlConnectionTest, AnotherProgramsChangeIsSeenWhateverTheFileTime)
 {
     makeTable(u"spisok"_s, {n("num", 10), c("name", 20)}, {{0, u"№0"_s}});
     test::TableWriter writer(folder(), u"spisok"_s, {u"serve"_s});
@@ -363,7 +382,7 @@ TEST_F(SqlConnectionTest, AnotherProgramsChangeIsSeenWhateverTheFileTime)
 
 // A number compared with a text field gives the rows SQLite's own tables give: as text
 // against a literal or a bound value ("1.0" for 1.0), by value against a numeric column.
-TEST_F(SqlConnectionTest, NumbersMeetTextFieldsAsInSqlite)
+TEST_P(SqlConnectionTest, NumbersMeetTextFieldsAsInSqlite)
 {
     const QStringList texts{u"1.0"_s, u"1"_s, u"1e0"_s, u" 1"_s, u"01"_s, u"abc"_s, u"2.5"_s, u"1.0e+20"_s};
     QList<QVariantList> rows;
@@ -413,9 +432,10 @@ TEST_F(SqlConnectionTest, NumbersMeetTextFieldsAsInSqlite)
 
 // Tables SQL cannot take are refused with what is wrong, never with an unexplained failure
 // or a crash: two fields of one name, a header that counts rows the file only pretends to hold.
-TEST_F(SqlConnectionTest, TablesSqlCannotTakeAreRefusedWithTheReason)
+TEST_P(SqlConnectionTest, TablesSqlCannotTakeAreRefusedWithTheReason)
 {
     makeTable(u"twice"_s, {c("NAME", 5), c("NAMX", 5)}, {{u"a"_s, u"b"_s}});
+    DbfTagCatalog::instance().define(folder(), u"twice.dbf"_s, {}); // NAMX is renamed below
     const QString twicePath = QDir(folder()).filePath(u"twice.dbf"_s);
     QFile twice(twicePath);
     ASSERT_TRUE(twice.open(QIODevice::ReadWrite));
@@ -444,7 +464,7 @@ TEST_F(SqlConnectionTest, TablesSqlCannotTakeAreRefusedWithTheReason)
     EXPECT_EQ(query(u"SELECT num FROM fine"_s)->recordCount(), 1) << "the connection still works";
 }
 
-TEST_F(SqlConnectionTest, EqualityJoinsProbeInsteadOfScanning)
+TEST_P(SqlConnectionTest, EqualityJoinsProbeInsteadOfScanning)
 {
     QList<QVariantList> persons;
     QList<QVariantList> forms;
@@ -469,7 +489,7 @@ TEST_F(SqlConnectionTest, EqualityJoinsProbeInsteadOfScanning)
     EXPECT_EQ(rows->asString(u"family"_s), u"Фамилия0"_s);
 }
 
-TEST_F(SqlConnectionTest, ResultsTakeAnIndexAndFollowTheirMaster)
+TEST_P(SqlConnectionTest, ResultsTakeAnIndexAndFollowTheirMaster)
 {
     makeTable(u"szv6"_s, {n("num_doc", 9), n("num", 9)}, {{100, 1}, {101, 2}});
     makeTable(u"szv6s"_s, {n("num_doc", 9), n("num_doc2", 9), n("n_zap", 2)},
@@ -487,4 +507,127 @@ TEST_F(SqlConnectionTest, ResultsTakeAnIndexAndFollowTheirMaster)
     forms->first();
     EXPECT_EQ(column(*periods, u"num_doc2"_s), (QStringList{u"1001"_s, u"1000"_s}));
     EXPECT_THROW(periods->edit(), DatasetError); // results are read-only
+}
+
+namespace {
+
+// The same statements over a table read in place (through its tags) and through a snapshot.
+class SqlInPlaceTest : public test::SqlFixture {
+protected:
+    SqlInPlaceTest() { tagEveryField = true; }
+
+    QStringList rows(Reading reading, const QString& sql, const QVariantList& params = {})
+    {
+        std::unique_ptr<SqlConnection>& connection = reading == Reading::InPlace ? m_inPlace : m_snapshots;
+        if (!connection) {
+            const qint64 limit = reading == Reading::InPlace ? -1 : DbfCatalog::kSnapshotLimit;
+            connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder(), limit));
+        }
+        auto result = connection->query(sql, params);
+        QStringList all;
+        for (result->first(); !result->eof(); result->next()) {
+            QStringList values;
+            for (int i = 0; i < result->fieldCount(); ++i)
+                values << result->value(i).toString();
+            all << values.join(u'|');
+        }
+        return all;
+    }
+
+    // The rows of a statement read both ways, as one text each, for a readable difference.
+    std::pair<std::string, std::string> bothWays(const QString& sql, const QVariantList& params = {})
+    {
+        return {rows(Reading::InPlace, sql, params).join(u" / ").toStdString(),
+                rows(Reading::Snapshots, sql, params).join(u" / ").toStdString()};
+    }
+
+    std::unique_ptr<SqlConnection> m_inPlace;
+    std::unique_ptr<SqlConnection> m_snapshots;
+};
+
+} // namespace
+
+// Every kind of comparison a tag can narrow, and those it cannot, gives the rows a snapshot
+// gives: texts padded with blanks or with zero bytes, letter case and collations, numbers
+// against texts and texts against numbers, prefixes of LIKE and GLOB, ranges, joins.
+TEST_F(SqlInPlaceTest, TaggedLookupsGiveTheRowsOfASnapshot)
+{
+    makeTable(u"street"_s, {c("name", 20), c("code", 17), n("num", 6), n("sum", 8, 2)},
+              {{u"Арбат"_s, u"7700000000000100"_s, 1, 1.5},
+               {u"арбат"_s, u"7700000000000200"_s, 2, QVariant()},
+               {u"Ёлочная"_s, u"770"_s, 10, 0.0},
+               {u"Zeta"_s, u"7800000000000000"_s, QVariant(), -1.0},
+               {u"zeta"_s, u"78"_s, 2, 2.0},
+               {u"a_b"_s, u"1"_s, 3, 3.0},
+               {u"a%b"_s, u"1.0"_s, 4, 1.0},
+               {QString(), u" 77"_s, 5, 5.0},
+               {u"Nul"_s, u"7700000000000300"_s, 6, 6.0},
+               {u"Nul"_s, u"7700000000000400"_s, 7, 7.0}},
+              0xC9);
+    makeTable(u"codes"_s, {c("code", 17)}, {{u"7700000000000100"_s}, {u"78"_s}, {u"nosuch"_s}}, 0xC9);
+    // Another program pads this name with zero bytes; the field still reads "Nul".
+    {
+        QFile file(QDir(folder()).filePath(u"street.dbf"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.lastIndexOf("Nul                 ");
+        ASSERT_GT(at, 0);
+        bytes.replace(at + 3, 17, QByteArray(17, '\0'));
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    struct Case { QString where; QVariantList params; };
+    const Case cases[] = {
+        {u"code = '7700000000000100'"_s, {}}, {u"code = ?"_s, {u"78"_s}}, {u"code = '78   '"_s, {}},
+        {u"code = 7700000000000100"_s, {}}, {u"code = ?"_s, {1.0}}, {u"code = 1"_s, {}}, {u"code = ?"_s, {77}},
+        {u"code = NULL"_s, {}}, {u"code IN ('770', '78', 'x')"_s, {}},
+        {u"name = 'Арбат'"_s, {}}, {u"name = 'арбат' COLLATE NOCASE"_s, {}}, {u"name = 'Арбат' COLLATE BINARY"_s, {}},
+        {u"name = 'Nul'"_s, {}}, {u"name = ''"_s, {}}, {u"name = 'Арбат длиннее двадцати букв'"_s, {}},
+        {u"code LIKE '77%'"_s, {}}, {u"code LIKE '7700000000000_00'"_s, {}}, {u"name LIKE 'ZE%'"_s, {}},
+        {u"name LIKE 'ар%'"_s, {}}, {u"name LIKE 'a_b'"_s, {}}, {u"name LIKE '%бат'"_s, {}}, {u"name LIKE ?"_s, {u"Nu%"_s}},
+        {u"name GLOB 'Zet*'"_s, {}}, {u"name GLOB 'z*'"_s, {}},
+        {u"code >= '77' AND code < '78'"_s, {}}, {u"code > '7700000000000100'"_s, {}}, {u"code <= '770'"_s, {}},
+        {u"name >= 'Ё' AND name < 'Б'"_s, {}}, {u"name BETWEEN 'A' AND 'Z'"_s, {}}, {u"code > ?"_s, {7.5}},
+        {u"name > 'Nul' COLLATE NOCASE"_s, {}},
+        {u"num = 2"_s, {}}, {u"num = '2'"_s, {}}, {u"num = 2.0"_s, {}}, {u"num = ?"_s, {u" 2 "_s}}, {u"num = ?"_s, {u"два"_s}},
+        {u"num > 1 AND num < 6"_s, {}}, {u"num IS NULL"_s, {}}, {u"sum = 1.5"_s, {}}, {u"sum = 0"_s, {}}, {u"sum = -1"_s, {}},
+        {u"substring(code, 1, 2) = '77'"_s, {}},
+    };
+    for (const Case& c : cases) {
+        const auto [inPlace, snapshot] = bothWays(u"SELECT name, code, num, sum FROM street WHERE "_s + c.where
+                                                  + u" ORDER BY rowid"_s, c.params);
+        EXPECT_EQ(inPlace, snapshot) << c.where.toStdString();
+    }
+    const QString join = u"SELECT s.name, c.code FROM codes c, street s WHERE s.code = c.code ORDER BY s.rowid"_s;
+    const auto [joinedInPlace, joinedFromSnapshots] = bothWays(join);
+    EXPECT_EQ(joinedInPlace, joinedFromSnapshots);
+    EXPECT_EQ(rows(Reading::InPlace, join).size(), 2);
+
+    // The tag answers: SQLite is told of an index on the code, for equality and for a prefix.
+    for (const QString& where : {u"code = ?"_s, u"code LIKE '77%'"_s, u"code >= ?"_s}) {
+        const QStringList plan = rows(Reading::InPlace, u"EXPLAIN QUERY PLAN SELECT * FROM street WHERE "_s + where,
+                                      where.contains(u'?') ? QVariantList{u"77"_s} : QVariantList{});
+        EXPECT_TRUE(plan.join(u' ').contains(u"VIRTUAL TABLE INDEX"_s)) << where.toStdString() << ": " << plan.join(u' ').toStdString();
+    }
+}
+
+// A program without the engine rewrites a key in place and leaves the header as it was: the
+// next statement finds the row by its new key.
+TEST_F(SqlInPlaceTest, AKeyRewrittenByAnotherProgramIsFoundByItsNewValue)
+{
+    makeTable(u"street"_s, {c("name", 10), c("code", 5)}, {{u"Арбат"_s, u"11111"_s}, {u"Тверская"_s, u"22222"_s}}, 0xC9);
+    const QString find = u"SELECT name FROM street WHERE code = ?"_s;
+    ASSERT_EQ(rows(Reading::InPlace, find, {u"22222"_s}), QStringList{u"Тверская"_s});
+    QThread::msleep(20);
+    {
+        QFile file(QDir(folder()).filePath(u"street.dbf"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf("22222");
+        ASSERT_GT(at, 0);
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_EQ(file.write("33333"), 5);
+    }
+    EXPECT_EQ(rows(Reading::InPlace, find, {u"33333"_s}), QStringList{u"Тверская"_s});
+    EXPECT_EQ(rows(Reading::InPlace, find, {u"22222"_s}), QStringList());
 }

@@ -19,11 +19,19 @@ protected:
     QString folder() const { return m_dir.path(); }
 
     // A table of these fields with one row per list of values (field order); the driver
-    // byte 0x26 stores text in the DOS page, as the program's own tables do.
+    // byte 0x26 stores text in the DOS page, as the program's own tables do. With
+    // tagEveryField each character and number field gets a tag of its own name.
     void makeTable(const QString& name, const QList<DbfField>& fields, const QList<QVariantList>& rows,
                    quint8 driver = 0x26) const
     {
         DbfTable::create(folder(), name, fields, driver);
+        if (tagEveryField) {
+            QList<DbfTagDefinition> tags;
+            for (const DbfField& f : fields)
+                if (f.type == 'C' || f.type == 'N')
+                    tags.append({f.name, f.name});
+            DbfTagCatalog::instance().define(folder(), name + QStringLiteral(".dbf"), tags);
+        }
         DbfTable table;
         table.open(folder(), name);
         for (const QVariantList& row : rows) {
@@ -69,6 +77,8 @@ protected:
             }
         }
     }
+
+    bool tagEveryField = false;
 
 private:
     QTemporaryDir m_dir;

@@ -1,5 +1,6 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MemDataset.h"
+#include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
 #include "platform/ui/testing/UiHarness.h"
@@ -22,24 +23,75 @@ FieldDef field(const char* name, FieldType type, int width, int decimals = 0)
     return FieldDef{QString::fromLatin1(name), type, width, decimals, QString()};
 }
 
+const QList<QVariantList> kForms = {
+    {1, QStringLiteral("ИВАНОВ"), 1234.5, QDate(2010, 3, 1), false, false},
+    {2, QStringLiteral("ПЕТРОВ"), QVariant(), QDate(), true, true},
+    {3, QStringLiteral("СИДОРОВ"), 0.0, QDate(2011, 12, 31), false, false},
+};
+
+// The grids are tried over rows in memory and over a table.
+enum class Rows { InMemory, InTable };
+
+void PrintTo(Rows rows, std::ostream* out)
+{
+    *out << (rows == Rows::InMemory ? "rows in memory" : "a table");
+}
+
+// The forms as rows in memory, or as a dBase table of the same fields (with a tag on the
+// family) in the folder.
+std::unique_ptr<Dataset> makeForms(Rows rows, const QString& folder)
+{
+    if (rows == Rows::InMemory) {
+        auto forms = std::make_unique<MemDataset>(QList<FieldDef>{
+            field("num", FieldType::Integer, 9), field("family", FieldType::String, 40),
+            field("strah", FieldType::Float, 15, 2), field("d_zapol", FieldType::Date, 8),
+            field("check", FieldType::Logical, 1), field("uvol", FieldType::Logical, 1)});
+        forms->setRows({kForms.begin(), kForms.end()});
+        return forms;
+    }
+    DbfTable::create(folder, QStringLiteral("szv6"),
+                     {{QStringLiteral("num"), 'N', 9, 0}, {QStringLiteral("family"), 'C', 40, 0},
+                      {QStringLiteral("strah"), 'N', 15, 2}, {QStringLiteral("d_zapol"), 'D', 8, 0},
+                      {QStringLiteral("check"), 'L', 1, 0}, {QStringLiteral("uvol"), 'L', 1, 0}});
+    DbfTagCatalog::instance().define(folder, QStringLiteral("szv6.dbf"), {{QStringLiteral("family"), QStringLiteral("family")}});
+    {
+        DbfTable table;
+        table.open(folder, QStringLiteral("szv6"));
+        for (const QVariantList& row : kForms) {
+            table.append();
+            for (int i = 0; i < row.size(); ++i)
+                table.setValue(i, row[i]);
+            table.post();
+        }
+    }
+    auto forms = std::make_unique<DbfDataset>();
+    forms->open(folder, QStringLiteral("szv6"));
+    return forms;
+}
+
+// Orders the forms by family, as a list window sorts by a title click.
+void orderByFamily(Dataset& forms)
+{
+    if (auto* memory = qobject_cast<MemDataset*>(&forms))
+        memory->setIndexFields({QStringLiteral("family")});
+    else
+        qobject_cast<DbfDataset*>(&forms)->setIndexName(QStringLiteral("family"));
+}
+
 // A list window with a grid of forms, the way the list windows set theirs up.
 class FormsWindow : public WorkingWindow {
 public:
     explicit FormsWindow(QWidget* parent)
         : WorkingWindow(parent)
-        , forms({field("num", FieldType::Integer, 9), field("family", FieldType::String, 40),
-                 field("strah", FieldType::Float, 15, 2), field("d_zapol", FieldType::Date, 8),
-                 field("check", FieldType::Logical, 1), field("uvol", FieldType::Logical, 1)},
-                this)
         , grid(new DataGrid(QStringLiteral("DBGridEh1"), this))
     {
-        forms.setRows({
-            {1, QStringLiteral("ИВАНОВ"), 1234.5, QDate(2010, 3, 1), false, false},
-            {2, QStringLiteral("ПЕТРОВ"), QVariant(), QDate(), true, true},
-            {3, QStringLiteral("СИДОРОВ"), 0.0, QDate(2011, 12, 31), false, false},
-        });
+    }
+
+    void bind(Dataset& rows)
+    {
+        forms = &rows;
         grid->setGeometry(10, 10, 700, 300);
-        grid->setDataset(&forms);
+        grid->setDataset(forms);
         grid->setColumns({
             GridColumn::checkBoxColumn(QStringLiteral("check"), QStringLiteral("Сведения СЗВ-6| "), 30),
             {QStringLiteral("num"), QStringLiteral("Сведения СЗВ-6|Номер"), 60},
@@ -54,12 +106,14 @@ public:
         });
     }
 
-    MemDataset forms;
+    Dataset* forms = nullptr;
     DataGrid* grid;
 };
 
-class DataGridTest : public ::testing::Test {
+class DataGridTest : public ::testing::TestWithParam<Rows> {
 protected:
+    void TearDown() override { DbfTagCatalog::instance().clear(); }
+
     void clickAt(QWidget* target, QPoint at)
     {
         QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
@@ -74,13 +128,20 @@ protected:
         clickAt(grid->viewport(), {xOffset < 0 ? cell.center().x() : cell.left() + xOffset, cell.center().y()});
     }
 
+    QTemporaryDir folder;
+    std::unique_ptr<Dataset> rows = makeForms(GetParam(), folder.path());
+    Dataset& forms = *rows;
     UiHarness ui;
-    FormsWindow* window = ui.open<FormsWindow>();
+    FormsWindow* window = ui.open<FormsWindow>(nullptr, [this](FormsWindow& w) { w.bind(forms); });
     DataGrid* grid = window->grid;
-    MemDataset& forms = window->forms;
 };
 
-TEST_F(DataGridTest, ShowsTheRowsWithTheirFormats)
+INSTANTIATE_TEST_SUITE_P(Rows, DataGridTest, ::testing::Values(Rows::InMemory, Rows::InTable),
+                         [](const ::testing::TestParamInfo<Rows>& info) {
+                             return info.param == Rows::InMemory ? "InMemory" : "InTable";
+                         });
+
+TEST_P(DataGridTest, ShowsTheRowsWithTheirFormats)
 {
     const QList<QStringList> expected = {
         {QString(), QStringLiteral("1"), QStringLiteral("ИВАНОВ"), QStringLiteral("1234.50"), QStringLiteral("01.03.2010"), QStringLiteral("ИВА")},
@@ -95,7 +156,7 @@ TEST_F(DataGridTest, ShowsTheRowsWithTheirFormats)
     EXPECT_EQ(grid->columnOf(QStringLiteral("STRAH")), 3);
 }
 
-TEST_F(DataGridTest, TwoLevelTitlesDoubleTheHeader)
+TEST_P(DataGridTest, TwoLevelTitlesDoubleTheHeader)
 {
     MemDataset plain({field("name", FieldType::String, 10)});
     DataGrid single(QStringLiteral("single"), window);
@@ -104,13 +165,13 @@ TEST_F(DataGridTest, TwoLevelTitlesDoubleTheHeader)
     EXPECT_EQ(grid->horizontalHeader()->sizeHint().height(), 2 * single.horizontalHeader()->sizeHint().height());
 }
 
-TEST_F(DataGridTest, RowColourComesFromTheCallback)
+TEST_P(DataGridTest, RowColourComesFromTheCallback)
 {
     EXPECT_FALSE(grid->rowColour(0).isValid());
     EXPECT_EQ(grid->rowColour(1), skyBlue);
 }
 
-TEST_F(DataGridTest, SelectionAndDatasetCursorFollowEachOther)
+TEST_P(DataGridTest, SelectionAndDatasetCursorFollowEachOther)
 {
     EXPECT_EQ(grid->currentIndex().row(), 0);
     forms.next();
@@ -127,7 +188,7 @@ TEST_F(DataGridTest, SelectionAndDatasetCursorFollowEachOther)
     EXPECT_EQ(forms.asString(QStringLiteral("family")), QStringLiteral("ПЕТРОВ"));
 }
 
-TEST_F(DataGridTest, ClickingTheCheckBoxTogglesAndPostsTheField)
+TEST_P(DataGridTest, ClickingTheCheckBoxTogglesAndPostsTheField)
 {
     int posts = 0;
     QObject::connect(&forms, &Dataset::afterPost, grid, [&posts] { ++posts; });
@@ -143,7 +204,7 @@ TEST_F(DataGridTest, ClickingTheCheckBoxTogglesAndPostsTheField)
     EXPECT_FALSE(grid->isChecked(2, 0));
 }
 
-TEST_F(DataGridTest, TitleClicksAreReportedAndTheMarkerIsTheWindowsChoice)
+TEST_P(DataGridTest, TitleClicksAreReportedAndTheMarkerIsTheWindowsChoice)
 {
     int clicked = -1;
     QObject::connect(grid, &DataGrid::titleClicked, grid, [&](int column) {
@@ -159,7 +220,7 @@ TEST_F(DataGridTest, TitleClicksAreReportedAndTheMarkerIsTheWindowsChoice)
     EXPECT_EQ(forms.recNo(), 1) << "a title click does not move the cursor";
 }
 
-TEST_F(DataGridTest, EnterAndDoubleClickActOnTheRow)
+TEST_P(DataGridTest, EnterAndDoubleClickActOnTheRow)
 {
     int activated = 0;
     QObject::connect(grid, &DataGrid::rowActivated, grid, [&activated] { ++activated; });
@@ -175,7 +236,7 @@ TEST_F(DataGridTest, EnterAndDoubleClickActOnTheRow)
     EXPECT_EQ(forms.recNo(), 2);
 }
 
-TEST_F(DataGridTest, FollowsRowsAddedEditedAndDeleted)
+TEST_P(DataGridTest, FollowsRowsAddedEditedAndDeleted)
 {
     forms.append();
     forms.setValue(QStringLiteral("num"), 4);
@@ -197,13 +258,25 @@ TEST_F(DataGridTest, FollowsRowsAddedEditedAndDeleted)
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("ПЕТРОВ"));
 }
 
-TEST_F(DataGridTest, ReadingRowsLeavesTheCursorAndItsListenersAlone)
+TEST_P(DataGridTest, ReadingRowsLeavesTheCursorAndItsListenersAlone)
 {
     forms.next();
     int scrolls = 0;
     QObject::connect(&forms, &Dataset::afterScroll, grid, [&scrolls] { ++scrolls; });
 
-    forms.addRow({5, QStringLiteral("ЯКОВЛЕВ"), 1.0, QDate(), false, false});
+    // A row added behind the cursor's back, and the dataset tells its views to start over.
+    const QVariantList added{5, QStringLiteral("ЯКОВЛЕВ"), 1.0, QDate(), false, false};
+    if (auto* memory = qobject_cast<MemDataset*>(&forms)) {
+        memory->addRow(added);
+    } else {
+        DbfTable other;
+        other.open(folder.path(), QStringLiteral("szv6"));
+        other.append();
+        for (int i = 0; i < added.size(); ++i)
+            other.setValue(i, added[i]);
+        other.post();
+        qobject_cast<DbfDataset*>(&forms)->setIndexName({});
+    }
     UiHarness::settle();
 
     EXPECT_EQ(grid->rowCount(), 4);
@@ -212,7 +285,7 @@ TEST_F(DataGridTest, ReadingRowsLeavesTheCursorAndItsListenersAlone)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
-TEST_F(DataGridTest, FrozenGridCatchesUpWhenThawed)
+TEST_P(DataGridTest, FrozenGridCatchesUpWhenThawed)
 {
     {
         GridFreeze freeze(*grid);
@@ -228,6 +301,36 @@ TEST_F(DataGridTest, FrozenGridCatchesUpWhenThawed)
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(grid->isChecked(row, 0)) << row;
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+// A value written in place repaints its row; the grid starts over only when a row moves.
+TEST_P(DataGridTest, APostInPlaceRepaintsItsRowAndAMovedKeyReorders)
+{
+    int resets = 0;
+    QObject::connect(grid->datasetModel(), &QAbstractItemModel::modelReset, grid, [&resets] { ++resets; });
+    int repainted = -1;
+    QObject::connect(grid->datasetModel(), &QAbstractItemModel::dataChanged, grid,
+                     [&repainted](const QModelIndex& from) { repainted = from.row(); });
+
+    clickCell(2, 0, 10);
+    UiHarness::settle();
+    EXPECT_TRUE(grid->isChecked(2, 0));
+    EXPECT_EQ(repainted, 2);
+    EXPECT_EQ(resets, 0) << "a tick reads its row alone";
+
+    orderByFamily(forms);
+    UiHarness::settle();
+    resets = 0;
+    forms.first();
+    forms.edit();
+    forms.setValue(QStringLiteral("family"), QStringLiteral("ЯКОВЛЕВ"));
+    forms.post();
+    UiHarness::settle();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(grid->cellText(2, 2), QStringLiteral("ЯКОВЛЕВ"));
+    EXPECT_EQ(grid->currentIndex().row(), 2) << "the row moved with the cursor on it";
+    EXPECT_EQ(forms.recNo(), 3);
+    EXPECT_EQ(forms.recordCount(), 3);
 }
 
 TEST(DataGridAlone, ShowsATableOpenedAfterItWasBound)

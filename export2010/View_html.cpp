@@ -1,0 +1,112 @@
+#include "export2010/View_html.h"
+
+#include "platform/text/Codepage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ModalBoxes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringDecoder>
+#include <QTextBrowser>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The checker is a Windows program: its logs are in Windows-1251 unless a byte-order mark or
+// the page's charset says otherwise.
+QString decodeHtml(const QByteArray& bytes)
+{
+    const std::optional<QStringConverter::Encoding> named = QStringConverter::encodingForHtml(bytes);
+    if (named && *named != QStringConverter::Utf8)
+        return QStringDecoder(*named).decode(bytes);
+    if (named) {
+        // Also what is said when nothing is named: taken only when the bytes are UTF-8 indeed.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return vorn::decode(bytes, vorn::Codepage::Cp1251);
+}
+
+QString missingPage(const QString& fileName)
+{
+    return u"<html><body><h3>Файл не найден</h3><p>%1</p></body></html>"_s.arg(fileName.toHtmlEscaped());
+}
+
+} // namespace
+
+TfView_html::TfView_html(QWidget* parent)
+    : vorn::WorkingWindow(parent)
+{
+    setObjectName(u"fView_html"_s);
+    setWindowTitle(u"Просмотр HTML-страницы"_s);
+
+    auto* title = new QLabel(u"Журнал проверки пачки документов"_s, this);
+    title->setObjectName(u"RzLabel1"_s);
+    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    title->setGeometry(16, 8, 768, 26);
+
+    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1->setObjectName(u"WebBrowser1"_s);
+    WebBrowser1->setGeometry(16, 38, 768, 400);
+    WebBrowser1->setOpenLinks(false);
+
+    RzLabel2 = new QLabel(this);
+    RzLabel2->setObjectName(u"RzLabel2"_s);
+    RzLabel2->setWordWrap(true);
+    RzLabel2->setTextFormat(Qt::PlainText);
+    RzLabel2->setGeometry(16, 444, 528, 56);
+
+    auto* print = new vorn::Button(u"RzBitBtn2"_s, u"Печать"_s, this);
+    print->setGeometry(556, 462, 110, 32);
+    connect(print, &QPushButton::clicked, this, &TfView_html::RzBitBtn2Click);
+    auto* exit = new vorn::Button(u"RzBitBtn1"_s, u"Выход"_s, this);
+    exit->setGeometry(674, 462, 110, 32);
+    connect(exit, &QPushButton::clicked, this, &TfView_html::RzBitBtn1Click);
+}
+
+TfView_html* TfView_html::open(QWidget* window, const QString& logFileName)
+{
+    auto* viewer = vorn::newWindow<TfView_html>(window);
+    viewer->LogFileName = logFileName;
+    viewer->show();
+    return viewer;
+}
+
+void TfView_html::formShow()
+{
+    // The folder and the log's own name apart, so that the label can break between them.
+    const qsizetype packet = std::max<qsizetype>(LogFileName.indexOf(u"PFR-700"_s), 0);
+    RzLabel2->setText(u"Файл журнала проверки: "_s + LogFileName.left(packet) + u' ' + LogFileName.mid(packet));
+
+    QFile log(LogFileName);
+    if (log.open(QIODevice::ReadOnly)) {
+        // Pictures and styles named by the page are looked for beside it.
+        WebBrowser1->setSearchPaths({QFileInfo(LogFileName).absolutePath()});
+        WebBrowser1->setHtml(decodeHtml(log.readAll()));
+    } else {
+        WebBrowser1->setHtml(missingPage(LogFileName));
+    }
+    WebBrowser1->setFocus();
+}
+
+void TfView_html::RzBitBtn2Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { WebBrowser1->document()->print(target); });
+    vorn::execBox(preview, u"QPrintPreviewDialog"_s, LogFileName);
+}
+
+void TfView_html::RzBitBtn1Click()
+{
+    leave();
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace vorn {
+
+// Record numbers kept sorted by a comparator, in blocks of a few hundred: a search is two
+// binary searches, a write moves at most one block, a record costs four bytes, and the
+// counts of the blocks give the position of a record in the order and the record at a
+// position in logarithmic time. Blocks are never empty. Any write invalidates iterators.
+// Less compares two record numbers and, transparently, a record number with a search key.
+template <class Less>
+class DbfTagOrder
+{
+public:
+    class Iterator
+    {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = quint32;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const quint32*;
+        using reference = const quint32&;
+
+        Iterator() = default;
+        reference operator*() const { return m_order->m_blocks[m_block][m_at]; }
+        Iterator& operator++()
+        {
+            if (++m_at == m_order->m_blocks[m_block].size()) {
+                ++m_block;
+                m_at = 0;
+            }
+            return *this;
+        }
+        Iterator& operator--()
+        {
+            if (m_at == 0)
+                m_at = m_order->m_blocks[--m_block].size();
+            --m_at;
+            return *this;
+        }
+        Iterator operator++(int) { Iterator was = *this; ++*this; return was; }
+        Iterator operator--(int) { Iterator was = *this; --*this; return was; }
+        bool operator==(const Iterator& other) const { return m_block == other.m_block && m_at == other.m_at; }
+
+    private:
+        friend class DbfTagOrder;
+        Iterator(const DbfTagOrder* order, std::size_t block, std::size_t at) : m_order(order), m_block(block), m_at(at) {}
+
+        const DbfTagOrder* m_order = nullptr;
+        std::size_t m_block = 0;
+        std::size_t m_at = 0;
+    };
+    using const_iterator = Iterator;
+
+    explicit DbfTagOrder(Less less) : m_less(less) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Iterator begin() const { return {this, 0, 0}; }
+    Iterator end() const { return {this, m_blocks.size(), 0}; }
+
+    // The first entry not less than the key, and the first greater than it.
+    template <class Key>
+    Iterator lower_bound(const Key& key) const
+    {
+        const auto block = std::partition_point(m_blocks.begin(), m_blocks.end(),
+                                                [&](const Block& b) { return m_less(b.back(), key); });
+        if (block == m_blocks.end())
+            return end();
+        const auto at = std::lower_bound(block->begin(), block->end(), key, m_less);
+        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - block->begin())};
+    }
+    template <class Key>
+    Iterator upper_bound(const Key& key) const
+    {
+        const auto block = std::partition_point(m_blocks.begin(), m_blocks.end(),
+                                                [&](const Block& b) { return !m_less(key, b.back()); });
+        if (block == m_blocks.end())
+            return end();
+        const auto at = std::upper_bound(block->begin(), block->end(), key, m_less);
+        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - block->begin())};
+    }
+    Iterator find(quint32 recno) const
+    {
+        const Iterator it = lower_bound(recno);
+        return it != end() && *it == recno ? it : end();
+    }
+
+    // Entries before the iterator; the entry at a position (end() past the last).
+    std::size_t rank(const Iterator& it) const { return it.m_block == m_blocks.size() ? m_size : before(it.m_block) + it.m_at; }
+    Iterator at(std::size_t position) const
+    {
+        if (position >= m_size)
+            return end();
+        before(m_blocks.size() - 1);
+        const auto next = std::upper_bound(m_before.begin(), m_before.begin() + m_blocks.size(), position);
+        const std::size_t block = std::size_t(next - m_before.begin()) - 1;
+        return {this, block, position - m_before[block]};
+    }
+
+    void insert(quint32 recno)
+    {
+        if (m_blocks.empty()) {
+            m_blocks.emplace_back(1, recno);
+        } else {
+            Iterator it = lower_bound(recno);
+            if (it == end())
+                it = {this, m_blocks.size() - 1, m_blocks.back().size()};
+            Block& block = m_blocks[it.m_block];
+            block.insert(block.begin() + std::ptrdiff_t(it.m_at), recno);
+            if (block.size() > kMaxBlock)
+                split(it.m_block);
+            changedAfter(it.m_block);
+        }
+        ++m_size;
+    }
+
+    // The entry must compare as it did when it was inserted.
+    bool erase(quint32 recno)
+    {
+        const Iterator it = find(recno);
+        if (it == end())
+            return false;
+        Block& block = m_blocks[it.m_block];
+        block.erase(block.begin() + std::ptrdiff_t(it.m_at));
+        if (block.empty())
+            m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(it.m_block));
+        changedAfter(it.m_block);
+        --m_size;
+        return true;
+    }
+
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+        m_beforeValid = 0;
+    }
+
+    // Replaces the entries with these, which are sorted.
+    void assign(const std::vector<quint32>& sorted)
+    {
+        clear();
+        for (std::size_t from = 0; from < sorted.size(); from += kFullBlock) {
+            const std::size_t to = std::min(sorted.size(), from + kFullBlock);
+            m_blocks.emplace_back(sorted.begin() + std::ptrdiff_t(from), sorted.begin() + std::ptrdiff_t(to));
+        }
+        m_size = sorted.size();
+    }
+
+    // Adds many entries, sorted, in one pass over the order.
+    void insertSorted(const std::vector<quint32>& sorted)
+    {
+        if (sorted.size() < m_size / 8) {
+            for (const quint32 recno : sorted)
+                insert(recno);
+            return;
+        }
+        std::vector<quint32> all;
+        all.reserve(m_size + sorted.size());
+        std::merge(begin(), end(), sorted.begin(), sorted.end(), std::back_inserter(all), m_less);
+        assign(all);
+    }
+
+private:
+    using Block = std::vector<quint32>;
+    static constexpr std::size_t kMaxBlock = 512;
+    static constexpr std::size_t kFullBlock = kMaxBlock * 3 / 4; // room to grow before a split
+
+    void split(std::size_t index)
+    {
+        Block& full = m_blocks[index];
+        const auto middle = full.begin() + std::ptrdiff_t(full.size() / 2);
+        Block upper(middle, full.end());
+        full.erase(middle, full.end());
+        m_blocks.insert(m_blocks.begin() + std::ptrdiff_t(index) + 1, std::move(upper));
+    }
+
+    void changedAfter(std::size_t block) { m_beforeValid = std::min(m_beforeValid, block + 1); }
+
+    // The entries in the blocks before this one; the counts are summed again from the
+    // first block a write changed.
+    std::size_t before(std::size_t block) const
+    {
+        if (m_beforeValid <= block) {
+            m_before.resize(std::max(m_before.size(), m_blocks.size()));
+            if (m_beforeValid == 0) {
+                m_before[0] = 0;
+                m_beforeValid = 1;
+            }
+            for (std::size_t b = m_beforeValid; b <= block; ++b)
+                m_before[b] = m_before[b - 1] + m_blocks[b - 1].size();
+            m_beforeValid = block + 1;
+        }
+        return m_before[block];
+    }
+
+    Less m_less;
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
+    mutable std::vector<std::size_t> m_before;
+    mutable std::size_t m_beforeValid = 0; // m_before holds the counts of the blocks below this
+};
+
+} // namespace vorn

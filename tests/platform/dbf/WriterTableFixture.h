@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DbfFixture.h"
+#include "IndependentReader.h"
+#include "TableWriter.h"
+
+#include <memory>
+
+namespace vorn::test {
+
+// The table the writer program knows (num N(10), name C(20)) in the case's folder.
+class WriterTableFixture : public DbfFixture
+{
+protected:
+    inline static const QString kTable = QStringLiteral("spisok.dbf");
+
+    void SetUp() override
+    {
+        DbfTable::create(folder(), kTable, {{QStringLiteral("num"), 'N', 10, 0}, {QStringLiteral("name"), 'C', 20, 0}}, 0xC9);
+    }
+
+    std::unique_ptr<TableWriter> startWriter(const QStringList& command) const
+    {
+        return std::make_unique<TableWriter>(folder(), kTable, command);
+    }
+
+    // The num of every live row, as a program without the engine reads the file: the file
+    // follows the layout and, unless a write may have been cut short, ends with its marker.
+    QList<qint64> nums(bool endMarker = true) const
+    {
+        const ForeignTable t = readForeignTable(stdPath(kTable));
+        EXPECT_EQ(t.problem, "");
+        if (endMarker) {
+            EXPECT_TRUE(t.endMarker);
+        }
+        QList<qint64> result;
+        for (const auto& r : t.records)
+            if (!r.deleted)
+                result.append(std::stoll(r.values[0]));
+        return result;
+    }
+
+public:
+    // first, first + 1, … count of them.
+    static QList<qint64> numbers(qint64 first, qint64 count)
+    {
+        QList<qint64> all;
+        for (qint64 i = 0; i < count; ++i)
+            all.append(first + i);
+        return all;
+    }
+};
+
+} // namespace vorn::test
