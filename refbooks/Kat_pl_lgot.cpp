@@ -8,17 +8,16 @@ using vorn::BookInput;
 
 TfKat_pl_lgot::TfKat_pl_lgot(QWidget* parent)
     : RatesWindow(parent, description(),
-                  {.titlePrefix = u"Тарифы страховых взносов:"_s, .titleWithName = true, .presetYear = 2001,
-                   .focusOnAdd = u"sum"_s, .focusOnChange = u"sum"_s, .focusOnRefusal = u"sum"_s})
+                  {.titleWithName = true, .presetYear = 2001, .focusOnAdd = u"sum"_s, .focusOnChange = u"sum"_s,
+                   .focusOnRefusal = u"sum"_s})
 {
 }
 
 const BookDescription& TfKat_pl_lgot::description()
 {
-    static const BookDescription book{
+    static const BookDescription book = vorn::describe(vorn::RatesBook{
         .objectName = u"fKat_pl_lgot"_s,
         .table = u"lgot.dbf"_s,
-        .orderTag = u"YEAR"_s,
         .title = u"Тарифы страховых взносов:"_s,
         .heading = u"Введите данные"_s,
         .columns = {{u"year"_s, u"Год"_s, 60}, vorn::amountColumn(u"sum"_s, u"Сумма налоговой льготы"_s, 200)},
@@ -26,13 +25,7 @@ const BookDescription& TfKat_pl_lgot::description()
                     .field = u"year"_s, .readOnly = true},
                    vorn::sumInput(u"sum"_s, u"Сумма налоговй льготы:"_s)},
         .rowKey = {},
-        .newRowValues = {},
-        .search = {},
-        .unique = {},
         .deleteQuestion = u"Вы действительно хотите\rудалить льготу?"_s,
-        .picks = {},
-        .rowColour = {},
-        .pickButton = {},
-    };
+    });
     return book;
 }

@@ -7,17 +7,15 @@ using vorn::BookDescription;
 
 TfKat_pl_tarif1::TfKat_pl_tarif1(QWidget* parent)
     : RatesWindow(parent, description(),
-                  {.titlePrefix = u"Тарифы страховых взносов:"_s, .titleWithName = true, .presetYear = 1996,
-                   .focusOnAdd = u"year"_s, .focusOnChange = u"year"_s, .focusOnRefusal = u"year"_s})
+                  {.titleWithName = true, .presetYear = 1996, .focusOnAdd = u"year"_s, .focusOnChange = u"year"_s,
+                   .focusOnRefusal = u"year"_s})
 {
 }
 
 const BookDescription& TfKat_pl_tarif1::description()
 {
-    static const BookDescription book{
+    static const BookDescription book = vorn::describe(vorn::RatesBook{
         .objectName = u"fKat_pl_tarif1"_s,
-        .table = u"maximum.dbf"_s,
-        .orderTag = u"YEAR"_s,
         .title = u"Тарифы страховых взносов:"_s,
         .heading = u"Введите данные"_s,
         .columns = {{u"year"_s, u"Год"_s, 60},
@@ -25,14 +23,7 @@ const BookDescription& TfKat_pl_tarif1::description()
                     vorn::amountColumn(u"nakop1"_s, u"Процент, уплачиваемый|Застрахованным лицом"_s, 200)},
         .inputs = {vorn::yearInput(1996, 2000), vorn::percentInput(u"strah1"_s, u"Процент работодателя:"_s),
                    vorn::percentInput(u"nakop1"_s, u"Процент застрахованного лица:"_s)},
-        .rowKey = u"kod_regr"_s,
-        .newRowValues = {},
-        .search = {},
-        .unique = {},
         .deleteQuestion = u"Вы действительно хотите\rудалить категорию?"_s,
-        .picks = {},
-        .rowColour = {},
-        .pickButton = {},
-    };
+    });
     return book;
 }

@@ -18,7 +18,7 @@ const QString kScale = u"Регрессивная шкала|"_s;
 
 TfKat_pl_tarif2::TfKat_pl_tarif2(QWidget* parent)
     : ScaleRatesWindow(parent, description(),
-                       {.titlePrefix = u"Тарифы страховых взносов: "_s, .titleWithName = true, .presetYear = 0,
+                       {.titleWithName = true, .presetYear = 0,
                         .focusOnAdd = u"strah1"_s, .focusOnChange = u"strah1"_s, .focusOnRefusal = u"strah1"_s},
                        {vorn::amountColumn(u"n_gr"_s, kScale + u"Нижняя граница"_s, 140),
                         vorn::amountColumn(u"v_gr"_s, kScale + u"Верхняя граница"_s, 140),
@@ -33,10 +33,8 @@ TfKat_pl_tarif2::TfKat_pl_tarif2(QWidget* parent)
 
 const BookDescription& TfKat_pl_tarif2::description()
 {
-    static const BookDescription book{
+    static const BookDescription book = vorn::describe(vorn::RatesBook{
         .objectName = u"fKat_pl_tarif2"_s,
-        .table = u"maximum.dbf"_s,
-        .orderTag = u"YEAR"_s,
         .title = u"Тарифы страховых взносов: "_s,
         .heading = u"Введите данные максимальной шкалы"_s,
         .columns = {{u"year"_s, u"Максимальная шкала|Год"_s, 100},
@@ -44,15 +42,7 @@ const BookDescription& TfKat_pl_tarif2::description()
         .inputs = {{.kind = BookInput::Kind::Number, .control = u"RzSpinEdit1"_s, .caption = u"Год:"_s,
                     .field = u"year"_s, .keptOnAdding = true},
                    vorn::percentInput(u"strah1"_s, u"Процент:"_s)},
-        .rowKey = u"kod_regr"_s,
-        .newRowValues = {},
-        .search = {},
-        .unique = {},
-        .deleteQuestion = u"Вы действительно хотите\rудалить настройки шкалы?"_s,
-        .picks = {},
-        .rowColour = {},
-        .pickButton = {},
-    };
+    });
     return book;
 }
 

@@ -66,7 +66,7 @@ QList<BookInput> scaleInputs()
 
 TfKat_pl_tarif3::TfKat_pl_tarif3(QWidget* parent)
     : ScaleRatesWindow(parent, description(),
-                       {.titlePrefix = u"Тарифы страховых взносов: "_s, .titleWithName = true, .presetYear = 2002,
+                       {.titleWithName = true, .presetYear = 2002,
                         .focusOnAdd = u"year"_s, .focusOnChange = u"year"_s, .focusOnRefusal = u"strah1"_s},
                        scaleColumns(), scaleInputs())
 {
@@ -74,22 +74,12 @@ TfKat_pl_tarif3::TfKat_pl_tarif3(QWidget* parent)
 
 const BookDescription& TfKat_pl_tarif3::description()
 {
-    static const BookDescription book{
+    static const BookDescription book = vorn::describe(vorn::RatesBook{
         .objectName = u"fKat_pl_tarif3"_s,
-        .table = u"maximum.dbf"_s,
-        .orderTag = u"YEAR"_s,
         .title = u"Тарифы страховых взносов: "_s,
         .heading = u"Введите данные максимальной шкалы"_s,
         .columns = yearColumns(),
         .inputs = yearInputs(),
-        .rowKey = u"kod_regr"_s,
-        .newRowValues = {},
-        .search = {},
-        .unique = {},
-        .deleteQuestion = u"Вы действительно хотите\rудалить настройки шкалы?"_s,
-        .picks = {},
-        .rowColour = {},
-        .pickButton = {},
-    };
+    });
     return book;
 }

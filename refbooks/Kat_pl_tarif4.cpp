@@ -1,35 +1,14 @@
 #include "refbooks/Kat_pl_tarif4.h"
 
-#include "refbooks/RateInputs.h"
-
 using namespace Qt::StringLiterals;
-using vorn::BookDescription;
 
 TfKat_pl_tarif4::TfKat_pl_tarif4(QWidget* parent)
-    : RatesWindow(parent, description(),
-                  {.titlePrefix = u"Тарифы страховых взносов: "_s, .titleWithName = false, .presetYear = 2010,
-                   .focusOnAdd = u"year"_s, .focusOnChange = u"year"_s, .focusOnRefusal = u"gr_vznos"_s})
+    : RatesFrom2010Window(parent, description())
 {
 }
 
-const BookDescription& TfKat_pl_tarif4::description()
+const vorn::BookDescription& TfKat_pl_tarif4::description()
 {
-    static const BookDescription book{
-        .objectName = u"fKat_pl_tarif4"_s,
-        .table = u"maximum.dbf"_s,
-        .orderTag = u"YEAR"_s,
-        .title = u"Тарифы страховых взносов: "_s,
-        .heading = u"Введите данные шкалы взносов"_s,
-        .columns = vorn::columns2010(true),
-        .inputs = vorn::inputs2010(true),
-        .rowKey = u"kod_regr"_s,
-        .newRowValues = {},
-        .search = {},
-        .unique = {},
-        .deleteQuestion = u"Вы действительно хотите\rудалить настройки шкалы?"_s,
-        .picks = {},
-        .rowColour = {},
-        .pickButton = {},
-    };
+    static const vorn::BookDescription book = describe2010(u"fKat_pl_tarif4"_s, true);
     return book;
 }

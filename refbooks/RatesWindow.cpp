@@ -2,12 +2,34 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Edits.h"
+#include "refbooks/RateInputs.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+
+BookDescription describe(const RatesBook& book)
+{
+    return {
+        .objectName = book.objectName,
+        .table = book.table,
+        .orderTag = u"YEAR"_s,
+        .title = book.title,
+        .heading = book.heading,
+        .columns = book.columns,
+        .inputs = book.inputs,
+        .rowKey = book.rowKey,
+        .newRowValues = {},
+        .search = {},
+        .unique = {},
+        .deleteQuestion = book.deleteQuestion,
+        .picks = {},
+        .rowColour = {},
+        .pickButton = {},
+    };
+}
 
 RatesWindow::RatesWindow(QWidget* parent, const BookDescription& book, const RatesRules& rules)
     : BookWindow(parent, book), m_rules(rules)
@@ -18,7 +40,7 @@ RatesWindow::RatesWindow(QWidget* parent, const BookDescription& book, const Rat
 
 void RatesWindow::formShow()
 {
-    titleLabel()->setText(m_rules.titlePrefix + Category.kod_kat
+    titleLabel()->setText(book().title + Category.kod_kat
                           + (m_rules.titleWithName ? u' ' + Category.sname : QString()));
     BookWindow::formShow();
 }
@@ -52,6 +74,22 @@ void RatesWindow::completeRow(Dataset& row, bool adding)
 {
     if (adding)
         row.setValue(u"kod"_s, Category.kod);
+}
+
+RatesFrom2010Window::RatesFrom2010Window(QWidget* parent, const BookDescription& book)
+    : RatesWindow(parent, book,
+                  {.titleWithName = false, .presetYear = 2010, .focusOnAdd = u"year"_s, .focusOnChange = u"year"_s,
+                   .focusOnRefusal = u"gr_vznos"_s})
+{
+}
+
+BookDescription RatesFrom2010Window::describe2010(const QString& objectName, bool medicalFunds)
+{
+    return describe(RatesBook{.objectName = objectName,
+                              .title = u"Тарифы страховых взносов: "_s,
+                              .heading = u"Введите данные шкалы взносов"_s,
+                              .columns = columns2010(medicalFunds),
+                              .inputs = inputs2010(medicalFunds)});
 }
 
 } // namespace vorn

@@ -13,9 +13,22 @@ struct RatedCategory {
     int group = -1; // the index of the group chosen in the category book
 };
 
+// A rate or benefit table as its window shows it; the rows are listed by year.
+struct RatesBook {
+    QString objectName;
+    QString table = QStringLiteral("maximum.dbf");
+    QString title; // followed by the category's code and, when the rules tell, its name
+    QString heading;
+    QList<GridColumn> columns;
+    QList<BookInput> inputs;
+    QString rowKey = QStringLiteral("kod_regr"); // empty: the rows have no key of their own
+    QString deleteQuestion = QStringLiteral("Вы действительно хотите\rудалить настройки шкалы?");
+};
+
+BookDescription describe(const RatesBook& book);
+
 // What tells the rate and benefit windows apart besides their table and inputs.
 struct RatesRules {
-    QString titlePrefix;      // the title is the prefix, the category's code and, when told, its name
     bool titleWithName = true;
     int presetYear = 0;       // the year "Добавить" proposes; 0: the year shown stays
     QString focusOnAdd;       // the fields whose inputs take the focus
@@ -47,6 +60,17 @@ protected:
 
 private:
     RatesRules m_rules;
+};
+
+// The rates from 2010: those of the contribution calculations, with the medical insurance
+// funds, and those of the SZV-6 and SPV-1 forms, without them.
+class RatesFrom2010Window : public RatesWindow {
+    Q_OBJECT
+
+protected:
+    RatesFrom2010Window(QWidget* parent, const BookDescription& book);
+
+    static BookDescription describe2010(const QString& objectName, bool medicalFunds);
 };
 
 } // namespace vorn
