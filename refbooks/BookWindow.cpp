@@ -12,13 +12,14 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QFormLayout>
+#include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -26,31 +27,10 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-const QString kBadDate = u"Дата указана неверно."_s;
-
 QFont bold(QFont font)
 {
     font.setBold(true);
     return font;
-}
-
-// Left empty: blanks only, a date edit showing its blank mask, a list with nothing chosen.
-bool isEmptyInput(const QWidget* input)
-{
-    if (const auto* date = qobject_cast<const DateEdit*>(input))
-        return date->isEmpty();
-    if (const auto* list = qobject_cast<const CodeComboBox*>(input))
-        return list->currentIndex() < 0;
-    if (const auto* text = qobject_cast<const QLineEdit*>(input))
-        return text->text().trimmed().isEmpty();
-    return false;
-}
-
-// A date edit typed into but not holding a real date, which would be stored empty.
-bool isBadDate(const QWidget* input)
-{
-    const auto* date = qobject_cast<const DateEdit*>(input);
-    return date != nullptr && !date->isEmpty() && !date->date().isValid();
 }
 
 } // namespace
@@ -70,21 +50,32 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setGeometry(0, 0, clientSize.width(), clientSize.height());
     auto* columns = new QHBoxLayout(frame);
-    auto* buttons = new QVBoxLayout;
-    auto* list = new QVBoxLayout;
-    columns->addLayout(buttons);
-    columns->addLayout(list, 1);
+    m_buttonColumn = new QVBoxLayout;
+    m_listColumn = new QVBoxLayout;
+    columns->addLayout(m_buttonColumn);
+    columns->addLayout(m_listColumn, 1);
 
-    auto* title = new QLabel(m_book.title, frame);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setFont(bold(font()));
-    title->setAlignment(Qt::AlignCenter);
-    auto* shadow = new QGraphicsDropShadowEffect(title);
+    m_title = new QLabel(m_book.title, frame);
+    m_title->setObjectName(u"RzLabel1"_s);
+    m_title->setFont(bold(font()));
+    m_title->setAlignment(Qt::AlignCenter);
+    auto* shadow = new QGraphicsDropShadowEffect(m_title);
     shadow->setOffset(1, 1);
     shadow->setBlurRadius(0);
     shadow->setColor(Qt::gray);
-    title->setGraphicsEffect(shadow);
-    list->addWidget(title);
+    m_title->setGraphicsEffect(shadow);
+    m_listColumn->addWidget(m_title);
+
+    if (!m_book.groups.field.isEmpty()) {
+        m_groups = new QComboBox(frame);
+        m_groups->setObjectName(u"RzComboBox1"_s);
+        m_groups->addItems(m_book.groups.items);
+        m_groups->setCurrentIndex(m_book.groups.initial);
+        m_listColumn->addWidget(m_groups);
+        const QString field = m_book.groups.field;
+        m_rowTests.append([this, field](const Dataset& row) { return row.asInteger(field) == groupIndex() + 1; });
+        connectHandler(m_groups, &QComboBox::currentIndexChanged, this, &BookWindow::RzComboBox1Change);
+    }
 
     if (!m_book.search.caption.isEmpty()) {
         auto* row = new QHBoxLayout;
@@ -96,7 +87,7 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
         caption->setBuddy(edit);
         row->addWidget(caption);
         row->addWidget(edit, 1);
-        list->addLayout(row);
+        m_listColumn->addLayout(row);
         m_search = edit;
         connectHandler(edit, &QLineEdit::textChanged, this, [this] { search(m_search->text()); });
         connectHandler(edit, &QLineEdit::returnPressed, this, &BookWindow::DBGridEh1DblClick);
@@ -105,68 +96,49 @@ BookWindow::BookWindow(QWidget* parent, const BookDescription& book)
     // The edit panel lies over the grid.
     auto* listArea = new QGridLayout;
     listArea->addWidget(DBGridEh1, 0, 0);
-    list->addLayout(listArea, 1);
+    m_listColumn->addLayout(listArea, 1);
     DBGridEh1->setColumns(m_book.columns);
     if (m_book.rowColour)
         DBGridEh1->setRowColour(m_book.rowColour);
     DBGridEh1->setDataset(Dbf);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &BookWindow::DBGridEh1DblClick);
 
-    m_pick = button(frame, u"RzBitBtn7"_s, u"Выбрать"_s, &BookWindow::RzBitBtn7Click);
+    if (!m_book.pickButton.isEmpty())
+        m_pick = button(frame, m_book.pickButton, u"Выбрать"_s, &BookWindow::RzBitBtn7Click);
     Button* exit = button(frame, u"RzBitBtn1"_s, u"Выход"_s, &BookWindow::RzBitBtn1Click);
     if (readOnly()) {
         auto* row = new QHBoxLayout;
         row->addStretch();
-        row->addWidget(m_pick);
+        if (m_pick != nullptr)
+            row->addWidget(m_pick);
         row->addWidget(exit);
-        list->addLayout(row);
+        m_listColumn->addLayout(row);
         return;
     }
-    buttons->addWidget(m_pick);
-    m_browseButtons = {exit, button(frame, u"RzBitBtn2"_s, u"Добавить"_s, &BookWindow::RzBitBtn2Click),
-                       button(frame, u"RzBitBtn3"_s, u"Изменить"_s, &BookWindow::RzBitBtn3Click),
-                       button(frame, u"RzBitBtn4"_s, u"Удалить"_s, &BookWindow::RzBitBtn4Click)};
-    for (Button* b : m_browseButtons.mid(1))
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(exit);
+    if (m_pick != nullptr)
+        m_buttonColumn->addWidget(m_pick);
+    m_locked = {exit, button(frame, u"RzBitBtn2"_s, u"Добавить"_s, &BookWindow::RzBitBtn2Click),
+                button(frame, u"RzBitBtn3"_s, u"Изменить"_s, &BookWindow::RzBitBtn3Click),
+                button(frame, u"RzBitBtn4"_s, u"Удалить"_s, &BookWindow::RzBitBtn4Click)};
+    for (QWidget* b : m_locked.mid(1))
+        m_buttonColumn->addWidget(b);
+    m_buttonColumn->addStretch();
+    m_buttonColumn->addWidget(exit);
+    m_locked.append(DBGridEh1);
+    if (m_search != nullptr)
+        m_locked.append(m_search);
 
-    m_panel = buildPanel();
+    m_panel = new BookPanel({u"RzPanel2"_s, u"RzLabel2"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s}, m_book.heading,
+                            m_book.inputs, frame);
+    connectHandler(m_panel->saveButton(), &QPushButton::clicked, this, &BookWindow::RzBitBtn5Click);
+    connectHandler(m_panel->cancelButton(), &QPushButton::clicked, this, &BookWindow::RzBitBtn6Click);
+    if (!m_book.unique.field.isEmpty()) {
+        m_uniqueInput = m_panel->input(m_book.unique.field);
+        if (m_uniqueInput == nullptr)
+            throw std::logic_error("no input of the unique field " + m_book.unique.field.toStdString());
+    }
     listArea->addWidget(m_panel, 0, 0, Qt::AlignCenter);
     m_panel->hide();
-}
-
-QWidget* BookWindow::buildPanel()
-{
-    auto* panel = new QFrame(DBGridEh1->parentWidget());
-    panel->setObjectName(u"RzPanel2"_s);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    panel->setMinimumWidth(520);
-    auto* layout = new QVBoxLayout(panel);
-    auto* heading = new QLabel(m_book.heading, panel);
-    heading->setObjectName(u"RzLabel2"_s);
-    heading->setFont(bold(font()));
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
-    for (const BookInput& input : m_book.inputs) {
-        QWidget* control = buildInput(input);
-        form->addRow(input.caption, control);
-        m_fields.bind(control, input.field);
-        m_inputs.append(control);
-        if (!m_book.unique.field.isEmpty() && input.field == m_book.unique.field)
-            m_uniqueInput = control;
-    }
-    if (!m_book.unique.field.isEmpty() && m_uniqueInput == nullptr)
-        throw std::logic_error("no input of the unique field " + m_book.unique.field.toStdString());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(button(panel, u"RzBitBtn5"_s, u"Сохранить"_s, &BookWindow::RzBitBtn5Click));
-    buttons->addWidget(button(panel, u"RzBitBtn6"_s, u"Отмена"_s, &BookWindow::RzBitBtn6Click));
-    layout->addLayout(buttons);
-    return panel;
 }
 
 Button* BookWindow::button(QWidget* parent, const QString& name, const QString& caption, void (BookWindow::*handler)())
@@ -176,48 +148,51 @@ Button* BookWindow::button(QWidget* parent, const QString& name, const QString& 
     return b;
 }
 
-QWidget* BookWindow::buildInput(const BookInput& input)
+Button* BookWindow::addButton(const QString& name, const QString& caption, std::function<void()> handler)
 {
-    switch (input.kind) {
-    case BookInput::Kind::Date:
-        return new DateEdit(input.control);
-    case BookInput::Kind::Choice: {
-        auto* list = new CodeComboBox(input.control);
-        for (const auto& [text, value] : input.choices)
-            list->addCoded(text, value);
-        list->setCurrentIndex(-1);
-        moveFocusOnEnter(list);
-        return list;
-    }
-    case BookInput::Kind::Text:
-        break;
-    }
-    auto* edit = new LineEdit(input.control);
-    if (input.maxLength > 0)
-        edit->setMaxLength(input.maxLength);
-    edit->setUpperCase(input.upperCase);
-    edit->setAllowedCharacters(input.allowed);
-    moveFocusOnEnter(edit);
-    return edit;
+    auto* b = new Button(name, caption, m_title->parentWidget());
+    connectHandler(b, &QPushButton::clicked, this, std::move(handler));
+    // Below the buttons before it, above the stretch and "Выход".
+    m_buttonColumn->insertWidget(m_buttonColumn->count() - 2, b);
+    m_locked.append(b);
+    return b;
+}
+
+void BookWindow::keepRowsWhere(Dataset::RowFilter test)
+{
+    m_rowTests.append(std::move(test));
+}
+
+bool BookWindow::passes(const Dataset& row) const
+{
+    return std::all_of(m_rowTests.begin(), m_rowTests.end(), [&row](const Dataset::RowFilter& test) { return test(row); });
+}
+
+void BookWindow::refilter()
+{
+    Dbf->setFilter([this](const Dataset& row) { return passes(row); });
+    Dbf->setFiltered(!m_rowTests.isEmpty());
+}
+
+int BookWindow::groupIndex() const
+{
+    return m_groups != nullptr ? m_groups->currentIndex() : -1;
+}
+
+QWidget* BookWindow::input(const QString& field) const
+{
+    return m_panel != nullptr ? m_panel->input(field) : nullptr;
 }
 
 void BookWindow::formShow()
 {
-    m_pick->setEnabled(!parentIsMain());
+    if (m_pick != nullptr)
+        m_pick->setEnabled(!parentIsMain());
+    refilter();
     openBaseTable(*Dbf, m_book.table, m_book.orderTag);
-    limitToFields();
+    if (m_panel != nullptr)
+        m_panel->limitTo(*Dbf);
     focusList();
-}
-
-// An edit never takes more than its field holds, so that nothing typed is cut off unseen.
-void BookWindow::limitToFields()
-{
-    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
-        auto* edit = qobject_cast<QLineEdit*>(m_inputs.at(i));
-        const FieldDef field = Dbf->fieldDef(Dbf->requireField(m_book.inputs.at(i).field));
-        if (edit != nullptr && field.type == FieldType::String && edit->maxLength() > field.width)
-            edit->setMaxLength(field.width);
-    }
 }
 
 bool BookWindow::hasRow() const
@@ -233,6 +208,14 @@ void BookWindow::focusList()
         DBGridEh1->setFocus();
 }
 
+void BookWindow::RzComboBox1Change()
+{
+    if (!Dbf->isOpen())
+        return;
+    refilter();
+    groupChanged();
+}
+
 void BookWindow::RzBitBtn1Click()
 {
     leave();
@@ -242,7 +225,9 @@ void BookWindow::RzBitBtn2Click()
 {
     if (readOnly())
         return;
-    m_fields.clear();
+    preparePanel(true);
+    m_panel->empty();
+    presetNew();
     openPanel(true);
 }
 
@@ -250,39 +235,64 @@ void BookWindow::RzBitBtn3Click()
 {
     if (readOnly() || !hasRow())
         return;
-    m_fields.load(*Dbf);
+    preparePanel(false);
+    m_panel->load(*Dbf);
     openPanel(false);
+}
+
+QWidget* BookWindow::focusedInput(bool) const
+{
+    return m_panel->firstInput();
 }
 
 void BookWindow::openPanel(bool adding)
 {
     m_adding = adding;
     m_panelOpen = true;
-    for (Button* b : std::as_const(m_browseButtons))
-        b->setEnabled(false);
-    DBGridEh1->setEnabled(false);
-    if (m_search != nullptr)
-        m_search->setEnabled(false);
+    setLocked(true);
     m_panel->show();
     m_panel->raise();
-    m_inputs.constFirst()->setFocus();
+    focusedInput(adding)->setFocus();
+}
+
+void BookWindow::setLocked(bool locked)
+{
+    for (QWidget* control : std::as_const(m_locked))
+        control->setEnabled(!locked);
+    // Another group chosen while a row is being changed would put the cursor on another row,
+    // which the save would then overwrite. A picking window may have locked the list itself.
+    if (m_groups == nullptr)
+        return;
+    if (locked) {
+        m_groupsFree = m_groups->isEnabled();
+        m_groups->setEnabled(false);
+    } else {
+        m_groups->setEnabled(m_groupsFree);
+    }
+}
+
+void BookWindow::lockWithPanel(QWidget* control)
+{
+    m_locked.append(control);
 }
 
 void BookWindow::browse()
 {
     m_panelOpen = false;
     m_panel->hide();
-    for (Button* b : std::as_const(m_browseButtons))
-        b->setEnabled(true);
-    DBGridEh1->setEnabled(true);
-    if (m_search != nullptr)
-        m_search->setEnabled(true);
+    setLocked(false);
+    browsing();
 }
 
 void BookWindow::RzBitBtn4Click()
 {
     if (!readOnly() && hasRow() && confirm(m_book.deleteQuestion))
-        Dbf->remove();
+        removeRow();
+}
+
+void BookWindow::removeRow()
+{
+    Dbf->remove();
 }
 
 void BookWindow::RzBitBtn5Click()
@@ -304,22 +314,18 @@ void BookWindow::RzBitBtn6Click()
 
 bool BookWindow::check()
 {
-    for (qsizetype i = 0; i < m_inputs.size(); ++i) {
-        QWidget* input = m_inputs.at(i);
-        const QString& emptyMessage = m_book.inputs.at(i).emptyMessage;
-        if (!emptyMessage.isEmpty() && isEmptyInput(input))
-            return refuse(emptyMessage, input);
-        if (isBadDate(input))
-            return refuse(kBadDate, input);
+    if (const auto refusal = m_panel->refusal())
+        return refuse(refusal->message, refusal->input);
+    if (m_uniqueInput != nullptr) {
+        const Dataset::Bookmark here = Dbf->bookmark();
+        const bool onRow = hasRow();
+        const bool present = Dbf->findKey({componentText(m_uniqueInput)});
+        if (onRow)
+            Dbf->gotoBookmark(here);
+        if (present)
+            return refuse(m_book.unique.message, m_uniqueInput);
     }
-    if (m_uniqueInput == nullptr)
-        return true;
-    const Dataset::Bookmark here = Dbf->bookmark();
-    const bool onRow = hasRow();
-    const bool present = Dbf->findKey({componentText(m_uniqueInput)});
-    if (onRow)
-        Dbf->gotoBookmark(here);
-    return present ? refuse(m_book.unique.message, m_uniqueInput) : true;
+    return checkRow();
 }
 
 bool BookWindow::refuse(const QString& message, QWidget* input)
@@ -343,13 +349,17 @@ void BookWindow::write()
     } else {
         writes.edit(*Dbf);
     }
-    m_fields.store(*Dbf);
+    m_panel->store(*Dbf);
+    if (m_groups != nullptr)
+        Dbf->setValue(m_book.groups.field, groupIndex() + 1);
+    completeRow(*Dbf, m_adding);
     writes.commit();
 }
 
 void BookWindow::RzBitBtn7Click()
 {
-    pick();
+    if (m_pick != nullptr)
+        pick();
 }
 
 void BookWindow::pick()
@@ -361,7 +371,7 @@ void BookWindow::DBGridEh1DblClick()
 {
     if (readOnly())
         return;
-    if (m_pick->isEnabled())
+    if (m_pick != nullptr && m_pick->isEnabled())
         RzBitBtn7Click();
     else
         RzBitBtn3Click();

@@ -43,7 +43,8 @@ void setValueOf(QWidget* control, const QVariant& value)
     } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         spin->setValue(value.toInt());
     } else if (auto* box = qobject_cast<QAbstractButton*>(control); box && box->isCheckable()) {
-        box->setChecked(value.toBool());
+        // A flag kept in a number field ticks the box only as 1.
+        box->setChecked(value.typeId() == QMetaType::Bool ? value.toBool() : value.toLongLong() == 1);
     } else if (auto* combo = qobject_cast<QComboBox*>(control); combo && !combo->isEditable()) {
         combo->setCurrentIndex(combo->findText(value.toString()));
     } else {
@@ -56,6 +57,8 @@ QVariant fieldValue(const FieldDef& field, const QVariant& value)
 {
     switch (field.type) {
     case FieldType::Integer:
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(qint64(value.toBool() ? 1 : 0));
         return value.typeId() == QMetaType::Double ? QVariant(qint64(qRound64(value.toDouble()))) : value;
     case FieldType::String:
         return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());

@@ -11,8 +11,9 @@ namespace vorn {
 // The controls of an editor bound to the fields of a row: load() fills each control from its
 // field, store() writes each field from its control, changed() says whether the user changed
 // anything since. A control takes the field's value by its kind: a date edit a date, a
-// number edit a number, a code list the code, a check box a logical, a masked edit or text
-// edit or combo box the text. Loading runs no change handler of the controls.
+// number edit a number, a code list the code, a check box a logical (in a number field 1 or
+// 0), a masked edit or text edit or combo box the text. Loading runs no change handler of
+// the controls.
 //
 //   FieldBinding fields(this);
 //   fields.bind(u"Edit_fam"_s, u"family"_s);

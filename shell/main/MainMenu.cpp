@@ -14,6 +14,7 @@
 #include "refbooks/Dolgn_k.h"
 #include "refbooks/Isch_stag_dop.h"
 #include "refbooks/Isch_stag_osn.h"
+#include "refbooks/Kat_pl.h"
 #include "refbooks/Kps.h"
 #include "refbooks/M_punkt.h"
 #include "refbooks/M_rayon.h"
@@ -21,6 +22,7 @@
 #include "refbooks/Organiz.h"
 #include "refbooks/Otdel.h"
 #include "refbooks/Pfr.h"
+#include "refbooks/Ras_per.h"
 #include "refbooks/S_father.h"
 #include "refbooks/S_name.h"
 #include "refbooks/Sinch_klas.h"
@@ -200,8 +202,8 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Страны мира"_s, u"Act_Country"_s, opens<TfCountry>()),
             command(u"Классификатор адресов"_s, u"Act_Kladr"_s), // TfKladr
             separator(),
-            command(u"Расчетные периоды"_s, u"Act_Ras_per"_s), // TfRas_per
-            command(u"Категории плательщика"_s, u"Act_Kat_pl"_s), // TfKat_pl
+            command(u"Расчетные периоды"_s, u"Act_Ras_per"_s, opens<TfRas_per>()),
+            command(u"Категории плательщика"_s, u"Act_Kat_pl"_s, opens<TfKat_pl>()),
             separator(),
             submenu(u"Справочники для стажа ИС"_s, {
                 command(u"Территориальные условия"_s, u"Act_Ter_us"_s, opens<TfTer_us>()),

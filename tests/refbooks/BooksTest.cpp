@@ -25,7 +25,7 @@
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/tables/TableCatalogue.h"
-#include "shell/testing/TestBase.h"
+#include "tests/refbooks/BookFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -135,70 +135,7 @@ private:
     }
 };
 
-class BooksTest : public testing::BaseFixture {
-protected:
-    void empty(const QString& table)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        t.zap();
-    }
-
-    // The rows of a table in physical order, each as its fields' texts joined by "|".
-    QStringList stored(const QString& table, const QStringList& fields)
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList rows;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (const QString& field : fields) {
-                const QVariant value = t.value(field);
-                values << (value.typeId() == QMetaType::QDate ? value.toDate().toString(u"dd.MM.yyyy"_s) : value.toString());
-            }
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
-
-    static QStringList column(const DataGrid& grid, int column)
-    {
-        QStringList cells;
-        for (const QStringList& row : UiHarness::gridRows(grid))
-            cells << row.value(column);
-        return cells;
-    }
-
-    static QStringList titles(const DataGrid& grid)
-    {
-        QStringList texts;
-        for (int i = 0; i < grid.datasetModel()->columnCount(); ++i)
-            texts << grid.datasetModel()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-        return texts;
-    }
-
-    // Puts the grid on the row that shows the text in the column, as a click on it does.
-    static void chooseRow(DataGrid& grid, int column, const QString& text)
-    {
-        for (int row = 0; row < grid.rowCount(); ++row) {
-            if (grid.cellText(row, column) == text) {
-                grid.setCurrentIndex(grid.datasetModel()->index(row, column));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << text.toStdString();
-    }
-
-    static bool has(const QWidget* window, const QString& name) { return findComponent(window, name) != nullptr; }
-    static bool enabled(const QWidget* window, const QString& name) { return UiHarness::control(window, name)->isEnabled(); }
-    static bool panelShown(const BookWindow* book) { return UiHarness::control(book, u"RzPanel2"_s)->isVisible(); }
-
-    // Types into an input of the open panel.
-    static void enter(const BookWindow* book, const QString& input, const QString& text)
-    {
-        UiHarness::setText(book, input, text);
-    }
-};
+using BooksTest = testing::BookFixture;
 
 // Each book as the user sees it: the table and order it shows, its texts, the panel's
 // inputs, and where "Выбрать" writes. The fields and tags named must be those of the

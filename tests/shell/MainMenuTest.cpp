@@ -9,6 +9,7 @@
 #include "refbooks/Dolgn_k.h"
 #include "refbooks/Isch_stag_dop.h"
 #include "refbooks/Isch_stag_osn.h"
+#include "refbooks/Kat_pl.h"
 #include "refbooks/Kps.h"
 #include "refbooks/M_punkt.h"
 #include "refbooks/M_rayon.h"
@@ -16,6 +17,7 @@
 #include "refbooks/Organiz.h"
 #include "refbooks/Otdel.h"
 #include "refbooks/Pfr.h"
+#include "refbooks/Ras_per.h"
 #include "refbooks/S_father.h"
 #include "refbooks/S_name.h"
 #include "refbooks/Sinch_klas.h"
@@ -204,7 +206,7 @@ const QSet<QString> kWorkingCommands = {
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
-    u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s,
+    u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -386,6 +388,8 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_m_punkt"_s, [] { return vorn::openWindow<TfM_punkt>(); }, u"RzBitBtn1"_s},
         {u"Act_m_rayon"_s, [] { return vorn::openWindow<TfM_rayon>(); }, u"RzBitBtn1"_s},
         {u"Act_m_region"_s, [] { return vorn::openWindow<TfM_region>(); }, u"RzBitBtn1"_s},
+        {u"Act_Ras_per"_s, [] { return vorn::openWindow<TfRas_per>(); }, u"RzBitBtn1"_s},
+        {u"Act_Kat_pl"_s, [] { return vorn::openWindow<TfKat_pl>(); }, u"RzBitBtn1"_s},
         {u"Act_XML_edit"_s, [] { return vorn::openWindow<TfXML_edit>(); }, u"RzBitBtn1"_s},
         {u"ActInfBaz"_s, [] { return vorn::openWindow<TfInfBaz>(); }, u"RzBitBtn1"_s},
         {u"Act_Copy"_s, [] { return vorn::openWindow<TfCopy>(); }, u"RzBitBtn1"_s},
@@ -402,7 +406,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         EXPECT_FALSE(bar().isEnabled());
         if (auto* book = qobject_cast<vorn::BookWindow*>(opened)) {
             EXPECT_TRUE(book->Dbf->isOpen()) << "on the table of the current base";
-            EXPECT_FALSE(UiHarness::control(book, u"RzBitBtn7"_s)->isEnabled()) << "no picking from the menu";
+            EXPECT_FALSE(UiHarness::control(book, book->book().pickButton)->isEnabled()) << "no picking from the menu";
         }
 
         action(c.action)->trigger();

@@ -386,5 +386,32 @@ TEST_F(EditsTest, FieldBindingLoadsStoresAndSeesChanges)
     EXPECT_FALSE(fields.changed());
 }
 
+// A flag kept in a number field (1 set, 0 or blank not): only 1 ticks the box, and the box
+// stores 1 or 0.
+TEST_F(EditsTest, ACheckBoxOverANumberFieldTicksOnlyForOne)
+{
+    auto* additional = add(new QCheckBox(QStringLiteral("Дополнительный тариф")));
+    MemDataset rows({{QStringLiteral("doptarif"), FieldType::Integer, 1, 0, {}}});
+    rows.setRows({{1}, {2}, {QVariant()}});
+    FieldBinding fields(form);
+    fields.bind(additional, QStringLiteral("doptarif"));
+
+    const bool ticked[] = {true, false, false};
+    for (const bool expected : ticked) {
+        fields.load(rows);
+        EXPECT_EQ(additional->isChecked(), expected) << rows.recNo();
+        rows.next();
+    }
+    rows.first();
+    rows.edit();
+    additional->setChecked(false);
+    fields.store(rows);
+    EXPECT_EQ(rows.value(QStringLiteral("doptarif")), QVariant(qint64(0)));
+    additional->setChecked(true);
+    fields.store(rows);
+    EXPECT_EQ(rows.value(QStringLiteral("doptarif")), QVariant(qint64(1)));
+    rows.post();
+}
+
 } // namespace
 } // namespace vorn
