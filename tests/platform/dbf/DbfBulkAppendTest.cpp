@@ -1,6 +1,8 @@
 // Many rows appended in one go: counted once, in the tags in one pass, never half there.
 #include "WriterTableFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
@@ -27,6 +29,16 @@ protected:
             bulk.setValue(0, num);
             bulk.setValue(u"name", u"№%1"_s.arg(num));
         }
+    }
+
+    // The rows the header counts, read as another program would, without opening the table.
+    qint64 countedRows() const
+    {
+        QFile file(QDir(folder()).filePath(kTable));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray head = file.read(8);
+        return head.size() == 8 ? qFromLittleEndian<quint32>(head.constData() + 4) : 0;
     }
 
     quint32 changeCounter() const { return qFromLittleEndian<quint32>(bytesOf(kTable).constData() + 16); }
@@ -143,7 +155,11 @@ TEST_F(DbfBulkAppendTest, AKillAtAnyMomentLeavesWholeBatches)
     for (int run = 0; run < 6; ++run) {
         {
             TableWriter writer(folder(), kTable, {u"bulk-loop"_s, QString::number(kBatch)});
-            QThread::msleep(20 + 30 * run + random.bounded(100));
+            // A loaded machine may not finish a batch in any fixed time: wait for one, so
+            // each kill lands somewhere in a later batch rather than before the first.
+            for (int waited = 0; countedRows() <= seen && waited < 60'000; waited += 5)
+                QThread::msleep(5);
+            QThread::msleep(random.bounded(20 + 30 * run));
             writer.kill();
         }
         // The commit may have been cut between the rows' end marker and the count.
