@@ -6,6 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
+#include "refbooks/KladrCodes.h"
 #include "refbooks/KladrLocate.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"

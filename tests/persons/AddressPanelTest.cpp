@@ -4,11 +4,14 @@
 #include "platform/sql/SqlQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Panels.h"
 #include "shell/testing/TestBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>

@@ -2,7 +2,9 @@
 #include "tests/refbooks/KladrFixture.h"
 
 #include "platform/sql/SqlQuery.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Panels.h"
 #include "platform/ui/Edits.h"
 #include "shell/testing/TestBase.h"
 

@@ -3,7 +3,9 @@
 #include "tests/refbooks/KladrFixture.h"
 
 #include "platform/data/DbfDataset.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Panels.h"
 #include "shell/testing/TestBase.h"
 
 #include <QCheckBox>
@@ -112,10 +114,11 @@ TEST_F(KladrImportTest, ALoadWithoutClearingUpdatesInPlaceAndKeepsOtherRegions)
     EXPECT_EQ(rows(u"street.dbf"_s).size(), 9);
 
     // A changed name arrives in the row of its code.
-    QFile::remove(QDir(source).filePath(u"KLADR.DBF"_s));
-    testing::KladrSourceWriter places(source, testing::KladrSourceWriter::File::Places);
-    places.add({u"Уфа-столица"_s, u"г"_s, u"0200000100000"_s, u"450001"_s});
-    places.commit();
+    {
+        testing::KladrSourceWriter places(source, testing::KladrSourceWriter::File::Places);
+        places.add({u"Уфа-столица"_s, u"г"_s, u"0200000100000"_s, u"450001"_s});
+        places.commit();
+    }
     load({"02"});
     EXPECT_TRUE(rows(u"gorod.dbf"_s).contains(u"УФА-СТОЛИЦА Г|0200000100000|450001"_s));
     EXPECT_EQ(rows(u"gorod.dbf"_s).size(), 3);
