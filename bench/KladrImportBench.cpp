@@ -1,8 +1,10 @@
 // The address classifier's import of 1,000,000 published street rows (DOS text, the regions'
 // current streets, so every row is taken): read from the published file, converted, looked
 // up by code and appended to the street table with its tags on name and code. The floor is
-// SQLite loading the same rows, already converted, into a file with indexes on name and code.
+// SQLite loading the same rows, already converted, into a file in its fastest way: no journal,
+// no syncing, a cache that holds the table, the indexes on name and code built after the rows.
 // The process's peak memory is reported after the import, before the floor holds its rows.
+#include "bench/StreetRows.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "refbooks/KladrImport.h"
@@ -14,7 +16,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <vector>
@@ -40,27 +41,6 @@ QString codeOf(int i)
            u"%1"_s.arg(n % 10000, 4, 10, QChar(u'0')) + u"00"_s;
 }
 
-QString nameOf(int i)
-{
-    static const QString parts[] = {u"Лес"_s, u"Сад"_s, u"Мир"_s, u"Бор"_s, u"Дон"_s, u"Вол"_s, u"Кам"_s, u"Луг"_s};
-    QString name;
-    for (int n = i; name.size() < 9; n /= 8)
-        name += parts[n % 8];
-    return name + u"ная"_s;
-}
-
-QString indexOf(int i)
-{
-    return u"%1"_s.arg(100000 + i % 900000);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString source = QDir(dir.path()).filePath(u"source"_s);
@@ -82,7 +62,7 @@ struct Fixture {
         }
         testing::KladrSourceWriter streets(source, testing::KladrSourceWriter::File::Streets);
         for (int i = 0; i < kStreets; ++i)
-            streets.add({nameOf(i), u"ул"_s, codeOf(i), indexOf(i)});
+            streets.add({bench::streetNameOf(i), u"ул"_s, codeOf(i), bench::postalIndexOf(i)});
         streets.commit();
     }
 
@@ -117,7 +97,7 @@ void KladrStreetImport(benchmark::State& state)
             state.SkipWithError("not every street was imported");
     }
     state.SetItemsProcessed(state.iterations() * kStreets);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(KladrStreetImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -127,15 +107,15 @@ void SqliteStreetLoad(benchmark::State& state)
     std::vector<std::array<QByteArray, 3>> rows;
     rows.reserve(kStreets);
     for (int i = 0; i < kStreets; ++i)
-        rows.push_back({(nameOf(i) + u" ул"_s).toUpper().toUtf8(), codeOf(i).toUtf8(), indexOf(i).toUtf8()});
+        rows.push_back({(bench::streetNameOf(i) + u" ул"_s).toUpper().toUtf8(), codeOf(i).toUtf8(), bench::postalIndexOf(i).toUtf8()});
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(f.native);
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(f.native).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE street(name TEXT, code TEXT, ind TEXT);"
-                         "CREATE INDEX name ON street(name); CREATE INDEX code ON street(code); BEGIN",
+        sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;"
+                         "CREATE TABLE street(name TEXT, code TEXT, ind TEXT); BEGIN",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO street VALUES(?, ?, ?)", -1, &insert, nullptr);
@@ -146,7 +126,8 @@ void SqliteStreetLoad(benchmark::State& state)
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE INDEX name ON street(name); CREATE INDEX code ON street(code); COMMIT", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kStreets);
@@ -160,9 +141,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    std::printf("Peak memory with the published files written: %.1f MB\n", peakMegabytes());
+    std::printf("Peak memory with the published files written: %.1f MB\n", bench::peakMegabytes());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Peak memory of the process: %.1f MB\n", peakMegabytes());
+    std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes());
     return 0;
 }
