@@ -2,7 +2,8 @@
 // current streets, so every row is taken): read from the published file, converted, looked
 // up by code and appended to the street table with its tags on name and code. The floor is
 // SQLite loading the same rows, already converted, into a file in its fastest way: no journal,
-// no syncing, a cache that holds the table, the indexes on name and code built after the rows.
+// no syncing, a cache that holds the table, sorting in memory, the indexes on name and code
+// built after the rows.
 // The process's peak memory is reported after the import, before the floor holds its rows.
 #include "bench/StreetRows.h"
 #include "platform/dbf/DbfTable.h"
@@ -114,7 +115,7 @@ void SqliteStreetLoad(benchmark::State& state)
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(f.native).constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;"
+        sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; PRAGMA temp_store=MEMORY;"
                          "CREATE TABLE street(name TEXT, code TEXT, ind TEXT); BEGIN",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
