@@ -2,6 +2,7 @@
 // the program defines it) asked for one street by its code, the way the address panel asks:
 // through the SQL layer over the dBase file, and, as the floor, native SQLite with an index on
 // the code over a file holding the same rows. The process's peak memory is reported with each.
+#include "bench/StreetRows.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/sql/AnsiCollation.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -34,27 +34,6 @@ QString codeOf(int i)
         .arg(i % 7, 2, 10, QChar(u'0'));
 }
 
-QString nameOf(int i)
-{
-    static const QString parts[] = {u"Лес"_s, u"Сад"_s, u"Мир"_s, u"Бор"_s, u"Дон"_s, u"Вол"_s, u"Кам"_s, u"Луг"_s};
-    QString name;
-    for (int n = i; name.size() < 9; n /= 8)
-        name += parts[n % 8];
-    return name + u"ная"_s;
-}
-
-QString indexOf(int i)
-{
-    return u"%1"_s.arg(100000 + i % 900000);
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString kladr = QDir(dir.path()).filePath(u"KLADR"_s);
@@ -71,9 +50,9 @@ struct Fixture {
             DbfTable::BulkAppend load(street);
             for (int i = 0; i < kStreets; ++i) {
                 load.newRow();
-                load.setValue(0, nameOf(i));
+                load.setValue(0, bench::streetNameOf(i));
                 load.setValue(1, codeOf(i));
-                load.setValue(2, indexOf(i));
+                load.setValue(2, bench::postalIndexOf(i));
             }
             load.commit();
         }
@@ -83,7 +62,7 @@ struct Fixture {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO street VALUES(?, ?, ?)", -1, &insert, nullptr);
         for (int i = 0; i < kStreets; ++i) {
-            const QByteArray values[] = {nameOf(i).toUtf8(), codeOf(i).toUtf8(), indexOf(i).toUtf8()};
+            const QByteArray values[] = {bench::streetNameOf(i).toUtf8(), codeOf(i).toUtf8(), bench::postalIndexOf(i).toUtf8()};
             for (int c = 0; c < 3; ++c)
                 sqlite3_bind_text(insert, c + 1, values[c].constData(), int(values[c].size()), SQLITE_TRANSIENT);
             sqlite3_step(insert);
@@ -130,7 +109,7 @@ void lookUp(benchmark::State& state, sqlite3* db)
     for (auto _ : state)
         benchmark::DoNotOptimize(once());
     sqlite3_finalize(find);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
 void SqlStreetLookup(benchmark::State& state)
@@ -168,6 +147,6 @@ int main(int argc, char** argv)
     fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Peak memory of the process: %.1f MB\n", peakMegabytes());
+    std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes());
     return 0;
 }

@@ -12,9 +12,11 @@
 #include "refbooks/Country.h"
 #include "refbooks/Dolgn.h"
 #include "refbooks/Dolgn_k.h"
+#include "refbooks/Import_Kladr.h"
 #include "refbooks/Isch_stag_dop.h"
 #include "refbooks/Isch_stag_osn.h"
 #include "refbooks/Kat_pl.h"
+#include "refbooks/Kladr_spr.h"
 #include "refbooks/Kps.h"
 #include "refbooks/M_punkt.h"
 #include "refbooks/M_rayon.h"
@@ -200,7 +202,7 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Управления ПФР"_s, u"Act_Pfr"_s, opens<TfPfr>()),
             separator(),
             command(u"Страны мира"_s, u"Act_Country"_s, opens<TfCountry>()),
-            command(u"Классификатор адресов"_s, u"Act_Kladr"_s), // TfKladr
+            command(u"Классификатор адресов"_s, u"Act_Kladr"_s, opens<TfKladr>()),
             separator(),
             command(u"Расчетные периоды"_s, u"Act_Ras_per"_s, opens<TfRas_per>()),
             command(u"Категории плательщика"_s, u"Act_Kat_pl"_s, opens<TfKat_pl>()),
@@ -254,7 +256,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Из программы \"&Tarbel\""_s, u"Act_Import_tarbel"_s), // TfImport_Tarbel
                 command(u"&DBF-файлы"_s, u"Act_import_dbf"_s), // TfImport_Dbf
                 separator(),
-                command(u"КЛАДР"_s, u"ActKLADR"_s), // TfImport_kladr
+                command(u"КЛАДР"_s, u"ActKLADR"_s, opens<TfImport_kladr>()),
             }),
             separator(),
             command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s,

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/data/Dataset.h"
+#include "shell/kit/MaintenanceWindow.h"
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+namespace vorn {
+class DataGrid;
+class DbfDataset;
+class ListActions;
+class ProgressPanel;
+enum class KladrCodepage;
+} // namespace vorn
+
+// "Импорт Классификатора адресов": fills the address tables of the program's KLADR folder from
+// the published classifier files of a folder the user chooses, for the regions he ticks, and
+// then rebuilds their index files.
+//
+// The region list is the region table itself, held exclusively from the choice of a folder
+// until the window goes; ticks live in its `check` field.
+class TfImport_kladr : public vorn::MaintenanceWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfImport_kladr(QWidget* parent);
+    ~TfImport_kladr() override;
+
+    QComboBox* RzComboBox1 = nullptr;      // "ASCII" or "ANSI"
+    QCheckBox* RzCheckBox1 = nullptr;      // "Полностью очищать Справочники КЛАДР перед загрузкой"
+    QLineEdit* RzButtonEdit1 = nullptr;    // the source folder, filled only through its button
+    QToolButton* RzButtonEdit1Button = nullptr;
+    vorn::DbfDataset* Dbf_region = nullptr;
+    vorn::DataGrid* DBGridEh1 = nullptr;
+    vorn::ProgressPanel* RzPanel2 = nullptr;
+    vorn::Button* RzBitBtn3 = nullptr; // "Пометить все"
+    vorn::Button* RzBitBtn4 = nullptr; // "Разметить все"
+    vorn::Button* RzBitBtn2 = nullptr; // "Загрузка"
+    vorn::Button* RzBitBtn1 = nullptr; // "Выход"
+
+    void RzButtonEdit1ButtonClick();
+    void DBGridEh1TitleClick(int column);
+    void RzBitBtn3Click();
+    void RzBitBtn4Click();
+    void RzBitBtn2Click();
+    void RzBitBtn1Click();
+
+protected:
+    void formShow() override;
+    void formClose() override;
+    void idleChanged(bool idle) override;
+
+private:
+    vorn::KladrCodepage codepage() const;
+    QString kladrFolder() const;
+    // Opens the region table exclusively; false, the user told, when it is refused.
+    bool openRegions();
+    void orderRegionsBy(const QString& tag);
+    bool chooseFolder();
+    bool load();
+    // The ticked regions into the four tables; the region list's current row is kept in
+    // current. False, the user told, when a table or a source cannot be opened.
+    bool loadTicked(std::optional<vorn::Dataset::Bookmark>& current);
+    // The source folder still holds both files; otherwise the user is told and it is forgotten.
+    bool sourceIsThere();
+
+    std::unique_ptr<vorn::ListActions> m_marks;
+};
