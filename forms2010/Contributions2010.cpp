@@ -14,9 +14,16 @@ QDate dateOrZero(const QDate& d)
     return isBlankDate(d) ? zeroDate() : d;
 }
 
+const QString kSection = u"Szv6"_s;
+
 double readPercentage(const IniFile& ini, const QString& key)
 {
-    return parseNumber(ini.readString(u"Szv6"_s, key, QString())).value_or(0.0);
+    return parseNumber(ini.readString(kSection, key, QString())).value_or(0.0);
+}
+
+QString keySuffix(const QString& year, int period)
+{
+    return year + QString::number(period);
 }
 
 } // namespace
@@ -78,8 +85,16 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
 
 PaymentPercentages readPaymentPercentages(const IniFile& databaseIni, const QString& year, int period)
 {
-    const QString suffix = year + QString::number(period);
+    const QString suffix = keySuffix(year, period);
     return {readPercentage(databaseIni, u"Koef_s_"_s + suffix), readPercentage(databaseIni, u"Koef_n_"_s + suffix)};
+}
+
+bool writePaymentPercentages(IniFile& databaseIni, const QString& year, int period,
+                             const PaymentPercentages& percentages)
+{
+    const QString suffix = keySuffix(year, period);
+    return databaseIni.writeString(kSection, u"Koef_s_"_s + suffix, formatNumber(percentages.insurance))
+           && databaseIni.writeString(kSection, u"Koef_n_"_s + suffix, formatNumber(percentages.accumulative));
 }
 
 std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedContributions& accrued,
@@ -89,6 +104,12 @@ std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedC
         return std::nullopt;
     return PaidContributions{round2(accrued.strah * percentages.insurance / 100),
                              round2(accrued.nakop * percentages.accumulative / 100)};
+}
+
+std::optional<PaidContributions> Koef_uplaty(const IniFile& databaseIni, const QString& kind, const QString& year,
+                                             int period, const AccruedContributions& accrued)
+{
+    return Koef_uplaty(kind, accrued, readPaymentPercentages(databaseIni, year, period));
 }
 
 } // namespace vorn

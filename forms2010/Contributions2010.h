@@ -78,10 +78,17 @@ struct PaymentPercentages
 // The percentages of the year and period code from the database INI ([Szv6] Koef_s_ and
 // Koef_n_ followed by the year text and the code, e.g. Koef_s_20101); 0 when absent.
 PaymentPercentages readPaymentPercentages(const IniFile& databaseIni, const QString& year, int period);
+// Writes them there; false when the file cannot be written (errorString of the INI says why).
+[[nodiscard]] bool writePaymentPercentages(IniFile& databaseIni, const QString& year, int period,
+                                           const PaymentPercentages& percentages);
 
 // The paid parts of a form of the kind of information (`tip_sved`); nothing changes for
 // corrective and cancelling forms ("КОРР", "ОТМН").
 std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedContributions& accrued,
                                              const PaymentPercentages& percentages);
+
+// The same with the percentages of the year and period code read from the database INI.
+std::optional<PaidContributions> Koef_uplaty(const IniFile& databaseIni, const QString& kind, const QString& year,
+                                             int period, const AccruedContributions& accrued);
 
 } // namespace vorn

@@ -17,7 +17,7 @@ class Button;
 class DataGrid;
 class LineEdit;
 class ListActions;
-class ListSearch;
+class PersonListControls;
 } // namespace vorn
 
 // "Анкеты застрахованных лиц": the list of insured persons (spisok.dbf), in which the user
@@ -68,7 +68,7 @@ private:
     void openEditor(int editMode);
 
     std::unique_ptr<vorn::ListActions> m_actions;
-    vorn::ListSearch* m_search = nullptr;
+    vorn::PersonListControls* m_persons = nullptr;
     vorn::SqlQuery m_printed;
     vorn::Report m_report;
 };

@@ -2,6 +2,8 @@
 
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms2010/Spv.h"
+#include "forms2010/Szv6.h"
 #include "persons/Anket.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -136,8 +138,8 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Формы СЗВ-&3 (2001г)"_s, u"Act_Szv3"_s), // TfSzv3
                 command(u"Формы СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_Szv4"_s), // TfSzv4
                 separator(),
-                command(u"Формы СЗВ-&6 (с 2010г)"_s, u"Act_szv6"_s), // TfSzv6
-                command(u"Формы СПВ-1 (с 2&010г)"_s, u"Act_spv"_s), // TfSpv
+                command(u"Формы СЗВ-&6 (с 2010г)"_s, u"Act_szv6"_s, opens<TfSzv6>()),
+                command(u"Формы СПВ-1 (с 2&010г)"_s, u"Act_spv"_s, opens<TfSpv>()),
             }),
             separator(),
             submenu(u"Сводная ведомость"_s, {

@@ -137,6 +137,24 @@ TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageOverItsPeriods)
     expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, {{d(1, 1, 2011), d(31, 12, 2011)}}), 13509.60, 0);
 }
 
+// The half-years of 2010, each with a month begun or ended inside: 20 % and 6 % of 4330.
+TEST_F(Contributions2010Test, TheCategoryFLOverHalfYearsOf2010WithPartialMonths)
+{
+    tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2010, rates(415000, 4330, rateGroup(20, 6), rateGroup(20, 6)));
+    struct Case { const char* what; ServicePeriod period; double strah, nakop; };
+    const Case cases[] = {
+        // January whole, February to May, 15 of June's 30 days: 5.5 months
+        {"the first half-year ending on 15 June", {d(1, 1, 2010), d(15, 6, 2010)}, 4763.00, 1428.90},
+        // from 13 July: 19 of 31 days, August to November, December whole
+        {"the second half-year from 12 July", {d(12, 7, 2010), d(31, 12, 2010)}, 4860.77, 1458.23},
+        {"the whole first half-year", {d(1, 1, 2010), d(30, 6, 2010)}, 5196.00, 1558.80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAccrued(accrued(u"ФЛ"_s, 2010, 0, kOlder, {c.period}), c.strah, c.nakop);
+    }
+}
+
 TEST_F(Contributions2010Test, TheMinimumWageRuleSumsBeforeRounding)
 {
     // 27/28 of a month is 835.0714… and 250.5214…: seven such periods make 5845.50 and
@@ -191,6 +209,13 @@ TEST(PaymentRule, PercentagesAreReadPerYearAndPeriod)
     EXPECT_EQ(garbled.insurance, 0) << "a value that is no number reads as 0";
     EXPECT_EQ(garbled.accumulative, 0) << "a missing key reads as 0";
     EXPECT_EQ(readPaymentPercentages(ini, u"2010"_s, 2).insurance, 0);
+
+    const AccruedContributions accrued{333.33, 100.01};
+    const auto paid = Koef_uplaty(ini, u"ИСХД"_s, u"2010"_s, 1, accrued);
+    ASSERT_TRUE(paid.has_value());
+    EXPECT_DOUBLE_EQ(paid->str_upl, 333.33) << "100 % copies the accrued part";
+    EXPECT_DOUBLE_EQ(paid->nak_upl, 12.50);
+    EXPECT_FALSE(Koef_uplaty(ini, u"КОРР"_s, u"2010"_s, 1, accrued).has_value());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
+#include "forms2010/Spv.h"
+#include "forms2010/Szv6.h"
 #include "refbooks/Country.h"
 #include "refbooks/Dolgn.h"
 #include "refbooks/Dolgn_k.h"
@@ -208,7 +210,8 @@ const QSet<QString> kWorkingCommands = {
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
-    u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s, u"ActKLADR"_s,
+    u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s,
+    u"ActKLADR"_s, u"Act_szv6"_s, u"Act_spv"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -398,6 +401,8 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},
         {u"ActKLADR"_s, [] { return vorn::openWindow<TfImport_kladr>(); }, u"RzBitBtn1"_s},
+        {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},
+        {u"Act_spv"_s, [] { return vorn::openWindow<TfSpv>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());

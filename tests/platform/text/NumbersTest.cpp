@@ -20,7 +20,7 @@ TEST(Numbers, Round2TakesHalvesAwayFromZero)
     const std::pair<double, double> cases[] = {
         {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.67} /* stored just below the half */, {1.004, 1.0}, {-1.004, -1.0},
         {100.0, 100.0}, {0.0, 0.0}, {1234567.895, 1234567.9}, {0.005, 0.01}, {-0.005, -0.01},
-        {14.0 * 20.0 / 100.0, 2.8},
+        {14.0 * 20.0 / 100.0, 2.8}, {2.346, 2.35}, {2.344, 2.34}, {-2.346, -2.35},
     };
     for (auto [x, expected] : cases)
         EXPECT_DOUBLE_EQ(round2(x), expected) << x;

@@ -1,0 +1,58 @@
+#include "forms2010/FormDeletion.h"
+
+#include "shell/kit/BaseTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// Deletes the rows of `table` in the range of `key` whose `field` holds it, running
+// `before` on each; other rows of the range stay.
+template <class Before>
+void deleteRanged(Dataset& table, qint64 key, const QString& field, Before&& before)
+{
+    table.setRange({key}, {key});
+    while (!table.eof()) {
+        if (table.asInteger(field) != key) {
+            table.next();
+            continue;
+        }
+        before(table);
+        table.remove();
+    }
+}
+
+} // namespace
+
+FormPeriodTables::FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& kind)
+    : m_main(mainPeriods), m_extra(extraPeriods)
+{
+    openBaseTable(m_main, kind + u"s.dbf"_s, u"num_nzap"_s);
+    try {
+        openBaseTable(m_extra, kind + u"l.dbf"_s, u"num_nzap"_s);
+    } catch (...) {
+        m_main.close();
+        throw;
+    }
+}
+
+FormPeriodTables::~FormPeriodTables()
+{
+    m_extra.close();
+    m_main.close();
+}
+
+void Udalit_formu(Dataset& forms, FormPeriodTables& periods)
+{
+    if (forms.state() != Dataset::State::Browse)
+        forms.post();
+    const qint64 form = forms.asInteger(u"num_doc"_s);
+    Dataset& extra = periods.extraPeriods();
+    deleteRanged(periods.mainPeriods(), form, u"num_doc"_s, [&](const Dataset& period) {
+        deleteRanged(extra, period.asInteger(u"num_doc2"_s), u"num_doc2"_s, [](const Dataset&) {});
+    });
+    forms.remove();
+}
+
+} // namespace vorn

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/data/DbfDataset.h"
+
+#include <QString>
+
+namespace vorn {
+
+// The period tables of a form kind ("szv6": szv6s.dbf and szv6l.dbf), each opened in the
+// current base on its tag num_nzap for the scope of a deletion.
+class FormPeriodTables {
+public:
+    FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& kind);
+    ~FormPeriodTables();
+    FormPeriodTables(const FormPeriodTables&) = delete;
+    FormPeriodTables& operator=(const FormPeriodTables&) = delete;
+
+    DbfDataset& mainPeriods() { return m_main; }
+    DbfDataset& extraPeriods() { return m_extra; }
+
+private:
+    DbfDataset& m_main;
+    DbfDataset& m_extra;
+};
+
+// Deletes the form under the cursor of `forms` with its main periods and the preferential
+// periods of each of them, then the form row, which leaves the cursor on the next row. The
+// period tables are those of the same kind, ranged here on their num_nzap tags; rows of other
+// forms inside a range are passed over. A change pending in the form row is posted first.
+// The counter of numbers is left alone: a number is never issued again.
+void Udalit_formu(Dataset& forms, FormPeriodTables& periods);
+
+} // namespace vorn

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vorn {
+
+// The reporting periods of ras_per.dbf in the base folder, in the order of its tag year.
+// A group (the field period) gathers the periods of one kind of form: 4 those from 2010.
+
+// The years of the group, each once.
+QStringList reportingYears(const QString& folder, int group);
+// The period codes (kvartal) of the group in the year.
+QStringList reportingPeriods(const QString& folder, int group, const QString& year);
+
+} // namespace vorn

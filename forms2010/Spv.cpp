@@ -1,0 +1,16 @@
+#include "forms2010/Spv.h"
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+TfSpv::TfSpv(QWidget* parent)
+    : Forms2010Window(parent, {u"fSpv"_s, u"Cведения СПВ-1"_s, u"spv"_s, u"Dbf_Spv"_s, u"num_Spv"_s, u"СПВ-1"_s, 4,
+                               formColumns(u"Сведения СПВ-1"_s, false)})
+    , Dbf_Spv(formsTable)
+{
+}
+
+void TfSpv::printCurrentForm()
+{
+    printForm(u"spv-1.fr3"_s, true);
+}
