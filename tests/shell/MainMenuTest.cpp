@@ -24,6 +24,7 @@
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
 #include "export2010/XML_edit.h"
+#include "calculations/Rsv1.h"
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -201,7 +202,7 @@ const QSet<QString> kWorkingCommands = {
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
-    u"Act_m_region"_s,
+    u"Act_m_region"_s, u"Act_Rsv1"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -384,6 +385,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_m_rayon"_s, [] { return vorn::openWindow<TfM_rayon>(); }, u"RzBitBtn1"_s},
         {u"Act_m_region"_s, [] { return vorn::openWindow<TfM_region>(); }, u"RzBitBtn1"_s},
         {u"Act_XML_edit"_s, [] { return vorn::openWindow<TfXML_edit>(); }, u"RzBitBtn1"_s},
+        {u"Act_Rsv1"_s, [] { return vorn::openWindow<TfRsv1>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());
