@@ -34,7 +34,7 @@ void load(const QString& folder, const QString& table, const QList<DbfField>& fi
     append.commit();
 }
 
-const QString& base()
+QString base()
 {
     static const QTemporaryDir dir;
     static const bool made = [] {
@@ -71,7 +71,7 @@ Rsv1Selection halfYear()
 
 void BuildFrom10kForms(benchmark::State& state)
 {
-    const QString& folder = base();
+    const QString folder = base();
     for (auto _ : state) {
         const Rsv1Built built = buildRsv1(readForms(folder, halfYear()), 2011);
         if (built.kol_zl != kForms)
@@ -84,7 +84,7 @@ BENCHMARK(BuildFrom10kForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The floor: the statement alone, its rows read and dropped.
 void SelectAloneOf10kForms(benchmark::State& state)
 {
-    const QString& folder = base();
+    const QString folder = base();
     const SqlText text = formSelection(halfYear());
     for (auto _ : state) {
         SqlConnection connection(folder);
