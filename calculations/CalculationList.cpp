@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -22,13 +23,6 @@ namespace vorn {
 namespace {
 
 const QString kInDevelopment = u"Режим в разработке"_s;
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    return label;
-}
 
 QString folder()
 {
@@ -79,14 +73,9 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
     DBGridEh1->setDataset(m_calculations);
     m_listControls << DBGridEh1;
 
-    RzPanel3 = new QFrame(m_panel);
-    RzPanel3->setObjectName(u"RzPanel3"_s);
-    RzPanel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    RzPanel3->setAutoFillBackground(true);
-    RzPanel3->setGeometry(250, 120, 420, 240);
-    RzPanel3->hide();
-    auto* copyForm = new QFormLayout(RzPanel3);
-    copyForm->addRow(heading(u"Введите реквизиты для копии расчета"_s, RzPanel3));
+    RzPanel3 = addPanel(u"RzPanel3"_s, u"Введите реквизиты для копии расчета"_s, {250, 120, 420, 240});
+    auto* copyForm = new QFormLayout;
+    static_cast<QBoxLayout*>(RzPanel3->layout())->addLayout(copyForm);
     Year = new QComboBox(RzPanel3);
     Year->setObjectName(u"Year"_s);
     copyForm->addRow(u"Календарный год:"_s, Year);
@@ -130,6 +119,21 @@ void CalculationList::inDevelopment(QPushButton* button)
     button->setEnabled(false);
     button->setToolTip(kInDevelopment);
     m_notBuilt.insert(button);
+}
+
+QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)
+{
+    auto* panel = new QFrame(m_panel);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(geometry);
+    panel->hide();
+    auto* layout = new QVBoxLayout(panel);
+    auto* label = new QLabel(heading, panel);
+    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    layout->addWidget(label);
+    return panel;
 }
 
 void CalculationList::formShow()

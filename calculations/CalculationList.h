@@ -87,9 +87,10 @@ protected:
     const Kind& kind() const { return m_kind; }
     // The dataset of the kind's child table i.
     DbfDataset* childDataset(qsizetype i) const { return m_children.at(i); }
-    QFrame* panelArea() const { return m_panel; }
     Button* addListButton(const QString& name, const QString& caption, int top);
     void inDevelopment(QPushButton* button);
+    // A hidden panel over the list with its heading on top of a vertical layout.
+    QFrame* addPanel(const QString& name, const QString& heading, const QRect& geometry);
     // A window's own panel: the list buttons and the grid are disabled while it is open.
     void openPanel(QWidget* panel);
     void closePanel(QWidget* panel);

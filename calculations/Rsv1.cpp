@@ -16,7 +16,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -110,16 +109,8 @@ TfRsv1::TfRsv1(QWidget* parent)
     auto* build = addListButton(u"RzBitBtn12"_s, u"Формирование РСВ-1 из ИС"_s, 332);
     connectHandler(build, &QPushButton::clicked, this, &TfRsv1::RzBitBtn12Click);
 
-    RzPanel4 = new QFrame(panelArea());
-    RzPanel4->setObjectName(u"RzPanel4"_s);
-    RzPanel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    RzPanel4->setAutoFillBackground(true);
-    RzPanel4->setGeometry(190, 50, 560, 400);
-    RzPanel4->hide();
-    auto* layout = new QVBoxLayout(RzPanel4);
-    auto* heading = new QLabel(u"Введите данные для формирования документа из ИС"_s, RzPanel4);
-    heading->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    layout->addWidget(heading);
+    RzPanel4 = addPanel(u"RzPanel4"_s, u"Введите данные для формирования документа из ИС"_s, {190, 50, 560, 400});
+    auto* layout = static_cast<QVBoxLayout*>(RzPanel4->layout());
 
     QFormLayout* source = nullptr;
     layout->addWidget(group(u"Из каких индивидуальных сведений формировать документ"_s, RzPanel4, source));
