@@ -1,5 +1,6 @@
 #include "shell/main/MainMenu.h"
 
+#include "calculations/Rsv1.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms2010/Spv.h"
@@ -148,7 +149,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
             separator(),
             submenu(u"Расчет страховых взносов"_s, {
-                command(u"Формы РСВ-&1 (с 2010г)"_s, u"Act_Rsv1"_s), // TfRsv1
+                command(u"Формы РСВ-&1 (с 2010г)"_s, u"Act_Rsv1"_s, opens<TfRsv1>()),
                 command(u"Формы РСВ-&2 (с 2010г)"_s, u"Act_Rsv2"_s, forEntrepreneursOnly(notBuilt)), // TfRsv2
                 command(u"Формы РВ-&3 (с 2010г)"_s, u"Act_Rv3"_s), // TfRv3
             }),

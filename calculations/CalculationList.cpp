@@ -1,0 +1,356 @@
+#include "calculations/CalculationList.h"
+
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/ListActions.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kInDevelopment = u"Режим в разработке"_s;
+
+QString folder()
+{
+    return programContext().databasePath();
+}
+
+} // namespace
+
+CalculationList::CalculationList(QWidget* parent, Kind kind)
+    : WorkingWindow(parent)
+    , m_kind(std::move(kind))
+    , m_panel(new QFrame(this))
+    , m_calculations(new DbfDataset(this))
+{
+    setObjectName(m_kind.objectName);
+    m_calculations->setObjectName(m_kind.component);
+    for (const ChildTable& child : m_kind.children) {
+        auto* rows = new DbfDataset(this);
+        rows->setObjectName(child.component);
+        m_children << rows;
+    }
+
+    m_panel->setObjectName(u"RzPanel1"_s);
+    m_panel->setFrameShape(QFrame::Box);
+    m_panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
+    auto* title = new QLabel(m_kind.title, m_panel);
+    title->setObjectName(u"RzLabel1"_s);
+    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    title->setGeometry(16, 8, 600, 26);
+
+    const auto button = [this](const QString& name, const QString& caption, int top, auto handler) {
+        Button* b = addListButton(name, caption, top);
+        connectHandler(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    inDevelopment(addListButton(u"RzBitBtn2"_s, u"Добавить"_s, 44));
+    inDevelopment(addListButton(u"RzBitBtn3"_s, u"Изменить"_s, 80));
+    button(u"RzBitBtn4"_s, u"Удалить"_s, 116, &CalculationList::RzBitBtn4Click);
+    button(u"RzBitBtn11"_s, u"Удалить помеченных"_s, 152, &CalculationList::RzBitBtn11Click);
+    button(u"RzBitBtn5"_s, u"Пометить все"_s, 188, &CalculationList::RzBitBtn5Click);
+    button(u"RzBitBtn6"_s, u"Разметить все"_s, 224, &CalculationList::RzBitBtn6Click);
+    inDevelopment(addListButton(u"RzBitBtn7"_s, u"Печать"_s, 260));
+    button(u"RzBitBtn8"_s, u"Копирование формы"_s, 296, &CalculationList::RzBitBtn8Click);
+    button(u"RzBitBtn1"_s, u"Выход"_s, 466, &CalculationList::RzBitBtn1Click);
+
+    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, m_panel);
+    DBGridEh1->setGeometry(180, 44, 612, 456);
+    DBGridEh1->setDataset(m_calculations);
+    m_listControls << DBGridEh1;
+
+    RzPanel3 = addPanel(u"RzPanel3"_s, u"Введите реквизиты для копии расчета"_s, {250, 120, 420, 240});
+    auto* copyForm = new QFormLayout;
+    static_cast<QBoxLayout*>(RzPanel3->layout())->addLayout(copyForm);
+    Year = new QComboBox(RzPanel3);
+    Year->setObjectName(u"Year"_s);
+    copyForm->addRow(u"Календарный год:"_s, Year);
+    Period = new CodeComboBox(u"Period"_s, RzPanel3);
+    fillPeriods(*Period);
+    Korr = new NumberEdit(u"Korr"_s, RzPanel3);
+    Korr->setRange(0, 999);
+    Tarif = new QComboBox(RzPanel3);
+    Tarif->setObjectName(u"Tarif"_s);
+    if (m_kind.periodAndTariff)
+        copyForm->addRow(u"Отчетный период:"_s, Period);
+    else
+        Period->hide();
+    copyForm->addRow(u"Номер корректировки:"_s, Korr);
+    if (m_kind.periodAndTariff)
+        copyForm->addRow(u"Код основного тарифа:"_s, Tarif);
+    else
+        Tarif->hide();
+    auto* save = new Button(u"RzBitBtn9"_s, u"Сохранить"_s, RzPanel3);
+    auto* cancel = new Button(u"RzBitBtn10"_s, u"Отменить"_s, RzPanel3);
+    copyForm->addRow(save, cancel);
+    connectHandler(save, &QPushButton::clicked, this, &CalculationList::RzBitBtn9Click);
+    connectHandler(cancel, &QPushButton::clicked, this, &CalculationList::RzBitBtn10Click);
+
+    RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
+    m_actions = std::make_unique<ListActions>(*DBGridEh1, *RzPanel2);
+}
+
+CalculationList::~CalculationList() = default;
+
+Button* CalculationList::addListButton(const QString& name, const QString& caption, int top)
+{
+    auto* b = new Button(name, caption, m_panel);
+    b->setGeometry(8, top, 164, 32);
+    m_listControls << b;
+    return b;
+}
+
+void CalculationList::inDevelopment(QPushButton* button)
+{
+    button->setEnabled(false);
+    button->setToolTip(kInDevelopment);
+    m_notBuilt.insert(button);
+}
+
+QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)
+{
+    auto* panel = new QFrame(m_panel);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(geometry);
+    panel->hide();
+    auto* layout = new QVBoxLayout(panel);
+    auto* label = new QLabel(heading, panel);
+    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    layout->addWidget(label);
+    return panel;
+}
+
+void CalculationList::formShow()
+{
+    fillYears(*Year, calculationYears(folder()));
+    fillTariffs(*Tarif, categoryCodes(folder(), 4));
+    openBaseTable(*m_calculations, m_kind.file, u"year"_s);
+}
+
+void CalculationList::setBrowsing(bool on)
+{
+    for (QWidget* control : std::as_const(m_listControls)) {
+        auto* button = qobject_cast<QPushButton*>(control);
+        control->setEnabled(on && !(button && m_notBuilt.contains(button)));
+    }
+}
+
+void CalculationList::openPanel(QWidget* panel)
+{
+    setBrowsing(false);
+    panel->show();
+    panel->raise();
+}
+
+void CalculationList::closePanel(QWidget* panel)
+{
+    panel->hide();
+    setBrowsing(true);
+}
+
+OpenChildTables CalculationList::openChildren() const
+{
+    QList<OpenChildTables::Table> tables;
+    for (qsizetype i = 0; i < m_children.size(); ++i)
+        tables.append({m_children.at(i), m_kind.children.at(i).file});
+    return OpenChildTables(folder(), tables);
+}
+
+bool CalculationList::refuseExisting(const QVariantList& key, QWidget* focus)
+{
+    if (!calculationExists(*m_calculations, key))
+        return false;
+    warn(m_kind.duplicateMessage);
+    focus->setFocus();
+    return true;
+}
+
+bool CalculationList::refuseEmpty(QComboBox* input, const QString& message)
+{
+    if (!input->currentText().isEmpty())
+        return false;
+    warn(message);
+    input->setFocus();
+    return true;
+}
+
+void CalculationList::fillYears(QComboBox& box, const QStringList& years)
+{
+    box.clear();
+    box.addItems(years);
+    box.setCurrentIndex(-1);
+}
+
+void CalculationList::fillPeriods(CodeComboBox& box)
+{
+    box.clear();
+    box.addCoded(u"3 - 1 КВАРТАЛ"_s, u"3"_s);
+    box.addCoded(u"6 - ПОЛУГОДИЕ"_s, u"6"_s);
+    box.addCoded(u"9 - 9 МЕСЯЦЕВ"_s, u"9"_s);
+    box.addCoded(u"12 - ГОД"_s, u"12"_s);
+    box.setCurrentIndex(-1);
+}
+
+void CalculationList::fillTariffs(QComboBox& box, const QStringList& codes)
+{
+    box.clear();
+    box.addItem(u"00"_s);
+    box.addItems(codes);
+    box.setCurrentIndex(-1);
+}
+
+void CalculationList::RzBitBtn1Click()
+{
+    if (m_calculations->isOpen() && m_calculations->state() != Dataset::State::Browse)
+        m_calculations->post();
+    m_calculations->close();
+    leave();
+}
+
+void CalculationList::RzBitBtn4Click()
+{
+    if (m_calculations->isEmpty())
+        return;
+    if (!confirm(u"Вы действительно хотите\rудалить данную форму?"_s))
+        return;
+    {
+        const BusyScope busy(*RzPanel2);
+        deleteCurrent();
+    }
+    warn(u"Указанная форма %1 удалена."_s.arg(m_kind.formName));
+}
+
+void CalculationList::deleteCurrent()
+{
+    if (m_calculations->state() != Dataset::State::Browse)
+        m_calculations->post();
+    {
+        const OpenChildTables open = openChildren();
+        deleteChildRows(m_children, m_calculations->asInteger(u"num_doc"_s));
+    }
+    m_calculations->remove();
+}
+
+void CalculationList::RzBitBtn11Click()
+{
+    const auto deleted = m_actions->deleteMarked(
+        u"Внимание! Убедитесь, что помечены\rтолько формы необходимые для удаления!\r"
+        u"Вы действительно хотите удалить\rпомеченные %1?"_s.arg(m_kind.formName),
+        [this](Dataset&) { deleteCurrent(); });
+    if (deleted)
+        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_kind.formName).arg(*deleted));
+}
+
+void CalculationList::RzBitBtn5Click()
+{
+    m_actions->markAll();
+}
+
+void CalculationList::RzBitBtn6Click()
+{
+    m_actions->clearMarks();
+}
+
+void CalculationList::RzBitBtn8Click()
+{
+    Year->setCurrentIndex(-1);
+    Period->setCurrentIndex(-1);
+    Tarif->setCurrentIndex(-1);
+    Korr->setValue(0);
+    openPanel(RzPanel3);
+}
+
+void CalculationList::RzBitBtn10Click()
+{
+    closePanel(RzPanel3);
+}
+
+void CalculationList::RzBitBtn9Click()
+{
+    if (refuseEmpty(Year, u"Календарный год\rдолжен быть заполнен!"_s))
+        return;
+    if (m_kind.periodAndTariff
+        && (refuseEmpty(Period, u"Отчетный период\rдолжен быть заполнен!"_s)
+            || refuseEmpty(Tarif, u"Код тарифа\rдолжен быть заполнен!"_s)))
+        return;
+    const int year = Year->currentText().toInt();
+    const int korr = int(Korr->value());
+    const QVariantList key = m_kind.periodAndTariff
+                                 ? calculationKey(year, Period->code().toInt(), Tarif->currentText(), korr)
+                                 : QVariantList{year, korr};
+    if (refuseExisting(key, Year))
+        return;
+
+    RzPanel3->setEnabled(false);
+    {
+        const BusyScope busy(*RzPanel2);
+        copyCurrent();
+    }
+    RzPanel3->setEnabled(true);
+    RzPanel3->hide();
+    warn(u"Копия расчета сохранена."_s);
+    setBrowsing(true);
+}
+
+void CalculationList::copyCurrent()
+{
+    Dataset& calculations = *m_calculations;
+    const bool hasSource = !calculations.isEmpty();
+    const qint64 source = hasSource ? calculations.asInteger(u"num_doc"_s) : 0;
+    const qint64 number = nextNumber(m_kind.counter);
+    const FieldValues header = copiedValues(calculations, m_kind.copied);
+
+    const OpenChildTables open = openChildren();
+    QList<QList<FieldValues>> childRows;
+    for (qsizetype i = 0; i < m_children.size(); ++i) {
+        QList<FieldValues> rows;
+        if (hasSource) {
+            forEachChildRow(*m_children.at(i), source, [&](Dataset& row) {
+                rows << copiedValues(row, m_kind.children.at(i).copied);
+                keepPainting();
+            });
+        }
+        childRows << rows;
+    }
+    for (qsizetype i = 0; i < m_children.size(); ++i) {
+        DbfDataset& rows = *m_children.at(i);
+        for (const FieldValues& values : std::as_const(childRows.at(i))) {
+            rows.append();
+            setValues(rows, values);
+            rows.setValue(u"num_doc"_s, number);
+            rows.post();
+            keepPainting();
+        }
+    }
+
+    calculations.append();
+    setValues(calculations, header);
+    calculations.setValue(u"num_doc"_s, number);
+    calculations.setValue(u"check"_s, false);
+    calculations.setValue(u"year"_s, Year->currentText().toInt());
+    if (m_kind.periodAndTariff) {
+        calculations.setValue(u"period"_s, Period->code().toInt());
+        calculations.setValue(u"tarif"_s, Tarif->currentText());
+    }
+    calculations.setValue(u"korr"_s, int(Korr->value()));
+    calculations.setValue(u"d_zapol"_s, QDate::currentDate());
+    calculations.post();
+}
+
+} // namespace vorn

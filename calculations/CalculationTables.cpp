@@ -1,0 +1,138 @@
+#include "calculations/CalculationTables.h"
+
+#include "platform/text/Numbers.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kNumDoc = u"num_doc"_s;
+
+// Runs the reading with the cursor brought back to its row (or to the first) afterwards.
+template <class Read>
+auto keepingPlace(Dataset& rows, Read&& read)
+{
+    const bool onRow = !(rows.eof() && rows.bof());
+    const Dataset::Bookmark here = onRow ? rows.bookmark() : 0;
+    const auto back = qScopeGuard([&] {
+        if (here == 0 || !rows.gotoBookmark(here))
+            rows.first();
+    });
+    return read();
+}
+
+} // namespace
+
+QVariantList calculationKey(int year, int period, const QString& tarif, int korr)
+{
+    return {year, period, tarif, korr};
+}
+
+bool calculationExists(Dataset& calculations, const QVariantList& key)
+{
+    return keepingPlace(calculations, [&] {
+        calculations.setRange(key, key);
+        const auto cancel = qScopeGuard([&] { calculations.cancelRange(); });
+        return !calculations.isEmpty();
+    });
+}
+
+void forEachChildRow(DbfDataset& rows, qint64 numDoc, const std::function<void(Dataset& row)>& visit)
+{
+    rows.setIndexName(kNumDoc);
+    rows.setRange({numDoc}, {numDoc});
+    const auto cancel = qScopeGuard([&] { rows.cancelRange(); });
+    const int field = rows.requireField(kNumDoc);
+    rows.first();
+    while (!rows.eof()) {
+        if (rows.value(field).toLongLong() != numDoc) {
+            rows.next();
+            continue;
+        }
+        const Dataset::Bookmark here = rows.bookmark();
+        visit(rows);
+        // A deleted row has left the cursor on the next one already.
+        if (!rows.eof() && rows.bookmark() == here)
+            rows.next();
+    }
+}
+
+OpenChildTables::OpenChildTables(const QString& folder, QList<Table> tables)
+    : m_tables(std::move(tables))
+{
+    auto closeOnFailure = qScopeGuard([this] {
+        for (const Table& t : m_tables)
+            t.dataset->close();
+    });
+    for (const Table& t : m_tables) {
+        t.dataset->open(folder, t.file);
+        t.dataset->setIndexName(kNumDoc);
+    }
+    closeOnFailure.dismiss();
+}
+
+OpenChildTables::~OpenChildTables()
+{
+    for (const Table& t : m_tables)
+        t.dataset->close();
+}
+
+void deleteChildRows(const QList<DbfDataset*>& children, qint64 numDoc)
+{
+    for (DbfDataset* rows : children)
+        forEachChildRow(*rows, numDoc, [](Dataset& row) { row.remove(); });
+}
+
+FieldValues copiedValues(const Dataset& row, const CopiedFields& fields)
+{
+    const bool onRow = !(row.eof() && row.bof());
+    FieldValues values;
+    for (const QString& field : fields.asIs)
+        values.append({field, onRow ? row.value(field) : QVariant()});
+    if (!fields.wholeNumber)
+        return values;
+    for (int i = 0; i < row.fieldCount(); ++i) {
+        const QString field = row.fieldDef(i).name.toLower();
+        if (fields.wholeNumber(field))
+            values.append({field, roundHalfEven(onRow ? row.value(i).toDouble() : 0.0)});
+    }
+    return values;
+}
+
+void setValues(Dataset& row, const FieldValues& values)
+{
+    for (const auto& [field, value] : values)
+        row.setValue(field, value);
+}
+
+QStringList calculationYears(const QString& databasePath)
+{
+    DbfDataset periods;
+    periods.open(databasePath, u"ras_per.dbf"_s);
+    periods.setIndexName(u"year"_s);
+    QStringList years;
+    for (periods.first(); !periods.eof(); periods.next()) {
+        const QString year = periods.asString(u"year"_s);
+        if (periods.asInteger(u"period"_s) == 4 && !years.contains(year))
+            years << year;
+    }
+    return years;
+}
+
+QStringList categoryCodes(const QString& databasePath, int group, bool mainOnly)
+{
+    DbfDataset categories;
+    categories.open(databasePath, u"kat_pl.dbf"_s);
+    categories.setIndexName(u"kod_pfr"_s);
+    QStringList codes;
+    for (categories.first(); !categories.eof(); categories.next()) {
+        if (categories.asInteger(u"period"_s) == group && !(mainOnly && categories.asInteger(u"doptarif"_s) != 0))
+            codes << categories.asString(u"kod_kat"_s);
+    }
+    return codes;
+}
+
+} // namespace vorn

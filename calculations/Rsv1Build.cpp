@@ -1,0 +1,195 @@
+#include "calculations/Rsv1Build.h"
+
+#include "platform/sql/SqlConnection.h"
+
+#include <array>
+#include <utility>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// The categories the build knows, in the order of their section-2 rows.
+enum Category { Nr, Sx, Ozoi, Esxn, Usen, CategoryCount };
+
+struct CategoryCode {
+    QString kateg;
+    QString tarif2;
+};
+
+const std::array<CategoryCode, CategoryCount>& categories()
+{
+    static const std::array<CategoryCode, CategoryCount> codes{{
+        {u"НР"_s, u"01"_s}, {u"СХ"_s, u"02"_s}, {u"ОЗОИ"_s, u"03"_s}, {u"ЕСХН"_s, u"04"_s}, {u"УСЕН"_s, u"05"_s},
+    }};
+    return codes;
+}
+
+// The working sums of a category, in kopecks.
+struct Sums {
+    qint64 old = 0;   // payments to persons born in 1966 or earlier
+    qint64 young = 0; // born in 1967 or later
+    qint64 strah = 0;
+    qint64 nakop = 0;
+    qint64 str_upl = 0;
+    qint64 nak_upl = 0;
+
+    bool hasContributions() const { return strah != 0 || nakop != 0 || str_upl != 0 || nak_upl != 0; }
+    bool hasRow() const { return old != 0 || young != 0 || strah != 0 || nakop != 0; }
+
+    // Moves the contributions (not the payments) to another category.
+    void moveContributionsTo(Sums& other)
+    {
+        other.strah += std::exchange(strah, 0);
+        other.nakop += std::exchange(nakop, 0);
+        other.str_upl += std::exchange(str_upl, 0);
+        other.nak_upl += std::exchange(nak_upl, 0);
+    }
+};
+
+// The stored amounts carry two decimals: in kopecks they add up exactly.
+qint64 kopecks(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+// Whole roubles of a kopeck amount, a half away from zero.
+qint64 roubles(qint64 kopecks)
+{
+    const qint64 magnitude = (std::abs(kopecks) + 50) / 100;
+    return kopecks < 0 ? -magnitude : magnitude;
+}
+
+int categoryOf(const QString& kateg)
+{
+    for (int c = 0; c < CategoryCount; ++c) {
+        if (categories()[std::size_t(c)].kateg == kateg)
+            return c;
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<int> formPeriodsOf(int year, int period)
+{
+    if (year == 2010)
+        return period <= 6 ? QList<int>{1} : period == 9 ? QList<int>{1, 2, 3} : QList<int>{1, 2};
+    switch (period) {
+    case 3:
+        return {1};
+    case 6:
+        return {1, 2};
+    case 9:
+        return {1, 2, 3};
+    default:
+        return {1, 2, 3, 4};
+    }
+}
+
+SqlText formSelection(const Rsv1Selection& selection)
+{
+    const QString table = selection.forms == Rsv1Selection::Forms::Spv ? u"spv"_s : u"szv6"_s;
+    SqlText text;
+    text.sql = u"SELECT szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl"
+               u" FROM spisok spis, anket ank, %1 szv"
+               u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(table);
+    text.params << selection.year;
+    QStringList periods;
+    for (const int kvartal : formPeriodsOf(selection.year, selection.period)) {
+        periods << u"?"_s;
+        text.params << kvartal;
+    }
+    text.sql += u" and szv.kvartal IN (%1)"_s.arg(periods.join(u','));
+    if (!selection.kateg.isEmpty()) {
+        text.sql += u" and szv.kateg=?"_s;
+        text.params << selection.kateg;
+    }
+    text.sql += u" and szv.tip_sved=?"_s;
+    text.params << selection.tipSved;
+    if (selection.onlyMarked)
+        text.sql += u" and szv.\"check\"=1"_s;
+    return text;
+}
+
+QList<FormSums> readForms(const QString& databasePath, const Rsv1Selection& selection)
+{
+    const SqlText text = formSelection(selection);
+    SqlConnection connection(databasePath);
+    const SqlResult result = connection.select(text.sql, text.params);
+    QList<FormSums> forms;
+    forms.reserve(qsizetype(result.rows.size()));
+    for (const QVariantList& row : result.rows) {
+        forms.append({row.at(0).toString(), row.at(1).toDate(), row.at(2).toDouble(), row.at(3).toDouble(),
+                      row.at(4).toDouble(), row.at(5).toDouble(), row.at(6).toDouble()});
+    }
+    return forms;
+}
+
+Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
+{
+    Rsv1Built built;
+    std::array<Sums, CategoryCount> sums{};
+    for (const FormSums& form : forms) {
+        const int c = categoryOf(form.kateg);
+        if (c < 0)
+            continue;
+        Sums& s = sums[std::size_t(c)];
+        // A form without a birth date adds its payments to neither group.
+        if (form.birth.isValid())
+            (form.birth.year() <= 1966 ? s.old : s.young) += kopecks(form.dohod);
+        s.strah += kopecks(form.strah);
+        s.nakop += kopecks(form.nakop);
+        s.str_upl += kopecks(form.str_upl);
+        s.nak_upl += kopecks(form.nak_upl);
+        ++built.kol_zl;
+    }
+
+    if (year != 2010) {
+        sums[Esxn].moveContributionsTo(sums[Sx]);
+        sums[Usen].moveContributionsTo(sums[Nr]);
+    }
+    if (!sums[Nr].hasContributions() && !sums[Sx].hasContributions())
+        sums[Ozoi].moveContributionsTo(sums[Sx]);
+    const bool onlyOzoi = !sums[Nr].hasContributions() && !sums[Sx].hasContributions()
+                          && !sums[Esxn].hasContributions() && !sums[Usen].hasContributions();
+
+    qint64 str_upl = 0;
+    qint64 nak_upl = 0;
+    std::array<qint64, 4> section2{}; // lines 201, 202, 241, 242
+    for (int c = 0; c < CategoryCount; ++c) {
+        const Sums& s = sums[std::size_t(c)];
+        str_upl += s.str_upl;
+        nak_upl += s.nak_upl;
+        if (c == Ozoi && !onlyOzoi)
+            continue;
+        section2[0] += roubles(s.old);
+        section2[1] += roubles(s.young);
+        section2[2] += roubles(s.strah);
+        section2[3] += roubles(s.nakop);
+    }
+    built.cells = {{u"s_140_3"_s, roubles(str_upl)}, {u"s_140_4"_s, roubles(nak_upl)},
+                   {u"s_201_3"_s, section2[0]},      {u"s_202_3"_s, section2[1]},
+                   {u"s_241_3"_s, section2[2]},      {u"s_242_3"_s, section2[3]}};
+
+    for (int c = 0; c < CategoryCount; ++c) {
+        const Sums& s = sums[std::size_t(c)];
+        if (!s.hasRow())
+            continue;
+        if (c == Ozoi && !onlyOzoi) {
+            // Disabled workers' payments beside other categories: section 3.1.
+            built.cells.insert(u"s_301_3"_s, roubles(s.old));
+            built.cells.insert(u"s_302_3"_s, roubles(s.young));
+            built.cells.insert(u"s_341_3"_s, roubles(s.strah));
+            built.cells.insert(u"s_342_3"_s, roubles(s.nakop));
+            continue;
+        }
+        built.section2.append({categories()[std::size_t(c)].tarif2, roubles(s.old), roubles(s.young),
+                               roubles(s.strah), roubles(s.nakop)});
+    }
+    return built;
+}
+
+} // namespace vorn

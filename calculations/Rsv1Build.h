@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+
+namespace vorn {
+
+// Building an RSV-1 calculation from the SZV-6 or SPV-1 forms of a reporting period: the
+// payments and contributions of the forms summed by payer category and birth-year group.
+
+// What the build takes: the forms of a table, a year and reporting period, optionally one
+// category, one kind of information, optionally only the marked forms.
+struct Rsv1Selection {
+    enum class Forms { Szv6, Spv };
+
+    Forms forms = Forms::Szv6;
+    int year = 0;
+    int period = 0;      // months: 3, 6, 9 or 12
+    QString kateg;       // empty: every category
+    QString tipSved;     // "ИСХД", "КОРР" or "ОТМН"
+    bool onlyMarked = false;
+};
+
+// The settlement periods (`kvartal` of the forms) that a reporting period takes: in 2010 the
+// forms are made for half-years (6 takes the first, 12 both), in other years for quarters.
+QList<int> formPeriodsOf(int year, int period);
+
+// The statement that selects the forms with their persons' birth dates, with its values
+// bound to its placeholders: a form whose person lacks a list row or a questionnaire is left
+// out.
+struct SqlText {
+    QString sql;
+    QVariantList params;
+};
+SqlText formSelection(const Rsv1Selection& selection);
+
+// What the build reads of one form.
+struct FormSums {
+    QString kateg;
+    QDate birth; // invalid when the questionnaire has no birth date
+    double dohod = 0;
+    double strah = 0;
+    double nakop = 0;
+    double str_upl = 0;
+    double nak_upl = 0;
+};
+
+// Runs the selection over the tables of the base folder. Throws DatasetError.
+QList<FormSums> readForms(const QString& databasePath, const Rsv1Selection& selection);
+
+// One section-2 row of rsv1ras.dbf.
+struct Rsv1Section2 {
+    QString tarif2;
+    qint64 s_201_3 = 0;
+    qint64 s_202_3 = 0;
+    qint64 s_241_3 = 0;
+    qint64 s_242_3 = 0;
+};
+
+// The calculation built: the cells of its rsv1.dbf row (field name to whole roubles), the
+// number of forms counted and its section-2 rows in category order.
+struct Rsv1Built {
+    int kol_zl = 0;
+    QMap<QString, qint64> cells;
+    QList<Rsv1Section2> section2;
+};
+
+// Sums the forms of the five categories the build knows ("НР", "СХ", "ОЗОИ", "ЕСХН",
+// "УСЕН"; others are passed over and not counted), regroups their contributions (from 2011
+// ЕСХН into СХ and УСЕН into НР; ОЗОИ into СХ while НР and СХ have none) and lays the sums
+// out: a section-2 row per category with payments or contributions, ОЗОИ in section 3.1
+// unless nothing else has contributions. Sums are kept in kopecks, so that a total is exact;
+// a cell is a total rounded to whole roubles, a half away from zero.
+Rsv1Built buildRsv1(const QList<FormSums>& forms, int year);
+
+} // namespace vorn
