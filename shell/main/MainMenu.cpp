@@ -1,6 +1,7 @@
 #include "shell/main/MainMenu.h"
 
 #include "export2010/XML_edit.h"
+#include "forms1996/SzvK.h"
 #include "persons/Anket.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -144,7 +145,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Формы РВ-&3 (с 2010г)"_s, u"Act_Rv3"_s), // TfRv3
             }),
             separator(),
-            command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s), // TfSzvK
+            command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s, opens<TfSzvK>()),
             separator(),
             submenu(u"Дополнительные страховые взносы: ДСВ"_s, {
                 command(u"Заявления на доп.страховые взносы: ДСВ-&1"_s, u"Dsv1"_s), // TfDsv1
