@@ -151,7 +151,6 @@ void SzvKPeriods::buildPeriodsPanel()
     button(u"RzBitBtn12"_s, u"Выход"_s, 360, &SzvKPeriods::RzBitBtn12Click);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, m_editor.window, [this] { RzBitBtn4Click(); });
     connectHandler(DBGridEh2, &DataGrid::rowActivated, m_editor.window, [this] { RzBitBtn7Click(); });
-    connectHandler(Dbf_s, &Dataset::afterScroll, m_editor.window, [this] { setExtraButtons(); });
 }
 
 void SzvKPeriods::buildPeriodPanel()
@@ -264,6 +263,8 @@ void SzvKPeriods::open()
     openBaseTable(*Dbf_v_let, u"v_let.dbf"_s, u"kod_pfr"_s);
     openBaseTable(*Dbf_s, u"szvks.dbf"_s, u"num_nzap"_s);
     openBaseTable(*Dbf_l, u"szvkl.dbf"_s, u"num_nzap"_s);
+    // Connected once the table is open: opening moves the cursor before the fields are known.
+    connectHandler(Dbf_s, &Dataset::afterScroll, m_editor.window, [this] { setExtraButtons(); });
     m_mainOfOrganisation =
         std::make_unique<MasterDetailLink>(*m_editor.organisations, QStringList{u"num_org"_s}, *Dbf_s);
     m_extraOfMain = std::make_unique<MasterDetailLink>(*Dbf_s, QStringList{u"num_doc2"_s}, *Dbf_l);

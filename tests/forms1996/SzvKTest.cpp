@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,11 @@ protected:
     static void set(const QWidget* w, const QString& name, const QString& text) { UiHarness::setText(w, name, text); }
     static QString text(const QWidget* w, const QString& name) { return UiHarness::text(w, name); }
     static bool enabled(const QWidget* w, const QString& name) { return UiHarness::control(w, name)->isEnabled(); }
+    // A click on the editor's page tab: 0 the main data, 1 the preferential totals.
+    static void page(const QWidget* w, int index)
+    {
+        UiHarness::control<QTabWidget>(w, u"RzPageControl1"_s)->setCurrentIndex(index);
+    }
 };
 
 TEST_F(SzvKTest, EntersARecordWithOrganisationsPeriodsAndComputedTotals)
@@ -184,6 +190,7 @@ TEST_F(SzvKTest, EntersARecordWithOrganisationsPeriodsAndComputedTotals)
     UiHarness::click(ed, u"RzBitBtn9"_s);
     UiHarness::click(ed, u"RzBitBtn12"_s);
 
+    page(ed, 1);
     answer({box::accept});
     UiHarness::click(ed, u"RzBitBtn21"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Расчет общего и льготного\rстажа произведен."_s);
@@ -242,8 +249,9 @@ TEST_F(SzvKTest, ChangingAMainPeriodMovesItsExtraPeriodsAndNumbersAreNotTakenTwi
     set(ed, u"RzSpinEdit18"_s, u"2"_s);
     UiHarness::click(ed, u"RzBitBtn9"_s);
     EXPECT_EQ(column(u"szvkl.dbf"_s, u"n_zap"_s), (QStringList{u"1"_s, u"2"_s}));
-    UiHarness::click(ed, u"RzBitBtn7"_s); // the current extra period, number 2
-    set(ed, u"RzSpinEdit18"_s, u"1"_s);
+    UiHarness::click(ed, u"RzBitBtn7"_s); // the list starts over on number 1
+    EXPECT_EQ(text(ed, u"RzSpinEdit18"_s), u"1"_s);
+    set(ed, u"RzSpinEdit18"_s, u"2"_s);
     answer({box::accept});
     UiHarness::click(ed, u"RzBitBtn9"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Номер записи дополнительного льготного\rпериода стажа уже существует."_s);
@@ -288,6 +296,7 @@ TEST_F(SzvKTest, ComputingReplacesTheTotalsEnteredByHandAndSavesTheEditedHeader)
     EXPECT_EQ(ed->DocNumber, 4);
 
     // A total entered by hand: a code of its kind that is already there is refused.
+    page(ed, 1);
     UiHarness::click(ed, u"RzBitBtn18"_s);
     set(ed, u"RzComboBox2"_s, u"ОСОБЫЕ УСЛОВИЯ ТРУДА"_s);
     set(ed, u"RzComboBox4"_s, u"ЗП12Б"_s);
@@ -311,6 +320,7 @@ TEST_F(SzvKTest, ComputingReplacesTheTotalsEnteredByHandAndSavesTheEditedHeader)
         << "МКС and ЗП12Б, which no period has, are gone; РКС is overwritten; ЗП12А counts the main and the "
            "extra period; the other record's stay";
 
+    page(ed, 0);
     set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
     UiHarness::click(ed, u"RzBitBtn2"_s);
     UiHarness::settle();
