@@ -4,6 +4,7 @@
 #include "forms1996/SzvK_red.h"
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
+#include "persons/PersonList.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
@@ -17,35 +18,16 @@
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/EditorWindow.h"
 #include "shell/kit/ListActions.h"
-#include "shell/kit/ListSearch.h"
 #include "shell/kit/Printing.h"
 
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QScopeGuard>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
 
 namespace {
-
-const QColor kDismissedRow(166, 202, 240);
-
-QString fio(const Dataset& row)
-{
-    return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s) + u' ' + row.asString(u"father"_s);
-}
-
-bool dismissed(const Dataset& row)
-{
-    return row.asBool(u"uvol"_s);
-}
 
 // The totals of one kind of a record, over a blank row so that the form always has its lines.
 QString totalsStatement(int kind)
@@ -77,41 +59,16 @@ TfSzvK::TfSzvK(QWidget* parent)
     title->setGeometry(16, 8, 500, 26);
     buildButtons(panel);
 
-    RzLabel2 = new QLabel(u"Поиск по фамилии:"_s, panel);
-    RzLabel2->setObjectName(u"RzLabel2"_s);
-    RzLabel2->setGeometry(180, 44, 220, 20);
-    RzEdit1 = new LineEdit(u"RzEdit1"_s, panel);
-    RzEdit1->setUpperCase(true);
-    RzEdit1->setGeometry(180, 66, 220, 24);
-
-    auto* filterCaption = new QLabel(u"Фильтр по сотрудникам:"_s, panel);
-    filterCaption->setObjectName(u"RzLabel3"_s);
-    filterCaption->setGeometry(410, 44, 180, 20);
-    RzComboBox1 = new QComboBox(panel);
-    RzComboBox1->setObjectName(u"RzComboBox1"_s);
-    RzComboBox1->addItems({u"Показывать всех"_s, u"Показывать работающих"_s, u"Показывать уволенных"_s});
-    RzComboBox1->setGeometry(410, 66, 180, 24);
-    connectHandler(RzComboBox1, &QComboBox::currentIndexChanged, this, &TfSzvK::RzComboBox1Change);
-
-    auto* kinds = new QGroupBox(u"Чего изволите?"_s, panel);
-    kinds->setObjectName(u"RzRadioGroup1"_s);
-    kinds->setGeometry(600, 30, 192, 96);
-    auto* kindsLayout = new QVBoxLayout(kinds);
-    RzRadioGroup1 = new QButtonGroup(kinds);
-    const QString kindCaptions[] = {u"Поиск по страховому"_s, u"Поиск по фамилии"_s, u"Поиск по табельному"_s};
-    for (int item = 0; item < 3; ++item) {
-        auto* radio = new QRadioButton(kindCaptions[item], kinds);
-        kindsLayout->addWidget(radio);
-        RzRadioGroup1->addButton(radio, item);
-    }
-
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, panel);
-    DBGridEh1->setGeometry(180, 130, 612, 170);
-    DBGridEh1->setColumns({{u"snils"_s, u"Сотрудники|Страховой номер"_s, 112},
-                           GridColumn::computedColumn(u"fio"_s, u"Сотрудники|Фамилия, Имя, Отчество"_s, 380, fio),
-                           {u"tabnum"_s, u"Сотрудники|Табельн номер"_s, 90}});
-    DBGridEh1->setRowColour([](const Dataset& row) { return dismissed(row) ? kDismissedRow : QColor(); });
-    DBGridEh1->setDataset(Dbf_spis);
+    m_persons = new PersonList(panel, *Dbf_spis,
+                               {{u"snils"_s, u"Сотрудники|Страховой номер"_s, 112},
+                                PersonList::fioColumn(u"Сотрудники|Фамилия, Имя, Отчество"_s, 380),
+                                {u"tabnum"_s, u"Сотрудники|Табельн номер"_s, 90}},
+                               QRect(180, 134, 612, 166));
+    DBGridEh1 = m_persons->DBGridEh1;
+    RzEdit1 = m_persons->RzEdit1;
+    RzLabel2 = m_persons->RzLabel2;
+    RzComboBox1 = m_persons->RzComboBox1;
+    RzRadioGroup1 = m_persons->RzRadioGroup1;
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &TfSzvK::RzBitBtn6Click);
     connectHandler(RzEdit1, &QLineEdit::returnPressed, this, &TfSzvK::RzBitBtn3Click);
 
@@ -129,22 +86,8 @@ TfSzvK::TfSzvK(QWidget* parent)
     DBGridEh2->setDataset(Dbf_SzvK);
     connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfSzvK::RzBitBtn3Click);
 
-    m_search = new ListSearch(*DBGridEh1, *Dbf_spis, *RzEdit1, *RzLabel2,
-                              {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, u"[0-9 -]*"_s, 14},
-                               {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 40},
-                               {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true, u"[0-9]*"_s, 9}},
-                              this);
-    QObject::connect(m_search, &ListSearch::chosen, this,
-                     [this](int item) { RzRadioGroup1->button(item)->setChecked(true); });
-    QObject::connect(RzRadioGroup1, &QButtonGroup::idClicked, this, [this](int item) {
-        runGuarded(this, [&] {
-            if (item != m_search->current())
-                m_search->choose(item);
-        });
-    });
-
     RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
-    m_persons = std::make_unique<ListActions>(*DBGridEh1, *RzPanel2);
+    m_personActions = std::make_unique<ListActions>(*DBGridEh1, *RzPanel2);
     m_records = std::make_unique<ListActions>(*DBGridEh2, *RzPanel2);
 
     const std::pair<QString, SqlQuery*> datasets[] = {
@@ -188,12 +131,7 @@ void TfSzvK::formShow()
     openBaseTable(*Dbf_spis, u"spisok.dbf"_s, u"fio"_s);
     openBaseTable(*Dbf_SzvK, u"szvk.dbf"_s, u"num"_s);
     m_recordsOfPerson = std::make_unique<MasterDetailLink>(*Dbf_spis, QStringList{u"num"_s}, *Dbf_SzvK);
-    {
-        const QSignalBlocker quiet(RzComboBox1);
-        RzComboBox1->setCurrentIndex(All);
-    }
-    Dbf_spis->setFiltered(false);
-    m_search->choose(ByName);
+    m_persons->reset();
 }
 
 void TfSzvK::RzBitBtn1Click()
@@ -232,7 +170,7 @@ void TfSzvK::RzBitBtn8Click()
 
 void TfSzvK::RzBitBtn12Click()
 {
-    warn(u"Количество анкетных\rданных: %1 шт."_s.arg(m_persons->count()));
+    warn(u"Количество анкетных\rданных: %1 шт."_s.arg(m_personActions->count()));
 }
 
 void TfSzvK::RzBitBtn2Click()
@@ -302,27 +240,6 @@ void TfSzvK::RzBitBtn9Click()
 {
     overAllRecords([this] { m_records->clearMarks(); });
     warn(u"Все документы СЗВ-К размечены."_s);
-}
-
-void TfSzvK::RzComboBox1Change()
-{
-    if (RzComboBox1->currentIndex() < 0) {
-        RzComboBox1->setCurrentIndex(All); // runs this handler again
-        return;
-    }
-    Dbf_spis->setFiltered(false);
-    switch (RzComboBox1->currentIndex()) {
-    case Working:
-        Dbf_spis->setFilter([](const Dataset& row) { return !dismissed(row); });
-        Dbf_spis->setFiltered(true);
-        break;
-    case Dismissed:
-        Dbf_spis->setFilter(dismissed);
-        Dbf_spis->setFiltered(true);
-        break;
-    default:
-        break;
-    }
 }
 
 void TfSzvK::RzBitBtn7Click()

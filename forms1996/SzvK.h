@@ -17,8 +17,8 @@ class BusyPanel;
 class DataGrid;
 class LineEdit;
 class ListActions;
-class ListSearch;
 class MasterDetailLink;
+class PersonList;
 } // namespace vorn
 
 // "Сведения о трудовом стаже СЗВ-К": the insured persons and, under the person at the
@@ -32,9 +32,6 @@ class TfSzvK : public vorn::WorkingWindow
 public:
     explicit TfSzvK(QWidget* parent);
     ~TfSzvK() override;
-
-    enum SearchKind { BySnils = 0, ByName = 1, ByTabnum = 2 };
-    enum Filter { All = 0, Working = 1, Dismissed = 2 };
 
     vorn::DbfDataset* Dbf_spis;
     vorn::DbfDataset* Dbf_anket; // for the person editor; the list does not open it
@@ -59,7 +56,6 @@ public:
     void RzBitBtn10Click(); // "Пометить все"
     void RzBitBtn11Click(); // "Удалить помеченных"
     void RzBitBtn12Click(); // "Количество анкет"
-    void RzComboBox1Change();
 
 protected:
     void formShow() override;
@@ -72,10 +68,10 @@ private:
     void overAllRecords(const std::function<void()>& change);
     void deleteRecord(vorn::Dataset& records);
 
-    std::unique_ptr<vorn::ListActions> m_persons;
+    vorn::PersonList* m_persons = nullptr;
+    std::unique_ptr<vorn::ListActions> m_personActions;
     std::unique_ptr<vorn::ListActions> m_records;
     std::unique_ptr<vorn::MasterDetailLink> m_recordsOfPerson;
-    vorn::ListSearch* m_search = nullptr;
     vorn::SqlQuery AdsQ, AdsQ2, AdsQ3, AdsQ4, AdsQ5, AdsQ6;
     vorn::Report frxReport1;
 };

@@ -2,6 +2,7 @@
 
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
+#include "persons/PersonList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -11,36 +12,13 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/ListActions.h"
-#include "shell/kit/ListSearch.h"
 #include "shell/kit/Printing.h"
 
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
-
-namespace {
-
-const QColor kDismissedRow(166, 202, 240);
-
-QString fio(const Dataset& row)
-{
-    return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s) + u' ' + row.asString(u"father"_s);
-}
-
-bool dismissed(const Dataset& row)
-{
-    return row.asBool(u"uvol"_s);
-}
-
-} // namespace
 
 TfAnket::TfAnket(QWidget* parent)
     : WorkingWindow(parent)
@@ -76,54 +54,19 @@ TfAnket::TfAnket(QWidget* parent)
     button(u"RzBitBtn7"_s, u"Разметить все"_s, 296, &TfAnket::RzBitBtn7Click);
     button(u"RzBitBtn1"_s, u"Выход"_s, 466, &TfAnket::RzBitBtn1Click);
 
-    RzLabel2 = new QLabel(u"Поиск по фамилии:"_s, panel);
-    RzLabel2->setObjectName(u"RzLabel2"_s);
-    RzLabel2->setGeometry(180, 44, 220, 20);
-    RzEdit1 = new LineEdit(u"RzEdit1"_s, panel);
-    RzEdit1->setUpperCase(true);
-    RzEdit1->setGeometry(180, 66, 220, 24);
-
-    auto* filterCaption = new QLabel(u"Фильтр по сотрудникам:"_s, panel);
-    filterCaption->setObjectName(u"RzLabel3"_s);
-    filterCaption->setGeometry(410, 44, 180, 20);
-    RzComboBox1 = new QComboBox(panel);
-    RzComboBox1->setObjectName(u"RzComboBox1"_s);
-    RzComboBox1->addItems({u"Показывать всех"_s, u"Показывать работающих"_s, u"Показывать уволенных"_s});
-    RzComboBox1->setGeometry(410, 66, 180, 24);
-    connectHandler(RzComboBox1, &QComboBox::currentIndexChanged, this, &TfAnket::RzComboBox1Change);
-
-    auto* kinds = new QGroupBox(u"Чего изволите?"_s, panel);
-    kinds->setObjectName(u"RzRadioGroup1"_s);
-    kinds->setGeometry(600, 36, 192, 92);
-    auto* kindsLayout = new QVBoxLayout(kinds);
-    RzRadioGroup1 = new QButtonGroup(kinds);
-    const QString kindCaptions[] = {u"Поиск по страховому"_s, u"Поиск по фамилии"_s, u"Поиск по табельному"_s};
-    for (int item = 0; item < 3; ++item) {
-        auto* radio = new QRadioButton(kindCaptions[item], kinds);
-        kindsLayout->addWidget(radio);
-        RzRadioGroup1->addButton(radio, item);
-    }
-    QObject::connect(RzRadioGroup1, &QButtonGroup::idClicked, this,
-                     [this](int item) { runGuarded(this, [&] { RzRadioGroup1Changing(item); }); });
-
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, panel);
-    DBGridEh1->setGeometry(180, 134, 612, 366);
-    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22),
-                           {u"snils"_s, u"Страховой номер"_s, 112},
-                           GridColumn::computedColumn(u"fio"_s, u"Фамилия, Имя, Отчество"_s, 360, fio),
-                           {u"tabnum"_s, u"Табельн номер"_s, 90}});
-    DBGridEh1->setRowColour([](const Dataset& row) { return dismissed(row) ? kDismissedRow : QColor(); });
-    DBGridEh1->setDataset(Dbf_spis);
+    m_persons = new PersonList(panel, *Dbf_spis,
+                               {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22),
+                                {u"snils"_s, u"Страховой номер"_s, 112},
+                                PersonList::fioColumn(u"Фамилия, Имя, Отчество"_s, 360),
+                                {u"tabnum"_s, u"Табельн номер"_s, 90}},
+                               QRect(180, 134, 612, 366));
+    DBGridEh1 = m_persons->DBGridEh1;
+    RzEdit1 = m_persons->RzEdit1;
+    RzLabel2 = m_persons->RzLabel2;
+    RzComboBox1 = m_persons->RzComboBox1;
+    RzRadioGroup1 = m_persons->RzRadioGroup1;
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &TfAnket::RzBitBtn3Click);
     connectHandler(RzEdit1, &QLineEdit::returnPressed, this, &TfAnket::RzBitBtn3Click);
-
-    m_search = new ListSearch(*DBGridEh1, *Dbf_spis, *RzEdit1, *RzLabel2,
-                              {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, u"[0-9 -]*"_s, 14},
-                               {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 40},
-                               {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true, u"[0-9]*"_s, 9}},
-                              this);
-    QObject::connect(m_search, &ListSearch::chosen, this,
-                     [this](int item) { RzRadioGroup1->button(item)->setChecked(true); });
 
     RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
     m_actions = std::make_unique<ListActions>(*DBGridEh1, *RzPanel2);
@@ -136,12 +79,7 @@ void TfAnket::formShow()
 {
     // Each opening starts over: the current base, all persons, ordered and searched by name.
     openBaseTable(*Dbf_spis, u"spisok.dbf"_s, u"fio"_s);
-    {
-        const QSignalBlocker quiet(RzComboBox1);
-        RzComboBox1->setCurrentIndex(All);
-    }
-    Dbf_spis->setFiltered(false);
-    m_search->choose(ByName);
+    m_persons->reset();
 }
 
 void TfAnket::RzBitBtn1Click()
@@ -212,31 +150,4 @@ void TfAnket::RzBitBtn7Click()
 {
     m_actions->clearMarks();
     warn(u"Все документы АДВ-1 размечены."_s);
-}
-
-void TfAnket::RzComboBox1Change()
-{
-    if (RzComboBox1->currentIndex() < 0) {
-        RzComboBox1->setCurrentIndex(All); // runs this handler again
-        return;
-    }
-    Dbf_spis->setFiltered(false);
-    switch (RzComboBox1->currentIndex()) {
-    case Working:
-        Dbf_spis->setFilter([](const Dataset& row) { return !dismissed(row); });
-        Dbf_spis->setFiltered(true);
-        break;
-    case Dismissed:
-        Dbf_spis->setFilter(dismissed);
-        Dbf_spis->setFiltered(true);
-        break;
-    default:
-        break;
-    }
-}
-
-void TfAnket::RzRadioGroup1Changing(int item)
-{
-    if (item != m_search->current())
-        m_search->choose(item);
 }

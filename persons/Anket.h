@@ -17,7 +17,7 @@ class Button;
 class DataGrid;
 class LineEdit;
 class ListActions;
-class ListSearch;
+class PersonList;
 } // namespace vorn
 
 // "Анкеты застрахованных лиц": the list of insured persons (spisok.dbf), in which the user
@@ -35,8 +35,6 @@ public:
 
     // Search kinds, the items of RzRadioGroup1 and the orders of the list.
     enum SearchKind { BySnils = 0, ByName = 1, ByTabnum = 2 };
-    // Items of RzComboBox1.
-    enum Filter { All = 0, Working = 1, Dismissed = 2 };
 
     vorn::DbfDataset* Dbf_spis;
     vorn::DbfDataset* Dbf_anket; // closed until the editor opens it
@@ -56,8 +54,6 @@ public:
     void RzBitBtn12Click(); // "Количество анкет"
     void RzBitBtn6Click();  // "Пометить все"
     void RzBitBtn7Click();  // "Разметить все"
-    void RzComboBox1Change();
-    void RzRadioGroup1Changing(int item);
 
 protected:
     void formShow() override;
@@ -68,7 +64,7 @@ private:
     void openEditor(int editMode);
 
     std::unique_ptr<vorn::ListActions> m_actions;
-    vorn::ListSearch* m_search = nullptr;
+    vorn::PersonList* m_persons = nullptr;
     vorn::SqlQuery m_printed;
     vorn::Report m_report;
 };

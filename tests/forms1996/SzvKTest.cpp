@@ -1,5 +1,6 @@
 #include "forms1996/SzvK.h"
 #include "forms1996/SzvK_red.h"
+#include "persons/PersonList.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
@@ -426,7 +427,7 @@ TEST_F(SzvKTest, TheRecordsFollowThePersonFoundAndTheFilter)
     EXPECT_EQ(UiHarness::gridRows(*list->DBGridEh2).size(), 2);
     EXPECT_EQ(list->DBGridEh1->rowColour(1), QColor(166, 202, 240));
 
-    list->RzRadioGroup1->button(TfSzvK::ByTabnum)->click();
+    list->RzRadioGroup1->button(PersonList::ByTabnum)->click();
     EXPECT_EQ(list->RzEdit1->text(), QString());
     EXPECT_EQ(list->RzLabel2->text(), u"Поиск по табельному:"_s);
     UiHarness::type(list->RzEdit1, u"10"_s);
