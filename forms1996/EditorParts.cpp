@@ -75,6 +75,14 @@ bool hasCurrentRow(const Dataset& rows)
     return rows.isOpen() && !rows.isEmpty() && !rows.eof();
 }
 
+qint64 nextRowNumber(Dataset& rows)
+{
+    if (rows.isEmpty())
+        return 1;
+    rows.last();
+    return rows.asInteger(u"n_zap"_s) + 1;
+}
+
 void setItems(QComboBox* list, const QStringList& items)
 {
     const QSignalBlocker quiet(list);

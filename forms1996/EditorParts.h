@@ -30,6 +30,10 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
 // Whether the dataset stands on a row that the buttons acting on "the current row" can take.
 bool hasCurrentRow(const Dataset& rows);
 
+// The number (n_zap) a new row of a numbered list takes: one past its last row's, 1 for an
+// empty list. Leaves the cursor on the last row.
+qint64 nextRowNumber(Dataset& rows);
+
 // Replaces the items of a list, keeping nothing chosen.
 void setItems(QComboBox* list, const QStringList& items);
 

@@ -410,15 +410,9 @@ void SzvKPeriods::RzBitBtn3Click()
     clearConditions();
     DBDateTimeEditEh2->setDate({});
     DBDateTimeEditEh3->setDate({});
-    if (Dbf_s->isEmpty()) {
-        RzSpinEdit18->setValue(1);
-    } else {
-        Dbf_s->last();
-        RzSpinEdit18->setValue(double(Dbf_s->asInteger(u"n_zap"_s) + 1));
-        const QDate lastEnd = Dbf_s->asDate(u"d_end"_s);
-        if (lastEnd.isValid())
-            DBDateTimeEditEh2->setDate(lastEnd.addDays(1));
-    }
+    RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_s)));
+    if (hasCurrentRow(*Dbf_s) && Dbf_s->asDate(u"d_end"_s).isValid())
+        DBDateTimeEditEh2->setDate(Dbf_s->asDate(u"d_end"_s).addDays(1));
     RzLabel22->setText(u"Введите данные основного стажа"_s);
     openPeriodPanel(Target::Main, true);
 }
@@ -449,12 +443,7 @@ void SzvKPeriods::RzBitBtn6Click()
     clearConditions();
     DBDateTimeEditEh2->setDate(Dbf_s->asDate(u"d_beg"_s));
     DBDateTimeEditEh3->setDate(Dbf_s->asDate(u"d_end"_s));
-    if (Dbf_l->isEmpty()) {
-        RzSpinEdit18->setValue(1);
-    } else {
-        Dbf_l->last();
-        RzSpinEdit18->setValue(double(Dbf_l->asInteger(u"n_zap"_s) + 1));
-    }
+    RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_l)));
     RzLabel22->setText(u"Введите данные дополнительного льготного стажа"_s);
     openPeriodPanel(Target::Extra, true);
 }

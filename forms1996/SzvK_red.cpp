@@ -309,12 +309,7 @@ void TfSzvK_red::Combo_organizExit()
 void TfSzvK_red::RzBitBtn11Click()
 {
     m_addingOrganisation = true;
-    qint64 number = 1;
-    if (!Dbf_org->isEmpty()) {
-        Dbf_org->last();
-        number = Dbf_org->asInteger(u"n_zap"_s) + 1;
-    }
-    RzSpinEdit3->setValue(double(number));
+    RzSpinEdit3->setValue(double(nextRowNumber(*Dbf_org)));
     setComponentText(Combo_organiz, QString());
     setComponentText(Combo_vid_deyat, u"РАБОТА"_s);
     setPanelOpen(RzPanel4, true);
