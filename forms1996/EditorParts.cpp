@@ -72,7 +72,8 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
 
 bool hasCurrentRow(const Dataset& rows)
 {
-    return rows.isOpen() && !rows.isEmpty() && !rows.eof();
+    // The cursor stays on the last row when it runs past it (eof), as after last().
+    return rows.isOpen() && !rows.isEmpty();
 }
 
 qint64 nextRowNumber(Dataset& rows)
