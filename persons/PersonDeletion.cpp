@@ -91,28 +91,41 @@ void deleteForms(const QString& folder, const QString& kind, qint64 person)
 
 // SZV-K: records, their organisations, the organisations' periods with their preferential
 // periods, and the service totals of the records.
-void deleteServiceRecords(const QString& folder, qint64 person)
-{
-    DbfTable records, organisations, periods, extra, totals;
-    openOn(records, folder, u"szvk.dbf"_s, u"num"_s);
-    openOn(organisations, folder, u"szvk_org.dbf"_s, u"num_nzap"_s);
-    openOn(periods, folder, u"szvks.dbf"_s, u"num_nzap"_s);
-    openOn(extra, folder, u"szvkl.dbf"_s, u"num_nzap"_s);
-    openOn(totals, folder, u"szvk_st.dbf"_s, u"num_tip"_s);
+class ServiceRecordTables {
+public:
+    explicit ServiceRecordTables(const QString& folder)
+    {
+        openOn(organisations, folder, u"szvk_org.dbf"_s, u"num_nzap"_s);
+        openOn(periods, folder, u"szvks.dbf"_s, u"num_nzap"_s);
+        openOn(extra, folder, u"szvkl.dbf"_s, u"num_nzap"_s);
+        openOn(totals, folder, u"szvk_st.dbf"_s, u"num_tip"_s);
+    }
 
-    const auto deletePeriod = [&](const DbfTable& period) {
-        const qint64 id = integer(period, u"num_doc2");
-        deleteInRange(extra, id, linkedBy(u"num_doc2", id));
-    };
-    deleteInRange(records, person, linkedBy(u"num", person), [&](const DbfTable& record) {
-        const qint64 doc = integer(record, u"num_doc");
+    void deleteRowsOf(qint64 doc)
+    {
+        const auto deletePeriod = [&](const DbfTable& period) {
+            const qint64 id = integer(period, u"num_doc2");
+            deleteInRange(extra, id, linkedBy(u"num_doc2", id));
+        };
         // Periods are ranged by their organisation and belong to the record by num_doc; those
         // of another record under the same organisation number stay with their own rows.
         deleteInRange(organisations, doc, linkedBy(u"num_doc", doc), [&](const DbfTable& organisation) {
             deleteInRange(periods, integer(organisation, u"num_org"), linkedBy(u"num_doc", doc), deletePeriod);
         });
         deleteInRange(totals, doc, linkedBy(u"num_doc", doc));
-    });
+    }
+
+private:
+    DbfTable organisations, periods, extra, totals;
+};
+
+void deleteServiceRecords(const QString& folder, qint64 person)
+{
+    DbfTable records;
+    openOn(records, folder, u"szvk.dbf"_s, u"num"_s);
+    ServiceRecordTables rows(folder);
+    deleteInRange(records, person, linkedBy(u"num", person),
+                  [&](const DbfTable& record) { rows.deleteRowsOf(integer(record, u"num_doc")); });
 }
 
 void deleteDocuments(const QString& folder, qint64 person)
@@ -134,6 +147,15 @@ DatasetError stopped(const DatasetError& error)
 }
 
 } // namespace
+
+void deleteServiceRecordRows(const QString& databasePath, qint64 record)
+{
+    try {
+        ServiceRecordTables(databasePath).deleteRowsOf(record);
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+}
 
 void deletePersonWithDocuments(Dataset& persons, const QString& databasePath)
 {

@@ -21,4 +21,9 @@ class Dataset;
 // (and naming the table) goes out.
 void deletePersonWithDocuments(Dataset& persons, const QString& databasePath);
 
+// Deletes what hangs on the SZV-K record numbered `record`: its organisations, their main
+// periods with the preferential periods of each, and its service totals; rows of other
+// records are left. The record's own row is the caller's. Throws DatasetError.
+void deleteServiceRecordRows(const QString& databasePath, qint64 record);
+
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "calculations/Rsv1.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms1996/SzvK.h"
 #include "forms2010/Spv.h"
 #include "forms2010/Szv6.h"
 #include "persons/Anket.h"
@@ -154,7 +155,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Формы РВ-&3 (с 2010г)"_s, u"Act_Rv3"_s), // TfRv3
             }),
             separator(),
-            command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s), // TfSzvK
+            command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s, opens<TfSzvK>()),
             separator(),
             submenu(u"Дополнительные страховые взносы: ДСВ"_s, {
                 command(u"Заявления на доп.страховые взносы: ДСВ-&1"_s, u"Dsv1"_s), // TfDsv1

@@ -32,6 +32,7 @@
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
 #include "export2010/V_szv6.h"
+#include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
 #include "calculations/Rsv1.h"
 
@@ -207,7 +208,7 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s, u"Act_SzvK"_s,
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
@@ -376,6 +377,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
         {u"Act_Anket"_s, [] { return vorn::openWindow<TfAnket>(); }, u"RzBitBtn1"_s},
+        {u"Act_SzvK"_s, [] { return vorn::openWindow<TfSzvK>(); }, u"RzBitBtn1"_s},
         {u"ActOtdel"_s, [] { return vorn::openWindow<TfOtdel>(); }, u"RzBitBtn1"_s},
         {u"ActDolgn"_s, [] { return vorn::openWindow<TfDolgn>(); }, u"RzBitBtn1"_s},
         {u"Act_Pfr"_s, [] { return vorn::openWindow<TfPfr>(); }, u"RzBitBtn1"_s},
