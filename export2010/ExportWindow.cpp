@@ -136,7 +136,7 @@ private:
     QElapsedTimer m_sincePaint;
 };
 
-ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildButton)
+ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
     : WorkingWindow(parent)
     , Dbf_p(new DbfDataset(this))
     , Dbf_s(new DbfDataset(this))
@@ -156,8 +156,8 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildBu
     layout->addWidget(caption);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(buildFields());
-    left->addWidget(buildButtons(rebuildButton));
+    left->addWidget(buildFields(frame.everyKindItem));
+    left->addWidget(buildButtons(frame.rebuildButton));
     left->addStretch(1);
     columns->addLayout(left);
     columns->addWidget(buildGrids(), 1);
@@ -172,7 +172,7 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, bool rebuildBu
 
 ExportWindow::~ExportWindow() = default;
 
-QWidget* ExportWindow::buildFields()
+QWidget* ExportWindow::buildFields(bool everyKindItem)
 {
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
@@ -188,7 +188,8 @@ QWidget* ExportWindow::buildFields()
     Period = comboBox(u"Period"_s, fields);
     RzComboBox4 = comboBox(u"RzComboBox4"_s, fields);
     RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, fields);
-    RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
+    if (everyKindItem)
+        RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
     RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
     RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
     RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);

@@ -57,9 +57,14 @@ public:
     virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
     virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
 
+    // What a window's frame has beyond the common part.
+    struct Frame {
+        bool rebuildButton = false; // "Переформировать АДВ-6-2" (RzBitBtn9Click)
+        bool everyKindItem = false; // "ВСЕ" in the kind-of-information list
+    };
+
 protected:
-    // rebuildButton: the window has "Переформировать АДВ-6-2" (RzBitBtn9Click).
-    ExportWindow(QWidget* parent, const QString& title, bool rebuildButton);
+    ExportWindow(QWidget* parent, const QString& title, const Frame& frame);
 
     virtual void RzBitBtn9Click() {}
 
@@ -128,7 +133,7 @@ protected:
     DataGrid* DBGridEh3;
 
 private:
-    QWidget* buildFields();
+    QWidget* buildFields(bool everyKindItem);
     QWidget* buildGrids();
     QWidget* buildButtons(bool rebuildButton);
     void buildDepartmentPanel();

@@ -9,7 +9,13 @@ namespace {
 
 const QString kAll = u"ВСЕ"_s;
 
-// The conditions on szv6 that the forms and their periods share, with their values.
+// The header table of the forms, which also names their period tables and is their alias.
+QString stemOf(FormTable table)
+{
+    return table == FormTable::Szv6 ? u"szv6"_s : u"spv"_s;
+}
+
+// The conditions on the forms that the forms and their periods share, with their values.
 struct FormConditions {
     QString text;
     QVariantList params;
@@ -17,45 +23,52 @@ struct FormConditions {
 
 FormConditions formConditions(const Szv6Selection& selection)
 {
-    FormConditions c{u"szv6.period=? and szv6.kvartal=?"_s, {selection.year, selection.period}};
+    const QString t = stemOf(selection.table);
+    FormConditions c{u"%1.period=? and %1.kvartal=?"_s.arg(t), {selection.year, selection.period}};
     if (selection.category != kAll) {
-        c.text += u" and szv6.kateg=?"_s;
+        c.text += u" and %1.kateg=?"_s.arg(t);
         c.params.append(selection.category);
     }
     if (selection.kind != kAll) {
-        c.text += u" and szv6.tip_sved=?"_s;
+        c.text += u" and %1.tip_sved=?"_s.arg(t);
         c.params.append(selection.kind);
     }
     if (selection.onlyMarked)
-        c.text += u" and szv6.\"check\"=1"_s;
+        c.text += u" and %1.\"check\"=1"_s.arg(t);
     return c;
 }
 
-QString orderBy(FormOrder order)
+QString orderBy(FormOrder order, const QString& t)
 {
     // The form number settles equal keys, so that a forming is always repeated exactly.
     switch (order) {
-    case FormOrder::Name: return u" ORDER BY spis.family, spis.name, spis.father, szv6.num_doc"_s;
-    case FormOrder::Snils: return u" ORDER BY spis.snils, szv6.num_doc"_s;
-    case FormOrder::Tabnum: return u" ORDER BY spis.tabnum, szv6.num_doc"_s;
+    case FormOrder::Name: return u" ORDER BY spis.family, spis.name, spis.father, %1.num_doc"_s.arg(t);
+    case FormOrder::Snils: return u" ORDER BY spis.snils, %1.num_doc"_s.arg(t);
+    case FormOrder::Tabnum: return u" ORDER BY spis.tabnum, %1.num_doc"_s.arg(t);
     }
     return {};
 }
 
-// The columns of the form query, read by position.
-const QString kFormColumns =
-    u"szv6.num, szv6.num_doc, spis.family, spis.name, spis.father, spis.snils, "
-    u"szv6.period, szv6.kvartal, szv6.periodk, szv6.kvartalk, szv6.kateg, szv6.tip_sved, "
-    u"szv6.tip_szv, szv6.tip_stag, szv6.ter_us, szv6.koef, "
-    u"szv6.strah, szv6.nakop, szv6.str_don, szv6.nak_don, szv6.str_upl, szv6.nak_upl, "
-    u"ank.f_index, ank.f_region, ank.f_rayon, ank.f_gorod, ank.f_punkt, ank.f_street, ank.f_dom, ank.f_korp, "
-    u"ank.f_flat, ank.f_country, "
-    u"ank.r_index, ank.r_region, ank.r_rayon, ank.r_gorod, ank.r_punkt, ank.r_street, ank.r_dom, ank.r_korp, "
-    u"ank.r_flat"_s;
+// The columns of the form query, read by position; an SPV-1 form lacks some, which read empty.
+QString formColumns(FormTable table)
+{
+    const bool szv6 = table == FormTable::Szv6;
+    return u"%1.num, %1.num_doc, spis.family, spis.name, spis.father, spis.snils, "
+           u"%1.period, %1.kvartal, %2, %1.kateg, %1.tip_sved, "
+           u"%3, %1.tip_stag, %1.ter_us, %1.koef, "
+           u"%1.strah, %1.nakop, %4, %1.str_upl, %1.nak_upl, "
+           u"ank.f_index, ank.f_region, ank.f_rayon, ank.f_gorod, ank.f_punkt, ank.f_street, ank.f_dom, ank.f_korp, "
+           u"ank.f_flat, ank.f_country, "
+           u"ank.r_index, ank.r_region, ank.r_rayon, ank.r_gorod, ank.r_punkt, ank.r_street, ank.r_dom, ank.r_korp, "
+           u"ank.r_flat, %5"_s
+        .arg(stemOf(table), szv6 ? u"szv6.periodk, szv6.kvartalk"_s : u"0, 0"_s, szv6 ? u"szv6.tip_szv"_s : u"0"_s,
+             szv6 ? u"szv6.str_don, szv6.nak_don"_s : u"0, 0"_s, szv6 ? u"NULL"_s : u"spv.d_sostav"_s);
+}
 constexpr int kActualAddress = 22;
 constexpr int kAddressFields = 9; // index to flat
 constexpr int kActualCountry = kActualAddress + kAddressFields;
 constexpr int kRegistrationAddress = kActualCountry + 1;
+constexpr int kDateMadeUpTo = kRegistrationAddress + kAddressFields;
 
 // Reads a row of a result by position.
 class Columns {
@@ -127,6 +140,8 @@ Szv6Form formOf(const QVariantList& row)
     const bool actual = !isEmpty(f.address) || !c.text().isEmpty();
     if (!actual)
         f.address = addressAt(c, kRegistrationAddress);
+    c.moveTo(kDateMadeUpTo);
+    f.dSostav = c.date();
     return f;
 }
 
@@ -169,10 +184,12 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
 {
     SqlConnection sql(baseFolder);
     const FormConditions conditions = formConditions(selection);
+    const QString t = stemOf(selection.table);
     Szv6FormSet set;
+    set.m_table = selection.table;
 
-    QString formSql = u"SELECT "_s + kFormColumns
-        + u" FROM spisok spis, anket ank, szv6 szv6 WHERE spis.num=ank.num and szv6.num=spis.num and "_s
+    QString formSql = u"SELECT "_s + formColumns(selection.table)
+        + u" FROM spisok spis, anket ank, %1 %1 WHERE spis.num=ank.num and %1.num=spis.num and "_s.arg(t)
         + conditions.text;
     QVariantList formParams = conditions.params;
     if (selection.departments && !selection.departments->isEmpty()) {
@@ -183,7 +200,7 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
         }
         formSql += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
     }
-    formSql += orderBy(selection.order);
+    formSql += orderBy(selection.order, t);
     const SqlResult forms = sql.select(formSql, formParams);
     set.m_forms.reserve(forms.rows.size());
     for (const QVariantList& row : forms.rows) {
@@ -193,10 +210,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     }
 
     // The periods of every form of the selection, the departments left aside.
-    const QString formNumbers = u"SELECT szv6.num_doc FROM szv6 szv6 WHERE "_s + conditions.text;
-    const SqlResult main = sql.select(u"SELECT szv6s.num_doc, szv6s.num_doc2, szv6s.n_zap, szv6s.d_beg, szv6s.d_end "
-                                      u"FROM szv6s szv6s WHERE szv6s.num_doc IN ("_s
-                                          + formNumbers + u") ORDER BY szv6s.n_zap"_s,
+    const QString formNumbers = u"SELECT %1.num_doc FROM %1 %1 WHERE "_s.arg(t) + conditions.text;
+    const SqlResult main = sql.select(u"SELECT %1s.num_doc, %1s.num_doc2, %1s.n_zap, %1s.d_beg, %1s.d_end "
+                                      u"FROM %1s %1s WHERE %1s.num_doc IN ("_s.arg(t)
+                                          + formNumbers + u") ORDER BY %1s.n_zap"_s.arg(t),
                                       conditions.params);
     for (const QVariantList& row : main.rows) {
         qint64 numDoc = 0;
@@ -204,10 +221,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
         set.m_mainPeriods[numDoc].append(period);
     }
     const SqlResult preferential =
-        sql.select(u"SELECT szv6l.num_doc2, szv6l.n_zap, szv6l.ter_us, szv6l.koef, szv6l.us_tr, szv6l.kps, "
-                   u"szv6l.its_osn, szv6l.par1, szv6l.par2, szv6l.its_ds, szv6l.v_let, szv6l.vpar1, szv6l.vpar2, "
-                   u"szv6l.vpar3 FROM szv6l szv6l WHERE szv6l.num_doc IN ("_s
-                       + formNumbers + u") ORDER BY szv6l.n_zap"_s,
+        sql.select(u"SELECT %1l.num_doc2, %1l.n_zap, %1l.ter_us, %1l.koef, %1l.us_tr, %1l.kps, "
+                   u"%1l.its_osn, %1l.par1, %1l.par2, %1l.its_ds, %1l.v_let, %1l.vpar1, %1l.vpar2, "
+                   u"%1l.vpar3 FROM %1l %1l WHERE %1l.num_doc IN ("_s.arg(t)
+                       + formNumbers + u") ORDER BY %1l.n_zap"_s.arg(t),
                    conditions.params);
     for (const QVariantList& row : preferential.rows) {
         qint64 numDoc2 = 0;

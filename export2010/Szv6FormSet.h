@@ -12,8 +12,9 @@
 
 namespace vorn {
 
-// One SZV-6 form with its insured person, as forming groups it and the packet writer
-// writes it.
+// One SZV-6 or SPV-1 form with its insured person, as forming groups it and the packet writer
+// writes it. An SPV-1 form has no corrected period, no type of form, no additionally accrued
+// sums and no address: those stay empty.
 struct Szv6Form {
     qint64 num = 0;    // the person
     qint64 numDoc = 0; // the form
@@ -35,9 +36,10 @@ struct Szv6Form {
     // The actual address when any of its fields (the country included) is filled, else the
     // registration address.
     RussianAddress address;
+    QDate dSostav; // SPV-1: the date the form is made up to
 };
 
-// A main service period of a form (szv6s.dbf).
+// A main service period of a form (szv6s.dbf, spvs.dbf).
 struct MainPeriod {
     qint64 numDoc2 = 0; // the period's own id, which its preferential rows carry
     int nZap = 0;
@@ -45,7 +47,7 @@ struct MainPeriod {
     QDate dEnd;
 };
 
-// A preferential row of a main period (szv6l.dbf).
+// A preferential row of a main period (szv6l.dbf, spvl.dbf).
 struct PreferentialRow {
     int nZap = 0;
     QString terUs;
@@ -65,8 +67,13 @@ struct PreferentialRow {
 // The order of the forms: "ФАМИЛИЯ ИМЯ ОТЧЕСТВО", "СТРАХОВОЙ НОМЕР", "ТАБЕЛЬНЫЙ НОМЕР".
 enum class FormOrder { Name, Snils, Tabnum };
 
+// The forms an export takes: SZV-6 (szv6.dbf with szv6s.dbf and szv6l.dbf) or SPV-1 (spv.dbf
+// with spvs.dbf and spvl.dbf).
+enum class FormTable { Szv6, Spv };
+
 // Which forms of the base an export takes.
 struct Szv6Selection {
+    FormTable table = FormTable::Szv6;
     int year = 0;
     int period = 0;
     QString category = QStringLiteral("ВСЕ"); // or one category code
@@ -86,6 +93,7 @@ public:
     // Throws DatasetError when a table cannot be read.
     static Szv6FormSet read(const QString& baseFolder, const Szv6Selection& selection);
 
+    FormTable table() const { return m_table; }
     const std::vector<Szv6Form>& forms() const { return m_forms; }
     // Null when the form is not in the set.
     const Szv6Form* form(qint64 numDoc) const;
@@ -93,6 +101,7 @@ public:
     const QList<PreferentialRow>& preferentialRows(qint64 numDoc2) const;
 
 private:
+    FormTable m_table = FormTable::Szv6;
     std::vector<Szv6Form> m_forms;
     QHash<qint64, qsizetype> m_formByNumber;
     QHash<qint64, QList<MainPeriod>> m_mainPeriods;

@@ -15,9 +15,13 @@ enum Level { Category, Kind, TerritorialCode, CorrectedYear, CorrectedPeriod, Pa
 
 // The passes over a group and the form of the packets each one makes.
 const std::array<QString, 3> kPassForms = {u"СЗВ-6-1"_s, u"СЗВ-6-1"_s, u"СЗВ-6-2"_s};
+const QString kSpv1Form = u"СПВ-1"_s;
 
-qsizetype passOf(const Szv6Form& form)
+// An SPV-1 form has no type of form: its passes are those of the type of service alone.
+qsizetype passOf(const Szv6Form& form, FormTable table)
 {
+    if (table == FormTable::Spv)
+        return form.tipStag == 1 || form.tipStag == 2 ? form.tipStag - 1 : -1;
     if (form.tipSzv == 1 && form.tipStag == 1)
         return 0;
     if (form.tipSzv == 1 && form.tipStag == 2)
@@ -27,11 +31,11 @@ qsizetype passOf(const Szv6Form& form)
     return -1;
 }
 
-std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists)
+std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists, FormTable table)
 {
     const GroupKey key = {lists.KategList.indexOf(form.kateg), lists.TipSvedList.indexOf(form.tipSved),
                           lists.TerUsList.indexOf(form.terUs), lists.PeriodkList.indexOf(QString::number(form.periodk)),
-                          lists.KvartalkList.indexOf(QString::number(form.kvartalk)), passOf(form)};
+                          lists.KvartalkList.indexOf(QString::number(form.kvartalk)), passOf(form, table)};
     if (std::any_of(key.begin(), key.end(), [](qsizetype level) { return level < 0; }))
         return std::nullopt;
     return key;
@@ -40,8 +44,8 @@ std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists)
 // The packet being filled, and the rows it is written as when it is closed.
 class OpenPacket {
 public:
-    OpenPacket(WorkTables& tables, const Szv6Packing& packing, const ExportLists& lists)
-        : m_tables(tables), m_packing(packing), m_lists(lists), m_number(packing.startNumber)
+    OpenPacket(WorkTables& tables, const Szv6Packing& packing, const ExportLists& lists, FormTable table)
+        : m_tables(tables), m_packing(packing), m_lists(lists), m_table(table), m_number(packing.startNumber)
     {
     }
 
@@ -74,7 +78,7 @@ public:
         PacketRow packet;
         packet.pachka = m_number;
         packet.kol = m_count;
-        packet.doc = kPassForms[static_cast<std::size_t>(m_key[Pass])];
+        packet.doc = m_table == FormTable::Spv ? kSpv1Form : kPassForms[static_cast<std::size_t>(m_key[Pass])];
         packet.pperiod = m_packing.year;
         packet.pkvartal = m_packing.period;
         packet.pperiodk = m_lists.PeriodkList.at(m_key[CorrectedYear]).toInt();
@@ -96,6 +100,7 @@ private:
     WorkTables& m_tables;
     const Szv6Packing& m_packing;
     const ExportLists& m_lists;
+    FormTable m_table;
     qint64 m_number;
     GroupKey m_key{};
     int m_count = 0;
@@ -108,6 +113,9 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
                    WorkTables& tables, const PacketFileNames& fileNameOf, const std::function<void()>& formTaken)
 {
     tables.clear();
+    // SPV-1 packets go without an inventory.
+    const bool inventory = forms.table() == FormTable::Szv6;
+    const bool adv62First = inventory && packing.adv62First;
     PacketRow adv62;
     adv62.doc = kAdv62Form;
     adv62.pperiod = packing.year;
@@ -115,7 +123,7 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     qint64 first = packing.startNumber;
     int rows = 0;
     DbfTable::Bookmark adv62Row = 0;
-    if (packing.adv62First) {
+    if (adv62First) {
         adv62.pachka = first++;
         adv62Row = tables.appendPacket(adv62);
         ++rows;
@@ -129,14 +137,14 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     std::vector<Placed> placed;
     placed.reserve(forms.forms().size());
     for (const Szv6Form& form : forms.forms()) {
-        if (const std::optional<GroupKey> key = groupOf(form, lists))
+        if (const std::optional<GroupKey> key = groupOf(form, lists, forms.table()))
             placed.push_back({*key, &form});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
 
     Szv6Packing numbered = packing;
     numbered.startNumber = first;
-    OpenPacket packet(tables, numbered, lists);
+    OpenPacket packet(tables, numbered, lists, forms.table());
     for (const Placed& p : placed) {
         packet.add(*p.form, p.key);
         if (formTaken)
@@ -144,16 +152,18 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     }
     packet.close();
     rows += packet.packetRows();
+    if (!inventory)
+        return rows;
 
     QList<PacketRow> described;
     for (const PacketRow& row : tables.packets()) {
         if (!row.isAdv62())
             described.append(row);
     }
-    const qint64 adv62Number = packing.adv62First ? packing.startNumber : packet.number();
+    const qint64 adv62Number = adv62First ? packing.startNumber : packet.number();
     const int count = describePackets(tables, adv62Number, described, fileNameOf);
     if (count > 0) {
-        if (packing.adv62First) {
+        if (adv62First) {
             tables.setDocumentCount(adv62Row, count);
         } else {
             adv62.pachka = adv62Number;

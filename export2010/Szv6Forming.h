@@ -18,12 +18,14 @@ struct Szv6Packing {
 };
 
 // "Сформировать пачки": empties the work tables and fills them with the packets of the forms,
-// then with the inventory ADV-6-2 that describes them.
+// then, for SZV-6 forms, with the inventory ADV-6-2 that describes them.
 //
 // Forms are grouped by category, kind of information, territorial code, corrected year and
 // corrected period, each in the order of its list, and within a group split into the packets
 // "СЗВ-6-1" of the type of service 1, those of type 2, then "СЗВ-6-2"; within a packet they
-// keep the order of the form set. A form whose values are not in the lists, or whose type
+// keep the order of the form set. SPV-1 forms have no corrected period and make the packets
+// "СПВ-1" of the type of service 1, then those of type 2, without an inventory, whatever
+// adv62First says. A form whose values are not in the lists, or whose type
 // fits none of the three, goes into no packet. Packets hold at most packetSize forms and are
 // numbered without gaps from the start number. formTaken is called after each form placed.
 // Returns the number of packet rows made.

@@ -243,7 +243,7 @@ void Szv6PacketSource::build(int index, const Packet&, PacketDocument& document,
                              const std::function<void()>& documentWritten)
 {
     const PacketRow& packet = m_chosen.at(index);
-    if (packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s)
+    if (m_forms.table() == FormTable::Spv || packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s)
         buildSzv6(packet, document, documentWritten);
     else if (packet.isAdv62())
         buildAdv62(packet, document, documentWritten);
@@ -252,22 +252,25 @@ void Szv6PacketSource::build(int index, const Packet&, PacketDocument& document,
 void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& document,
                                  const std::function<void()>& documentWritten)
 {
+    const bool spv = m_forms.table() == FormTable::Spv;
     const QString formationDate = dateToStr(m_formationDate);
     XmlNode inventory = m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka,
                                                         kSzv6Document, packet.kol, m_formationDate);
     writeKind(inventory, packet.ptipSved);
     inventory.append(u"КодКатегории"_s, packet.pkateg);
     writePeriod(inventory, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
-    if (packet.ptipSved == kCorrective || packet.ptipSved == kCancelling)
+    const bool corrects = !spv && (packet.ptipSved == kCorrective || packet.ptipSved == kCancelling);
+    if (corrects)
         writePeriod(inventory, u"КорректируемыйОтчетныйПериод"_s, packet.pkvartalk, packet.pperiodk);
-    if (packet.ptipSved != kCancelling)
+    if (spv || packet.ptipSved != kCancelling)
         writeContributions(inventory, packet.sums.roundedToUnits());
 
     const EmployerDetails& employer = m_employer;
     for (const ContentRow& content : m_contents.value(packet.pachka)) {
         const Szv6Form* form = m_forms.form(content.numDoc);
         if (form == nullptr) {
-            throw DatasetError(u"Форма СЗВ-6 №%1 пачки №%2 не найдена среди сформированных.\rСформируйте пачки заново."_s
+            throw DatasetError(u"Форма %1 №%2 пачки №%3 не найдена среди сформированных.\rСформируйте пачки заново."_s
+                                   .arg(spv ? u"СПВ-1"_s : u"СЗВ-6"_s)
                                    .arg(content.numDoc)
                                    .arg(packet.pachka));
         }
@@ -281,15 +284,18 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         tax.append(u"КПП"_s, employer.kpp);
         doc.append(u"КодКатегории"_s, form->kateg);
         writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
-        if (form->tipSved == kCorrective || form->tipSved == kCancelling)
+        if (!spv && (form->tipSved == kCorrective || form->tipSved == kCancelling))
             writePeriod(doc, u"КорректируемыйОтчетныйПериод"_s, form->kvartalk, form->periodk);
         doc.append(u"СтраховойНомер"_s, form->snils);
         TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
         if (form->tipSved != kCancelling) {
-            TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form->address);
+            if (!spv)
+                TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form->address);
             writeContributions(doc, form->sums);
         }
         doc.append(u"ДатаЗаполнения"_s, formationDate);
+        if (spv)
+            doc.append(u"ДатаСоставленияНа"_s, dateToStr(form->dSostav));
         for (const MainPeriod& main : m_forms.mainPeriods(form->numDoc)) {
             XmlNode period = doc.append(u"СтажевыйПериод"_s);
             period.append(u"НомерСтроки"_s, number(main.nZap));

@@ -17,7 +17,8 @@ LongServiceUnits readLongServiceUnits(const QString& baseFolder);
 
 // The packets of the SZV-6 export as "Запись пачек в файлы" writes them: the packets
 // "СЗВ-6-1" and "СЗВ-6-2" with their inventory and one document per form, and the packet
-// "АДВ-6-2" with the employer's inventory of the packets it describes. The packets and their
+// "АДВ-6-2" with the employer's inventory of the packets it describes; of the SPV-1 export,
+// every packet as an SPV-1 packet with its inventory and documents. The packets and their
 // documents are read from the work tables; the forms and their periods come from the form set
 // of the forming that made them.
 class Szv6PacketSource final : public PacketSource {

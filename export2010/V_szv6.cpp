@@ -1,119 +1,20 @@
 #include "export2010/V_szv6.h"
 
-#include "export2010/Szv6Forming.h"
-#include "export2010/Szv6Packets.h"
-#include "platform/ini/IniFile.h"
-#include "platform/ui/Edits.h"
-#include "platform/ui/Panels.h"
+#include "export2010/Adv62Inventory.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QScopeGuard>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-int valueIn(const NumberEdit& edit)
-{
-    return std::clamp(qRound(edit.value()), static_cast<int>(edit.minimum()), static_cast<int>(edit.maximum()));
-}
-
-} // namespace
 
 TfV_szv6::TfV_szv6(QWidget* parent)
-    : ExportWindow(parent, u"Выгрузка индивидуальных сведений СЗВ-6"_s, true)
+    : FormExportWindow(parent, u"Выгрузка индивидуальных сведений СЗВ-6"_s, FormTable::Szv6)
 {
     setObjectName(u"fV_szv6"_s);
-}
-
-bool TfV_szv6::checkFields()
-{
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
-    if (RzComboBox3->currentText().isEmpty())
-        return refuse(u"Календарный год\rдолжен быть указан."_s, RzComboBox3);
-    if (Period->currentText().isEmpty())
-        return refuse(u"Отчетный период\rдолжен быть указан."_s, Period);
-    if (RzComboBox4->currentText().isEmpty())
-        return refuse(u"Категория\rдолжна быть указана."_s, RzComboBox4);
-    if (RzComboBox6->code().isEmpty())
-        return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox6);
-    return true;
-}
-
-Szv6Selection TfV_szv6::selection() const
-{
-    Szv6Selection s;
-    s.year = RzComboBox3->currentText().toInt();
-    s.period = Period->currentText().toInt();
-    s.category = RzComboBox4->currentText();
-    s.kind = RzComboBox6->code();
-    s.departments = chosenDepartments();
-    s.onlyMarked = RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
-    s.order = static_cast<FormOrder>(RzComboBox2->currentIndex());
-    return s;
-}
-
-bool TfV_szv6::adv62First() const
-{
-    return programContext().programIni().readBool(u"Memory"_s, u"Adv62_first"_s, false);
-}
-
-void TfV_szv6::RzBitBtn2Click()
-{
-    if (!checkFields())
-        return;
-    TPacketFile packetFiles = packetFile();
-    if (!packetFiles.checkFileNameKeys())
-        return;
-    const QString base = programContext().databasePath();
-    const Szv6Selection chosen = selection();
-    const Szv6Packing packing{chosen.year, chosen.period, valueIn(*RzSpinEdit1), valueIn(*RzSpinEdit2), adv62First()};
-
-    setBusy(true);
-    const auto idle = qScopeGuard([this] { setBusy(false); });
-    m_forms = Szv6FormSet::read(base, chosen);
-    const ClosedWorkTables closed(*this);
-    WorkTables tables(base);
-    QElapsedTimer sincePaint;
-    sincePaint.start();
-    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()), [&] {
-        constexpr int kPaintInterval = 40; // ms
-        if (sincePaint.elapsed() >= kPaintInterval) {
-            keepPainting();
-            sincePaint.restart();
-        }
-    });
-}
-
-void TfV_szv6::RzBitBtn7Click()
-{
-    if (RzComboBox3->currentText().isEmpty()) {
-        refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
-        return;
-    }
-    if (!m_forms)
-        return;
-    postWorkTables();
-    TPacketFile writer = packetFile();
-    const QString base = programContext().databasePath();
-    WorkTables tables(base);
-    Szv6PacketSource source(writer, tables, *m_forms, readLongServiceUnits(base), DBDateTimeEditEh1->date(),
-                            currentPacket());
-    PacketRun run;
-    run.yearText = RzComboBox3->currentText();
-    run.endMessage = PacketRun::EndMessage::WritingFinished;
-    writePackets(writer, source, run);
 }
 
 void TfV_szv6::RzBitBtn9Click()

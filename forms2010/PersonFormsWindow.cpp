@@ -1,6 +1,7 @@
 #include "forms2010/PersonFormsWindow.h"
 
 #include "forms2010/FormDeletion.h"
+#include "forms2010/FormMemos.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "persons/DeletePerson.h"
 #include "persons/PersonListControls.h"
@@ -307,18 +308,8 @@ void PersonFormsWindow::printForm(const QString& templateName, bool withPreferen
 
     const IniFile& programIni = programContext().programIni();
     const IniFile& databaseIni = programContext().databaseIni();
-    printReport(m_report, templateName, this, [&](Report& report) {
-        if (programIni.readBool(u"Memory"_s, u"Szv_dolgn"_s, true))
-            report.addMemoLine(u"memo59"_s, u"1"_s);
-        const std::pair<QString, QString> employer[] = {
-            {u"memo82"_s, u"OKPO"_s},       {u"memo63"_s, u"Ruk1_2_dol"_s}, {u"memo64"_s, u"Ruk1_2_fio"_s},
-            {u"memo84"_s, u"INN"_s},        {u"memo86"_s, u"KPP"_s},        {u"memo12"_s, u"Namek"_s},
-            {u"memo89"_s, u"Ruk1_dol"_s},   {u"memo92"_s, u"Ruk1_fio"_s},
-        };
-        for (const auto& [memo, key] : employer)
-            report.addMemoLine(memo, databaseIni.readString(u"Rekviz"_s, key, {}));
-        report.addMemoLine(u"memo11"_s, databaseIni.readString(u"Rekviz"_s, u"Reg_num"_s, u"000-000-000000"_s));
-    });
+    printReport(m_report, templateName, this,
+                [&](Report& report) { addFormMemos(report, programIni, databaseIni); });
 }
 
 void PersonFormsWindow::RzComboBox2Change()

@@ -1,6 +1,7 @@
 #include "shell/main/MainMenu.h"
 
 #include "calculations/Rsv1.h"
+#include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/SzvK.h"
@@ -174,7 +175,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Выгрузка СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_V_szv4"_s), // TfV_szv4
                 separator(),
                 command(u"Выгрузка СЗВ-&6 (с 2010г)"_s, u"Act_v_szv6"_s, opens<TfV_szv6>()),
-                command(u"Выгрузка СПВ-1 (с &2010г)"_s, u"Act_V_Spv1"_s), // TfV_spv
+                command(u"Выгрузка СПВ-1 (с &2010г)"_s, u"Act_V_Spv1"_s, opens<TfV_spv>()),
             }),
             separator(),
             submenu(u"Выгрузка сводной ведомости"_s, {

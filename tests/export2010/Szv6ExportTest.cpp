@@ -63,7 +63,7 @@ protected:
     }
 
     PacketRunResult write(PacketChoice choice, const QString& folder,
-                          std::optional<DbfTable::Bookmark> current = std::nullopt)
+                          std::optional<DbfTable::Bookmark> current = std::nullopt, const QString& year = u"2011"_s)
     {
         WorkTables tables(base.databasePath());
         Szv6PacketSource source(packetFile, tables, *forms, readLongServiceUnits(base.databasePath()),
@@ -71,7 +71,7 @@ protected:
         dialogs.choice = choice;
         dialogs.folders = {folder};
         PacketRun run;
-        run.yearText = u"2011"_s;
+        run.yearText = year;
         run.endMessage = PacketRun::EndMessage::WritingFinished;
         QuietView view;
         return packetFile.WritePackets(source, view, run);
@@ -80,6 +80,19 @@ protected:
     QString fileName(qint64 number) const
     {
         return packetFile.PacketFileName({}, u"2011"_s, number).fileName;
+    }
+
+    // The files written into out() compared byte for byte with the files of a golden folder.
+    void expectGolden(const QString& goldenFolder, qsizetype count) const
+    {
+        const QDir golden(fixture(goldenFolder));
+        const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(expected.size(), count);
+        EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), expected);
+        for (const QString& name : expected) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(fileBytes(QDir(out()).filePath(name)), fileBytes(golden.filePath(name)));
+        }
     }
 
     QString out() const
@@ -126,6 +139,7 @@ protected:
     QTemporaryDir folder;
     testing::TestBase base{folder.path()};
     Szv6Rows rows{base.databasePath()};
+    Szv6Rows spvRows{base.databasePath(), u"spv"_s};
     ScriptedDialogs dialogs;
     TPacketFile packetFile{base.databaseIni(), base.programIni(), base.programPath(), u"1.37"_s, dialogs};
     std::optional<Szv6FormSet> forms;
@@ -153,15 +167,7 @@ TEST_F(Szv6ExportTest, GoldenPackets)
     const PacketRunResult result = write(PacketChoice::All, out());
     EXPECT_EQ(result.written, QList<qint64>({5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
-
-    const QDir golden(fixture(u"export2010/szv6"_s));
-    const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(expected.size(), 8);
-    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), expected);
-    for (const QString& name : expected) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(fileBytes(QDir(out()).filePath(name)), fileBytes(golden.filePath(name)));
-    }
+    expectGolden(u"export2010/szv6"_s, 8);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
 }
 
@@ -442,6 +448,106 @@ TEST_F(Szv6ExportTest, AFormNotFormedStopsTheRun)
                   u"Форма СЗВ-6 №103 пачки №5 не найдена среди сформированных.\rСформируйте пачки заново."_s);
     }
     EXPECT_TRUE(QDir(out()).entryList(QDir::Files).isEmpty());
+}
+
+
+// The SPV-1 export over the example persons and SPV-1 forms, with the packets of 2010
+// numbered from 5 on.
+class SpvExportTest : public Szv6Base {
+protected:
+    void SetUp() override
+    {
+        Szv6Base::SetUp();
+        ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2010"_s, u"4"_s));
+        writeExamplePersons(rows);
+        writeExampleSpvForms(spvRows);
+    }
+
+    static Szv6Selection secondHalfYear(const QString& kind = u"ИСХД"_s)
+    {
+        Szv6Selection s;
+        s.table = FormTable::Spv;
+        s.year = 2010;
+        s.period = 2;
+        s.kind = kind;
+        return s;
+    }
+
+    // Packets of two documents from the next number of 2010; the inventory asked to come first,
+    // which SPV-1 packets never have.
+    Szv6Packing spvPacking() const { return {2010, 2, *packetFile.startNumber(u"2010"_s), 2, true}; }
+
+    QStringList packetRows() const
+    {
+        QStringList made;
+        WorkTables tables(base.databasePath());
+        for (const PacketRow& packet : tables.packets())
+            made << QString::number(packet.pachka) + u' ' + packet.doc + u' ' + QString::number(packet.kol);
+        return made;
+    }
+};
+
+// Every packet of an initial and of a cancelling forming, written and compared byte for byte
+// with the files the fund's checker takes: the inventories with their sums in whole units
+// (those of the cancelling packet too), the documents without address or corrected period,
+// with the date the form is made up to, and the cancelling document without sums.
+TEST_F(SpvExportTest, GoldenPackets)
+{
+    ASSERT_EQ(form(secondHalfYear(), spvPacking()), 5);
+    EXPECT_EQ(packets(), QStringList({u"5 СПВ-1 203,201"_s, u"6 СПВ-1 202"_s, u"7 СПВ-1 204"_s, u"8 СПВ-1 205"_s,
+                                      u"9 СПВ-1 206"_s}));
+    EXPECT_EQ(write(PacketChoice::All, out(), std::nullopt, u"2010"_s).written, QList<qint64>({5, 6, 7, 8, 9}));
+    EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
+
+    ASSERT_EQ(form(secondHalfYear(u"ОТМН"_s), spvPacking()), 1);
+    EXPECT_EQ(packets(), QStringList({u"10 СПВ-1 209"_s}));
+    EXPECT_EQ(write(PacketChoice::All, out(), std::nullopt, u"2010"_s).written, QList<qint64>({10}));
+    expectGolden(u"export2010/spv"_s, 6);
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2010"_s, {}), u"10"_s);
+}
+
+// The packet rows of an SPV-1 forming: the group of the last document, the four sums
+// unrounded, no corrected period and no additionally accrued sums.
+TEST_F(SpvExportTest, FormingFillsTheWorkTables)
+{
+    form(secondHalfYear(u"КОРР"_s), spvPacking());
+    EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s, u"pperiod"_s, u"pkvartal"_s,
+                                          u"ptip_sved"_s, u"pkateg"_s, u"pter_us"_s, u"pkoef"_s, u"pstrah"_s,
+                                          u"pnakop"_s, u"pstrah_upl"_s, u"pnakop_upl"_s}),
+              QList<QStringList>({{u"5"_s, u"1"_s, u"СПВ-1"_s, u"2010"_s, u"2"_s, u"КОРР"_s, u"НР"_s, QString(),
+                                   u"0"_s, u"500"_s, u"150"_s, u"300"_s, u"90"_s}}));
+    EXPECT_EQ(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s, u"npp"_s, u"num"_s, u"num_doc"_s, u"fio"_s}),
+              QList<QStringList>({{u"5"_s, u"1"_s, u"10"_s, u"210"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s}}));
+}
+
+// Large groups are cut into packets of the size asked and numbered without gaps; the types of
+// service never share a packet, and no inventory is made.
+TEST_F(SpvExportTest, PacketsAreCutAndNumberedWithoutGaps)
+{
+    struct Case {
+        int typeOne;
+        int typeTwo;
+        QStringList packets;
+    };
+    const Case cases[] = {
+        {400, 1, {u"5 СПВ-1 200"_s, u"6 СПВ-1 200"_s, u"7 СПВ-1 1"_s}},
+        {401, 0, {u"5 СПВ-1 200"_s, u"6 СПВ-1 200"_s, u"7 СПВ-1 1"_s}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(u"%1+%2"_s).arg(c.typeOne).arg(c.typeTwo).toStdString());
+        {
+            DbfTable spv;
+            spv.open(base.databasePath(), u"spv.dbf"_s);
+            spv.zap();
+        }
+        for (int i = 0; i < c.typeOne + c.typeTwo; ++i)
+            spvRows.form(i + 1, 10, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, i < c.typeOne ? 1 : 2);
+        Szv6Packing packing = spvPacking();
+        packing.packetSize = 200;
+        form(secondHalfYear(), packing);
+        EXPECT_EQ(packetRows(), c.packets);
+    }
 }
 
 } // namespace

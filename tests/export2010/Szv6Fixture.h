@@ -20,11 +20,15 @@ struct Value {
 };
 using Row = QList<Value>;
 
-// Writes the SZV-6 forms, their persons and their service periods into the tables of a base,
-// as the list and editor windows would have stored them.
+// Writes the SZV-6 forms (or, with the stem "spv", the SPV-1 forms), their persons and their
+// service periods into the tables of a base, as the list and editor windows would have stored
+// them.
 class Szv6Rows {
 public:
-    explicit Szv6Rows(QString baseFolder) : m_base(std::move(baseFolder)) {}
+    explicit Szv6Rows(QString baseFolder, QString stem = QStringLiteral("szv6"))
+        : m_base(std::move(baseFolder)), m_stem(std::move(stem))
+    {
+    }
 
     void append(const QString& table, const Row& row) const
     {
@@ -56,15 +60,16 @@ public:
                    {QStringLiteral("period"), year},    {QStringLiteral("kvartal"), period},
                    {QStringLiteral("kateg"), kateg},    {QStringLiteral("tip_sved"), tipSved},
                    {QStringLiteral("tip_szv"), tipSzv}, {QStringLiteral("tip_stag"), tipStag},
-                   {QStringLiteral("check"), false},    {QStringLiteral("periodk"), 0},
-                   {QStringLiteral("kvartalk"), 0}};
+                   {QStringLiteral("check"), false}};
+        if (m_stem == QStringLiteral("szv6"))
+            row += Row{{QStringLiteral("periodk"), 0}, {QStringLiteral("kvartalk"), 0}};
         row += more;
-        append(QStringLiteral("szv6.dbf"), row);
+        append(m_stem + QStringLiteral(".dbf"), row);
     }
 
     void mainPeriod(qint64 numDoc, qint64 numDoc2, int nZap, const QDate& from, const QDate& to) const
     {
-        append(QStringLiteral("szv6s.dbf"), {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num_doc2"), numDoc2},
+        append(m_stem + QStringLiteral("s.dbf"), {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num_doc2"), numDoc2},
                                             {QStringLiteral("n_zap"), nZap}, {QStringLiteral("d_beg"), from},
                                             {QStringLiteral("d_end"), to}});
     }
@@ -74,7 +79,7 @@ public:
         Row row = {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num_doc2"), numDoc2},
                    {QStringLiteral("n_zap"), nZap}, {QStringLiteral("dop_stag"), 1}};
         row += more;
-        append(QStringLiteral("szv6l.dbf"), row);
+        append(m_stem + QStringLiteral("l.dbf"), row);
     }
 
     // The rows of a table in physical order, each as "field=value" texts of the fields asked.
@@ -94,6 +99,7 @@ public:
 
 private:
     QString m_base;
+    QString m_stem;
 };
 
 // The employer of the examples.
@@ -123,13 +129,8 @@ inline QByteArray fileBytes(const QString& path)
 
 namespace vorn::test {
 
-// The forms of the first quarter of 2011 of the examples, with forms of other periods, of a
-// category outside the list, without a type of service and with a corrected year outside the
-// book beside them. Grouped with packets of two documents from packet 5 they make: 5 (Ёлкина,
-// Иванов) and 6 (Петрова) "СЗВ-6-1" of the type of service 1, 7 (Сидоров) of type 2, 8
-// (Кузнецов, territorial conditions РКС), 9 (Иванов, corrective for 2010/2), 10 (Яковлева,
-// cancelling 2010/1), 11 (Андреев, "СЗВ-6-2" of category СХ), and the ADV-6-2 packet 12.
-inline void writeExampleForms(const Szv6Rows& rows)
+// The insured persons of the examples.
+inline void writeExamplePersons(const Szv6Rows& rows)
 {
     using namespace Qt::StringLiterals;
     rows.person(10, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"112-233-445 95"_s,
@@ -153,6 +154,18 @@ inline void writeExampleForms(const Szv6Rows& rows)
     rows.person(16, u"КУЗНЕЦОВ"_s, u"ИЛЬЯ"_s, u"ЮРЬЕВИЧ"_s, u"555-666-777 88"_s,
                 {{u"f_region"_s, u"МУРМАНСКАЯ обл"_s}, {u"f_gorod"_s, u"НОРИЛЬСК г"_s}, {u"otdel"_s, 3}}, 6);
     rows.person(17, u"ЖУКОВ"_s, u"ЮРИЙ"_s, u"ЮРЬЕВИЧ"_s, u"666-777-888 99"_s, {}, 8);
+}
+
+// The forms of the first quarter of 2011 of the examples, with forms of other periods, of a
+// category outside the list, without a type of service and with a corrected year outside the
+// book beside them. Grouped with packets of two documents from packet 5 they make: 5 (Ёлкина,
+// Иванов) and 6 (Петрова) "СЗВ-6-1" of the type of service 1, 7 (Сидоров) of type 2, 8
+// (Кузнецов, territorial conditions РКС), 9 (Иванов, corrective for 2010/2), 10 (Яковлева,
+// cancelling 2010/1), 11 (Андреев, "СЗВ-6-2" of category СХ), and the ADV-6-2 packet 12.
+inline void writeExampleForms(const Szv6Rows& rows)
+{
+    using namespace Qt::StringLiterals;
+    writeExamplePersons(rows);
 
     const auto sums = [](double strah, double nakop, double strDon, double nakDon, double strUpl, double nakUpl) {
         return Row{{u"strah"_s, strah},     {u"nakop"_s, nakop},     {u"str_don"_s, strDon},
@@ -192,6 +205,48 @@ inline void writeExampleForms(const Szv6Rows& rows)
     rows.mainPeriod(108, 1004, 1, QDate(2011, 1, 1), QDate(2011, 3, 31));
     rows.preferential(108, 1004, 1, {{u"us_tr"_s, u"27-2"_s}});
     rows.mainPeriod(111, 1005, 1, QDate(2010, 1, 1), QDate(2010, 3, 31));
+}
+
+} // namespace vorn::test
+
+namespace vorn::test {
+
+// The SPV-1 forms of the second half-year of 2010 of the examples, with forms of another
+// period, of a category outside the list and without a type of service beside them; the
+// persons are written by writeExamplePersons. The initial forms, grouped with packets of two
+// documents from packet 5, make: 5 (Ёлкина, Иванов) and 6 (Петрова) of the type of service 1,
+// 7 (Сидоров) of type 2, 8 (Кузнецов, territorial conditions РКС) and 9 (Андреев, category
+// СХ); the cancelling form of Яковлева and the corrective one of Иванов go alone.
+inline void writeExampleSpvForms(const Szv6Rows& rows)
+{
+    using namespace Qt::StringLiterals;
+    const auto sums = [](double strah, double nakop, double strUpl, double nakUpl) {
+        return Row{{u"strah"_s, strah}, {u"nakop"_s, nakop}, {u"str_upl"_s, strUpl}, {u"nak_upl"_s, nakUpl}};
+    };
+    const Row madeUpTo = {{u"d_sostav"_s, QDate(2010, 12, 31)}};
+    rows.form(201, 10, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1, sums(1234.56, 370.37, 1234.56, 370.37) + madeUpTo);
+    rows.form(202, 11, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1, sums(1234.5, 1234.49, 1000, 0));
+    rows.form(203, 15, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1, sums(100.25, 30.08, 100.25, 30.08) + madeUpTo);
+    rows.form(204, 12, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 2, sums(2000, 600, 0, 0) + Row{{u"koef"_s, 1.7}});
+    rows.form(205, 16, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1,
+              sums(5000, 1500, 5000, 1500) + Row{{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.5}});
+    rows.form(206, 13, 2010, 2, u"СХ"_s, u"ИСХД"_s, 1, 1, sums(3000.5, 900.15, 3000.5, 900.15));
+    rows.form(207, 17, 2010, 2, u"ДП"_s, u"ИСХД"_s, 1, 1, sums(1, 1, 1, 1));
+    rows.form(208, 17, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 0, sums(1, 1, 1, 1));
+    rows.form(209, 14, 2010, 2, u"НР"_s, u"ОТМН"_s, 1, 1, madeUpTo);
+    rows.form(210, 10, 2010, 2, u"НР"_s, u"КОРР"_s, 1, 1, sums(500, 150, 300, 90));
+    rows.form(211, 17, 2010, 1, u"НР"_s, u"ИСХД"_s, 1, 1, sums(1, 1, 1, 1));
+
+    // Periods are stored out of their record-number order.
+    rows.mainPeriod(201, 2002, 2, QDate(2010, 11, 1), QDate(2010, 12, 31));
+    rows.mainPeriod(201, 2001, 1, QDate(2010, 7, 1), QDate(2010, 10, 31));
+    rows.preferential(201, 2001, 2, {{u"us_tr"_s, u"27-1"_s}, {u"kps"_s, u"1010100а-1754б"_s}});
+    rows.preferential(201, 2001, 1,
+                      {{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.5}, {u"its_osn"_s, u"СЕЗОН"_s}, {u"par1"_s, 2},
+                       {u"par2"_s, 10}, {u"v_let"_s, u"28-ПД"_s}, {u"vpar1"_s, 10}, {u"vpar2"_s, 5}});
+    rows.mainPeriod(206, 2003, 1, QDate(2010, 7, 1), QDate(2010, 12, 31));
+    rows.mainPeriod(209, 2004, 1, QDate(2010, 7, 1), QDate(2010, 12, 31));
+    rows.mainPeriod(211, 2005, 1, QDate(2010, 1, 1), QDate(2010, 6, 30));
 }
 
 } // namespace vorn::test

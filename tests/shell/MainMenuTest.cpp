@@ -31,6 +31,7 @@
 #include "refbooks/V_let.h"
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
+#include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
@@ -208,7 +209,8 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 // Commands whose windows exist; all others wait for their windows, disabled.
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
-    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s, u"Act_SzvK"_s,
+    u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s, u"Act_V_Spv1"_s,
+    u"Act_SzvK"_s,
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
@@ -403,6 +405,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"ActInfBaz"_s, [] { return vorn::openWindow<TfInfBaz>(); }, u"RzBitBtn1"_s},
         {u"Act_Copy"_s, [] { return vorn::openWindow<TfCopy>(); }, u"RzBitBtn1"_s},
         {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_Spv1"_s, [] { return vorn::openWindow<vorn::TfV_spv>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},
         {u"ActKLADR"_s, [] { return vorn::openWindow<TfImport_kladr>(); }, u"RzBitBtn1"_s},
         {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "export2010/ExportWindow.h"
+#include "export2010/Szv6FormSet.h"
+
+#include <optional>
+
+namespace vorn {
+
+// An export window of the individual forms from 2010, SZV-6 or SPV-1: forms the packets of the
+// forms of a year and period into the work tables and writes them as packet files.
+class FormExportWindow : public ExportWindow {
+    Q_OBJECT
+
+public:
+    void RzBitBtn2Click() override; // "Сформировать пачки"
+    void RzBitBtn7Click() override; // "Запись пачек в файлы"
+
+protected:
+    FormExportWindow(QWidget* parent, const QString& title, FormTable table);
+
+    // [Memory] Adv62_first: the inventory ADV-6-2 of an SZV-6 forming takes the first number.
+    bool adv62First() const;
+
+private:
+    bool checkFields();
+    Szv6Selection selection() const;
+
+    FormTable m_table;
+    // The forms of the last forming, which its packets are written from.
+    std::optional<Szv6FormSet> m_forms;
+};
+
+} // namespace vorn
