@@ -140,6 +140,12 @@ void TfRekviz::bindText(const QString& key, QWidget* control)
                           [control] { return componentText(control); }});
 }
 
+void TfRekviz::bindMasked(const QString& key, MaskEdit* control, QString (*toStore)(const QString&))
+{
+    m_fields.insert(key, {[control](const QString& text) { control->setMaskedText(text); },
+                          [control, toStore] { return toStore(control->maskedText()); }});
+}
+
 LineEdit* TfRekviz::edit(const QString& key) const
 {
     return m_edits.value(key);
@@ -194,8 +200,7 @@ void TfRekviz::buildMainPage(QWidget* page)
     plain(u"Father_pred"_s, u"Отчество:"_s, 35);
     Edit_SNILS = new MaskEdit(u"Edit_SNILS"_s, u"999-999-999 99"_s, page);
     special(Edit_SNILS, u"Страховой номер:"_s);
-    m_fields.insert(u"SNILS"_s, {[this](const QString& text) { Edit_SNILS->setMaskedText(text); },
-                                 [this] { return snilsToStore(Edit_SNILS->maskedText()); }});
+    bindMasked(u"SNILS"_s, Edit_SNILS, snilsToStore);
     Edit_Year_birth = new NumberEdit(u"Edit_Year_birth"_s, page);
     Edit_Year_birth->setRange(0, 9999);
     special(Edit_Year_birth, u"Год рождения:"_s);
@@ -213,8 +218,7 @@ void TfRekviz::buildMainPage(QWidget* page)
     plain(u"OGRNIP"_s, u"ОГРНИП:"_s, 15);
     Edit_OKVED = new MaskEdit(u"Edit_OKVED"_s, u"99.99.99"_s, page);
     special(Edit_OKVED, u"Код по ОКВЭД:"_s);
-    m_fields.insert(u"OKVED"_s, {[this](const QString& text) { Edit_OKVED->setMaskedText(text); },
-                                 [this] { return okvedToStore(Edit_OKVED->maskedText()); }});
+    bindMasked(u"OKVED"_s, Edit_OKVED, okvedToStore);
     plain(u"OKPO"_s, u"Код по ОКПО:"_s, 10);
     plain(u"OKOPF"_s, u"Код по ОКОПФ:"_s, 2);
     plain(u"OKFS"_s, u"Код по ОКФС:"_s, 2);

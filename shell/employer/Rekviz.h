@@ -78,6 +78,8 @@ private:
     vorn::LineEdit* addEdit(QWidget* page, const QString& key, const QString& caption, int maxLength,
                             const QRect& label, const QRect& field, bool upperCase = true);
     void bindText(const QString& key, QWidget* control);
+    // A masked edit shows the stored text in its positions and stores what toStore makes of it.
+    void bindMasked(const QString& key, vorn::MaskEdit* control, QString (*toStore)(const QString&));
     void fillCategories();
     void setKind(bool organisation);
     bool isOrganisation() const;
