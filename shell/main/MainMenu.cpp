@@ -41,6 +41,7 @@
 #include "shell/bases/Copy.h"
 #include "shell/bases/InfBaz.h"
 #include "shell/boxes/Boxes.h"
+#include "shell/employer/Rekviz.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/Vorn_main.h"
 
@@ -197,7 +198,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
         }),
         submenu(u"Настройки"_s, {
-            command(u"Реквизиты предприятия"_s, u"ActRekviz"_s), // TfRekviz
+            command(u"Реквизиты предприятия"_s, u"ActRekviz"_s, opens<TfRekviz>()),
             command(u"Настройки программы"_s, u"Act_nastr"_s, &TfVorn_main::Act_nastrExecute),
         }),
         submenu(u"Классификаторы"_s, {
