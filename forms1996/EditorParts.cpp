@@ -4,8 +4,6 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
-#include "refbooks/BookKeys.h"
-#include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
 #include <QComboBox>
@@ -105,31 +103,6 @@ QStringList bookCodes(const QString& table, bool before2002)
             codes << book.asString(u"kod_pfr"_s);
     }
     return codes;
-}
-
-QStringList bookNames(const QString& table)
-{
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    QStringList names;
-    for (; !book.eof(); book.next())
-        names << book.asString(u"name"_s);
-    return names;
-}
-
-bool rememberName(const QString& table, const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return false;
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    if (book.findKey({name}))
-        return false;
-    book.append();
-    book.setValue(u"kod"_s, newBookKey(programContext().databasePath(), table));
-    book.setValue(u"name"_s, name);
-    book.post();
-    return true;
 }
 
 } // namespace vorn

@@ -41,10 +41,5 @@ void setItems(QComboBox* list, const QStringList& items);
 // `before2002` only those whose validity begins in a year before 2002 (an empty begin
 // counts as the earliest date). Throws DatasetError.
 QStringList bookCodes(const QString& table, bool before2002 = false);
-// The names of a name book (dolgn_k.dbf, organiz.dbf) in name order. Throws DatasetError.
-QStringList bookNames(const QString& table);
-// Appends the name to a name book that does not hold it yet, with the next key; true when
-// it was added. Throws DatasetError.
-bool rememberName(const QString& table, const QString& name);
 
 } // namespace vorn
