@@ -2,33 +2,16 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-
-QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    return label;
-}
-
-Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect)
-{
-    auto* button = new Button(name, caption, parent);
-    button->setGeometry(rect);
-    return button;
-}
 
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
                         double step)
@@ -41,15 +24,6 @@ NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect,
     number->setValue(0);
     number->setGeometry(rect);
     return number;
-}
-
-QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(editable);
-    list->setGeometry(rect);
-    return list;
 }
 
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
@@ -80,16 +54,6 @@ qint64 nextRowNumber(Dataset& rows)
         return 1;
     rows.last();
     return rows.asInteger(u"n_zap"_s) + 1;
-}
-
-void setItems(QComboBox* list, const QStringList& items)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    if (list->isEditable())
-        list->setEditText(QString());
 }
 
 QStringList bookCodes(const QString& table, bool before2002)

@@ -24,6 +24,7 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
+#include "shell/kit/Placing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,13 +40,6 @@ const QString kMemory = u"Memory"_s;
 const QString kAbbreviation = u"Abbreviatura"_s;
 const QString kDigits = u"0123456789"_s;
 const QString kWrongSnils = u"Неправильный страховой номер!"_s;
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(rect);
-    return l;
-}
 
 LineEdit* edit(QWidget* parent, const QString& name, int length, const QRect& rect)
 {
@@ -66,23 +60,9 @@ NumberEdit* number(QWidget* parent, const QString& name, double maximum, const Q
 
 QComboBox* list(QWidget* parent, const QString& name, const QRect& rect, bool typed)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(typed);
-    if (typed)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    c->setGeometry(rect);
+    QComboBox* c = placeList(parent, name, rect, typed);
+    c->setInsertPolicy(QComboBox::NoInsert);
     return c;
-}
-
-void setItems(QComboBox* list, const QStringList& items)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    if (list->isEditable())
-        list->setEditText(QString());
 }
 
 // Whether a dictionary (or a name book) of the current base holds the name, searched
@@ -151,7 +131,7 @@ TfAnket_red::TfAnket_red(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fAnket_red"_s);
-    auto* title = label(this, u"Введите анкетные данные"_s, QRect(16, 4, 500, 24));
+    auto* title = placeLabel(this, u"Введите анкетные данные"_s, QRect(16, 4, 500, 24));
     title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
 
     RzPageControl1 = new QTabWidget(this);
@@ -168,12 +148,10 @@ TfAnket_red::TfAnket_red(QWidget* parent)
         RzPageControl1->addTab(sheet, QString::fromUtf8(caption));
         sheets << sheet;
     }
-    RzLabel62 = label(this, QString(), QRect(8, 476, 40, 20));
+    RzLabel62 = placeLabel(this, QString(), QRect(8, 476, 40, 20));
     RzLabel62->setObjectName(u"RzLabel62"_s);
-    RzBitBtn2 = new Button(u"RzBitBtn2"_s, u"Сохранить"_s, this);
-    RzBitBtn2->setGeometry(500, 468, 140, 32);
-    RzBitBtn1 = new Button(u"RzBitBtn1"_s, u"Выход"_s, this);
-    RzBitBtn1->setGeometry(650, 468, 140, 32);
+    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Сохранить"_s, QRect(500, 468, 140, 32));
+    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Выход"_s, QRect(650, 468, 140, 32));
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfAnket_red::save);
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfAnket_red::exit);
 
@@ -212,10 +190,9 @@ TfAnket_red::~TfAnket_red() = default;
 Button* TfAnket_red::smallButton(QWidget* page, const QString& name, const QString& caption, const QString& hint,
                                  const QRect& rect)
 {
-    auto* b = new Button(name, caption, page);
+    Button* b = placeButton(page, name, caption, rect);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(rect);
     return b;
 }
 
@@ -259,29 +236,29 @@ void TfAnket_red::dictionaryAdder(QWidget* page, const QString& name, const QRec
 void TfAnket_red::buildPersonPage(QWidget* page)
 {
     const int l = 10, f = 130; // label and field columns
-    label(page, u"Страховой номер:"_s, QRect(l, 8, 120, 22));
+    placeLabel(page, u"Страховой номер:"_s, QRect(l, 8, 120, 22));
     MaskEdit1 = new MaskEdit(u"MaskEdit1"_s, u"999-999-999 99"_s, page);
     MaskEdit1->setGeometry(f, 8, 120, 22);
-    label(page, u"Сотрудник уволен:"_s, QRect(270, 8, 120, 22));
+    placeLabel(page, u"Сотрудник уволен:"_s, QRect(270, 8, 120, 22));
     RzCheckBox2 = new QCheckBox(page);
     RzCheckBox2->setObjectName(u"RzCheckBox2"_s);
     RzCheckBox2->setGeometry(390, 8, 22, 22);
-    label(page, u"Табельный номер:"_s, QRect(430, 8, 120, 22));
+    placeLabel(page, u"Табельный номер:"_s, QRect(430, 8, 120, 22));
     RzNumericEdit1 = number(page, u"RzNumericEdit1"_s, 999999999, QRect(550, 8, 100, 22));
     RzNumericEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    label(page, u"ИНН:"_s, QRect(660, 8, 30, 22));
+    placeLabel(page, u"ИНН:"_s, QRect(660, 8, 30, 22));
     Edit2 = edit(page, u"Edit2"_s, 12, QRect(690, 8, 90, 22));
     Edit2->setAllowedCharacters(kDigits);
 
-    label(page, u"Фамилия:"_s, QRect(l, 38, 120, 22));
+    placeLabel(page, u"Фамилия:"_s, QRect(l, 38, 120, 22));
     Edit_fam = edit(page, u"Edit_fam"_s, 35, QRect(f, 38, 250, 22));
-    label(page, u"Имя:"_s, QRect(l, 66, 120, 22));
+    placeLabel(page, u"Имя:"_s, QRect(l, 66, 120, 22));
     Edit_nam = edit(page, u"Edit_nam"_s, 30, QRect(f, 66, 250, 22));
     picker(page, u"RzRapidFireButton19"_s, QRect(382, 66, 22, 22), [this] { childWindow<TfS_name>(this)->show(); });
     clearer(page, u"RzRapidFireButton20"_s, QRect(406, 66, 22, 22), Edit_nam);
     dictionaryAdder(page, u"RzRapidFireButton23"_s, QRect(430, 66, 22, 22), Edit_nam, u"s_name.dbf"_s,
                     u"Имя не указано,\rдобавление невозможно."_s, u"Имя: "_s, u"добавлено в справочник."_s);
-    label(page, u"Отчество:"_s, QRect(l, 94, 120, 22));
+    placeLabel(page, u"Отчество:"_s, QRect(l, 94, 120, 22));
     Edit_fat = edit(page, u"Edit_fat"_s, 35, QRect(f, 94, 250, 22));
     picker(page, u"RzRapidFireButton22"_s, QRect(382, 94, 22, 22), [this] { childWindow<TfS_father>(this)->show(); });
     clearer(page, u"RzRapidFireButton21"_s, QRect(406, 94, 22, 22), Edit_fat);
@@ -289,14 +266,14 @@ void TfAnket_red::buildPersonPage(QWidget* page)
                     u"Отчество не указано,\rдобавление невозможно."_s, u"Отчество: "_s,
                     u"добавлено в справочник."_s);
 
-    label(page, u"Пол:"_s, QRect(470, 38, 40, 22));
+    placeLabel(page, u"Пол:"_s, QRect(470, 38, 40, 22));
     RzComboBox1 = list(page, u"RzComboBox1"_s, QRect(510, 38, 120, 22), false);
     RzComboBox1->addItems({u"МУЖСКОЙ"_s, u"ЖЕНСКИЙ"_s});
     RzComboBox1->setCurrentIndex(-1);
-    label(page, u"Дата рождения:"_s, QRect(470, 66, 100, 22));
+    placeLabel(page, u"Дата рождения:"_s, QRect(470, 66, 100, 22));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
     DBDateTimeEditEh1->setGeometry(570, 66, 90, 22);
-    label(page, u"Особая дата рождения:"_s, QRect(470, 94, 150, 22));
+    placeLabel(page, u"Особая дата рождения:"_s, QRect(470, 94, 150, 22));
     RzCheckBox1 = new QCheckBox(page);
     RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
     RzCheckBox1->setGeometry(620, 94, 22, 22);
@@ -305,22 +282,22 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     RzSpinEdit3 = number(page, u"RzSpinEdit3"_s, 9999, QRect(580, 122, 70, 22));
     connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &TfAnket_red::RzCheckBox1Click);
 
-    label(page, u"Отдел:"_s, QRect(l, 130, 120, 22));
+    placeLabel(page, u"Отдел:"_s, QRect(l, 130, 120, 22));
     Combo_otdel = list(page, u"Combo_otdel"_s, QRect(f, 130, 250, 22), true);
     picker(page, u"RzRapidFireButton1"_s, QRect(382, 130, 22, 22), [this] { childWindow<TfOtdel>(this)->show(); });
     clearer(page, u"RzRapidFireButton2"_s, QRect(406, 130, 22, 22), Combo_otdel);
     connectHandler(Combo_otdel->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_otdelExit);
-    label(page, u"Должность:"_s, QRect(l, 158, 120, 22));
+    placeLabel(page, u"Должность:"_s, QRect(l, 158, 120, 22));
     Combo_dolgn = list(page, u"Combo_dolgn"_s, QRect(f, 158, 250, 22), true);
     picker(page, u"RzRapidFireButton7"_s, QRect(382, 158, 22, 22), [this] { childWindow<TfDolgn>(this)->show(); });
     clearer(page, u"RzRapidFireButton8"_s, QRect(406, 158, 22, 22), Combo_dolgn);
     connectHandler(Combo_dolgn->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_dolgnExit);
 
-    label(page, u"Тип места рожден:"_s, QRect(l, 194, 120, 22));
+    placeLabel(page, u"Тип места рожден:"_s, QRect(l, 194, 120, 22));
     RzComboBox6 = list(page, u"RzComboBox6"_s, QRect(f, 194, 150, 22), false);
     RzComboBox6->addItems({u"СТАНДАРТНОЕ"_s, u"ОСОБОЕ"_s});
     const auto birthplace = [&](LineEdit*& field, const QString& name, const QString& caption, int top) {
-        label(page, caption, QRect(l, top, 120, 22));
+        placeLabel(page, caption, QRect(l, top, 120, 22));
         field = edit(page, name, 40, QRect(f, top, 250, 22));
     };
     birthplace(RzEdit1_m, u"RzEdit1_m"_s, u"Нас.пункт:"_s, 222);
@@ -347,13 +324,13 @@ void TfAnket_red::buildPersonPage(QWidget* page)
         countries->show();
     });
     clearer(page, u"RzRapidFireButton6"_s, QRect(406, 306, 22, 22), RzEdit4_m);
-    label(page, u"(Страна для граждан бывшего СССР - не заполнятеся)"_s, QRect(460, 306, 320, 22));
-    label(page, u"Гражданство:"_s, QRect(l, 334, 120, 22));
+    placeLabel(page, u"(Страна для граждан бывшего СССР - не заполнятеся)"_s, QRect(460, 306, 320, 22));
+    placeLabel(page, u"Гражданство:"_s, QRect(l, 334, 120, 22));
     Edit15 = edit(page, u"Edit15"_s, 40, QRect(f, 334, 250, 22));
-    label(page, u"(для граждан РФ - не заполняется)"_s, QRect(460, 334, 320, 22));
-    label(page, u"Телефон:"_s, QRect(l, 362, 120, 22));
+    placeLabel(page, u"(для граждан РФ - не заполняется)"_s, QRect(460, 334, 320, 22));
+    placeLabel(page, u"Телефон:"_s, QRect(l, 362, 120, 22));
     Edit1 = edit(page, u"Edit1"_s, 20, QRect(f, 362, 150, 22));
-    label(page, u"Дата заполнения:"_s, QRect(470, 362, 120, 22));
+    placeLabel(page, u"Дата заполнения:"_s, QRect(470, 362, 120, 22));
     DBDateTimeEditEh3 = new DateEdit(u"DBDateTimeEditEh3"_s, page);
     DBDateTimeEditEh3->setGeometry(590, 362, 90, 22);
 
@@ -368,7 +345,7 @@ void TfAnket_red::buildPersonPage(QWidget* page)
 
 void TfAnket_red::buildDocumentPage(QWidget* page)
 {
-    label(page, u"Тип документа:"_s, QRect(10, 10, 120, 22));
+    placeLabel(page, u"Тип документа:"_s, QRect(10, 10, 120, 22));
     Combo_udl = list(page, u"Combo_udl"_s, QRect(130, 10, 160, 22), false);
     picker(page, u"RzRapidFireButton3"_s, QRect(292, 10, 22, 22), [this] { childWindow<TfUdl>(this)->show(); });
     connectHandler(smallButton(page, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(316, 10, 22, 22)),
@@ -377,19 +354,19 @@ void TfAnket_red::buildDocumentPage(QWidget* page)
                        Combo_udlChange();
                    });
     connectHandler(Combo_udl, &QComboBox::activated, this, &TfAnket_red::Combo_udlChange);
-    label(page, u"Наименование:"_s, QRect(10, 40, 120, 22));
+    placeLabel(page, u"Наименование:"_s, QRect(10, 40, 120, 22));
     Edit6 = edit(page, u"Edit6"_s, 80, QRect(130, 40, 640, 22));
-    label(page, u"Серия:"_s, QRect(10, 70, 120, 22));
+    placeLabel(page, u"Серия:"_s, QRect(10, 70, 120, 22));
     Edit7 = edit(page, u"Edit7"_s, 8, QRect(130, 70, 80, 22));
-    label(page, u"--"_s, QRect(214, 70, 16, 22));
+    placeLabel(page, u"--"_s, QRect(214, 70, 16, 22));
     Edit8 = edit(page, u"Edit8"_s, 8, QRect(230, 70, 80, 22));
-    label(page, u"Номер:"_s, QRect(330, 70, 60, 22));
+    placeLabel(page, u"Номер:"_s, QRect(330, 70, 60, 22));
     Nomer = edit(page, u"Nomer"_s, 8, QRect(390, 70, 100, 22));
     Nomer->setAllowedCharacters(kDigits);
-    label(page, u"Дата выдачи:"_s, QRect(10, 100, 120, 22));
+    placeLabel(page, u"Дата выдачи:"_s, QRect(10, 100, 120, 22));
     DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, page);
     DBDateTimeEditEh2->setGeometry(130, 100, 90, 22);
-    label(page, u"Кем выдан:"_s, QRect(10, 130, 120, 22));
+    placeLabel(page, u"Кем выдан:"_s, QRect(10, 130, 120, 22));
     Edit10 = edit(page, u"Edit10"_s, 80, QRect(130, 130, 640, 22));
     for (QWidget* w : std::initializer_list<QWidget*>{Combo_udl, Edit6, Edit7, Edit8, Nomer})
         moveFocusOnEnter(w);
