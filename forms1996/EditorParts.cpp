@@ -2,35 +2,16 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
-#include "refbooks/BookKeys.h"
-#include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-
-QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    return label;
-}
-
-Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect)
-{
-    auto* button = new Button(name, caption, parent);
-    button->setGeometry(rect);
-    return button;
-}
 
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
                         double step)
@@ -43,15 +24,6 @@ NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect,
     number->setValue(0);
     number->setGeometry(rect);
     return number;
-}
-
-QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(editable);
-    list->setGeometry(rect);
-    return list;
 }
 
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
@@ -84,16 +56,6 @@ qint64 nextRowNumber(Dataset& rows)
     return rows.asInteger(u"n_zap"_s) + 1;
 }
 
-void setItems(QComboBox* list, const QStringList& items)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    if (list->isEditable())
-        list->setEditText(QString());
-}
-
 QStringList bookCodes(const QString& table, bool before2002)
 {
     DbfDataset book;
@@ -105,31 +67,6 @@ QStringList bookCodes(const QString& table, bool before2002)
             codes << book.asString(u"kod_pfr"_s);
     }
     return codes;
-}
-
-QStringList bookNames(const QString& table)
-{
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    QStringList names;
-    for (; !book.eof(); book.next())
-        names << book.asString(u"name"_s);
-    return names;
-}
-
-bool rememberName(const QString& table, const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return false;
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    if (book.findKey({name}))
-        return false;
-    book.append();
-    book.setValue(u"kod"_s, newBookKey(programContext().databasePath(), table));
-    book.setValue(u"name"_s, name);
-    book.post();
-    return true;
 }
 
 } // namespace vorn

@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
+#include "refbooks/BookNames.h"
 #include "refbooks/Dolgn_k.h"
 #include "refbooks/Isch_stag_dop.h"
 #include "refbooks/Isch_stag_osn.h"

@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
+#include "refbooks/BookNames.h"
 #include "refbooks/Organiz.h"
 #include "refbooks/Vid_deyat.h"
 #include "shell/boxes/Boxes.h"
