@@ -70,6 +70,19 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
     return panel;
 }
 
+LongServiceParameters longServiceParameters(const QString& unit)
+{
+    if (unit == u"м-д"_s || unit == u"ч-м"_s)
+        return {true, true, false};
+    if (unit == u"ч-с"_s)
+        return {true, false, true};
+    if (unit == u"кол"_s)
+        return {true, false, false};
+    if (unit == u"ст"_s)
+        return {false, false, true};
+    return {false, false, false};
+}
+
 bool hasCurrentRow(const Dataset& rows)
 {
     // The cursor stays on the last row when it runs past it (eof), as after last().

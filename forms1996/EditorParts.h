@@ -27,6 +27,13 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
 // A raised panel that lies over its parent's controls, hidden until it is opened.
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect);
 
+// Which of the three parameters of an early-pension condition (months or hours or jumps,
+// days or minutes, share of the rate) its unit (`ei` of v_let.dbf) lets the user give.
+struct LongServiceParameters {
+    bool first, second, third;
+};
+LongServiceParameters longServiceParameters(const QString& unit);
+
 // Whether the dataset stands on a row that the buttons acting on "the current row" can take.
 bool hasCurrentRow(const Dataset& rows);
 

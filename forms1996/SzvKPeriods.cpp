@@ -41,24 +41,6 @@ const std::pair<const char*, const char*> kPeriodFields[] = {
     {"RzSpinEdit17", "vpar3"},
 };
 
-// Which of the three long-service parameters a unit lets the user give.
-struct Parameters {
-    bool first, second, third;
-};
-
-Parameters parametersOf(const QString& unit)
-{
-    if (unit == u"м-д"_s || unit == u"ч-м"_s)
-        return {true, true, false};
-    if (unit == u"ч-с"_s)
-        return {true, false, true};
-    if (unit == u"кол"_s)
-        return {true, false, false};
-    if (unit == u"ст"_s)
-        return {false, false, true};
-    return {false, false, false};
-}
-
 // A main period whose conditions go beyond the territorial ones may carry extra periods.
 bool hasSpecialConditions(const Dataset& period)
 {
@@ -340,9 +322,10 @@ void SzvKPeriods::Combo_Us_trChange()
 void SzvKPeriods::Combo_v_letChange()
 {
     const QString code = Combo_v_let->currentText();
-    Parameters allowed{false, false, false};
+    LongServiceParameters allowed{false, false, false};
     if (!code.isEmpty())
-        allowed = Dbf_v_let->findKey({code}) ? parametersOf(Dbf_v_let->asString(u"ei"_s)) : Parameters{true, true, true};
+        allowed = Dbf_v_let->findKey({code}) ? longServiceParameters(Dbf_v_let->asString(u"ei"_s))
+                                                : LongServiceParameters{true, true, true};
     const std::pair<NumberEdit*, bool> parameters[] = {
         {RzSpinEdit15, allowed.first}, {RzSpinEdit16, allowed.second}, {RzSpinEdit17, allowed.third}};
     for (const auto& [edit, on] : parameters) {

@@ -166,15 +166,10 @@ TYPED_TEST(FormListTest, ShowsTheFormsOfThePersonUnderTheCursorOfEveryYearOrOfOn
     EXPECT_EQ(this->shownForms(list), QStringList{u"5/2010"_s});
     UiHarness::setText(list, u"RzComboBox1"_s, u"Показывать всех"_s);
 
-    // The form editor is not part of the program yet; nor is the questionnaire editor.
-    for (const QString& button : {u"RzBitBtn2"_s, u"RzBitBtn3"_s}) {
-        EXPECT_FALSE(UiHarness::control(list, button)->isEnabled());
-        EXPECT_EQ(UiHarness::control(list, button)->toolTip(), u"Режим в разработке"_s);
-    }
-    this->answer({box::accept, box::accept});
-    UiHarness::key(list->RzEdit1, Qt::Key_Return);
+    // The questionnaire editor is not part of the program yet.
+    this->answer({box::accept});
     UiHarness::click(list, u"RzBitBtn5"_s);
-    EXPECT_EQ(this->ui.boxes().texts(), (QStringList{u"Режим в разработке"_s, u"Режим в разработке"_s}));
+    EXPECT_EQ(this->ui.boxes().texts(), (QStringList{u"Режим в разработке"_s}));
     EXPECT_EQ(this->column(u"num.dbf"_s, TypeParam::counter), QStringList{u"11"_s});
 
     UiHarness::click(list, u"RzBitBtn1"_s);
