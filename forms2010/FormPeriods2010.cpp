@@ -1,6 +1,7 @@
 #include "forms2010/FormPeriods2010.h"
 
 #include "forms1996/EditorParts.h"
+#include "forms1996/ServiceConditions.h"
 #include "forms2010/ReportingPeriods2010.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
@@ -13,16 +14,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Dolgn.h"
-#include "refbooks/Isch_stag_dop.h"
-#include "refbooks/Isch_stag_osn.h"
-#include "refbooks/Kps.h"
-#include "refbooks/Ter_us.h"
-#include "refbooks/Us_tr.h"
-#include "refbooks/V_let.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,14 +26,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// The fields of a preferential row that its panel shows, besides the dates of its main period.
-const std::pair<const char*, const char*> kExtraFields[] = {
-    {"RzSpinEdit18", "n_zap"},  {"Combo_Ter_us", "ter_us"}, {"RzSpinEdit1", "koef"},
-    {"Combo_Us_tr", "us_tr"},   {"Edit_kps", "kps"},        {"Combo_Dolgn", "dolgn"},
-    {"Combo_its_osn", "its_osn"}, {"RzSpinEdit13", "par1"}, {"RzSpinEdit14", "par2"},
-    {"Combo_Its_ds", "its_ds"}, {"Combo_v_let", "v_let"},   {"RzSpinEdit15", "vpar1"},
-    {"RzSpinEdit16", "vpar2"},  {"RzSpinEdit17", "vpar3"},
-};
 
 // The codes of a book in force from 2002 on: a validity that begins by 2099 and does not end
 // before 2002 (an empty end is open).
@@ -78,12 +64,6 @@ QList<GridColumn> extraColumns()
             GridColumn::numberColumn(u"vpar3"_s, early + u"Доп.свед."_s, 44, 2)};
 }
 
-template <class Book>
-std::function<void()> opensPicker(WorkingWindow* editor)
-{
-    return [editor] { childWindow<Book>(editor)->show(); };
-}
-
 // The first and last day proposed for a main period of the governing period: a code 0 is the
 // whole year; a code outside the table proposes nothing.
 std::optional<PeriodBounds> proposedBounds(const FormPeriods2010::Governing& governing)
@@ -100,22 +80,16 @@ FormPeriods2010::FormPeriods2010(Editor editor)
     , Dbf_s(new DbfDataset(editor.window))
     , Dbf_l(new DbfDataset(editor.window))
     , m_editor(std::move(editor))
-    , Dbf_v_let(new DbfDataset(m_editor.window))
 {
     Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_l->setObjectName(u"Dbf_l"_s);
-    Dbf_v_let->setObjectName(u"Dbf_v_let"_s);
     buildGrids();
     buildMainPanel();
     buildExtraPanel();
     m_extraFields = std::make_unique<FieldBinding>(m_editor.window);
-    for (const auto& [control, field] : kExtraFields)
-        m_extraFields->bind(QString::fromLatin1(control), QString::fromLatin1(field));
-
-    WorkingWindow* window = m_editor.window;
-    window->registerHandler(u"Combo_Ter_usChange"_s, [this](QObject*) { Combo_Ter_usChange(); });
-    window->registerHandler(u"Combo_Us_trChange"_s, [this](QObject*) { Combo_Us_trChange(); });
-    window->registerHandler(u"Combo_v_letChange"_s, [this](QObject*) { Combo_v_letChange(); });
+    // A preferential row shows its number and conditions; its dates are its main period's.
+    m_extraFields->bind(u"RzSpinEdit18"_s, u"n_zap"_s);
+    m_conditions->bind(*m_extraFields);
 }
 
 FormPeriods2010::~FormPeriods2010() = default;
@@ -185,110 +159,31 @@ void FormPeriods2010::buildExtraPanel()
     RzLabel24 = placeLabel(p, u"Период стажа:"_s, QRect(160, 36, 400, 22));
     RzLabel24->setObjectName(u"RzLabel24"_s);
 
-    placeLabel(p, u"Территориальные условия:  Код:"_s, QRect(16, 70, 200, 22));
-    Combo_Ter_us = placeList(p, u"Combo_Ter_us"_s, QRect(220, 70, 120, 22));
-    auto* pickTer = placeButton(p, u"RzRapidFireButton2"_s, u"..."_s, QRect(342, 70, 24, 22));
-    auto* clearTer = placeButton(p, u"RzRapidFireButton1"_s, u"X"_s, QRect(368, 70, 24, 22));
-    placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
-    RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), 9.99, 2, 0.1);
-
-    placeLabel(p, u"Особые условия труда:  Код:"_s, QRect(16, 104, 200, 22));
-    Combo_Us_tr = placeList(p, u"Combo_Us_tr"_s, QRect(220, 104, 120, 22));
-    auto* pickUs = placeButton(p, u"RzRapidFireButton3"_s, u"..."_s, QRect(342, 104, 24, 22));
-    auto* clearUs = placeButton(p, u"RzRapidFireButton4"_s, u"X"_s, QRect(368, 104, 24, 22));
-    placeLabel(p, u"Код позиции Списка:"_s, QRect(410, 104, 130, 22));
-    Edit_kps = new LineEdit(u"Edit_kps"_s, p);
-    Edit_kps->setUpperCase(true);
-    Edit_kps->setMaxLength(14);
-    Edit_kps->setGeometry(540, 104, 150, 22);
-    RzRapidFireButton5 = placeButton(p, u"RzRapidFireButton5"_s, u"..."_s, QRect(692, 104, 24, 22));
-    RzRapidFireButton6 = placeButton(p, u"RzRapidFireButton6"_s, u"X"_s, QRect(718, 104, 24, 22));
-
-    placeLabel(p, u"Профессия, должность:"_s, QRect(16, 138, 200, 22));
-    Combo_Dolgn = placeList(p, u"Combo_Dolgn"_s, QRect(220, 138, 420, 22), true);
-    Combo_Dolgn->lineEdit()->setMaxLength(100);
-    Combo_Dolgn->setInsertPolicy(QComboBox::NoInsert);
-    connectHandler(Combo_Dolgn->lineEdit(), &QLineEdit::textEdited, m_editor.window, [this] {
-        const QString text = Combo_Dolgn->currentText();
-        if (text != text.toUpper())
-            Combo_Dolgn->setEditText(text.toUpper());
-    });
-    auto* pickDolgn = placeButton(p, u"RzRapidFireButton7"_s, u"..."_s, QRect(642, 138, 24, 22));
-    auto* clearDolgn = placeButton(p, u"RzRapidFireButton8"_s, u"X"_s, QRect(668, 138, 24, 22));
-    connectHandler(Combo_Dolgn->lineEdit(), &QLineEdit::editingFinished, m_editor.window,
-                   [this] { Combo_DolgnExit(); });
-
-    placeLabel(p, u"Исчисление страхового стажа"_s, QRect(16, 176, 300, 20));
-    placeLabel(p, u"Основание:"_s, QRect(16, 200, 100, 22));
-    Combo_its_osn = placeList(p, u"Combo_its_osn"_s, QRect(120, 200, 120, 22));
-    auto* pickOsn = placeButton(p, u"RzRapidFireButton9"_s, u"..."_s, QRect(242, 200, 24, 22));
-    auto* clearOsn = placeButton(p, u"RzRapidFireButton10"_s, u"X"_s, QRect(268, 200, 24, 22));
-    placeLabel(p, u"Первый параметр:\n(месяцы, часы)"_s, QRect(300, 196, 130, 32));
-    placeNumber(p, u"RzSpinEdit13"_s, QRect(430, 200, 70, 22), 99999);
-    placeLabel(p, u"Второй параметр:\n(дни, минуты)"_s, QRect(510, 196, 120, 32));
-    placeNumber(p, u"RzSpinEdit14"_s, QRect(630, 200, 60, 22), 99);
-    placeLabel(p, u"Третий параметр:"_s, QRect(16, 234, 100, 22));
-    Combo_Its_ds = placeList(p, u"Combo_Its_ds"_s, QRect(120, 234, 120, 22));
-    auto* pickDs = placeButton(p, u"RzRapidFireButton11"_s, u"..."_s, QRect(242, 234, 24, 22));
-    auto* clearDs = placeButton(p, u"RzRapidFireButton12"_s, u"X"_s, QRect(268, 234, 24, 22));
-
-    placeLabel(p, u"Условие для досрочной трудовой пенсии"_s, QRect(16, 272, 300, 20));
-    placeLabel(p, u"Основание:"_s, QRect(16, 296, 100, 22));
-    Combo_v_let = placeList(p, u"Combo_v_let"_s, QRect(120, 296, 120, 22));
-    auto* pickLet = placeButton(p, u"RzRapidFireButton13"_s, u"..."_s, QRect(242, 296, 24, 22));
-    auto* clearLet = placeButton(p, u"RzRapidFireButton14"_s, u"X"_s, QRect(268, 296, 24, 22));
-    placeLabel(p, u"Первый параметр:\n(месяцы, часы, кол-во прыжков, спусков, подъемов)"_s, QRect(16, 330, 330, 32));
-    RzSpinEdit15 = placeNumber(p, u"RzSpinEdit15"_s, QRect(350, 334, 70, 22), 9999);
-    placeLabel(p, u"Второй параметр:\n(дни, минуты)"_s, QRect(430, 330, 120, 32));
-    RzSpinEdit16 = placeNumber(p, u"RzSpinEdit16"_s, QRect(550, 334, 60, 22), 999);
-    placeLabel(p, u"Третий параметр:\n(доля ставки)"_s, QRect(16, 366, 120, 32));
-    RzSpinEdit17 = placeNumber(p, u"RzSpinEdit17"_s, QRect(140, 370, 80, 22), 9999, 2, 0.1);
+    WorkingWindow* window = m_editor.window;
+    m_conditions = new ServiceConditions(window, p,
+                                         {.positionBook = u"dolgn.dbf"_s,
+                                          .pickPosition = [window] { childWindow<TfDolgn>(window)->show(); },
+                                          .positionLength = 100,
+                                          .upperCasePosition = true,
+                                          .serviceFirstMaximum = 99999,
+                                          .serviceFirstWidth = 70});
 
     auto* accept = placeButton(p, u"RzBitBtn9"_s, u"Принять"_s, QRect(500, 400, 130, 30));
     auto* cancel = placeButton(p, u"RzBitBtn10"_s, u"Отменить"_s, QRect(640, 400, 130, 30));
     connectHandler(accept, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn9Click(); });
     connectHandler(cancel, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn10Click(); });
 
-    WorkingWindow* window = m_editor.window;
-    connectPicker(pickTer, opensPicker<TfTer_us>(window), clearTer, Combo_Ter_us, u"Combo_Ter_usChange"_s);
-    connectPicker(pickUs, opensPicker<TfUs_tr>(window), clearUs, Combo_Us_tr, u"Combo_Us_trChange"_s);
-    connectPicker(RzRapidFireButton5, opensPicker<TfKps>(window), RzRapidFireButton6, Edit_kps, {});
-    connectPicker(pickDolgn, opensPicker<TfDolgn>(window), clearDolgn, Combo_Dolgn, {});
-    connectPicker(pickOsn, opensPicker<TfIsch_stag_osn>(window), clearOsn, Combo_its_osn, {});
-    connectPicker(pickDs, opensPicker<TfIsch_stag_dop>(window), clearDs, Combo_Its_ds, {});
-    connectPicker(pickLet, opensPicker<TfV_let>(window), clearLet, Combo_v_let, u"Combo_v_letChange"_s);
-    connectHandler(Combo_Ter_us, &QComboBox::activated, window, [this] { Combo_Ter_usChange(); });
-    connectHandler(Combo_Us_tr, &QComboBox::activated, window, [this] { Combo_Us_trChange(); });
-    connectHandler(Combo_v_let, &QComboBox::activated, window, [this] { Combo_v_letChange(); });
-}
-
-void FormPeriods2010::connectPicker(Button* pick, const std::function<void()>& open, Button* clear, QWidget* field,
-                                    const QString& handler)
-{
-    WorkingWindow* window = m_editor.window;
-    connectHandler(pick, &QPushButton::clicked, window, open);
-    connectHandler(clear, &QPushButton::clicked, window, [window, field, handler] {
-        setComponentText(field, QString());
-        if (!handler.isEmpty())
-            window->runHandler(handler, field);
-    });
 }
 
 void FormPeriods2010::open()
 {
     const qint64 form = m_editor.docNumber();
-    openBaseTable(*Dbf_v_let, u"v_let.dbf"_s, u"kod_pfr"_s);
     openBaseTable(*Dbf_s, m_editor.kind + u"s.dbf"_s, u"num_nzap"_s);
     Dbf_s->setRange({form}, {form});
     openBaseTable(*Dbf_l, m_editor.kind + u"l.dbf"_s, u"num_nzap"_s);
     m_extraOfMain = std::make_unique<MasterDetailLink>(*Dbf_s, QStringList{u"num_doc2"_s}, *Dbf_l);
 
-    setItems(Combo_Ter_us, codesInForce(u"ter_us.dbf"_s));
-    setItems(Combo_Us_tr, codesInForce(u"us_tr.dbf"_s));
-    setItems(Combo_its_osn, codesInForce(u"its_osn.dbf"_s));
-    setItems(Combo_Its_ds, codesInForce(u"its_ds.dbf"_s));
-    setItems(Combo_v_let, codesInForce(u"v_let.dbf"_s));
-    setItems(Combo_Dolgn, bookNames(u"dolgn.dbf"_s));
+    m_conditions->open(codesInForce);
 }
 
 void FormPeriods2010::close()
@@ -296,7 +191,7 @@ void FormPeriods2010::close()
     m_extraOfMain.reset();
     Dbf_l->close();
     Dbf_s->close();
-    Dbf_v_let->close();
+    m_conditions->close();
 }
 
 void FormPeriods2010::setEnabled(bool on)
@@ -350,56 +245,6 @@ void FormPeriods2010::deleteAll()
         removeExtraPeriods();
         Dbf_s->remove();
     }
-}
-
-void FormPeriods2010::Combo_Ter_usChange()
-{
-    const bool coded = !Combo_Ter_us->currentText().isEmpty();
-    if (!coded)
-        RzSpinEdit1->setValue(0);
-    RzSpinEdit1->setEnabled(coded);
-}
-
-void FormPeriods2010::Combo_Us_trChange()
-{
-    const bool coded = !Combo_Us_tr->currentText().isEmpty();
-    if (!coded)
-        Edit_kps->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit_kps, RzRapidFireButton5, RzRapidFireButton6})
-        w->setEnabled(coded);
-}
-
-void FormPeriods2010::Combo_v_letChange()
-{
-    const QString code = Combo_v_let->currentText();
-    LongServiceParameters allowed{false, false, false};
-    if (!code.isEmpty())
-        allowed = Dbf_v_let->findKey({code}) ? longServiceParameters(Dbf_v_let->asString(u"ei"_s))
-                                                : LongServiceParameters{true, true, true};
-    const std::pair<NumberEdit*, bool> parameters[] = {
-        {RzSpinEdit15, allowed.first}, {RzSpinEdit16, allowed.second}, {RzSpinEdit17, allowed.third}};
-    for (const auto& [edit, on] : parameters) {
-        if (!on)
-            edit->setValue(0);
-        edit->setEnabled(on);
-    }
-}
-
-void FormPeriods2010::Combo_DolgnExit()
-{
-    const QString name = Combo_Dolgn->currentText();
-    if (rememberName(u"dolgn.dbf"_s, name) && Combo_Dolgn->findText(name) < 0) {
-        Combo_Dolgn->addItem(name);
-        Combo_Dolgn->model()->sort(0);
-        Combo_Dolgn->setEditText(name);
-    }
-}
-
-void FormPeriods2010::runChangeRules()
-{
-    Combo_Us_trChange();
-    Combo_Ter_usChange();
-    Combo_v_letChange();
 }
 
 void FormPeriods2010::showPanel(QFrame* panel, QWidget* focus)
@@ -580,10 +425,10 @@ void FormPeriods2010::RzBitBtn6Click()
         return;
     m_extraFields->clear();
     RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_l)));
-    runChangeRules();
+    m_conditions->runChangeRules();
     setExtraLabel();
     m_adding = true;
-    showPanel(RzPanel2, Combo_Ter_us);
+    showPanel(RzPanel2, m_conditions->firstControl());
 }
 
 void FormPeriods2010::RzBitBtn7Click()
@@ -591,10 +436,10 @@ void FormPeriods2010::RzBitBtn7Click()
     if (!hasCurrentRow(*Dbf_l))
         return;
     m_extraFields->load(*Dbf_l);
-    runChangeRules();
+    m_conditions->runChangeRules();
     setExtraLabel();
     m_adding = false;
-    showPanel(RzPanel2, Combo_Ter_us);
+    showPanel(RzPanel2, m_conditions->firstControl());
 }
 
 void FormPeriods2010::RzBitBtn8Click()
@@ -607,7 +452,7 @@ void FormPeriods2010::RzBitBtn8Click()
 
 void FormPeriods2010::RzBitBtn9Click()
 {
-    Combo_DolgnExit();
+    m_conditions->Combo_DolgnExit();
     const qint64 main = Dbf_s->asInteger(u"num_doc2"_s);
     if (numberTaken(*Dbf_l, main, int(RzSpinEdit18->value()), m_adding)) {
         refuse(u"Номер записи дополнительного льготного\rпериода стажа уже существует."_s, RzSpinEdit18);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -20,9 +19,9 @@ class DataGrid;
 class DateEdit;
 class DbfDataset;
 class FieldBinding;
-class LineEdit;
 class MasterDetailLink;
 class NumberEdit;
+class ServiceConditions;
 class WorkingWindow;
 
 // The tab "Основной и льготный стаж" of a form editor from 2010: the main periods of the form
@@ -81,18 +80,11 @@ public:
     void RzBitBtn12Click(); // main "Отменить"
     void RzBitBtn9Click();  // preferential "Принять"
     void RzBitBtn10Click(); // preferential "Отменить"
-    void Combo_Ter_usChange();
-    void Combo_Us_trChange();
-    void Combo_v_letChange();
-    void Combo_DolgnExit();
 
 private:
     void buildGrids();
     void buildMainPanel();
     void buildExtraPanel();
-    void connectPicker(Button* pick, const std::function<void()>& open, Button* clear, QWidget* field,
-                       const QString& handler);
-    void runChangeRules();
     void showPanel(QFrame* panel, QWidget* focus);
     void closePanel(QFrame* panel, QWidget* grid);
     bool refuse(const QString& message, QWidget* control);
@@ -105,7 +97,6 @@ private:
     Editor m_editor;
     std::unique_ptr<MasterDetailLink> m_extraOfMain;
     std::unique_ptr<FieldBinding> m_extraFields;
-    DbfDataset* Dbf_v_let;
 
     DataGrid* DBGridEh1 = nullptr;
     DataGrid* DBGridEh2 = nullptr;
@@ -117,19 +108,7 @@ private:
     QFrame* RzPanel2 = nullptr; // preferential period
     NumberEdit* RzSpinEdit18 = nullptr;
     QLabel* RzLabel24 = nullptr;
-    QComboBox* Combo_Ter_us = nullptr;
-    NumberEdit* RzSpinEdit1 = nullptr;
-    QComboBox* Combo_Us_tr = nullptr;
-    LineEdit* Edit_kps = nullptr;
-    Button* RzRapidFireButton5 = nullptr;
-    Button* RzRapidFireButton6 = nullptr;
-    QComboBox* Combo_Dolgn = nullptr;
-    QComboBox* Combo_its_osn = nullptr;
-    QComboBox* Combo_Its_ds = nullptr;
-    QComboBox* Combo_v_let = nullptr;
-    NumberEdit* RzSpinEdit15 = nullptr;
-    NumberEdit* RzSpinEdit16 = nullptr;
-    NumberEdit* RzSpinEdit17 = nullptr;
+    ServiceConditions* m_conditions = nullptr;
 
     bool m_adding = false;
 };
