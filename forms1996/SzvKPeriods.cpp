@@ -143,7 +143,6 @@ void SzvKPeriods::buildPeriodPanel()
     auto* cancel = placeButton(p, u"RzBitBtn10"_s, u"Отменить"_s, QRect(640, 400, 130, 30));
     connectHandler(accept, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn9Click(); });
     connectHandler(cancel, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn10Click(); });
-
 }
 
 void SzvKPeriods::open()

@@ -93,23 +93,12 @@ FormEditor2010::FormEditor2010(QWidget* parent, FormEditorSpec spec)
     , m_spec(std::move(spec))
 {
     setObjectName(m_spec.objectName);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(u"RzPanel1"_s);
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* title = placeLabel(frame, m_spec.title, QRect(16, 4, 500, 24));
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(frame);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 432);
-    auto* mainPage = new QWidget;
-    mainPage->setObjectName(u"TabSheet1"_s);
-    auto* periodsPage = new QWidget;
-    periodsPage->setObjectName(u"TabSheet2"_s);
-    RzPageControl1->addTab(mainPage, u"Основные данные"_s);
-    RzPageControl1->addTab(periodsPage, u"Основной и льготный стаж"_s);
+    const EditorFrame editorFrame = placeEditorFrame(this, m_spec.title, u"Основные данные"_s,
+                                                     u"Основной и льготный стаж"_s);
+    QFrame* frame = editorFrame.frame;
+    RzPageControl1 = editorFrame.pages;
+    QWidget* mainPage = editorFrame.first;
+    QWidget* periodsPage = editorFrame.second;
     buildMainPage(mainPage);
 
     RzBitBtn2 = placeButton(frame, u"RzBitBtn2"_s, u"Сохранить"_s, QRect(500, 468, 140, 32));
