@@ -3,11 +3,16 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/WorkingWindow.h"
+#include "refbooks/BookKeys.h"
+#include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +45,42 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
     title->setAlignment(Qt::AlignCenter);
     panel->hide();
     return panel;
+}
+
+EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
+                             const QString& secondPage)
+{
+    auto* frame = new QFrame(window);
+    frame->setObjectName(u"RzPanel1"_s);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(QRect(QPoint(0, 0), WorkingWindow::clientSize));
+    auto* heading = placeLabel(frame, title, QRect(16, 4, 500, 24));
+    heading->setObjectName(u"RzLabel1"_s);
+    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+
+    auto* pages = new QTabWidget(frame);
+    pages->setObjectName(u"RzPageControl1"_s);
+    pages->setGeometry(4, 30, 792, 432);
+    auto* first = new QWidget;
+    first->setObjectName(u"TabSheet1"_s);
+    auto* second = new QWidget;
+    second->setObjectName(u"TabSheet2"_s);
+    pages->addTab(first, firstPage);
+    pages->addTab(second, secondPage);
+    return {frame, pages, first, second};
+}
+
+LongServiceParameters longServiceParameters(const QString& unit)
+{
+    if (unit == u"м-д"_s || unit == u"ч-м"_s)
+        return {true, true, false};
+    if (unit == u"ч-с"_s)
+        return {true, false, true};
+    if (unit == u"кол"_s)
+        return {true, false, false};
+    if (unit == u"ст"_s)
+        return {false, false, true};
+    return {false, false, false};
 }
 
 bool hasCurrentRow(const Dataset& rows)

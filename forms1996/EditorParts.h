@@ -9,6 +9,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QTabWidget;
 class QWidget;
 
 namespace vorn {
@@ -24,6 +25,24 @@ NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect,
                         double step = 1);
 // A raised panel that lies over its parent's controls, hidden until it is opened.
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect);
+
+// The frame of an editor window over its whole client area: a box with the title and under
+// it the page control with two pages.
+struct EditorFrame {
+    QFrame* frame;
+    QTabWidget* pages;
+    QWidget* first;
+    QWidget* second;
+};
+EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
+                             const QString& secondPage);
+
+// Which of the three parameters of an early-pension condition (months or hours or jumps,
+// days or minutes, share of the rate) its unit (`ei` of v_let.dbf) lets the user give.
+struct LongServiceParameters {
+    bool first, second, third;
+};
+LongServiceParameters longServiceParameters(const QString& unit);
 
 // Whether the dataset stands on a row that the buttons acting on "the current row" can take.
 bool hasCurrentRow(const Dataset& rows);

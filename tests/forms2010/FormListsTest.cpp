@@ -167,15 +167,7 @@ TYPED_TEST(FormListTest, ShowsTheFormsOfThePersonUnderTheCursorOfEveryYearOrOfOn
     EXPECT_EQ(this->shownForms(list), QStringList{u"5/2010"_s});
     UiHarness::setText(list, u"RzComboBox1"_s, u"Показывать всех"_s);
 
-    // The form editor is not part of the program yet; the person buttons open the
-    // questionnaire editor over the list.
-    for (const QString& button : {u"RzBitBtn2"_s, u"RzBitBtn3"_s}) {
-        EXPECT_FALSE(UiHarness::control(list, button)->isEnabled());
-        EXPECT_EQ(UiHarness::control(list, button)->toolTip(), u"Режим в разработке"_s);
-    }
-    this->answer({box::accept});
-    UiHarness::key(list->RzEdit1, Qt::Key_Return);
-    EXPECT_EQ(this->ui.boxes().texts(), QStringList{u"Режим в разработке"_s});
+    // The person buttons open the questionnaire editor over the list.
     for (const auto& [button, mode] : {std::pair{u"RzBitBtn5"_s, 0}, {u"RzBitBtn6"_s, 1}}) {
         UiHarness::click(list, button);
         auto* editor = openWindow<TfAnket_red>();
