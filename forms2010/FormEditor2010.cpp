@@ -202,6 +202,17 @@ void FormEditor2010::buildMainPage(QWidget* page)
     top += 34;
     buildSums(page, top);
 
+    // Enter in the fill date goes on to the income when that can take it; in the lists and
+    // sums of the header it goes on to the next control.
+    connectHandler(DBDateTimeEditEh1, &QLineEdit::returnPressed, this, [this] {
+        if (RzSpinEdit2->isEnabled())
+            RzSpinEdit2->setFocus();
+    });
+    for (QComboBox* list : page->findChildren<QComboBox*>())
+        moveFocusOnEnter(list);
+    for (NumberEdit* sum : sums())
+        moveFocusOnEnter(sum);
+
     auto* notice = placeLabel(page, QString(m_spec.notice).replace(u'\r', u'\n'), QRect(10, 330, 770, 66));
     notice->setObjectName(u"RzLabel_notice"_s);
     notice->setWordWrap(true);

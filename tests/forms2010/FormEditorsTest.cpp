@@ -283,6 +283,15 @@ TEST_F(FormEditorTest, AnSpv1FormNeedsItsCompositionDateAndKeepsToItsOwnPeriod)
     EXPECT_EQ(ed->findChild<QWidget*>(u"RzSpinEdit6"_s), nullptr);
     EXPECT_EQ(text(ed, u"DBDateTimeEditEh4"_s), DateEdit::blankText);
 
+    // Enter goes from the fill date on to the income, and on from a sum.
+    QWidget* filled = UiHarness::control(ed, u"DBDateTimeEditEh1"_s);
+    QWidget* income = UiHarness::control(ed, u"RzSpinEdit2"_s);
+    filled->setFocus();
+    UiHarness::key(filled, Qt::Key_Return);
+    EXPECT_EQ(ed->focusWidget(), income);
+    UiHarness::key(income, Qt::Key_Return);
+    EXPECT_NE(ed->focusWidget(), income);
+
     // A corrective SPV-1 form has no corrected period: its periods keep to its own.
     set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
     page(ed, 1);
