@@ -53,17 +53,6 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return folder; }
 };
 
-class NoView final : public PacketRunView {
-public:
-    void setBusy(bool) override {}
-    void beginWriting(const QString&, int) override {}
-    void beginPacket(const QString&, int) override {}
-    void documentWritten() override {}
-    void packetWritten() override {}
-    void endWriting() override {}
-    void processEvents() override {}
-};
-
 // A base of 10,000 persons, each with one form of the first quarter of 2011: mostly initial
 // forms of category НР with the type of service 1, some of type 2, some "СЗВ-6-2" of category
 // СХ, some corrective; each with a main period, every third with a preferential row.
@@ -167,7 +156,7 @@ struct Fixture {
                                 std::nullopt);
         PacketRun run;
         run.yearText = kYear;
-        NoView view;
+        SilentPacketRunView view;
         return static_cast<int>(packetFile.WritePackets(source, view, run).written.size());
     }
 };

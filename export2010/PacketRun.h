@@ -101,6 +101,18 @@ protected:
     PacketRunView& operator=(const PacketRunView&) = default;
 };
 
+// A run with nothing to show: batch and measured runs.
+class SilentPacketRunView final : public PacketRunView {
+public:
+    void setBusy(bool) override {}
+    void beginWriting(const QString&, int) override {}
+    void beginPacket(const QString&, int) override {}
+    void documentWritten() override {}
+    void packetWritten() override {}
+    void endWriting() override {}
+    void processEvents() override {}
+};
+
 // What a batch run did: the folder chosen in its dialog (empty when none was), in which the
 // check and view buttons look for the packet files, and the numbers of the packets written.
 struct PacketRunResult {

@@ -2,35 +2,21 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/WorkingWindow.h"
 #include "refbooks/BookKeys.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-
-QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    return label;
-}
-
-Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect)
-{
-    auto* button = new Button(name, caption, parent);
-    button->setGeometry(rect);
-    return button;
-}
 
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
                         double step)
@@ -43,15 +29,6 @@ NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect,
     number->setValue(0);
     number->setGeometry(rect);
     return number;
-}
-
-QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(editable);
-    list->setGeometry(rect);
-    return list;
 }
 
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
@@ -70,6 +47,42 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
     return panel;
 }
 
+EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
+                             const QString& secondPage)
+{
+    auto* frame = new QFrame(window);
+    frame->setObjectName(u"RzPanel1"_s);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(QRect(QPoint(0, 0), WorkingWindow::clientSize));
+    auto* heading = placeLabel(frame, title, QRect(16, 4, 500, 24));
+    heading->setObjectName(u"RzLabel1"_s);
+    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+
+    auto* pages = new QTabWidget(frame);
+    pages->setObjectName(u"RzPageControl1"_s);
+    pages->setGeometry(4, 30, 792, 432);
+    auto* first = new QWidget;
+    first->setObjectName(u"TabSheet1"_s);
+    auto* second = new QWidget;
+    second->setObjectName(u"TabSheet2"_s);
+    pages->addTab(first, firstPage);
+    pages->addTab(second, secondPage);
+    return {frame, pages, first, second};
+}
+
+LongServiceParameters longServiceParameters(const QString& unit)
+{
+    if (unit == u"м-д"_s || unit == u"ч-м"_s)
+        return {true, true, false};
+    if (unit == u"ч-с"_s)
+        return {true, false, true};
+    if (unit == u"кол"_s)
+        return {true, false, false};
+    if (unit == u"ст"_s)
+        return {false, false, true};
+    return {false, false, false};
+}
+
 bool hasCurrentRow(const Dataset& rows)
 {
     // The cursor stays on the last row when it runs past it (eof), as after last().
@@ -84,16 +97,6 @@ qint64 nextRowNumber(Dataset& rows)
     return rows.asInteger(u"n_zap"_s) + 1;
 }
 
-void setItems(QComboBox* list, const QStringList& items)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    if (list->isEditable())
-        list->setEditText(QString());
-}
-
 QStringList bookCodes(const QString& table, bool before2002)
 {
     DbfDataset book;
@@ -105,31 +108,6 @@ QStringList bookCodes(const QString& table, bool before2002)
             codes << book.asString(u"kod_pfr"_s);
     }
     return codes;
-}
-
-QStringList bookNames(const QString& table)
-{
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    QStringList names;
-    for (; !book.eof(); book.next())
-        names << book.asString(u"name"_s);
-    return names;
-}
-
-bool rememberName(const QString& table, const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return false;
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
-    if (book.findKey({name}))
-        return false;
-    book.append();
-    book.setValue(u"kod"_s, newBookKey(programContext().databasePath(), table));
-    book.setValue(u"name"_s, name);
-    book.post();
-    return true;
 }
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kit/Placing.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QTabWidget;
 class QWidget;
 
 namespace vorn {
@@ -15,17 +18,31 @@ class Button;
 class Dataset;
 class NumberEdit;
 
-// Pieces the SZV-K windows are laid out from: controls placed at fixed positions, as the
-// forms of the program are.
-QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect);
-Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect);
+// Pieces the SZV-K windows are laid out from, beside those of every window (Placing.h).
+
 // A whole-number or decimal box with its range; a box holding 0 is emptied on entry.
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals = 0,
                         double step = 1);
-// A list of codes to choose from (not editable), or a list that also takes typed text.
-QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
 // A raised panel that lies over its parent's controls, hidden until it is opened.
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect);
+
+// The frame of an editor window over its whole client area: a box with the title and under
+// it the page control with two pages.
+struct EditorFrame {
+    QFrame* frame;
+    QTabWidget* pages;
+    QWidget* first;
+    QWidget* second;
+};
+EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
+                             const QString& secondPage);
+
+// Which of the three parameters of an early-pension condition (months or hours or jumps,
+// days or minutes, share of the rate) its unit (`ei` of v_let.dbf) lets the user give.
+struct LongServiceParameters {
+    bool first, second, third;
+};
+LongServiceParameters longServiceParameters(const QString& unit);
 
 // Whether the dataset stands on a row that the buttons acting on "the current row" can take.
 bool hasCurrentRow(const Dataset& rows);
@@ -34,17 +51,9 @@ bool hasCurrentRow(const Dataset& rows);
 // empty list. Leaves the cursor on the last row.
 qint64 nextRowNumber(Dataset& rows);
 
-// Replaces the items of a list, keeping nothing chosen.
-void setItems(QComboBox* list, const QStringList& items);
-
 // The codes (kod_pfr) of a code book of the current base in the order of its tag; with
 // `before2002` only those whose validity begins in a year before 2002 (an empty begin
 // counts as the earliest date). Throws DatasetError.
 QStringList bookCodes(const QString& table, bool before2002 = false);
-// The names of a name book (dolgn_k.dbf, organiz.dbf) in name order. Throws DatasetError.
-QStringList bookNames(const QString& table);
-// Appends the name to a name book that does not hold it yet, with the next key; true when
-// it was added. Throws DatasetError.
-bool rememberName(const QString& table, const QString& name);
 
 } // namespace vorn

@@ -5,6 +5,7 @@
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
 #include "persons/PersonListControls.h"
+#include "persons/QuestionnaireEditor.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
@@ -144,9 +145,7 @@ void TfSzvK::RzBitBtn1Click()
 
 void TfSzvK::openPersonEditor(int editMode)
 {
-    Q_UNUSED(editMode);
-    // The questionnaire editor is not part of the program yet.
-    warn(u"Режим в разработке"_s);
+    openQuestionnaireEditor(this, editMode);
 }
 
 void TfSzvK::RzBitBtn5Click()

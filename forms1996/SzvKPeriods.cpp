@@ -1,6 +1,7 @@
 #include "forms1996/SzvKPeriods.h"
 
 #include "forms1996/EditorParts.h"
+#include "forms1996/ServiceConditions.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/text/Dates.h"
@@ -11,53 +12,22 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
+#include "refbooks/BookNames.h"
 #include "refbooks/Dolgn_k.h"
-#include "refbooks/Isch_stag_dop.h"
-#include "refbooks/Isch_stag_osn.h"
-#include "refbooks/Kps.h"
-#include "refbooks/Ter_us.h"
-#include "refbooks/Us_tr.h"
-#include "refbooks/V_let.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
 
-// The fields a period row shares with the panel, the number and dates among them.
+// The fields a period row shares with the panel besides its conditions.
 const std::pair<const char*, const char*> kPeriodFields[] = {
-    {"RzSpinEdit18", "n_zap"},     {"DBDateTimeEditEh2", "d_beg"}, {"DBDateTimeEditEh3", "d_end"},
-    {"Combo_Ter_us", "ter_us"},    {"RzSpinEdit1", "koef"},        {"Combo_Us_tr", "us_tr"},
-    {"Edit_kps", "kps"},           {"Combo_Dolgn", "dolgn"},       {"Combo_its_osn", "its_osn"},
-    {"RzSpinEdit13", "par1"},      {"RzSpinEdit14", "par2"},       {"Combo_Its_ds", "its_ds"},
-    {"Combo_v_let", "v_let"},      {"RzSpinEdit15", "vpar1"},      {"RzSpinEdit16", "vpar2"},
-    {"RzSpinEdit17", "vpar3"},
-};
-
-// Which of the three long-service parameters a unit lets the user give.
-struct Parameters {
-    bool first, second, third;
-};
-
-Parameters parametersOf(const QString& unit)
-{
-    if (unit == u"м-д"_s || unit == u"ч-м"_s)
-        return {true, true, false};
-    if (unit == u"ч-с"_s)
-        return {true, false, true};
-    if (unit == u"кол"_s)
-        return {true, false, false};
-    if (unit == u"ст"_s)
-        return {false, false, true};
-    return {false, false, false};
-}
+    {"RzSpinEdit18", "n_zap"}, {"DBDateTimeEditEh2", "d_beg"}, {"DBDateTimeEditEh3", "d_end"}};
 
 // A main period whose conditions go beyond the territorial ones may carry extra periods.
 bool hasSpecialConditions(const Dataset& period)
@@ -90,34 +60,22 @@ QList<GridColumn> periodColumns(bool withDates)
     return columns;
 }
 
-template <class Book>
-std::function<void()> opensPicker(WorkingWindow* editor)
-{
-    return [editor] { childWindow<Book>(editor)->show(); };
-}
-
 } // namespace
 
 SzvKPeriods::SzvKPeriods(Editor editor)
     : QObject(editor.window)
     , Dbf_s(new DbfDataset(editor.window))
     , Dbf_l(new DbfDataset(editor.window))
-    , Dbf_v_let(new DbfDataset(editor.window))
     , m_editor(std::move(editor))
 {
     Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_l->setObjectName(u"Dbf_l"_s);
-    Dbf_v_let->setObjectName(u"Dbf_v_let"_s);
     buildPeriodsPanel();
     buildPeriodPanel();
     m_fields = std::make_unique<FieldBinding>(m_editor.window);
     for (const auto& [control, field] : kPeriodFields)
         m_fields->bind(QString::fromLatin1(control), QString::fromLatin1(field));
-
-    WorkingWindow* window = m_editor.window;
-    window->registerHandler(u"Combo_Ter_usChange"_s, [this](QObject*) { Combo_Ter_usChange(); });
-    window->registerHandler(u"Combo_Us_trChange"_s, [this](QObject*) { Combo_Us_trChange(); });
-    window->registerHandler(u"Combo_v_letChange"_s, [this](QObject*) { Combo_v_letChange(); });
+    m_conditions->bind(*m_fields);
 }
 
 SzvKPeriods::~SzvKPeriods() = default;
@@ -173,94 +131,23 @@ void SzvKPeriods::buildPeriodPanel()
     moveFocusOnEnter(DBDateTimeEditEh2);
     moveFocusOnEnter(DBDateTimeEditEh3);
 
-    placeLabel(p, u"Территориальные условия:  Код:"_s, QRect(16, 70, 200, 22));
-    Combo_Ter_us = placeList(p, u"Combo_Ter_us"_s, QRect(220, 70, 120, 22));
-    auto* pickTer = placeButton(p, u"RzRapidFireButton2"_s, u"..."_s, QRect(342, 70, 24, 22));
-    auto* clearTer = placeButton(p, u"RzRapidFireButton1"_s, u"X"_s, QRect(368, 70, 24, 22));
-    placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
-    RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), 9.99, 2, 0.1);
-
-    placeLabel(p, u"Особые условия труда:  Код:"_s, QRect(16, 104, 200, 22));
-    Combo_Us_tr = placeList(p, u"Combo_Us_tr"_s, QRect(220, 104, 120, 22));
-    auto* pickUs = placeButton(p, u"RzRapidFireButton3"_s, u"..."_s, QRect(342, 104, 24, 22));
-    auto* clearUs = placeButton(p, u"RzRapidFireButton4"_s, u"X"_s, QRect(368, 104, 24, 22));
-    placeLabel(p, u"Код позиции Списка:"_s, QRect(410, 104, 130, 22));
-    Edit_kps = new LineEdit(u"Edit_kps"_s, p);
-    Edit_kps->setUpperCase(true);
-    Edit_kps->setMaxLength(14);
-    Edit_kps->setGeometry(540, 104, 150, 22);
-    RzRapidFireButton5 = placeButton(p, u"RzRapidFireButton5"_s, u"..."_s, QRect(692, 104, 24, 22));
-    RzRapidFireButton6 = placeButton(p, u"RzRapidFireButton6"_s, u"X"_s, QRect(718, 104, 24, 22));
-
-    placeLabel(p, u"Профессия, должность:"_s, QRect(16, 138, 200, 22));
-    Combo_Dolgn = placeList(p, u"Combo_Dolgn"_s, QRect(220, 138, 420, 22), true);
-    Combo_Dolgn->lineEdit()->setMaxLength(50);
-    Combo_Dolgn->setInsertPolicy(QComboBox::NoInsert);
-    auto* pickDolgn = placeButton(p, u"RzRapidFireButton7"_s, u"..."_s, QRect(642, 138, 24, 22));
-    auto* clearDolgn = placeButton(p, u"RzRapidFireButton8"_s, u"X"_s, QRect(668, 138, 24, 22));
-    connectHandler(Combo_Dolgn->lineEdit(), &QLineEdit::editingFinished, m_editor.window,
-                   [this] { Combo_DolgnExit(); });
-
-    placeLabel(p, u"Исчисление страхового стажа"_s, QRect(16, 176, 300, 20));
-    placeLabel(p, u"Основание:"_s, QRect(16, 200, 100, 22));
-    Combo_its_osn = placeList(p, u"Combo_its_osn"_s, QRect(120, 200, 120, 22));
-    auto* pickOsn = placeButton(p, u"RzRapidFireButton9"_s, u"..."_s, QRect(242, 200, 24, 22));
-    auto* clearOsn = placeButton(p, u"RzRapidFireButton10"_s, u"X"_s, QRect(268, 200, 24, 22));
-    placeLabel(p, u"Первый параметр:\n(месяцы, часы)"_s, QRect(300, 196, 130, 32));
-    RzSpinEdit13 = placeNumber(p, u"RzSpinEdit13"_s, QRect(430, 200, 60, 22), 99);
-    placeLabel(p, u"Второй параметр:\n(дни, минуты)"_s, QRect(500, 196, 120, 32));
-    RzSpinEdit14 = placeNumber(p, u"RzSpinEdit14"_s, QRect(620, 200, 60, 22), 99);
-    placeLabel(p, u"Третий параметр:"_s, QRect(16, 234, 100, 22));
-    Combo_Its_ds = placeList(p, u"Combo_Its_ds"_s, QRect(120, 234, 120, 22));
-    auto* pickDs = placeButton(p, u"RzRapidFireButton11"_s, u"..."_s, QRect(242, 234, 24, 22));
-    auto* clearDs = placeButton(p, u"RzRapidFireButton12"_s, u"X"_s, QRect(268, 234, 24, 22));
-
-    placeLabel(p, u"Условие для досрочной трудовой пенсии"_s, QRect(16, 272, 300, 20));
-    placeLabel(p, u"Основание:"_s, QRect(16, 296, 100, 22));
-    Combo_v_let = placeList(p, u"Combo_v_let"_s, QRect(120, 296, 120, 22));
-    auto* pickLet = placeButton(p, u"RzRapidFireButton13"_s, u"..."_s, QRect(242, 296, 24, 22));
-    auto* clearLet = placeButton(p, u"RzRapidFireButton14"_s, u"X"_s, QRect(268, 296, 24, 22));
-    placeLabel(p, u"Первый параметр:\n(месяцы, часы, кол-во прыжков, спусков, подъемов)"_s, QRect(16, 330, 330, 32));
-    RzSpinEdit15 = placeNumber(p, u"RzSpinEdit15"_s, QRect(350, 334, 70, 22), 9999);
-    placeLabel(p, u"Второй параметр:\n(дни, минуты)"_s, QRect(430, 330, 120, 32));
-    RzSpinEdit16 = placeNumber(p, u"RzSpinEdit16"_s, QRect(550, 334, 60, 22), 999);
-    placeLabel(p, u"Третий параметр:\n(доля ставки)"_s, QRect(16, 366, 120, 32));
-    RzSpinEdit17 = placeNumber(p, u"RzSpinEdit17"_s, QRect(140, 370, 80, 22), 9999, 2, 0.1);
+    WorkingWindow* window = m_editor.window;
+    m_conditions = new ServiceConditions(window, p,
+                                         {.positionBook = u"dolgn_k.dbf"_s,
+                                          .pickPosition = [window] { childWindow<TfDolgn_k>(window)->show(); },
+                                          .positionLength = 50,
+                                          .upperCasePosition = false,
+                                          .serviceFirstMaximum = 99,
+                                          .serviceFirstWidth = 60});
 
     auto* accept = placeButton(p, u"RzBitBtn9"_s, u"Принять"_s, QRect(500, 400, 130, 30));
     auto* cancel = placeButton(p, u"RzBitBtn10"_s, u"Отменить"_s, QRect(640, 400, 130, 30));
     connectHandler(accept, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn9Click(); });
     connectHandler(cancel, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn10Click(); });
-
-    WorkingWindow* window = m_editor.window;
-    connectPicker(pickTer, opensPicker<TfTer_us>(window), clearTer, Combo_Ter_us, "Combo_Ter_usChange");
-    connectPicker(pickUs, opensPicker<TfUs_tr>(window), clearUs, Combo_Us_tr, "Combo_Us_trChange");
-    connectPicker(RzRapidFireButton5, opensPicker<TfKps>(window), RzRapidFireButton6, Edit_kps, nullptr);
-    connectPicker(pickDolgn, opensPicker<TfDolgn_k>(window), clearDolgn, Combo_Dolgn, nullptr);
-    connectPicker(pickOsn, opensPicker<TfIsch_stag_osn>(window), clearOsn, Combo_its_osn, nullptr);
-    connectPicker(pickDs, opensPicker<TfIsch_stag_dop>(window), clearDs, Combo_Its_ds, nullptr);
-    connectPicker(pickLet, opensPicker<TfV_let>(window), clearLet, Combo_v_let, "Combo_v_letChange");
-    connectHandler(Combo_Ter_us, &QComboBox::activated, window, [this] { Combo_Ter_usChange(); });
-    connectHandler(Combo_Us_tr, &QComboBox::activated, window, [this] { Combo_Us_trChange(); });
-    connectHandler(Combo_v_let, &QComboBox::activated, window, [this] { Combo_v_letChange(); });
-}
-
-void SzvKPeriods::connectPicker(Button* pick, const std::function<void()>& open, Button* clear, QWidget* field,
-                                const char* handler)
-{
-    WorkingWindow* window = m_editor.window;
-    connectHandler(pick, &QPushButton::clicked, window, open);
-    const QString name = handler ? QString::fromLatin1(handler) : QString();
-    connectHandler(clear, &QPushButton::clicked, window, [window, field, name] {
-        setComponentText(field, QString());
-        if (!name.isEmpty())
-            window->runHandler(name, field);
-    });
 }
 
 void SzvKPeriods::open()
 {
-    openBaseTable(*Dbf_v_let, u"v_let.dbf"_s, u"kod_pfr"_s);
     openBaseTable(*Dbf_s, u"szvks.dbf"_s, u"num_nzap"_s);
     openBaseTable(*Dbf_l, u"szvkl.dbf"_s, u"num_nzap"_s);
     // Connected once the table is open: opening moves the cursor before the fields are known.
@@ -269,12 +156,8 @@ void SzvKPeriods::open()
         std::make_unique<MasterDetailLink>(*m_editor.organisations, QStringList{u"num_org"_s}, *Dbf_s);
     m_extraOfMain = std::make_unique<MasterDetailLink>(*Dbf_s, QStringList{u"num_doc2"_s}, *Dbf_l);
 
-    setItems(Combo_Ter_us, bookCodes(u"ter_us.dbf"_s));
-    setItems(Combo_Us_tr, bookCodes(u"us_tr.dbf"_s, true));
-    setItems(Combo_Dolgn, bookNames(u"dolgn_k.dbf"_s));
-    setItems(Combo_its_osn, bookCodes(u"its_osn.dbf"_s, true));
-    setItems(Combo_Its_ds, bookCodes(u"its_ds.dbf"_s, true));
-    setItems(Combo_v_let, bookCodes(u"v_let.dbf"_s, true));
+    // The territorial conditions of every year; the other codes as they stood before 2002.
+    m_conditions->open([](const QString& book) { return bookCodes(book, book != u"ter_us.dbf"_s); });
     setExtraButtons();
 }
 
@@ -319,65 +202,6 @@ void SzvKPeriods::setExtraButtons()
         b->setEnabled(special);
 }
 
-void SzvKPeriods::Combo_Ter_usChange()
-{
-    const bool coded = !Combo_Ter_us->currentText().isEmpty();
-    if (!coded)
-        RzSpinEdit1->setValue(0);
-    RzSpinEdit1->setEnabled(coded);
-}
-
-void SzvKPeriods::Combo_Us_trChange()
-{
-    const bool coded = !Combo_Us_tr->currentText().isEmpty();
-    if (!coded)
-        Edit_kps->clear();
-    for (QWidget* w : {static_cast<QWidget*>(Edit_kps), static_cast<QWidget*>(RzRapidFireButton5),
-                       static_cast<QWidget*>(RzRapidFireButton6)})
-        w->setEnabled(coded);
-}
-
-void SzvKPeriods::Combo_v_letChange()
-{
-    const QString code = Combo_v_let->currentText();
-    Parameters allowed{false, false, false};
-    if (!code.isEmpty())
-        allowed = Dbf_v_let->findKey({code}) ? parametersOf(Dbf_v_let->asString(u"ei"_s)) : Parameters{true, true, true};
-    const std::pair<NumberEdit*, bool> parameters[] = {
-        {RzSpinEdit15, allowed.first}, {RzSpinEdit16, allowed.second}, {RzSpinEdit17, allowed.third}};
-    for (const auto& [edit, on] : parameters) {
-        if (!on)
-            edit->setValue(0);
-        edit->setEnabled(on);
-    }
-}
-
-void SzvKPeriods::Combo_DolgnExit()
-{
-    const QString name = Combo_Dolgn->currentText();
-    if (rememberName(u"dolgn_k.dbf"_s, name) && Combo_Dolgn->findText(name) < 0) {
-        Combo_Dolgn->addItem(name);
-        Combo_Dolgn->model()->sort(0);
-        Combo_Dolgn->setEditText(name);
-    }
-}
-
-void SzvKPeriods::runChangeRules()
-{
-    Combo_Us_trChange();
-    Combo_Ter_usChange();
-    Combo_v_letChange();
-}
-
-void SzvKPeriods::clearConditions()
-{
-    for (QComboBox* list : {Combo_Ter_us, Combo_Us_tr, Combo_Dolgn, Combo_its_osn, Combo_Its_ds, Combo_v_let})
-        setComponentText(list, QString());
-    Edit_kps->clear();
-    for (NumberEdit* number : {RzSpinEdit13, RzSpinEdit14, RzSpinEdit15, RzSpinEdit16, RzSpinEdit17})
-        number->setValue(0);
-}
-
 void SzvKPeriods::openPeriodPanel(Target target, bool adding)
 {
     m_target = target;
@@ -385,14 +209,14 @@ void SzvKPeriods::openPeriodPanel(Target target, bool adding)
     const bool main = target == Target::Main;
     DBDateTimeEditEh2->setEnabled(main);
     DBDateTimeEditEh3->setEnabled(main);
-    runChangeRules();
+    m_conditions->runChangeRules();
     m_editor.panelOpen(true);
     RzPanel2->show();
     RzPanel2->raise();
     if (main)
         DBDateTimeEditEh2->setFocus();
     else
-        Combo_Ter_us->setFocus();
+        m_conditions->firstControl()->setFocus();
 }
 
 void SzvKPeriods::closePeriodPanel()
@@ -407,7 +231,7 @@ void SzvKPeriods::closePeriodPanel()
 
 void SzvKPeriods::RzBitBtn3Click()
 {
-    clearConditions();
+    m_conditions->clear();
     DBDateTimeEditEh2->setDate({});
     DBDateTimeEditEh3->setDate({});
     RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_s)));
@@ -440,7 +264,7 @@ void SzvKPeriods::RzBitBtn6Click()
 {
     if (!hasCurrentRow(*Dbf_s))
         return;
-    clearConditions();
+    m_conditions->clear();
     DBDateTimeEditEh2->setDate(Dbf_s->asDate(u"d_beg"_s));
     DBDateTimeEditEh3->setDate(Dbf_s->asDate(u"d_end"_s));
     RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_l)));
@@ -517,7 +341,7 @@ bool SzvKPeriods::check()
 
 void SzvKPeriods::RzBitBtn9Click()
 {
-    Combo_DolgnExit();
+    m_conditions->Combo_DolgnExit();
     if (!check())
         return;
     if (m_target == Target::Main)

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -17,9 +16,9 @@ class Dataset;
 class DateEdit;
 class DbfDataset;
 class FieldBinding;
-class LineEdit;
 class MasterDetailLink;
 class NumberEdit;
+class ServiceConditions;
 class WorkingWindow;
 
 // The service periods of the current organisation of an SZV-K record inside its editor: the
@@ -46,7 +45,6 @@ public:
 
     DbfDataset* const Dbf_s; // main periods of the current organisation
     DbfDataset* const Dbf_l; // extra periods of the current main period
-    DbfDataset* const Dbf_v_let; // the units of the long-service codes
 
     // Opens the tables ranged to the current organisation and fills the code lists.
     void open();
@@ -65,21 +63,13 @@ public:
     void RzBitBtn9Click();  // "Принять"
     void RzBitBtn10Click(); // "Отменить"
     void RzBitBtn12Click(); // "Выход" of the periods panel
-    void Combo_Ter_usChange();
-    void Combo_Us_trChange();
-    void Combo_v_letChange();
-    void Combo_DolgnExit();
 
 private:
     enum class Target { Main, Extra };
 
     void buildPeriodsPanel();
     void buildPeriodPanel();
-    void connectPicker(Button* pick, const std::function<void()>& open, Button* clear, QWidget* field,
-                       const char* handler);
     void setExtraButtons();
-    void runChangeRules();
-    void clearConditions();
     void openPeriodPanel(Target target, bool adding);
     void closePeriodPanel();
     bool check();
@@ -107,21 +97,7 @@ private:
     NumberEdit* RzSpinEdit18 = nullptr; // number
     DateEdit* DBDateTimeEditEh2 = nullptr;
     DateEdit* DBDateTimeEditEh3 = nullptr;
-    QComboBox* Combo_Ter_us = nullptr;
-    NumberEdit* RzSpinEdit1 = nullptr; // coefficient
-    QComboBox* Combo_Us_tr = nullptr;
-    LineEdit* Edit_kps = nullptr;
-    Button* RzRapidFireButton5 = nullptr;
-    Button* RzRapidFireButton6 = nullptr;
-    QComboBox* Combo_Dolgn = nullptr;
-    QComboBox* Combo_its_osn = nullptr;
-    QComboBox* Combo_Its_ds = nullptr;
-    QComboBox* Combo_v_let = nullptr;
-    NumberEdit* RzSpinEdit13 = nullptr;
-    NumberEdit* RzSpinEdit14 = nullptr;
-    NumberEdit* RzSpinEdit15 = nullptr;
-    NumberEdit* RzSpinEdit16 = nullptr;
-    NumberEdit* RzSpinEdit17 = nullptr;
+    ServiceConditions* m_conditions = nullptr;
 
     Target m_target = Target::Main;
     bool m_adding = false;

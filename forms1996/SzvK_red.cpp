@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
+#include "refbooks/BookNames.h"
 #include "refbooks/Organiz.h"
 #include "refbooks/Vid_deyat.h"
 #include "shell/boxes/Boxes.h"
@@ -55,23 +56,12 @@ TfSzvK_red::TfSzvK_red(QWidget* parent)
     Dbf_org->setObjectName(u"Dbf_org"_s);
     Dbf_st->setObjectName(u"Dbf_st"_s);
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(u"RzPanel1"_s);
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* title = placeLabel(frame, u"Введите сведения формы СЗВ-K"_s, QRect(16, 4, 500, 24));
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(frame);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 432);
-    auto* mainPage = new QWidget;
-    mainPage->setObjectName(u"TabSheet1"_s);
-    auto* totalsPage = new QWidget;
-    totalsPage->setObjectName(u"TabSheet2"_s);
-    RzPageControl1->addTab(mainPage, u"Основные данные"_s);
-    RzPageControl1->addTab(totalsPage, u"Общий льготный стаж"_s);
+    const EditorFrame editorFrame = placeEditorFrame(this, u"Введите сведения формы СЗВ-K"_s, u"Основные данные"_s,
+                                                     u"Общий льготный стаж"_s);
+    QFrame* frame = editorFrame.frame;
+    RzPageControl1 = editorFrame.pages;
+    QWidget* mainPage = editorFrame.first;
+    QWidget* totalsPage = editorFrame.second;
     buildMainPage(mainPage);
     buildTotalsPage(totalsPage);
 

@@ -47,8 +47,8 @@ struct PersonFormsSpec {
 // none) and the chosen year, except inside the walks over the whole table of the marks and
 // of "Удалить помеченных", which put the range back.
 //
-// A window of a kind gives its spec, adds its own buttons (addButton) and prints its form
-// (printCurrentForm, through printForm). The questionnaire editor and the form editor find the
+// A window of a kind describes it in a PersonFormsSpec, adds its own buttons (addButton) and
+// prints its form (printCurrentForm, through printForm). The questionnaire editor and the form editor find the
 // window's datasets Dbf_spis, Dbf_anket and the forms dataset by these names.
 class PersonFormsWindow : public WorkingWindow {
     Q_OBJECT
@@ -60,7 +60,7 @@ public:
 
     DbfDataset* Dbf_spis;
     DbfDataset* Dbf_anket;         // closed until the questionnaire editor opens it
-    DbfDataset* const formsTable;  // under the spec's component name
+    DbfDataset* const formsTable;  // named as the kind says (Dbf_szv6, Dbf_spv): editors find it by name
     DbfDataset* Dbf_s;             // main periods, open while forms are deleted
     DbfDataset* Dbf_l;             // preferential periods, likewise
     DataGrid* DBGridEh1;           // persons

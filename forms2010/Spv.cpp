@@ -1,5 +1,7 @@
 #include "forms2010/Spv.h"
 
+#include "forms2010/Spv_red.h"
+
 using namespace Qt::StringLiterals;
 using namespace vorn;
 
@@ -8,6 +10,9 @@ TfSpv::TfSpv(QWidget* parent)
                                formColumns(u"Сведения СПВ-1"_s, false)})
     , Dbf_Spv(formsTable)
 {
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSpv_red>(&host, editMode, docNumber);
+    });
 }
 
 void TfSpv::printCurrentForm()

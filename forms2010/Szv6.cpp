@@ -1,5 +1,7 @@
 #include "forms2010/Szv6.h"
 
+#include "forms2010/Szv6_red.h"
+
 #include "platform/ini/IniFile.h"
 #include "shell/context/ProgramContext.h"
 
@@ -11,6 +13,9 @@ TfSzv6::TfSzv6(QWidget* parent)
                                u"num_Szv6"_s, u"СЗВ-6"_s, 4, formColumns(u"Сведения СЗВ-6"_s, true)})
     , Dbf_Szv6(formsTable)
 {
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSzv6_red>(&host, editMode, docNumber);
+    });
 }
 
 void TfSzv6::printCurrentForm()

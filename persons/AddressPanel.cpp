@@ -52,6 +52,18 @@ const LevelText& textOf(AddressLevel level)
 
 } // namespace
 
+AddressTexts withAbbreviations(AddressTexts texts)
+{
+    const auto abbreviate = [](QString& text, const QString& prefix) {
+        if (!text.isEmpty() && !text.trimmed().startsWith(prefix))
+            text.prepend(prefix);
+    };
+    abbreviate(texts.house, u"Д."_s);
+    abbreviate(texts.building, u"КОРП."_s);
+    abbreviate(texts.flat, u"КВ."_s);
+    return texts;
+}
+
 // ---- the block -----------------------------------------------------------------------------
 
 AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidget* parent)

@@ -67,6 +67,11 @@ struct AddressTexts {
     friend bool operator==(const AddressTexts&, const AddressTexts&) = default;
 };
 
+// The texts as they are saved with the abbreviation switch ticked: a house, building or flat
+// that is not empty and does not already begin (blanks around it aside) with "Д.", "КОРП." or
+// "КВ." gets that prefix before its text as typed, so saving again never doubles it.
+AddressTexts withAbbreviations(AddressTexts texts);
+
 class AddressBlock : public QWidget {
     Q_OBJECT
 

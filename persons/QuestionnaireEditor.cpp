@@ -1,17 +1,12 @@
 #include "persons/QuestionnaireEditor.h"
 
-#include "shell/boxes/Boxes.h"
-
-#include <QtGlobal>
+#include "persons/Anket_red.h"
 
 namespace vorn {
 
 void openQuestionnaireEditor(QWidget* host, int editMode)
 {
-    Q_UNUSED(host);
-    Q_UNUSED(editMode);
-    // The questionnaire editor is not part of the program yet.
-    warn(QStringLiteral("Режим в разработке"));
+    openEditor<TfAnket_red>(host, editMode);
 }
 
 } // namespace vorn

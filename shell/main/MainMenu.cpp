@@ -5,6 +5,7 @@
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/SzvK.h"
+#include "forms2010/Mass_stag2.h"
 #include "forms2010/Spv.h"
 #include "forms2010/Szv6.h"
 #include "persons/Anket.h"
@@ -41,6 +42,7 @@
 #include "shell/bases/Copy.h"
 #include "shell/bases/InfBaz.h"
 #include "shell/boxes/Boxes.h"
+#include "shell/employer/Rekviz.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/Vorn_main.h"
 
@@ -197,7 +199,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
         }),
         submenu(u"Настройки"_s, {
-            command(u"Реквизиты предприятия"_s, u"ActRekviz"_s), // TfRekviz
+            command(u"Реквизиты предприятия"_s, u"ActRekviz"_s, opens<TfRekviz>()),
             command(u"Настройки программы"_s, u"Act_nastr"_s, &TfVorn_main::Act_nastrExecute),
         }),
         submenu(u"Классификаторы"_s, {
@@ -276,7 +278,7 @@ std::vector<MenuItem> mainMenuTree()
             separator(),
             submenu(u"Массовые операции"_s, {
                 command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s), // TfMass_stag
-                command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s), // TfMass_stag2
+                command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s, opens<TfMass_stag2>()),
                 separator(),
                 command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s), // TfMass_vznos
                 command(u"Перерасчет страховых взносов СЗВ-6,СПВ-1"_s, u"Act_mas_vznos2"_s), // TfMass_vznos2

@@ -13,6 +13,7 @@
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/maintenance/StructureUpdate.h"
+#include "forms2010/Mass_stag2.h"
 #include "shell/tables/TableCatalogue.h"
 #include "shell/tables/TableCheck.h"
 
@@ -285,6 +286,7 @@ void TfVorn_main::Proverka_file(QObject*)
 void TfVorn_main::Update_file(QObject*)
 {
     vorn::StructureUpdate update(this, RzPanel2, ProgramPath, DatabasePath);
+    update.setMassServiceTypeStep([this] { TfMass_stag2::drive(this); });
     update.run();
 }
 

@@ -16,18 +16,6 @@ QString numberIn(const QString& fileName)
     return fileName.section(u"-DCK-"_s, 1, 1).left(5);
 }
 
-// A batch run's view that shows nothing.
-class QuietView final : public PacketRunView {
-public:
-    void setBusy(bool) override {}
-    void beginWriting(const QString&, int) override {}
-    void beginPacket(const QString&, int) override {}
-    void documentWritten() override {}
-    void packetWritten() override {}
-    void endWriting() override {}
-    void processEvents() override {}
-};
-
 // A base with the example employer and the packets of 2011 numbered from 5 on; forming and
 // writing as the SZV-6 export window runs them.
 class Szv6Base : public ::testing::Test {
@@ -73,7 +61,7 @@ protected:
         PacketRun run;
         run.yearText = year;
         run.endMessage = PacketRun::EndMessage::WritingFinished;
-        QuietView view;
+        SilentPacketRunView view;
         return packetFile.WritePackets(source, view, run);
     }
 

@@ -1,5 +1,6 @@
 #include "forms1996/SzvK.h"
 #include "forms1996/SzvK_red.h"
+#include "persons/Anket_red.h"
 #include "persons/PersonListControls.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/Report.h"
@@ -440,7 +441,12 @@ TEST_F(SzvKTest, TheRecordsFollowThePersonFoundAndTheFilter)
     UiHarness::click(list, u"RzBitBtn12"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Количество анкетных\rданных: 1 шт."_s);
     UiHarness::click(list, u"RzBitBtn5"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Режим в разработке"_s);
+    auto* editor = openWindow<TfAnket_red>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), list);
+    EXPECT_EQ(editor->EditMode, 0);
+    answer({box::discard});
+    editor->exit();
     list->leave();
 }
 

@@ -1,6 +1,7 @@
 #include "forms2010/PaymentPercentagePanel.h"
 #include "forms2010/Spv.h"
 #include "forms2010/Szv6.h"
+#include "persons/Anket_red.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
@@ -166,15 +167,16 @@ TYPED_TEST(FormListTest, ShowsTheFormsOfThePersonUnderTheCursorOfEveryYearOrOfOn
     EXPECT_EQ(this->shownForms(list), QStringList{u"5/2010"_s});
     UiHarness::setText(list, u"RzComboBox1"_s, u"Показывать всех"_s);
 
-    // The form editor is not part of the program yet; nor is the questionnaire editor.
-    for (const QString& button : {u"RzBitBtn2"_s, u"RzBitBtn3"_s}) {
-        EXPECT_FALSE(UiHarness::control(list, button)->isEnabled());
-        EXPECT_EQ(UiHarness::control(list, button)->toolTip(), u"Режим в разработке"_s);
+    // The person buttons open the questionnaire editor over the list.
+    for (const auto& [button, mode] : {std::pair{u"RzBitBtn5"_s, 0}, {u"RzBitBtn6"_s, 1}}) {
+        UiHarness::click(list, button);
+        auto* editor = openWindow<TfAnket_red>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->parentWidget(), list);
+        EXPECT_EQ(editor->EditMode, mode);
+        this->answer({box::discard});
+        editor->exit();
     }
-    this->answer({box::accept, box::accept});
-    UiHarness::key(list->RzEdit1, Qt::Key_Return);
-    UiHarness::click(list, u"RzBitBtn5"_s);
-    EXPECT_EQ(this->ui.boxes().texts(), (QStringList{u"Режим в разработке"_s, u"Режим в разработке"_s}));
     EXPECT_EQ(this->column(u"num.dbf"_s, TypeParam::counter), QStringList{u"11"_s});
 
     UiHarness::click(list, u"RzBitBtn1"_s);

@@ -1,6 +1,7 @@
 #include "PersonsFixture.h"
 
 #include "persons/Anket.h"
+#include "persons/Anket_red.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
@@ -151,10 +152,14 @@ TEST_F(AnketTest, SearchesByNameInsuranceNumberOrPersonnelNumberWithinTheirKeys)
     type(list, u"с"_s);
     EXPECT_EQ(current(list), u"СИДОРОВ"_s);
 
-    // Enter opens the editor for the person found; it is not part of the program yet.
-    answer({box::accept});
+    // Enter opens the questionnaire editor for the person found.
     UiHarness::key(list->RzEdit1, Qt::Key_Return);
-    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Режим в разработке"_s});
+    auto* editor = openWindow<TfAnket_red>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditMode, 1);
+    EXPECT_EQ(editor->Edit_fam->text(), u"СИДОРОВ"_s);
+    answer({box::discard});
+    editor->exit();
     list->leave();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/bases/Copy.h"
 #include "shell/bases/InfBaz.h"
+#include "shell/employer/Rekviz.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
@@ -216,7 +217,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
     u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s,
     u"ActKLADR"_s, u"Act_szv6"_s, u"Act_spv"_s,
-    u"Act_Rsv1"_s,
+    u"Act_Rsv1"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -411,6 +412,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},
         {u"Act_spv"_s, [] { return vorn::openWindow<TfSpv>(); }, u"RzBitBtn1"_s},
         {u"Act_Rsv1"_s, [] { return vorn::openWindow<TfRsv1>(); }, u"RzBitBtn1"_s},
+        {u"ActRekviz"_s, [] { return vorn::openWindow<TfRekviz>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.toStdString());

@@ -1,0 +1,724 @@
+#include "forms2010/FormEditor2010.h"
+
+#include "forms1996/EditorParts.h"
+#include "forms2010/Contributions2010.h"
+#include "forms2010/FormPeriods2010.h"
+#include "persons/DbfQuestionnaires.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Components.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "refbooks/DbfRateTables.h"
+#include "refbooks/Kat_pl.h"
+#include "refbooks/Ras_per.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+constexpr double kMaxSum = 99999999999.0;
+constexpr int kReportingGroup = 4;
+constexpr int kCategoryGroup = 5;
+
+const QString kIndividual = u"ФЛ"_s;
+const QString kNoPayments = u"БЕЗР"_s;
+const QString kInitial = u"ИСХД"_s;
+
+bool memoryOption(const QString& key)
+{
+    return programContext().programIni().readBool(u"Memory"_s, key, true);
+}
+
+// The years of the reporting periods from 2010, each once, in the order of the tag year.
+QStringList reportingYears2010()
+{
+    DbfDataset periods;
+    openBaseTable(periods, u"ras_per.dbf"_s, u"year"_s);
+    QStringList years;
+    for (; !periods.eof(); periods.next()) {
+        const QString year = periods.asString(u"year"_s);
+        if (periods.asInteger(u"period"_s) == kReportingGroup && !years.contains(year))
+            years << year;
+    }
+    return years;
+}
+
+// The main payer categories of the forms from 2010.
+QStringList categories2010()
+{
+    DbfDataset categories;
+    openBaseTable(categories, u"kat_pl.dbf"_s, u"kod_pfr"_s);
+    QStringList codes;
+    for (; !categories.eof(); categories.next())
+        if (categories.asInteger(u"period"_s) == kCategoryGroup && categories.asInteger(u"doptarif"_s) == 0)
+            codes << categories.asString(u"kod_kat"_s);
+    return codes;
+}
+
+QString periodValue(const QComboBox* periods)
+{
+    return periods->currentIndex() < 0 ? QString() : periods->currentData().toString();
+}
+
+void selectText(QComboBox* list, const QString& text)
+{
+    list->setCurrentIndex(list->findText(text));
+}
+
+NumberEdit* placeSum(QWidget* parent, const QString& name, const QRect& rect, bool negative = false)
+{
+    NumberEdit* sum = placeNumber(parent, name, rect, kMaxSum, 2, 1);
+    sum->setRange(negative ? -9999999999.0 : 0, kMaxSum);
+    return sum;
+}
+
+} // namespace
+
+FormEditor2010::FormEditor2010(QWidget* parent, FormEditorSpec spec)
+    : EditorWindow(parent)
+    , m_spec(std::move(spec))
+{
+    setObjectName(m_spec.objectName);
+    const EditorFrame editorFrame = placeEditorFrame(this, m_spec.title, u"Основные данные"_s,
+                                                     u"Основной и льготный стаж"_s);
+    QFrame* frame = editorFrame.frame;
+    RzPageControl1 = editorFrame.pages;
+    QWidget* mainPage = editorFrame.first;
+    QWidget* periodsPage = editorFrame.second;
+    buildMainPage(mainPage);
+
+    RzBitBtn2 = placeButton(frame, u"RzBitBtn2"_s, u"Сохранить"_s, QRect(500, 468, 140, 32));
+    RzBitBtn1 = placeButton(frame, u"RzBitBtn1"_s, u"Выход"_s, QRect(650, 468, 140, 32));
+    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &FormEditor2010::save);
+    connectHandler(RzBitBtn1, &QPushButton::clicked, this, &FormEditor2010::exit);
+
+    periods = new FormPeriods2010({this, periodsPage, m_spec.kind, [this] { return DocNumber; },
+                                   [this](bool adding) { return headerAllowsPeriods(adding); },
+                                   [this] {
+                                       const bool corrected = m_spec.corrective && !kindIs(kInitial);
+                                       return FormPeriods2010::Governing{
+                                           (corrected ? Combo_ras_per_k : Combo_ras_per)->currentText().toInt(),
+                                           periodValue(corrected ? Period_k : Period).toInt()};
+                                   },
+                                   [this](bool open) { lock(open); },
+                                   [this] {
+                                       if (memoryOption(u"Rasch_vznos"_s) && Combo_kat_pl->currentText() == kIndividual)
+                                           Rasch_vznosClick();
+                                   }});
+}
+
+FormEditor2010::~FormEditor2010() = default;
+
+void FormEditor2010::buildMainPage(QWidget* page)
+{
+    Sotr = placeLabel(page, QString(), QRect(10, 6, 770, 20));
+    Sotr->setObjectName(u"Sotr"_s);
+    const auto yearList = [page](const QString& name, const QRect& rect) {
+        return placeList(page, name, rect);
+    };
+    placeLabel(page, u"Календарный год:"_s, QRect(10, 32, 150, 22));
+    Combo_ras_per = yearList(u"Combo_ras_per"_s, QRect(160, 32, 80, 22));
+    auto* pickPeriod = placeButton(page, u"RzRapidFireButton19"_s, u"..."_s, QRect(242, 32, 24, 22));
+    auto* clearPeriod = placeButton(page, u"RzRapidFireButton20"_s, u"X"_s, QRect(268, 32, 24, 22));
+    placeLabel(page, u"Отчетный период:"_s, QRect(300, 32, 120, 22));
+    Period = placeList(page, u"Period"_s, QRect(420, 32, 200, 22));
+    connectHandler(Combo_ras_per, &QComboBox::activated, this, &FormEditor2010::Combo_ras_perChange);
+    connectHandler(pickPeriod, &QPushButton::clicked, this, [this] {
+        auto* book = childWindow<TfRas_per>(this);
+        book->RzComboBox1->setCurrentIndex(3);
+        book->RzComboBox1->setEnabled(false);
+        book->show();
+    });
+    connectHandler(clearPeriod, &QPushButton::clicked, this, [this] {
+        Combo_ras_per->setCurrentIndex(-1);
+        Combo_ras_perChange();
+    });
+
+    int top = 60;
+    if (m_spec.corrective) {
+        placeLabel(page, u"Коррект. календарный год:"_s, QRect(10, top, 150, 22));
+        Combo_ras_per_k = yearList(u"Combo_ras_per_k"_s, QRect(160, top, 80, 22));
+        Combo_ras_per_k->setToolTip(u"Корректируемый календарный год"_s);
+        placeLabel(page, u"Коррект. отчетный период:"_s, QRect(300, top, 160, 22));
+        Period_k = placeList(page, u"Period_k"_s, QRect(460, top, 200, 22));
+        Period_k->setToolTip(u"Корректируемый отчетный период"_s);
+        connectHandler(Combo_ras_per_k, &QComboBox::activated, this, &FormEditor2010::Combo_ras_per_kChange);
+        top += 28;
+    }
+
+    placeLabel(page, u"Категория плательщика:"_s, QRect(10, top, 150, 22));
+    Combo_kat_pl = placeList(page, u"Combo_kat_pl"_s, QRect(160, top, 80, 22));
+    auto* pickCategory = placeButton(page, u"RzRapidFireButton15"_s, u"..."_s, QRect(242, top, 24, 22));
+    auto* clearCategory = placeButton(page, u"RzRapidFireButton16"_s, u"X"_s, QRect(268, top, 24, 22));
+    connectHandler(Combo_kat_pl, &QComboBox::activated, this, &FormEditor2010::Combo_kat_plChange);
+    connectHandler(pickCategory, &QPushButton::clicked, this, [this] {
+        auto* book = childWindow<TfKat_pl>(this);
+        book->PickDopTarif = 0;
+        book->RzComboBox1->setCurrentIndex(4);
+        book->RzComboBox1->setEnabled(false);
+        book->show();
+    });
+    connectHandler(clearCategory, &QPushButton::clicked, this, [this] {
+        Combo_kat_pl->setCurrentIndex(-1);
+        Combo_kat_plChange();
+    });
+
+    placeLabel(page, u"Тип сведений:"_s, QRect(300, top, 100, 22));
+    RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, page);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, kInitial);
+    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, corrective);
+    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, cancelling);
+    RzComboBox3->setCurrentIndex(0);
+    RzComboBox3->setGeometry(400, top, 180, 22);
+    connectHandler(RzComboBox3, &QComboBox::activated, this, &FormEditor2010::RzComboBox4Change);
+    top += 28;
+
+    if (!m_spec.corrective) {
+        placeLabel(page, u"Дата составления на:"_s, QRect(10, top, 150, 22));
+        DBDateTimeEditEh4 = new DateEdit(u"DBDateTimeEditEh4"_s, page);
+        DBDateTimeEditEh4->setGeometry(160, top, 100, 22);
+        top += 28;
+    }
+    placeLabel(page, u"Дата заполнения:"_s, QRect(10, top, 150, 22));
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
+    DBDateTimeEditEh1->setGeometry(160, top, 100, 22);
+    if (DBDateTimeEditEh4)
+        connectHandler(DBDateTimeEditEh4, &QLineEdit::returnPressed, this,
+                       [this] { DBDateTimeEditEh1->setFocus(); });
+    top += 34;
+    buildSums(page, top);
+
+    // Enter in the fill date goes on to the income when that can take it; in the lists and
+    // sums of the header it goes on to the next control.
+    connectHandler(DBDateTimeEditEh1, &QLineEdit::returnPressed, this, [this] {
+        if (RzSpinEdit2->isEnabled())
+            RzSpinEdit2->setFocus();
+    });
+    for (QComboBox* list : page->findChildren<QComboBox*>())
+        moveFocusOnEnter(list);
+    for (NumberEdit* sum : sums())
+        moveFocusOnEnter(sum);
+
+    auto* notice = placeLabel(page, QString(m_spec.notice).replace(u'\r', u'\n'), QRect(10, 330, 770, 66));
+    notice->setObjectName(u"RzLabel_notice"_s);
+    notice->setWordWrap(true);
+    notice->setStyleSheet(u"color: maroon;"_s);
+}
+
+void FormEditor2010::buildSums(QWidget* page, int top)
+{
+    const auto group = [page](const QString& caption, const QRect& rect) {
+        auto* label = placeLabel(page, caption, rect);
+        label->setStyleSheet(u"font-weight: bold;"_s);
+    };
+    group(m_spec.corrective ? u"Начислено (для корр.форм: начислено+доначислено)"_s : u"Начислено"_s,
+          QRect(10, top, 380, 20));
+    placeLabel(page, u"Доход:"_s, QRect(10, top + 24, 150, 22));
+    RzSpinEdit2 = placeSum(page, u"RzSpinEdit2"_s, QRect(160, top + 24, 130, 22));
+    placeLabel(page, u"Страховая часть:"_s, QRect(10, top + 50, 150, 22));
+    RzSpinEdit3 = placeSum(page, u"RzSpinEdit3"_s, QRect(160, top + 50, 130, 22));
+    placeLabel(page, u"Накопительная часть:"_s, QRect(10, top + 76, 150, 22));
+    RzSpinEdit4 = placeSum(page, u"RzSpinEdit4"_s, QRect(160, top + 76, 130, 22));
+    auto* calculate = placeButton(page, u"Rasch_vznos"_s, u"Расчет"_s, QRect(300, top + 50, 80, 48));
+    connectHandler(calculate, &QPushButton::clicked, this, &FormEditor2010::Rasch_vznosClick);
+
+    group(u"Уплачено (для корр.форм: указ.по данным исх.формы)"_s, QRect(400, top, 380, 20));
+    placeLabel(page, u"Страховая часть:"_s, QRect(400, top + 24, 150, 22));
+    RzSpinEdit8 = placeSum(page, u"RzSpinEdit8"_s, QRect(550, top + 24, 130, 22));
+    placeLabel(page, u"Накопительная часть:"_s, QRect(400, top + 50, 150, 22));
+    RzSpinEdit9 = placeSum(page, u"RzSpinEdit9"_s, QRect(550, top + 50, 130, 22));
+    auto* paid = placeButton(page, u"RzBitBtn13"_s, u"(Начислено) Х (% уплаты) -> Уплачено"_s,
+                             QRect(400, top + 76, 280, 26));
+    connectHandler(paid, &QPushButton::clicked, this, &FormEditor2010::RzBitBtn13Click);
+
+    connectHandler(RzSpinEdit2, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit2Change);
+    connectHandler(RzSpinEdit3, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit3Change);
+    connectHandler(RzSpinEdit4, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit3Change);
+    connectHandler(RzSpinEdit8, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit8Change);
+    connectHandler(RzSpinEdit9, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit9Change);
+
+    if (!m_spec.corrective)
+        return;
+    group(u"В том числе доначислено (для корректировки)"_s, QRect(10, top + 108, 380, 20));
+    placeLabel(page, u"Страховая часть:"_s, QRect(10, top + 132, 150, 22));
+    RzSpinEdit6 = placeSum(page, u"RzSpinEdit6"_s, QRect(160, top + 132, 130, 22), true);
+    placeLabel(page, u"Накопительная часть:"_s, QRect(10, top + 158, 150, 22));
+    RzSpinEdit7 = placeSum(page, u"RzSpinEdit7"_s, QRect(160, top + 158, 130, 22), true);
+    connectHandler(RzSpinEdit6, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit3Change);
+    connectHandler(RzSpinEdit7, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit3Change);
+    // An emptied additional charge is a zero one.
+    for (NumberEdit* charge : {RzSpinEdit6, RzSpinEdit7})
+        connectHandler(charge, &NumberEdit::editingFinished, this, [charge] {
+            if (charge->text().isEmpty())
+                charge->setText(u"0"_s);
+        });
+}
+
+Dataset& FormEditor2010::forms() const
+{
+    return hostDataset(parentWidget(), m_spec.formsDataset);
+}
+
+bool FormEditor2010::kindIs(const QString& code) const
+{
+    return RzComboBox3->code() == code;
+}
+
+QList<NumberEdit*> FormEditor2010::sums() const
+{
+    QList<NumberEdit*> all = {RzSpinEdit2, RzSpinEdit3, RzSpinEdit4, RzSpinEdit8, RzSpinEdit9};
+    if (m_spec.corrective)
+        all << RzSpinEdit6 << RzSpinEdit7;
+    return all;
+}
+
+void FormEditor2010::formShow()
+{
+    const Dataset& person = hostDataset(parentWidget(), u"Dbf_spis"_s);
+    QStringList names;
+    for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
+        names << person.asString(field).trimmed();
+    Sotr->setText(u"Сотрудник: "_s + names.join(u' '));
+
+    periods->open();
+    DBDateTimeEditEh1->setDate(today());
+    RzPageControl1->setCurrentIndex(0);
+    setItems(Combo_kat_pl, categories2010());
+    const QStringList years = reportingYears2010();
+    setItems(Combo_ras_per, years);
+    if (m_spec.corrective)
+        setItems(Combo_ras_per_k, years);
+
+    if (EditMode == 1) {
+        const Dataset& form = forms();
+        selectText(Combo_ras_per, form.asString(u"period"_s));
+        selectText(Combo_kat_pl, form.asString(u"kateg"_s));
+        RzComboBox3->selectCode(form.asString(u"tip_sved"_s));
+        const std::pair<NumberEdit*, const char16_t*> loaded[] = {
+            {RzSpinEdit2, u"dohod"}, {RzSpinEdit3, u"strah"}, {RzSpinEdit4, u"nakop"},
+            {RzSpinEdit8, u"str_upl"}, {RzSpinEdit9, u"nak_upl"}};
+        for (const auto& [edit, field] : loaded)
+            edit->setValue(form.asFloat(QString::fromUtf16(field)));
+        fillPeriods(Period, Combo_ras_per->currentText(), true);
+        Period->setCurrentIndex(Period->findData(form.asString(u"kvartal"_s)));
+        if (m_spec.corrective) {
+            selectText(Combo_ras_per_k, form.asString(u"periodk"_s));
+            RzSpinEdit6->setValue(form.asFloat(u"str_don"_s));
+            RzSpinEdit7->setValue(form.asFloat(u"nak_don"_s));
+            fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
+            Period_k->setCurrentIndex(Period_k->findData(form.asString(u"kvartalk"_s)));
+        } else {
+            DBDateTimeEditEh4->setDate(form.asDate(u"d_sostav"_s));
+        }
+    } else {
+        const QDate now = today();
+        selectText(Combo_ras_per, QString::number(now.month() == 1 ? now.year() - 1 : now.year()));
+        const QString category =
+            programContext().databaseIni().readString(u"Rekviz"_s, u"Osn_kat_pl"_s, QString());
+        if (Combo_kat_pl->findText(category) >= 0)
+            selectText(Combo_kat_pl, category);
+        fillPeriods(Period, Combo_ras_per->currentText(), true);
+        selectNewPeriod();
+    }
+
+    applyKindRules();
+    if (!kindIs(cancelling))
+        applyCategoryRules();
+    colourBoth();
+    Combo_ras_per->setFocus();
+    m_opening = false;
+}
+
+void FormEditor2010::fillPeriods(QComboBox* list, const QString& year, bool ofGroup)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    DbfDataset rows;
+    openBaseTable(rows, u"ras_per.dbf"_s, u"year"_s);
+    for (; !rows.eof(); rows.next()) {
+        if ((ofGroup && rows.asInteger(u"period"_s) != kReportingGroup) || rows.asString(u"year"_s) != year)
+            continue;
+        const QString code = rows.asString(u"kvartal"_s);
+        list->addItem(code + u" - "_s + rows.asString(u"prim"_s), code);
+    }
+    list->setCurrentIndex(-1);
+}
+
+// The reporting period that holds the previous month.
+void FormEditor2010::selectNewPeriod()
+{
+    const QString year = Combo_ras_per->currentText();
+    if (year.isEmpty() || year.toInt() < 2010)
+        return;
+    const int month = today().month();
+    if (year == u"2010"_s) {
+        Period->setCurrentIndex(Period->findData(month >= 2 && month <= 7 ? u"1"_s : u"2"_s));
+        return;
+    }
+    const int quarter = month == 1 || month >= 11 ? 4 : (month - 2) / 3 + 1;
+    Period->setCurrentIndex(Period->findData(QString::number(quarter)));
+}
+
+void FormEditor2010::enableSums(bool on)
+{
+    for (NumberEdit* sum : sums())
+        sum->setEnabled(on);
+}
+
+// The corrected period, the sums and the periods by the kind of information; a cancelling
+// form keeps nothing.
+void FormEditor2010::applyKindRules()
+{
+    const bool cancel = kindIs(cancelling);
+    if (cancel) {
+        for (NumberEdit* sum : sums())
+            sum->setValue(0);
+    }
+    enableSums(!cancel);
+    periods->setEnabled(!cancel);
+    if (!m_spec.corrective)
+        return;
+    const bool corrected = kindIs(corrective) || (cancel && !m_opening);
+    if (!corrected) {
+        Combo_ras_per_k->setCurrentIndex(-1);
+        Period_k->setCurrentIndex(-1);
+        if (!cancel) {
+            RzSpinEdit6->setValue(0);
+            RzSpinEdit7->setValue(0);
+        }
+    }
+    Combo_ras_per_k->setEnabled(corrected || cancel);
+    Period_k->setEnabled(corrected || cancel);
+    if (!cancel) {
+        RzSpinEdit6->setEnabled(corrected);
+        RzSpinEdit7->setEnabled(corrected);
+    }
+}
+
+void FormEditor2010::applyCategoryRules()
+{
+    const QString category = Combo_kat_pl->currentText();
+    if (category == kIndividual) {
+        RzSpinEdit2->setValue(0);
+        RzSpinEdit2->setEnabled(false);
+    }
+    if (category == kNoPayments) {
+        for (NumberEdit* sum : sums()) {
+            sum->setValue(0);
+            sum->setEnabled(false);
+        }
+    }
+}
+
+void FormEditor2010::RzComboBox4Change()
+{
+    if (kindIs(cancelling)) {
+        if (!confirm(u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
+                     u"стаже будут удалены.\rВы согласны?"_s)) {
+            RzComboBox3->selectCode(kInitial);
+            if (m_spec.corrective) {
+                Combo_ras_per_k->setCurrentIndex(-1);
+                Period_k->setCurrentIndex(-1);
+                Combo_ras_per_k->setEnabled(false);
+                Period_k->setEnabled(false);
+            }
+            return;
+        }
+        m_dropPeriods = true;
+        applyKindRules();
+        return;
+    }
+    m_dropPeriods = false;
+    applyKindRules();
+    applyCategoryRules();
+}
+
+void FormEditor2010::Combo_kat_plChange()
+{
+    if (kindIs(cancelling))
+        return;
+    enableSums(true);
+    applyKindRules();
+    applyCategoryRules();
+    if (!m_opening && memoryOption(u"Rasch_vznos"_s))
+        Rasch_vznosClick();
+}
+
+void FormEditor2010::Combo_ras_perChange()
+{
+    fillPeriods(Period, Combo_ras_per->currentText(), true);
+}
+
+void FormEditor2010::Combo_ras_per_kChange()
+{
+    fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
+}
+
+void FormEditor2010::RzSpinEdit2Change()
+{
+    if (!m_opening && !RzSpinEdit2->text().isEmpty() && memoryOption(u"Rasch_vznos"_s))
+        Rasch_vznosClick();
+}
+
+void FormEditor2010::RzSpinEdit3Change()
+{
+    if (m_opening)
+        return;
+    // An emptied accrued sum of a form without corrections leaves the colours alone.
+    auto* changed = qobject_cast<NumberEdit*>(sender());
+    if (!m_spec.corrective && changed && changed->text().isEmpty())
+        return;
+    colourBoth();
+}
+
+void FormEditor2010::RzSpinEdit8Change()
+{
+    if (m_opening || kindIs(corrective) || kindIs(cancelling))
+        return;
+    const auto percentages =
+        readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
+    colourPaid(RzSpinEdit8, RzSpinEdit3->value(), percentages.insurance);
+}
+
+void FormEditor2010::RzSpinEdit9Change()
+{
+    if (m_opening || kindIs(corrective) || kindIs(cancelling))
+        return;
+    const auto percentages =
+        readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
+    colourPaid(RzSpinEdit9, RzSpinEdit4->value(), percentages.accumulative);
+}
+
+void FormEditor2010::colourPaid(NumberEdit* paid, double accrued, double percentage)
+{
+    const bool differs = round2(paid->value()) != round2(accrued * percentage / 100);
+    QPalette palette = paid->palette();
+    palette.setColor(QPalette::Text, differs ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    paid->setPalette(palette);
+}
+
+void FormEditor2010::colourBoth()
+{
+    if (kindIs(corrective) || kindIs(cancelling))
+        return;
+    const auto percentages =
+        readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
+    colourPaid(RzSpinEdit8, RzSpinEdit3->value(), percentages.insurance);
+    colourPaid(RzSpinEdit9, RzSpinEdit4->value(), percentages.accumulative);
+}
+
+void FormEditor2010::Rasch_vznosClick()
+{
+    const QString folder = programContext().databasePath();
+    const DbfRateTables rates(folder);
+    const DbfQuestionnaires persons(folder);
+    const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
+    const std::optional<AccruedContributions> accrued =
+        Rasch_vznos_2010(rates, persons, Combo_kat_pl->currentText(), Combo_ras_per->currentText().toInt(),
+                         RzSpinEdit2->value(), person, periods->mainPeriods());
+    if (!accrued)
+        return;
+    RzSpinEdit3->setValue(accrued->strah);
+    RzSpinEdit4->setValue(accrued->nakop);
+}
+
+void FormEditor2010::RzBitBtn13Click()
+{
+    const std::optional<PaidContributions> paid =
+        Koef_uplaty(programContext().databaseIni(), RzComboBox3->code(), Combo_ras_per->currentText(),
+                    periodValue(Period).toInt(), {RzSpinEdit3->value(), RzSpinEdit4->value()});
+    if (!paid)
+        return;
+    RzSpinEdit8->setValue(paid->str_upl);
+    RzSpinEdit9->setValue(paid->nak_upl);
+}
+
+void FormEditor2010::lock(bool panelOpen)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{RzPageControl1, RzBitBtn1, RzBitBtn2})
+        w->setEnabled(!panelOpen);
+}
+
+bool FormEditor2010::headerAllowsPeriods(bool adding)
+{
+    if (Combo_ras_per->currentText().isEmpty() || periodValue(Period).isEmpty())
+        return refuse(u"Перед добавлением стажа необходимо\rуказать календарный год и\rотчетный период."_s,
+                      Combo_ras_per);
+    if (!m_spec.corrective)
+        return true;
+    if (adding && !kindIs(kInitial) && !RzComboBox3->code().isEmpty()
+        && (Combo_ras_per_k->currentText().isEmpty() || periodValue(Period_k).isEmpty()))
+        return refuse(u"Перед добавлением стажа необходимо\rуказать корректирующий календарный\r"
+                      u"год и отчетный период."_s,
+                      Combo_ras_per_k);
+    if (RzComboBox3->code().isEmpty())
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox3);
+    return true;
+}
+
+// No other initial form of the person for the same year, period and category, among all the
+// person's forms whatever year the list shows.
+bool FormEditor2010::uniqueInitialForm()
+{
+    DbfDataset all;
+    openBaseTable(all, m_spec.kind + u".dbf"_s, u"num_period"_s);
+    const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
+    all.setRange({person}, {person});
+    const QString period = periodValue(Period);
+    for (; !all.eof(); all.next()) {
+        if (EditMode == 1 && all.asInteger(u"num_doc"_s) == DocNumber)
+            continue;
+        if (all.asString(u"tip_sved"_s) == RzComboBox3->code()
+            && all.asInteger(u"period"_s) == Combo_ras_per->currentText().toInt()
+            && all.asString(u"kvartal"_s) == period && all.asString(u"kateg"_s) == Combo_kat_pl->currentText())
+            return false;
+    }
+    return true;
+}
+
+bool FormEditor2010::check()
+{
+    if (Combo_ras_per->currentText().isEmpty())
+        return refuse(u"Календарный год\rдолжен быть указан."_s, Combo_ras_per);
+    if (periodValue(Period).isEmpty())
+        return refuse(u"Отчетный период\rдолжен быть указан."_s, Period);
+    if (Combo_kat_pl->currentText().isEmpty())
+        return refuse(u"Категория плательщика\rдолжна быть указана."_s, Combo_kat_pl);
+    if (RzComboBox3->code().isEmpty())
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox3);
+    if (m_spec.corrective && (kindIs(corrective) || kindIs(cancelling))) {
+        const QString year = Combo_ras_per->currentText();
+        const QString correctedYear = Combo_ras_per_k->currentText();
+        if (correctedYear.isEmpty())
+            return refuse(u"Корректируемый календарный год\rдолжен быть указан."_s, Combo_ras_per_k);
+        if (periodValue(Period_k).isEmpty())
+            return refuse(u"Корректируемый отчетный период\rдолжен быть указан."_s, Period_k);
+        if (correctedYear > year)
+            return refuse(u"Корректируемый календарный год\rдолжен быть меньше либо равен\r"
+                          u"основному календарному году."_s,
+                          Combo_ras_per_k);
+        if (correctedYear == year && periodValue(Period_k) >= periodValue(Period))
+            return refuse(u"Корректируемый отчетный период\rдолжен быть меньше\rосновного отчетного периода."_s,
+                          Period_k);
+    }
+    if (m_spec.corrective) {
+        if (RzSpinEdit6->value() > RzSpinEdit3->value())
+            return refuse(u"Сумма доначисленная страховой части\rдолжна быть меньше либо равена\r"
+                          u"сумме начисленной страховой части."_s,
+                          RzSpinEdit6);
+        if (RzSpinEdit7->value() > RzSpinEdit4->value())
+            return refuse(u"Сумма доначисленная накопительной части\rдолжна быть меньше либо равена\r"
+                          u"сумме начисленной накопительной части."_s,
+                          RzSpinEdit7);
+    } else if (DBDateTimeEditEh4->isEmpty()) {
+        return refuse(u"Дата составления на\rдолжна быть указана."_s, DBDateTimeEditEh4);
+    }
+    if (DBDateTimeEditEh1->isEmpty())
+        return refuse(u"Дата заполнения\rдолжна быть указана."_s, DBDateTimeEditEh1);
+
+    if (kindIs(kInitial) || kindIs(corrective)) {
+        const bool nothingPaid = RzSpinEdit3->value() == 0 && RzSpinEdit4->value() == 0
+                                 && RzSpinEdit8->value() == 0 && RzSpinEdit9->value() == 0;
+        // A form without payments needs no sums; neither does a form of an individual
+        // without corrections (its contributions come from the minimum wage).
+        const QString exempt = m_spec.corrective ? kNoPayments : kIndividual;
+        if (nothingPaid && Combo_kat_pl->currentText() != exempt
+            && !confirm(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто хотя бы одна сумма "
+                        u"начисленных или\rуплаченных взносов должна быть заполнена.\rВы действительно хотите "
+                        u"сохранить документ\rбез начисленных и уплаченных сумм?"_s)) {
+            RzPageControl1->setCurrentIndex(0);
+            RzComboBox3->setFocus();
+            return false;
+        }
+        if (!periods->hasMainPeriod()
+            && !confirm(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто стаж должен быть "
+                        u"заполнен.\rВы действительно хотите сохранить документ\rбез введенного стажа?"_s)) {
+            RzPageControl1->setCurrentIndex(1);
+            findComponent<QWidget>(this, u"RzBitBtn3"_s)->setFocus();
+            return false;
+        }
+    }
+    if (kindIs(kInitial) && !uniqueInitialForm())
+        return refuse(u"Форма с типом сведений: \r"_s + RzComboBox3->currentText() + u" уже существует.\r"_s
+                          + u"Форма с данным типом сведений,\rс данным расчетным периодом\r"_s
+                          + u"и категорией может быть только одна."_s,
+                      RzComboBox3);
+    return true;
+}
+
+void FormEditor2010::write(RowWrites& writes)
+{
+    // The periods of a cancelled form go with the save that cancels it.
+    if (m_dropPeriods)
+        periods->deleteAll();
+    Dataset& form = forms();
+    if (EditMode == 1) {
+        writes.edit(form);
+    } else {
+        writes.append(form);
+        form.setValue(u"check"_s, false);
+        form.setValue(u"num_doc"_s, DocNumber);
+        form.setValue(u"num"_s, hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s));
+    }
+    form.setValue(u"period"_s, Combo_ras_per->currentText().toInt());
+    form.setValue(u"kvartal"_s, periodValue(Period).toInt());
+    if (m_spec.corrective) {
+        form.setValue(u"periodk"_s, Combo_ras_per_k->currentText().toInt());
+        form.setValue(u"kvartalk"_s, periodValue(Period_k).toInt());
+    }
+    form.setValue(u"kateg"_s, Combo_kat_pl->currentText());
+    form.setValue(u"tip_sved"_s, RzComboBox3->code());
+    form.setValue(u"dohod"_s, RzSpinEdit2->value());
+    form.setValue(u"strah"_s, RzSpinEdit3->value());
+    form.setValue(u"nakop"_s, RzSpinEdit4->value());
+    if (m_spec.corrective) {
+        form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
+        form.setValue(u"str_don"_s, RzSpinEdit6->value());
+        form.setValue(u"nak_don"_s, RzSpinEdit7->value());
+    } else {
+        form.setValue(u"d_sostav"_s, DBDateTimeEditEh4->date());
+        form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
+    }
+    form.setValue(u"str_upl"_s, RzSpinEdit8->value());
+    form.setValue(u"nak_upl"_s, RzSpinEdit9->value());
+    storeServiceType(form, periods->serviceType());
+}
+
+void FormEditor2010::discard()
+{
+    if (EditMode == 0) {
+        periods->deleteAll();
+        Dataset& form = forms();
+        if (form.state() == Dataset::State::Insert)
+            form.cancel();
+    } else {
+        saveServiceType();
+    }
+}
+
+// An edited form left without saving: its periods were stored as they were accepted, so its
+// type of service is brought up to date.
+void FormEditor2010::saveServiceType()
+{
+    RowWrites writes;
+    Dataset& form = forms();
+    writes.edit(form);
+    storeServiceType(form, periods->serviceType());
+    writes.commit();
+}
+
+} // namespace vorn

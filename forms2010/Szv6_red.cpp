@@ -1,0 +1,12 @@
+#include "forms2010/Szv6_red.h"
+
+using namespace Qt::StringLiterals;
+
+TfSzv6_red::TfSzv6_red(QWidget* parent)
+    : FormEditor2010(parent,
+                     {u"fSzv6_red"_s, u"Введите сведения формы СЗВ-6"_s, u"szv6"_s, u"Dbf_Szv6"_s,
+                      u"Внимание!!!\rВсе суммы в формах должны быть в 2010 году за какое-то ОДНО ПОЛУГОДИЕ, "
+                      u"в 2011 году и далее за какой-то ОДИН КВАРТАЛ, т.е. НЕ накопительным итогом."_s,
+                      true})
+{
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vorn {
+
+// The name books that editors fill as the user types (departments, positions, organisations):
+// a name typed that the book lacks is added to it at once, whatever becomes of the document.
+
+// The names of a name book of the current base (dolgn.dbf, organiz.dbf, ...) in name order.
+// Throws DatasetError.
+QStringList bookNames(const QString& table);
+// Appends the name to a name book of the current base that does not hold it yet, with a key
+// from newBookKey; true when it was added. Throws DatasetError.
+bool rememberName(const QString& table, const QString& name);
+
+} // namespace vorn

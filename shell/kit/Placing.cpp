@@ -1,0 +1,44 @@
+#include "shell/kit/Placing.h"
+
+#include "platform/ui/Button.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace vorn {
+
+QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    return label;
+}
+
+Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect)
+{
+    auto* button = new Button(name, caption, parent);
+    button->setGeometry(rect);
+    return button;
+}
+
+QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(editable);
+    list->setGeometry(rect);
+    return list;
+}
+
+void setItems(QComboBox* list, const QStringList& items)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    if (list->isEditable())
+        list->setEditText(QString());
+}
+
+} // namespace vorn

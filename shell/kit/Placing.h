@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace vorn {
+
+class Button;
+
+// Controls placed at fixed positions, as the forms of the program are laid out.
+QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect);
+Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect);
+// A list of codes to choose from (not editable), or a list that also takes typed text.
+QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
+
+// Replaces the items of a list, keeping nothing chosen.
+void setItems(QComboBox* list, const QStringList& items);
+
+} // namespace vorn

@@ -1,0 +1,385 @@
+#include "forms2010/Mass_stag2.h"
+#include "forms2010/Spv.h"
+#include "forms2010/Spv_red.h"
+#include "forms2010/Szv6.h"
+#include "forms2010/Szv6_red.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Edits.h"
+#include "refbooks/Ter_us.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/testing/TestBase.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+// АНДРЕЕВ (1, born 1960) with no forms yet, over the shipped periods, categories and rates
+// (НР of 2011 for his age: 26 per cent insurance, nothing accumulative); an additional tariff
+// of the forms' group; a special-conditions code and long-service grounds
+// whose unit is the share of the rate, one ended before 2002.
+class FormEditorTest : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        setTodayForTests(QDate(2011, 5, 20));
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{1, 20, u"112-233-445 95"_s, u"АНДРЕЕВ"_s, u"АНДРЕЙ"_s, u"ПЕТРОВИЧ"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{1, QDate(1960, 1, 1)}});
+        base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s}, {{99, u"ПНЭД"_s, 5, 1}});
+        base.fill(u"us_tr.dbf"_s, {u"kod"_s, u"kod_pfr"_s}, {{1, u"27-1"_s}});
+        base.fill(u"v_let.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"ei"_s, u"d_end"_s},
+                  {{1, u"ПЛЕТ"_s, u"ст"_s, QDate()}, {2, u"СТАРЫЙ"_s, u"ст"_s, QDate(2001, 12, 31)}});
+        base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv6"_s, u"num_spv"_s}, {{1, 0, 0}});
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Osn_kat_pl"_s, u"НР"_s));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Szv6"_s, u"Koef_s_20112"_s, u"100"_s));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Szv6"_s, u"Koef_n_20112"_s, u"50"_s));
+    }
+    void TearDown() override { setTodayForTests({}); }
+
+    void answer(std::initializer_list<int> results)
+    {
+        for (const int result : results)
+            ui.boxes().push(result);
+    }
+
+    // The rows of a table as "field=value" texts for the fields given.
+    QStringList rows(const QString& table, const QStringList& fields) const
+    {
+        DbfTable t;
+        t.open(base.databasePath(), table);
+        QStringList all;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList values;
+            for (const QString& field : fields) {
+                const QVariant v = t.value(field);
+                values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(u"dd.MM.yyyy"_s) : v.toString());
+            }
+            all << values.join(u' ');
+        }
+        return all;
+    }
+
+    static void set(const QWidget* w, const QString& name, const QString& text) { UiHarness::setText(w, name, text); }
+    static QString text(const QWidget* w, const QString& name) { return UiHarness::text(w, name); }
+    static bool enabled(const QWidget* w, const QString& name) { return UiHarness::control(w, name)->isEnabled(); }
+
+    // A click on the editor's page tab: 0 the main data, 1 the periods.
+    static void page(const QWidget* w, int index)
+    {
+        UiHarness::control<QTabWidget>(w, u"RzPageControl1"_s)->setCurrentIndex(index);
+    }
+
+    // A main period accepted in its panel; the dates as typed, empty to keep the proposal.
+    void addMainPeriod(QWidget* ed, const QString& begin, const QString& end)
+    {
+        page(ed, 1);
+        UiHarness::click(ed, u"RzBitBtn3"_s);
+        if (!begin.isEmpty())
+            set(ed, u"DBDateTimeEditEh2"_s, begin);
+        if (!end.isEmpty())
+            set(ed, u"DBDateTimeEditEh3"_s, end);
+        UiHarness::click(ed, u"RzBitBtn11"_s);
+    }
+};
+
+TEST_F(FormEditorTest, EntersAnSzv6FormWithPeriodsSumsAndItsTypeOfService)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->DocNumber, 1);
+    EXPECT_EQ(text(ed, u"Sotr"_s), u"Сотрудник: АНДРЕЕВ АНДРЕЙ ПЕТРОВИЧ 112-233-445 95"_s);
+    // May 2011: the year and the quarter that holds April; the category of the employer.
+    EXPECT_EQ(text(ed, u"Combo_ras_per"_s), u"2011"_s);
+    EXPECT_EQ(text(ed, u"Period"_s), u"2 - 2 КВАРТАЛ"_s);
+    EXPECT_EQ(text(ed, u"Combo_kat_pl"_s), u"НР"_s);
+    EXPECT_LT(ed->Combo_kat_pl->findText(u"ПНЭД"_s), 0) << "additional tariffs are not categories";
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh1"_s), u"20.05.2011"_s);
+    EXPECT_FALSE(enabled(ed, u"Combo_ras_per_k"_s));
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit6"_s));
+
+    // The income computes the accrued parts, the percentages the paid ones; a paid amount
+    // off by a kopeck turns red.
+    set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 2600.0);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit4->value(), 0.0);
+    set(ed, u"RzSpinEdit4"_s, u"600"_s);
+    UiHarness::click(ed, u"RzBitBtn13"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit8->value(), 2600.0);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit9->value(), 300.0);
+    EXPECT_NE(ed->RzSpinEdit8->palette().color(QPalette::Text), QColor(Qt::red));
+    set(ed, u"RzSpinEdit8"_s, u"2599.99"_s);
+    EXPECT_EQ(ed->RzSpinEdit8->palette().color(QPalette::Text), QColor(Qt::red));
+    set(ed, u"RzSpinEdit8"_s, u"2600"_s);
+
+    // Two main periods of the second quarter: the first proposed whole, the next from the
+    // day after the last; one starting on the last end is refused.
+    addMainPeriod(ed, {}, u"15052011"_s);
+    EXPECT_EQ(rows(u"szv6s.dbf"_s, {u"num_doc"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s}),
+              QStringList{u"1 1 01.04.2011 15.05.2011"_s});
+    UiHarness::click(ed, u"RzBitBtn3"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit19"_s), u"2"_s);
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh2"_s), u"16.05.2011"_s);
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh3"_s), u"30.06.2011"_s);
+    EXPECT_FALSE(enabled(ed, u"RzBitBtn2"_s)) << "saving waits for the panel";
+    const QList<std::pair<QString, QString>> refused = {
+        {u"14052011"_s, u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s},
+        {u"31032011"_s, u"Дата начала периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s}};
+    for (const auto& [begin, message] : refused) {
+        set(ed, u"DBDateTimeEditEh2"_s, begin);
+        answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn11"_s);
+        EXPECT_EQ(ui.boxes().lastText(), message);
+    }
+    set(ed, u"DBDateTimeEditEh2"_s, u"16052011"_s);
+    set(ed, u"DBDateTimeEditEh3"_s, u"01072011"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Дата окончания периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s);
+    set(ed, u"DBDateTimeEditEh3"_s, u"30062011"_s);
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    EXPECT_TRUE(enabled(ed, u"RzBitBtn2"_s));
+
+    // A preferential row of the second period: the territorial code picked from its book,
+    // special conditions and a long-service ground typed.
+    UiHarness::click(ed, u"RzBitBtn6"_s);
+    EXPECT_EQ(text(ed, u"RzLabel24"_s), u"Для периода стажа: 16.05.2011 - 30.06.2011"_s);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit1"_s));
+    EXPECT_LT(ed->findChild<QComboBox*>(u"Combo_v_let"_s)->findText(u"СТАРЫЙ"_s), 0)
+        << "a code ended before 2002 is not offered";
+    UiHarness::click(ed, u"RzRapidFireButton2"_s);
+    auto* book = openWindow<TfTer_us>();
+    ASSERT_NE(book, nullptr);
+    UiHarness::click(book, u"RzBitBtn7"_s); // the book's first code
+    EXPECT_EQ(text(ed, u"Combo_Ter_us"_s), u"МКС"_s);
+    EXPECT_TRUE(enabled(ed, u"RzSpinEdit1"_s));
+    set(ed, u"RzSpinEdit1"_s, u"1.5"_s);
+    set(ed, u"Combo_Us_tr"_s, u"27-1"_s);
+    set(ed, u"Combo_v_let"_s, u"ПЛЕТ"_s);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit15"_s));
+    EXPECT_TRUE(enabled(ed, u"RzSpinEdit17"_s));
+    set(ed, u"Combo_Dolgn"_s, u"ТОКАРЬ"_s);
+    UiHarness::click(ed, u"RzBitBtn9"_s);
+    EXPECT_EQ(rows(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"dop_stag"_s, u"d_beg"_s, u"ter_us"_s,
+                                    u"koef"_s, u"us_tr"_s, u"v_let"_s, u"dolgn"_s}),
+              QStringList{u"1 2 1 1 16.05.2011 МКС 1.5 27-1 ПЛЕТ ТОКАРЬ"_s});
+    EXPECT_EQ(base.column(u"dolgn.dbf"_s, u"name"_s), QStringList{u"ТОКАРЬ"_s});
+
+    // The checks of the header, each with its message; the form stays unsaved.
+    page(ed, 0);
+    set(ed, u"DBDateTimeEditEh1"_s, QString());
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Дата заполнения\rдолжна быть указана."_s);
+    set(ed, u"DBDateTimeEditEh1"_s, u"20052011"_s);
+    set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+    set(ed, u"Combo_ras_per_k"_s, u"2011"_s);
+    set(ed, u"Period_k"_s, u"2 - 2 КВАРТАЛ"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Корректируемый отчетный период\rдолжен быть меньше\rосновного отчетного периода."_s);
+    set(ed, u"RzComboBox3"_s, u"ИСХОДНАЯ"_s);
+    EXPECT_TRUE(base.column(u"szv6.dbf"_s, u"num_doc"_s).isEmpty());
+
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"tip_sved"_s,
+                                   u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s, u"nak_upl"_s,
+                                   u"d_zapol"_s, u"tip_szv"_s, u"ter_us"_s, u"koef"_s, u"tip_stag"_s, u"v_let"_s}),
+              QStringList{u"1 1 2011 2 0 ИСХД НР 10000 2600 600 2600 300 20.05.2011 1 МКС 1.5 1 ПЛЕТ"_s});
+
+    // A second initial form of the same period and category is refused.
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* second = openWindow<TfSzv6_red>();
+    ASSERT_NE(second, nullptr);
+    set(second, u"RzSpinEdit2"_s, u"500"_s);
+    answer({box::accept, box::accept});
+    UiHarness::click(second, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Форма с типом сведений: \rИСХОДНАЯ уже существует.\rФорма с данным типом "
+                                     u"сведений,\rс данным расчетным периодом\rи категорией может быть только одна."_s);
+    answer({box::discard});
+    UiHarness::click(second, u"RzBitBtn1"_s);
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"1"_s});
+}
+
+TEST_F(FormEditorTest, LeavingWithoutSavingKeepsAnEditedFormAndDropsANewOne)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s,
+                              u"strah"_s, u"tip_szv"_s, u"tip_stag"_s, u"ter_us"_s},
+              {{7, 1, 2011, 1, u"ИСХД"_s, u"НР"_s, 140.0, 2, 2, u"СТАРЫЙ"_s}});
+    base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+              {{7, 70, 1, QDate(2011, 1, 1), QDate(2011, 3, 31)}});
+    base.fill(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"ter_us"_s},
+              {{7, 70, 1, u"РКС"_s}});
+    TfSzv6* list = ui.open<TfSzv6>();
+
+    // Reopened: the stored header; the cancelling kind, confirmed, clears and locks the sums
+    // and the periods, which stay until the form is saved.
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(text(ed, u"Period"_s), u"1 - 1 КВАРТАЛ"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 140.0);
+    answer({box::accept});
+    set(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
+                                     u"стаже будут удалены.\rВы согласны?"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 0.0);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit3"_s));
+    EXPECT_FALSE(enabled(ed, u"RzBitBtn3"_s));
+    EXPECT_TRUE(enabled(ed, u"Combo_ras_per_k"_s));
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    // Left unsaved: the old kind and sums; the type of service follows the periods.
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"tip_sved"_s, u"strah"_s, u"tip_szv"_s, u"ter_us"_s}),
+              QStringList{u"ИСХД 140 1 РКС"_s});
+    EXPECT_EQ(base.column(u"szv6l.dbf"_s, u"num_doc"_s), QStringList{u"7"_s});
+
+    // Cancelled and saved: the periods go with the save.
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    ed = openWindow<TfSzv6_red>();
+    answer({box::accept});
+    set(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    set(ed, u"Combo_ras_per_k"_s, u"2010"_s);
+    set(ed, u"Period_k"_s, u"2 - 2 ПОЛУГОДИЕ"_s);
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"tip_sved"_s, u"periodk"_s, u"kvartalk"_s, u"strah"_s, u"tip_szv"_s, u"ter_us"_s}),
+              QStringList{u"ОТМН 2010 2 0 2 "_s});
+    EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+    EXPECT_TRUE(base.column(u"szv6l.dbf"_s, u"num_doc"_s).isEmpty());
+
+    // A new form left unsaved takes its periods with it; its number stays used.
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    ed = openWindow<TfSzv6_red>();
+    addMainPeriod(ed, {}, {});
+    EXPECT_EQ(base.column(u"szv6s.dbf"_s, u"num_doc"_s), QStringList{u"1"_s});
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"7"_s});
+    EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"1"_s});
+}
+
+TEST_F(FormEditorTest, AnSpv1FormNeedsItsCompositionDateAndKeepsToItsOwnPeriod)
+{
+    TfSpv* list = ui.open<TfSpv>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSpv_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->findChild<QWidget*>(u"Combo_ras_per_k"_s), nullptr);
+    EXPECT_EQ(ed->findChild<QWidget*>(u"RzSpinEdit6"_s), nullptr);
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh4"_s), DateEdit::blankText);
+
+    // Enter goes from the fill date on to the income, and on from a sum.
+    QWidget* filled = UiHarness::control(ed, u"DBDateTimeEditEh1"_s);
+    QWidget* income = UiHarness::control(ed, u"RzSpinEdit2"_s);
+    filled->setFocus();
+    UiHarness::key(filled, Qt::Key_Return);
+    EXPECT_EQ(ed->focusWidget(), income);
+    UiHarness::key(income, Qt::Key_Return);
+    EXPECT_NE(ed->focusWidget(), income);
+
+    // A corrective SPV-1 form has no corrected period: its periods keep to its own.
+    set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+    page(ed, 1);
+    UiHarness::click(ed, u"RzBitBtn3"_s);
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh2"_s), u"01.04.2011"_s);
+    set(ed, u"DBDateTimeEditEh3"_s, u"01072011"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Дата окончания периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s);
+    UiHarness::click(ed, u"RzBitBtn12"_s);
+    page(ed, 0);
+
+    // The category ФЛ computes from the minimum wage and asks no zero-sum question.
+    set(ed, u"RzComboBox3"_s, u"ИСХОДНАЯ"_s);
+    set(ed, u"Combo_kat_pl"_s, u"ФЛ"_s);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit2"_s));
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Дата составления на\rдолжна быть указана."_s);
+    set(ed, u"DBDateTimeEditEh4"_s, u"30062011"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().texts().last(), u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто стаж должен "
+                                         u"быть заполнен.\rВы действительно хотите сохранить документ\rбез "
+                                         u"введенного стажа?"_s);
+    EXPECT_EQ(openWindow<TfSpv_red>(), nullptr);
+    EXPECT_EQ(rows(u"spv.dbf"_s, {u"num_doc"_s, u"kateg"_s, u"tip_sved"_s, u"d_sostav"_s, u"d_zapol"_s, u"tip_szv"_s}),
+              QStringList{u"1 ФЛ ИСХД 30.06.2011 20.05.2011 2"_s});
+    EXPECT_TRUE(base.column(u"szv6.dbf"_s, u"num_doc"_s).isEmpty());
+
+    // Category БЕЗР with all sums 0 is asked.
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    ed = openWindow<TfSpv_red>();
+    EXPECT_EQ(text(ed, u"DBDateTimeEditEh4"_s), u"30.06.2011"_s);
+    set(ed, u"Combo_kat_pl"_s, u"БЕЗР"_s);
+    answer({box::cancel});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто хотя бы"_s));
+    EXPECT_NE(openWindow<TfSpv_red>(), nullptr);
+}
+
+// The type of service derived by the batch window, for both kinds. SZV-6 form 1: a territorial
+// code alone in one row, the coefficients 1.4 then 1.15 over two main periods, a long-service
+// ground only in the first; form 2: a special-conditions code alone; form 3: periods without
+// preferential rows although its header said type 1. SPV-1 form 1 like SZV-6 form 2.
+TEST_F(FormEditorTest, TheBatchWindowDerivesTheTypeOfServiceOfEveryForm)
+{
+    const QStringList header = {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_szv"_s, u"tip_stag"_s, u"ter_us"_s,
+                                u"koef"_s};
+    base.fill(u"szv6.dbf"_s, header,
+              {{1, 1, 2011, 2, 2, QString(), 0.0}, {2, 1, 2011, 2, 2, QString(), 0.0},
+               {3, 1, 2011, 1, 1, u"СТАРЫЙ"_s, 1.2}});
+    base.fill(u"spv.dbf"_s, header, {{1, 1, 2011, 2, 2, QString(), 0.0}});
+    const QStringList main = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s};
+    base.fill(u"szv6s.dbf"_s, main, {{1, 10, 1}, {1, 11, 2}, {2, 20, 1}, {3, 30, 1}});
+    base.fill(u"spvs.dbf"_s, main, {{1, 10, 1}});
+    const QStringList extra = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"ter_us"_s, u"koef"_s, u"us_tr"_s,
+                               u"its_ds"_s, u"v_let"_s};
+    base.fill(u"szv6l.dbf"_s, extra,
+              {{1, 10, 1, u"РКС"_s, 0.0, QString(), QString(), u"ПЛЕТ"_s},
+               {1, 10, 2, QString(), 1.4, QString(), u"ДОП"_s, QString()},
+               {1, 11, 1, QString(), 1.15, QString(), QString(), QString()},
+               {2, 20, 1, QString(), 0.0, u"27-1"_s, QString(), QString()}});
+    base.fill(u"spvl.dbf"_s, extra, {{1, 10, 1, QString(), 0.0, u"27-1"_s, QString(), QString()}});
+
+    auto* window = childWindow<TfMass_stag2>(&ui.host());
+    window->show();
+    answer({box::accept});
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Определение типа стажа завершено."_s});
+    EXPECT_EQ(window->RzProgressBar1->value(), 3);
+    EXPECT_EQ(window->RzProgressBar2->value(), 0);
+    UiHarness::click(window, u"RzBitBtn1"_s);
+
+    const QStringList fields = {u"num_doc"_s, u"tip_szv"_s, u"tip_stag"_s, u"ter_us"_s, u"koef"_s, u"its_ds"_s,
+                                u"v_let"_s};
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields),
+              (QStringList{u"1 1 1 РКС 1.15 ДОП ПЛЕТ"_s, u"2 1 1  0  "_s, u"3 2 2  0  "_s}));
+    EXPECT_EQ(rows(u"spv.dbf"_s, fields), QStringList{u"1 2 2  0  "_s}) << "the SZV-6 run leaves SPV-1 alone";
+
+    // Driven by the structure update: both kinds, no message, the window gone.
+    TfMass_stag2::drive(&ui.host());
+    UiHarness::settle();
+    EXPECT_EQ(rows(u"spv.dbf"_s, fields), QStringList{u"1 1 1  0  "_s});
+    EXPECT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_EQ(openWindow<TfMass_stag2>(), nullptr);
+    EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+} // namespace
+} // namespace vorn::test
