@@ -224,9 +224,7 @@ QList<PacketSource::Packet> Szv6PacketSource::collect(PacketChoice choice)
     m_employer = m_packetFile.employer();
     m_chosen.clear();
     for (const PacketRow& packet : m_tables.packets()) {
-        const bool take = choice == PacketChoice::All || (choice == PacketChoice::Marked && packet.check)
-            || (choice == PacketChoice::Current && m_current == packet.row);
-        if (take)
+        if (isChosen(packet, choice, m_current))
             m_chosen.append(packet);
     }
     m_contents.clear();
