@@ -13,10 +13,6 @@ namespace vorn {
 namespace {
 
 const QString kSzv61 = u"СЗВ-6-1"_s;
-const QString kSzv62 = u"СЗВ-6-2"_s;
-const QString kInitial = u"ИСХД"_s;
-const QString kCorrective = u"КОРР"_s;
-const QString kCancelling = u"ОТМН"_s;
 const QString kMark = u"X"_s;
 const QString kDocumentCount = u"[frxDBDataset1.\"kol\"]"_s;
 constexpr int kFirstYear = 2010; // reported by half-years
@@ -87,6 +83,15 @@ QString PacketPrint::formsTemplate(const PacketRow& packet) const
     return m_programIni.readBool(u"Memory"_s, u"Szv62p"_s, true) ? u"Szv-6-2p.fr3"_s : u"Szv-6-2.fr3"_s;
 }
 
+// The main periods under the forms, their preferential periods under them.
+void PacketPrint::bindPeriods(Report& report, const QString& mainName, const QString& preferentialName)
+{
+    report.setDataset(mainName, &m_mainPeriods);
+    report.setDataset(preferentialName, &m_preferential);
+    report.setMasterLink(mainName, {u"num_doc"_s}, {u"num_doc"_s});
+    report.setMasterLink(preferentialName, {u"num_doc2"_s}, {u"num_doc2"_s});
+}
+
 void PacketPrint::prepare(const PacketRow& packet, Report& report)
 {
     report.clearPrepared();
@@ -118,10 +123,7 @@ void PacketPrint::prepareForms(const PacketRow& packet, Report& report)
                           {packet.pachka});
     m_preferential.open();
     report.setDataset(u"frxDBDataset1"_s, &m_forms);
-    report.setDataset(u"frxDBDataset2"_s, &m_mainPeriods);
-    report.setDataset(u"frxDBDataset4"_s, &m_preferential);
-    report.setMasterLink(u"frxDBDataset2"_s, {u"num_doc"_s}, {u"num_doc"_s});
-    report.setMasterLink(u"frxDBDataset4"_s, {u"num_doc2"_s}, {u"num_doc2"_s});
+    bindPeriods(report, u"frxDBDataset2"_s, u"frxDBDataset4"_s);
     prepareTemplate(report, formsTemplate(packet), [&] {
         addFormMemos(report, m_programIni, m_databaseIni);
         report.setMemoText(u"memo93"_s, m_settings.packetDate);
@@ -149,11 +151,8 @@ void PacketPrint::prepareForms(const PacketRow& packet, Report& report)
         m_preferential.open();
         m_departments.setSql(u"SELECT * FROM otdel"_s);
         m_departments.open();
-        report.setDataset(u"frxDBDataset5"_s, &m_mainPeriods);
-        report.setDataset(u"frxDBDataset6"_s, &m_preferential);
+        bindPeriods(report, u"frxDBDataset5"_s, u"frxDBDataset6"_s);
         report.setDataset(u"frxDBDataset3"_s, &m_departments);
-        report.setMasterLink(u"frxDBDataset5"_s, {u"num_doc"_s}, {u"num_doc"_s});
-        report.setMasterLink(u"frxDBDataset6"_s, {u"num_doc2"_s}, {u"num_doc2"_s});
         report.setMasterLink(u"frxDBDataset3"_s, {u"otdel"_s}, {u"kod"_s});
         if (!m_mainPeriods.isEmpty()) {
             prepareTemplate(report, u"spis_lg_n2.fr3"_s, [&] {
@@ -202,9 +201,9 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
         report.addMemoLine(u"memo118"_s, QString::number(packet.pkvartal) + u" полугодие "_s + year);
     else if (packet.pperiod != kFirstYear && packet.pkvartal >= 1 && packet.pkvartal <= 4)
         report.addMemoLine(u"memo118"_s, QString::number(packet.pkvartal) + u" квартал "_s + year);
-    markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitial);
-    markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrective);
-    markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancelling);
+    markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitialKind);
+    markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrectiveKind);
+    markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancellingKind);
     report.addMemoLine(u"memo88"_s, m_databaseIni.readString(u"Rekviz"_s, u"isp_dol"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"isp_fio"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"tel"_s, {}));
@@ -227,9 +226,9 @@ void PacketPrint::setReportingPeriodMarks(Report& report, const PacketRow& packe
 void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
 {
     addEmployerMemos(report, m_databaseIni);
-    markOrEmpty(report, u"memo13"_s, packet.ptipSved == kInitial);
-    markOrEmpty(report, u"memo14"_s, packet.ptipSved == kCorrective);
-    markOrEmpty(report, u"memo115"_s, packet.ptipSved == kCancelling);
+    markOrEmpty(report, u"memo13"_s, packet.ptipSved == kInitialKind);
+    markOrEmpty(report, u"memo14"_s, packet.ptipSved == kCorrectiveKind);
+    markOrEmpty(report, u"memo115"_s, packet.ptipSved == kCancellingKind);
     report.setMemoText(u"memo98"_s, packet.pkateg);
     setReportingPeriodMarks(report, packet);
     const QString correctedPeriodMemos[] = {u"memo55"_s, u"memo57"_s, u"memo60"_s, u"memo62"_s};
@@ -241,7 +240,7 @@ void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
         report.setMemoText(u"memo18"_s, QString::number(packet.kol));
     } else {
         // An SPV-1 packet corrects its own period.
-        if (packet.ptipSved != kInitial) {
+        if (packet.ptipSved != kInitialKind) {
             if (packet.pperiod == kFirstYear) {
                 markOrEmpty(report, u"memo57"_s, packet.pkvartal == 1);
                 markOrEmpty(report, u"memo62"_s, packet.pkvartal == 2);
@@ -269,10 +268,10 @@ void PacketPrint::prepareAdv62(const PacketRow& packet, Report& report)
     m_forms.setSql(u"SELECT vygr.* FROM vygr_p vygr WHERE vygr.pachka=?"_s, {packet.pachka});
     m_forms.open();
     m_initialRows.setSql(u"SELECT vygr.* FROM vygr_s vygr WHERE vygr.pachka=? and ptip_sved=?"_s,
-                         {packet.pachka, kInitial});
+                         {packet.pachka, kInitialKind});
     m_initialRows.open();
     m_otherRows.setSql(u"SELECT vygr.* FROM vygr_s vygr WHERE vygr.pachka=? and ptip_sved<>?"_s,
-                       {packet.pachka, kInitial});
+                       {packet.pachka, kInitialKind});
     m_otherRows.open();
     report.setDataset(u"frxDB_p"_s, &m_forms);
     report.setDataset(u"frxDB_s_ish"_s, &m_initialRows);

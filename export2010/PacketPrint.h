@@ -42,6 +42,7 @@ public:
 private:
     void prepareForms(const PacketRow& packet, Report& report);
     void prepareAdv62(const PacketRow& packet, Report& report);
+    void bindPeriods(Report& report, const QString& mainName, const QString& preferentialName);
     void load(Report& report, const QString& templateName);
     // Loads a template of the report folder, lets `fill` set its memos and prepares it: the
     // first of a packet drops the earlier pages, the others append theirs.

@@ -28,6 +28,11 @@ struct PacketSums {
 // The form of a packet of the employer's inventory ADV-6-2, which describes the other packets.
 inline const QString kAdv62Form = QStringLiteral("АДВ-6-2");
 
+// The kinds of information of a packet (ptip_sved).
+inline const QString kInitialKind = QStringLiteral("ИСХД");
+inline const QString kCorrectiveKind = QStringLiteral("КОРР");
+inline const QString kCancellingKind = QStringLiteral("ОТМН");
+
 // A row of vygr_p.dbf: one packet of the current export run.
 struct PacketRow {
     qint64 pachka = 0;
