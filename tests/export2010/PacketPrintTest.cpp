@@ -128,6 +128,7 @@ TEST_F(PacketPrintTest, TheReportingPeriodIsNamedOnTheLabelAndMarkedOnAdv63)
 // persons with preferential service, the label and ADV-6-3 with its sums in whole units.
 TEST_F(PacketPrintTest, AnSzv61PacketPrintsItsFormsListsLabelAndAdv63)
 {
+    rows.append(u"otdel.dbf"_s, {{u"kod"_s, 3}, {u"name"_s, u"ЦЕХ ЛИТЕЙНЫЙ"_s}});
     const PacketRow packet = appendPacket(5, u"СЗВ-6-1"_s, 2011, 1, u"ИСХД"_s, {101, 108});
     Report report;
     prepare(packet, report);
@@ -142,7 +143,7 @@ TEST_F(PacketPrintTest, AnSzv61PacketPrintsItsFormsListsLabelAndAdv63)
         at = std::max(at, found);
     }
     for (const QString& value : {u"ИВАНОВ"_s, u"АНДРЕЕВ"_s, u"ДИРЕКТОР"_s, u"ВОЛКОВ В.В."_s, u"15.04.2011"_s,
-                                 u"ВОДОЛАЗ"_s, u"27-2"_s, u"ЗАЙЦЕВА З.З. 22-33-44"_s, u"ООО \"ВОЛГА & К\""_s})
+                                 u"ВОДОЛАЗ"_s, u"27-2"_s, u"ЦЕХ ЛИТЕЙНЫЙ"_s, u"ЗАЙЦЕВА З.З. 22-33-44"_s, u"ООО \"ВОЛГА & К\""_s})
         EXPECT_TRUE(text.contains(value)) << value.toStdString();
     // Sums are rounded to whole units on ADV-6-3.
     const QString adv63 = pages.constLast();
