@@ -4,6 +4,7 @@
 #include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms1996/Mass_stag.h"
 #include "forms1996/SzvK.h"
 #include "forms2010/Mass_stag2.h"
 #include "forms2010/Spv.h"
@@ -277,7 +278,7 @@ std::vector<MenuItem> mainMenuTree()
                     opens<TfSinch_klas>([](TfSinch_klas& window, const TfVorn_main&) { window.AutoMode = 0; })),
             separator(),
             submenu(u"Массовые операции"_s, {
-                command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s), // TfMass_stag
+                command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s, opens<TfMass_stag>()),
                 command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s, opens<TfMass_stag2>()),
                 separator(),
                 command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s), // TfMass_vznos
