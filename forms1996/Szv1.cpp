@@ -1,5 +1,6 @@
 #include "forms1996/Szv1.h"
 
+#include "forms1996/Szv1_red.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/kit/ListActions.h"
@@ -32,6 +33,9 @@ TfSzv1::TfSzv1(QWidget* parent)
     , m_personActions(std::make_unique<ListActions>(*DBGridEh1, *RzPanel2))
 {
     addButton(u"RzBitBtn12"_s, u"Количество анкет"_s, 5, [this] { RzBitBtn12Click(); });
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSzv1_red>(&host, editMode, docNumber);
+    });
 }
 
 TfSzv1::~TfSzv1() = default;
