@@ -42,29 +42,6 @@ void takeMain(const Dataset& period, bool territorialIsSpecial, ServiceType& typ
         type.V_let = code;
 }
 
-void takeExtra(const Dataset& row, bool territorialIsSpecial, ServiceType& type)
-{
-    if (!row.asString(u"us_tr"_s).isEmpty())
-        type.Tip_stag = 1;
-    if (const QString code = row.asString(u"ter_us"_s); !code.isEmpty()) {
-        type.Ter_us = code;
-        if (territorialIsSpecial)
-            type.Tip_stag = 1;
-    }
-    if (const QString code = row.asString(u"its_ds"_s); !code.isEmpty()) {
-        type.Its_ds = code;
-        type.Tip_stag = 1;
-    }
-    if (const QString code = row.asString(u"v_let"_s); !code.isEmpty()) {
-        type.V_let = code;
-        type.Tip_stag = 1;
-    }
-    if (const double koef = row.asFloat(u"koef"_s); koef != 0) {
-        type.Koef = koef;
-        type.Tip_stag = 1;
-    }
-}
-
 } // namespace
 
 ServiceType Opred_tip_stag_2002(qint64 form, Dataset& mainPeriods, Dataset& extraPeriods,
@@ -82,7 +59,9 @@ ServiceType Opred_tip_stag_2002(qint64 form, Dataset& mainPeriods, Dataset& extr
         extraPeriods.setRange({main}, {main});
         for (extraPeriods.first(); !extraPeriods.eof(); extraPeriods.next()) {
             type.Tip_szv = 1;
-            takeExtra(extraPeriods, variant.territorialIsSpecial, type);
+            // Here a calculated-service code of a preferential row grants preferential service too.
+            takePreferentialRow(extraPeriods, type,
+                                {.calculatedService = true, .territorial = variant.territorialIsSpecial});
         }
     }
     if (count > 1)

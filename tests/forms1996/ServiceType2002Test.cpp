@@ -72,6 +72,11 @@ struct Case {
     ServiceType expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 ServiceType type(int tipSzv, int tipStag, const QString& terUs = {}, double koef = 0, const QString& itsDs = {},
                  const QString& vLet = {})
 {
