@@ -277,6 +277,34 @@ TEST_F(Szv1EditorTest, ACancellingFormDropsItsPeriodsOnlyWhenSaved)
               u"ОТМН 0 0 0 2 2 "_s);
 }
 
+TEST_F(Szv1EditorTest, TheCategoryOfNoPaymentsDropsTheAccrualsAndPeriodsOnlyWhenAgreedAndSaved)
+{
+    TfSzv1_red* ed = edit(1);
+    ASSERT_NE(ed, nullptr);
+    answer({box::cancel});
+    UiHarness::setText(ed, u"Combo_kat_pl"_s, u"БЕЗР"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"При выборе типа сведений \"БЕЗР\"\rзаписи о начислениях, взносах и\r"
+                                     u"стаже будут удалены.\rВы согласны?"_s);
+    EXPECT_TRUE(ed->Combo_kat_pl->currentText().isEmpty()) << "\"Отменить\" empties the category";
+    EXPECT_DOUBLE_EQ(value(ed, u"Sum_01"_s), 500.0);
+
+    answer({box::accept});
+    UiHarness::setText(ed, u"Combo_kat_pl"_s, u"БЕЗР"_s);
+    EXPECT_EQ(ed->RzLabel_kat->text(), u"БЕЗРАБОТНЫЕ"_s);
+    for (const QString& box : {u"Sum_01"_s, u"RzSpinEdit2"_s, u"RzSpinEdit4"_s, u"RzSpinEdit3"_s})
+        EXPECT_DOUBLE_EQ(value(ed, box), 0.0) << box.toStdString();
+    EXPECT_FALSE(UiHarness::control(ed, u"NETR_12"_s)->isEnabled());
+    EXPECT_FALSE(UiHarness::control(ed, u"RzBitBtn3"_s)->isEnabled());
+    EXPECT_EQ(rows(u"szv1s.dbf"_s, {u"num_doc2"_s}), (QStringList{u"10"_s, u"20"_s}));
+
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv1_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv1s.dbf"_s, {u"num_doc2"_s}), QStringList{u"20"_s});
+    EXPECT_EQ(rows(u"szv1.dbf"_s, {u"kateg"_s, u"kateg_n"_s, u"sum"_s, u"dohod"_s, u"tip_szv"_s}).first(),
+              u"БЕЗР БЕЗРАБОТНЫЕ 0 0 2"_s);
+}
+
 TEST_F(Szv1EditorTest, ALoneTerritorialCodeGivesPreferentialServiceOnSaveButNotOnLeaving)
 {
     TfSzv1_red* ed = edit(2);
