@@ -192,7 +192,8 @@ void TfSzv1_red::buildPeriodsPage(QWidget* page)
                         .positionLength = 50,
                         .upperCasePosition = true,
                         .serviceFirstMaximum = 100,
-                        .serviceFirstWidth = 60},
+                        .serviceFirstWidth = 60,
+                        .coefficientMaximum = 100},
          .codes = [](const QString& book) { return bookCodesValidIn(book, 1996, 2000); },
          .reportingYear = [this] { return Combo_ras_per->currentText().toInt(); },
          .mayAddMain =
