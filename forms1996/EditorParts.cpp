@@ -110,4 +110,20 @@ QStringList bookCodes(const QString& table, bool before2002)
     return codes;
 }
 
+QStringList bookCodesValidIn(const QString& table, int firstYear, int lastYear)
+{
+    DbfDataset book;
+    openBaseTable(book, table, u"kod_pfr"_s);
+    QStringList codes;
+    for (; !book.eof(); book.next()) {
+        const QDate begin = book.asDate(u"d_beg"_s);
+        const QDate end = book.asDate(u"d_end"_s);
+        const bool begun = isBlankDate(begin) || begin <= QDate(lastYear, 12, 31);
+        const bool lasting = isBlankDate(end) || end >= QDate(firstYear, 1, 1);
+        if (begun && lasting)
+            codes << book.asString(u"kod_pfr"_s);
+    }
+    return codes;
+}
+
 } // namespace vorn

@@ -55,5 +55,9 @@ qint64 nextRowNumber(Dataset& rows);
 // `before2002` only those whose validity begins in a year before 2002 (an empty begin
 // counts as the earliest date). Throws DatasetError.
 QStringList bookCodes(const QString& table, bool before2002 = false);
+// The codes of a code book of the current base in the order of its tag that are valid at
+// some time in the years firstYear to lastYear: a validity that begins by the end of the
+// last year and does not end before the first (empty dates are open). Throws DatasetError.
+QStringList bookCodesValidIn(const QString& table, int firstYear, int lastYear);
 
 } // namespace vorn

@@ -27,22 +27,10 @@ namespace vorn {
 namespace {
 
 
-// The codes of a book in force from 2002 on: a validity that begins by 2099 and does not end
-// before 2002 (an empty end is open).
+// The codes of a book in force from 2002 on.
 QStringList codesInForce(const QString& table)
 {
-    DbfDataset book;
-    openBaseTable(book, table, u"kod_pfr"_s);
-    QStringList codes;
-    for (; !book.eof(); book.next()) {
-        const QDate begin = book.asDate(u"d_beg"_s);
-        const QDate end = book.asDate(u"d_end"_s);
-        const bool begun = isBlankDate(begin) || begin <= QDate(2099, 12, 31);
-        const bool lasting = isBlankDate(end) || end >= QDate(2002, 1, 1);
-        if (begun && lasting)
-            codes << book.asString(u"kod_pfr"_s);
-    }
-    return codes;
+    return bookCodesValidIn(table, 2002, 2099);
 }
 
 QList<GridColumn> extraColumns()

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "shell/kit/MaintenanceWindow.h"
-
-class QProgressBar;
-
-namespace vorn {
-class DbfDataset;
-} // namespace vorn
+#include "forms2010/ServiceTypeBatch.h"
 
 // "Массовое определение типа стажа": the type of service of every SZV-6 form and of every
 // SPV-1 form derived again from its periods, a block with a progress bar for each kind. The
 // structure update drives it by code after a rebuild (AutoMode 1: no closing message).
-class TfMass_stag2 : public vorn::MaintenanceWindow
+class TfMass_stag2 : public vorn::ServiceTypeBatch
 {
     Q_OBJECT
 
@@ -21,9 +15,6 @@ public:
     // The run of the structure update: both kinds, then "Выход".
     static void drive(QWidget* parent);
 
-    vorn::DbfDataset* Dbf_Szv; // the headers of the kind being run
-    vorn::DbfDataset* Dbf_s;   // their main periods
-    vorn::DbfDataset* Dbf_l;   // their preferential periods
     QProgressBar* RzProgressBar1;
     QProgressBar* RzProgressBar2;
 
@@ -32,6 +23,5 @@ public:
     void RzBitBtn3Click(); // SPV-1 "Начать определение"
 
 private:
-    QProgressBar* addBlock(const QString& caption, const QString& button, void (TfMass_stag2::*handler)());
-    bool runKind(const QString& kind, QProgressBar* progress);
+    void runKind(const QString& kind, QProgressBar* progress);
 };

@@ -5,16 +5,21 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
 
-void takeRow(const Dataset& row, ServiceType& type)
+void takePreferentialRow(const Dataset& row, ServiceType& type, PreferentialGrants grants)
 {
     if (!row.asString(u"us_tr"_s).isEmpty())
         type.Tip_stag = 1;
-    if (const QString code = row.asString(u"ter_us"_s); !code.isEmpty())
+    if (const QString code = row.asString(u"ter_us"_s); !code.isEmpty()) {
         type.Ter_us = code;
-    if (const QString code = row.asString(u"its_ds"_s); !code.isEmpty())
+        if (grants.territorial)
+            type.Tip_stag = 1;
+    }
+    if (const QString code = row.asString(u"its_ds"_s); !code.isEmpty()) {
         type.Its_ds = code;
+        if (grants.calculatedService)
+            type.Tip_stag = 1;
+    }
     if (const QString code = row.asString(u"v_let"_s); !code.isEmpty()) {
         type.V_let = code;
         type.Tip_stag = 1;
@@ -25,8 +30,6 @@ void takeRow(const Dataset& row, ServiceType& type)
     }
 }
 
-} // namespace
-
 ServiceType Opred_tip_stag_2010(qint64 form, Dataset& mainPeriods, Dataset& extraPeriods)
 {
     ServiceType type;
@@ -36,7 +39,7 @@ ServiceType Opred_tip_stag_2010(qint64 form, Dataset& mainPeriods, Dataset& extr
         extraPeriods.setRange({main}, {main});
         for (extraPeriods.first(); !extraPeriods.eof(); extraPeriods.next()) {
             type.Tip_szv = 1;
-            takeRow(extraPeriods, type);
+            takePreferentialRow(extraPeriods, type);
         }
     }
     return type;

@@ -27,6 +27,18 @@ struct ServiceType
 // and to its last main period.
 ServiceType Opred_tip_stag_2010(qint64 form, Dataset& mainPeriods, Dataset& extraPeriods);
 
+// Which codes of a preferential row grant preferential service beside its special-conditions
+// code, its long-service ground and its coefficient, which always do.
+struct PreferentialGrants
+{
+    bool calculatedService = false; // its_ds
+    bool territorial = false;       // ter_us
+};
+
+// Takes one preferential row into the type: its codes and coefficient become the last ones
+// met (an empty code or a zero coefficient changes nothing), and the grants set Tip_stag 1.
+void takePreferentialRow(const Dataset& row, ServiceType& type, PreferentialGrants grants = {});
+
 // Writes the six fields into the header row, which the caller has put into editing.
 void storeServiceType(Dataset& header, const ServiceType& type);
 

@@ -4,6 +4,8 @@
 #include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms1996/Mass_stag.h"
+#include "forms1996/Szv1.h"
 #include "forms1996/SzvK.h"
 #include "forms2010/Mass_stag2.h"
 #include "forms2010/Spv.h"
@@ -139,7 +141,7 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Листок исправления: АДВ-&9"_s, u"Act_Adv9"_s, showBlankAdv9),
             separator(),
             submenu(u"Индивидуальные сведения"_s, {
-                command(u"Формы СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_Szv1"_s), // TfSzv1
+                command(u"Формы СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_Szv1"_s, opens<TfSzv1>()),
                 command(u"Формы СЗВ-&3 (2001г)"_s, u"Act_Szv3"_s), // TfSzv3
                 command(u"Формы СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_Szv4"_s), // TfSzv4
                 separator(),
@@ -277,7 +279,7 @@ std::vector<MenuItem> mainMenuTree()
                     opens<TfSinch_klas>([](TfSinch_klas& window, const TfVorn_main&) { window.AutoMode = 0; })),
             separator(),
             submenu(u"Массовые операции"_s, {
-                command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s), // TfMass_stag
+                command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s, opens<TfMass_stag>()),
                 command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s, opens<TfMass_stag2>()),
                 separator(),
                 command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s), // TfMass_vznos

@@ -1,0 +1,51 @@
+#include "forms1996/Szv1.h"
+
+#include "forms1996/Szv1_red.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/kit/ListActions.h"
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+QList<GridColumn> szv1Columns()
+{
+    const QString top = u"Индивидуальные сведения СЗВ-1|"_s;
+    return {GridColumn::checkBoxColumn(u"check"_s, top + u' ', 22),
+            {u"period"_s, top + u"Период"_s, 44},
+            {u"kvartal"_s, top + u"Квартал"_s, 46},
+            {u"tip_sved"_s, top + u"Тип сведений"_s, 56},
+            {u"kateg"_s, top + u"Кате- гория"_s, 44},
+            GridColumn::numberColumn(u"dohod"_s, top + u"Доход"_s, 84, 2),
+            GridColumn::numberColumn(u"strah"_s, top + u"Взносы работодателя"_s, 84, 2),
+            GridColumn::numberColumn(u"strah2"_s, top + u"Взносы ЗЛ"_s, 74, 2),
+            {u"d_zapol"_s, top + u"Дата заполнения"_s, 70}};
+}
+
+} // namespace
+
+TfSzv1::TfSzv1(QWidget* parent)
+    : PersonFormsWindow(parent, {u"fSzv1"_s, u"Индивидуальные сведения СЗВ-1"_s, u"szv1"_s, u"Dbf_Szv1"_s,
+                                 u"num_Szv1"_s, u"СЗВ-1"_s, 1, szv1Columns()})
+    , Dbf_Szv1(formsTable)
+    , m_personActions(std::make_unique<ListActions>(*DBGridEh1, *RzPanel2))
+{
+    addButton(u"RzBitBtn12"_s, u"Количество анкет"_s, 5, [this] { RzBitBtn12Click(); });
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSzv1_red>(&host, editMode, docNumber);
+    });
+}
+
+TfSzv1::~TfSzv1() = default;
+
+void TfSzv1::RzBitBtn12Click()
+{
+    warn(u"Количество анкетных\rданных: %1 шт."_s.arg(m_personActions->count()));
+}
+
+void TfSzv1::printCurrentForm()
+{
+    printForm(u"szv-1.fr3"_s, true);
+}
