@@ -1,10 +1,9 @@
 // The batch recomputation of contributions over one quarter with 10,000 SZV-6 forms, as
 // "Рассчитать" runs it with accruals and payments by percentage. The floor is the same walk
 // over the person and form tables, reading what the run reads, without computing or writing.
+#include "bench/BenchTables.h"
 #include "forms2010/ContributionRecount.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/dbf/DbfTable.h"
-#include "shell/tables/TableCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,23 +18,8 @@ namespace {
 
 constexpr int kForms = 10000;
 
-void createTable(const QString& folder, const QString& name)
-{
-    const TableLayout* layout = TableCatalogue::standard().find(name);
-    DbfTable::create(folder, name, layout->fields, layout->languageDriver);
-}
-
-void fill(const QString& folder, const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
-{
-    DbfTable t;
-    t.open(folder, table);
-    for (const QVariantList& row : rows) {
-        t.append();
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            t.setValue(fields[i], row[i]);
-        t.post();
-    }
-}
+using bench::createTable;
+using bench::fill;
 
 // A base of 10,000 persons, each with one form of the first quarter of 2011: mostly НР, every
 // tenth ФЛ with a main period, every fiftieth СХ (no rates in 2011, left as it is); a third of

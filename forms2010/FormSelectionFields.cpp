@@ -254,13 +254,7 @@ void FormSelectionFields::RzBitBtn5Click()
 void FormSelectionFields::RzBitBtn6Click()
 {
     RzPanel3->hide();
-    m_departments.clear();
-    if (Dbf_otdel->state() != Dataset::State::Browse)
-        Dbf_otdel->post();
-    for (Dbf_otdel->first(); !Dbf_otdel->eof(); Dbf_otdel->next()) {
-        if (Dbf_otdel->asBool(u"check"_s))
-            m_departments.append(Dbf_otdel->asInteger(u"kod"_s));
-    }
+    m_departments = m_departmentMarks->markedKeys(u"kod"_s);
     Dbf_otdel->close();
     RzCheckBox1->setChecked(!m_departments.isEmpty());
     setEnabled(true);

@@ -85,6 +85,14 @@ protected:
         return rows;
     }
 
+    // Clicks the button, answers the box it shows and gives the box's text.
+    QString clickAnswered(const QWidget* window, const QString& button, int answer = box::accept)
+    {
+        ui.boxes().push(answer);
+        UiHarness::click(window, button);
+        return ui.boxes().lastText();
+    }
+
     static FormSelection firstQuarter(const QString& table = u"szv6"_s)
     {
         FormSelection s;
@@ -196,9 +204,7 @@ TEST_F(FormBatchFixture, TheRecountWindowChecksItsSelectionInOrderAndWritesNothi
         SCOPED_TRACE(c.message.toStdString());
         auto* window = ui.open<TfMass_vznos2>();
         choose(window, c.type, c.year, c.period);
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, u"RzBitBtn4"_s);
-        EXPECT_EQ(ui.boxes().lastText(), c.message);
+        EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s), c.message);
         window->leave();
     }
     EXPECT_EQ(sums(u"szv6.dbf"_s), before);
@@ -213,10 +219,9 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     EXPECT_EQ(UiHarness::text(window, u"RzComboBox4"_s), u"ВСЕ"_s);
     EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"Переносить уплата=(начислено)*(%уплаты)"_s);
     choose(window, u"СПВ-1"_s, u"2011"_s, u"1"_s);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn4"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Перерасчет страховых взносов завершен.\rНе пересчитаны, так как не найдены "
-                                     u"категория,\rставки года или анкета застрахованного лица:\r2 форм."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s),
+              u"Перерасчет страховых взносов завершен.\rНе пересчитаны, так как не найдены категория,\r"
+              u"ставки года или анкета застрахованного лица:\r2 форм."_s);
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 2600.00/0.00 2600.00/0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s)[2], u"3: 11.00/12.00 13.00/14.00"_s);
     EXPECT_EQ(sums(u"szv6.dbf"_s).first(), u"1: 11.00/12.00 13.00/14.00"_s);
@@ -278,17 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormBatchFixture, DecliningTheDeletionLeavesEveryTable)
 {
     auto* window = ui.open<TfMass_del2>();
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn4"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Тип документов\rдолжен быть указан."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s), u"Тип документов\rдолжен быть указан."_s);
     choose(window, u"СЗВ-6"_s, {}, u"1"_s);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn4"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Расчетный период\rдолжен быть указан."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s), u"Расчетный период\rдолжен быть указан."_s);
     UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
-    ui.boxes().push(box::cancel);
-    UiHarness::click(window, u"RzBitBtn4"_s);
-    EXPECT_EQ(ui.boxes().shown().size(), 3);
+    EXPECT_TRUE(clickAnswered(window, u"RzBitBtn4"_s, box::cancel).startsWith(u"Вы действительно"_s));
+    EXPECT_EQ(ui.boxes().shown().size(), 3) << "nothing after the question";
     EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s).size(), 8);
     EXPECT_EQ(base.column(u"szv6s.dbf"_s, u"num_doc2"_s).size(), 4);
     window->leave();
@@ -343,19 +343,13 @@ TEST_F(StatisticsTest, TheSheetShowsTheFiguresMarksTotalsThatDoNotAddUpAndPrints
 {
     ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Reg_num"_s, u"087-123-004567"_s));
     auto* window = ui.open<TfStat_szv6>();
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Календарный год\rдолжен быть указан."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn2"_s), u"Календарный год\rдолжен быть указан."_s);
     UiHarness::setText(window, u"Combo_ras_per"_s, u"2011"_s);
     EXPECT_EQ(window->fields->periodList->count(), 4);
     EXPECT_TRUE(window->fields->periodList->currentText().isEmpty());
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Отчетный период\rдолжен быть указан."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn2"_s), u"Отчетный период\rдолжен быть указан."_s);
     UiHarness::setText(window, u"Period"_s, u"3"_s);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Статистические данные выбраны."_s);
+    EXPECT_EQ(clickAnswered(window, u"RzBitBtn2"_s), u"Статистические данные выбраны."_s);
 
     QStringList shown;
     for (int n = 1; n <= Szv6Statistics::figureCount; ++n)
@@ -469,9 +463,7 @@ TEST_F(FormListPrintTest, TheFormsOfTheQuarterWithTheirPeriodsInTheOrderChosen)
 
 TEST_F(FormListPrintTest, OnlyTheTickedDepartmentsAndNoFilterWhenNoneIsTicked)
 {
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzCheckBox1"_s);
-    EXPECT_EQ(ui.boxes().lastText(),
+    EXPECT_EQ(clickAnswered(window, u"RzCheckBox1"_s),
               u"Не выбрано ни одного отдела!\rДля выбора отделов нажмите кнопку \"Выбрать\"."_s);
     EXPECT_FALSE(window->fields->RzCheckBox1->isChecked());
 
