@@ -27,6 +27,9 @@ QList<ServicePeriod> mainPeriodsOf(DbfDataset& periods, qint64 form)
     return list;
 }
 
+// The tables of one run: the forms on num_period, their main periods, and the rates and
+// questionnaires the rules look up. The caller ranges forms() to a person and hands each form
+// to take().
 class Recount {
 public:
     Recount(const QString& folder, const RecountRequest& request)
