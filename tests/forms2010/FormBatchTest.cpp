@@ -7,6 +7,8 @@
 #include "forms2010/Stat_szv6.h"
 #include "forms2010/Szv6Statistics.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
@@ -17,13 +19,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn::test {
 namespace {
 
-using testing::Previews;
 using testing::UiHarness;
 
 // The shipped rates of 2011: НР and ФЛ 26 % up to 1966, 20 % + 6 % from 1967, the minimum wage
@@ -92,6 +95,27 @@ protected:
         UiHarness::click(window, button);
         return ui.boxes().lastText();
     }
+
+    // Clicks the print button and gives the text of the one report it shows, which must also
+    // render as a PDF file.
+    QString printedBy(const QWidget* window, const QString& button)
+    {
+        QStringList printed;
+        bool rendered = false;
+        const QString pdf = QDir(pdfFolder.path()).filePath(u"printed.pdf"_s);
+        setPreviewInterceptor([&](const Report& report) {
+            printed << report.pageTexts().join(u'\n');
+            rendered = report.renderToPdf(pdf);
+        });
+        UiHarness::click(window, button);
+        setPreviewInterceptor({});
+        EXPECT_EQ(printed.size(), 1) << ui.boxes().lastText().toStdString();
+        EXPECT_TRUE(rendered);
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        return printed.value(0);
+    }
+
+    QTemporaryDir pdfFolder;
 
     static FormSelection firstQuarter(const QString& table = u"szv6"_s)
     {
@@ -367,10 +391,7 @@ TEST_F(StatisticsTest, TheSheetShowsTheFiguresMarksTotalsThatDoNotAddUpAndPrints
 
     ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/Stat_szv6.fr3"_s),
                             QDir(base.reportPath()).filePath(u"Stat_szv6.fr3"_s)));
-    Previews previews;
-    UiHarness::click(window, u"RzBitBtn4"_s);
-    ASSERT_EQ(previews.texts.size(), 1);
-    const QString printed = previews.texts.first();
+    const QString printed = printedBy(window, u"RzBitBtn4"_s);
     for (const QString& value : {u"087-123-004567"_s, u"3 квартал 2011 год"_s, u"377.85"_s, u"197.05"_s,
                                  u"Количество застрахованных лиц 1967 года рождения и моложе"_s})
         EXPECT_TRUE(printed.contains(value)) << value.toStdString();
@@ -416,10 +437,7 @@ protected:
         UiHarness::setText(window, u"RzComboBox12"_s, order);
         UiHarness::setText(window, u"RzComboBox13"_s, u"2011"_s);
         UiHarness::setText(window, u"RzSpinEdit1"_s, u"1"_s);
-        Previews previews;
-        UiHarness::click(window, u"RzBitBtn4"_s);
-        EXPECT_EQ(previews.texts.size(), 1);
-        return previews.texts.value(0);
+        return printedBy(window, u"RzBitBtn4"_s);
     }
 
     // The families in the order the list prints them.
