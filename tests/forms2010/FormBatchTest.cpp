@@ -1,5 +1,6 @@
 #include "forms2010/ContributionRecount.h"
 #include "forms2010/FormDeletion.h"
+#include "forms2010/FormListQueries.h"
 #include "forms2010/FormSelectionFields.h"
 #include "forms2010/Mass_del2.h"
 #include "forms2010/Mass_vznos2.h"
@@ -9,6 +10,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/ui/Panels.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
@@ -250,6 +252,7 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     EXPECT_EQ(sums(u"spv.dbf"_s)[2], u"3: 11.00/12.00 13.00/14.00"_s);
     EXPECT_EQ(sums(u"szv6.dbf"_s).first(), u"1: 11.00/12.00 13.00/14.00"_s);
     EXPECT_TRUE(window->fields->isEnabled());
+    EXPECT_FALSE(window->RzPanel2->isVisible());
     window->leave();
 }
 
@@ -502,6 +505,27 @@ TEST_F(FormListPrintTest, OnlyTheTickedDepartmentsAndNoFilterWhenNoneIsTicked)
     UiHarness::click(window, u"RzBitBtn6"_s);
     EXPECT_FALSE(window->fields->RzCheckBox1->isChecked());
     EXPECT_EQ(families(print(u"СЗВ-6"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s)).size(), 4);
+}
+
+TEST(FormListQuery, BindsEveryValueAndTakesNoDepartmentConditionForAnEmptySet)
+{
+    FormSelection selection;
+    selection.table = u"spv"_s;
+    selection.year = u"2011"_s;
+    selection.period = 2;
+    const QString base = u"SELECT szv.*, spis.*, ank.* FROM spv szv, spisok spis, anket ank "
+                         u"WHERE szv.num=spis.num and spis.num=ank.num and szv.period=? and szv.kvartal=?"_s;
+    const SqlStatement all = formListQuery(selection, ListOrder::Snils, std::nullopt);
+    EXPECT_EQ(all.text, base + u" ORDER BY spis.snils,szv.num_doc"_s);
+    EXPECT_EQ(all.params, (QVariantList{2011, 2}));
+    EXPECT_EQ(formListQuery(selection, ListOrder::Snils, QList<qint64>{}).text, all.text);
+
+    selection.category = u"Н'Р"_s;
+    selection.kind = u"КОРР"_s;
+    const SqlStatement some = formListQuery(selection, ListOrder::Tabnum, QList<qint64>{3, 7});
+    EXPECT_EQ(some.text, base + u" and szv.kateg=? and szv.tip_sved=? and ank.otdel IN (?,?) "
+                                u"ORDER BY spis.tabnum,szv.num_doc"_s);
+    EXPECT_EQ(some.params, (QVariantList{2011, 2, u"Н'Р"_s, u"КОРР"_s, 3, 7}));
 }
 
 } // namespace
