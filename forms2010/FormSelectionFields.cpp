@@ -3,21 +3,18 @@
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
-#include "shell/kit/ListActions.h"
+#include "shell/kit/DepartmentPanel.h"
 #include "shell/kit/Placing.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -124,33 +121,9 @@ void FormSelectionFields::buildDepartmentPanel(QWidget* window)
 {
     Dbf_otdel = new DbfDataset(this);
     Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
-    RzPanel3 = new QFrame(window);
-    RzPanel3->setObjectName(u"RzPanel3"_s);
-    RzPanel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    RzPanel3->setLineWidth(2);
-    RzPanel3->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(RzPanel3);
-    auto* title = new QLabel(u"Выберите отделы"_s, RzPanel3);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    DBGridEh3 = new DataGrid(u"DBGridEh3"_s, RzPanel3);
-    DBGridEh3->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"name"_s, u"Отдел"_s, 300}});
-    DBGridEh3->setDataset(Dbf_otdel);
-    layout->addWidget(DBGridEh3);
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    for (const auto& [name, caption, handler] :
-         {std::tuple{u"RzBitBtn6"_s, u"Принять"_s, &FormSelectionFields::RzBitBtn6Click},
-          {u"RzBitBtn7"_s, u"Отметить все"_s, &FormSelectionFields::RzBitBtn7Click},
-          {u"RzBitBtn8"_s, u"Разметить все"_s, &FormSelectionFields::RzBitBtn8Click}}) {
-        auto* button = new Button(name, caption, RzPanel3);
-        buttons->addWidget(button);
-        connectHandler(button, &QPushButton::clicked, this, handler);
-    }
-    RzPanel3->resize(420, 300);
-    RzPanel3->hide();
-    m_busy = new BusyPanel(u"RzPanel2"_s, window);
-    m_departmentMarks = std::make_unique<ListActions>(*DBGridEh3, *m_busy);
+    auto* busy = new BusyPanel(u"RzPanel2"_s, window);
+    RzPanel3 = new DepartmentPanel(window, *Dbf_otdel, *busy, {u"RzBitBtn6"_s, u"RzBitBtn7"_s, u"RzBitBtn8"_s});
+    connectHandler(RzPanel3->acceptButton(), &QPushButton::clicked, this, &FormSelectionFields::RzBitBtn6Click);
 }
 
 void FormSelectionFields::fill()
@@ -244,37 +217,21 @@ void FormSelectionFields::RzBitBtn5Click()
 {
     setEnabled(false);
     emit departmentPanelShown(true);
-    openBaseTable(*Dbf_otdel, u"otdel.dbf"_s);
-    QWidget* window = RzPanel3->parentWidget();
-    RzPanel3->move((window->width() - RzPanel3->width()) / 2, (window->height() - RzPanel3->height()) / 2);
-    RzPanel3->show();
-    RzPanel3->raise();
+    RzPanel3->open();
 }
 
 void FormSelectionFields::RzBitBtn6Click()
 {
-    RzPanel3->hide();
-    m_departments = m_departmentMarks->markedKeys(u"kod"_s);
-    Dbf_otdel->close();
+    m_departments = RzPanel3->accept();
     RzCheckBox1->setChecked(!m_departments.isEmpty());
     setEnabled(true);
     emit departmentPanelShown(false);
 }
 
-void FormSelectionFields::RzBitBtn7Click()
-{
-    m_departmentMarks->markAll();
-}
-
-void FormSelectionFields::RzBitBtn8Click()
-{
-    m_departmentMarks->clearMarks();
-}
-
 void FormSelectionFields::RzCheckBox1Click()
 {
     if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
-        warn(u"Не выбрано ни одного отдела!\rДля выбора отделов нажмите кнопку \"Выбрать\"."_s);
+        warn(DepartmentPanel::noneChosen);
         RzCheckBox1->setChecked(false);
     }
 }

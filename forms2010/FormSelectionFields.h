@@ -5,21 +5,17 @@
 
 #include <QList>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
-class QFrame;
 
 namespace vorn {
 
-class BusyPanel;
 class CodeComboBox;
-class DataGrid;
 class DbfDataset;
-class ListActions;
+class DepartmentPanel;
 class NumberEdit;
 
 // The selection controls of the batch, list and statistics windows of the forms from 2010,
@@ -75,14 +71,11 @@ public:
     QComboBox* categoryList = nullptr;
     CodeComboBox* kindList = nullptr;
     QCheckBox* RzCheckBox1 = nullptr; // "Выгружать только отделы:"
-    QFrame* RzPanel3 = nullptr;       // "Выберите отделы"
+    DepartmentPanel* RzPanel3 = nullptr;
     DbfDataset* Dbf_otdel = nullptr;
-    DataGrid* DBGridEh3 = nullptr;
 
     void RzBitBtn5Click(); // "Выбрать": the department panel
     void RzBitBtn6Click(); // "Принять"
-    void RzBitBtn7Click(); // "Отметить все"
-    void RzBitBtn8Click(); // "Разметить все"
     void RzCheckBox1Click();
     void yearChanged();    // refills the period list
 
@@ -98,8 +91,6 @@ private:
 
     Rows m_rows;
     QList<qint64> m_departments; // ticked when the panel was last accepted
-    BusyPanel* m_busy = nullptr;
-    std::unique_ptr<ListActions> m_departmentMarks;
 };
 
 } // namespace vorn
