@@ -58,8 +58,10 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
         connectHandler(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    inDevelopment(addListButton(u"RzBitBtn2"_s, u"Добавить"_s, 44));
-    inDevelopment(addListButton(u"RzBitBtn3"_s, u"Изменить"_s, 80));
+    m_addButton = addListButton(u"RzBitBtn2"_s, u"Добавить"_s, 44);
+    m_changeButton = addListButton(u"RzBitBtn3"_s, u"Изменить"_s, 80);
+    inDevelopment(m_addButton);
+    inDevelopment(m_changeButton);
     button(u"RzBitBtn4"_s, u"Удалить"_s, 116, &CalculationList::RzBitBtn4Click);
     button(u"RzBitBtn11"_s, u"Удалить помеченных"_s, 152, &CalculationList::RzBitBtn11Click);
     button(u"RzBitBtn5"_s, u"Пометить все"_s, 188, &CalculationList::RzBitBtn5Click);
@@ -119,6 +121,19 @@ void CalculationList::inDevelopment(QPushButton* button)
     button->setEnabled(false);
     button->setToolTip(kInDevelopment);
     m_notBuilt.insert(button);
+}
+
+void CalculationList::connectEditor(std::function<void()> add, std::function<void()> change)
+{
+    m_notBuilt.remove(m_addButton);
+    m_notBuilt.remove(m_changeButton);
+    for (QPushButton* b : {m_addButton, m_changeButton}) {
+        b->setEnabled(true);
+        b->setToolTip(QString());
+    }
+    connectHandler(m_addButton, &QPushButton::clicked, this, std::move(add));
+    connectHandler(m_changeButton, &QPushButton::clicked, this, change);
+    connectHandler(DBGridEh1, &DataGrid::rowActivated, this, change);
 }
 
 QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)
