@@ -1,5 +1,7 @@
 #include "calculations/CalculationList.h"
 
+#include "calculations/CalculationTitle.h"
+
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -214,12 +216,7 @@ void CalculationList::fillYears(QComboBox& box, const QStringList& years)
 
 void CalculationList::fillPeriods(CodeComboBox& box)
 {
-    box.clear();
-    box.addCoded(u"3 - 1 КВАРТАЛ"_s, u"3"_s);
-    box.addCoded(u"6 - ПОЛУГОДИЕ"_s, u"6"_s);
-    box.addCoded(u"9 - 9 МЕСЯЦЕВ"_s, u"9"_s);
-    box.addCoded(u"12 - ГОД"_s, u"12"_s);
-    box.setCurrentIndex(-1);
+    fillReportingPeriods(box, PeriodCodes::AsNumbers);
 }
 
 void CalculationList::fillTariffs(QComboBox& box, const QStringList& codes)

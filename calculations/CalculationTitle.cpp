@@ -20,15 +20,6 @@ namespace {
 
 const QString kRepresentative = u"2"_s;
 
-LineEdit* textEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
-{
-    auto* e = new LineEdit(name, parent);
-    e->setUpperCase(true);
-    e->setMaxLength(length);
-    e->setGeometry(rect);
-    return e;
-}
-
 QPushButton* smallButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
                          const QRect& rect)
 {
@@ -40,13 +31,14 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& ca
 
 } // namespace
 
-void fillReportingPeriods(CodeComboBox& periods)
+void fillReportingPeriods(CodeComboBox& periods, PeriodCodes codes)
 {
     periods.clear();
-    periods.addCoded(u"03 - 1 КВАРТАЛ"_s, u"3"_s);
-    periods.addCoded(u"06 - ПОЛУГОДИЕ"_s, u"6"_s);
-    periods.addCoded(u"09 - 9 МЕСЯЦЕВ"_s, u"9"_s);
-    periods.addCoded(u"12 - ГОД"_s, u"12"_s);
+    for (const auto& [months, name] : {std::pair{3, u"1 КВАРТАЛ"_s}, {6, u"ПОЛУГОДИЕ"_s}, {9, u"9 МЕСЯЦЕВ"_s}, {12, u"ГОД"_s}}) {
+        const QString code = QString::number(months);
+        const QString shown = codes == PeriodCodes::TwoDigits ? code.rightJustified(2, u'0') : code;
+        periods.addCoded(shown + u" - "_s + name, code);
+    }
     periods.setCurrentIndex(-1);
 }
 
@@ -102,11 +94,11 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
     Tip_plat->addCoded(u"2 - ПРЕДСТАВИТЕЛЬ ПЛАТЕЛЬЩИКА СВ"_s, kRepresentative);
     Tip_plat->setCurrentIndex(-1);
     placeLabel(page, u"Фамилия плательщика/представителя:"_s, QRect(left, row(1), 240, 22));
-    Fam_predst = textEdit(page, u"Fam_predst"_s, 30, QRect(field, row(1), 220, 22));
+    Fam_predst = placeTextEdit(page, u"Fam_predst"_s, 30, QRect(field, row(1), 220, 22));
     placeLabel(page, u"Имя плательщика/представителя:"_s, QRect(left, row(2), 240, 22));
-    Nam_predst = textEdit(page, u"Nam_predst"_s, 20, QRect(field, row(2), 160, 22));
+    Nam_predst = placeTextEdit(page, u"Nam_predst"_s, 20, QRect(field, row(2), 160, 22));
     placeLabel(page, u"Отчество плательщика/представителя:"_s, QRect(left, row(3), 240, 22));
-    Fat_predst = textEdit(page, u"Fat_predst"_s, 30, QRect(field, row(3), 220, 22));
+    Fat_predst = placeTextEdit(page, u"Fat_predst"_s, 30, QRect(field, row(3), 220, 22));
 
     RzGroupBox1 = new QGroupBox(u"Документ представителя"_s, page);
     RzGroupBox1->setObjectName(u"RzGroupBox1"_s);
@@ -118,19 +110,19 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
     RzRapidFireButton3 = smallButton(g, u"RzRapidFireButton3"_s, u"..."_s, u"Выбор из справочника"_s, QRect(262, 20, 22, 22));
     RzRapidFireButton4 = smallButton(g, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(286, 20, 22, 22));
     placeLabel(g, u"Наименование:"_s, QRect(316, 20, 90, 22));
-    Edit6 = textEdit(g, u"Edit6"_s, 80, QRect(410, 20, 330, 22));
+    Edit6 = placeTextEdit(g, u"Edit6"_s, 80, QRect(410, 20, 330, 22));
     placeLabel(g, u"Серия:"_s, QRect(8, 50, 100, 22));
-    Edit7 = textEdit(g, u"Edit7"_s, 8, QRect(110, 50, 70, 22));
+    Edit7 = placeTextEdit(g, u"Edit7"_s, 8, QRect(110, 50, 70, 22));
     placeLabel(g, u"--"_s, QRect(184, 50, 16, 22));
-    Edit8 = textEdit(g, u"Edit8"_s, 8, QRect(200, 50, 70, 22));
+    Edit8 = placeTextEdit(g, u"Edit8"_s, 8, QRect(200, 50, 70, 22));
     placeLabel(g, u"Номер:"_s, QRect(280, 50, 50, 22));
-    Nomer = textEdit(g, u"Nomer"_s, 8, QRect(330, 50, 90, 22));
+    Nomer = placeTextEdit(g, u"Nomer"_s, 8, QRect(330, 50, 90, 22));
     Nomer->setAllowedCharacters(u"0123456789"_s);
     placeLabel(g, u"Дата выдачи:"_s, QRect(430, 50, 90, 22));
     DBDateTimeEditEh3 = new DateEdit(u"DBDateTimeEditEh3"_s, g);
     DBDateTimeEditEh3->setGeometry(520, 50, 90, 22);
     placeLabel(g, u"Кем выдан:"_s, QRect(8, 80, 100, 22));
-    Edit10 = textEdit(g, u"Edit10"_s, 80, QRect(110, 80, 630, 22));
+    Edit10 = placeTextEdit(g, u"Edit10"_s, 80, QRect(110, 80, 630, 22));
 
     for (QWidget* w : std::initializer_list<QWidget*>{Tip_plat, Fam_predst, Nam_predst, Fat_predst, Combo_udl, Edit6,
                                                       Edit7, Edit8, Nomer})

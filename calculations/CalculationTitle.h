@@ -20,8 +20,10 @@ class WorkingWindow;
 
 // What the title pages of the calculation editors (RSV-1, RSV-2, RV-3) share.
 
-// The reporting periods of an editor: "03 - 1 КВАРТАЛ" (3) to "12 - ГОД" (12), none chosen.
-void fillReportingPeriods(CodeComboBox& periods);
+// The four reporting periods, valued by their months, none chosen: the lists show
+// "3 - 1 КВАРТАЛ" to "12 - ГОД", the editors "03 - 1 КВАРТАЛ" to "12 - ГОД".
+enum class PeriodCodes { AsNumbers, TwoDigits };
+void fillReportingPeriods(CodeComboBox& periods, PeriodCodes codes);
 
 // The years of the reporting periods of group 4, one entry each in the order of the rows;
 // a year met again is chosen, so that the last repeated year stays chosen (none when no

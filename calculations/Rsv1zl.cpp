@@ -86,10 +86,7 @@ NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const 
 
 LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
 {
-    auto* edit = new LineEdit(name, parent);
-    edit->setUpperCase(true);
-    edit->setMaxLength(length);
-    edit->setGeometry(rect);
+    LineEdit* edit = placeTextEdit(parent, name, length, rect);
     moveFocusOnEnter(edit);
     return edit;
 }
@@ -356,7 +353,7 @@ void TfRsv1zl::formShow()
     setItems(Tarif2, codes);
     fillCalculationYears(*Year, calculationYearRows(folder));
     D_zapol->setDate(today());
-    fillReportingPeriods(*Period);
+    fillReportingPeriods(*Period, PeriodCodes::TwoDigits);
     if (EditMode == 1)
         loadCalculation(calculations());
     else
@@ -420,6 +417,20 @@ void TfRsv1zl::formClose()
     closeRows();
     Dbf->close();
     m_rates.reset();
+}
+
+void TfRsv1zl::openRowPanel(QFrame* panel, QWidget* focus)
+{
+    lockForPanel(true);
+    panel->show();
+    panel->raise();
+    focus->setFocus();
+}
+
+void TfRsv1zl::closeRowPanel(QFrame* panel)
+{
+    lockForPanel(false);
+    panel->hide();
 }
 
 void TfRsv1zl::lockForPanel(bool open)
@@ -523,28 +534,22 @@ void TfRsv1zl::RzBitBtn2Click()
 
 void TfRsv1zl::RzBitBtn14Click()
 {
-    lockForPanel(true);
     TariffRowMode = 0;
     Tarif2->setCurrentIndex(-1);
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, 0);
-    RzPanel4->show();
-    RzPanel4->raise();
-    Tarif2->setFocus();
+    openRowPanel(RzPanel4, Tarif2);
 }
 
 void TfRsv1zl::RzBitBtn15Click()
 {
     if (Dbf_Rsv1ras->isEmpty())
         return;
-    lockForPanel(true);
     TariffRowMode = 1;
     Tarif2->setCurrentIndex(Tarif2->findText(Dbf_Rsv1ras->asString(u"tarif2"_s)));
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, roundHalfEven(Dbf_Rsv1ras->asFloat(cell.toLower())));
-    RzPanel4->show();
-    RzPanel4->raise();
-    Tarif2->setFocus();
+    openRowPanel(RzPanel4, Tarif2);
 }
 
 void TfRsv1zl::RzBitBtn12Click()
@@ -565,14 +570,12 @@ void TfRsv1zl::RzBitBtn12Click()
         Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
     Dbf_Rsv1ras->post();
     rebuildTariffTotals();
-    lockForPanel(false);
-    RzPanel4->hide();
+    closeRowPanel(RzPanel4);
 }
 
 void TfRsv1zl::RzBitBtn13Click()
 {
-    lockForPanel(false);
-    RzPanel4->hide();
+    closeRowPanel(RzPanel4);
 }
 
 void TfRsv1zl::RzBitBtn16Click()
@@ -688,7 +691,6 @@ void TfRsv1zl::RzBitBtn17Click()
 
 void TfRsv1zl::RzBitBtn3Click()
 {
-    lockForPanel(true);
     WorkerRowMode = 0;
     for (LineEdit* e : {RzEdit2, RzEdit3, RzEdit4})
         e->clear();
@@ -696,16 +698,13 @@ void TfRsv1zl::RzBitBtn3Click()
     DBDateTimeEditEh2->setDate(QDate());
     for (NumberEdit* sum : std::as_const(sums))
         sum->setValue(0);
-    RzPanel2->show();
-    RzPanel2->raise();
-    RzEdit2->setFocus();
+    openRowPanel(RzPanel2, RzEdit2);
 }
 
 void TfRsv1zl::RzBitBtn4Click()
 {
     if (Dbf_Rsv1zl->isEmpty())
         return;
-    lockForPanel(true);
     WorkerRowMode = 1;
     RzEdit2->setText(Dbf_Rsv1zl->asString(u"family"_s));
     RzEdit3->setText(Dbf_Rsv1zl->asString(u"name"_s));
@@ -714,9 +713,7 @@ void TfRsv1zl::RzBitBtn4Click()
     DBDateTimeEditEh2->setDate(Dbf_Rsv1zl->asDate(u"d_deyst"_s));
     for (qsizetype i = 0; i < sums.size(); ++i)
         sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv1zl->asFloat(u"sum%1"_s.arg(i)))));
-    RzPanel2->show();
-    RzPanel2->raise();
-    RzEdit2->setFocus();
+    openRowPanel(RzPanel2, RzEdit2);
 }
 
 void TfRsv1zl::RzBitBtn6Click()
@@ -750,14 +747,12 @@ void TfRsv1zl::RzBitBtn6Click()
     for (qsizetype i = 0; i < sums.size(); ++i)
         Dbf_Rsv1zl->setValue(u"sum%1"_s.arg(i), roundHalfEven(sums.at(i)->value()));
     Dbf_Rsv1zl->post();
-    lockForPanel(false);
-    RzPanel2->hide();
+    closeRowPanel(RzPanel2);
 }
 
 void TfRsv1zl::RzBitBtn7Click()
 {
-    lockForPanel(false);
-    RzPanel2->hide();
+    closeRowPanel(RzPanel2);
 }
 
 void TfRsv1zl::RzBitBtn5Click()

@@ -1,6 +1,7 @@
 #include "shell/kit/Placing.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,15 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     list->setEditable(editable);
     list->setGeometry(rect);
     return list;
+}
+
+LineEdit* placeTextEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
+{
+    auto* edit = new LineEdit(name, parent);
+    edit->setUpperCase(true);
+    edit->setMaxLength(length);
+    edit->setGeometry(rect);
+    return edit;
 }
 
 void setItems(QComboBox* list, const QStringList& items)

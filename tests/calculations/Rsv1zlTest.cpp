@@ -5,12 +5,16 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
+#include "refbooks/Udl.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -349,6 +353,54 @@ TEST_F(Rsv1zlTest, EachSaveCheckNamesItsInputOnItsPage)
     click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(rows(u"rsv1.dbf"_s, {u"num_doc"_s, u"period"_s, u"tip_plat"_s, u"tip_dok"_s, u"nomer"_s, u"s_314_5"_s}),
               QStringList{u"41 6 1  0 5"_s});
+}
+
+TEST_F(Rsv1zlTest, TheDocumentKindIsPickedFromItsBookAndCleared)
+{
+    TfRsv1zl* ed = add();
+    set(ed, u"Tip_plat"_s, u"2 - ПРЕДСТАВИТЕЛЬ ПЛАТЕЛЬЩИКА СВ"_s);
+    set(ed, u"Edit7"_s, u"45"_s);
+    click(ed, u"RzRapidFireButton3"_s);
+    auto* book = openWindow<TfUdl>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->parentWidget(), ed);
+    for (book->Dbf->first(); book->Dbf->asString(u"kod_pfr"_s) != u"ВОЕННЫЙ БИЛЕТ"_s;)
+        book->Dbf->next();
+    UiHarness::click(book, u"RzBitBtn7"_s);
+    EXPECT_EQ(text(ed, u"Combo_udl"_s), u"ВОЕННЫЙ БИЛЕТ"_s);
+    EXPECT_EQ(text(ed, u"Edit6"_s), u"ВОЕННЫЙ БИЛЕТ"_s);
+    EXPECT_EQ(text(ed, u"Edit7"_s), QString()) << "no first part for this kind";
+    EXPECT_FALSE(UiHarness::control(ed, u"Edit7"_s)->isEnabled());
+
+    set(ed, u"Combo_udl"_s, u"ПРОЧЕЕ"_s);
+    EXPECT_EQ(text(ed, u"Edit6"_s), u"ИНОЙ ДОКУМЕНТ"_s);
+    EXPECT_TRUE(UiHarness::control(ed, u"Edit6"_s)->isEnabled()) << "a kind named by hand";
+    EXPECT_TRUE(UiHarness::control(ed, u"Edit7"_s)->isEnabled());
+    click(ed, u"RzRapidFireButton4"_s);
+    EXPECT_EQ(text(ed, u"Combo_udl"_s), QString());
+    EXPECT_EQ(text(ed, u"Edit6"_s), QString());
+    EXPECT_FALSE(UiHarness::control(ed, u"Edit6"_s)->isEnabled());
+}
+
+TEST_F(Rsv1zlTest, TheWheelScrollsASectionAndNeverChangesACell)
+{
+    TfRsv1zl* ed = add();
+    set(ed, u"S_394_6"_s, u"7"_s);
+    auto* box = UiHarness::control<QScrollArea>(ed, u"JvScrollBox3"_s);
+    box->verticalScrollBar()->setValue(0);
+    QWidget* cell = UiHarness::control(ed, u"S_341_4"_s);
+    QWheelEvent towardsUser(QPointF(5, 5), cell->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(UiHarness::control(ed, u"S_394_6"_s), &towardsUser);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(text(ed, u"S_394_6"_s), u"7"_s);
+
+    set(ed, u"S_510_3"_s, u"5"_s);
+    QWheelEvent overSection5(QPointF(5, 5), cell->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(UiHarness::control(ed, u"S_510_3"_s), &overSection5);
+    EXPECT_EQ(text(ed, u"S_510_3"_s), u"5"_s);
+    EXPECT_EQ(text(ed, u"S_530_3"_s), u"5"_s);
 }
 
 TEST_F(Rsv1zlTest, EditingKeepsItsKeyButRefusesAnother)
