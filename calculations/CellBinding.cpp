@@ -45,6 +45,11 @@ CellBinding::CellBinding(CellSheet& sheet, QWidget* window)
     });
 }
 
+CellBinding::~CellBinding()
+{
+    m_sheet.setObserver({});
+}
+
 CellEdit* CellBinding::edit(const QString& name) const
 {
     return m_edits.value(name.toUpper());

@@ -17,6 +17,7 @@ class CellBinding : public QObject {
 
 public:
     CellBinding(CellSheet& sheet, QWidget* window);
+    ~CellBinding() override;
 
     CellEdit* edit(const QString& name) const;
 

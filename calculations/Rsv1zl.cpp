@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +42,28 @@ const QColor kDismissedRow(166, 202, 240);
 
 // The lines of section 3 for disabled workers: with any of them filled, section 4.1 must be.
 const QList<int> kDisabledWorkerLines{301, 302, 311, 312, 314, 315, 317, 318, 341, 342, 343, 344};
+
+// What the lines of a tariff row are called beside their codes.
+const QHash<int, QString> kTariffLineLabels{
+    {200, u"всего (201+202)"_s},
+    {201, u"1966г.р. и старше"_s},
+    {202, u"1967г.р. и моложе"_s},
+    {210, u"всего (211+212)"_s},
+    {211, u"ч.1,2 ст.9 Федерального закона от 24.07.2009 №212-ФЗ: 1966г.р. и старше"_s},
+    {212, u"ч.1,2 ст.9 Федерального закона от 24.07.2009 №212-ФЗ: 1967г.р. и моложе"_s},
+    {214, u"п.1 ч.3 ст.9 ФЗ от 24.07.2009 №212-ФЗ: 1966г.р. и старше"_s},
+    {215, u"п.1 ч.3 ст.9 ФЗ от 24.07.2009 №212-ФЗ: 1967г.р. и моложе"_s},
+    {216, u"всего (217+218)"_s},
+    {217, u"1966г.р. и старше"_s},
+    {218, u"1967г.р. и моложе"_s},
+    {220, u"1966г.р. и старше\r(201-211-214-217)"_s},
+    {221, u"1967г.р. и моложе\r(202-212-215-218)"_s},
+    {230, u"База для начисления страховых взносов на обя-\rзательное медицинск. страхование (200-210-216)"_s},
+    {241, u"Страховая часть"_s},
+    {242, u"Накопит. часть"_s},
+    {243, u"ФФОМС"_s},
+    {244, u"ТФОМС"_s},
+};
 
 QString shown(const QString& text)
 {
@@ -191,7 +214,11 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     m_cells = new CellBinding(m_sheet, this);
 }
 
-TfRsv1zl::~TfRsv1zl() = default;
+TfRsv1zl::~TfRsv1zl()
+{
+    // The cells go with the window's children, after the sheet: they must not reach it then.
+    delete m_cells;
+}
 
 QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
 {
@@ -216,7 +243,9 @@ QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QLis
         grid->addWidget(new QLabel(shown(titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
     int row = 1;
     for (const int line : lines) {
-        grid->addWidget(new QLabel(u"Строка %1"_s.arg(line)), row, 0);
+        const QString label = kTariffLineLabels.value(line);
+        grid->addWidget(new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shown(label))),
+                        row, 0);
         for (qsizetype i = 0; i < columns.size(); ++i) {
             auto* cell = new CellEdit(cellName(line, columns.at(i)), content);
             cell->setMinimumWidth(130);
