@@ -4,6 +4,7 @@
 #include "calculations/CalculationTitle.h"
 #include "calculations/CellBinding.h"
 #include "calculations/ContributionLines.h"
+#include "persons/PersonChooser.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
@@ -15,7 +16,6 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
-#include "shell/kit/ListSearch.h"
 #include "shell/kit/Placing.h"
 
 #include <QComboBox>
@@ -38,7 +38,6 @@ const QList<int> kPeriodColumns{3, 4, 5, 6};
 const QStringList kPeriodTitles{u"Всего с начала\rрасчет.период."_s, u"1 месяц"_s, u"2 месяц"_s, u"3 месяц"_s};
 const QString kNoTariff = u"Код тарифа\rдолжен быть заполнен!"_s;
 const QString kNoYear = u"Календарный год\rдолжен быть заполнен!"_s;
-const QColor kDismissedRow(166, 202, 240);
 
 // The lines of section 3 for disabled workers: with any of them filled, section 4.1 must be.
 const QList<int> kDisabledWorkerLines{301, 302, 311, 312, 314, 315, 317, 318, 341, 342, 343, 344};
@@ -114,27 +113,12 @@ LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect
     return edit;
 }
 
-QFrame* panel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setAutoFillBackground(true);
-    frame->setGeometry(rect);
-    auto* label = placeLabel(frame, heading, QRect(8, 4, rect.width() - 16, 22));
-    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    frame->hide();
-    return frame;
-}
-
 } // namespace
 
 TfRsv1zl::TfRsv1zl(QWidget* parent)
     : EditorWindow(parent)
-    , Dbf(new DbfDataset(this))
 {
     setObjectName(u"fRsv1zl"_s);
-    Dbf->setObjectName(u"Dbf"_s);
     auto* title = placeLabel(this, u"Расчет страховых взносов РСВ-1"_s, QRect(16, 4, 600, 24));
     title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
 
@@ -257,6 +241,8 @@ QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QLis
         ++row;
     }
     box->setWidget(content);
+    if (scrolls)
+        box->viewport()->installEventFilter(new WheelScrolls(box, box));
     return box;
 }
 
@@ -289,7 +275,7 @@ void TfRsv1zl::buildTitlePage(QWidget* page)
 
 void TfRsv1zl::buildTariffPanel()
 {
-    RzPanel4 = panel(this, u"RzPanel4"_s, u"Введите данные раздела 2 (без учета раздела 3)"_s, QRect(4, 30, 792, 434));
+    RzPanel4 = placePanel(this, u"RzPanel4"_s, u"Введите данные раздела 2 (без учета раздела 3)"_s, QRect(4, 30, 792, 434));
     placeLabel(RzPanel4, u"Код тарифа:"_s, QRect(8, 30, 90, 22));
     Tarif2 = placeList(RzPanel4, u"Tarif2"_s, QRect(100, 30, 80, 22));
     moveFocusOnEnter(Tarif2);
@@ -307,7 +293,7 @@ void TfRsv1zl::buildTariffPanel()
 
 void TfRsv1zl::buildWorkerPanels()
 {
-    RzPanel2 = panel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 60, 560, 330));
+    RzPanel2 = placePanel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 60, 560, 330));
     const auto label = [this](const QString& text, int top) { placeLabel(RzPanel2, text, QRect(8, top, 240, 22)); };
     label(u"Фамилия:"_s, 32);
     RzEdit2 = nameEdit(RzPanel2, u"RzEdit2"_s, 30, QRect(250, 32, 220, 22));
@@ -334,32 +320,11 @@ void TfRsv1zl::buildWorkerPanels()
     connectHandler(workerButtons.at(1), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn7Click);
     connectHandler(workerButtons.at(2), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn8Click);
 
-    RzPanel3 = panel(this, u"RzPanel3"_s, u"Выберите сотрудника"_s, QRect(100, 36, 600, 420));
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, RzPanel3);
-    DBGridEh1->setGeometry(8, 30, 584, 300);
-    DBGridEh1->setColumns({GridColumn::computedColumn(u"FIO"_s, u"Фамилия Имя Отчество"_s, 380,
-                                                      [](const Dataset& row) {
-                                                          return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s)
-                                                                 + u' ' + row.asString(u"father"_s);
-                                                      }),
-                           {u"snils"_s, u"Страховой"_s, 140}});
-    DBGridEh1->setRowColour([](const Dataset& row) { return row.asBool(u"uvol"_s) ? kDismissedRow : QColor(); });
-    DBGridEh1->setDataset(Dbf);
-    RzLabel14 = placeLabel(RzPanel3, u"Поиск по фамилии:"_s, QRect(8, 336, 200, 22));
-    RzLabel14->setObjectName(u"RzLabel14"_s);
-    RzEdit7 = new LineEdit(u"RzEdit7"_s, RzPanel3);
-    RzEdit7->setUpperCase(true);
-    RzEdit7->setGeometry(8, 360, 300, 22);
-    auto* choose = placeButton(RzPanel3, u"RzBitBtn9"_s, u"Выбрать"_s, QRect(320, 380, 130, 32));
-    auto* back = placeButton(RzPanel3, u"RzBitBtn10"_s, u"Отмена"_s, QRect(460, 380, 130, 32));
-    connectHandler(choose, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn9Click);
-    connectHandler(back, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn10Click);
-    connectHandler(DBGridEh1, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn9Click);
-    connectHandler(RzEdit7, &QLineEdit::returnPressed, this, &TfRsv1zl::RzBitBtn9Click);
-    search = new ListSearch(*DBGridEh1, *Dbf, *RzEdit7, *RzLabel14,
-                            {{u"FIO"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 0},
-                             {u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, {}, 0}},
-                            this);
+    chooser = new PersonChooser(*this, QRect(100, 36, 600, 420), workerButtons, [this](const Dataset& person) {
+        RzEdit2->setText(person.asString(u"family"_s));
+        RzEdit3->setText(person.asString(u"name"_s));
+        RzEdit4->setText(person.asString(u"father"_s));
+    });
 }
 
 Dataset& TfRsv1zl::calculations() const
@@ -389,8 +354,7 @@ void TfRsv1zl::formShow()
         proposeYearAndPeriod(*Year, *Period, today());
     representative->Tip_platChange();
     openRows();
-    openBaseTable(*Dbf, u"spisok.dbf"_s, u"fio"_s);
-    search->choose(0);
+    chooser->start();
     RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
         box->verticalScrollBar()->setValue(0);
@@ -444,7 +408,7 @@ void TfRsv1zl::closeRows()
 void TfRsv1zl::formClose()
 {
     closeRows();
-    Dbf->close();
+    chooser->stop();
     m_rates.reset();
 }
 
@@ -796,26 +760,5 @@ void TfRsv1zl::RzBitBtn5Click()
 
 void TfRsv1zl::RzBitBtn8Click()
 {
-    RzPanel3->show();
-    RzPanel3->raise();
-    for (QPushButton* b : std::as_const(workerButtons))
-        b->setEnabled(false);
-    RzEdit7->setFocus();
-}
-
-void TfRsv1zl::RzBitBtn9Click()
-{
-    if (!Dbf->isEmpty()) {
-        RzEdit2->setText(Dbf->asString(u"family"_s));
-        RzEdit3->setText(Dbf->asString(u"name"_s));
-        RzEdit4->setText(Dbf->asString(u"father"_s));
-    }
-    RzBitBtn10Click();
-}
-
-void TfRsv1zl::RzBitBtn10Click()
-{
-    for (QPushButton* b : std::as_const(workerButtons))
-        b->setEnabled(true);
-    RzPanel3->hide();
+    chooser->open();
 }

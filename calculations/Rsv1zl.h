@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -20,7 +19,7 @@ class DateEdit;
 class DbfDataset;
 class DbfRateTables;
 class LineEdit;
-class ListSearch;
+class PersonChooser;
 class NumberEdit;
 class RepresentativeBlock;
 } // namespace vorn
@@ -55,8 +54,6 @@ public:
     void RzBitBtn6Click();  // "Сохранить" of the worker
     void RzBitBtn7Click();  // "Отменить" of the worker
     void RzBitBtn8Click();  // "Выбрать": the person chooser
-    void RzBitBtn9Click();  // "Выбрать" of the chooser
-    void RzBitBtn10Click(); // "Отмена" of the chooser
 
 protected:
     void formShow() override;
@@ -91,7 +88,6 @@ private:
     std::unique_ptr<vorn::DbfRateTables> m_rates;
     vorn::DbfDataset* Dbf_Rsv1zl = nullptr;
     vorn::DbfDataset* Dbf_Rsv1ras = nullptr;
-    vorn::DbfDataset* Dbf;
     int TariffRowMode = 0;
     int WorkerRowMode = 0;
 
@@ -128,10 +124,5 @@ private:
     vorn::DateEdit* DBDateTimeEditEh2;
     QList<vorn::NumberEdit*> sums; // RzSpinEdit1 to RzSpinEdit4: sum0 to sum3
     QList<QPushButton*> workerButtons; // RzBitBtn6, RzBitBtn7, RzBitBtn8
-
-    QFrame* RzPanel3;
-    vorn::DataGrid* DBGridEh1;
-    vorn::LineEdit* RzEdit7;
-    QLabel* RzLabel14;
-    vorn::ListSearch* search = nullptr;
+    vorn::PersonChooser* chooser;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Edits.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -30,6 +31,19 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     list->setEditable(editable);
     list->setGeometry(rect);
     return list;
+}
+
+QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(rect);
+    auto* label = placeLabel(frame, heading, QRect(8, 4, rect.width() - 16, 22));
+    label->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    frame->hide();
+    return frame;
 }
 
 LineEdit* placeTextEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
