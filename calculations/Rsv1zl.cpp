@@ -97,11 +97,7 @@ private:
 
 NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
 {
-    auto* edit = new NumberEdit(name, parent);
-    edit->setRange(0, maximum);
-    edit->setEmptyZeroOnEntry(true);
-    edit->setValue(0);
-    edit->setGeometry(rect);
+    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
     moveFocusOnEnter(edit);
     return edit;
 }

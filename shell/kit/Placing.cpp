@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace vorn {
 
 QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
@@ -33,17 +35,33 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     return list;
 }
 
+NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
+                        double step)
+{
+    auto* number = new NumberEdit(name, parent);
+    number->setDecimals(decimals);
+    number->setRange(0, maximum);
+    number->setStep(step);
+    number->setEmptyZeroOnEntry(true);
+    number->setValue(0);
+    number->setGeometry(rect);
+    return number;
+}
+
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
 {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    frame->setAutoFillBackground(true);
-    frame->setGeometry(rect);
-    auto* label = placeLabel(frame, heading, QRect(8, 4, rect.width() - 16, 22));
-    label->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    frame->hide();
-    return frame;
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(rect);
+    auto* title = placeLabel(panel, heading, QRect(8, 6, rect.width() - 16, 20));
+    title->setObjectName(name + u"Heading"_s);
+    title->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    title->setAlignment(Qt::AlignCenter);
+    panel->hide();
+    return panel;
 }
 
 LineEdit* placeTextEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
