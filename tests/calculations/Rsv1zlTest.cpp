@@ -173,7 +173,7 @@ protected:
     TfRsv1* list = nullptr;
 };
 
-TEST_F(Rsv1zlTest, ANewCalculationWithTwoComputedTariffRowsIsSavedUnderItsNumber)
+TEST_F(Rsv1zlTest, ANewCalculationWithComputedTariffRowsIsSavedUnderItsNumber)
 {
     TfRsv1zl* ed = add();
     ASSERT_NE(ed, nullptr);
@@ -182,22 +182,26 @@ TEST_F(Rsv1zlTest, ANewCalculationWithTwoComputedTariffRowsIsSavedUnderItsNumber
                             {u"S_201_6"_s, u"10001"_s}, {u"S_202_3"_s, u"1000"_s}, {u"S_211_3"_s, u"3"_s}},
               true);
     EXPECT_EQ(ui.boxes().lastText(), kTariffDone);
-    addTariff(ed, u"01"_s, {{u"S_241_3"_s, u"100"_s}}, false);
-    EXPECT_EQ(UiHarness::gridRows(*UiHarness::grid(ed, u"DBGridEh3"_s)).size(), 2) << "one code twice is allowed";
+    addTariff(ed, u"02"_s, {{u"S_201_3"_s, u"1000"_s}}, true);
+    addTariff(ed, u"01"_s, {{u"S_241_3"_s, u"5"_s}}, false);
+    EXPECT_EQ(UiHarness::gridRows(*UiHarness::grid(ed, u"DBGridEh3"_s)).size(), 3) << "one code twice is allowed";
 
-    // Older base 30000 at 26 % + younger 1000 at 20 %; ФФОМС 3.1 % and ТФОМС 2 % of 31000.
+    // 01: older base 30000 at 26 % + younger 1000 at 20 %, ФФОМС 3.1 % and ТФОМС 2 % of 31000;
+    // 02: older base 1000 at 10 %.
     EXPECT_EQ(rows(u"rsv1ras.dbf"_s, {u"num_doc"_s, u"tarif2"_s, u"s_241_3"_s, u"s_241_4"_s, u"s_241_5"_s, u"s_241_6"_s,
                                       u"s_242_3"_s, u"s_243_3"_s, u"s_244_3"_s}),
-              (QStringList{u"41 01 8000 2600 2601 2600 60 961 620"_s, u"41 01 100 0 0 0 0 0 0"_s}));
-    EXPECT_EQ(text(ed, u"S_110_3"_s), u"8100"_s) << "the totals of both rows";
+              (QStringList{u"41 01 8000 2600 2601 2600 60 961 620"_s, u"41 02 100 0 0 0 0 0 0"_s,
+                           u"41 01 5 0 0 0 0 0 0"_s}));
+    EXPECT_EQ(text(ed, u"S_110_3"_s), u"8105"_s) << "the totals of every row";
     EXPECT_EQ(text(ed, u"S_111_3"_s), u"2600"_s);
+    EXPECT_EQ(text(ed, u"S_110_5"_s), u"961"_s);
     EXPECT_TRUE(rows(u"rsv1.dbf"_s, {u"num_doc"_s}).isEmpty()) << "the header waits for the save";
 
     click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(openWindow<TfRsv1zl>(), nullptr);
     EXPECT_EQ(rows(u"rsv1.dbf"_s, {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"tip_plat"_s,
                                    u"fam_predst"_s, u"nomer"_s, u"s_241_3"_s, u"s_201_3"_s, u"check"_s}),
-              (QStringList{u"41 2011 3 0 01 1 СИДОРОВ 0 8100 30003 false"_s}));
+              (QStringList{u"41 2011 3 0 01 1 СИДОРОВ 0 8105 31003 false"_s}));
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_rsv1"_s), QStringList{u"41"_s});
 }
 
