@@ -48,13 +48,9 @@ const QHash<int, QString> kTariffLineLabels{
     {201, u"1966г.р. и старше"_s},
     {202, u"1967г.р. и моложе"_s},
     {210, u"всего (211+212)"_s},
-    {211, u"ч.1,2 ст.9 Федерального закона от 24.07.2009 №212-ФЗ: 1966г.р. и старше"_s},
-    {212, u"ч.1,2 ст.9 Федерального закона от 24.07.2009 №212-ФЗ: 1967г.р. и моложе"_s},
-    {214, u"п.1 ч.3 ст.9 ФЗ от 24.07.2009 №212-ФЗ: 1966г.р. и старше"_s},
-    {215, u"п.1 ч.3 ст.9 ФЗ от 24.07.2009 №212-ФЗ: 1967г.р. и моложе"_s},
+    {211, u"ч.1,2 ст.9 \rФедерального\rзакона  от \r24.07.2009 \r№212-ФЗ"_s},
+    {214, u"п.1 ч.3 ст.9 ФЗ\rот 24.07.2009 \r№212-ФЗ"_s},
     {216, u"всего (217+218)"_s},
-    {217, u"1966г.р. и старше"_s},
-    {218, u"1967г.р. и моложе"_s},
     {220, u"1966г.р. и старше\r(201-211-214-217)"_s},
     {221, u"1967г.р. и моложе\r(202-212-215-218)"_s},
     {230, u"База для начисления страховых взносов на обя-\rзательное медицинск. страхование (200-210-216)"_s},
@@ -75,6 +71,13 @@ class WheelScrolls : public QObject {
 public:
     WheelScrolls(QScrollArea* box, QObject* parent) : QObject(parent), m_box(box) {}
 
+    // New position = position - wheel distance: a notch away from the user scrolls up.
+    static void scroll(QScrollArea* box, int delta)
+    {
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->value() - delta);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -82,13 +85,6 @@ protected:
             return QObject::eventFilter(watched, event);
         scroll(m_box, static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
-    }
-
-public:
-    static void scroll(QScrollArea* box, int delta)
-    {
-        QScrollBar* bar = box->verticalScrollBar();
-        bar->setValue(bar->value() - delta);
     }
 
 private:
