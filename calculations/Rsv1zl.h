@@ -38,8 +38,6 @@ public:
     explicit TfRsv1zl(QWidget* parent);
     ~TfRsv1zl() override;
 
-    vorn::Rsv1Sheet& sheet() { return m_sheet; }
-
     void RzBitBtn2Click();  // "Отменить"
     void RzBitBtn17Click(); // "Расчет взносов раздела 3"
     void RzBitBtn14Click(); // "Добавить" of section 2

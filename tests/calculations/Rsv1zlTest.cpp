@@ -253,7 +253,7 @@ TEST_F(Rsv1zlTest, ACodeWithoutRatesChangesNothingAndSaysSo)
     // 2012 has rates for no code: each missing code is named, no completion is claimed.
     ui.boxes().forgetShown();
     set(ed, u"Year"_s, u"2012"_s);
-    ed->sheet().assign(u"S_341_3"_s, 9);
+    set(ed, u"S_341_3"_s, u"9"_s);
     answer({box::accept, box::accept});
     click(ed, u"RzBitBtn17"_s);
     EXPECT_EQ(ui.boxes().texts(),
