@@ -39,9 +39,8 @@ void setIfNotEmpty(XmlStreamElement& parent, const QString& name, const QString&
 
 EmployerDetails EmployerDetails::read(const IniFile& databaseIni)
 {
-    const auto key = [&databaseIni](const QString& name) {
-        return databaseIni.readString(kRekviz, name, QString());
-    };
+    const IniDocument ini = databaseIni.document();
+    const auto key = [&ini](const QString& name) { return ini.value(kRekviz, name).value_or(QString()); };
     EmployerDetails d;
     d.regNum = key(u"Reg_num"_s);
     d.inn = key(u"INN"_s);
