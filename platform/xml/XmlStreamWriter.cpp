@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -115,7 +117,7 @@ namespace xmldetail {
 // The bytes written so far and the elements whose end tags are still to come.
 class XmlStream {
 public:
-    XmlStreamElement create(QStringView rootName, qsizetype expectedBytes);
+    XmlStreamElement create(QStringView rootName);
     QByteArray toBytes() const;
     XmlStreamElement append(const XmlStreamElement& parent, QStringView name, QStringView text);
     void appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value);
@@ -170,9 +172,9 @@ XmlStreamWriter::~XmlStreamWriter() = default;
 XmlStreamWriter::XmlStreamWriter(XmlStreamWriter&&) noexcept = default;
 XmlStreamWriter& XmlStreamWriter::operator=(XmlStreamWriter&&) noexcept = default;
 
-XmlStreamElement XmlStreamWriter::create(QStringView rootName, qsizetype expectedBytes)
+XmlStreamElement XmlStreamWriter::create(QStringView rootName)
 {
-    return m_stream->create(rootName, expectedBytes);
+    return m_stream->create(rootName);
 }
 
 QByteArray XmlStreamWriter::toBytes() const
@@ -187,11 +189,10 @@ XmlStatus XmlStreamWriter::saveFile(const QString& path) const
 
 namespace xmldetail {
 
-XmlStreamElement XmlStream::create(QStringView rootName, qsizetype expectedBytes)
+XmlStreamElement XmlStream::create(QStringView rootName)
 {
     m_out.clear();
     m_open.clear();
-    m_out.reserve(static_cast<std::size_t>(std::max<qsizetype>(expectedBytes, 0)));
     m_out += "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>";
     m_out += kLineEnd;
     startTag(0, rootName);

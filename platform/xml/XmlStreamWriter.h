@@ -56,8 +56,8 @@ public:
     XmlStreamWriter& operator=(XmlStreamWriter&&) noexcept;
 
     // Starts the document anew: the declaration (version "1.0", encoding "Windows-1251") and
-    // the root element, which is returned. expectedBytes reserves room up front.
-    XmlStreamElement create(QStringView rootName, qsizetype expectedBytes = 0);
+    // the root element, which is returned.
+    XmlStreamElement create(QStringView rootName);
 
     // The document with every element still open closed.
     QByteArray toBytes() const;
