@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStreamWriter.h"
 
 #include <QString>
 
@@ -18,10 +18,11 @@ struct PacketName {
     QString fileName;
 };
 
-// One packet file while it is built, from CreatePacketDocument until SavePacket.
+// One packet file while it is built, from CreatePacketDocument until SavePacket, written
+// front to back straight into its bytes.
 struct PacketDocument {
-    XmlDocument xml;
-    XmlNode packet; // ПачкаВходящихДокументов: the inventory and the documents go in here
+    XmlStreamWriter xml;
+    XmlStreamElement packet; // ПачкаВходящихДокументов: the inventory and the documents go in here
 };
 
 } // namespace vorn

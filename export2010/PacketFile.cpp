@@ -29,7 +29,7 @@ QString inventoryElement(InventoryKind kind)
     return {};
 }
 
-void setIfNotEmpty(XmlNode& parent, const QString& name, const QString& value)
+void setIfNotEmpty(XmlStreamElement& parent, const QString& name, const QString& value)
 {
     if (!value.isEmpty())
         parent.setOrAppend(name, value);
@@ -39,9 +39,8 @@ void setIfNotEmpty(XmlNode& parent, const QString& name, const QString& value)
 
 EmployerDetails EmployerDetails::read(const IniFile& databaseIni)
 {
-    const auto key = [&databaseIni](const QString& name) {
-        return databaseIni.readString(kRekviz, name, QString());
-    };
+    const IniDocument ini = databaseIni.document();
+    const auto key = [&ini](const QString& name) { return ini.value(kRekviz, name).value_or(QString()); };
     EmployerDetails d;
     d.regNum = key(u"Reg_num"_s);
     d.inn = key(u"INN"_s);
@@ -131,12 +130,12 @@ PacketName TPacketFile::PacketFileName(const QString& folder, const QString& yea
 PacketDocument TPacketFile::CreatePacketDocument(const QString& fileName, PacketEnvironment environment) const
 {
     PacketDocument document;
-    XmlNode root = document.xml.create(u"ФайлПФР"_s);
+    XmlStreamElement root = document.xml.create(u"ФайлПФР"_s);
     root.setOrAppend(u"ИмяФайла"_s, fileName);
-    XmlNode header = root.append(u"ЗаголовокФайла"_s);
+    XmlStreamElement header = root.append(u"ЗаголовокФайла"_s);
     header.setOrAppend(u"ВерсияФормата"_s, u"07.00"_s);
     header.setOrAppend(u"ТипФайла"_s, u"ВНЕШНИЙ"_s);
-    XmlNode program = header.append(u"ПрограммаПодготовкиДанных"_s);
+    XmlStreamElement program = header.append(u"ПрограммаПодготовкиДанных"_s);
     program.setOrAppend(u"НазваниеПрограммы"_s, u"VORN_GORV"_s);
     program.setOrAppend(u"Версия"_s, m_version);
     header.setOrAppend(u"ИсточникДанных"_s, u"СТРАХОВАТЕЛЬ"_s);
@@ -154,12 +153,12 @@ PacketDocument TPacketFile::CreatePacketDocument(const QString& fileName, Packet
     return document;
 }
 
-XmlNode TPacketFile::WriteInventoryHead(XmlNode packet, InventoryKind kind, qint64 number,
+XmlStreamElement TPacketFile::WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
                                         const QString& documentType, int documentCount,
                                         const QDate& formationDate) const
 {
     const EmployerDetails employer = this->employer();
-    XmlNode inventory = packet.append(inventoryElement(kind));
+    XmlStreamElement inventory = packet.append(inventoryElement(kind));
     inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
     inventory.setOrAppend(u"ТипВходящейОписи"_s, u"ОПИСЬ ПАЧКИ"_s);
     writeEmployerGroup(inventory, u"СоставительПачки"_s, employer);
@@ -167,9 +166,9 @@ XmlNode TPacketFile::WriteInventoryHead(XmlNode packet, InventoryKind kind, qint
     inventory.append(u"НомерПачки"_s)
         .setOrAppend(employer.hasDepartment() ? u"ПоПодразделению"_s : u"Основной"_s, paddedNumber(number));
 
-    XmlNode contents = inventory.append(u"СоставДокументов"_s);
+    XmlStreamElement contents = inventory.append(u"СоставДокументов"_s);
     contents.setOrAppend(u"Количество"_s, u"1"_s);
-    XmlNode present = contents.append(u"НаличиеДокументов"_s);
+    XmlStreamElement present = contents.append(u"НаличиеДокументов"_s);
     present.setOrAppend(u"ТипДокумента"_s, documentType);
     present.setOrAppend(u"Количество"_s, QString::number(documentCount));
 
@@ -177,23 +176,23 @@ XmlNode TPacketFile::WriteInventoryHead(XmlNode packet, InventoryKind kind, qint
     return inventory;
 }
 
-XmlNode TPacketFile::AppendDocument(XmlNode packet, const QString& element)
+XmlStreamElement TPacketFile::AppendDocument(XmlStreamElement packet, const QString& element)
 {
     const int number = packet.childCount() + 1;
-    XmlNode document = packet.append(element);
+    XmlStreamElement document = packet.append(element);
     document.setOrAppend(u"НомерВпачке"_s, QString::number(number));
     return document;
 }
 
-XmlNode TPacketFile::WriteEmployerGroup(XmlNode parent, const QString& groupName) const
+XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const
 {
     return writeEmployerGroup(parent, groupName, employer());
 }
 
-XmlNode TPacketFile::writeEmployerGroup(XmlNode parent, const QString& groupName, const EmployerDetails& employer)
+XmlStreamElement TPacketFile::writeEmployerGroup(XmlStreamElement parent, const QString& groupName, const EmployerDetails& employer)
 {
-    XmlNode group = parent.append(groupName);
-    XmlNode tax = group.append(u"НалоговыйНомер"_s);
+    XmlStreamElement group = parent.append(groupName);
+    XmlStreamElement tax = group.append(u"НалоговыйНомер"_s);
     tax.setOrAppend(u"ИНН"_s, employer.inn);
     tax.setOrAppend(u"КПП"_s, employer.kpp);
     setIfNotEmpty(group, u"КодЕГРЮЛ"_s, employer.egryl);
@@ -203,7 +202,7 @@ XmlNode TPacketFile::writeEmployerGroup(XmlNode parent, const QString& groupName
     setIfNotEmpty(group, u"НаименованиеКраткое"_s, employer.shortName);
     setIfNotEmpty(group, u"РегистрационныйНомер"_s, employer.regNum);
     if (employer.hasDepartment()) {
-        XmlNode department = group.append(u"Подразделение"_s);
+        XmlStreamElement department = group.append(u"Подразделение"_s);
         department.setOrAppend(u"НаименованиеПодразделения"_s, employer.departmentName);
         department.setOrAppend(u"НомерПодразделения"_s, employer.departmentNumber.isEmpty()
                                                                ? kNoDepartmentNumber

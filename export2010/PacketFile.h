@@ -75,10 +75,10 @@ private:
 //
 // A writer of a document type calls, for one packet: PacketFileName, CreatePacketDocument,
 // WriteInventoryHead (not for a single calculation), then appends its own inventory children
-// and, with AppendDocument, its documents in packet order, and ends with SavePacket. A simple
-// value element is set with XmlNode::setOrAppend, so that it occurs once under its parent;
-// containers and repeated elements are appended. Every element asked for is written, also
-// when its value is empty.
+// and, with AppendDocument, its documents in packet order, and ends with SavePacket. The
+// packet is written as it is built, element after element in document order: each value
+// element once (setOrAppend), containers and repeated elements appended. Every element
+// asked for is written, also when its value is empty.
 //
 // The employer details are read from [Rekviz] afresh for every name and group. Everything
 // runs on the user-interface thread.
@@ -116,28 +116,28 @@ public:
 
     // Appends the inventory with its common children up to ДатаСоставления and returns it;
     // the writer's own inventory children follow.
-    XmlNode WriteInventoryHead(XmlNode packet, InventoryKind kind, qint64 number,
-                               const QString& documentType, int documentCount,
-                               const QDate& formationDate) const;
+    XmlStreamElement WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
+                                        const QString& documentType, int documentCount,
+                                        const QDate& formationDate) const;
 
     // Appends a document, or the single calculation, to the packet element with its
     // НомерВпачке: its place among the packet's children, so 1 for a calculation and 2, 3, ...
     // for the documents after the inventory.
-    static XmlNode AppendDocument(XmlNode packet, const QString& element);
+    static XmlStreamElement AppendDocument(XmlStreamElement packet, const QString& element);
 
     // Appends the employer group under the given name (СоставительПачки, Страхователь,
     // Работодатель) and returns it.
-    XmlNode WriteEmployerGroup(XmlNode parent, const QString& groupName) const;
+    XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const;
 
     // Appends ФИО with Фамилия, Имя and Отчество, each written also when empty.
-    static XmlNode WritePersonName(XmlNode parent, const QString& surname, const QString& name,
-                                   const QString& patronymic);
+    static XmlStreamElement WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,
+                                            const QString& patronymic);
 
     // Writes the Russian address group into the address element the writer appended. Each
     // place is split at its last blank into name and abbreviation; house, building and flat
     // have their abbreviation only when not empty and take their number after the prefix
     // "Д.", "КОРП.", "КВ." (at most 20 characters) when it is there.
-    static void WriteRussianAddress(XmlNode addressElement, const RussianAddress& address,
+    static void WriteRussianAddress(XmlStreamElement addressElement, const RussianAddress& address,
                                     FlatNumber flat = FlatNumber::Trimmed);
 
     // Saves the packet file, asking before an existing file is replaced, and on success keeps
@@ -171,7 +171,8 @@ public:
 private:
     QString fileNameRegNum() const;
     static std::optional<QString> fileNameKeysFault(const QString& regNum, const EmployerDetails& employer);
-    static XmlNode writeEmployerGroup(XmlNode parent, const QString& groupName, const EmployerDetails& employer);
+    static XmlStreamElement writeEmployerGroup(XmlStreamElement parent, const QString& groupName,
+                                               const EmployerDetails& employer);
     bool countsPackets() const;
     QString pfrFolder() const;
     bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);

@@ -1,7 +1,5 @@
 #include "export2010/PacketFile.h"
 
-#include "platform/text/Strings.h"
-
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -10,25 +8,27 @@ namespace {
 // The groups are made of elements just appended: their values are appended too, without a
 // search for one of the same name to set.
 
-// A place name with its abbreviation after the last blank: "Ленинский р-н".
-void writePlace(XmlNode parent, const QString& element, const QString& text)
+// A place name with its abbreviation after the last blank: "Ленинский р-н". Views of the
+// text, as every address of a packet passes here.
+void writePlace(XmlStreamElement parent, const QString& element, QStringView text)
 {
-    const QString trimmed = text.trimmed();
-    const int blank = PosEnd(u" "_s, trimmed);
-    XmlNode place = parent.append(element);
-    place.append(u"ГеографическоеНазвание"_s, blank == 0 ? trimmed : trimmed.left(blank - 1).trimmed());
-    place.append(u"Сокращение"_s, blank == 0 ? QString() : trimmed.mid(blank));
+    const QStringView trimmed = text.trimmed();
+    const qsizetype blank = trimmed.lastIndexOf(u' ');
+    XmlStreamElement place = parent.append(element);
+    place.append(u"ГеографическоеНазвание"_s, blank < 0 ? trimmed : trimmed.left(blank).trimmed());
+    place.append(u"Сокращение"_s, blank < 0 ? QStringView() : trimmed.mid(blank + 1));
 }
 
 // House, building or flat: the fixed abbreviation when there is any text, then the number,
 // taken after the prefix the address editors may have stored ("Д. 12").
-void writeNumbered(XmlNode parent, const QString& element, const QString& abbreviation, const QString& text,
+void writeNumbered(XmlStreamElement parent, const QString& element, QStringView abbreviation, QStringView text,
                    bool trimmed)
 {
     constexpr int kMaxNumber = 20;
-    const QString prefix = abbreviation + u'.';
-    const QString number = text.startsWith(prefix) ? text.mid(prefix.size(), kMaxNumber) : text;
-    XmlNode part = parent.append(element);
+    const bool prefixed = text.startsWith(abbreviation) && text.size() > abbreviation.size()
+                          && text[abbreviation.size()] == u'.';
+    const QStringView number = prefixed ? text.mid(abbreviation.size() + 1).left(kMaxNumber) : text;
+    XmlStreamElement part = parent.append(element);
     if (!text.isEmpty())
         part.append(u"Сокращение"_s, abbreviation);
     part.append(u"Номер"_s, trimmed ? number.trimmed() : number);
@@ -36,21 +36,21 @@ void writeNumbered(XmlNode parent, const QString& element, const QString& abbrev
 
 } // namespace
 
-XmlNode TPacketFile::WritePersonName(XmlNode parent, const QString& surname, const QString& name,
-                                     const QString& patronymic)
+XmlStreamElement TPacketFile::WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,
+                                              const QString& patronymic)
 {
-    XmlNode fio = parent.append(u"ФИО"_s);
+    XmlStreamElement fio = parent.append(u"ФИО"_s);
     fio.append(u"Фамилия"_s, surname);
     fio.append(u"Имя"_s, name);
     fio.append(u"Отчество"_s, patronymic);
     return fio;
 }
 
-void TPacketFile::WriteRussianAddress(XmlNode addressElement, const RussianAddress& address, FlatNumber flat)
+void TPacketFile::WriteRussianAddress(XmlStreamElement addressElement, const RussianAddress& address, FlatNumber flat)
 {
     addressElement.setOrAppend(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s);
     addressElement.setOrAppend(u"Индекс"_s, address.index);
-    XmlNode russian = addressElement.append(u"РоссийскийАдрес"_s);
+    XmlStreamElement russian = addressElement.append(u"РоссийскийАдрес"_s);
     writePlace(russian, u"Регион"_s, address.region);
     writePlace(russian, u"Район"_s, address.district);
     writePlace(russian, u"Город"_s, address.town);

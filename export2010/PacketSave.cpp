@@ -87,7 +87,7 @@ bool TPacketFile::replaceOutsidePfr(const PacketDocument& document, const Packet
 
 bool TPacketFile::write(const PacketDocument& document, const QString& path, const QString& numberText)
 {
-    const XmlStatus status = document.xml.saveFile(path, XmlStyle::Packet);
+    const XmlStatus status = document.xml.saveFile(path);
     if (!status)
         m_dialogs.warn(notWritten(numberText) + u'\r' + status.error);
     return status.ok();

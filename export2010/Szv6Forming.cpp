@@ -41,7 +41,8 @@ std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists, 
     return key;
 }
 
-// The packet being filled, and the rows it is written as when it is closed.
+// The packet being filled, and the rows it is written as when it is closed. The documents of
+// every packet are kept for one bulk write at the end (contentRows()).
 class OpenPacket {
 public:
     OpenPacket(WorkTables& tables, const Szv6Packing& packing, const ExportLists& lists, FormTable table)
@@ -51,6 +52,8 @@ public:
 
     qint64 number() const { return m_number; }
     int packetRows() const { return m_packetRows; }
+    const std::vector<ContentRow>& contentRows() const { return m_contentRows; }
+    void reserve(std::size_t forms) { m_contentRows.reserve(forms); }
 
     void add(const Szv6Form& form, const GroupKey& key)
     {
@@ -63,7 +66,7 @@ public:
         row.num = form.num;
         row.numDoc = form.numDoc;
         row.fio = form.family + u' ' + form.name + u' ' + form.father;
-        m_tables.appendContent(row);
+        m_contentRows.push_back(std::move(row));
         m_sums += form.sums;
         if (form.koef > 0)
             m_koef = form.koef;
@@ -107,6 +110,7 @@ private:
     double m_koef = 0;
     PacketSums m_sums;
     int m_packetRows = 0;
+    std::vector<ContentRow> m_contentRows;
 };
 
 int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv6Packing& packing,
@@ -145,12 +149,14 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     Szv6Packing numbered = packing;
     numbered.startNumber = first;
     OpenPacket packet(tables, numbered, lists, forms.table());
+    packet.reserve(placed.size());
     for (const Placed& p : placed) {
         packet.add(*p.form, p.key);
         if (formTaken)
             formTaken();
     }
     packet.close();
+    tables.appendContents(packet.contentRows());
     rows += packet.packetRows();
     if (!inventory)
         return rows;

@@ -27,7 +27,7 @@ std::optional<QString> kindText(const QString& code)
     return std::nullopt;
 }
 
-void writeKind(XmlNode parent, const QString& code)
+void writeKind(XmlStreamElement parent, const QString& code)
 {
     if (const std::optional<QString> text = kindText(code))
         parent.append(u"ТипСведений"_s, *text);
@@ -43,40 +43,40 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
-void writePeriod(XmlNode parent, const QString& element, int quarter, int year)
+void writePeriod(XmlStreamElement parent, const QString& element, int quarter, int year)
 {
-    XmlNode period = parent.append(element);
+    XmlStreamElement period = parent.append(element);
     period.append(u"Квартал"_s, number(quarter));
     period.append(u"Год"_s, number(year));
 }
 
 // The accrued and paid amounts of the insurance and of the accumulative part.
-void writeContributions(XmlNode parent, double strah, double strahUpl, double nakop, double nakopUpl)
+void writeContributions(XmlStreamElement parent, double strah, double strahUpl, double nakop, double nakopUpl)
 {
-    XmlNode insurance = parent.append(u"СуммаВзносовНаСтраховую"_s);
+    XmlStreamElement insurance = parent.append(u"СуммаВзносовНаСтраховую"_s);
     insurance.append(u"Начислено"_s, amount(strah));
     insurance.append(u"Уплачено"_s, amount(strahUpl));
-    XmlNode accumulative = parent.append(u"СуммаВзносовНаНакопительную"_s);
+    XmlStreamElement accumulative = parent.append(u"СуммаВзносовНаНакопительную"_s);
     accumulative.append(u"Начислено"_s, amount(nakop));
     accumulative.append(u"Уплачено"_s, amount(nakopUpl));
 }
 
-void writeContributions(XmlNode parent, const PacketSums& sums)
+void writeContributions(XmlStreamElement parent, const PacketSums& sums)
 {
     writeContributions(parent, sums.strah, sums.strahUpl, sums.nakop, sums.nakopUpl);
 }
 
-void writeCalendarWork(XmlNode parent, qint64 months, qint64 days)
+void writeCalendarWork(XmlStreamElement parent, qint64 months, qint64 days)
 {
-    XmlNode work = parent.append(u"ВыработкаКалендарная"_s);
+    XmlStreamElement work = parent.append(u"ВыработкаКалендарная"_s);
     work.append(u"ВсеГоды"_s, u"0"_s);
     work.append(u"ВсеМесяцы"_s, number(months));
     work.append(u"ВсеДни"_s, number(days));
 }
 
-void writeHourWork(XmlNode parent, qint64 hours, qint64 minutes)
+void writeHourWork(XmlStreamElement parent, qint64 hours, qint64 minutes)
 {
-    XmlNode work = parent.append(u"ВыработкаВчасах"_s);
+    XmlStreamElement work = parent.append(u"ВыработкаВчасах"_s);
     work.append(u"Часы"_s, number(hours));
     work.append(u"Минуты"_s, number(minutes));
 }
@@ -86,24 +86,24 @@ bool filled(const QString& code)
     return !code.trimmed().isEmpty();
 }
 
-void writePreferential(XmlNode period, const PreferentialRow& row, const LongServiceUnits& units)
+void writePreferential(XmlStreamElement period, const PreferentialRow& row, const LongServiceUnits& units)
 {
-    XmlNode preferential = period.append(u"ЛьготныйСтаж"_s);
+    XmlStreamElement preferential = period.append(u"ЛьготныйСтаж"_s);
     preferential.append(u"НомерСтроки"_s, number(row.nZap));
-    XmlNode features = preferential.append(u"ОсобенностиУчета"_s);
+    XmlStreamElement features = preferential.append(u"ОсобенностиУчета"_s);
     if (filled(row.terUs)) {
-        XmlNode territorial = features.append(u"ТерриториальныеУсловия"_s);
+        XmlStreamElement territorial = features.append(u"ТерриториальныеУсловия"_s);
         territorial.append(u"ОснованиеТУ"_s, row.terUs);
         territorial.append(u"Коэффициент"_s, amount(row.koef));
     }
     if (filled(row.usTr) || filled(row.kps)) {
-        XmlNode special = features.append(u"ОсобыеУсловияТруда"_s);
+        XmlStreamElement special = features.append(u"ОсобыеУсловияТруда"_s);
         special.append(u"ОснованиеОУТ"_s, row.usTr);
         special.append(u"ПозицияСписка"_s, row.kps);
     }
     const bool worked = row.par1 > 0 || row.par2 > 0;
     if (filled(row.itsOsn) || worked) {
-        XmlNode counted = features.append(u"ИсчисляемыйСтаж"_s);
+        XmlStreamElement counted = features.append(u"ИсчисляемыйСтаж"_s);
         if (filled(row.itsOsn))
             counted.append(u"ОснованиеИС"_s, row.itsOsn);
         if (worked && row.itsOsn.trimmed() == u"ВОДОЛАЗ"_s)
@@ -114,7 +114,7 @@ void writePreferential(XmlNode period, const PreferentialRow& row, const LongSer
     if (!row.itsDs.isEmpty())
         features.append(u"ДекретДети"_s, row.itsDs);
     if (filled(row.vLet)) {
-        XmlNode longService = features.append(u"ВыслугаЛет"_s);
+        XmlStreamElement longService = features.append(u"ВыслугаЛет"_s);
         longService.append(u"ОснованиеВЛ"_s, row.vLet);
         if (row.vpar1 > 0 || row.vpar2 > 0) {
             // Codes counted in hours, jumps and the like; months and days when the book does
@@ -134,7 +134,7 @@ void writePreferential(XmlNode period, const PreferentialRow& row, const LongSer
 // packets of each category and the employer's total at the end, numbered from 1.
 class Adv62Section {
 public:
-    Adv62Section(XmlNode document, QString element, bool initial)
+    Adv62Section(XmlStreamElement document, QString element, bool initial)
         : m_document(document), m_element(std::move(element)), m_initial(initial)
     {
     }
@@ -170,7 +170,7 @@ private:
     void writeLine(int line, const QString& type, const std::optional<QString>& category, const PacketSums& sums,
                    qint64 count, const std::optional<QString>& fileName)
     {
-        XmlNode element = m_document.append(m_element);
+        XmlStreamElement element = m_document.append(m_element);
         element.append(u"ПорядковыйНомер"_s, number(line));
         element.append(u"ТипСтрокиОсведениях"_s, type);
         if (category)
@@ -186,7 +186,7 @@ private:
             element.append(u"ИмяФайла"_s, *fileName);
     }
 
-    XmlNode m_document;
+    XmlStreamElement m_document;
     QString m_element;
     bool m_initial;
 };
@@ -249,7 +249,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
 {
     const bool spv = m_forms.table() == FormTable::Spv;
     const QString formationDate = dateToStr(m_formationDate);
-    XmlNode inventory = m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka,
+    XmlStreamElement inventory = m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka,
                                                         kSzv6Document, packet.kol, m_formationDate);
     writeKind(inventory, packet.ptipSved);
     inventory.append(u"КодКатегории"_s, packet.pkateg);
@@ -269,12 +269,12 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
                                    .arg(content.numDoc)
                                    .arg(packet.pachka));
         }
-        XmlNode doc = TPacketFile::AppendDocument(document.packet, kSzv6Document);
+        XmlStreamElement doc = TPacketFile::AppendDocument(document.packet, kSzv6Document);
         doc.append(u"ВидФормы"_s, packet.doc);
         writeKind(doc, form->tipSved);
         doc.append(u"РегистрационныйНомер"_s, employer.regNum);
         doc.append(u"НаименованиеКраткое"_s, employer.shortName);
-        XmlNode tax = doc.append(u"НалоговыйНомер"_s);
+        XmlStreamElement tax = doc.append(u"НалоговыйНомер"_s);
         tax.append(u"ИНН"_s, employer.inn);
         tax.append(u"КПП"_s, employer.kpp);
         doc.append(u"КодКатегории"_s, form->kateg);
@@ -292,7 +292,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         if (spv)
             doc.append(u"ДатаСоставленияНа"_s, dateToStr(form->dSostav));
         for (const MainPeriod& main : m_forms.mainPeriods(form->numDoc)) {
-            XmlNode period = doc.append(u"СтажевыйПериод"_s);
+            XmlStreamElement period = doc.append(u"СтажевыйПериод"_s);
             period.append(u"НомерСтроки"_s, number(main.nZap));
             period.append(u"ДатаНачалаПериода"_s, dateToStr(main.dBeg));
             period.append(u"ДатаКонцаПериода"_s, dateToStr(main.dEnd));
@@ -311,7 +311,7 @@ void Szv6PacketSource::buildAdv62(const PacketRow& packet, PacketDocument& docum
 {
     m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka, kAdv62Document, 1,
                                     m_formationDate);
-    XmlNode doc = TPacketFile::AppendDocument(document.packet, kAdv62Document);
+    XmlStreamElement doc = TPacketFile::AppendDocument(document.packet, kAdv62Document);
     m_packetFile.WriteEmployerGroup(doc, u"Страхователь"_s);
     writePeriod(doc, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
 

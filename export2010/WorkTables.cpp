@@ -69,14 +69,15 @@ void WorkTables::clear()
     m_contents.zap();
 }
 
-void WorkTables::writeSums(DbfTable& table, const SumFields& fields, const PacketSums& sums)
+template <class Target>
+void WorkTables::writeSums(Target& target, const SumFields& fields, const PacketSums& sums)
 {
-    table.setValue(fields[0], sums.strah);
-    table.setValue(fields[1], sums.nakop);
-    table.setValue(fields[2], sums.strahDon);
-    table.setValue(fields[3], sums.nakopDon);
-    table.setValue(fields[4], sums.strahUpl);
-    table.setValue(fields[5], sums.nakopUpl);
+    target.setValue(fields[0], sums.strah);
+    target.setValue(fields[1], sums.nakop);
+    target.setValue(fields[2], sums.strahDon);
+    target.setValue(fields[3], sums.nakopDon);
+    target.setValue(fields[4], sums.strahUpl);
+    target.setValue(fields[5], sums.nakopUpl);
 }
 
 PacketSums WorkTables::readSums(const DbfTable& table, const SumFields& fields)
@@ -105,21 +106,39 @@ DbfTable::Bookmark WorkTables::appendPacket(const PacketRow& packet)
     return m_packets.bookmark();
 }
 
+template <class Target>
+void WorkTables::writeContent(Target& target, const ContentRow& content) const
+{
+    target.setValue(m_s[S_pachka], content.pachka);
+    target.setValue(m_s[S_npp], content.npp);
+    target.setValue(m_s[S_num], content.num);
+    target.setValue(m_s[S_num_doc], content.numDoc);
+    target.setValue(m_s[S_fio], content.fio);
+    target.setValue(m_s[S_kol], content.kol);
+    target.setValue(m_s[S_pperiod], content.pperiod);
+    target.setValue(m_s[S_pkvartal], content.pkvartal);
+    target.setValue(m_s[S_ptip_sved], content.ptipSved);
+    target.setValue(m_s[S_pkateg], content.pkateg);
+    writeSums(target, m_sSums, content.sums);
+}
+
 void WorkTables::appendContent(const ContentRow& content)
 {
     m_contents.append();
-    m_contents.setValue(m_s[S_pachka], content.pachka);
-    m_contents.setValue(m_s[S_npp], content.npp);
-    m_contents.setValue(m_s[S_num], content.num);
-    m_contents.setValue(m_s[S_num_doc], content.numDoc);
-    m_contents.setValue(m_s[S_fio], content.fio);
-    m_contents.setValue(m_s[S_kol], content.kol);
-    m_contents.setValue(m_s[S_pperiod], content.pperiod);
-    m_contents.setValue(m_s[S_pkvartal], content.pkvartal);
-    m_contents.setValue(m_s[S_ptip_sved], content.ptipSved);
-    m_contents.setValue(m_s[S_pkateg], content.pkateg);
-    writeSums(m_contents, m_sSums, content.sums);
+    writeContent(m_contents, content);
     m_contents.post();
+}
+
+void WorkTables::appendContents(const std::vector<ContentRow>& contents)
+{
+    if (contents.empty())
+        return;
+    DbfTable::BulkAppend rows(m_contents);
+    for (const ContentRow& content : contents) {
+        rows.newRow();
+        writeContent(rows, content);
+    }
+    rows.commit();
 }
 
 bool isChosen(const PacketRow& packet, PacketChoice choice, const std::optional<DbfTable::Bookmark>& current)

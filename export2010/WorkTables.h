@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -88,6 +89,8 @@ public:
     // Returns where the new row stands.
     DbfTable::Bookmark appendPacket(const PacketRow& packet);
     void appendContent(const ContentRow& content);
+    // Many rows at once, written and counted in one go: all or none.
+    void appendContents(const std::vector<ContentRow>& contents);
 
     // The rows in table order.
     QList<PacketRow> packets();
@@ -105,7 +108,11 @@ private:
                         S_pkateg, S_count };
     using SumFields = std::array<int, 6>;
 
-    void writeSums(DbfTable& table, const SumFields& fields, const PacketSums& sums);
+    // The target is a row of a table or of a bulk append.
+    template <class Target>
+    static void writeSums(Target& target, const SumFields& fields, const PacketSums& sums);
+    template <class Target>
+    void writeContent(Target& target, const ContentRow& content) const;
     static PacketSums readSums(const DbfTable& table, const SumFields& fields);
 
     DbfTable m_packets;

@@ -662,9 +662,6 @@ bool FormEditor2010::check()
 
 void FormEditor2010::write(RowWrites& writes)
 {
-    // The periods of a cancelled form go with the save that cancels it.
-    if (m_dropPeriods)
-        periods->deleteAll();
     Dataset& form = forms();
     if (EditMode == 1) {
         writes.edit(form);
@@ -695,13 +692,22 @@ void FormEditor2010::write(RowWrites& writes)
     }
     form.setValue(u"str_upl"_s, RzSpinEdit8->value());
     form.setValue(u"nak_upl"_s, RzSpinEdit9->value());
-    storeServiceType(form, periods->serviceType());
+    // The periods of a cancelled form go with the save that cancels it, or stay with a
+    // save that fails.
+    if (m_dropPeriods) {
+        storeServiceType(form, ServiceType{});
+        periods->deleteAll(writes);
+    } else {
+        storeServiceType(form, periods->serviceType());
+    }
 }
 
 void FormEditor2010::discard()
 {
     if (EditMode == 0) {
-        periods->deleteAll();
+        RowWrites writes;
+        periods->deleteAll(writes);
+        writes.commit();
         Dataset& form = forms();
         if (form.state() == Dataset::State::Insert)
             form.cancel();

@@ -5,6 +5,7 @@
 #include "forms2010/ReportingPeriods2010.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
+#include "platform/data/RowWrites.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Components.h"
@@ -176,6 +177,8 @@ void FormPeriods2010::open()
 void FormPeriods2010::close()
 {
     m_extraOfMain.reset();
+    m_removedExtra.reset();
+    m_removedMain.reset();
     Dbf_l->close();
     Dbf_s->close();
     m_conditions->close();
@@ -224,14 +227,23 @@ void FormPeriods2010::removeExtraPeriods()
     }
 }
 
-void FormPeriods2010::deleteAll()
+void FormPeriods2010::deleteAll(RowWrites& writes)
 {
-    while (!Dbf_s->isEmpty()) {
-        Dbf_s->first();
-        m_extraOfMain->sync();
-        removeExtraPeriods();
-        Dbf_s->remove();
+    m_removedMain = std::make_unique<DbfDataset>();
+    m_removedExtra = std::make_unique<DbfDataset>();
+    const qint64 form = m_editor.docNumber();
+    openBaseTable(*m_removedMain, m_editor.kind + u"s.dbf"_s, u"num_nzap"_s);
+    m_removedMain->setRange({form}, {form});
+    openBaseTable(*m_removedExtra, m_editor.kind + u"l.dbf"_s, u"num_nzap"_s);
+    for (; !m_removedMain->eof(); m_removedMain->next()) {
+        const qint64 main = m_removedMain->asInteger(u"num_doc2"_s);
+        m_removedExtra->setRange({main}, {main});
+        for (; !m_removedExtra->eof(); m_removedExtra->next())
+            writes.remove(*m_removedExtra);
+        writes.remove(*m_removedMain);
     }
+    // The writes find each row again by its bookmark: every preferential row must be in view.
+    m_removedExtra->cancelRange();
 }
 
 void FormPeriods2010::showPanel(QFrame* panel, QWidget* focus)

@@ -21,6 +21,7 @@ class DbfDataset;
 class FieldBinding;
 class MasterDetailLink;
 class NumberEdit;
+class RowWrites;
 class ServiceConditions;
 class WorkingWindow;
 
@@ -67,8 +68,9 @@ public:
     bool hasMainPeriod() const;
     QList<ServicePeriod> mainPeriods() const;
     ServiceType serviceType() const;
-    // Deletes every main period of the form with its preferential periods.
-    void deleteAll();
+    // Every main period of the form with its preferential periods, removed when the writes
+    // are committed (through cursors of their own, so the grids stay as they are until then).
+    void deleteAll(RowWrites& writes);
 
     void RzBitBtn3Click();  // main "Добавить"
     void RzBitBtn4Click();  // main "Изменить"
@@ -97,6 +99,9 @@ private:
     Editor m_editor;
     std::unique_ptr<MasterDetailLink> m_extraOfMain;
     std::unique_ptr<FieldBinding> m_extraFields;
+    // The cursors deleteAll() leaves to the writes.
+    std::unique_ptr<DbfDataset> m_removedMain;
+    std::unique_ptr<DbfDataset> m_removedExtra;
 
     DataGrid* DBGridEh1 = nullptr;
     DataGrid* DBGridEh2 = nullptr;

@@ -219,8 +219,12 @@ QString write(const DbfField& field, const QVariant& value, Codepage page, char*
             return QStringLiteral("поле %1: число %2 не помещается в ширину %3")
                 .arg(field.name, *text)
                 .arg(field.width);
-        bytes = QByteArray(field.width - text->size(), ' ') + text->toLatin1();
-        break;
+        // Right-aligned in place: rows are written by the ten thousand.
+        std::memset(dest, ' ', field.width);
+        char* digit = dest + (field.width - text->size());
+        for (const QChar c : *text)
+            *digit++ = c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?';
+        return {};
     }
     case 'L': {
         std::optional<bool> b;

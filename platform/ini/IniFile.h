@@ -44,6 +44,9 @@ public:
     [[nodiscard]] bool writeInteger(const QString& section, const QString& key, int value);
     [[nodiscard]] bool writeBool(const QString& section, const QString& key, bool value);
 
+    // The file read once: several values that belong together, from one moment.
+    IniDocument document() const { return current(); }
+
     bool valueExists(const QString& section, const QString& key) const;
     bool sectionExists(const QString& section) const;
     // Key names of the section in file order; section names in file order.

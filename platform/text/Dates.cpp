@@ -19,7 +19,20 @@ bool isBlankDate(const QDate& d)
 
 QString dateToStr(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return d.toString(QStringLiteral("dd.MM.yyyy"));
+    // Packets and lists write dates by the ten thousand; the locale machinery is not needed.
+    const char16_t text[10] = {char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'.',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'.',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 std::optional<QDate> strToDate(const QString& text)

@@ -1,6 +1,5 @@
 #include "platform/xml/XmlDocument.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -116,10 +115,7 @@ QByteArray XmlDocument::toBytes(XmlStyle style) const
 
 XmlStatus XmlDocument::saveFile(const QString& path, XmlStyle style) const
 {
-    QString error;
-    if (!writeFileAtomically(path, toBytes(style), &error))
-        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path), error)};
-    return {};
+    return xmldetail::saveBytes(path, toBytes(style));
 }
 
 } // namespace vorn

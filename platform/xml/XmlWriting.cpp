@@ -1,9 +1,11 @@
 #include "platform/xml/XmlWriting.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Codepage.h"
 
 #include <pugixml.hpp>
 
+#include <QDir>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -370,6 +372,14 @@ QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style)
     Cp1251Out out;
     Serialiser<Cp1251Out>(style, out).run(document);
     return out.take();
+}
+
+XmlStatus saveBytes(const QString& path, QByteArrayView bytes)
+{
+    QString error;
+    if (!writeFileAtomically(path, bytes, &error))
+        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path), error)};
+    return {};
 }
 
 } // namespace vorn::xmldetail

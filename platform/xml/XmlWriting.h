@@ -21,4 +21,7 @@ QString serialise(const pugi::xml_node& document, XmlStyle style, Charset charse
 // The same text of a Windows-1251 document, encoded: what encode() makes of serialise(), faster.
 QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style);
 
+// Replaces the file as a whole with the bytes, or leaves it untouched.
+XmlStatus saveBytes(const QString& path, QByteArrayView bytes);
+
 } // namespace vorn::xmldetail

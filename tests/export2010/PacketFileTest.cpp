@@ -26,6 +26,15 @@ protected:
         QString text = doc.toText(XmlStyle::Compact);
         return text.mid(text.indexOf(u"?>"_s) + 2);
     }
+
+    // What a packet writer wrote, read back as a tree.
+    static XmlDocument parsed(const XmlStreamWriter& written)
+    {
+        XmlDocument doc;
+        const XmlStatus status = doc.loadBytes(written.toBytes(), u"P.XML"_s);
+        EXPECT_TRUE(status.ok()) << status.error.toStdString();
+        return doc;
+    }
 };
 
 TEST_F(PacketFileTest, FileNames)
@@ -91,7 +100,7 @@ TEST_F(PacketFileTest, GoldenPacket)
     PacketDocument packet = packetFile.CreatePacketDocument(name.fileName, PacketEnvironment::InFile);
     packetFile.WriteInventoryHead(packet.packet, InventoryKind::Contributions, 7,
                                   u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s, 1, QDate(2011, 1, 15));
-    XmlNode document =
+    const XmlStreamElement document =
         TPacketFile::AppendDocument(packet.packet, u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s);
     TPacketFile::WritePersonName(document, u"ИВАНОВ"_s, u"ПЁТР"_s, QString());
     TPacketFile::WriteRussianAddress(document.append(u"АдресЗЛ"_s),
@@ -115,19 +124,22 @@ TEST_F(PacketFileTest, PacketElementAttributes)
     };
     for (const Case& c : cases) {
         const PacketDocument doc = packetFile.CreatePacketDocument(u"P.XML"_s, c.environment);
-        QStringList attributes;
-        for (int i = 0; i < doc.packet.attributeCount(); ++i)
-            attributes.append(doc.packet.attributeName(i) + u'=' + doc.packet.attributeValue(i));
-        EXPECT_EQ(attributes, c.attributes);
         EXPECT_EQ(doc.packet.childCount(), 0);
-        EXPECT_EQ(doc.xml.root().childCount(), 3) << "ИмяФайла, ЗаголовокФайла, ПачкаВходящихДокументов";
-        EXPECT_EQ(doc.packet, doc.xml.root().child(u"ПачкаВходящихДокументов"));
+        const XmlDocument back = parsed(doc.xml);
+        const XmlNode packet = back.root().child(u"ПачкаВходящихДокументов");
+        QStringList attributes;
+        for (int i = 0; i < packet.attributeCount(); ++i)
+            attributes.append(packet.attributeName(i) + u'=' + packet.attributeValue(i));
+        EXPECT_EQ(attributes, c.attributes);
+        EXPECT_EQ(packet.childCount(), 0);
+        EXPECT_EQ(back.root().childCount(), 3) << "ИмяФайла, ЗаголовокФайла, ПачкаВходящихДокументов";
+        EXPECT_EQ(back.root().childAt(2), packet);
     }
 
     // The voluntary-contribution writers add their attribute after the two.
     PacketDocument dsv = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::InFile);
     dsv.packet.appendAttribute(u"ДобровольныеПравоотношения"_s, u"ДСВ"_s);
-    EXPECT_TRUE(dsv.xml.toText(XmlStyle::Packet)
+    EXPECT_TRUE(decode(dsv.xml.toBytes(), Codepage::Cp1251)
                     .contains(u"\r\n  <ПачкаВходящихДокументов Окружение=\"В составе файла\" Стадия=\"До обработки\" "
                               u"ДобровольныеПравоотношения=\"ДСВ\"></ПачкаВходящихДокументов>\r\n</ФайлПФР>\r\n"_s));
 }
@@ -138,15 +150,16 @@ TEST_F(PacketFileTest, NumberingInsideAPacket)
     packetFile.WriteInventoryHead(packet.packet, InventoryKind::Plain, 1, u"АНКЕТА_ЗЛ"_s, 3, QDate(2011, 1, 15));
     for (int i = 0; i < 3; ++i)
         TPacketFile::AppendDocument(packet.packet, u"АНКЕТА_ЗЛ"_s).setOrAppend(u"Фамилия"_s, u"Ф"_s);
+    const XmlDocument back = parsed(packet.xml);
     QStringList numbers;
-    for (const XmlNode& child : packet.packet.children())
+    for (const XmlNode& child : back.root().child(u"ПачкаВходящихДокументов").children())
         numbers.append(child.childAt(0).name() + u'=' + child.childAt(0).text());
     EXPECT_EQ(numbers, QStringList({u"НомерВпачке=1"_s, u"НомерВпачке=2"_s, u"НомерВпачке=3"_s,
                                     u"НомерВпачке=4"_s}));
 
     PacketDocument single = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::SingleRequest);
-    const XmlNode calculation = TPacketFile::AppendDocument(single.packet, u"РАСЧЕТ"_s);
-    EXPECT_EQ(calculation.child(u"НомерВпачке").text(), u"1"_s);
+    TPacketFile::AppendDocument(single.packet, u"РАСЧЕТ"_s);
+    EXPECT_EQ(parsed(single.xml).root().element(u"ПачкаВходящихДокументов/РАСЧЕТ/НомерВпачке").text(), u"1"_s);
 }
 
 TEST_F(PacketFileTest, EmployerGroup)
@@ -181,11 +194,9 @@ TEST_F(PacketFileTest, EmployerGroup)
         SCOPED_TRACE(c.expected.toStdString());
         ASSERT_TRUE(databaseIni.eraseSection(u"Rekviz"_s));
         setRekviz(c.rekviz);
-        XmlDocument doc;
-        doc.create(u"x"_s).remove();
-        const XmlNode group = packetFile.WriteEmployerGroup(doc.documentNode(), u"Г"_s);
-        EXPECT_EQ(compact(doc), c.expected);
-        EXPECT_EQ(group.name(), u"Г"_s);
+        XmlStreamWriter written;
+        packetFile.WriteEmployerGroup(written.create(u"x"_s), u"Г"_s);
+        EXPECT_EQ(compact(parsed(written)), u"<x>"_s + c.expected + u"</x>"_s);
     }
 }
 
@@ -215,9 +226,9 @@ TEST_F(PacketFileTest, InventoryHead)
         ASSERT_TRUE(databaseIni.eraseSection(u"Rekviz"_s));
         setRekviz(c.rekviz);
         PacketDocument doc = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::InFile);
-        const XmlNode inventory =
-            packetFile.WriteInventoryHead(doc.packet, c.kind, c.number, u"ТИП"_s, c.count, c.date);
-        EXPECT_EQ(doc.packet.childAt(0), inventory);
+        packetFile.WriteInventoryHead(doc.packet, c.kind, c.number, u"ТИП"_s, c.count, c.date);
+        const XmlDocument back = parsed(doc.xml);
+        const XmlNode inventory = back.root().child(u"ПачкаВходящихДокументов").childAt(0);
         QStringList children;
         for (const XmlNode& child : inventory.children())
             children.append(child.name());
@@ -255,9 +266,11 @@ TEST_F(PacketFileTest, PlaceNamesSplitAtTheLastBlank)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        XmlDocument doc;
-        const XmlNode address = doc.create(u"АдресЗЛ"_s);
-        TPacketFile::WriteRussianAddress(address, {QString(), c.text, c.text, c.text, c.text, c.text, {}, {}, {}});
+        XmlStreamWriter written;
+        TPacketFile::WriteRussianAddress(written.create(u"АдресЗЛ"_s),
+                                         {QString(), c.text, c.text, c.text, c.text, c.text, {}, {}, {}});
+        const XmlDocument doc = parsed(written);
+        const XmlNode address = doc.root();
         for (const QString& part : {u"Регион"_s, u"Район"_s, u"Город"_s, u"НаселенныйПункт"_s, u"Улица"_s}) {
             const XmlNode place = address.element(u"РоссийскийАдрес/"_s + part);
             ASSERT_EQ(place.childCount(), 2) << part.toStdString();
@@ -314,18 +327,19 @@ TEST_F(PacketFileTest, HouseBuildingAndFlatNumbers)
         SCOPED_TRACE(c.expected.toStdString());
         RussianAddress address;
         (c.part == House ? address.house : c.part == Building ? address.building : address.flat) = c.text;
-        XmlDocument doc;
-        const XmlNode element = doc.create(u"АдресРегистрации"_s);
-        TPacketFile::WriteRussianAddress(element, address, c.flat);
-        EXPECT_TRUE(compact(doc).contains(c.expected)) << compact(doc).toStdString();
+        XmlStreamWriter written;
+        TPacketFile::WriteRussianAddress(written.create(u"АдресРегистрации"_s), address, c.flat);
+        const QString text = compact(parsed(written));
+        EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
     }
 }
 
 TEST_F(PacketFileTest, AddressGroupOrder)
 {
-    XmlDocument doc;
-    const XmlNode address = doc.create(u"АдресЗЛ"_s);
-    TPacketFile::WriteRussianAddress(address, {u" 603000 "_s, {}, {}, {}, {}, {}, {}, {}, {}});
+    XmlStreamWriter written;
+    TPacketFile::WriteRussianAddress(written.create(u"АдресЗЛ"_s), {u" 603000 "_s, {}, {}, {}, {}, {}, {}, {}, {}});
+    const XmlDocument doc = parsed(written);
+    const XmlNode address = doc.root();
     QStringList names;
     for (const XmlNode& child : address.children())
         names.append(child.name());
@@ -384,7 +398,7 @@ TEST_F(PacketFileTest, CharactersOutsideWindows1251)
     // others, which must neither be lost nor turn into "?".
     PacketDocument doc = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::InFile);
     TPacketFile::WritePersonName(doc.packet, u"ŁUKASZ"_s, u"«ИВАН» №1 € ₽"_s, u"😀"_s);
-    const QByteArray written = doc.xml.toBytes(XmlStyle::Packet);
+    const QByteArray written = doc.xml.toBytes();
     EXPECT_TRUE(written.contains(encode(u"      <Фамилия>&#321;UKASZ</Фамилия>\r\n"
                                         u"      <Имя>«ИВАН» №1 € &#8381;</Имя>\r\n"
                                         u"      <Отчество>&#128512;</Отчество>\r\n",

@@ -36,7 +36,7 @@ protected:
     {
         const PacketName name = packetFile.PacketFileName(folder, u"2010"_s, 7);
         const PacketDocument doc = packet(name);
-        expected = doc.xml.toBytes(XmlStyle::Packet);
+        expected = doc.xml.toBytes();
         return packetFile.SavePacket(doc, name, 7, u"2010"_s);
     }
 
@@ -122,7 +122,7 @@ TEST_F(PacketSaveTest, FreeSpaceDecidesTheOverwrite)
     const QString out = folder(u"out"_s);
     const QByteArray old(600, 'x');
     const qint64 needed =
-        packet(packetFile.PacketFileName(out, u"2010"_s, 7)).xml.toBytes(XmlStyle::Packet).size() + 1024;
+        packet(packetFile.PacketFileName(out, u"2010"_s, 7)).xml.toBytes().size() + 1024;
 
     struct Case {
         std::optional<qint64> free;

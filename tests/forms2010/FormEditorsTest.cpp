@@ -13,6 +13,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -68,6 +70,8 @@ protected:
         }
         return all;
     }
+
+    QString tablePath(const QString& table) const { return DbfTable::findFile(base.databasePath(), table); }
 
     static void set(const QWidget* w, const QString& name, const QString& text) { UiHarness::setText(w, name, text); }
     static QString text(const QWidget* w, const QString& name) { return UiHarness::text(w, name); }
@@ -273,6 +277,75 @@ TEST_F(FormEditorTest, LeavingWithoutSavingKeepsAnEditedFormAndDropsANewOne)
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"1"_s});
 }
 
+// The periods of a cancelling form go in the same write as its header: a save that fails
+// (the header table meets a full disk) keeps them, and the next save takes them away.
+TEST_F(FormEditorTest, ACancellingSaveThatFailsKeepsThePeriods)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    addMainPeriod(ed, {}, {});
+    page(ed, 0);
+    answer({box::accept});
+    set(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    set(ed, u"Combo_ras_per_k"_s, u"2011"_s);
+    set(ed, u"Period_k"_s, u"1 - 1 КВАРТАЛ"_s);
+    const QStringList periods = rows(u"szv6s.dbf"_s, {u"num_doc"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s});
+    ASSERT_EQ(periods, QStringList{u"1 1 01.04.2011 30.06.2011"_s});
+    {
+        const FileSizeLimit full(QFileInfo(tablePath(u"szv6.dbf"_s)).size());
+        answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+    }
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"szv6.dbf"_s, Qt::CaseInsensitive)) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(openWindow<TfSzv6_red>(), ed) << "the editor stays open with what was entered";
+    EXPECT_TRUE(base.column(u"szv6.dbf"_s, u"num_doc"_s).isEmpty());
+    EXPECT_EQ(rows(u"szv6s.dbf"_s, {u"num_doc"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s}), periods);
+
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"tip_sved"_s, u"periodk"_s, u"kvartalk"_s}),
+              QStringList{u"1 ОТМН 2011 1"_s});
+    EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+}
+
+// For the category ФЛ the contributions come from the minimum wage over the main periods
+// (4330 a month in 2011, 26 per cent for his age), computed again as each period is
+// accepted: a period counts from the day after its first day.
+TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPeriod)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 2600.0);
+    set(ed, u"Combo_kat_pl"_s, u"ФЛ"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit2->value(), 0.0);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit2"_s));
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 0.0) << "no period yet";
+
+    // 02.04 to 15.05: 29/30 of April and 15/31 of May.
+    addMainPeriod(ed, {}, u"15052011"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 1633.02);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit4->value(), 0.0);
+    // And 17.05 to 30.06: 15/31 of May and all of June.
+    addMainPeriod(ed, {}, {});
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3303.56);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit4->value(), 0.0);
+
+    // "Расчет" by hand gives the same, whatever the income field held.
+    page(ed, 0);
+    ed->RzSpinEdit3->setValue(1);
+    UiHarness::click(ed, u"Rasch_vznos"_s);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3303.56);
+    UiHarness::click(ed, u"RzBitBtn13"_s);
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s}),
+              QStringList{u"ФЛ 0 3303.56 0 3303.56"_s});
+}
+
 TEST_F(FormEditorTest, AnSpv1FormNeedsItsCompositionDateAndKeepsToItsOwnPeriod)
 {
     TfSpv* list = ui.open<TfSpv>();
@@ -377,6 +450,45 @@ TEST_F(FormEditorTest, TheBatchWindowDerivesTheTypeOfServiceOfEveryForm)
     UiHarness::settle();
     EXPECT_EQ(rows(u"spv.dbf"_s, fields), QStringList{u"1 1 1  0  "_s});
     EXPECT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_EQ(openWindow<TfMass_stag2>(), nullptr);
+    EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+// A run that cannot open a table says which and gives the window back; driven by the
+// structure update, the other kind still runs and the window still closes.
+TEST_F(FormEditorTest, TheBatchWindowReportsATableItCannotOpen)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_szv"_s}, {{1, 1, 2011, 1}});
+    base.fill(u"spv.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_szv"_s}, {{1, 1, 2011, 1}});
+    auto* window = childWindow<TfMass_stag2>(&ui.host());
+    window->show();
+    {
+        DbfTable holder; // another program has the main periods to itself
+        holder.open(base.databasePath(), u"szv6s.dbf"_s, DbfTable::Access::Exclusive);
+        answer({box::accept});
+        UiHarness::click(window, u"RzBitBtn2"_s);
+    }
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_EQ(ui.boxes().shown().constLast().kind, u"TfWarning"_s);
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"szv6s.dbf"_s, Qt::CaseInsensitive)) << ui.boxes().lastText().toStdString();
+    for (const QString& button : {u"RzBitBtn1"_s, u"RzBitBtn2"_s, u"RzBitBtn3"_s})
+        EXPECT_TRUE(enabled(window, button)) << button.toStdString();
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"tip_szv"_s), QStringList{u"1"_s}) << "nothing written";
+
+    answer({box::accept});
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Определение типа стажа завершено."_s);
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"tip_szv"_s), QStringList{u"2"_s});
+    UiHarness::click(window, u"RzBitBtn1"_s);
+
+    ASSERT_TRUE(QFile::remove(tablePath(u"spvl.dbf"_s)));
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_szv"_s}, {{2, 1, 2011, 1}});
+    answer({box::accept});
+    TfMass_stag2::drive(&ui.host());
+    UiHarness::settle();
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"spvl.dbf"_s, Qt::CaseInsensitive)) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"tip_szv"_s), (QStringList{u"2"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"spv.dbf"_s, u"tip_szv"_s), QStringList{u"1"_s});
     EXPECT_EQ(openWindow<TfMass_stag2>(), nullptr);
     EXPECT_TRUE(ui.host().menuEnabled());
 }

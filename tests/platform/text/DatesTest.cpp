@@ -12,6 +12,14 @@ TEST(Dates, BlankAndZeroDatesStayApart)
     EXPECT_EQ(dateToStr(zeroDate()), QStringLiteral("30.12.1899"));
 }
 
+TEST(Dates, TextOfADateIsDayMonthAndFourDigitYear)
+{
+    for (const QDate& date : {QDate(2011, 4, 1), QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31),
+                              QDate(-44, 3, 15), QDate(10000, 1, 1)})
+        EXPECT_EQ(dateToStr(date), date.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(dateToStr(QDate(5, 2, 3)), QStringLiteral("03.02.0005"));
+}
+
 TEST(Dates, ParsingTypedText)
 {
     setTodayForTests(QDate(2026, 12, 13));

@@ -1,0 +1,308 @@
+#include "platform/xml/XmlStreamWriter.h"
+
+#include "platform/text/Codepage.h"
+#include "platform/xml/XmlWriting.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+enum class Context { Name, Text, Attribute };
+
+constexpr char kLineEnd[] = "\r\n";
+
+// The Windows-1251 byte of every character the page has above ASCII, 0 for the others: a
+// table as long as the highest such character.
+const std::vector<unsigned char>& cp1251Bytes()
+{
+    static const std::vector<unsigned char> table = [] {
+        QByteArray high(128, Qt::Uninitialized);
+        for (int b = 0; b < 128; ++b)
+            high[b] = static_cast<char>(0x80 + b);
+        const QString characters = decode(high, Codepage::Cp1251);
+        char16_t last = 0;
+        for (const QChar c : characters)
+            last = std::max(last, c.unicode());
+        std::vector<unsigned char> bytes(std::size_t(last) + 1, 0);
+        for (int b = 0; b < 128; ++b)
+            bytes[characters[b].unicode()] = static_cast<unsigned char>(0x80 + b);
+        return bytes;
+    }();
+    return table;
+}
+
+void appendReference(std::string& out, char32_t c)
+{
+    out += "&#";
+    out += std::to_string(static_cast<unsigned>(c));
+    out += ';';
+}
+
+// Names go as they are; a text and an attribute value escape the markup characters (the
+// value also its quote, tabs and line ends, which a reader would turn into blanks). What
+// the page lacks is a character reference in a text or value and "?" in a name. A U+0000
+// ends the text, as it ends the parser's string in the tree.
+void appendEncoded(std::string& out, QStringView text, Context context)
+{
+    const std::vector<unsigned char>& table = cp1251Bytes();
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c >= 0x0410 && c <= 0x044F) { // А to я, the bulk of a packet
+            out += static_cast<char>(0xC0 + (c - 0x0410));
+            continue;
+        }
+        if (c < 0x80) {
+            if (c == 0)
+                return;
+            if (context != Context::Name) {
+                switch (c) {
+                case u'&': out += "&amp;"; continue;
+                case u'<': out += "&lt;"; continue;
+                case u'>': out += "&gt;"; continue;
+                default: break;
+                }
+            }
+            if (context == Context::Attribute) {
+                switch (c) {
+                case u'"': out += "&quot;"; continue;
+                case u'\t':
+                case u'\n':
+                case u'\r': appendReference(out, c); continue;
+                default: break;
+                }
+            }
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            if (context == Context::Name)
+                out += "??";
+            else
+                appendReference(out, QChar::surrogateToUcs4(c, chars[i + 1]));
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) { // a lone half has no character at all
+            out += '?';
+            continue;
+        }
+        const unsigned char b = c < table.size() ? table[c] : 0;
+        if (b != 0)
+            out += static_cast<char>(b);
+        else if (context == Context::Name)
+            out += '?';
+        else
+            appendReference(out, c);
+    }
+}
+
+void appendIndent(std::string& out, std::size_t depth)
+{
+    out.append(2 * depth, ' ');
+}
+
+} // namespace
+
+namespace xmldetail {
+
+// The bytes written so far and the elements whose end tags are still to come.
+class XmlStream {
+public:
+    XmlStreamElement create(QStringView rootName);
+    QByteArray toBytes() const;
+    XmlStreamElement append(const XmlStreamElement& parent, QStringView name, QStringView text);
+    void appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value);
+    int childCount(const XmlStreamElement& element) const;
+
+private:
+    struct Open {
+        quint64 serial;
+        std::size_t nameAt; // where its name's bytes stand in the output
+        std::size_t nameSize;
+        int children;
+        bool startTagOpen; // no child yet: the start tag still takes attributes
+    };
+
+    const Open& openElement(const XmlStreamElement& element) const;
+    void closeBelow(std::size_t depth);
+    void closeStartTag(Open& element);
+    void writeEndTag(std::string& out, const Open& element, std::size_t depth) const;
+    void appendEndTag(std::string& out, const Open& element) const;
+    void startTag(std::size_t depth, QStringView name);
+
+    std::string m_out;
+    std::vector<Open> m_open; // the root first
+    quint64 m_lastSerial = 0;
+};
+
+} // namespace xmldetail
+
+XmlStreamElement XmlStreamElement::append(QStringView name, QStringView text) const
+{
+    if (m_stream == nullptr)
+        throw std::logic_error("an XML element appended to no element");
+    return m_stream->append(*this, name, text);
+}
+
+void XmlStreamElement::appendAttribute(QStringView name, QStringView value) const
+{
+    if (m_stream == nullptr)
+        throw std::logic_error("an XML attribute given to no element");
+    m_stream->appendAttribute(*this, name, value);
+}
+
+int XmlStreamElement::childCount() const
+{
+    if (m_stream == nullptr)
+        throw std::logic_error("the children of no XML element counted");
+    return m_stream->childCount(*this);
+}
+
+XmlStreamWriter::XmlStreamWriter() : m_stream(std::make_unique<xmldetail::XmlStream>()) {}
+XmlStreamWriter::~XmlStreamWriter() = default;
+XmlStreamWriter::XmlStreamWriter(XmlStreamWriter&&) noexcept = default;
+XmlStreamWriter& XmlStreamWriter::operator=(XmlStreamWriter&&) noexcept = default;
+
+XmlStreamElement XmlStreamWriter::create(QStringView rootName)
+{
+    return m_stream->create(rootName);
+}
+
+QByteArray XmlStreamWriter::toBytes() const
+{
+    return m_stream->toBytes();
+}
+
+XmlStatus XmlStreamWriter::saveFile(const QString& path) const
+{
+    return xmldetail::saveBytes(path, toBytes());
+}
+
+namespace xmldetail {
+
+XmlStreamElement XmlStream::create(QStringView rootName)
+{
+    m_out.clear();
+    m_open.clear();
+    m_out += "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>";
+    m_out += kLineEnd;
+    startTag(0, rootName);
+    return {this, 0, m_lastSerial};
+}
+
+QByteArray XmlStream::toBytes() const
+{
+    std::string tail;
+    for (std::size_t depth = m_open.size(); depth-- > 0;)
+        writeEndTag(tail, m_open[depth], depth);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(m_out.size() + tail.size()));
+    bytes.append(m_out.data(), static_cast<qsizetype>(m_out.size()));
+    bytes.append(tail.data(), static_cast<qsizetype>(tail.size()));
+    return bytes;
+}
+
+XmlStreamElement XmlStream::append(const XmlStreamElement& parent, QStringView name, QStringView text)
+{
+    openElement(parent);
+    closeBelow(parent.m_depth);
+    Open& open = m_open.back();
+    closeStartTag(open);
+    ++open.children;
+    const std::size_t depth = parent.m_depth + 1;
+    startTag(depth, name);
+    if (text.isEmpty())
+        return {this, depth, m_lastSerial};
+    // A value element is whole at once.
+    const Open value = m_open.back();
+    m_open.pop_back();
+    m_out += '>';
+    appendEncoded(m_out, text, Context::Text);
+    appendEndTag(m_out, value);
+    return {this, depth, value.serial};
+}
+
+void XmlStream::appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value)
+{
+    const Open& open = openElement(element);
+    if (element.m_depth + 1 != m_open.size() || !open.startTagOpen)
+        throw std::logic_error("an XML attribute after the element's children");
+    m_out += ' ';
+    appendEncoded(m_out, name, Context::Name);
+    m_out += "=\"";
+    appendEncoded(m_out, value, Context::Attribute);
+    m_out += '"';
+}
+
+int XmlStream::childCount(const XmlStreamElement& element) const
+{
+    return openElement(element).children;
+}
+
+const XmlStream::Open& XmlStream::openElement(const XmlStreamElement& element) const
+{
+    if (element.m_stream != this || element.m_depth >= m_open.size()
+        || m_open[element.m_depth].serial != element.m_serial)
+        throw std::logic_error("an XML element used after it was closed");
+    return m_open[element.m_depth];
+}
+
+void XmlStream::closeBelow(std::size_t depth)
+{
+    while (m_open.size() > depth + 1) {
+        writeEndTag(m_out, m_open.back(), m_open.size() - 1);
+        m_open.pop_back();
+    }
+}
+
+void XmlStream::closeStartTag(Open& element)
+{
+    if (!element.startTagOpen)
+        return;
+    m_out += '>';
+    m_out += kLineEnd;
+    element.startTagOpen = false;
+}
+
+// An element without children ends on its start tag's line; one with children on a line of
+// its own at its depth.
+void XmlStream::writeEndTag(std::string& out, const Open& element, std::size_t depth) const
+{
+    if (element.startTagOpen)
+        out += '>';
+    else
+        appendIndent(out, depth);
+    appendEndTag(out, element);
+}
+
+void XmlStream::appendEndTag(std::string& out, const Open& element) const
+{
+    out += "</";
+    // The name as the start tag wrote it; the output may move as it grows.
+    const std::size_t at = out.size();
+    out.resize(at + element.nameSize);
+    std::memcpy(out.data() + at, m_out.data() + element.nameAt, element.nameSize);
+    out += '>';
+    out += kLineEnd;
+}
+
+void XmlStream::startTag(std::size_t depth, QStringView name)
+{
+    appendIndent(m_out, depth);
+    m_out += '<';
+    const std::size_t nameAt = m_out.size();
+    appendEncoded(m_out, name, Context::Name);
+    m_open.push_back({++m_lastSerial, nameAt, m_out.size() - nameAt, 0, true});
+}
+
+} // namespace xmldetail
+} // namespace vorn
