@@ -9,12 +9,7 @@ QList<PacketRow> chosenPackets(const QList<PacketRow>& packets, const Adv62Rebui
 {
     QList<PacketRow> chosen;
     for (const PacketRow& packet : packets) {
-        if (packet.isAdv62())
-            continue;
-        const bool take = rebuild.choice == PacketChoice::All
-            || (rebuild.choice == PacketChoice::Marked && packet.check)
-            || (rebuild.choice == PacketChoice::Current && rebuild.current == packet.row);
-        if (take)
+        if (!packet.isAdv62() && isChosen(packet, rebuild.choice, rebuild.current))
             chosen.append(packet);
     }
     return chosen;

@@ -38,8 +38,6 @@ QLabel* titleLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-const QString kNotBuiltHint = u"Режим в разработке"_s;
-
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
 {
     auto* combo = new QComboBox(parent);
@@ -257,8 +255,9 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
     Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s);
     connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
     m_packetButtons << write;
-    // Printing packets is not built yet.
-    m_notBuilt << addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s);
+    Button* print = addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s);
+    connectHandler(print, &QPushButton::clicked, this, [this] { RzBitBtn8Click(); });
+    m_packetButtons << print;
     if (rebuildButton) {
         Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s);
         connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
@@ -270,10 +269,6 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
     connectHandler(view, &QPushButton::clicked, this, &ExportWindow::RzBitBtn11Click);
     m_packetButtons << check << view;
     connectHandler(addButton(layout, u"RzBitBtn1"_s, u"Выход"_s), &QPushButton::clicked, this, &ExportWindow::leave);
-    for (Button* button : std::as_const(m_notBuilt)) {
-        button->setToolTip(kNotBuiltHint);
-        button->setEnabled(false);
-    }
     return buttons;
 }
 
@@ -461,8 +456,6 @@ void ExportWindow::updatePacketButtons()
     const bool packets = m_workTablesOpen && !Dbf_p->isEmpty();
     for (Button* button : std::as_const(m_packetButtons))
         button->setEnabled(packets);
-    for (Button* button : std::as_const(m_notBuilt))
-        button->setEnabled(false);
 }
 
 bool ExportWindow::refuse(const QString& message, QWidget* control)

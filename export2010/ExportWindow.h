@@ -33,9 +33,9 @@ class WritingPanel;
 // packet's written file, and leaving.
 //
 // A window derives from it, forms its packets on "Сформировать пачки" (RzBitBtn2Click) and
-// writes them on "Запись пачек в файлы" (RzBitBtn7Click) through writePackets. The five packet
-// buttons are enabled while the packet table has rows; buttons whose job is not built stay
-// disabled.
+// writes them on "Запись пачек в файлы" (RzBitBtn7Click) through writePackets and prints them
+// on "Печать пачек всех документов" (RzBitBtn8Click). The packet buttons are enabled while the
+// packet table has rows.
 class ExportWindow : public WorkingWindow, protected PacketRunView {
     Q_OBJECT
 
@@ -56,6 +56,7 @@ public:
     // The window's own jobs.
     virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
     virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
+    virtual void RzBitBtn8Click() = 0; // "Печать пачек всех документов"
 
     // What a window's frame has beyond the common part.
     struct Frame {
@@ -148,7 +149,6 @@ private:
     ExportLists m_lists;
     QList<QWidget*> m_lockable;      // the buttons and fields the busy lock disables
     QList<Button*> m_packetButtons;  // enabled only while there are packets
-    QList<Button*> m_notBuilt;       // never enabled yet
     QList<qint64> m_departments;     // accepted in the department panel
     QString m_writeFolder;           // chosen at the last write; the desktop before any
     bool m_workTablesOpen = false;

@@ -1,8 +1,12 @@
 #include "export2010/FormExportWindow.h"
 
+#include "export2010/PacketPrint.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
+#include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "shell/context/ProgramContext.h"
@@ -67,8 +71,13 @@ Szv6Selection FormExportWindow::selection() const
     s.kind = RzComboBox6->code();
     s.departments = chosenDepartments();
     s.onlyMarked = RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
-    s.order = static_cast<FormOrder>(RzComboBox2->currentIndex());
+    s.order = order();
     return s;
+}
+
+FormOrder FormExportWindow::order() const
+{
+    return static_cast<FormOrder>(RzComboBox2->currentIndex());
 }
 
 bool FormExportWindow::adv62First() const
@@ -122,6 +131,45 @@ void FormExportWindow::RzBitBtn7Click()
     run.yearText = RzComboBox3->currentText();
     run.endMessage = PacketRun::EndMessage::WritingFinished;
     writePackets(writer, source, run);
+}
+
+void FormExportWindow::RzBitBtn8Click()
+{
+    postWorkTables();
+    const PacketChoice choice = dialogs().choosePackets(u"Какие пачки распечатывать?"_s);
+    const QString base = programContext().databasePath();
+    const std::optional<DbfDataset::Bookmark> current = currentPacket();
+    QList<PacketRow> chosen;
+    for (const PacketRow& packet : WorkTables(base).packets()) {
+        if (isChosen(packet, choice, current))
+            chosen.append(packet);
+    }
+    if (chosen.isEmpty()) {
+        dialogs().warn(u"Нет пачек для выгрузки!"_s);
+        return;
+    }
+
+    PacketPrintSettings settings;
+    settings.table = m_table;
+    settings.order = order();
+    settings.yearText = RzComboBox3->currentText();
+    settings.periodText = Period->currentText();
+    settings.packetDate = DBDateTimeEditEh1->text();
+    settings.baseFolder = base;
+    settings.reportFolder = joinPath(programContext().programPath(), u"report"_s);
+    PacketPrint print(std::move(settings), programContext().programIni(), programContext().databaseIni());
+
+    // The lock stays while the previews come one after another: user input waits for them.
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    report.setShowThumbnails(true);
+    for (const PacketRow& packet : std::as_const(chosen)) {
+        print.prepare(packet, report);
+        keepPainting();
+        showPreview(report, this);
+        keepPainting();
+    }
 }
 
 } // namespace vorn

@@ -8,13 +8,15 @@
 namespace vorn {
 
 // An export window of the individual forms from 2010, SZV-6 or SPV-1: forms the packets of the
-// forms of a year and period into the work tables and writes them as packet files.
+// forms of a year and period into the work tables, writes them as packet files and prints
+// them.
 class FormExportWindow : public ExportWindow {
     Q_OBJECT
 
 public:
     void RzBitBtn2Click() override; // "Сформировать пачки"
     void RzBitBtn7Click() override; // "Запись пачек в файлы"
+    void RzBitBtn8Click() override; // "Печать пачек всех документов"
 
 protected:
     FormExportWindow(QWidget* parent, const QString& title, FormTable table);
@@ -25,6 +27,7 @@ protected:
 private:
     bool checkFields();
     Szv6Selection selection() const;
+    FormOrder order() const; // of "Сортировка по:"
 
     FormTable m_table;
     // The forms of the last forming, which its packets are written from.

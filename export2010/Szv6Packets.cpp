@@ -15,17 +15,14 @@ namespace {
 
 const QString kSzv6Document = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
 const QString kAdv62Document = u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ"_s;
-const QString kInitial = u"ИСХД"_s;
-const QString kCorrective = u"КОРР"_s;
-const QString kCancelling = u"ОТМН"_s;
 
 std::optional<QString> kindText(const QString& code)
 {
-    if (code == kInitial)
+    if (code == kInitialKind)
         return u"ИСХОДНАЯ"_s;
-    if (code == kCorrective)
+    if (code == kCorrectiveKind)
         return u"КОРРЕКТИРУЮЩАЯ"_s;
-    if (code == kCancelling)
+    if (code == kCancellingKind)
         return u"ОТМЕНЯЮЩАЯ"_s;
     return std::nullopt;
 }
@@ -224,9 +221,7 @@ QList<PacketSource::Packet> Szv6PacketSource::collect(PacketChoice choice)
     m_employer = m_packetFile.employer();
     m_chosen.clear();
     for (const PacketRow& packet : m_tables.packets()) {
-        const bool take = choice == PacketChoice::All || (choice == PacketChoice::Marked && packet.check)
-            || (choice == PacketChoice::Current && m_current == packet.row);
-        if (take)
+        if (isChosen(packet, choice, m_current))
             m_chosen.append(packet);
     }
     m_contents.clear();
@@ -259,10 +254,10 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
     writeKind(inventory, packet.ptipSved);
     inventory.append(u"КодКатегории"_s, packet.pkateg);
     writePeriod(inventory, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
-    const bool corrects = !spv && (packet.ptipSved == kCorrective || packet.ptipSved == kCancelling);
+    const bool corrects = !spv && (packet.ptipSved == kCorrectiveKind || packet.ptipSved == kCancellingKind);
     if (corrects)
         writePeriod(inventory, u"КорректируемыйОтчетныйПериод"_s, packet.pkvartalk, packet.pperiodk);
-    if (spv || packet.ptipSved != kCancelling)
+    if (spv || packet.ptipSved != kCancellingKind)
         writeContributions(inventory, packet.sums.roundedToUnits());
 
     const EmployerDetails& employer = m_employer;
@@ -284,11 +279,11 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         tax.append(u"КПП"_s, employer.kpp);
         doc.append(u"КодКатегории"_s, form->kateg);
         writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
-        if (!spv && (form->tipSved == kCorrective || form->tipSved == kCancelling))
+        if (!spv && (form->tipSved == kCorrectiveKind || form->tipSved == kCancellingKind))
             writePeriod(doc, u"КорректируемыйОтчетныйПериод"_s, form->kvartalk, form->periodk);
         doc.append(u"СтраховойНомер"_s, form->snils);
         TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
-        if (form->tipSved != kCancelling) {
+        if (form->tipSved != kCancellingKind) {
             if (!spv)
                 TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form->address);
             writeContributions(doc, form->sums);
@@ -323,7 +318,7 @@ void Szv6PacketSource::buildAdv62(const PacketRow& packet, PacketDocument& docum
     QList<ContentRow> initial;
     QList<ContentRow> corrective;
     for (const ContentRow& row : m_contents.value(packet.pachka))
-        (row.ptipSved == kInitial ? initial : corrective).append(row);
+        (row.ptipSved == kInitialKind ? initial : corrective).append(row);
     doc.append(u"ЧислоИсходныхПачек"_s, number(initial.size()));
     doc.append(u"ЧислоКорректирующихПачек"_s, number(corrective.size()));
     doc.append(u"ДатаЗаполнения"_s, dateToStr(m_formationDate));

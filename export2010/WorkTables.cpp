@@ -122,6 +122,17 @@ void WorkTables::appendContent(const ContentRow& content)
     m_contents.post();
 }
 
+bool isChosen(const PacketRow& packet, PacketChoice choice, const std::optional<DbfTable::Bookmark>& current)
+{
+    switch (choice) {
+    case PacketChoice::All: return true;
+    case PacketChoice::Marked: return packet.check;
+    case PacketChoice::Current: return current == packet.row;
+    case PacketChoice::None: return false;
+    }
+    return false;
+}
+
 QList<PacketRow> WorkTables::packets()
 {
     QList<PacketRow> rows;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "export2010/PacketRun.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QList>
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -26,6 +28,11 @@ struct PacketSums {
 // The form of a packet of the employer's inventory ADV-6-2, which describes the other packets.
 inline const QString kAdv62Form = QStringLiteral("АДВ-6-2");
 
+// The kinds of information of a packet (ptip_sved).
+inline const QString kInitialKind = QStringLiteral("ИСХД");
+inline const QString kCorrectiveKind = QStringLiteral("КОРР");
+inline const QString kCancellingKind = QStringLiteral("ОТМН");
+
 // A row of vygr_p.dbf: one packet of the current export run.
 struct PacketRow {
     qint64 pachka = 0;
@@ -45,6 +52,10 @@ struct PacketRow {
 
     bool isAdv62() const { return doc == kAdv62Form; }
 };
+
+// Whether the user's answer to the packet question takes the packet: every row, the marked
+// rows, or the row under the grid's cursor (`current`) marked or not.
+bool isChosen(const PacketRow& packet, PacketChoice choice, const std::optional<DbfTable::Bookmark>& current);
 
 // A row of vygr_s.dbf: one document of a packet in packet order; in the ADV-6-2 packet one
 // packet it describes, with a copy of that packet's row and its sums rounded to whole units.

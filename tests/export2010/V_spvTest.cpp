@@ -1,6 +1,8 @@
 #include "Szv6Fixture.h"
 
 #include "export2010/V_spv.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +102,37 @@ TEST_F(V_spvTest, FormsOneKindAndWritesItsPackets)
         EXPECT_EQ(fileBytes(QDir(out).filePath(name)), fileBytes(golden.filePath(name)));
     }
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2010"_s, {}), u"9"_s);
+    window->leave();
+}
+
+// Every SPV-1 packet prints its forms, the lists, its label and ADV-6-3, whatever its kind.
+TEST_F(V_spvTest, PrintsEveryPacketWithItsAdv63)
+{
+    ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
+    auto* window = ui.open<TfV_spv>();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);
+    UiHarness::setText(window, u"Period"_s, u"2"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    UiHarness::setText(window, u"RzComboBox6"_s, u"ИСХОДНЫЕ"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    ASSERT_EQ(packetColumn(window, 1).size(), 5);
+
+    QStringList shown;
+    setPreviewInterceptor([&](const Report& report) {
+        EXPECT_EQ(report.unknownNames(), QStringList());
+        shown << report.pageTexts().join(u'\n');
+    });
+    const auto noInterceptor = qScopeGuard([] { setPreviewInterceptor({}); });
+    ui.boxes().push(box::all);
+    UiHarness::click(window, u"RzBitBtn8"_s);
+    ASSERT_EQ(shown.size(), 5);
+    for (const QString& text : std::as_const(shown)) {
+        for (const QString& part : {u"СПВ-1"_s, u"СПИСОК ЗАСТРАХОВАННЫХ ЛИЦ"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s,
+                                    u"2 полугодие 2010"_s, u"Форма АДВ-6-3"_s})
+            EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    }
+    EXPECT_TRUE(shown[0].contains(u"ИВАНОВ"_s));
+    EXPECT_TRUE(shown[0].contains(u"ЛЬГОТНЫЙ СТАЖ"_s));
     window->leave();
 }
 

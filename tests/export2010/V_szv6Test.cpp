@@ -3,6 +3,8 @@
 #include "export2010/V_szv6.h"
 #include "export2010/View_html.h"
 #include "export2010/XML_edit.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -196,7 +199,7 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
     EXPECT_EQ(UiHarness::gridRows(*contents), QList<QStringList>({{u"1"_s, u"СИДОРОВ ПЁТР"_s}}));
     EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s));
     EXPECT_TRUE(enabled(window, u"RzBitBtn9"_s));
-    EXPECT_FALSE(enabled(window, u"RzBitBtn8"_s)) << "printing is not built yet";
+    EXPECT_TRUE(enabled(window, u"RzBitBtn8"_s));
     EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
 
     const QString out = folder(u"out"_s);
@@ -236,6 +239,73 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
                            u"Внимание!!!\rПачка №7 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
     EXPECT_EQ(fileBytes(seventh), "old");
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+    window->leave();
+}
+
+// Each packet chosen is prepared into one report and shown in a preview of its own, in table
+// order, while the window stays locked; the ADV-6-2 packet gets its inventory and label.
+TEST_F(V_szv6Test, PrintsEachChosenPacketInAPreviewOfItsOwn)
+{
+    ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
+    TfV_szv6* window = openFormed();
+    struct Shown {
+        QString text;
+        bool thumbnails;
+        bool locked;
+    };
+    QList<Shown> shown;
+    setPreviewInterceptor([&](const Report& report) {
+        EXPECT_EQ(report.unknownNames(), QStringList());
+        shown.append({report.pageTexts().join(u'\n'), report.showThumbnails(),
+                      !enabled(window, u"RzBitBtn2"_s) && window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible()});
+    });
+    const auto noInterceptor = qScopeGuard([] { setPreviewInterceptor({}); });
+    const auto print = [&](std::initializer_list<int> answers) {
+        shown.clear();
+        ui.boxes().forgetShown();
+        for (const int answer : answers)
+            ui.boxes().push(answer);
+        UiHarness::click(window, u"RzBitBtn8"_s);
+        EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+        EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+    };
+
+    print({box::all});
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки распечатывать?"_s}));
+    ASSERT_EQ(shown.size(), 8);
+    for (const Shown& preview : std::as_const(shown)) {
+        EXPECT_TRUE(preview.thumbnails);
+        EXPECT_TRUE(preview.locked);
+    }
+    EXPECT_TRUE(shown[0].text.contains(u"ЁЛКИНА"_s));
+    EXPECT_TRUE(shown[0].text.contains(u"Форма АДВ-6-3"_s));
+    EXPECT_TRUE(shown[1].text.contains(u"ПЕТРОВА"_s));
+    EXPECT_TRUE(shown[6].text.contains(u"АНДРЕЕВ"_s));
+    EXPECT_FALSE(shown[6].text.contains(u"Форма АДВ-6-3"_s)) << "an SZV-6-2 packet";
+    EXPECT_TRUE(shown[7].text.contains(u"Форма АДВ-6-2"_s));
+
+    // The current packet, on the ADV-6-2 row: only its inventory and label.
+    UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(7);
+    print({box::current});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains(u"Форма АДВ-6-2"_s));
+    EXPECT_FALSE(shown[0].text.contains(u"Форма СЗВ-6-1"_s));
+    EXPECT_FALSE(shown[0].text.contains(u"Форма АДВ-6-3"_s));
+
+    // Nothing marked yet, then two marked.
+    print({box::marked, box::accept});
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки распечатывать?"_s, u"Нет пачек для выгрузки!"_s}));
+    EXPECT_TRUE(shown.isEmpty());
+    tickPackets(window, {1, 6});
+    print({box::marked});
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.contains(u"ПЕТРОВА"_s));
+    EXPECT_TRUE(shown[1].text.contains(u"АНДРЕЕВ"_s));
+
+    // The question closed without an answer.
+    print({0, box::accept});
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки распечатывать?"_s, u"Нет пачек для выгрузки!"_s}));
+    EXPECT_TRUE(shown.isEmpty());
     window->leave();
 }
 

@@ -1,0 +1,276 @@
+#include "Szv6Fixture.h"
+
+#include "export2010/PacketPrint.h"
+#include "platform/report/Report.h"
+#include "shell/testing/TestBase.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+// A base with the example employer, persons and forms, and packets written straight into the
+// work tables; their documents are prepared with the program's own templates.
+class PacketPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeEmployer(base.databaseIni());
+        const QList<std::pair<QString, QString>> signers = {{u"Ruk1_dol"_s, u"ДИРЕКТОР"_s},
+                                                            {u"Ruk1_fio"_s, u"ВОЛКОВ В.В."_s},
+                                                            {u"isp_fio"_s, u"ЗАЙЦЕВА З.З."_s},
+                                                            {u"tel"_s, u"22-33-44"_s}};
+        for (const auto& [key, value] : signers)
+            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+        writeExampleForms(rows);
+        writeExampleSpvForms(spvRows);
+    }
+
+    // A packet of forms with its documents in vygr_s.dbf; sums of 1234.56 and so on.
+    PacketRow appendPacket(qint64 pachka, const QString& doc, int year, int period, const QString& kind,
+                           const QList<qint64>& documents)
+    {
+        PacketRow packet;
+        packet.pachka = pachka;
+        packet.kol = static_cast<int>(documents.size());
+        packet.doc = doc;
+        packet.pperiod = year;
+        packet.pkvartal = period;
+        packet.ptipSved = kind;
+        packet.pkateg = u"НР"_s;
+        packet.sums = {.strah = 1234.56, .nakop = 370.5, .strahDon = 0, .nakopDon = 0, .strahUpl = 1234.49,
+                       .nakopUpl = 0.5};
+        WorkTables tables(base.databasePath());
+        packet.row = tables.appendPacket(packet);
+        int npp = 0;
+        for (const qint64 numDoc : documents) {
+            ContentRow content;
+            content.pachka = pachka;
+            content.npp = ++npp;
+            content.numDoc = numDoc;
+            content.num = numDoc == 108 ? 13 : 10; // only what the join needs of the examples used
+            content.ptipSved = kind;
+            content.fio = u"PFR-700-Y-2011-ORG-087-001-000123-DCK-%1-DPT-000000-DCK-000.XML"_s.arg(npp, 5, 10, QChar(u'0'));
+            content.kol = 1;
+            tables.appendContent(content);
+        }
+        return packet;
+    }
+
+    // Prepares the packet's documents into `report`; the templates must name nothing unknown.
+    void prepare(const PacketRow& packet, Report& report, FormTable table = FormTable::Szv6)
+    {
+        PacketPrintSettings settings;
+        settings.table = table;
+        settings.yearText = QString::number(packet.pperiod);
+        settings.periodText = QString::number(packet.pkvartal);
+        settings.packetDate = u"15.04.2011"_s;
+        settings.baseFolder = base.databasePath();
+        settings.reportFolder = QDir(programDir()).filePath(u"report"_s);
+        PacketPrint print(settings, base.programIni(), base.databaseIni());
+        print.prepare(packet, report);
+        EXPECT_EQ(report.unknownNames(), QStringList());
+    }
+
+    QString printed(const PacketRow& packet, FormTable table = FormTable::Szv6)
+    {
+        Report report;
+        prepare(packet, report, table);
+        return report.pageTexts().join(u'\n');
+    }
+
+    QTemporaryDir folder;
+    testing::TestBase base{folder.path()};
+    Szv6Rows rows{base.databasePath()};
+    Szv6Rows spvRows{base.databasePath(), u"spv"_s};
+};
+
+// The reporting period reaches the label in words and the ADV-6-3 form as a mark: half-years
+// in 2010, quarters after it, the year for period 0.
+TEST_F(PacketPrintTest, TheReportingPeriodIsNamedOnTheLabelAndMarkedOnAdv63)
+{
+    struct Case {
+        int year;
+        int period;
+        QString label;
+        QString marked;
+    };
+    const Case cases[] = {
+        {2010, 1, u"1 полугодие 2010"_s, u"memo112"_s}, {2010, 2, u"2 полугодие 2010"_s, u"memo114"_s},
+        {2010, 0, u"год 2010"_s, u"memo114"_s},         {2011, 1, u"1 квартал 2011"_s, u"memo102"_s},
+        {2011, 3, u"3 квартал 2011"_s, u"memo106"_s},   {2011, 0, u"год 2011"_s, u"memo108"_s},
+    };
+    const QStringList marks = {u"memo112"_s, u"memo114"_s, u"memo102"_s, u"memo104"_s, u"memo106"_s, u"memo108"_s};
+    qint64 pachka = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        const PacketRow packet = appendPacket(++pachka, u"СЗВ-6-1"_s, c.year, c.period, u"ИСХД"_s, {101});
+        Report report;
+        prepare(packet, report);
+        EXPECT_TRUE(report.pageTexts().join(u'\n').contains(c.label));
+        // The last template prepared is ADV-6-3.
+        for (const QString& memo : marks)
+            EXPECT_EQ(report.memoText(memo).value_or(u"(none)"_s), memo == c.marked ? u"X"_s : QString())
+                << memo.toStdString();
+        EXPECT_EQ(report.memoText(u"memo110"_s), c.year == 2010 ? QString() : QString::number(c.year));
+        EXPECT_EQ(report.memoText(u"memo13"_s), u"X"_s) << "initial information";
+        EXPECT_EQ(report.memoText(u"memo14"_s), QString());
+        EXPECT_EQ(report.memoText(u"memo18"_s), u"1"_s);
+        EXPECT_EQ(report.memoText(u"memo24"_s), QString::number(pachka));
+    }
+}
+
+// An SZV-6-1 packet prints, in this order, the forms, the list of its persons, the list of
+// persons with preferential service, the label and ADV-6-3 with its sums in whole units.
+TEST_F(PacketPrintTest, AnSzv61PacketPrintsItsFormsListsLabelAndAdv63)
+{
+    rows.append(u"otdel.dbf"_s, {{u"kod"_s, 3}, {u"name"_s, u"ЦЕХ ЛИТЕЙНЫЙ"_s}});
+    const PacketRow packet = appendPacket(5, u"СЗВ-6-1"_s, 2011, 1, u"ИСХД"_s, {101, 108});
+    Report report;
+    prepare(packet, report);
+    const QStringList pages = report.pageTexts();
+    const QString text = pages.join(u'\n');
+    const QStringList inOrder = {u"Форма СЗВ-6-1"_s, u"СПИСОК ЗАСТРАХОВАННЫХ ЛИЦ, ИНДИВИДУАЛЬНЫЕ"_s,
+                                 u"ЛЬГОТНЫЙ СТАЖ"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s, u"Форма АДВ-6-3"_s};
+    qsizetype at = 0;
+    for (const QString& part : inOrder) {
+        const qsizetype found = text.indexOf(part, at);
+        EXPECT_GE(found, at) << part.toStdString();
+        at = std::max(at, found);
+    }
+    for (const QString& value : {u"ИВАНОВ"_s, u"АНДРЕЕВ"_s, u"ДИРЕКТОР"_s, u"ВОЛКОВ В.В."_s, u"15.04.2011"_s,
+                                 u"ВОДОЛАЗ"_s, u"27-2"_s, u"ЦЕХ ЛИТЕЙНЫЙ"_s, u"ЗАЙЦЕВА З.З. 22-33-44"_s, u"ООО \"ВОЛГА & К\""_s})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+    // Sums are rounded to whole units on ADV-6-3.
+    const QString adv63 = pages.constLast();
+    for (const QString& sum : {u"1235.00"_s, u"371.00"_s, u"1234.00"_s, u"1.00"_s})
+        EXPECT_TRUE(adv63.contains(sum)) << sum.toStdString();
+    EXPECT_FALSE(adv63.contains(u"1234.56"_s));
+    EXPECT_EQ(report.memoText(u"memo93"_s), std::nullopt) << "ADV-6-3 has no packet date";
+
+    // The same document as a PDF file reads the same.
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    const QString pdf = QDir(folder.path()).filePath(u"packet.pdf"_s);
+    QString error;
+    ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+    QProcess process;
+    process.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& value : {u"1 квартал 2011"_s, u"1235.00"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s, u"ИВАНОВ"_s})
+        EXPECT_TRUE(pdfText.contains(value)) << value.toStdString();
+}
+
+TEST_F(PacketPrintTest, AFirstHalfYearOf2010PrintsItsLabelAndAdv63AsPdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    const PacketRow packet = appendPacket(7, u"СЗВ-6-1"_s, 2010, 1, u"ИСХД"_s, {101});
+    Report report;
+    prepare(packet, report);
+    const QString pdf = QDir(folder.path()).filePath(u"packet.pdf"_s);
+    QString error;
+    ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+    QProcess process;
+    process.start(pdftotext, {pdf, u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& value : {u"1 полугодие 2010"_s, u"1235.00"_s, u"1234.00"_s, u"Форма АДВ-6-3"_s})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+}
+
+// An SZV-6-2 packet has no preferential list and no ADV-6-3; its label counts the pages of
+// the forms with the documents; [Memory] Szv62p chooses the forms template.
+TEST_F(PacketPrintTest, AnSzv62PacketCountsTheFormPagesOnItsLabel)
+{
+    const PacketRow packet = appendPacket(11, u"СЗВ-6-2"_s, 2011, 1, u"ИСХД"_s, {108});
+    for (const bool everyPage : {true, false}) {
+        SCOPED_TRACE(everyPage);
+        ASSERT_TRUE(base.programIni().writeBool(u"Memory"_s, u"Szv62p"_s, everyPage));
+        Report report;
+        prepare(packet, report);
+        const QStringList pages = report.pageTexts();
+        ASSERT_EQ(pages.size(), 3) << "forms, list, label";
+        EXPECT_TRUE(pages[0].contains(u"СЗВ-6-2"_s));
+        EXPECT_EQ(pages[0].contains(u"Лист 1"_s), everyPage) << "Szv-6-2p.fr3 signs every page";
+        EXPECT_TRUE(pages[1].contains(u"АНДРЕЕВ"_s));
+        EXPECT_TRUE(pages[2].contains(u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s));
+        EXPECT_TRUE(pages[2].contains(u"1/1"_s)) << "one page of forms, one document";
+        EXPECT_EQ(report.memoText(u"memo124"_s), u"X"_s);
+        EXPECT_EQ(report.memoText(u"memo122"_s), QString());
+        EXPECT_FALSE(pages.join(u'\n').contains(u"АДВ-6-3"_s));
+    }
+}
+
+// The ADV-6-2 packet prints its inventory of the other packets and its label, which counts
+// the inventory's pages and the packets described.
+TEST_F(PacketPrintTest, TheAdv62PacketPrintsItsInventoryAndLabel)
+{
+    PacketRow packet = appendPacket(12, u"АДВ-6-2"_s, 2011, 1, u"ИСХД"_s, {0, 0});
+    WorkTables tables(base.databasePath());
+    ContentRow corrective;
+    corrective.pachka = 12;
+    corrective.npp = 3;
+    corrective.ptipSved = u"КОРР"_s;
+    corrective.fio = u"КОРРЕКТИРУЮЩАЯ.XML"_s;
+    corrective.kol = 4;
+    corrective.pperiod = 2010;
+    corrective.pkvartal = 2;
+    corrective.sums.strah = 10.5;
+    tables.appendContent(corrective);
+    tables.setDocumentCount(packet.row, 3);
+    packet.kol = 3;
+
+    Report report;
+    prepare(packet, report);
+    const QStringList pages = report.pageTexts();
+    ASSERT_EQ(pages.size(), 2);
+    const QString& inventory = pages[0];
+    for (const QString& value : {u"Форма АДВ-6-2"_s, u"087-001-000123"_s, u"15.04.2011"_s, u"DCK-00001"_s,
+                                 u"КОРРЕКТИРУЮЩАЯ.XML"_s, u"2/2010"_s, u"10.50"_s, u"Исходные сведения"_s})
+        EXPECT_TRUE(inventory.contains(value)) << value.toStdString();
+    const QString& label = pages[1];
+    EXPECT_TRUE(label.contains(u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s));
+    EXPECT_TRUE(label.contains(u"1/3"_s)) << "one page of inventory, three packets";
+    EXPECT_EQ(report.memoText(u"memo64"_s), u"12"_s);
+    EXPECT_EQ(report.memoText(u"memo126"_s), u"X"_s);
+    EXPECT_EQ(report.memoText(u"memo118"_s), u"1 квартал 2011"_s);
+}
+
+// An SPV-1 packet always gets the preferential list and ADV-6-3; a corrective one marks its
+// own period as the corrected one.
+TEST_F(PacketPrintTest, ACorrectiveSpv1PacketMarksItsOwnPeriodAsCorrected)
+{
+    const PacketRow packet = appendPacket(9, u"СПВ-1"_s, 2010, 2, u"КОРР"_s, {201});
+    Report report;
+    prepare(packet, report, FormTable::Spv);
+    const QString text = report.pageTexts().join(u'\n');
+    for (const QString& value : {u"СПВ-1"_s, u"ЛЬГОТНЫЙ СТАЖ"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s, u"2 полугодие 2010"_s,
+                                 u"Форма АДВ-6-3"_s, u"1235.00"_s})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+    EXPECT_EQ(report.memoText(u"memo62"_s), u"X"_s);
+    EXPECT_EQ(report.memoText(u"memo57"_s), QString());
+    EXPECT_EQ(report.memoText(u"memo99"_s), u"2010"_s);
+    EXPECT_EQ(report.memoText(u"memo14"_s), u"X"_s);
+    EXPECT_EQ(report.memoText(u"memo20"_s), u"1"_s);
+    EXPECT_TRUE(report.memoText(u"memo19"_s).value_or(QString()).endsWith(u"СПВ-1"_s));
+    EXPECT_TRUE(text.contains(u"Иные входящие документы: Сведения о начисленных"_s));
+
+    // An initial SPV-1 packet leaves the corrected period as the template has it.
+    const PacketRow initial = appendPacket(10, u"СПВ-1"_s, 2010, 2, u"ИСХД"_s, {201});
+    Report again;
+    prepare(initial, again, FormTable::Spv);
+    EXPECT_EQ(again.memoText(u"memo62"_s), QString());
+    EXPECT_EQ(again.memoText(u"memo99"_s), QString());
+    EXPECT_EQ(again.memoText(u"memo13"_s), u"X"_s);
+}
+
+} // namespace
+} // namespace vorn::test
