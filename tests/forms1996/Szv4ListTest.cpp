@@ -1,5 +1,6 @@
 #include "forms1996/Szv3.h"
 #include "forms1996/Szv4.h"
+#include "persons/Anket_red.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
@@ -300,6 +301,30 @@ TYPED_TEST(Szv4ListTest, DeletesAFormWithItsPeriodsAndTheMarkedFormsOfEveryPerso
     UiHarness::click(list, u"RzBitBtn11"_s);
     EXPECT_EQ(this->ui.boxes().lastText(), u"Помеченные %1 удалены\rв количестве: 0 форм."_s.arg(TypeParam::name));
     EXPECT_TRUE(this->shownForms(list).isEmpty());
+    list->leave();
+}
+
+TYPED_TEST(Szv4ListTest, AddsEditsAndDeletesPersonsWithAllTheirForms)
+{
+    auto* list = this->openOn(u"ИВАНОВ"_s);
+    for (const auto& [button, mode] : {std::pair{u"RzBitBtn5"_s, 0}, {u"RzBitBtn6"_s, 1}}) {
+        UiHarness::click(list, button);
+        auto* editor = openWindow<TfAnket_red>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->parentWidget(), list);
+        EXPECT_EQ(editor->EditMode, mode);
+        this->answer({box::discard});
+        editor->exit();
+    }
+
+    this->answer({box::accept, box::accept});
+    UiHarness::click(list, u"RzBitBtn8"_s);
+    UiHarness::settle();
+    EXPECT_EQ(list->Dbf_spis->asString(u"family"_s), u"ИВЧЕНКО"_s);
+    EXPECT_EQ(this->shownForms(list), QStringList{u"5/"_s + this->year()});
+    EXPECT_EQ(this->rows(u".dbf"_s, {u"num_doc"_s}), (QStringList{u"3"_s, u"5"_s}));
+    EXPECT_TRUE(this->rows(u"s.dbf"_s, {u"num_doc"_s}).isEmpty());
+    EXPECT_TRUE(this->rows(u"l.dbf"_s, {u"num_doc"_s}).isEmpty());
     list->leave();
 }
 
