@@ -419,6 +419,7 @@ TEST_F(Szv4PrintTest, AFormOfTheFirstTypePrintsItsPeriodsPreferentialRowsAndPosi
           u"ПЕТРОВА П.П."_s, u"Профессия, должность: ГОРНОРАБОЧИЙ"_s, u"Профессия, должность: МАСТЕР"_s})
         EXPECT_TRUE(printed.contains(value)) << value.toStdString();
     EXPECT_FALSE(printed.contains(u"СЛЕСАРЬ"_s)) << "a period of another form";
+    EXPECT_EQ(printed.count(u"Профессия, должность:"_s), 2) << "no position line for a row without a position";
 
     ASSERT_TRUE(base.programIni().writeBool(u"Memory"_s, u"Szv_dolgn"_s, false));
     printed = print<TfSzv4>(7, true);
