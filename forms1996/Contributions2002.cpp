@@ -79,6 +79,8 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
     const auto person = rates ? persons.find(form.num) : std::nullopt;
     if (person) {
         base = form.dohod + form.sum_podr;
+        // Without a group the parts shown stay whole: taking the subdivision's parts off them
+        // would take them off again at every calculation.
         if (const auto group = Gruppa_vozr(*person)) {
             const CategoryRates::Group& g = rates->group(*group);
             boxes.strah = amountBox(base / 100 * g.strah + g.s_strah);
@@ -89,9 +91,9 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
                     boxes.nakop = amountBox(scaled->nakop);
                 }
             }
+            boxes.strah = amountBox(boxes.strah - form.podr_str);
+            boxes.nakop = amountBox(boxes.nakop - form.podr_nak);
         }
-        boxes.strah = amountBox(boxes.strah - form.podr_str);
-        boxes.nakop = amountBox(boxes.nakop - form.podr_nak);
     }
     if (const auto rate = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year))
         boxes.dop = amountBox(*rate * base / 100);

@@ -62,8 +62,8 @@ struct Szv4Form
 // "Расчет" runs over the boxes that show `shown`. Without the category (group 3), its
 // rates of the year or the questionnaire, the insurance and accumulative parts stay and
 // the additional tariff is taken of a base 0; a person without a birth group keeps the
-// two parts shown, less the subdivision's; a missing additional-tariff category or rates
-// leave `dop` as shown.
+// two parts shown, so that calculating again changes nothing; a missing additional-tariff
+// category or rates leave `dop` as shown.
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown);
 

@@ -2,8 +2,6 @@
 
 #include "forms1996/Szv1_red.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/ListActions.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -27,22 +25,13 @@ QList<GridColumn> szv1Columns()
 } // namespace
 
 TfSzv1::TfSzv1(QWidget* parent)
-    : PersonFormsWindow(parent, {u"fSzv1"_s, u"Индивидуальные сведения СЗВ-1"_s, u"szv1"_s, u"Dbf_Szv1"_s,
-                                 u"num_Szv1"_s, u"СЗВ-1"_s, 1, szv1Columns()})
+    : Forms1996Window(parent, {u"fSzv1"_s, u"Индивидуальные сведения СЗВ-1"_s, u"szv1"_s, u"Dbf_Szv1"_s,
+                               u"num_Szv1"_s, u"СЗВ-1"_s, 1, szv1Columns()})
     , Dbf_Szv1(formsTable)
-    , m_personActions(std::make_unique<ListActions>(*DBGridEh1, *RzPanel2))
 {
-    addButton(u"RzBitBtn12"_s, u"Количество анкет"_s, 5, [this] { RzBitBtn12Click(); });
     setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
         openEditor<TfSzv1_red>(&host, editMode, docNumber);
     });
-}
-
-TfSzv1::~TfSzv1() = default;
-
-void TfSzv1::RzBitBtn12Click()
-{
-    warn(u"Количество анкетных\rданных: %1 шт."_s.arg(m_personActions->count()));
 }
 
 void TfSzv1::printCurrentForm()

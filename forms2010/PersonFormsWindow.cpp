@@ -287,7 +287,8 @@ void PersonFormsWindow::RzBitBtn7Click()
     printCurrentForm();
 }
 
-void PersonFormsWindow::printForm(const QString& templateName, bool withPreferential)
+void PersonFormsWindow::printForm(const QString& templateName, bool withPreferential,
+                                  const std::function<void(Report&)>& fillMemos)
 {
     const QString folder = programContext().databasePath();
     const qint64 form = formsTable->asInteger(u"num_doc"_s);
@@ -308,8 +309,12 @@ void PersonFormsWindow::printForm(const QString& templateName, bool withPreferen
 
     const IniFile& programIni = programContext().programIni();
     const IniFile& databaseIni = programContext().databaseIni();
-    printReport(m_report, templateName, this,
-                [&](Report& report) { addFormMemos(report, programIni, databaseIni); });
+    printReport(m_report, templateName, this, [&](Report& report) {
+        if (fillMemos)
+            fillMemos(report);
+        else
+            addFormMemos(report, programIni, databaseIni);
+    });
 }
 
 void PersonFormsWindow::RzComboBox2Change()

@@ -105,9 +105,11 @@ protected:
     virtual void printCurrentForm() = 0;
     // Prints the current form through the template: the form with its person and
     // questionnaire as frxDBDataset1, its main periods as frxDBDataset2 and, withPreferential,
-    // the preferential periods of each main period as frxDBDataset4; then the memos of the
-    // signers and the employer from [Rekviz], and the "1" of memo59 when positions are printed.
-    void printForm(const QString& templateName, bool withPreferential);
+    // the preferential periods of each main period as frxDBDataset4; then `fillMemos` fills the
+    // memos, by default those of the signers and the employer from [Rekviz], and the "1" of
+    // memo59 when positions are printed.
+    void printForm(const QString& templateName, bool withPreferential,
+                   const std::function<void(Report&)>& fillMemos = {});
 
     const PersonFormsSpec& spec() const { return m_spec; }
 

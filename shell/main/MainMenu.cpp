@@ -6,6 +6,8 @@
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_stag.h"
 #include "forms1996/Szv1.h"
+#include "forms1996/Szv3.h"
+#include "forms1996/Szv4.h"
 #include "forms1996/SzvK.h"
 #include "forms2010/Mass_del2.h"
 #include "forms2010/Mass_stag2.h"
@@ -146,8 +148,8 @@ std::vector<MenuItem> mainMenuTree()
             separator(),
             submenu(u"Индивидуальные сведения"_s, {
                 command(u"Формы СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_Szv1"_s, opens<TfSzv1>()),
-                command(u"Формы СЗВ-&3 (2001г)"_s, u"Act_Szv3"_s), // TfSzv3
-                command(u"Формы СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_Szv4"_s), // TfSzv4
+                command(u"Формы СЗВ-&3 (2001г)"_s, u"Act_Szv3"_s, opens<TfSzv3>()),
+                command(u"Формы СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_Szv4"_s, opens<TfSzv4>()),
                 separator(),
                 command(u"Формы СЗВ-&6 (с 2010г)"_s, u"Act_szv6"_s, opens<TfSzv6>()),
                 command(u"Формы СПВ-1 (с 2&010г)"_s, u"Act_spv"_s, opens<TfSpv>()),

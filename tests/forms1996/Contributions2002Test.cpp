@@ -1,3 +1,4 @@
+#include "forms1996/AmountBox.h"
 #include "forms1996/Contributions2002.h"
 
 #include "platform/ini/IniFile.h"
@@ -131,8 +132,12 @@ TEST_F(Szv4RuleTest, WhatTheBoxesHoldAfterTheCalculation)
         {"the subdivision's contributions are taken off", {u"НР"_s, {}, 2005, 10000, 0, 3, 4, kMan1960}, false,
          {1200, 200, 9}},
         {"never below 0", {u"НР"_s, {}, 2005, 10000, 0, 5000, 205, kMan1960}, false, {0, 0, 9}},
-        {"no group: the shown parts less the subdivision's", {u"НР"_s, {}, 2005, 10000, 0, 100, 50, kUnknownSex},
-         false, {400, 250, 9}},
+        {"no group: the shown parts stay whole", {u"НР"_s, {}, 2005, 10000, 0, 100, 50, kUnknownSex}, false,
+         {500, 300, 9}},
+        {"no group: the additional tariff is still taken", {u"НР"_s, u"АВИА"_s, 2005, 10000, 0, 100, 50, kUnknownSex},
+         false, {500, 300, 1400}},
+        {"the subdivision's insurance part above the computed one", {u"НР"_s, {}, 2005, 10000, 0, 1203.01, 0, kMan1960},
+         false, {0, 204, 9}},
         {"the scale replaces the rates", {u"НР"_s, {}, 2005, 10000, 0, 0, 0, kMan1960}, true, {400, 800, 9}},
         {"the scale, then the subdivision", {u"НР"_s, {}, 2005, 10000, 0, 1, 2, kMan1960}, true, {399, 798, 9}},
         {"the additional tariff of the whole base", {u"НР"_s, u"АВИА"_s, 2005, 10000, 5000, 0, 0, kMan1960}, false,
@@ -155,14 +160,27 @@ TEST_F(Szv4RuleTest, WhatTheBoxesHoldAfterTheCalculation)
     }
 }
 
-TEST_F(Szv4RuleTest, APersonWithoutAGroupLosesTheSubdivisionsPartsAtEveryCalculation)
+TEST_F(Szv4RuleTest, CalculatingAgainGivesTheSameValuesWithOrWithoutAGroup)
 {
-    const Szv4Form form{u"НР"_s, {}, 2005, 10000, 0, 100, 50, kUnknownSex};
-    Szv4Contributions boxes{500, 300, 0};
-    boxes = Rasch_vznos_2002(tables, persons, false, form, boxes);
-    boxes = Rasch_vznos_2002(tables, persons, false, form, boxes);
-    EXPECT_EQ(boxes.strah, 300);
-    EXPECT_EQ(boxes.nakop, 200);
+    for (const qint64 person : {kMan1960, kUnknownSex}) {
+        SCOPED_TRACE(person);
+        const Szv4Form form{u"НР"_s, u"АВИА"_s, 2005, 10000, 500, 100, 50, person};
+        const Szv4Contributions once = Rasch_vznos_2002(tables, persons, true, form, {500, 300, 0});
+        const Szv4Contributions twice = Rasch_vznos_2002(tables, persons, true, form, once);
+        EXPECT_EQ(twice.strah, once.strah);
+        EXPECT_EQ(twice.nakop, once.nakop);
+        EXPECT_EQ(twice.dop, once.dop);
+    }
+}
+
+TEST(AmountBox, HoldsKopecksRoundedHalfAwayFromZeroWithinItsRange)
+{
+    const std::pair<double, double> cases[] = {
+        {0.005, 0.01}, {0.0049, 0}, {0.125, 0.13}, {1234.375, 1234.38}, {-0.004, 0}, {-12.5, 0},
+        {99'999'999'999.0, 99'999'999'999.0}, {99'999'999'999.004, 99'999'999'999.0}, {1e12, 99'999'999'999.0},
+    };
+    for (const auto& [value, held] : cases)
+        EXPECT_DOUBLE_EQ(amountBox(value), held) << value;
 }
 
 // The 2001 category with a 28 % rate and a scale, an additional tariff of 14 %.
@@ -227,6 +245,9 @@ TEST(Rule2001, TheSzv3BoxTakesEachValueRounded)
         SCOPED_TRACE(c.what);
         EXPECT_DOUBLE_EQ(szv3Contribution(tables, c.scale, c.category, c.dopTarif, 2001, c.income, c.shown), c.box);
     }
+    tables.setBenefit(2001, 200000);
+    EXPECT_DOUBLE_EQ(szv3Contribution(tables, false, u"НР"_s, u"АВИА"_s, 2001, 150000, 5), 21000)
+        << "a benefit above the income leaves 0, the additional tariff is of the whole income";
 }
 
 } // namespace

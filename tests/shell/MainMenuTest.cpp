@@ -218,6 +218,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s,
     u"ActKLADR"_s, u"Act_szv6"_s, u"Act_spv"_s,
     u"Act_Rsv1"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s, u"Act_Mass_stag"_s,
+    u"Act_Szv3"_s, u"Act_Szv4"_s,
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s,
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "forms2010/PersonFormsWindow.h"
+
+#include <memory>
+
+namespace vorn {
+
+class ListActions;
+
+// The list windows of the forms of 1996–2009 (SZV-1, SZV-3, SZV-4): the list of persons and
+// forms with the count of the persons that the person filter shows.
+class Forms1996Window : public PersonFormsWindow {
+    Q_OBJECT
+
+public:
+    ~Forms1996Window() override;
+
+    void RzBitBtn12Click(); // "Количество анкет"
+
+protected:
+    Forms1996Window(QWidget* parent, PersonFormsSpec spec);
+
+private:
+    std::unique_ptr<ListActions> m_personActions;
+};
+
+} // namespace vorn
