@@ -2,11 +2,10 @@
 // в файлы" run it: the forms read from the base, grouped into numbered packets in the work
 // tables, and every packet with the ADV-6-2 inventory written as packet files. The floor is
 // writing the same files, byte for byte, with a plain std::ofstream.
+#include "bench/BenchTables.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
-#include "platform/dbf/DbfTable.h"
 #include "platform/ini/IniFile.h"
-#include "shell/tables/TableCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,23 +24,8 @@ namespace {
 constexpr int kForms = 10000;
 const QString kYear = u"2011"_s;
 
-void createTable(const QString& folder, const QString& name)
-{
-    const TableLayout* layout = TableCatalogue::standard().find(name);
-    DbfTable::create(folder, name, layout->fields, layout->languageDriver);
-}
-
-void fill(const QString& folder, const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
-{
-    DbfTable t;
-    t.open(folder, table);
-    for (const QVariantList& row : rows) {
-        t.append();
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            t.setValue(fields[i], row[i]);
-        t.post();
-    }
-}
+using bench::createTable;
+using bench::fill;
 
 // Answers the packet writer as a user writing every packet into one folder would.
 class AllPackets final : public PacketDialogs {

@@ -1,5 +1,7 @@
 #include "calculations/CalculationList.h"
 
+#include "calculations/CalculationTitle.h"
+
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -58,8 +60,10 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
         connectHandler(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    inDevelopment(addListButton(u"RzBitBtn2"_s, u"Добавить"_s, 44));
-    inDevelopment(addListButton(u"RzBitBtn3"_s, u"Изменить"_s, 80));
+    m_addButton = addListButton(u"RzBitBtn2"_s, u"Добавить"_s, 44);
+    m_changeButton = addListButton(u"RzBitBtn3"_s, u"Изменить"_s, 80);
+    inDevelopment(m_addButton);
+    inDevelopment(m_changeButton);
     button(u"RzBitBtn4"_s, u"Удалить"_s, 116, &CalculationList::RzBitBtn4Click);
     button(u"RzBitBtn11"_s, u"Удалить помеченных"_s, 152, &CalculationList::RzBitBtn11Click);
     button(u"RzBitBtn5"_s, u"Пометить все"_s, 188, &CalculationList::RzBitBtn5Click);
@@ -119,6 +123,19 @@ void CalculationList::inDevelopment(QPushButton* button)
     button->setEnabled(false);
     button->setToolTip(kInDevelopment);
     m_notBuilt.insert(button);
+}
+
+void CalculationList::connectEditor(std::function<void()> add, std::function<void()> change)
+{
+    m_notBuilt.remove(m_addButton);
+    m_notBuilt.remove(m_changeButton);
+    for (QPushButton* b : {m_addButton, m_changeButton}) {
+        b->setEnabled(true);
+        b->setToolTip(QString());
+    }
+    connectHandler(m_addButton, &QPushButton::clicked, this, std::move(add));
+    connectHandler(m_changeButton, &QPushButton::clicked, this, change);
+    connectHandler(DBGridEh1, &DataGrid::rowActivated, this, change);
 }
 
 QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)
@@ -199,12 +216,7 @@ void CalculationList::fillYears(QComboBox& box, const QStringList& years)
 
 void CalculationList::fillPeriods(CodeComboBox& box)
 {
-    box.clear();
-    box.addCoded(u"3 - 1 КВАРТАЛ"_s, u"3"_s);
-    box.addCoded(u"6 - ПОЛУГОДИЕ"_s, u"6"_s);
-    box.addCoded(u"9 - 9 МЕСЯЦЕВ"_s, u"9"_s);
-    box.addCoded(u"12 - ГОД"_s, u"12"_s);
-    box.setCurrentIndex(-1);
+    fillReportingPeriods(box, PeriodCodes::AsNumbers);
 }
 
 void CalculationList::fillTariffs(QComboBox& box, const QStringList& codes)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -88,6 +89,9 @@ protected:
     // The dataset of the kind's child table i.
     DbfDataset* childDataset(qsizetype i) const { return m_children.at(i); }
     Button* addListButton(const QString& name, const QString& caption, int top);
+    // The kind's editor: "Добавить" runs add; "Изменить" and a double click on the grid run
+    // change.
+    void connectEditor(std::function<void()> add, std::function<void()> change);
     void inDevelopment(QPushButton* button);
     // A hidden panel over the list with its heading on top of a vertical layout.
     QFrame* addPanel(const QString& name, const QString& heading, const QRect& geometry);
@@ -118,6 +122,8 @@ private:
     QList<DbfDataset*> m_children;
     QList<QWidget*> m_listControls;
     QSet<QPushButton*> m_notBuilt;
+    Button* m_addButton;
+    Button* m_changeButton;
     std::unique_ptr<ListActions> m_actions;
 
     QFrame* RzPanel3;

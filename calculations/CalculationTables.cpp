@@ -40,6 +40,19 @@ bool calculationExists(Dataset& calculations, const QVariantList& key)
     });
 }
 
+bool otherCalculationExists(Dataset& calculations, const QVariantList& key, qint64 self)
+{
+    return keepingPlace(calculations, [&] {
+        calculations.setRange(key, key);
+        const auto cancel = qScopeGuard([&] { calculations.cancelRange(); });
+        for (calculations.first(); !calculations.eof(); calculations.next()) {
+            if (calculations.asInteger(kNumDoc) != self)
+                return true;
+        }
+        return false;
+    });
+}
+
 void forEachChildRow(DbfDataset& rows, qint64 numDoc, const std::function<void(Dataset& row)>& visit)
 {
     rows.setIndexName(kNumDoc);
@@ -108,17 +121,23 @@ void setValues(Dataset& row, const FieldValues& values)
         row.setValue(field, value);
 }
 
-QStringList calculationYears(const QString& databasePath)
+QStringList calculationYearRows(const QString& databasePath)
 {
     DbfDataset periods;
     periods.open(databasePath, u"ras_per.dbf"_s);
     periods.setIndexName(u"year"_s);
     QStringList years;
     for (periods.first(); !periods.eof(); periods.next()) {
-        const QString year = periods.asString(u"year"_s);
-        if (periods.asInteger(u"period"_s) == 4 && !years.contains(year))
-            years << year;
+        if (periods.asInteger(u"period"_s) == 4)
+            years << periods.asString(u"year"_s);
     }
+    return years;
+}
+
+QStringList calculationYears(const QString& databasePath)
+{
+    QStringList years = calculationYearRows(databasePath);
+    years.removeDuplicates();
     return years;
 }
 

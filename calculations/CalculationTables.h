@@ -25,6 +25,10 @@ QVariantList calculationKey(int year, int period, const QString& tarif, int korr
 // exists; the range is cancelled and the cursor returns to the row it stood on.
 bool calculationExists(Dataset& calculations, const QVariantList& key);
 
+// The same for a calculation being edited: whether a calculation other than `self` (its
+// num_doc) has the key.
+bool otherCalculationExists(Dataset& calculations, const QVariantList& key, qint64 self);
+
 // Visits the rows of the calculation `numDoc` in a child table: the range of the number on
 // the tag `num_doc`, and within it only rows whose `num_doc` is the number itself. The visit
 // may delete the row. The range is cancelled afterwards.
@@ -68,6 +72,8 @@ void setValues(Dataset& row, const FieldValues& values);
 // The texts of the calculations' lists, read from the reference books of the base folder.
 // The years of the reporting periods from 2010 (ras_per.dbf, group 4), each once, in order.
 QStringList calculationYears(const QString& databasePath);
+// The same years row by row, a year as often as its periods.
+QStringList calculationYearRows(const QString& databasePath);
 // The codes of a payer-category group (kat_pl.dbf `period`) in code order; only the main
 // categories (`doptarif` 0) when asked.
 QStringList categoryCodes(const QString& databasePath, int group, bool mainOnly = false);

@@ -1,6 +1,7 @@
 #include "calculations/Rsv1.h"
 
 #include "calculations/Rsv1Build.h"
+#include "calculations/Rsv1zl.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
+#include "shell/kit/EditorWindow.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -105,6 +107,12 @@ TfRsv1::TfRsv1(QWidget* parent)
                            line130(u"pf_nak"_s, u"Сумма на накопитель- ную часть ПФ"_s, 4),
                            line130(u"ffoms"_s, u"Сумма на ФФОМС"_s, 5),
                            line130(u"tfoms"_s, u"Сумма на ТФОМС"_s, 6)});
+
+    connectEditor([this] { openEditor<TfRsv1zl>(this, 0, nextNumber(kind().counter)); },
+                  [this] {
+                      if (!Dbf_Rsv1->isEmpty())
+                          openEditor<TfRsv1zl>(this, 1, Dbf_Rsv1->asInteger(u"num_doc"_s));
+                  });
 
     auto* build = addListButton(u"RzBitBtn12"_s, u"Формирование РСВ-1 из ИС"_s, 332);
     connectHandler(build, &QPushButton::clicked, this, &TfRsv1::RzBitBtn12Click);

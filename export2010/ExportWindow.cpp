@@ -11,7 +11,7 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
-#include "shell/kit/ListActions.h"
+#include "shell/kit/DepartmentPanel.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -274,31 +274,9 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
 
 void ExportWindow::buildDepartmentPanel()
 {
-    RzPanel3 = new QFrame(this);
-    RzPanel3->setObjectName(u"RzPanel3"_s);
-    QFrame* panel = RzPanel3;
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    panel->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(titleLabel(u"Выберите отделы"_s, panel));
-    DBGridEh3 = new DataGrid(u"DBGridEh3"_s, panel);
-    DBGridEh3->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"name"_s, u"Отдел"_s, 300}});
-    DBGridEh3->setDataset(Dbf_otdel);
-    layout->addWidget(DBGridEh3);
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    const auto panelButton = [&](const QString& name, const QString& caption, void (ExportWindow::*handler)()) {
-        auto* button = new Button(name, caption, panel);
-        buttons->addWidget(button);
-        connectHandler(button, &QPushButton::clicked, this, handler);
-    };
-    panelButton(u"RzBitBtn4"_s, u"Принять"_s, &ExportWindow::RzBitBtn4Click);
-    panelButton(u"RzBitBtn5"_s, u"Отметить все"_s, &ExportWindow::RzBitBtn5Click);
-    panelButton(u"RzBitBtn6"_s, u"Разметить все"_s, &ExportWindow::RzBitBtn6Click);
-    panel->resize(420, 300);
-    panel->hide();
-    m_departmentMarks = std::make_unique<ListActions>(*DBGridEh3, *RzPanel2);
+    RzPanel3 = new DepartmentPanel(this, *Dbf_otdel, *RzPanel2, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s});
+    DBGridEh3 = RzPanel3->grid();
+    connectHandler(RzPanel3->acceptButton(), &QPushButton::clicked, this, &ExportWindow::RzBitBtn4Click);
 }
 
 void ExportWindow::formShow()
@@ -470,41 +448,20 @@ void ExportWindow::RzBitBtn3Click()
     lock(true);
     for (Button* button : std::as_const(m_packetButtons))
         button->setEnabled(false);
-    openBaseTable(*Dbf_otdel, u"otdel.dbf"_s);
-    RzPanel3->move((width() - RzPanel3->width()) / 2, (height() - RzPanel3->height()) / 2);
-    RzPanel3->show();
-    RzPanel3->raise();
+    RzPanel3->open();
 }
 
 void ExportWindow::RzBitBtn4Click()
 {
-    RzPanel3->hide();
-    m_departments.clear();
-    if (Dbf_otdel->state() != Dataset::State::Browse)
-        Dbf_otdel->post();
-    for (Dbf_otdel->first(); !Dbf_otdel->eof(); Dbf_otdel->next()) {
-        if (Dbf_otdel->asBool(u"check"_s))
-            m_departments.append(Dbf_otdel->asInteger(u"kod"_s));
-    }
-    Dbf_otdel->close();
+    m_departments = RzPanel3->accept();
     RzCheckBox1->setChecked(!m_departments.isEmpty());
     lock(false);
-}
-
-void ExportWindow::RzBitBtn5Click()
-{
-    m_departmentMarks->markAll();
-}
-
-void ExportWindow::RzBitBtn6Click()
-{
-    m_departmentMarks->clearMarks();
 }
 
 void ExportWindow::RzCheckBox1Click()
 {
     if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
-        warn(u"Не выбрано ни одного отдела!\rДля выбора отделов нажмите кнопку \"Выбрать\"."_s);
+        warn(DepartmentPanel::noneChosen);
         RzCheckBox1->setChecked(false);
     }
 }

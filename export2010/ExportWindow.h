@@ -7,12 +7,10 @@
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>
-#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 
 namespace vorn {
 
@@ -21,7 +19,7 @@ class Button;
 class CodeComboBox;
 class DataGrid;
 class DateEdit;
-class ListActions;
+class DepartmentPanel;
 class MasterDetailLink;
 class NumberEdit;
 class WritingPanel;
@@ -46,8 +44,6 @@ public:
     void RzComboBox3Change(); // the year changed
     void RzBitBtn3Click();    // "Выбрать": the department panel
     void RzBitBtn4Click();    // "Принять" of the department panel
-    void RzBitBtn5Click();    // "Отметить все" departments
-    void RzBitBtn6Click();    // "Разметить все" departments
     void RzCheckBox1Click();  // "Выгружать только отделы:"
     void Dbf_pAfterScroll();  // another packet: its contents
     void RzBitBtn10Click();   // "Проверка пачки": the current packet's written file checked
@@ -154,9 +150,8 @@ private:
     bool m_workTablesOpen = false;
     qint64 m_currentPachka = 0;
     BusyPanel* RzPanel2;
-    QFrame* RzPanel3;
+    DepartmentPanel* RzPanel3;
     WritingPanel* RzPanel4;
-    std::unique_ptr<ListActions> m_departmentMarks;
     std::optional<DbfDataset::Bookmark> m_writingFrom;
 };
 

@@ -18,35 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
-                        double step)
-{
-    auto* number = new NumberEdit(name, parent);
-    number->setDecimals(decimals);
-    number->setRange(0, maximum);
-    number->setStep(step);
-    number->setEmptyZeroOnEntry(true);
-    number->setValue(0);
-    number->setGeometry(rect);
-    return number;
-}
-
-QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(2);
-    panel->setAutoFillBackground(true);
-    panel->setGeometry(rect);
-    auto* title = placeLabel(panel, heading, QRect(8, 6, rect.width() - 16, 20));
-    title->setObjectName(name + u"Heading"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    title->setAlignment(Qt::AlignCenter);
-    panel->hide();
-    return panel;
-}
-
 EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
                              const QString& secondPage)
 {

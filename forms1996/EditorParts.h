@@ -20,12 +20,6 @@ class NumberEdit;
 
 // Pieces the SZV-K windows are laid out from, beside those of every window (Placing.h).
 
-// A whole-number or decimal box with its range; a box holding 0 is emptied on entry.
-NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals = 0,
-                        double step = 1);
-// A raised panel that lies over its parent's controls, hidden until it is opened.
-QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect);
-
 // The frame of an editor window over its whole client area: a box with the title and under
 // it the page control with two pages.
 struct EditorFrame {

@@ -62,7 +62,7 @@ void ServiceConditions::build(QFrame* p)
     auto* pickTer = placeButton(p, u"RzRapidFireButton2"_s, u"..."_s, QRect(342, 70, 24, 22));
     auto* clearTer = placeButton(p, u"RzRapidFireButton1"_s, u"X"_s, QRect(368, 70, 24, 22));
     placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
-    RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), 9.99, 2, 0.1);
+    RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), m_setup.coefficientMaximum, 2, 0.1);
 
     placeLabel(p, u"Особые условия труда:  Код:"_s, QRect(16, 104, 200, 22));
     Combo_Us_tr = placeList(p, u"Combo_Us_tr"_s, QRect(220, 104, 120, 22));

@@ -34,6 +34,7 @@ public:
         bool upperCasePosition;            // a typed position is kept in capitals
         double serviceFirstMaximum;        // the first parameter of the insurance service
         int serviceFirstWidth;             // and the width of its box
+        double coefficientMaximum = 9.99;  // the territorial coefficient
     };
 
     // Places the controls on the panel and registers the change handlers with the window.

@@ -3,6 +3,7 @@
 #include "forms1996/EditorParts.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
+#include "platform/data/RowWrites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/DataGrid.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,8 @@ ServicePeriods1996::ServicePeriods1996(Setup setup)
     , Dbf_s(new DbfDataset(setup.window))
     , Dbf_l(new DbfDataset(setup.window))
     , m_setup(std::move(setup))
+    , m_wholeMain(new DbfDataset(this))
+    , m_wholeExtra(new DbfDataset(this))
 {
     Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_l->setObjectName(u"Dbf_l"_s);
@@ -154,6 +158,8 @@ void ServicePeriods1996::close()
     m_extraOfMain.reset();
     m_mainOfOwner.reset();
     m_conditions->close();
+    m_wholeExtra->close();
+    m_wholeMain->close();
     Dbf_l->close();
     Dbf_s->close();
 }
@@ -193,17 +199,34 @@ void ServicePeriods1996::removeExtraRows()
     }
 }
 
+void ServicePeriods1996::openWholeTables()
+{
+    if (!m_wholeMain->isOpen())
+        openBaseTable(*m_wholeMain, m_setup.kind + u"s.dbf"_s);
+    if (!m_wholeExtra->isOpen())
+        openBaseTable(*m_wholeExtra, m_setup.kind + u"l.dbf"_s);
+}
+
+void ServicePeriods1996::deleteAll(qint64 docNumber, RowWrites& writes)
+{
+    QSet<qint64> mains;
+    for (Dbf_s->first(); !Dbf_s->eof(); Dbf_s->next())
+        if (Dbf_s->asInteger(u"num_doc"_s) == docNumber)
+            mains.insert(Dbf_s->asInteger(u"num_doc2"_s));
+    openWholeTables();
+    // A main period's number is unique over its table, and its extra rows carry it.
+    for (DbfDataset* rows : {m_wholeExtra, m_wholeMain})
+        for (rows->first(); !rows->eof(); rows->next())
+            if (mains.contains(rows->asInteger(u"num_doc2"_s)))
+                writes.remove(*rows);
+}
+
 void ServicePeriods1996::deleteAll(qint64 docNumber)
 {
-    Dbf_s->first();
-    while (!Dbf_s->eof()) {
-        if (Dbf_s->asInteger(u"num_doc"_s) != docNumber) {
-            Dbf_s->next();
-            continue;
-        }
-        removeExtraRows();
-        Dbf_s->remove();
-    }
+    RowWrites writes;
+    deleteAll(docNumber, writes);
+    writes.commit();
+    rangeMain();
     setExtraButtons();
 }
 

@@ -20,6 +20,7 @@ class DbfDataset;
 class FieldBinding;
 class MasterDetailLink;
 class NumberEdit;
+class RowWrites;
 class WorkingWindow;
 
 // The service periods of a 1996–2009 form (or of an SZV-K organisation): the grid of main
@@ -65,8 +66,9 @@ public:
     void setEnabled(bool on);
     bool hasMainPeriod() const;
     // Deletes every main period of the owner that belongs to the document `docNumber`, each
-    // with its extra rows.
+    // with its extra rows: at once, or with the other rows of a save.
     void deleteAll(qint64 docNumber);
+    void deleteAll(qint64 docNumber, RowWrites& writes);
     QWidget* mainAddButton() const;
 
     void RzBitBtn3Click();  // main "Добавить"
@@ -96,11 +98,15 @@ private:
     void writeExtra();
     void followMainDates();
     void removeExtraRows();
+    void openWholeTables();
 
     Setup m_setup;
     std::unique_ptr<MasterDetailLink> m_mainOfOwner;
     std::unique_ptr<MasterDetailLink> m_extraOfMain;
     std::unique_ptr<FieldBinding> m_fields;
+    // Both tables without a range, where rows to delete with a save stay in reach.
+    DbfDataset* const m_wholeMain;
+    DbfDataset* const m_wholeExtra;
 
     DataGrid* DBGridEh1 = nullptr;
     DataGrid* DBGridEh2 = nullptr;

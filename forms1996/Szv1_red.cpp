@@ -192,7 +192,8 @@ void TfSzv1_red::buildPeriodsPage(QWidget* page)
                         .positionLength = 50,
                         .upperCasePosition = true,
                         .serviceFirstMaximum = 100,
-                        .serviceFirstWidth = 60},
+                        .serviceFirstWidth = 60,
+                        .coefficientMaximum = 100},
          .codes = [](const QString& book) { return bookCodesValidIn(book, 1996, 2000); },
          .reportingYear = [this] { return Combo_ras_per->currentText().toInt(); },
          .mayAddMain =
@@ -461,9 +462,6 @@ ServiceType TfSzv1_red::serviceType(bool onSave)
 void TfSzv1_red::write(RowWrites& writes)
 {
     const ServiceType type = serviceType(true);
-    // The periods of a cancelled form, or of one without payments, go with its save.
-    if (periodsDropped())
-        periods->deleteAll(DocNumber);
     Dataset& form = forms();
     if (EditMode == 1) {
         writes.edit(form);
@@ -493,6 +491,9 @@ void TfSzv1_red::write(RowWrites& writes)
     form.setValue(u"netr"_s, RzSpinEdit5->value());
     form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
     storeServiceType(form, type);
+    // The periods of a cancelled form, or of one without payments, go with its save.
+    if (periodsDropped())
+        periods->deleteAll(DocNumber, writes);
 }
 
 void TfSzv1_red::discard()

@@ -55,4 +55,27 @@ void Udalit_formu(Dataset& forms, FormPeriodTables& periods)
     forms.remove();
 }
 
+int deleteSelectedForms(const FormSelection& selection, const std::function<void(int done, int total)>& progress)
+{
+    DbfDataset forms;
+    openBaseTable(forms, selection.table + u".dbf"_s);
+    DbfDataset mainPeriods;
+    DbfDataset extraPeriods;
+    FormPeriodTables periods(mainPeriods, extraPeriods, selection.table);
+    const int total = forms.recordCount();
+    int examined = 0;
+    int deleted = 0;
+    for (forms.first(); !forms.eof();) {
+        if (selection.matches(forms)) {
+            Udalit_formu(forms, periods);
+            ++deleted;
+        } else {
+            forms.next();
+        }
+        if (progress)
+            progress(++examined, total);
+    }
+    return deleted;
+}
+
 } // namespace vorn

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "forms2010/FormSelection.h"
 #include "platform/data/DbfDataset.h"
 
 #include <QString>
+#include <functional>
 
 namespace vorn {
 
@@ -29,5 +31,10 @@ private:
 // forms inside a range are passed over. A change pending in the form row is posted first.
 // The counter of numbers is left alone: a number is never issued again.
 void Udalit_formu(Dataset& forms, FormPeriodTables& periods);
+
+// Deletes every selected form of the current base as Udalit_formu does, walking the header
+// table in record order, and returns how many. `progress` is told the rows examined of the
+// rows there were. Throws DatasetError; the forms deleted before stay deleted.
+int deleteSelectedForms(const FormSelection& selection, const std::function<void(int done, int total)>& progress = {});
 
 } // namespace vorn

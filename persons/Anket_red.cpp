@@ -41,15 +41,6 @@ const QString kAbbreviation = u"Abbreviatura"_s;
 const QString kDigits = u"0123456789"_s;
 const QString kWrongSnils = u"Неправильный страховой номер!"_s;
 
-LineEdit* edit(QWidget* parent, const QString& name, int length, const QRect& rect)
-{
-    auto* e = new LineEdit(name, parent);
-    e->setUpperCase(true);
-    e->setMaxLength(length);
-    e->setGeometry(rect);
-    return e;
-}
-
 NumberEdit* number(QWidget* parent, const QString& name, double maximum, const QRect& rect)
 {
     auto* n = new NumberEdit(name, parent);
@@ -247,19 +238,19 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     RzNumericEdit1 = number(page, u"RzNumericEdit1"_s, 999999999, QRect(550, 8, 100, 22));
     RzNumericEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     placeLabel(page, u"ИНН:"_s, QRect(660, 8, 30, 22));
-    Edit2 = edit(page, u"Edit2"_s, 12, QRect(690, 8, 90, 22));
+    Edit2 = placeTextEdit(page, u"Edit2"_s, 12, QRect(690, 8, 90, 22));
     Edit2->setAllowedCharacters(kDigits);
 
     placeLabel(page, u"Фамилия:"_s, QRect(l, 38, 120, 22));
-    Edit_fam = edit(page, u"Edit_fam"_s, 35, QRect(f, 38, 250, 22));
+    Edit_fam = placeTextEdit(page, u"Edit_fam"_s, 35, QRect(f, 38, 250, 22));
     placeLabel(page, u"Имя:"_s, QRect(l, 66, 120, 22));
-    Edit_nam = edit(page, u"Edit_nam"_s, 30, QRect(f, 66, 250, 22));
+    Edit_nam = placeTextEdit(page, u"Edit_nam"_s, 30, QRect(f, 66, 250, 22));
     picker(page, u"RzRapidFireButton19"_s, QRect(382, 66, 22, 22), [this] { childWindow<TfS_name>(this)->show(); });
     clearer(page, u"RzRapidFireButton20"_s, QRect(406, 66, 22, 22), Edit_nam);
     dictionaryAdder(page, u"RzRapidFireButton23"_s, QRect(430, 66, 22, 22), Edit_nam, u"s_name.dbf"_s,
                     u"Имя не указано,\rдобавление невозможно."_s, u"Имя: "_s, u"добавлено в справочник."_s);
     placeLabel(page, u"Отчество:"_s, QRect(l, 94, 120, 22));
-    Edit_fat = edit(page, u"Edit_fat"_s, 35, QRect(f, 94, 250, 22));
+    Edit_fat = placeTextEdit(page, u"Edit_fat"_s, 35, QRect(f, 94, 250, 22));
     picker(page, u"RzRapidFireButton22"_s, QRect(382, 94, 22, 22), [this] { childWindow<TfS_father>(this)->show(); });
     clearer(page, u"RzRapidFireButton21"_s, QRect(406, 94, 22, 22), Edit_fat);
     dictionaryAdder(page, u"RzRapidFireButton24"_s, QRect(430, 94, 22, 22), Edit_fat, u"s_father.dbf"_s,
@@ -298,7 +289,7 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     RzComboBox6->addItems({u"СТАНДАРТНОЕ"_s, u"ОСОБОЕ"_s});
     const auto birthplace = [&](LineEdit*& field, const QString& name, const QString& caption, int top) {
         placeLabel(page, caption, QRect(l, top, 120, 22));
-        field = edit(page, name, 40, QRect(f, top, 250, 22));
+        field = placeTextEdit(page, name, 40, QRect(f, top, 250, 22));
     };
     birthplace(RzEdit1_m, u"RzEdit1_m"_s, u"Нас.пункт:"_s, 222);
     picker(page, u"RzRapidFireButton13"_s, QRect(382, 222, 22, 22), [this] { childWindow<TfM_punkt>(this)->show(); });
@@ -326,10 +317,10 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     clearer(page, u"RzRapidFireButton6"_s, QRect(406, 306, 22, 22), RzEdit4_m);
     placeLabel(page, u"(Страна для граждан бывшего СССР - не заполнятеся)"_s, QRect(460, 306, 320, 22));
     placeLabel(page, u"Гражданство:"_s, QRect(l, 334, 120, 22));
-    Edit15 = edit(page, u"Edit15"_s, 40, QRect(f, 334, 250, 22));
+    Edit15 = placeTextEdit(page, u"Edit15"_s, 40, QRect(f, 334, 250, 22));
     placeLabel(page, u"(для граждан РФ - не заполняется)"_s, QRect(460, 334, 320, 22));
     placeLabel(page, u"Телефон:"_s, QRect(l, 362, 120, 22));
-    Edit1 = edit(page, u"Edit1"_s, 20, QRect(f, 362, 150, 22));
+    Edit1 = placeTextEdit(page, u"Edit1"_s, 20, QRect(f, 362, 150, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(470, 362, 120, 22));
     DBDateTimeEditEh3 = new DateEdit(u"DBDateTimeEditEh3"_s, page);
     DBDateTimeEditEh3->setGeometry(590, 362, 90, 22);
@@ -355,19 +346,19 @@ void TfAnket_red::buildDocumentPage(QWidget* page)
                    });
     connectHandler(Combo_udl, &QComboBox::activated, this, &TfAnket_red::Combo_udlChange);
     placeLabel(page, u"Наименование:"_s, QRect(10, 40, 120, 22));
-    Edit6 = edit(page, u"Edit6"_s, 80, QRect(130, 40, 640, 22));
+    Edit6 = placeTextEdit(page, u"Edit6"_s, 80, QRect(130, 40, 640, 22));
     placeLabel(page, u"Серия:"_s, QRect(10, 70, 120, 22));
-    Edit7 = edit(page, u"Edit7"_s, 8, QRect(130, 70, 80, 22));
+    Edit7 = placeTextEdit(page, u"Edit7"_s, 8, QRect(130, 70, 80, 22));
     placeLabel(page, u"--"_s, QRect(214, 70, 16, 22));
-    Edit8 = edit(page, u"Edit8"_s, 8, QRect(230, 70, 80, 22));
+    Edit8 = placeTextEdit(page, u"Edit8"_s, 8, QRect(230, 70, 80, 22));
     placeLabel(page, u"Номер:"_s, QRect(330, 70, 60, 22));
-    Nomer = edit(page, u"Nomer"_s, 8, QRect(390, 70, 100, 22));
+    Nomer = placeTextEdit(page, u"Nomer"_s, 8, QRect(390, 70, 100, 22));
     Nomer->setAllowedCharacters(kDigits);
     placeLabel(page, u"Дата выдачи:"_s, QRect(10, 100, 120, 22));
     DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, page);
     DBDateTimeEditEh2->setGeometry(130, 100, 90, 22);
     placeLabel(page, u"Кем выдан:"_s, QRect(10, 130, 120, 22));
-    Edit10 = edit(page, u"Edit10"_s, 80, QRect(130, 130, 640, 22));
+    Edit10 = placeTextEdit(page, u"Edit10"_s, 80, QRect(130, 130, 640, 22));
     for (QWidget* w : std::initializer_list<QWidget*>{Combo_udl, Edit6, Edit7, Edit8, Nomer})
         moveFocusOnEnter(w);
     connectHandler(DBDateTimeEditEh2, &QLineEdit::returnPressed, this, [this] { Edit10->setFocus(); });

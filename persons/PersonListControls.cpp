@@ -19,13 +19,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-const QColor kDismissedRow(166, 202, 240);
-
-QString fio(const Dataset& row)
-{
-    return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s) + u' ' + row.asString(u"father"_s);
-}
-
 bool dismissed(const Dataset& row)
 {
     return row.asBool(u"uvol"_s);
@@ -39,6 +32,16 @@ void placeCaptioned(QLabel* label, QWidget* control, const QRect& area)
 }
 
 } // namespace
+
+QString personFio(const Dataset& row)
+{
+    return row.asString(u"family"_s) + u' ' + row.asString(u"name"_s) + u' ' + row.asString(u"father"_s);
+}
+
+QColor dismissedColour(const Dataset& row)
+{
+    return dismissed(row) ? QColor(166, 202, 240) : QColor();
+}
 
 PersonListControls::PersonListControls(QWidget* window, QWidget* frame, DbfDataset& persons, const Grid& grid,
                                        const Layout& layout)
@@ -77,12 +80,12 @@ PersonListControls::PersonListControls(QWidget* window, QWidget* frame, DbfDatas
     if (grid.marks)
         columns << GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22);
     columns << GridColumn(u"snils"_s, top + u"Страховой номер"_s, 112)
-            << GridColumn::computedColumn(u"fio"_s, top + u"Фамилия, Имя, Отчество"_s, 360, fio)
+            << GridColumn::computedColumn(u"fio"_s, top + u"Фамилия, Имя, Отчество"_s, 360, personFio)
             << GridColumn(u"tabnum"_s, top + u"Табельн номер"_s, 90);
     DBGridEh1 = new DataGrid(u"DBGridEh1"_s, frame);
     DBGridEh1->setGeometry(layout.grid);
     DBGridEh1->setColumns(columns);
-    DBGridEh1->setRowColour([](const Dataset& row) { return dismissed(row) ? kDismissedRow : QColor(); });
+    DBGridEh1->setRowColour(dismissedColour);
     DBGridEh1->setDataset(&persons);
 
     m_search = new ListSearch(*DBGridEh1, persons, *RzEdit1, *RzLabel2,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -12,9 +13,15 @@ class QWidget;
 namespace vorn {
 
 class DataGrid;
+class Dataset;
 class DbfDataset;
 class LineEdit;
 class ListSearch;
+
+// A person row of spisok.dbf as the grids of persons show it: "family name father", and the
+// sky-blue background of the dismissed (none for the others).
+QString personFio(const Dataset& row);
+QColor dismissedColour(const Dataset& row);
 
 // The persons part of a list window over spisok.dbf: the grid (the dismissed on sky blue),
 // the search by insurance number, name or personnel number (RzEdit1, its label RzLabel2 and

@@ -1,17 +1,35 @@
 #include "platform/data/RowWrites.h"
 
 namespace vorn {
+namespace {
+
+// Memo texts live outside the row and are never put back.
+void restoreValues(Dataset& dataset, const QVariantList& values)
+{
+    for (int field = 0; field < values.size(); ++field) {
+        if (dataset.fieldDef(field).type != FieldType::Memo)
+            dataset.setValue(field, values.at(field));
+    }
+}
+
+} // namespace
 
 RowWrites::~RowWrites()
 {
     rollback();
 }
 
+QVariantList RowWrites::valuesOf(const Dataset& dataset)
+{
+    QVariantList values;
+    for (int field = 0; field < dataset.fieldCount(); ++field)
+        values << dataset.value(field);
+    return values;
+}
+
 void RowWrites::edit(Dataset& dataset)
 {
-    Row row{&dataset, false, dataset.bookmark(), {}, false, 0};
-    for (int field = 0; field < dataset.fieldCount(); ++field)
-        row.oldValues << dataset.value(field);
+    Row row{&dataset, false, false, dataset.bookmark(), valuesOf(dataset), false, 0};
     dataset.edit();
     m_rows.push_back(std::move(row));
 }
@@ -19,9 +37,14 @@ void RowWrites::edit(Dataset& dataset)
 void RowWrites::append(Dataset& dataset)
 {
     const bool onRow = !(dataset.eof() && dataset.bof()); // counting rows would walk a table
-    Row row{&dataset, true, onRow ? dataset.bookmark() : 0, {}, false, 0};
+    Row row{&dataset, true, false, onRow ? dataset.bookmark() : 0, {}, false, 0};
     dataset.append();
     m_rows.push_back(std::move(row));
+}
+
+void RowWrites::remove(Dataset& dataset)
+{
+    m_rows.push_back(Row{&dataset, false, true, dataset.bookmark(), valuesOf(dataset), false, 0});
 }
 
 void RowWrites::commit()
@@ -30,6 +53,13 @@ void RowWrites::commit()
         for (Row& row : m_rows) {
             if (!row.dataset)
                 continue;
+            if (row.removed) {
+                // A row already gone needs no deleting.
+                if (row.dataset->gotoBookmark(row.before))
+                    row.dataset->remove();
+                row.posted = true;
+                continue;
+            }
             row.dataset->post();
             row.posted = true;
             row.written = row.dataset->bookmark();
@@ -57,15 +87,20 @@ void RowWrites::undo(Row& row)
     try {
         if (dataset->state() == Dataset::State::Edit || dataset->state() == Dataset::State::Insert)
             dataset->cancel();
+        if (row.removed) {
+            if (row.posted) {
+                dataset->append();
+                restoreValues(*dataset, row.oldValues);
+                dataset->post();
+            }
+            return;
+        }
         if (row.posted && dataset->gotoBookmark(row.written)) {
             if (row.appended) {
                 dataset->remove();
             } else {
                 dataset->edit();
-                for (int field = 0; field < row.oldValues.size(); ++field) {
-                    if (dataset->fieldDef(field).type != FieldType::Memo)
-                        dataset->setValue(field, row.oldValues.at(field));
-                }
+                restoreValues(*dataset, row.oldValues);
                 dataset->post();
             }
         }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -380,6 +381,35 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
 QString NumberEdit::format(double value) const
 {
     return formatFixed(value, m_decimals);
+}
+
+// --- CellEdit ---
+
+CellEdit::CellEdit(const QString& objectName, QWidget* parent)
+    : NumberEdit(objectName, parent)
+{
+    setEmptyZeroOnEntry(true);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+qint64 CellEdit::wholeValue() const
+{
+    if (const auto whole = parseInteger(text()))
+        return *whole;
+    return roundHalfEven(value());
+}
+
+void CellEdit::setWholeValue(qint64 value)
+{
+    if (minimum() < maximum())
+        value = std::clamp(value, qint64(minimum()), qint64(maximum()));
+    setText(decimals() == 0 ? QString::number(value) : formatFixed(double(value), decimals()));
+}
+
+void CellEdit::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    emit wheelTurned(event->angleDelta().y());
 }
 
 // --- CodeComboBox ---

@@ -136,6 +136,27 @@ private:
     bool m_emptyZeroOnEntry = false;
 };
 
+// A cell of a calculation form: a number edit that holds 64-bit whole numbers (or fixed
+// decimals), empties a 0 on entry unless told not to, and never changes its value by the
+// mouse wheel: the turn is handed on to the form (wheelTurned), which may scroll.
+class CellEdit : public NumberEdit {
+    Q_OBJECT
+
+public:
+    explicit CellEdit(const QString& objectName, QWidget* parent = nullptr);
+
+    // The typed value as a whole number (halves to even); empty or malformed text reads as 0.
+    qint64 wholeValue() const;
+    // Limited to the range; the text changes, and textChanged is emitted, only when it differs.
+    void setWholeValue(qint64 value);
+
+signals:
+    void wheelTurned(int delta); // one notch is 120, away from the user positive
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
 // A list whose items carry codes: "ИСХОДНАЯ" shown, "ИСХД" stored.
 class CodeComboBox : public QComboBox {
     Q_OBJECT

@@ -96,6 +96,20 @@ std::optional<int> ListActions::deleteMarked(const QString& question, const RowD
     return deleted;
 }
 
+QList<qint64> ListActions::markedKeys(const QString& keyField) const
+{
+    Dataset& ds = rows();
+    const int mark = ds.requireField(m_markField);
+    const int key = ds.requireField(keyField);
+    QList<qint64> keys;
+    walkRows(m_grid, ds, [&] {
+        for (ds.first(); !ds.eof(); ds.next())
+            if (ds.value(mark).toBool())
+                keys.append(ds.value(key).toLongLong());
+    });
+    return keys;
+}
+
 int ListActions::count() const
 {
     Dataset& ds = rows();

@@ -2,6 +2,7 @@
 
 #include "platform/data/Dataset.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     // panel shown. The number deleted, or nothing when the user declined.
     std::optional<int> deleteMarked(const QString& question, const RowDeletion& deleteRow);
     int count() const;
+    // The values of an integer field of the marked rows, in the rows' order.
+    QList<qint64> markedKeys(const QString& keyField) const;
 
 private:
     Dataset& rows() const;

@@ -1,10 +1,14 @@
 #include "shell/kit/Placing.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
 
 namespace vorn {
 
@@ -29,6 +33,44 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     list->setEditable(editable);
     list->setGeometry(rect);
     return list;
+}
+
+NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals,
+                        double step)
+{
+    auto* number = new NumberEdit(name, parent);
+    number->setDecimals(decimals);
+    number->setRange(0, maximum);
+    number->setStep(step);
+    number->setEmptyZeroOnEntry(true);
+    number->setValue(0);
+    number->setGeometry(rect);
+    return number;
+}
+
+QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(rect);
+    auto* title = placeLabel(panel, heading, QRect(8, 6, rect.width() - 16, 20));
+    title->setObjectName(name + u"Heading"_s);
+    title->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    title->setAlignment(Qt::AlignCenter);
+    panel->hide();
+    return panel;
+}
+
+LineEdit* placeTextEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
+{
+    auto* edit = new LineEdit(name, parent);
+    edit->setUpperCase(true);
+    edit->setMaxLength(length);
+    edit->setGeometry(rect);
+    return edit;
 }
 
 void setItems(QComboBox* list, const QStringList& items)

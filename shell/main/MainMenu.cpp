@@ -9,8 +9,12 @@
 #include "forms1996/Szv3.h"
 #include "forms1996/Szv4.h"
 #include "forms1996/SzvK.h"
+#include "forms2010/Mass_del2.h"
 #include "forms2010/Mass_stag2.h"
+#include "forms2010/Mass_vznos2.h"
+#include "forms2010/Spis_szv6.h"
 #include "forms2010/Spv.h"
+#include "forms2010/Stat_szv6.h"
 #include "forms2010/Szv6.h"
 #include "persons/Anket.h"
 #include "platform/files/Paths.h"
@@ -250,8 +254,8 @@ std::vector<MenuItem> mainMenuTree()
         }),
         submenu(u"Статистика"_s, {
             command(u"Список форм СЗВ-&1,3,4"_s, u"Act_spis_szv"_s), // TfSpis_szv
-            command(u"Список форм СЗВ-6,СПВ-1"_s, u"Act_Spis_szv6"_s), // TfSpis_szv6
-            command(u"Статистические данные по СЗВ-6"_s, u"Act_stat_szv6"_s), // TfStat_szv6
+            command(u"Список форм СЗВ-6,СПВ-1"_s, u"Act_Spis_szv6"_s, opens<TfSpis_szv6>()),
+            command(u"Статистические данные по СЗВ-6"_s, u"Act_stat_szv6"_s, opens<TfStat_szv6>()),
         }),
         submenu(u"Сервис"_s, {
             command(u"Информационные базы"_s, u"ActInfBaz"_s, opens<TfInfBaz>()),
@@ -285,10 +289,10 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s, opens<TfMass_stag2>()),
                 separator(),
                 command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s), // TfMass_vznos
-                command(u"Перерасчет страховых взносов СЗВ-6,СПВ-1"_s, u"Act_mas_vznos2"_s), // TfMass_vznos2
+                command(u"Перерасчет страховых взносов СЗВ-6,СПВ-1"_s, u"Act_mas_vznos2"_s, opens<TfMass_vznos2>()),
                 separator(),
                 command(u"Удаление индивидуальных сведений СЗВ-1,3,&4"_s, u"Act_Mass_del"_s), // TfMass_del
-                command(u"Удаление индивидуальных сведений СЗВ-6,СПВ-1"_s, u"Act_mass_del2"_s), // TfMass_del2
+                command(u"Удаление индивидуальных сведений СЗВ-6,СПВ-1"_s, u"Act_mass_del2"_s, opens<TfMass_del2>()),
                 separator(),
                 command(u"Копирование СЗВ-4 за год"_s, u"Act_Copy_Szv4"_s), // TfMass_szv4
                 inert(u"Копирование СЗВ-&6 за период"_s),

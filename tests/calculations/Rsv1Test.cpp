@@ -75,7 +75,7 @@ TEST_F(Rsv1Test, TheGridShowsLine130OfEachFundInWholeRoubles)
     // Each cell is rounded on its own, a half to even: 100.5 and 0.5 make 100.
     EXPECT_EQ(UiHarness::gridRow(*list->DBGridEh1, 0).mid(1),
               (QStringList{u"2011"_s, u"03"_s, u"2"_s, u"01"_s, u"100"_s, u"45"_s, u"8"_s, u"3"_s}));
-    EXPECT_FALSE(UiHarness::control(list, u"RzBitBtn2"_s)->isEnabled());
+    EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn2"_s)->isEnabled());
     EXPECT_EQ(UiHarness::control(list, u"RzBitBtn7"_s)->toolTip(), u"Режим в разработке"_s);
     UiHarness::click(list, u"RzBitBtn1"_s);
     UiHarness::settle();
@@ -182,7 +182,7 @@ TEST_F(Rsv1Test, ACopyTakesANewNumberWholeCellsAndTheRowsOfItsSource)
     EXPECT_EQ(ui.boxes().lastText(), u"Копия расчета сохранена."_s);
     EXPECT_FALSE(visible(list, u"RzPanel3"_s));
     EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn4"_s)->isEnabled());
-    EXPECT_FALSE(UiHarness::control(list, u"RzBitBtn3"_s)->isEnabled()) << "the editor is not there yet";
+    EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn3"_s)->isEnabled()) << "the list is enabled again";
     EXPECT_EQ(counter(), u"21"_s);
     EXPECT_EQ(list->Dbf_Rsv1->asInteger(u"num_doc"_s), 21) << "the cursor on the copy";
 

@@ -133,3 +133,32 @@ TEST_F(RowWritesTest, AWriterThatThrowsBeforeCommitLeavesNothing)
     EXPECT_EQ(anket.state(), Dataset::State::Browse);
     EXPECT_EQ(spisok.recordCount(), 2);
 }
+
+TEST_F(RowWritesTest, RowsAreDeletedInTheirTurnAndComeBackWhenALaterPostFails)
+{
+    {
+        RowWrites writes;
+        writes.remove(anket); // the first row
+        anket.next();
+        writes.remove(anket);
+        writes.edit(spisok);
+        spisok.setValue(u"family"_s, u"ИВАНОВА"_s);
+        EXPECT_EQ(stored(), m_before) << "nothing goes before the commit";
+        spisok.refuse = true;
+        EXPECT_THROW(writes.commit(), DatasetError);
+    }
+    QStringList back = stored();
+    back.sort();
+    EXPECT_EQ(back, m_before) << "both rows appended again with their values";
+    EXPECT_EQ(spisok.asString(u"family"_s), u"ИВАНОВ"_s);
+
+    spisok.refuse = false;
+    anket.first();
+    RowWrites writes;
+    writes.remove(anket);
+    writes.edit(spisok);
+    spisok.setValue(u"family"_s, u"ИВАНОВА"_s);
+    writes.commit();
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(spisok.asString(u"family"_s), u"ИВАНОВА"_s);
+}

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -272,6 +273,40 @@ TEST_F(EditsTest, EnteringAZeroNumberEmptiesItForTyping)
     UiHarness::type(other, QString());
     UiHarness::type(sum, QString());
     EXPECT_EQ(sum->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(EditsTest, CellEditHoldsWholeNumbersSignalsChangesOnlyAndIgnoresTheWheel)
+{
+    auto* cell = add(new CellEdit(QStringLiteral("S_100_3")));
+    cell->setRange(-999999999, 99999999999.0);
+    QStringList signalled;
+    QList<int> turns;
+    QObject::connect(cell, &NumberEdit::textChanged, [&](const QString& text) { signalled << text; });
+    QObject::connect(cell, &CellEdit::wheelTurned, [&](int delta) { turns << delta; });
+
+    cell->setWholeValue(99999999999);
+    cell->setWholeValue(99999999999);
+    cell->setWholeValue(123456789012);
+    cell->setWholeValue(-5000000000);
+    EXPECT_EQ(signalled, (QStringList{QStringLiteral("99999999999"), QStringLiteral("-999999999")}));
+    EXPECT_EQ(cell->wholeValue(), -999999999);
+
+    cell->setWholeValue(0);
+    UiHarness::type(cell, QStringLiteral("42"));
+    EXPECT_EQ(cell->text(), QStringLiteral("42")) << "the 0 was emptied on entry";
+
+    QWheelEvent wheel(QPointF(5, 5), cell->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cell, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(cell->text(), QStringLiteral("42"));
+    EXPECT_EQ(turns, QList<int>{-120});
+
+    auto* share = add(new CellEdit(QStringLiteral("S_423_3")));
+    share->setDecimals(5);
+    share->setRange(0, 99999999999.0);
+    share->setValue(166.666666);
+    EXPECT_EQ(share->text(), QStringLiteral("166.66667"));
 }
 
 TEST_F(EditsTest, CodedComboSelectsByCode)

@@ -1,0 +1,33 @@
+#pragma once
+
+// The tables of a benchmark's base: made empty from the program's own descriptions, then
+// filled row by row.
+#include "platform/dbf/DbfTable.h"
+#include "shell/tables/TableCatalogue.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+namespace vorn::bench {
+
+inline void createTable(const QString& folder, const QString& name)
+{
+    const TableLayout* layout = TableCatalogue::standard().find(name);
+    DbfTable::create(folder, name, layout->fields, layout->languageDriver);
+}
+
+// Appends the rows, each giving the values of the fields in order.
+inline void fill(const QString& folder, const QString& table, const QStringList& fields, const QList<QVariantList>& rows)
+{
+    DbfTable t;
+    t.open(folder, table);
+    for (const QVariantList& row : rows) {
+        t.append();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            t.setValue(fields[i], row[i]);
+        t.post();
+    }
+}
+
+} // namespace vorn::bench

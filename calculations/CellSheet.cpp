@@ -1,0 +1,150 @@
+#include "calculations/CellSheet.h"
+
+#include "platform/text/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+double power10(int decimals)
+{
+    return std::pow(10.0, decimals);
+}
+
+// The text as a number, or nothing for an empty text, a lone sign or anything else.
+std::optional<double> numberIn(const QString& text)
+{
+    if (const auto whole = parseInteger(text))
+        return double(*whole);
+    return parseNumber(text);
+}
+
+} // namespace
+
+QString cellName(int line, int column)
+{
+    return u"S_%1_%2"_s.arg(line).arg(column);
+}
+
+void CellSheet::addCell(const Spec& spec)
+{
+    const QString key = spec.name.toUpper();
+    m_cells.insert(key, Cell{spec, format(spec, 0), {}});
+    m_order << spec.name;
+}
+
+void CellSheet::addRule(const QString& name, Rule rule)
+{
+    cell(name).rules << std::move(rule);
+}
+
+CellSheet::Cell& CellSheet::cell(const QString& name)
+{
+    const auto found = m_cells.find(name.toUpper());
+    if (found == m_cells.end())
+        throw std::logic_error("no cell " + name.toStdString());
+    return *found;
+}
+
+const CellSheet::Cell& CellSheet::cell(const QString& name) const
+{
+    const auto found = m_cells.constFind(name.toUpper());
+    if (found == m_cells.cend())
+        throw std::logic_error("no cell " + name.toStdString());
+    return *found;
+}
+
+const CellSheet::Spec& CellSheet::spec(const QString& name) const
+{
+    return cell(name).spec;
+}
+
+QString CellSheet::text(const QString& name) const
+{
+    return cell(name).text;
+}
+
+void CellSheet::setText(const QString& name, const QString& text)
+{
+    Cell& target = cell(name);
+    if (target.text == text)
+        return;
+    target.text = text;
+    if (m_observer)
+        m_observer(target.spec.name, text);
+    // An entered cell waits while the user has no number in it yet ("" or a lone sign).
+    if (target.spec.kind == Kind::Entered && !target.spec.runsOnEmpty && !numberIn(text))
+        return;
+    // The rules may add nothing to the sheet, so the cell stays where it is.
+    for (const Rule& rule : std::as_const(target.rules))
+        rule(*this);
+}
+
+QString CellSheet::format(const Spec& spec, qint64 value) const
+{
+    return spec.decimals == 0 ? QString::number(value) : formatFixed(double(value), spec.decimals);
+}
+
+void CellSheet::assign(const QString& name, qint64 value)
+{
+    const Spec& s = spec(name);
+    if (s.decimals > 0) {
+        assignFraction(name, double(value));
+        return;
+    }
+    setText(name, format(s, std::clamp(value, s.minimum, s.maximum)));
+}
+
+void CellSheet::assignFraction(const QString& name, double value)
+{
+    const Spec& s = spec(name);
+    const double bounded = std::clamp(value, double(s.minimum), double(s.maximum));
+    const double scale = power10(s.decimals);
+    setText(name, formatFixed(std::round(bounded * scale) / scale, s.decimals));
+}
+
+qint64 CellSheet::value(const QString& name)
+{
+    const Cell& c = cell(name);
+    if (const auto number = numberIn(c.text))
+        return roundHalfEven(*number);
+    const qint64 minimum = c.spec.minimum;
+    assign(name, minimum);
+    return minimum;
+}
+
+void CellSheet::enter(const QString& name)
+{
+    const Cell& c = cell(name);
+    if (c.spec.kind != Kind::Entered)
+        return;
+    if (const auto number = numberIn(c.text); number && *number == 0)
+        setText(name, QString());
+}
+
+void CellSheet::leave(const QString& name)
+{
+    const Cell& c = cell(name);
+    if (c.spec.kind != Kind::Entered)
+        return;
+    if (c.spec.zeroWhenLeftEmpty && c.text.trimmed().isEmpty())
+        setText(name, u"0"_s);
+    const auto number = numberIn(cell(name).text);
+    if (!number) {
+        assign(name, spec(name).minimum);
+        return;
+    }
+    const Spec& s = spec(name);
+    if (s.decimals > 0)
+        assignFraction(name, *number);
+    else
+        assign(name, std::clamp(roundHalfEven(std::clamp(*number, double(s.minimum), double(s.maximum))), s.minimum,
+                                s.maximum));
+}
+
+} // namespace vorn

@@ -1,0 +1,756 @@
+#include "calculations/Rsv1zl.h"
+
+#include "calculations/CalculationTables.h"
+#include "calculations/CalculationTitle.h"
+#include "calculations/CellBinding.h"
+#include "calculations/ContributionLines.h"
+#include "persons/PersonChooser.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "refbooks/DbfRateTables.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/Placing.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+const QList<int> kPeriodColumns{3, 4, 5, 6};
+const QStringList kPeriodTitles{u"Всего с начала\rрасчет.период."_s, u"1 месяц"_s, u"2 месяц"_s, u"3 месяц"_s};
+const QString kNoTariff = u"Код тарифа\rдолжен быть заполнен!"_s;
+const QString kNoYear = u"Календарный год\rдолжен быть заполнен!"_s;
+
+// The lines of section 3 for disabled workers: with any of them filled, section 4.1 must be.
+const QList<int> kDisabledWorkerLines{301, 302, 311, 312, 314, 315, 317, 318, 341, 342, 343, 344};
+
+// What the lines of a tariff row are called beside their codes.
+const QHash<int, QString> kTariffLineLabels{
+    {200, u"всего (201+202)"_s},
+    {201, u"1966г.р. и старше"_s},
+    {202, u"1967г.р. и моложе"_s},
+    {210, u"всего (211+212)"_s},
+    {211, u"ч.1,2 ст.9 \rФедерального\rзакона  от \r24.07.2009 \r№212-ФЗ"_s},
+    {214, u"п.1 ч.3 ст.9 ФЗ\rот 24.07.2009 \r№212-ФЗ"_s},
+    {216, u"всего (217+218)"_s},
+    {220, u"1966г.р. и старше\r(201-211-214-217)"_s},
+    {221, u"1967г.р. и моложе\r(202-212-215-218)"_s},
+    {230, u"База для начисления страховых взносов на обя-\rзательное медицинск. страхование (200-210-216)"_s},
+    {241, u"Страховая часть"_s},
+    {242, u"Накопит. часть"_s},
+    {243, u"ФФОМС"_s},
+    {244, u"ТФОМС"_s},
+};
+
+QString shown(const QString& text)
+{
+    QString t = text;
+    return t.replace(u'\r', u'\n');
+}
+
+// A turn of the wheel over a control scrolls the box instead of changing the control.
+class WheelScrolls : public QObject {
+public:
+    WheelScrolls(QScrollArea* box, QObject* parent) : QObject(parent), m_box(box) {}
+
+    // New position = position - wheel distance: a notch away from the user scrolls up.
+    static void scroll(QScrollArea* box, int delta)
+    {
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->value() - delta);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        scroll(m_box, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+
+private:
+    QScrollArea* m_box;
+};
+
+NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
+{
+    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
+{
+    LineEdit* edit = placeTextEdit(parent, name, length, rect);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+} // namespace
+
+TfRsv1zl::TfRsv1zl(QWidget* parent)
+    : EditorWindow(parent)
+{
+    setObjectName(u"fRsv1zl"_s);
+    auto* title = placeLabel(this, u"Расчет страховых взносов РСВ-1"_s, QRect(16, 4, 600, 24));
+    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+
+    RzPageControl1 = new QTabWidget(this);
+    RzPageControl1->setObjectName(u"RzPageControl1"_s);
+    RzPageControl1->setGeometry(4, 30, 792, 434);
+
+    buildTitlePage(addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s));
+
+    QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
+    JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
+                            kPeriodColumns,
+                            {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s},
+                            QRect(4, 30, 776, 370), true);
+
+    QWidget* section2 = addPage(u"Раздел 2"_s, u"Раздел 2. Расчет страховых взносов по тарифу (без учета раздела 3)"_s);
+    DBGridEh3 = new DataGrid(u"DBGridEh3"_s, section2);
+    DBGridEh3->setGeometry(4, 30, 600, 370);
+    DBGridEh3->setColumns({{u"tarif2"_s, u"Тариф"_s, 60},
+                           GridColumn::numberColumn(u"s_241_3"_s, u"Страховая"_s, 120, 0),
+                           GridColumn::numberColumn(u"s_242_3"_s, u"Накопительная"_s, 120, 0),
+                           GridColumn::numberColumn(u"s_243_3"_s, u"ФФОМС"_s, 120, 0),
+                           GridColumn::numberColumn(u"s_244_3"_s, u"ТФОМС"_s, 120, 0)});
+    RzBitBtn14 = placeButton(section2, u"RzBitBtn14"_s, u"Добавить"_s, QRect(616, 30, 160, 32));
+    auto* changeTariff = placeButton(section2, u"RzBitBtn15"_s, u"Изменить"_s, QRect(616, 68, 160, 32));
+    auto* deleteTariff = placeButton(section2, u"RzBitBtn16"_s, u"Удалить"_s, QRect(616, 106, 160, 32));
+    connectHandler(RzBitBtn14, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn14Click);
+    connectHandler(changeTariff, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn15Click);
+    connectHandler(deleteTariff, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn16Click);
+    connectHandler(DBGridEh3, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn15Click);
+
+    QWidget* section3 = addPage(u"Раздел 3"_s, u"Раздел 3. Расчет страховых взносов по пониженному тарифу\r"
+                                               u"в отношении отдельных работников"_s);
+    JvScrollBox3 = addCells(section3, u"JvScrollBox3"_s,
+                            {300, 301, 302, 310, 311, 312, 314, 315, 316, 317, 318, 320, 321, 330, 341, 342, 343, 344,
+                             350, 351, 352, 360, 361, 362, 363, 364, 365, 370, 371, 380, 391, 392, 393, 394},
+                            kPeriodColumns, kPeriodTitles, QRect(4, 44, 776, 356), true);
+
+    QWidget* section41 = addPage(u"Раздел 4.1"_s, u"Раздел 4. Основания для применения пониженного тарифа"_s);
+    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, section41);
+    DBGridEh2->setGeometry(4, 30, 600, 370);
+    DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},
+                           {u"name"_s, u"Имя"_s, 120},
+                           {u"father"_s, u"Отчество"_s, 150},
+                           GridColumn::numberColumn(u"sum0"_s, u"Сумма"_s, 120, 0)});
+    RzBitBtn3 = placeButton(section41, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, 30, 160, 32));
+    auto* changeWorker = placeButton(section41, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, 68, 160, 32));
+    auto* deleteWorker = placeButton(section41, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, 106, 160, 32));
+    connectHandler(RzBitBtn3, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn3Click);
+    connectHandler(changeWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn4Click);
+    connectHandler(deleteWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn5Click);
+    connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn4Click);
+
+    QWidget* section42 = addPage(u"Раздел 4.2"_s, u"Раздел 4. Основания для применения пониженного тарифа"_s);
+    JvScrollBox4 = addCells(section42, u"JvScrollBox4"_s, {421, 422, 423, 424, 425, 426, 427, 428, 429}, kPeriodColumns,
+                            kPeriodTitles, QRect(4, 30, 776, 370), true);
+
+    QWidget* section5 = addPage(u"Раздел 5"_s, u"Раздел 5. Сведения о состоянии задолженности (переплаты) на обязательное\r"
+                                               u"пенсионное страхование, образовавшееся по состоянию на 31 декабря 2009 года"_s);
+    addCells(section5, u"ScrollBox5"_s, {510, 520, 530}, {3, 4},
+             {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, QRect(4, 44, 500, 200), false);
+
+    RzBitBtn17 = placeButton(this, u"RzBitBtn17"_s, u"Расчет взносов раздела 3"_s, QRect(8, 470, 230, 32));
+    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
+    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    connectHandler(RzBitBtn17, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn17Click);
+    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
+    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn2Click);
+    connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
+        const int page = RzPageControl1->currentIndex();
+        if (QScrollArea* box = page == 1 ? JvScrollBox1 : page == 3 ? JvScrollBox3 : page == 5 ? JvScrollBox4 : nullptr)
+            box->setFocus();
+    });
+
+    buildTariffPanel();
+    buildWorkerPanels();
+    m_cells = new CellBinding(m_sheet, this);
+}
+
+TfRsv1zl::~TfRsv1zl()
+{
+    // The cells go with the window's children, after the sheet: they must not reach it then.
+    delete m_cells;
+}
+
+QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
+{
+    auto* page = new QWidget;
+    RzPageControl1->addTab(page, caption);
+    auto* label = placeLabel(page, shown(heading), QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22));
+    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    return page;
+}
+
+QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QList<int>& lines,
+                                const QList<int>& columns, const QStringList& titles, const QRect& rect, bool scrolls)
+{
+    auto* box = new QScrollArea(parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setWidgetResizable(true);
+    box->setFocusPolicy(Qt::StrongFocus);
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        grid->addWidget(new QLabel(shown(titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
+    int row = 1;
+    for (const int line : lines) {
+        const QString label = kTariffLineLabels.value(line);
+        grid->addWidget(new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shown(label))),
+                        row, 0);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            auto* cell = new CellEdit(cellName(line, columns.at(i)), content);
+            cell->setMinimumWidth(130);
+            moveFocusOnEnter(cell);
+            if (scrolls)
+                connect(cell, &CellEdit::wheelTurned, box, [box](int delta) { WheelScrolls::scroll(box, delta); });
+            grid->addWidget(cell, row, int(i) + 1);
+        }
+        ++row;
+    }
+    box->setWidget(content);
+    if (scrolls)
+        box->viewport()->installEventFilter(new WheelScrolls(box, box));
+    return box;
+}
+
+void TfRsv1zl::buildTitlePage(QWidget* page)
+{
+    const auto label = [page](const QString& text, int top) { placeLabel(page, shown(text), QRect(8, top, 240, 22)); };
+    label(u"Календарный год:"_s, 34);
+    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
+    label(u"Отчетный период:"_s, 60);
+    Period = new CodeComboBox(u"Period"_s, page);
+    Period->setGeometry(258, 60, 180, 22);
+    label(u"Номер корректировки:"_s, 86);
+    Korr = counter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
+    label(u"Основной код тарифа:"_s, 112);
+    Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
+    label(u"Количество застраховынных лиц:"_s, 138);
+    Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
+    label(u"Среднесписочная численность:"_s, 164);
+    Chislen = counter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
+    placeLabel(page, shown(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
+    Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
+    D_zapol = new DateEdit(u"D_zapol"_s, page);
+    D_zapol->setGeometry(610, 86, 90, 22);
+    for (QWidget* w : std::initializer_list<QWidget*>{Year, Period, Tarif})
+        moveFocusOnEnter(w);
+    representative = new RepresentativeBlock(*this, page, 8, 196);
+    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
+}
+
+void TfRsv1zl::buildTariffPanel()
+{
+    RzPanel4 = placePanel(this, u"RzPanel4"_s, u"Введите данные раздела 2 (без учета раздела 3)"_s, QRect(4, 30, 792, 434));
+    placeLabel(RzPanel4, u"Код тарифа:"_s, QRect(8, 30, 90, 22));
+    Tarif2 = placeList(RzPanel4, u"Tarif2"_s, QRect(100, 30, 80, 22));
+    moveFocusOnEnter(Tarif2);
+    JvScrollBox2 = addCells(RzPanel4, u"JvScrollBox2"_s,
+                            {200, 201, 202, 210, 211, 212, 214, 215, 216, 217, 218, 220, 221, 230, 241, 242, 243, 244},
+                            kPeriodColumns, kPeriodTitles, QRect(4, 58, 784, 330), true);
+    Tarif2->installEventFilter(new WheelScrolls(JvScrollBox2, this));
+    auto* compute = placeButton(RzPanel4, u"RzBitBtn11"_s, u"Расчет взносов"_s, QRect(8, 394, 200, 32));
+    auto* accept = placeButton(RzPanel4, u"RzBitBtn12"_s, u"Сохранить"_s, QRect(480, 394, 140, 32));
+    auto* cancel = placeButton(RzPanel4, u"RzBitBtn13"_s, u"Отменить"_s, QRect(640, 394, 140, 32));
+    connectHandler(compute, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn11Click);
+    connectHandler(accept, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn12Click);
+    connectHandler(cancel, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn13Click);
+}
+
+void TfRsv1zl::buildWorkerPanels()
+{
+    RzPanel2 = placePanel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 60, 560, 330));
+    const auto label = [this](const QString& text, int top) { placeLabel(RzPanel2, text, QRect(8, top, 240, 22)); };
+    label(u"Фамилия:"_s, 32);
+    RzEdit2 = nameEdit(RzPanel2, u"RzEdit2"_s, 30, QRect(250, 32, 220, 22));
+    label(u"Имя:"_s, 60);
+    RzEdit3 = nameEdit(RzPanel2, u"RzEdit3"_s, 20, QRect(250, 60, 160, 22));
+    label(u"Отчество:"_s, 88);
+    RzEdit4 = nameEdit(RzPanel2, u"RzEdit4"_s, 30, QRect(250, 88, 220, 22));
+    label(u"Дата выдачи справки МСЭ:"_s, 116);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, RzPanel2);
+    DBDateTimeEditEh1->setGeometry(250, 116, 90, 22);
+    label(u"Дата окончания действия МСЭ:"_s, 144);
+    DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, RzPanel2);
+    DBDateTimeEditEh2->setGeometry(250, 144, 90, 22);
+    const QStringList sumLabels{u"Суммы выплат всего:"_s, u"Суммы выплат за 1 месяц:"_s, u"Суммы выплат за 2 месяц:"_s,
+                                u"Суммы выплат за 3 месяц:"_s};
+    for (int i = 0; i < 4; ++i) {
+        label(sumLabels.at(i), 172 + i * 28);
+        sums << counter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
+    }
+    workerButtons << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(110, 290, 140, 32))
+                  << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32))
+                  << placeButton(RzPanel2, u"RzBitBtn8"_s, u"Выбрать"_s, QRect(410, 290, 140, 32));
+    connectHandler(workerButtons.at(0), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn6Click);
+    connectHandler(workerButtons.at(1), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn7Click);
+    connectHandler(workerButtons.at(2), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn8Click);
+
+    chooser = new PersonChooser(*this, QRect(100, 36, 600, 420), workerButtons, [this](const Dataset& person) {
+        RzEdit2->setText(person.asString(u"family"_s));
+        RzEdit3->setText(person.asString(u"name"_s));
+        RzEdit4->setText(person.asString(u"father"_s));
+    });
+}
+
+Dataset& TfRsv1zl::calculations() const
+{
+    return hostDataset(parentWidget(), u"Dbf_Rsv1"_s);
+}
+
+int TfRsv1zl::year() const
+{
+    return Year->currentText().toInt();
+}
+
+void TfRsv1zl::formShow()
+{
+    const QString folder = programContext().databasePath();
+    m_rates = std::make_unique<DbfRateTables>(folder);
+    representative->start(folder);
+    const QStringList codes = categoryCodes(folder, 4);
+    setItems(Tarif, QStringList{u"00"_s} + codes);
+    setItems(Tarif2, codes);
+    fillCalculationYears(*Year, calculationYearRows(folder));
+    D_zapol->setDate(today());
+    fillReportingPeriods(*Period, PeriodCodes::TwoDigits);
+    if (EditMode == 1)
+        loadCalculation(calculations());
+    else
+        proposeYearAndPeriod(*Year, *Period, today());
+    representative->Tip_platChange();
+    openRows();
+    chooser->start();
+    RzPageControl1->setCurrentIndex(0);
+    for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
+        box->verticalScrollBar()->setValue(0);
+}
+
+void TfRsv1zl::loadCalculation(const Dataset& row)
+{
+    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
+    if (!Period->selectCode(QString::number(row.asInteger(u"period"_s))))
+        Period->setCurrentIndex(-1);
+    Korr->setValue(double(row.asInteger(u"korr"_s)));
+    Tarif->setCurrentIndex(Tarif->findText(row.asString(u"tarif"_s)));
+    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
+    Chislen->setValue(double(row.asInteger(u"chislen"_s)));
+    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
+    representative->load(row);
+    D_zapol->setDate(row.asDate(u"d_zapol"_s));
+    for (const QString& cell : m_sheet.storedCells())
+        m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+    Rsv1Sheet::TariffTotals totals{};
+    const QStringList fields = m_sheet.tariffRowCells();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        totals.at(std::size_t(i)) = roundHalfEven(row.asFloat(fields.at(i).toLower()));
+    m_sheet.setTariffTotals(totals);
+}
+
+void TfRsv1zl::openRows()
+{
+    Dbf_Rsv1zl = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv1zl"_s);
+    Dbf_Rsv1ras = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv1ras"_s);
+    openBaseTable(*Dbf_Rsv1zl, u"rsv1zl.dbf"_s, u"fio"_s);
+    Dbf_Rsv1zl->setRange({DocNumber}, {DocNumber});
+    openBaseTable(*Dbf_Rsv1ras, u"rsv1ras.dbf"_s, u"tarif"_s);
+    Dbf_Rsv1ras->setRange({DocNumber}, {DocNumber});
+    DBGridEh2->setDataset(Dbf_Rsv1zl);
+    DBGridEh3->setDataset(Dbf_Rsv1ras);
+}
+
+void TfRsv1zl::closeRows()
+{
+    DBGridEh2->setDataset(nullptr);
+    DBGridEh3->setDataset(nullptr);
+    for (DbfDataset* rows : {Dbf_Rsv1zl, Dbf_Rsv1ras}) {
+        if (rows != nullptr && rows->isOpen()) {
+            rows->cancelRange();
+            rows->close();
+        }
+    }
+}
+
+void TfRsv1zl::formClose()
+{
+    closeRows();
+    chooser->stop();
+    m_rates.reset();
+}
+
+void TfRsv1zl::openRowPanel(QFrame* panel, QWidget* focus)
+{
+    lockForPanel(true);
+    panel->show();
+    panel->raise();
+    focus->setFocus();
+}
+
+void TfRsv1zl::closeRowPanel(QFrame* panel)
+{
+    lockForPanel(false);
+    panel->hide();
+}
+
+void TfRsv1zl::lockForPanel(bool open)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17})
+        w->setEnabled(!open);
+}
+
+// --- saving and leaving ---
+
+bool TfRsv1zl::check()
+{
+    if (Year->currentText().isEmpty())
+        return refuse(kNoYear, Year);
+    if (Period->currentIndex() < 0)
+        return refuse(u"Отчетный период\rдолжен быть заполнен!"_s, Period);
+    if (Tarif->currentText().isEmpty())
+        return refuse(kNoTariff, Tarif);
+    if (const auto missing = representative->refusal())
+        return refuse(missing->message, missing->control);
+    if (Dbf_Rsv1ras->isEmpty())
+        return refuse(u"Данные в разделе 2\rдолжны быть заполнены\rхотя бы для одного тарифа!"_s, RzBitBtn14);
+    const auto anyFilled = [this](const QList<int>& lines) {
+        for (const int line : lines) {
+            for (const int column : kPeriodColumns) {
+                if (m_sheet.value(cellName(line, column)) != 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (Dbf_Rsv1zl->isEmpty() && anyFilled(kDisabledWorkerLines))
+        return refuse(u"Данные в разделе 4.1\rдолжны быть заполнены\rтак как заполнен раздел 3\r"
+                      u"в отношении работников-инвалидов!"_s,
+                      RzBitBtn3);
+    if (anyFilled({421, 422}) && anyFilled({424, 425, 427, 428})) {
+        refuse(u"Данные в разделе 4.2\rдолжны быть заполнены\rлибо для I части, либо для II."_s, nullptr);
+        RzPageControl1->setCurrentIndex(5);
+        return false;
+    }
+    return !refuseDuplicate();
+}
+
+bool TfRsv1zl::refuseDuplicate()
+{
+    const QVariantList key =
+        calculationKey(year(), Period->code().toInt(), Tarif->currentText(), int(roundHalfEven(Korr->value())));
+    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
+                                     : otherCalculationExists(calculations(), key, DocNumber);
+    if (taken)
+        refuse(u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
+               u"Такая форма может быть только одна."_s,
+               Year);
+    return taken;
+}
+
+void TfRsv1zl::write(RowWrites& writes)
+{
+    Dataset& row = calculations();
+    if (EditMode == 0) {
+        writes.append(row);
+        row.setValue(u"num_doc"_s, DocNumber);
+        row.setValue(u"check"_s, false);
+    } else {
+        writes.edit(row);
+    }
+    row.setValue(u"year"_s, year());
+    row.setValue(u"period"_s, Period->code().toInt());
+    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
+    row.setValue(u"tarif"_s, Tarif->currentText());
+    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
+    row.setValue(u"chislen"_s, roundHalfEven(Chislen->value()));
+    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
+    representative->store(row);
+    row.setValue(u"d_zapol"_s, D_zapol->date());
+    for (const QString& cell : m_sheet.storedCells())
+        row.setValue(cell.toLower(), m_sheet.value(cell));
+    const QStringList totals = m_sheet.tariffRowCells();
+    for (qsizetype i = 0; i < totals.size(); ++i)
+        row.setValue(totals.at(i).toLower(), m_sheet.tariffTotals().at(std::size_t(i)));
+}
+
+void TfRsv1zl::discard()
+{
+    if (EditMode != 0)
+        return;
+    // The rows accepted for a calculation that is not saved go with it.
+    closeRows();
+    const OpenChildTables open(programContext().databasePath(),
+                               {{Dbf_Rsv1zl, u"rsv1zl.dbf"_s}, {Dbf_Rsv1ras, u"rsv1ras.dbf"_s}});
+    deleteChildRows({Dbf_Rsv1zl, Dbf_Rsv1ras}, DocNumber);
+}
+
+void TfRsv1zl::RzBitBtn2Click()
+{
+    discard();
+    leave();
+}
+
+// --- section 2 ---
+
+void TfRsv1zl::RzBitBtn14Click()
+{
+    TariffRowMode = 0;
+    Tarif2->setCurrentIndex(-1);
+    for (const QString& cell : m_sheet.tariffRowCells())
+        m_sheet.assign(cell, 0);
+    openRowPanel(RzPanel4, Tarif2);
+}
+
+void TfRsv1zl::RzBitBtn15Click()
+{
+    if (Dbf_Rsv1ras->isEmpty())
+        return;
+    TariffRowMode = 1;
+    Tarif2->setCurrentIndex(Tarif2->findText(Dbf_Rsv1ras->asString(u"tarif2"_s)));
+    for (const QString& cell : m_sheet.tariffRowCells())
+        m_sheet.assign(cell, roundHalfEven(Dbf_Rsv1ras->asFloat(cell.toLower())));
+    openRowPanel(RzPanel4, Tarif2);
+}
+
+void TfRsv1zl::RzBitBtn12Click()
+{
+    if (Tarif2->currentText().isEmpty()) {
+        warn(kNoTariff);
+        Tarif2->setFocus();
+        return;
+    }
+    if (TariffRowMode == 1) {
+        Dbf_Rsv1ras->edit();
+    } else {
+        Dbf_Rsv1ras->append();
+        Dbf_Rsv1ras->setValue(u"num_doc"_s, DocNumber);
+    }
+    Dbf_Rsv1ras->setValue(u"tarif2"_s, Tarif2->currentText());
+    for (const QString& cell : m_sheet.tariffRowCells())
+        Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
+    Dbf_Rsv1ras->post();
+    rebuildTariffTotals();
+    closeRowPanel(RzPanel4);
+}
+
+void TfRsv1zl::RzBitBtn13Click()
+{
+    closeRowPanel(RzPanel4);
+}
+
+void TfRsv1zl::RzBitBtn16Click()
+{
+    if (Dbf_Rsv1ras->isEmpty())
+        return;
+    if (!confirm(u"Вы действительно хотите\rудалить выбранный раздел?"_s))
+        return;
+    Dbf_Rsv1ras->remove();
+    rebuildTariffTotals();
+}
+
+// The totals are summed afresh from every row of the calculation, never adjusted by the
+// difference; an edited calculation keeps them in its row at once.
+void TfRsv1zl::rebuildTariffTotals()
+{
+    Rsv1Sheet::TariffTotals totals{};
+    const QStringList fields = m_sheet.tariffRowCells();
+    {
+        const ViewHold hold(*Dbf_Rsv1ras);
+        const bool onRow = !Dbf_Rsv1ras->isEmpty() && !Dbf_Rsv1ras->eof();
+        const Dataset::Bookmark here = onRow ? Dbf_Rsv1ras->bookmark() : 0;
+        for (Dbf_Rsv1ras->first(); !Dbf_Rsv1ras->eof(); Dbf_Rsv1ras->next()) {
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                totals.at(std::size_t(i)) += roundHalfEven(Dbf_Rsv1ras->asFloat(fields.at(i).toLower()));
+        }
+        if (here == 0 || !Dbf_Rsv1ras->gotoBookmark(here))
+            Dbf_Rsv1ras->first();
+    }
+    if (EditMode == 1) {
+        Dataset& row = calculations();
+        row.edit();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            row.setValue(fields.at(i).toLower(), totals.at(std::size_t(i)));
+        row.post();
+    }
+    m_sheet.setTariffTotals(totals);
+}
+
+bool TfRsv1zl::computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target)
+{
+    const auto rates = m_rates->ratesOf(CategoryGroup::Calculations2010, code, year());
+    if (!rates)
+        return false;
+    ContributionBases bases;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int column = kPeriodColumns.at(qsizetype(i));
+        bases.older.at(i) = m_sheet.value(cellName(pensionOlder, column));
+        bases.younger.at(i) = m_sheet.value(cellName(pensionYounger, column));
+        bases.medical.at(i) = m_sheet.value(cellName(medical, column));
+    }
+    const ContributionLines lines = contributionLines(bases, *rates);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int column = kPeriodColumns.at(qsizetype(i));
+        m_sheet.assign(cellName(target, column), lines.insurance.at(i));
+        m_sheet.assign(cellName(target + 1, column), lines.accumulative.at(i));
+        m_sheet.assign(cellName(target + 2, column), lines.ffoms.at(i));
+        m_sheet.assign(cellName(target + 3, column), lines.tfoms.at(i));
+    }
+    return true;
+}
+
+namespace {
+
+QString noRates(const QString& code, int year)
+{
+    return u"Не найдены ставки по коду тарифа %1 за %2 год.\rРасчет взносов НЕ произведен!"_s.arg(code).arg(year);
+}
+
+} // namespace
+
+void TfRsv1zl::RzBitBtn11Click()
+{
+    const QString code = Tarif2->currentText();
+    if (code.isEmpty()) {
+        warn(kNoTariff);
+        Tarif2->setFocus();
+        return;
+    }
+    if (!computeLines(code, 220, 221, 230, 241)) {
+        warn(noRates(code, year()));
+        return;
+    }
+    warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 2\rдля строк №241,242,243,244\r"_s);
+}
+
+void TfRsv1zl::RzBitBtn17Click()
+{
+    if (Year->currentText().isEmpty()) {
+        warn(kNoYear);
+        Year->setFocus();
+        return;
+    }
+    const bool first2010 = year() == 2010;
+    const QString disabledCode = first2010 ? u"05"_s : u"02"_s;
+    const QString envdCode = first2010 ? u"05"_s : u"01"_s;
+    const bool disabled = computeLines(disabledCode, 320, 321, 330, 341);
+    const bool envd = computeLines(envdCode, 370, 371, 380, 391);
+    RzPageControl1->setCurrentIndex(3);
+    QStringList missing;
+    if (!disabled)
+        missing << disabledCode;
+    if (!envd && !missing.contains(envdCode))
+        missing << envdCode;
+    for (const QString& code : std::as_const(missing))
+        warn(noRates(code, year()));
+    if (disabled || envd)
+        warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 3\rдля строк №341,342,343,344\r"
+             u"и №391,392,393,394."_s);
+}
+
+// --- section 4.1 ---
+
+void TfRsv1zl::RzBitBtn3Click()
+{
+    WorkerRowMode = 0;
+    for (LineEdit* e : {RzEdit2, RzEdit3, RzEdit4})
+        e->clear();
+    DBDateTimeEditEh1->setDate(QDate());
+    DBDateTimeEditEh2->setDate(QDate());
+    for (NumberEdit* sum : std::as_const(sums))
+        sum->setValue(0);
+    openRowPanel(RzPanel2, RzEdit2);
+}
+
+void TfRsv1zl::RzBitBtn4Click()
+{
+    if (Dbf_Rsv1zl->isEmpty())
+        return;
+    WorkerRowMode = 1;
+    RzEdit2->setText(Dbf_Rsv1zl->asString(u"family"_s));
+    RzEdit3->setText(Dbf_Rsv1zl->asString(u"name"_s));
+    RzEdit4->setText(Dbf_Rsv1zl->asString(u"father"_s));
+    DBDateTimeEditEh1->setDate(Dbf_Rsv1zl->asDate(u"d_vid"_s));
+    DBDateTimeEditEh2->setDate(Dbf_Rsv1zl->asDate(u"d_deyst"_s));
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv1zl->asFloat(u"sum%1"_s.arg(i)))));
+    openRowPanel(RzPanel2, RzEdit2);
+}
+
+void TfRsv1zl::RzBitBtn6Click()
+{
+    const auto refused = [](const QString& message, QWidget* control) {
+        warn(message);
+        control->setFocus();
+    };
+    if (RzEdit2->text().isEmpty())
+        return refused(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
+    if (RzEdit3->text().isEmpty())
+        return refused(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
+    if (DBDateTimeEditEh1->isEmpty())
+        return refused(u"Дата выдачи справки МСЭ\rдолжна быть заполнена!"_s, DBDateTimeEditEh1);
+    const QDate issued = DBDateTimeEditEh1->date();
+    const QDate ends = DBDateTimeEditEh2->date();
+    if (ends.isValid() && issued.isValid() && issued > ends)
+        return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
+                       DBDateTimeEditEh1);
+    if (WorkerRowMode == 1) {
+        Dbf_Rsv1zl->edit();
+    } else {
+        Dbf_Rsv1zl->append();
+        Dbf_Rsv1zl->setValue(u"num_doc"_s, DocNumber);
+    }
+    Dbf_Rsv1zl->setValue(u"family"_s, RzEdit2->text());
+    Dbf_Rsv1zl->setValue(u"name"_s, RzEdit3->text());
+    Dbf_Rsv1zl->setValue(u"father"_s, RzEdit4->text());
+    Dbf_Rsv1zl->setValue(u"d_vid"_s, issued);
+    Dbf_Rsv1zl->setValue(u"d_deyst"_s, ends);
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        Dbf_Rsv1zl->setValue(u"sum%1"_s.arg(i), roundHalfEven(sums.at(i)->value()));
+    Dbf_Rsv1zl->post();
+    closeRowPanel(RzPanel2);
+}
+
+void TfRsv1zl::RzBitBtn7Click()
+{
+    closeRowPanel(RzPanel2);
+}
+
+void TfRsv1zl::RzBitBtn5Click()
+{
+    if (Dbf_Rsv1zl->isEmpty())
+        return;
+    if (confirm(u"Вы действительно хотите\rудалить выбранного сотрудника?"_s))
+        Dbf_Rsv1zl->remove();
+}
+
+// --- the person chooser ---
+
+void TfRsv1zl::RzBitBtn8Click()
+{
+    chooser->open();
+}

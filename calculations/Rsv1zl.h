@@ -1,0 +1,126 @@
+#pragma once
+
+#include "calculations/Rsv1Sheet.h"
+#include "shell/kit/EditorWindow.h"
+
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+
+namespace vorn {
+class CellBinding;
+class CodeComboBox;
+class DataGrid;
+class DateEdit;
+class DbfDataset;
+class DbfRateTables;
+class LineEdit;
+class PersonChooser;
+class NumberEdit;
+class RepresentativeBlock;
+} // namespace vorn
+
+// "Расчет страховых взносов РСВ-1": one RSV-1 calculation on seven pages: the title page,
+// section 1, the tariff rows of section 2 (each typed in the panel RzPanel4), section 3,
+// the disabled workers of section 4.1 (panel RzPanel2, with the person chooser RzPanel3),
+// section 4.2 and section 5. It writes the list window's Dbf_Rsv1, Dbf_Rsv1zl and
+// Dbf_Rsv1ras: a row of a panel at once when accepted, the calculation's row on "Сохранить".
+// "Отменить" never asks: a new calculation loses the rows written for it, an edited one
+// keeps every row and the section-2 totals already written.
+class TfRsv1zl : public vorn::EditorWindow {
+    Q_OBJECT
+
+public:
+    explicit TfRsv1zl(QWidget* parent);
+    ~TfRsv1zl() override;
+
+    void RzBitBtn2Click();  // "Отменить"
+    void RzBitBtn17Click(); // "Расчет взносов раздела 3"
+    void RzBitBtn14Click(); // "Добавить" of section 2
+    void RzBitBtn15Click(); // "Изменить" of section 2
+    void RzBitBtn16Click(); // "Удалить" of section 2
+    void RzBitBtn11Click(); // "Расчет взносов" of the tariff row
+    void RzBitBtn12Click(); // "Сохранить" of the tariff row
+    void RzBitBtn13Click(); // "Отменить" of the tariff row
+    void RzBitBtn3Click();  // "Добавить" of section 4.1
+    void RzBitBtn4Click();  // "Изменить" of section 4.1
+    void RzBitBtn5Click();  // "Удалить" of section 4.1
+    void RzBitBtn6Click();  // "Сохранить" of the worker
+    void RzBitBtn7Click();  // "Отменить" of the worker
+    void RzBitBtn8Click();  // "Выбрать": the person chooser
+
+protected:
+    void formShow() override;
+    void formClose() override;
+    bool check() override;
+    void write(vorn::RowWrites& writes) override;
+    void discard() override;
+
+private:
+    void buildTitlePage(QWidget* page);
+    void buildTariffPanel();
+    void buildWorkerPanels();
+    QWidget* addPage(const QString& caption, const QString& heading);
+    QScrollArea* addCells(QWidget* parent, const QString& name, const QList<int>& lines, const QList<int>& columns,
+                          const QStringList& titles, const QRect& rect, bool scrolls);
+    // A row panel over the pages: while it is open the pages, "Сохранить", "Отменить" and
+    // "Расчет взносов раздела 3" are disabled.
+    void openRowPanel(QFrame* panel, QWidget* focus);
+    void closeRowPanel(QFrame* panel);
+    void lockForPanel(bool open);
+    void loadCalculation(const vorn::Dataset& row);
+    void openRows();
+    void closeRows();
+    void rebuildTariffTotals();
+    bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
+    bool refuseDuplicate();
+    vorn::Dataset& calculations() const;
+    int year() const;
+
+    vorn::Rsv1Sheet m_sheet;
+    vorn::CellBinding* m_cells = nullptr;
+    std::unique_ptr<vorn::DbfRateTables> m_rates;
+    vorn::DbfDataset* Dbf_Rsv1zl = nullptr;
+    vorn::DbfDataset* Dbf_Rsv1ras = nullptr;
+    int TariffRowMode = 0;
+    int WorkerRowMode = 0;
+
+    QTabWidget* RzPageControl1;
+    QPushButton* RzBitBtn1;
+    QPushButton* RzBitBtn2;
+    QPushButton* RzBitBtn17;
+    QComboBox* Year;
+    vorn::CodeComboBox* Period;
+    vorn::NumberEdit* Korr;
+    QComboBox* Tarif;
+    vorn::NumberEdit* Kol_zl;
+    vorn::NumberEdit* Chislen;
+    vorn::NumberEdit* Kol_list;
+    vorn::DateEdit* D_zapol;
+    vorn::RepresentativeBlock* representative;
+    QScrollArea* JvScrollBox1;
+    QScrollArea* JvScrollBox3;
+    QScrollArea* JvScrollBox4;
+    QPushButton* RzBitBtn14;
+    QPushButton* RzBitBtn3;
+    vorn::DataGrid* DBGridEh3;
+    vorn::DataGrid* DBGridEh2;
+
+    QFrame* RzPanel4;
+    QComboBox* Tarif2;
+    QScrollArea* JvScrollBox2;
+
+    QFrame* RzPanel2;
+    vorn::LineEdit* RzEdit2;
+    vorn::LineEdit* RzEdit3;
+    vorn::LineEdit* RzEdit4;
+    vorn::DateEdit* DBDateTimeEditEh1;
+    vorn::DateEdit* DBDateTimeEditEh2;
+    QList<vorn::NumberEdit*> sums; // RzSpinEdit1 to RzSpinEdit4: sum0 to sum3
+    QList<QPushButton*> workerButtons; // RzBitBtn6, RzBitBtn7, RzBitBtn8
+    vorn::PersonChooser* chooser;
+};

@@ -1,0 +1,149 @@
+#include "forms2010/ContributionRecount.h"
+
+#include "persons/DbfQuestionnaires.h"
+#include "platform/data/DbfDataset.h"
+#include "refbooks/DbfRateTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kIndividual = u"ФЛ"_s;
+
+void openTable(DbfDataset& table, const QString& folder, const QString& name, const QString& tag)
+{
+    table.open(folder, name);
+    table.setIndexName(tag);
+}
+
+// The main periods of the form in record-number order.
+QList<ServicePeriod> mainPeriodsOf(DbfDataset& periods, qint64 form)
+{
+    QList<ServicePeriod> list;
+    periods.setRange({form}, {form});
+    for (; !periods.eof(); periods.next())
+        list.append({periods.asDate(u"d_beg"_s), periods.asDate(u"d_end"_s)});
+    return list;
+}
+
+// The tables of one run: the forms on num_period, their main periods, and the rates and
+// questionnaires the rules look up. The caller ranges forms() to a person and hands each form
+// to take().
+class Recount {
+public:
+    Recount(const QString& folder, const RecountRequest& request)
+        : m_request(request), m_rates(folder), m_persons(folder), m_year(request.selection.year.toInt())
+    {
+        openTable(m_forms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
+        openTable(m_periods, folder, request.selection.table + u"s.dbf"_s, u"num_nzap"_s);
+    }
+
+    DbfDataset& forms() { return m_forms; }
+    RecountResult result() const { return m_result; }
+
+    // The form under the cursor, when selected.
+    void take(qint64 person)
+    {
+        if (!m_request.selection.matches(m_forms))
+            return;
+        AccruedContributions accrued{m_forms.asFloat(u"strah"_s), m_forms.asFloat(u"nakop"_s)};
+        bool accruedChanged = false;
+        if (computesAccruals()) {
+            const std::optional<AccruedContributions> computed = compute(person);
+            if (!computed) {
+                ++m_result.failed;
+                return;
+            }
+            ++m_result.computed;
+            accrued = *computed;
+            accruedChanged = true;
+        }
+        const std::optional<PaidContributions> paid = payment(accrued);
+        if (!accruedChanged && !paid)
+            return;
+        m_forms.edit();
+        if (accruedChanged) {
+            m_forms.setValue(u"strah"_s, accrued.strah);
+            m_forms.setValue(u"nakop"_s, accrued.nakop);
+        }
+        if (paid) {
+            m_forms.setValue(u"str_upl"_s, paid->str_upl);
+            m_forms.setValue(u"nak_upl"_s, paid->nak_upl);
+        }
+        m_forms.post();
+    }
+
+private:
+    bool computesAccruals() const
+    {
+        switch (m_request.accruals) {
+        case AccrualAction::Compute: return true;
+        case AccrualAction::ComputeWithIncome: return m_forms.asFloat(u"dohod"_s) != 0;
+        case AccrualAction::Keep: return false;
+        }
+        return false;
+    }
+
+    std::optional<AccruedContributions> compute(qint64 person)
+    {
+        const QString category = m_forms.asString(u"kateg"_s);
+        const QList<ServicePeriod> periods =
+            category == kIndividual ? mainPeriodsOf(m_periods, m_forms.asInteger(u"num_doc"_s)) : QList<ServicePeriod>{};
+        return Rasch_vznos_2010(m_rates, m_persons, category, m_year, m_forms.asFloat(u"dohod"_s), person, periods);
+    }
+
+    // Only initial forms are paid.
+    std::optional<PaidContributions> payment(const AccruedContributions& accrued) const
+    {
+        if (m_forms.asString(u"tip_sved"_s) != u"ИСХД")
+            return std::nullopt;
+        switch (m_request.payments) {
+        case PaymentAction::Keep: return std::nullopt;
+        case PaymentAction::Copy: return PaidContributions{accrued.strah, accrued.nakop};
+        case PaymentAction::Percentage: return Koef_uplaty(u"ИСХД"_s, accrued, m_request.percentages);
+        }
+        return std::nullopt;
+    }
+
+    const RecountRequest& m_request;
+    DbfRateTables m_rates;
+    DbfQuestionnaires m_persons;
+    int m_year;
+    DbfDataset m_forms;
+    DbfDataset m_periods;
+    RecountResult m_result;
+};
+
+} // namespace
+
+RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
+                                   const std::function<void(int done, int total)>& progress)
+{
+    std::optional<Recount> recount;
+    try {
+        recount.emplace(baseFolder, request);
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+    DbfDataset persons;
+    openTable(persons, baseFolder, u"spisok.dbf"_s, u"snils"_s);
+    const int total = persons.recordCount();
+    int done = 0;
+    DbfDataset& forms = recount->forms();
+    for (persons.first(); !persons.eof(); persons.next()) {
+        const qint64 person = persons.asInteger(u"num"_s);
+        try {
+            forms.setRange({person}, {person});
+            for (; !forms.eof(); forms.next())
+                recount->take(person);
+        } catch (const DbfError& error) {
+            throw datasetErrorOf(error);
+        }
+        if (progress)
+            progress(++done, total);
+    }
+    return recount->result();
+}
+
+} // namespace vorn

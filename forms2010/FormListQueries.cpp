@@ -1,0 +1,53 @@
+#include "forms2010/FormListQueries.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+QString orderBy(ListOrder order)
+{
+    // The form number settles equal keys, so that a list always comes out alike.
+    switch (order) {
+    case ListOrder::Name: return u" ORDER BY spis.family,spis.name,spis.father,szv.num_doc"_s;
+    case ListOrder::Snils: return u" ORDER BY spis.snils,szv.num_doc"_s;
+    case ListOrder::Tabnum: return u" ORDER BY spis.tabnum,szv.num_doc"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+SqlStatement formListQuery(const FormSelection& selection, ListOrder order,
+                           const std::optional<QList<qint64>>& departments)
+{
+    const FormSelection::Condition condition = selection.condition(u"szv"_s);
+    SqlStatement s{u"SELECT szv.*, spis.*, ank.* FROM %1 szv, spisok spis, anket ank "
+                   u"WHERE szv.num=spis.num and spis.num=ank.num and "_s.arg(selection.table)
+                       + condition.text,
+                   condition.params};
+    if (departments && !departments->isEmpty()) {
+        QStringList marks;
+        for (qint64 department : *departments) {
+            marks << u"?"_s;
+            s.params.append(department);
+        }
+        s.text += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
+    }
+    s.text += orderBy(order);
+    return s;
+}
+
+SqlStatement mainPeriodsQuery(const FormSelection& selection)
+{
+    return {u"SELECT szvs.* FROM %1s szvs ORDER BY num_doc2,n_zap"_s.arg(selection.table), {}};
+}
+
+SqlStatement preferentialRowsQuery(const FormSelection& selection)
+{
+    return {u"SELECT szvl.* FROM %1l szvl ORDER BY num_doc2,n_zap"_s.arg(selection.table), {}};
+}
+
+} // namespace vorn

@@ -1,0 +1,239 @@
+#include "forms2010/FormSelectionFields.h"
+
+#include "forms2010/ReportingPeriodList.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/DepartmentPanel.h"
+#include "shell/kit/Placing.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+constexpr int kPeriodGroup = 4;   // ras_per.dbf: the reporting periods from 2010
+constexpr int kCategoryGroup = 5; // kat_pl.dbf: the categories of the forms from 2010
+
+// Every category code of the group, in code order.
+QStringList categoriesOf(int group)
+{
+    DbfDataset categories;
+    openBaseTable(categories, u"kat_pl.dbf"_s, u"kod_pfr"_s);
+    QStringList codes;
+    for (; !categories.eof(); categories.next())
+        if (categories.asInteger(u"period"_s) == group)
+            codes << categories.asString(u"kod_kat"_s);
+    return codes;
+}
+
+QComboBox* list(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+} // namespace
+
+FormSelectionFields::Rows FormSelectionFields::Rows::batch()
+{
+    Rows rows;
+    rows.typeList = u"RzComboBox11"_s;
+    rows.yearList = u"RzComboBox3"_s;
+    rows.periodEdit = u"RzSpinEdit1"_s;
+    rows.categoryList = u"RzComboBox4"_s;
+    rows.kindList = u"RzComboBox6"_s;
+    return rows;
+}
+
+FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
+    : QWidget(window), m_rows(rows)
+{
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    if (!rows.typeList.isEmpty()) {
+        typeList = new CodeComboBox(rows.typeList, this);
+        typeList->addCoded(u"СЗВ-6"_s, u"szv6"_s);
+        typeList->addCoded(u"СПВ-1"_s, u"spv"_s);
+        form->addRow(u"Тип документов:"_s, typeList);
+    }
+    if (!rows.orderList.isEmpty()) {
+        orderList = list(rows.orderList, this);
+        orderList->addItems({u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
+        form->addRow(u"Сортировка по:"_s, orderList);
+    }
+    yearList = list(rows.yearList, this);
+    form->addRow(u"Календарный год:"_s, yearList);
+    if (!rows.periodEdit.isEmpty()) {
+        periodEdit = new NumberEdit(rows.periodEdit, this);
+        periodEdit->setRange(0, 4);
+        form->addRow(u"Отчетный период:"_s, periodEdit);
+    } else {
+        periodList = list(rows.periodList, this);
+        form->addRow(u"Отчетный период:"_s, periodList);
+        connectHandler(yearList, &QComboBox::activated, this, &FormSelectionFields::yearChanged);
+    }
+    if (!rows.categoryList.isEmpty()) {
+        categoryList = list(rows.categoryList, this);
+        form->addRow(u"Категория:"_s, categoryList);
+    }
+    if (!rows.kindList.isEmpty()) {
+        kindList = new CodeComboBox(rows.kindList, this);
+        for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, u"ИСХД"_s},
+                                         {u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s}, {u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s}})
+            kindList->addCoded(text, code);
+        form->addRow(u"Тип сведений:"_s, kindList);
+    }
+    if (rows.departments) {
+        addDepartmentRow(form);
+        buildDepartmentPanel(window);
+    }
+}
+
+FormSelectionFields::~FormSelectionFields() = default;
+
+void FormSelectionFields::addDepartmentRow(QFormLayout* form)
+{
+    auto* row = new QHBoxLayout;
+    RzCheckBox1 = new QCheckBox(u"Выгружать только отделы:"_s, this);
+    RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
+    RzCheckBox1->setLayoutDirection(Qt::RightToLeft);
+    row->addWidget(RzCheckBox1);
+    auto* choose = new Button(u"RzBitBtn5"_s, u"Выбрать"_s, this);
+    row->addWidget(choose);
+    row->addStretch();
+    form->addRow(row);
+    connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &FormSelectionFields::RzCheckBox1Click);
+    connectHandler(choose, &QPushButton::clicked, this, &FormSelectionFields::RzBitBtn5Click);
+}
+
+void FormSelectionFields::buildDepartmentPanel(QWidget* window)
+{
+    Dbf_otdel = new DbfDataset(this);
+    Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
+    auto* busy = new BusyPanel(u"RzPanel2"_s, window);
+    RzPanel3 = new DepartmentPanel(window, *Dbf_otdel, *busy, {u"RzBitBtn6"_s, u"RzBitBtn7"_s, u"RzBitBtn8"_s});
+    connectHandler(RzPanel3->acceptButton(), &QPushButton::clicked, this, &FormSelectionFields::RzBitBtn6Click);
+}
+
+void FormSelectionFields::fill()
+{
+    const QString folder = programContext().databasePath();
+    if (typeList)
+        typeList->setCurrentIndex(-1);
+    if (orderList)
+        orderList->setCurrentIndex(0);
+    setItems(yearList, reportingYears(folder, kPeriodGroup));
+    if (periodEdit)
+        periodEdit->setValue(0);
+    if (periodList)
+        setItems(periodList, {});
+    if (categoryList) {
+        categoryList->clear();
+        categoryList->addItems(QStringList{FormSelection::all} + categoriesOf(kCategoryGroup));
+        categoryList->setCurrentIndex(0);
+    }
+    if (kindList)
+        kindList->setCurrentIndex(0);
+    m_departments.clear();
+    if (RzCheckBox1)
+        RzCheckBox1->setChecked(false);
+}
+
+void FormSelectionFields::yearChanged()
+{
+    setItems(periodList, reportingPeriods(programContext().databasePath(), kPeriodGroup, yearList->currentText()));
+}
+
+bool FormSelectionFields::refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+QString FormSelectionFields::periodText() const
+{
+    return periodEdit ? QString::number(qRound(periodEdit->value())) : periodList->currentText();
+}
+
+bool FormSelectionFields::check()
+{
+    if (typeList && typeList->currentIndex() < 0)
+        return refuse(u"Тип документов\rдолжен быть указан."_s, typeList);
+    if (orderList && orderList->currentIndex() < 0)
+        return refuse(u"Сортировка\rдолжна быть указана."_s, orderList);
+    if (yearList->currentText().isEmpty())
+        return refuse(m_rows.yearMissing, yearList);
+    if (m_rows.periodFitsYear) {
+        if (const auto problem = periodOfYearProblem(yearList->currentText(), periodText().toInt()))
+            return refuse(*problem, yearList);
+    }
+    if (periodList && periodList->currentText().isEmpty())
+        return refuse(u"Отчетный период\rдолжен быть указан."_s, periodList);
+    if (categoryList && categoryList->currentText().isEmpty())
+        return refuse(u"Категория\rдолжна быть указана."_s, categoryList);
+    if (kindList && kindList->currentText().isEmpty())
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, kindList);
+    return true;
+}
+
+FormSelection FormSelectionFields::selection() const
+{
+    FormSelection s;
+    s.table = typeList ? typeList->code() : u"szv6"_s;
+    s.year = yearList->currentText();
+    s.period = periodText().toInt();
+    if (categoryList)
+        s.category = categoryList->currentText();
+    if (kindList)
+        s.kind = kindList->code();
+    return s;
+}
+
+ListOrder FormSelectionFields::order() const
+{
+    return orderList ? static_cast<ListOrder>(orderList->currentIndex()) : ListOrder::Name;
+}
+
+std::optional<QList<qint64>> FormSelectionFields::departments() const
+{
+    if (!RzCheckBox1 || !RzCheckBox1->isChecked())
+        return std::nullopt;
+    return m_departments;
+}
+
+void FormSelectionFields::RzBitBtn5Click()
+{
+    setEnabled(false);
+    emit departmentPanelShown(true);
+    RzPanel3->open();
+}
+
+void FormSelectionFields::RzBitBtn6Click()
+{
+    m_departments = RzPanel3->accept();
+    RzCheckBox1->setChecked(!m_departments.isEmpty());
+    setEnabled(true);
+    emit departmentPanelShown(false);
+}
+
+void FormSelectionFields::RzCheckBox1Click()
+{
+    if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
+        warn(DepartmentPanel::noneChosen);
+        RzCheckBox1->setChecked(false);
+    }
+}
+
+} // namespace vorn
