@@ -81,6 +81,51 @@ QStringList bookCodes(const QString& table, bool before2002)
     return codes;
 }
 
+NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
+{
+    return placeNumber(parent, name, rect, 99'999'999'999.0, 2, 1);
+}
+
+MonthlyAccruals placeMonthlyAccruals(QWidget* page)
+{
+    static const QString months[] = {u"Январь:"_s,   u"Февраль:"_s, u"Март:"_s,   u"Апрель:"_s,
+                                     u"Май:"_s,      u"Июнь:"_s,    u"Июль:"_s,   u"Август:"_s,
+                                     u"Сентябрь:"_s, u"Октябрь:"_s, u"Ноябрь:"_s, u"Декабрь:"_s};
+    auto* heading = placeLabel(page, u"Начисления, учитываемые при назначении пенсии"_s, QRect(410, 32, 370, 20));
+    heading->setStyleSheet(u"font-weight: bold;"_s);
+    placeLabel(page, u"Всего:"_s, QRect(500, 54, 130, 20));
+    placeLabel(page, u"В т.ч. б/листкам:"_s, QRect(640, 54, 130, 20));
+    MonthlyAccruals accruals;
+    for (int month = 1; month <= 12; ++month) {
+        const int top = 52 + month * 26;
+        placeLabel(page, months[month - 1], QRect(410, top, 90, 22));
+        accruals.sums << placeAmount(page, u"Sum_"_s + monthSuffix(month), QRect(500, top, 130, 22));
+        accruals.sickPay << placeAmount(page, u"NETR_"_s + monthSuffix(month), QRect(640, top, 130, 22));
+    }
+    return accruals;
+}
+
+double MonthlyAccruals::accrued() const
+{
+    double total = 0;
+    for (const NumberEdit* box : sums)
+        total += box->value();
+    return total;
+}
+
+double MonthlyAccruals::sickPaid() const
+{
+    double total = 0;
+    for (const NumberEdit* box : sickPay)
+        total += box->value();
+    return total;
+}
+
+QString monthSuffix(int month)
+{
+    return QString::number(month).rightJustified(2, u'0');
+}
+
 QStringList bookCodesValidIn(const QString& table, int firstYear, int lastYear)
 {
     DbfDataset book;

@@ -2,6 +2,7 @@
 
 #include "shell/kit/Placing.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,23 @@ struct EditorFrame {
 };
 EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QString& firstPage,
                              const QString& secondPage);
+
+// An amount box of the 1996–2009 editors: kopecks from 0 to 99 999 999 999.
+NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect);
+
+// The monthly accruals of an SZV-1 or SZV-3 form, "Январь:" to "Декабрь:", each with the part
+// paid as sick leave: Sum_01 … Sum_12 and NETR_01 … NETR_12 in two columns at the right of
+// the page.
+struct MonthlyAccruals {
+    QList<NumberEdit*> sums;
+    QList<NumberEdit*> sickPay;
+
+    double accrued() const;
+    double sickPaid() const;
+};
+MonthlyAccruals placeMonthlyAccruals(QWidget* page);
+// "01" … "12": the month in the names of the boxes and of the fields.
+QString monthSuffix(int month);
 
 // Which of the three parameters of an early-pension condition (months or hours or jumps,
 // days or minutes, share of the rate) its unit (`ei` of v_let.dbf) lets the user give.

@@ -35,22 +35,9 @@ const QString kInitial = u"ИСХД"_s;
 const QString kCancelling = u"ОТМН"_s;
 const QString kNoPayments = u"БЕЗР"_s;
 
-const QString kMonths[] = {u"Январь:"_s, u"Февраль:"_s, u"Март:"_s,     u"Апрель:"_s,  u"Май:"_s,    u"Июнь:"_s,
-                           u"Июль:"_s,   u"Август:"_s,  u"Сентябрь:"_s, u"Октябрь:"_s, u"Ноябрь:"_s, u"Декабрь:"_s};
-
 bool memoryOption(const QString& key)
 {
     return programContext().programIni().readBool(u"Memory"_s, key, true);
-}
-
-NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
-{
-    return placeNumber(parent, name, rect, 99'999'999'999.0, 2, 1);
-}
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
 }
 
 } // namespace
@@ -162,20 +149,13 @@ void TfSzv1_red::buildMainPage(QWidget* page)
 
 void TfSzv1_red::buildMonths(QWidget* page)
 {
-    auto* heading = placeLabel(page, u"Начисления, учитываемые при назначении пенсии"_s, QRect(410, 32, 370, 20));
-    heading->setStyleSheet(u"font-weight: bold;"_s);
-    placeLabel(page, u"Всего:"_s, QRect(500, 54, 130, 20));
-    placeLabel(page, u"В т.ч. б/листкам:"_s, QRect(640, 54, 130, 20));
-    for (int month = 1; month <= 12; ++month) {
-        const int top = 52 + month * 26;
-        placeLabel(page, kMonths[month - 1], QRect(410, top, 90, 22));
-        NumberEdit* sum = placeAmount(page, u"Sum_"_s + twoDigits(month), QRect(500, top, 130, 22));
-        NumberEdit* sick = placeAmount(page, u"NETR_"_s + twoDigits(month), QRect(640, top, 130, 22));
+    const MonthlyAccruals accruals = placeMonthlyAccruals(page);
+    Sum = accruals.sums;
+    NETR = accruals.sickPay;
+    for (NumberEdit* sum : Sum)
         connectHandler(sum, &NumberEdit::editingFinished, this, &TfSzv1_red::Sum_01Exit);
+    for (NumberEdit* sick : NETR)
         connectHandler(sick, &NumberEdit::editingFinished, this, &TfSzv1_red::NETR_01Exit);
-        Sum << sum;
-        NETR << sick;
-    }
 }
 
 void TfSzv1_red::buildPeriodsPage(QWidget* page)
@@ -266,8 +246,8 @@ void TfSzv1_red::loadForm()
     DBDateTimeEditEh4->setDate(isBlankDate(contract) ? QDate() : contract);
     RzComboBox1->setCurrentIndex(RzComboBox1->findText(form.asString(u"vid_vipl"_s)));
     for (int month = 1; month <= 12; ++month) {
-        Sum[month - 1]->setValue(form.asFloat(u"sum_"_s + twoDigits(month)));
-        NETR[month - 1]->setValue(form.asFloat(u"netr_"_s + twoDigits(month)));
+        Sum[month - 1]->setValue(form.asFloat(u"sum_"_s + monthSuffix(month)));
+        NETR[month - 1]->setValue(form.asFloat(u"netr_"_s + monthSuffix(month)));
     }
 }
 
@@ -303,28 +283,18 @@ void TfSzv1_red::setIncome(double income)
         Rasch_vznosClick();
 }
 
-TfSzv1_red::MonthTotals TfSzv1_red::monthTotals() const
-{
-    MonthTotals totals;
-    for (const NumberEdit* box : Sum)
-        totals.accrued += box->value();
-    for (const NumberEdit* box : NETR)
-        totals.sickPay += box->value();
-    return totals;
-}
-
 void TfSzv1_red::Sum_01Exit()
 {
-    const MonthTotals totals = monthTotals();
-    RzSpinEdit4->setValue(totals.accrued);
-    setIncome(totals.accrued - totals.sickPay);
+    const MonthlyAccruals totals{Sum, NETR};
+    RzSpinEdit4->setValue(totals.accrued());
+    setIncome(totals.accrued() - totals.sickPaid());
 }
 
 void TfSzv1_red::NETR_01Exit()
 {
-    const MonthTotals totals = monthTotals();
-    RzSpinEdit5->setValue(totals.sickPay);
-    setIncome(totals.accrued - totals.sickPay);
+    const MonthlyAccruals totals{Sum, NETR};
+    RzSpinEdit5->setValue(totals.sickPaid());
+    setIncome(totals.accrued() - totals.sickPaid());
 }
 
 void TfSzv1_red::Rasch_vznosClick()
@@ -484,8 +454,8 @@ void TfSzv1_red::write(RowWrites& writes)
     form.setValue(u"d_dog"_s, DBDateTimeEditEh4->date());
     form.setValue(u"vid_vipl"_s, RzComboBox1->currentText());
     for (int month = 1; month <= 12; ++month) {
-        form.setValue(u"sum_"_s + twoDigits(month), Sum[month - 1]->value());
-        form.setValue(u"netr_"_s + twoDigits(month), NETR[month - 1]->value());
+        form.setValue(u"sum_"_s + monthSuffix(month), Sum[month - 1]->value());
+        form.setValue(u"netr_"_s + monthSuffix(month), NETR[month - 1]->value());
     }
     form.setValue(u"sum"_s, RzSpinEdit4->value());
     form.setValue(u"netr"_s, RzSpinEdit5->value());
