@@ -83,7 +83,13 @@ TEST_F(Szv3EditorTest, AccrualsLessSickLeaveGiveTheTaxableIncomeAndItsContributi
     EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 800.0);
     EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 224.0) << "28 % of 800.00";
 
-    // The same quarter's initial form exists; another quarter is free.
+    // The currency comes after the kind of information; the same quarter's initial form
+    // exists, another quarter is free.
+    ed->RzComboBox4->setCurrentIndex(-1);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Вид валюты\rдолжен быть указан."_s);
+    UiHarness::setText(ed, u"RzComboBox4"_s, u"РУБЛИ"_s);
     UiHarness::setText(ed, u"Spin_Kvartal"_s, u"2"_s);
     answer({box::accept, box::accept});
     UiHarness::click(ed, u"RzBitBtn2"_s);

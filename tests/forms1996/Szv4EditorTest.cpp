@@ -8,6 +8,7 @@
 #include "platform/ui/Edits.h"
 #include "refbooks/Kat_pl.h"
 #include "refbooks/Ras_per.h"
+#include "refbooks/Us_tr.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
 #include "tests/forms1996/TableRows.h"
@@ -291,7 +292,15 @@ TEST_F(Szv4EditorTest, PeriodsFromThePanelWithTheirDateRulesAndANewFormLeftUnsav
         }
     }
     UiHarness::setText(ed, u"DBDateTimeEditEh2"_s, u"01.01.2004"_s);
-    UiHarness::setText(ed, u"Combo_Us_tr"_s, u"27-1"_s);
+    UiHarness::click(ed, u"RzRapidFireButton3"_s);
+    auto* conditions = openWindow<TfUs_tr>();
+    ASSERT_NE(conditions, nullptr);
+    Dataset& conditionRows = *conditions->DBGridEh1->dataset();
+    for (conditionRows.first(); !conditionRows.eof() && conditionRows.asString(u"kod_pfr"_s) != u"27-1"_s;)
+        conditionRows.next();
+    UiHarness::click(conditions, u"RzBitBtn7"_s);
+    EXPECT_EQ(UiHarness::text(ed, u"Combo_Us_tr"_s), u"27-1"_s);
+    EXPECT_TRUE(enabled(ed, u"Edit_kps"_s)) << "the picker fires the working-conditions rule";
     UiHarness::click(ed, u"RzBitBtn9"_s);
     EXPECT_EQ(rows(u"szv4s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s, u"us_tr"_s})
                   .last(),
