@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QTabWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,39 +63,42 @@ void Szv2002Editor::buildHeader(QWidget* page)
     Sotr = placeLabel(page, QString(), QRect(10, 6, 770, 20));
     Sotr->setObjectName(u"Sotr"_s);
 
-    placeLabel(page, u"Расчетный период:"_s, QRect(10, 32, 150, 22));
-    Combo_ras_per = placeList(page, u"Combo_ras_per"_s, QRect(160, 32, 70, 22));
-    auto* pickYear = placeButton(page, u"RzRapidFireButton19"_s, u"..."_s, QRect(232, 32, 24, 22));
-    auto* clearYear = placeButton(page, u"RzRapidFireButton20"_s, u"X"_s, QRect(258, 32, 24, 22));
-    connectHandler(pickYear, &QPushButton::clicked, this, [this] {
-        auto* book = childWindow<TfRas_per>(this);
-        book->RzComboBox1->setCurrentIndex(m_spec.yearGroup - 1);
-        book->RzComboBox1->setEnabled(false);
-        book->show();
-    });
-    connectHandler(clearYear, &QPushButton::clicked, this, [this] { Combo_ras_per->setCurrentIndex(-1); });
-
-    placeLabel(page, u"Категория плательщика:"_s, QRect(10, 60, 150, 22));
-    Combo_kat_pl = placeList(page, u"Combo_kat_pl"_s, QRect(160, 60, 70, 22));
-    auto* pickCategoryButton = placeButton(page, u"RzRapidFireButton15"_s, u"..."_s, QRect(232, 60, 24, 22));
-    auto* clearCategory = placeButton(page, u"RzRapidFireButton16"_s, u"X"_s, QRect(258, 60, 24, 22));
+    // A code list with its pick and clear buttons; the pick opens the book, the clear
+    // empties the list.
+    const auto codeRow = [this, page](const QString& caption, const QString& name, const QString& buttons, int top,
+                                      std::function<void()> pick, std::function<void()> clear) {
+        placeLabel(page, caption, QRect(10, top, 150, 22));
+        QComboBox* list = placeList(page, name, QRect(160, top, 70, 22));
+        auto* pickButton = placeButton(page, u"RzRapidFireButton"_s + buttons.section(u',', 0, 0), u"..."_s,
+                                       QRect(232, top, 24, 22));
+        auto* clearButton = placeButton(page, u"RzRapidFireButton"_s + buttons.section(u',', 1, 1), u"X"_s,
+                                        QRect(258, top, 24, 22));
+        connectHandler(pickButton, &QPushButton::clicked, this, std::move(pick));
+        connectHandler(clearButton, &QPushButton::clicked, this, std::move(clear));
+        return list;
+    };
+    Combo_ras_per = codeRow(
+        u"Расчетный период:"_s, u"Combo_ras_per"_s, u"19,20"_s, 32,
+        [this] {
+            auto* book = childWindow<TfRas_per>(this);
+            book->RzComboBox1->setCurrentIndex(m_spec.yearGroup - 1);
+            book->RzComboBox1->setEnabled(false);
+            book->show();
+        },
+        [this] { Combo_ras_per->setCurrentIndex(-1); });
+    Combo_kat_pl = codeRow(u"Категория плательщика:"_s, u"Combo_kat_pl"_s, u"15,16"_s, 60, [this] { pickCategory(0); },
+                           [this] {
+                               Combo_kat_pl->setCurrentIndex(-1);
+                               Combo_kat_plChange();
+                           });
     connectHandler(Combo_kat_pl, &QComboBox::activated, this, [this] { Combo_kat_plChange(); });
-    connectHandler(pickCategoryButton, &QPushButton::clicked, this, [this] { pickCategory(0); });
-    connectHandler(clearCategory, &QPushButton::clicked, this, [this] {
-        Combo_kat_pl->setCurrentIndex(-1);
-        Combo_kat_plChange();
-    });
-
-    placeLabel(page, u"Дополнительный тариф:"_s, QRect(10, 88, 150, 22));
-    Combo_doptarif = placeList(page, u"Combo_doptarif"_s, QRect(160, 88, 70, 22));
-    auto* pickTariff = placeButton(page, u"RzRapidFireButton17"_s, u"..."_s, QRect(232, 88, 24, 22));
-    auto* clearTariff = placeButton(page, u"RzRapidFireButton18"_s, u"X"_s, QRect(258, 88, 24, 22));
+    Combo_doptarif = codeRow(u"Дополнительный тариф:"_s, u"Combo_doptarif"_s, u"17,18"_s, 88,
+                             [this] { pickCategory(1); },
+                             [this] {
+                                 Combo_doptarif->setCurrentIndex(0);
+                                 Combo_doptarifChange();
+                             });
     connectHandler(Combo_doptarif, &QComboBox::activated, this, [this] { Combo_doptarifChange(); });
-    connectHandler(pickTariff, &QPushButton::clicked, this, [this] { pickCategory(1); });
-    connectHandler(clearTariff, &QPushButton::clicked, this, [this] {
-        Combo_doptarif->setCurrentIndex(0);
-        Combo_doptarifChange();
-    });
 
     placeLabel(page, u"Тип сведений:"_s, QRect(10, 116, 150, 22));
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, page);
@@ -188,11 +192,7 @@ void Szv2002Editor::fillLists()
 void Szv2002Editor::formShow()
 {
     m_opening = true;
-    const Dataset& spis = hostDataset(parentWidget(), u"Dbf_spis"_s);
-    QStringList names;
-    for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
-        names << spis.asString(field).trimmed();
-    Sotr->setText(u"Сотрудник: "_s + names.join(u' '));
+    Sotr->setText(formEditing::employeeCaption(hostDataset(parentWidget(), u"Dbf_spis"_s)));
 
     // The fill date is today's also for a stored form, and saving stores it.
     DBDateTimeEditEh1->setDate(today());
@@ -216,9 +216,7 @@ void Szv2002Editor::formShow()
 
 void Szv2002Editor::presetNewForm()
 {
-    const QDate now = today();
-    const QString year = QString::number(now.month() > 2 ? now.year() : now.year() - 1);
-    Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(year));
+    Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(QString::number(formEditing::proposedYear())));
     const QString category = programContext().databaseIni().readString(u"Rekviz"_s, u"Osn_kat_pl"_s, QString());
     Combo_kat_pl->setCurrentIndex(Combo_kat_pl->findText(category));
     Combo_doptarif->setCurrentIndex(0);
@@ -246,18 +244,11 @@ bool Szv2002Editor::subdivisionPaid(bool) const
 // forms whatever year the list shows.
 bool Szv2002Editor::uniqueInitialForm()
 {
-    DbfDataset all;
-    openBaseTable(all, m_spec.kind + u".dbf"_s, u"num_period"_s);
-    const qint64 num = person();
-    all.setRange({num}, {num});
-    for (; !all.eof(); all.next()) {
-        if (all.asInteger(u"num_doc"_s) == DocNumber)
-            continue;
-        if (all.asString(u"tip_sved"_s) == RzComboBox3->code()
-            && all.asInteger(u"period"_s) == Combo_ras_per->currentText().toInt() && samePlace(all))
-            return false;
-    }
-    return true;
+    const QString kind = RzComboBox3->code();
+    const int year = Combo_ras_per->currentText().toInt();
+    return !formEditing::anotherFormLike(m_spec.kind + u".dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+        return form.asString(u"tip_sved"_s) == kind && form.asInteger(u"period"_s) == year && samePlace(form);
+    });
 }
 
 bool Szv2002Editor::check()
@@ -279,9 +270,7 @@ bool Szv2002Editor::check()
         return false;
     }
     if (RzComboBox3->code() == kInitial && checkedForDuplicates() && !uniqueInitialForm())
-        return refuse(u"Форма с типом сведений: \r"_s + RzComboBox3->currentText() + u" уже существует.\r"_s
-                          + u"Форма с данным типом сведений\rс данным расчетным периодом\rможет быть только одна."_s,
-                      RzComboBox3);
+        return refuse(formEditing::duplicateFormMessage(RzComboBox3->currentText()), RzComboBox3);
     return true;
 }
 
@@ -303,14 +292,7 @@ void Szv2002Editor::write(RowWrites& writes)
 {
     const ServiceType type = serviceType(true);
     Dataset& form = forms();
-    if (EditMode == 1) {
-        writes.edit(form);
-    } else {
-        writes.append(form);
-        form.setValue(u"num_doc"_s, DocNumber);
-        form.setValue(u"num"_s, person());
-        form.setValue(u"check"_s, false);
-    }
+    formEditing::beginForm(writes, form, EditMode == 0, DocNumber, person());
     form.setValue(u"period"_s, Combo_ras_per->currentText().toInt());
     form.setValue(u"kateg"_s, Combo_kat_pl->currentText());
     form.setValue(u"doptarif"_s, Combo_doptarif->currentText());
@@ -324,21 +306,10 @@ void Szv2002Editor::write(RowWrites& writes)
 
 void Szv2002Editor::discard()
 {
-    if (EditMode == 0) {
-        periods->deleteAll(DocNumber);
-        Dataset& form = forms();
-        if (form.state() == Dataset::State::Insert)
-            form.cancel();
-        return;
-    }
-    // The header's changes go; its periods stay as they now stand, and so its type of
-    // service is brought up to date.
-    RowWrites writes;
-    Dataset& form = forms();
-    const ServiceType type = serviceType(false);
-    writes.edit(form);
-    storeServiceType(form, type);
-    writes.commit();
+    if (EditMode == 0)
+        formEditing::abandonNewForm(*periods, DocNumber, forms());
+    else
+        formEditing::storeTypeOnLeaving(forms(), serviceType(false));
 }
 
 } // namespace vorn

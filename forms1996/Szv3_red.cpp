@@ -56,11 +56,7 @@ void TfSzv3_red::buildFields(QWidget* page)
     RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, kCancelling);
     connectHandler(RzComboBox3, &QComboBox::activated, this, &TfSzv3_red::RzComboBox3Change);
     placeLabel(page, u"Вид валюты:"_s, QRect(10, 144, 150, 22));
-    RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, page);
-    RzComboBox4->addCoded(u"РУБЛИ"_s, u"РУБ"_s);
-    RzComboBox4->addCoded(u"ДОЛЛАРЫ"_s, u"ДОЛ"_s);
-    RzComboBox4->addCoded(u"МАРКИ"_s, u"ДМ"_s);
-    RzComboBox4->setGeometry(160, 144, 200, 22);
+    RzComboBox4 = placeCurrencyBox(page, QRect(160, 144, 200, 22));
 
     const auto amount = [page](const QString& caption, const QString& name, int top, bool readOnly) {
         placeLabel(page, caption, QRect(10, top, 170, 22));
@@ -75,18 +71,7 @@ void TfSzv3_red::buildFields(QWidget* page)
     auto* calculate = placeButton(page, u"Rasch_vznos"_s, u"Расчет"_s, QRect(306, 258, 80, 22));
     connectHandler(calculate, &QPushButton::clicked, this, &TfSzv3_red::Rasch_vznosClick);
 
-    placeLabel(page, u"Номер договора:"_s, QRect(10, 300, 170, 22));
-    RzEdit1 = new LineEdit(u"RzEdit1"_s, page);
-    RzEdit1->setUpperCase(true);
-    RzEdit1->setMaxLength(20);
-    RzEdit1->setGeometry(180, 300, 200, 22);
-    placeLabel(page, u"Дата договора:"_s, QRect(10, 326, 170, 22));
-    DBDateTimeEditEh4 = new DateEdit(u"DBDateTimeEditEh4"_s, page);
-    DBDateTimeEditEh4->setGeometry(180, 326, 100, 22);
-    placeLabel(page, u"Вид выплаты:"_s, QRect(10, 352, 170, 22));
-    RzComboBox1 = placeList(page, u"RzComboBox1"_s, QRect(180, 352, 120, 22));
-    RzComboBox1->addItems({u"ПРОЧЕЕ"_s, u"АВАНС"_s});
-    RzComboBox1->setCurrentIndex(-1);
+    contract = placeContractFields(page);
 
     months = placeMonthlyAccruals(page);
     for (NumberEdit* sum : months.sums)
@@ -104,10 +89,7 @@ void TfSzv3_red::loadFields(const Dataset& form)
         {RzSpinEdit2, u"dohod"}, {RzSpinEdit3, u"strah"}, {RzSpinEdit4, u"sum"}, {RzSpinEdit5, u"netr"}};
     for (const auto& [box, field] : amounts)
         box->setValue(form.asFloat(QString::fromUtf16(field)));
-    RzEdit1->setText(form.asString(u"num_dog"_s));
-    const QDate contract = form.asDate(u"d_dog"_s);
-    DBDateTimeEditEh4->setDate(isBlankDate(contract) ? QDate() : contract);
-    RzComboBox1->setCurrentIndex(RzComboBox1->findText(form.asString(u"vid_vipl"_s)));
+    loadContractFields(contract, form);
     for (int month = 1; month <= 12; ++month) {
         months.sums[month - 1]->setValue(form.asFloat(u"sum_"_s + monthSuffix(month)));
         months.sickPay[month - 1]->setValue(form.asFloat(u"netr_"_s + monthSuffix(month)));
@@ -214,9 +196,7 @@ void TfSzv3_red::writeFields(Dataset& form)
     form.setValue(u"money"_s, RzComboBox4->code());
     form.setValue(u"dohod"_s, RzSpinEdit2->value());
     form.setValue(u"strah"_s, RzSpinEdit3->value());
-    form.setValue(u"num_dog"_s, RzEdit1->text());
-    form.setValue(u"d_dog"_s, DBDateTimeEditEh4->date());
-    form.setValue(u"vid_vipl"_s, RzComboBox1->currentText());
+    storeContractFields(contract, form);
     for (int month = 1; month <= 12; ++month) {
         form.setValue(u"sum_"_s + monthSuffix(month), months.sums[month - 1]->value());
         form.setValue(u"netr_"_s + monthSuffix(month), months.sickPay[month - 1]->value());

@@ -26,9 +26,7 @@ public:
     vorn::NumberEdit* RzSpinEdit5;     // of which sick-leave pay
     vorn::NumberEdit* RzSpinEdit2;     // taxable income
     vorn::NumberEdit* RzSpinEdit3;     // contributions
-    vorn::LineEdit* RzEdit1;           // contract number
-    vorn::DateEdit* DBDateTimeEditEh4; // contract date
-    QComboBox* RzComboBox1;            // kind of payment
+    vorn::ContractFields contract;     // RzEdit1, DBDateTimeEditEh4, RzComboBox1
     vorn::MonthlyAccruals months;      // Sum_01 … Sum_12, NETR_01 … NETR_12
 
     void Rasch_vznosClick() override;

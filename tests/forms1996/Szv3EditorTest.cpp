@@ -112,7 +112,7 @@ TEST_F(Szv3EditorTest, AccrualsLessSickLeaveGiveTheTaxableIncomeAndItsContributi
     UiHarness::click(list, u"RzBitBtn3"_s);
     ed = openWindow<TfSzv3_red>();
     ASSERT_NE(ed, nullptr);
-    EXPECT_TRUE(ed->DBDateTimeEditEh4->isEmpty());
+    EXPECT_TRUE(ed->contract.DBDateTimeEditEh4->isEmpty());
     EXPECT_DOUBLE_EQ(value(ed, u"NETR_01"_s), 200.0);
 }
 
