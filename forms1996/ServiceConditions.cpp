@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,10 @@ void ServiceConditions::build(QFrame* p)
     Combo_Ter_us = placeList(p, u"Combo_Ter_us"_s, QRect(220, 70, 120, 22));
     auto* pickTer = placeButton(p, u"RzRapidFireButton2"_s, u"..."_s, QRect(342, 70, 24, 22));
     auto* clearTer = placeButton(p, u"RzRapidFireButton1"_s, u"X"_s, QRect(368, 70, 24, 22));
-    placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
+    QLabel* coefficientLabel = placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
     RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), m_setup.coefficientMaximum, 2, 0.1);
+    coefficientLabel->setVisible(m_setup.coefficientShown);
+    RzSpinEdit1->setVisible(m_setup.coefficientShown);
 
     placeLabel(p, u"Особые условия труда:  Код:"_s, QRect(16, 104, 200, 22));
     Combo_Us_tr = placeList(p, u"Combo_Us_tr"_s, QRect(220, 104, 120, 22));
@@ -178,6 +181,11 @@ void ServiceConditions::clear()
 QWidget* ServiceConditions::firstControl() const
 {
     return Combo_Ter_us;
+}
+
+QString ServiceConditions::additionalCode() const
+{
+    return Combo_Its_ds->currentText();
 }
 
 void ServiceConditions::Combo_Ter_usChange()

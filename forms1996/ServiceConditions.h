@@ -35,6 +35,7 @@ public:
         double serviceFirstMaximum;        // the first parameter of the insurance service
         int serviceFirstWidth;             // and the width of its box
         double coefficientMaximum = 9.99;  // the territorial coefficient
+        bool coefficientShown = true;      // a form without one keeps it at 0 out of sight
     };
 
     // Places the controls on the panel and registers the change handlers with the window.
@@ -51,6 +52,8 @@ public:
     // Enables the numbers the chosen codes allow.
     void runChangeRules();
     QWidget* firstControl() const;
+    // The additional information code of the insurance service (its_ds) chosen.
+    QString additionalCode() const;
 
     void Combo_Ter_usChange();
     void Combo_Us_trChange();

@@ -369,12 +369,29 @@ bool ServicePeriods1996::numberTaken(Dataset& rows, qint64 owner, int number, bo
     return taken;
 }
 
+QString ServicePeriods1996::startRefusal(int year) const
+{
+    const QDate begin = DBDateTimeEditEh2->date();
+    const QString code = m_setup.startRule == Setup::StartRule::ByAdditionalCode ? m_conditions->additionalCode()
+                                                                                  : QString();
+    if (code == u"ДОГОВОР"_s)
+        return begin.year() == year - 1 ? QString()
+                                        : u"Поскольку Вы указали \"ДОГОВОР\", то\rДата начала периода должна быть в "
+                                          u"пределах\rот 1 января до 31 декабря, предшествующего\rрасчетному периоду."_s;
+    if (code == u"УВПЕРИОД"_s)
+        return begin >= QDate(year - 1, 12, 1) && begin <= QDate(year - 1, 12, 31)
+                   ? QString()
+                   : u"Поскольку Вы указали \"УВПЕРИОД\", то\rДата начала периода должна быть в пределах\rот 1 "
+                     u"декабря до 31 декабря, предшествующего\rрасчетному периоду."_s;
+    return begin.year() == year ? QString()
+                                : u"Дата начала периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s;
+}
+
 bool ServicePeriods1996::checkDatesInYear()
 {
     const int year = m_setup.reportingYear();
-    if (DBDateTimeEditEh2->date().year() != year)
-        return refuse(u"Дата начала периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s,
-                      DBDateTimeEditEh2);
+    if (const QString refusal = startRefusal(year); !refusal.isEmpty())
+        return refuse(refusal, DBDateTimeEditEh2);
     if (DBDateTimeEditEh3->date().year() != year)
         return refuse(u"Дата окончания периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s,
                       DBDateTimeEditEh3);

@@ -48,6 +48,9 @@ public:
         std::function<QStringList(const QString& book)> codes; // the codes each list offers
         // The reporting year the dates keep to, proposed for a new main period; null for none.
         std::function<int()> reportingYear;
+        // How the start of a period keeps to the reporting year: within it, or by the
+        // additional information code (a contract or a dismissal in the year before).
+        enum class StartRule { InYear, ByAdditionalCode } startRule = StartRule::InYear;
         // Whether the header lets a main period be added (its own message and focus when not).
         std::function<bool()> mayAddMain;
         std::function<void(bool open)> panelOpen; // the period panel opened or closed
@@ -92,6 +95,8 @@ private:
     void closePeriodPanel();
     bool check();
     bool checkDatesInYear();
+    // The message refusing the start date under the start rule; empty when it is allowed.
+    QString startRefusal(int year) const;
     bool refuse(const QString& message, QWidget* control);
     bool numberTaken(Dataset& rows, qint64 owner, int number, bool adding) const;
     void writeMain();

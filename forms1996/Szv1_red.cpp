@@ -35,22 +35,9 @@ const QString kInitial = u"ИСХД"_s;
 const QString kCancelling = u"ОТМН"_s;
 const QString kNoPayments = u"БЕЗР"_s;
 
-const QString kMonths[] = {u"Январь:"_s, u"Февраль:"_s, u"Март:"_s,     u"Апрель:"_s,  u"Май:"_s,    u"Июнь:"_s,
-                           u"Июль:"_s,   u"Август:"_s,  u"Сентябрь:"_s, u"Октябрь:"_s, u"Ноябрь:"_s, u"Декабрь:"_s};
-
 bool memoryOption(const QString& key)
 {
     return programContext().programIni().readBool(u"Memory"_s, key, true);
-}
-
-NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
-{
-    return placeNumber(parent, name, rect, 99'999'999'999.0, 2, 1);
-}
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
 }
 
 } // namespace
@@ -121,11 +108,7 @@ void TfSzv1_red::buildMainPage(QWidget* page)
     RzComboBox3->setGeometry(160, 106, 200, 22);
     connectHandler(RzComboBox3, &QComboBox::activated, this, &TfSzv1_red::RzComboBox3Change);
     placeLabel(page, u"Вид валюты:"_s, QRect(10, 132, 150, 22));
-    RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, page);
-    RzComboBox4->addCoded(u"РУБЛИ"_s, u"РУБ"_s);
-    RzComboBox4->addCoded(u"ДОЛЛАРЫ"_s, u"ДОЛ"_s);
-    RzComboBox4->addCoded(u"МАРКИ"_s, u"ДМ"_s);
-    RzComboBox4->setGeometry(160, 132, 200, 22);
+    RzComboBox4 = placeCurrencyBox(page, QRect(160, 132, 200, 22));
 
     const auto amount = [page](const QString& caption, const QString& name, int top, bool readOnly) {
         placeLabel(page, caption, QRect(10, top, 170, 22));
@@ -141,18 +124,10 @@ void TfSzv1_red::buildMainPage(QWidget* page)
     auto* calculate = placeButton(page, u"Rasch_vznos"_s, u"Расчет"_s, QRect(306, 242, 80, 48));
     connectHandler(calculate, &QPushButton::clicked, this, &TfSzv1_red::Rasch_vznosClick);
 
-    placeLabel(page, u"Номер договора:"_s, QRect(10, 300, 170, 22));
-    RzEdit1 = new LineEdit(u"RzEdit1"_s, page);
-    RzEdit1->setUpperCase(true);
-    RzEdit1->setMaxLength(20);
-    RzEdit1->setGeometry(180, 300, 200, 22);
-    placeLabel(page, u"Дата договора:"_s, QRect(10, 326, 170, 22));
-    DBDateTimeEditEh4 = new DateEdit(u"DBDateTimeEditEh4"_s, page);
-    DBDateTimeEditEh4->setGeometry(180, 326, 100, 22);
-    placeLabel(page, u"Вид выплаты:"_s, QRect(10, 352, 170, 22));
-    RzComboBox1 = placeList(page, u"RzComboBox1"_s, QRect(180, 352, 120, 22));
-    RzComboBox1->addItems({u"ПРОЧЕЕ"_s, u"АВАНС"_s});
-    RzComboBox1->setCurrentIndex(-1);
+    const ContractFields contract = placeContractFields(page);
+    RzEdit1 = contract.RzEdit1;
+    DBDateTimeEditEh4 = contract.DBDateTimeEditEh4;
+    RzComboBox1 = contract.RzComboBox1;
     placeLabel(page, u"Дата заполнения:"_s, QRect(10, 378, 170, 22));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
     DBDateTimeEditEh1->setGeometry(180, 378, 100, 22);
@@ -162,20 +137,13 @@ void TfSzv1_red::buildMainPage(QWidget* page)
 
 void TfSzv1_red::buildMonths(QWidget* page)
 {
-    auto* heading = placeLabel(page, u"Начисления, учитываемые при назначении пенсии"_s, QRect(410, 32, 370, 20));
-    heading->setStyleSheet(u"font-weight: bold;"_s);
-    placeLabel(page, u"Всего:"_s, QRect(500, 54, 130, 20));
-    placeLabel(page, u"В т.ч. б/листкам:"_s, QRect(640, 54, 130, 20));
-    for (int month = 1; month <= 12; ++month) {
-        const int top = 52 + month * 26;
-        placeLabel(page, kMonths[month - 1], QRect(410, top, 90, 22));
-        NumberEdit* sum = placeAmount(page, u"Sum_"_s + twoDigits(month), QRect(500, top, 130, 22));
-        NumberEdit* sick = placeAmount(page, u"NETR_"_s + twoDigits(month), QRect(640, top, 130, 22));
+    const MonthlyAccruals accruals = placeMonthlyAccruals(page);
+    Sum = accruals.sums;
+    NETR = accruals.sickPay;
+    for (NumberEdit* sum : Sum)
         connectHandler(sum, &NumberEdit::editingFinished, this, &TfSzv1_red::Sum_01Exit);
+    for (NumberEdit* sick : NETR)
         connectHandler(sick, &NumberEdit::editingFinished, this, &TfSzv1_red::NETR_01Exit);
-        Sum << sum;
-        NETR << sick;
-    }
 }
 
 void TfSzv1_red::buildPeriodsPage(QWidget* page)
@@ -212,11 +180,7 @@ Dataset& TfSzv1_red::forms() const
 void TfSzv1_red::formShow()
 {
     m_opening = true;
-    const Dataset& person = hostDataset(parentWidget(), u"Dbf_spis"_s);
-    QStringList names;
-    for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
-        names << person.asString(field).trimmed();
-    Sotr->setText(u"Сотрудник: "_s + names.join(u' '));
+    Sotr->setText(formEditing::employeeCaption(hostDataset(parentWidget(), u"Dbf_spis"_s)));
 
     DBDateTimeEditEh1->setDate(today());
     RzPageControl1->setCurrentIndex(0);
@@ -261,21 +225,16 @@ void TfSzv1_red::loadForm()
                                                                {RzSpinEdit5, u"netr"}};
     for (const auto& [box, field] : amounts)
         box->setValue(form.asFloat(QString::fromUtf16(field)));
-    RzEdit1->setText(form.asString(u"num_dog"_s));
-    const QDate contract = form.asDate(u"d_dog"_s);
-    DBDateTimeEditEh4->setDate(isBlankDate(contract) ? QDate() : contract);
-    RzComboBox1->setCurrentIndex(RzComboBox1->findText(form.asString(u"vid_vipl"_s)));
+    loadContractFields({RzEdit1, DBDateTimeEditEh4, RzComboBox1}, form);
     for (int month = 1; month <= 12; ++month) {
-        Sum[month - 1]->setValue(form.asFloat(u"sum_"_s + twoDigits(month)));
-        NETR[month - 1]->setValue(form.asFloat(u"netr_"_s + twoDigits(month)));
+        Sum[month - 1]->setValue(form.asFloat(u"sum_"_s + monthSuffix(month)));
+        NETR[month - 1]->setValue(form.asFloat(u"netr_"_s + monthSuffix(month)));
     }
 }
 
 void TfSzv1_red::presetNewForm()
 {
-    const QDate now = today();
-    const QString year = QString::number(now.month() > 2 ? now.year() : now.year() - 1);
-    Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(year));
+    Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(QString::number(formEditing::proposedYear())));
     const QString category = programContext().databaseIni().readString(u"Rekviz"_s, u"Osn_kat_pl"_s, QString());
     if (Combo_kat_pl->findText(category) >= 0) {
         Combo_kat_pl->setCurrentIndex(Combo_kat_pl->findText(category));
@@ -303,28 +262,18 @@ void TfSzv1_red::setIncome(double income)
         Rasch_vznosClick();
 }
 
-TfSzv1_red::MonthTotals TfSzv1_red::monthTotals() const
-{
-    MonthTotals totals;
-    for (const NumberEdit* box : Sum)
-        totals.accrued += box->value();
-    for (const NumberEdit* box : NETR)
-        totals.sickPay += box->value();
-    return totals;
-}
-
 void TfSzv1_red::Sum_01Exit()
 {
-    const MonthTotals totals = monthTotals();
-    RzSpinEdit4->setValue(totals.accrued);
-    setIncome(totals.accrued - totals.sickPay);
+    const MonthlyAccruals totals{Sum, NETR};
+    RzSpinEdit4->setValue(totals.accrued());
+    setIncome(totals.accrued() - totals.sickPaid());
 }
 
 void TfSzv1_red::NETR_01Exit()
 {
-    const MonthTotals totals = monthTotals();
-    RzSpinEdit5->setValue(totals.sickPay);
-    setIncome(totals.accrued - totals.sickPay);
+    const MonthlyAccruals totals{Sum, NETR};
+    RzSpinEdit5->setValue(totals.sickPaid());
+    setIncome(totals.accrued() - totals.sickPaid());
 }
 
 void TfSzv1_red::Rasch_vznosClick()
@@ -409,18 +358,13 @@ bool TfSzv1_red::hasPeriods() const
 // person's forms whatever year the list shows.
 bool TfSzv1_red::uniqueInitialForm()
 {
-    DbfDataset all;
-    openBaseTable(all, u"szv1.dbf"_s, u"num_period"_s);
+    const int year = Combo_ras_per->currentText().toInt();
+    const qint64 quarter = qint64(Spin_Kvartal->value());
     const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
-    all.setRange({person}, {person});
-    for (; !all.eof(); all.next()) {
-        if (all.asInteger(u"num_doc"_s) == DocNumber)
-            continue;
-        if (all.asString(u"tip_sved"_s) == kInitial && all.asInteger(u"period"_s) == Combo_ras_per->currentText().toInt()
-            && all.asInteger(u"kvartal"_s) == qint64(Spin_Kvartal->value()))
-            return false;
-    }
-    return true;
+    return !formEditing::anotherFormLike(u"szv1.dbf"_s, person, DocNumber, [&](const Dataset& form) {
+        return form.asString(u"tip_sved"_s) == kInitial && form.asInteger(u"period"_s) == year
+               && form.asInteger(u"kvartal"_s) == quarter;
+    });
 }
 
 bool TfSzv1_red::check()
@@ -444,9 +388,7 @@ bool TfSzv1_red::check()
         return false;
     }
     if (RzComboBox3->code() == kInitial && !uniqueInitialForm())
-        return refuse(u"Форма с типом сведений: \r"_s + RzComboBox3->currentText() + u" уже существует.\r"_s
-                          + u"Форма с данным типом сведений\rс данным расчетным периодом\rможет быть только одна."_s,
-                      RzComboBox3);
+        return refuse(formEditing::duplicateFormMessage(RzComboBox3->currentText()), RzComboBox3);
     return true;
 }
 
@@ -463,14 +405,8 @@ void TfSzv1_red::write(RowWrites& writes)
 {
     const ServiceType type = serviceType(true);
     Dataset& form = forms();
-    if (EditMode == 1) {
-        writes.edit(form);
-    } else {
-        writes.append(form);
-        form.setValue(u"num_doc"_s, DocNumber);
-        form.setValue(u"num"_s, hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s));
-        form.setValue(u"check"_s, false);
-    }
+    formEditing::beginForm(writes, form, EditMode == 0, DocNumber,
+                           hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s));
     form.setValue(u"period"_s, Combo_ras_per->currentText().toInt());
     form.setValue(u"kvartal"_s, qint64(Spin_Kvartal->value()));
     form.setValue(u"kateg"_s, Combo_kat_pl->currentText());
@@ -480,12 +416,10 @@ void TfSzv1_red::write(RowWrites& writes)
     form.setValue(u"dohod"_s, RzSpinEdit2->value());
     form.setValue(u"strah"_s, RzSpinEdit3->value());
     form.setValue(u"strah2"_s, RzSpinEdit6->value());
-    form.setValue(u"num_dog"_s, RzEdit1->text());
-    form.setValue(u"d_dog"_s, DBDateTimeEditEh4->date());
-    form.setValue(u"vid_vipl"_s, RzComboBox1->currentText());
+    storeContractFields({RzEdit1, DBDateTimeEditEh4, RzComboBox1}, form);
     for (int month = 1; month <= 12; ++month) {
-        form.setValue(u"sum_"_s + twoDigits(month), Sum[month - 1]->value());
-        form.setValue(u"netr_"_s + twoDigits(month), NETR[month - 1]->value());
+        form.setValue(u"sum_"_s + monthSuffix(month), Sum[month - 1]->value());
+        form.setValue(u"netr_"_s + monthSuffix(month), NETR[month - 1]->value());
     }
     form.setValue(u"sum"_s, RzSpinEdit4->value());
     form.setValue(u"netr"_s, RzSpinEdit5->value());
@@ -498,19 +432,8 @@ void TfSzv1_red::write(RowWrites& writes)
 
 void TfSzv1_red::discard()
 {
-    if (EditMode == 0) {
-        periods->deleteAll(DocNumber);
-        Dataset& form = forms();
-        if (form.state() == Dataset::State::Insert)
-            form.cancel();
-        return;
-    }
-    // The header's changes go; its periods stay as they now stand, and so its type of
-    // service is brought up to date.
-    RowWrites writes;
-    Dataset& form = forms();
-    const ServiceType type = serviceType(false);
-    writes.edit(form);
-    storeServiceType(form, type);
-    writes.commit();
+    if (EditMode == 0)
+        formEditing::abandonNewForm(*periods, DocNumber, forms());
+    else
+        formEditing::storeTypeOnLeaving(forms(), serviceType(false));
 }

@@ -75,11 +75,6 @@ private:
     void buildPeriodsPage(QWidget* page);
     void loadForm();
     void presetNewForm();
-    struct MonthTotals {
-        double accrued = 0;
-        double sickPay = 0;
-    };
-    MonthTotals monthTotals() const;
     void setIncome(double income);
     // Accruals, contributions and periods are kept unless the form is cancelling or of no
     // payments and the user agreed to drop them.

@@ -1,6 +1,7 @@
 #include "forms1996/Szv3.h"
 
 #include "forms1996/FormMemos2002.h"
+#include "forms1996/Szv3_red.h"
 #include "shell/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,9 @@ TfSzv3::TfSzv3(QWidget* parent)
                                u"num_Szv3"_s, u"СЗВ-3"_s, 2, szv3Columns()})
     , Dbf_Szv3(formsTable)
 {
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSzv3_red>(&host, editMode, docNumber);
+    });
 }
 
 void TfSzv3::printCurrentForm()

@@ -1,6 +1,7 @@
 #include "forms1996/Szv4.h"
 
 #include "forms1996/FormMemos2002.h"
+#include "forms1996/Szv4_red.h"
 #include "platform/report/Report.h"
 #include "shell/context/ProgramContext.h"
 
@@ -32,6 +33,9 @@ TfSzv4::TfSzv4(QWidget* parent)
                                u"num_szv4"_s, u"СЗВ-4"_s, 3, szv4Columns()})
     , Dbf_Szv4(formsTable)
 {
+    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+        openEditor<TfSzv4_red>(&host, editMode, docNumber);
+    });
 }
 
 void TfSzv4::printCurrentForm()

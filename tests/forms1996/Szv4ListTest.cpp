@@ -233,10 +233,10 @@ TYPED_TEST(Szv4ListTest, ANewFormUsesItsNumberUpEvenWhenTheEditorIsCancelled)
     list->leave();
     this->ui.settle();
 
-    // Until the editors are there, the form buttons wait for them.
+    // The list itself opens its form editor.
     auto* plain = this->ui.template open<typename TypeParam::Window>();
-    EXPECT_FALSE(UiHarness::control(plain, u"RzBitBtn2"_s)->isEnabled());
-    EXPECT_FALSE(UiHarness::control(plain, u"RzBitBtn3"_s)->isEnabled());
+    EXPECT_TRUE(UiHarness::control(plain, u"RzBitBtn2"_s)->isEnabled());
+    EXPECT_TRUE(UiHarness::control(plain, u"RzBitBtn3"_s)->isEnabled());
     plain->leave();
 }
 

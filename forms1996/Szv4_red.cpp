@@ -1,0 +1,200 @@
+#include "forms1996/Szv4_red.h"
+
+#include "forms1996/Contributions2002.h"
+#include "forms1996/EditorParts.h"
+#include "forms1996/ServiceType2002.h"
+#include "persons/DbfQuestionnaires.h"
+#include "platform/data/Dataset.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Components.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "refbooks/DbfRateTables.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/Placing.h"
+
+#include <QComboBox>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+const QString kCancelling = u"ОТМН"_s;
+
+// The fields of szv4.dbf the boxes hold, in the order they are written.
+const std::pair<const char*, const char*> kBoxFields[] = {
+    {"RzSpinEdit2", "dohod"},     {"RzSpinEdit3", "strah"},     {"RzSpinEdit4", "nakop"},
+    {"RzSpinEdit5", "dop"},       {"RzSpinEdit6", "netr_mes"},  {"RzSpinEdit7", "netr_day"},
+    {"RzSpinEdit8", "otp_mes"},   {"RzSpinEdit9", "otp_day"},   {"RzSpinEdit10", "sum_podr"},
+    {"RzSpinEdit11", "podr_str"}, {"RzSpinEdit12", "podr_nak"}};
+
+void allow(NumberEdit* box, bool on)
+{
+    if (!on)
+        box->setValue(0);
+    box->setEnabled(on);
+}
+
+} // namespace
+
+TfSzv4_red::TfSzv4_red(QWidget* parent)
+    : Szv2002Editor(parent, {.windowName = u"fSzv4_red"_s,
+                             .title = u"Введите сведения формы СЗВ-4"_s,
+                             .kind = u"szv4"_s,
+                             .formsDataset = u"Dbf_Szv4"_s,
+                             .yearGroup = 3,
+                             .firstYear = 2002,
+                             .lastYear = 2099,
+                             .startRule = ServicePeriods1996::Setup::StartRule::ByAdditionalCode,
+                             .coefficientShown = false})
+{
+    buildFields(firstPage());
+}
+
+void TfSzv4_red::buildFields(QWidget* page)
+{
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
+    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    placeLabel(page, u"Вид корректировки:"_s, QRect(10, 144, 150, 22));
+    RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, page);
+    RzComboBox4->addCoded(u"НЕТ"_s, QString());
+    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, kCancelling);
+    RzComboBox4->setGeometry(160, 144, 200, 22);
+    connectHandler(RzComboBox4, &QComboBox::activated, this, &TfSzv4_red::RzComboBox4Change);
+
+    const auto amount = [page](const QString& caption, const QString& name, int left, int top) {
+        placeLabel(page, caption, QRect(left, top, 150, 22));
+        return placeAmount(page, name, QRect(left + 150, top, 120, 22));
+    };
+    RzSpinEdit2 = amount(u"Доход:"_s, u"RzSpinEdit2"_s, 10, 180);
+    RzSpinEdit3 = amount(u"Страховая часть:"_s, u"RzSpinEdit3"_s, 10, 206);
+    RzSpinEdit4 = amount(u"Накопительная часть:"_s, u"RzSpinEdit4"_s, 10, 232);
+    RzSpinEdit5 = amount(u"По доп.тарифу:"_s, u"RzSpinEdit5"_s, 10, 258);
+    auto* calculate = placeButton(page, u"Rasch_vznos"_s, u"Расчет"_s, QRect(290, 206, 80, 48));
+    connectHandler(calculate, &QPushButton::clicked, this, &TfSzv4_red::Rasch_vznosClick);
+
+    const auto time = [page](const QString& heading, const QString& months, const QString& days, int top) {
+        placeLabel(page, heading, QRect(410, top, 370, 20));
+        placeLabel(page, u"Месяцев:"_s, QRect(410, top + 22, 60, 22));
+        NumberEdit* m = placeNumber(page, months, QRect(470, top + 22, 50, 22), 12);
+        placeLabel(page, u"Дней:"_s, QRect(540, top + 22, 50, 22));
+        NumberEdit* d = placeNumber(page, days, QRect(590, top + 22, 50, 22), 29);
+        return std::pair{m, d};
+    };
+    std::tie(RzSpinEdit6, RzSpinEdit7) =
+        time(u"Период работы по временной нетрудоспособности"_s, u"RzSpinEdit6"_s, u"RzSpinEdit7"_s, 180);
+    std::tie(RzSpinEdit8, RzSpinEdit9) =
+        time(u"Отпуск без сохранения зарплаты"_s, u"RzSpinEdit8"_s, u"RzSpinEdit9"_s, 230);
+
+    placeLabel(page, u"По подразделению"_s, QRect(10, 296, 300, 20));
+    RzSpinEdit10 = amount(u"Доход:"_s, u"RzSpinEdit10"_s, 10, 318);
+    RzSpinEdit11 = amount(u"Страховая часть:"_s, u"RzSpinEdit11"_s, 10, 344);
+    RzSpinEdit12 = amount(u"Накопительная часть:"_s, u"RzSpinEdit12"_s, 10, 370);
+    for (NumberEdit* box : {RzSpinEdit2, RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
+        connectHandler(box, &NumberEdit::editingFinished, this, &TfSzv4_red::calculateOnLeaving);
+}
+
+void TfSzv4_red::loadFields(const Dataset& form)
+{
+    const QString correction = form.asString(u"vid_kor"_s);
+    if (!RzComboBox4->selectCode(correction))
+        RzComboBox4->selectCode(QString());
+    for (const auto& [box, field] : kBoxFields)
+        findComponent<NumberEdit>(this, QString::fromLatin1(box))->setValue(form.asFloat(QString::fromLatin1(field)));
+}
+
+bool TfSzv4_red::periodsDropped() const
+{
+    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox4->code() == kCancelling;
+}
+
+void TfSzv4_red::applyFieldStates()
+{
+    const QString category = Combo_kat_pl->currentText();
+    const bool cancelling = RzComboBox4->code() == kCancelling;
+    const bool noPayments = category == u"БЕЗР"_s;
+    const bool periodsOnly = category == u"ДП"_s;
+    const bool noIncome = noPayments || periodsOnly || category == u"СДП"_s;
+    allow(RzSpinEdit2, !noIncome && !cancelling);
+    for (NumberEdit* box : {RzSpinEdit3, RzSpinEdit4})
+        allow(box, !noPayments && !cancelling);
+    allow(RzSpinEdit5, !Combo_doptarif->currentText().isEmpty() && !noPayments && !cancelling);
+    for (NumberEdit* box : {RzSpinEdit6, RzSpinEdit7, RzSpinEdit8, RzSpinEdit9})
+        allow(box, !periodsOnly && !cancelling);
+    for (NumberEdit* box : {RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
+        allow(box, !noIncome && !cancelling);
+    periods->setEnabled(!periodsDropped());
+}
+
+void TfSzv4_red::Combo_kat_plChange()
+{
+    confirmCategory();
+    applyFieldStates();
+    Rasch_vznosClick();
+}
+
+void TfSzv4_red::Combo_doptarifChange()
+{
+    applyFieldStates();
+    Rasch_vznosClick();
+}
+
+void TfSzv4_red::RzComboBox4Change()
+{
+    if (RzComboBox4->code() == kCancelling && !confirm(cancellingQuestion))
+        RzComboBox4->selectCode(QString());
+    applyFieldStates();
+}
+
+void TfSzv4_red::Rasch_vznosClick()
+{
+    const QString base = programContext().databasePath();
+    const DbfRateTables rates(base);
+    const DbfQuestionnaires persons(base);
+    const Szv4Form form{.kateg = Combo_kat_pl->currentText(),
+                        .doptarif = Combo_doptarif->currentText(),
+                        .year = Combo_ras_per->currentText().toInt(),
+                        .dohod = RzSpinEdit2->value(),
+                        .sum_podr = RzSpinEdit10->value(),
+                        .podr_str = RzSpinEdit11->value(),
+                        .podr_nak = RzSpinEdit12->value(),
+                        .num = person()};
+    const Szv4Contributions due =
+        Rasch_vznos_2002(rates, persons, regressiveScale(programContext().databaseIni()), form,
+                         {.strah = RzSpinEdit3->value(), .nakop = RzSpinEdit4->value(), .dop = RzSpinEdit5->value()});
+    RzSpinEdit3->setValue(due.strah);
+    RzSpinEdit4->setValue(due.nakop);
+    RzSpinEdit5->setValue(due.dop);
+}
+
+// Only an initial form without correction is checked.
+bool TfSzv4_red::checkedForDuplicates() const
+{
+    return RzComboBox4->code().isEmpty();
+}
+
+bool TfSzv4_red::samePlace(const Dataset& other) const
+{
+    return other.asString(u"vid_kor"_s).isEmpty();
+}
+
+// A part below half a rouble rounds to nothing (halves to even) and does not count.
+bool TfSzv4_red::subdivisionPaid(bool byBoxes) const
+{
+    const double insurance = byBoxes ? RzSpinEdit11->value() : forms().asFloat(u"podr_str"_s);
+    const double accumulative = byBoxes ? RzSpinEdit12->value() : forms().asFloat(u"podr_nak"_s);
+    return roundHalfEven(insurance) > 0 || roundHalfEven(accumulative) > 0;
+}
+
+void TfSzv4_red::writeFields(Dataset& form)
+{
+    form.setValue(u"vid_kor"_s, RzComboBox4->code());
+    for (const auto& [box, field] : kBoxFields)
+        form.setValue(QString::fromLatin1(field), findComponent<NumberEdit>(this, QString::fromLatin1(box))->value());
+}

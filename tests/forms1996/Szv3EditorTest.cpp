@@ -1,0 +1,154 @@
+#include "forms1996/ServicePeriods1996.h"
+#include "forms1996/Szv3.h"
+#include "forms1996/Szv3_red.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Edits.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/testing/TestBase.h"
+#include "tests/forms1996/TableRows.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+// ИВАНОВ (3) with his initial form 1 of the second quarter of 2001 with one main period;
+// today is 20 May 2002.
+class Szv3EditorTest : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        setTodayForTests(QDate(2002, 5, 20));
+        base.fill(u"ras_per.dbf"_s, {u"year"_s, u"kvartal"_s, u"period"_s},
+                  {{2001, 1, 2}, {2001, 2, 2}, {2001, 3, 2}, {2001, 4, 2}});
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{3, u"123-456-789 64"_s, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s}, {{3}});
+        base.fill(u"szv3.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s},
+                  {{1, 3, 2001, 2, u"ИСХД"_s, u"НР"_s}});
+        base.fill(u"szv3s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+                  {{1, 4, 1, QDate(2001, 4, 1), QDate(2001, 6, 30)}});
+        base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv3"_s}, {{3, 5}});
+        list = ui.open<TfSzv3>();
+    }
+    void TearDown() override { setTodayForTests({}); }
+
+    void answer(std::initializer_list<int> results)
+    {
+        for (const int result : results)
+            ui.boxes().push(result);
+    }
+
+    TfSzv3_red* add()
+    {
+        UiHarness::click(list, u"RzBitBtn2"_s);
+        auto* editor = openWindow<TfSzv3_red>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    QStringList rows(const QString& table, const QStringList& fields) const
+    {
+        return tableRows(base.databasePath(), table, fields);
+    }
+
+    static double value(const TfSzv3_red* ed, const QString& box)
+    {
+        return UiHarness::control<NumberEdit>(ed, box)->value();
+    }
+
+    TfSzv3* list = nullptr;
+};
+
+TEST_F(Szv3EditorTest, AccrualsLessSickLeaveGiveTheTaxableIncomeAndItsContributions)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->DocNumber, 6);
+    EXPECT_TRUE(ed->Combo_ras_per->currentText().isEmpty()) << "2002 is no year of the form";
+    EXPECT_EQ(ed->RzComboBox4->code(), u"РУБ"_s);
+    UiHarness::setText(ed, u"Combo_ras_per"_s, u"2001"_s);
+    UiHarness::setText(ed, u"Combo_kat_pl"_s, u"НР"_s);
+    UiHarness::setText(ed, u"Sum_01"_s, u"1000"_s);
+    UiHarness::setText(ed, u"NETR_01"_s, u"200"_s);
+    UiHarness::setText(ed, u"RzEdit1"_s, u"д-1"_s);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit4"_s), 1000.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit5"_s), 200.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 800.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 224.0) << "28 % of 800.00";
+
+    // The currency comes after the kind of information; the same quarter's initial form
+    // exists, another quarter is free.
+    ed->RzComboBox4->setCurrentIndex(-1);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Вид валюты\rдолжен быть указан."_s);
+    UiHarness::setText(ed, u"RzComboBox4"_s, u"РУБЛИ"_s);
+    UiHarness::setText(ed, u"Spin_Kvartal"_s, u"2"_s);
+    answer({box::accept, box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Форма с типом сведений: \rИСХОДНАЯ уже существует.\r"
+                                     u"Форма с данным типом сведений\rс данным расчетным периодом\r"
+                                     u"может быть только одна."_s);
+    UiHarness::setText(ed, u"Spin_Kvartal"_s, u"3"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"kvartal"_s, u"money"_s, u"sum_01"_s, u"netr_01"_s, u"sum"_s,
+                                   u"netr"_s, u"dohod"_s, u"strah"_s, u"num_dog"_s, u"d_dog"_s, u"d_zapol"_s,
+                                   u"tip_szv"_s})
+                  .last(),
+              u"6 3 РУБ 1000 200 1000 200 800 224 Д-1  20.05.2002 2"_s)
+        << "an empty contract date stays empty";
+
+    UiHarness::setText(list, u"RzComboBox2"_s, u"Все"_s);
+    list->Dbf_Szv3->last();
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    ed = openWindow<TfSzv3_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_TRUE(ed->contract.DBDateTimeEditEh4->isEmpty());
+    EXPECT_DOUBLE_EQ(value(ed, u"NETR_01"_s), 200.0);
+}
+
+TEST_F(Szv3EditorTest, TheCancellingKindAsksAndItsRefusalRestoresThePreviousKind)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"Combo_ras_per"_s, u"2001"_s);
+    UiHarness::setText(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+    UiHarness::setText(ed, u"Sum_02"_s, u"300"_s);
+    answer({box::cancel});
+    UiHarness::setText(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
+                                     u"стаже будут удалены.\rВы согласны?"_s);
+    EXPECT_EQ(ed->RzComboBox3->code(), u"КОРР"_s);
+    EXPECT_TRUE(UiHarness::control(ed, u"Sum_02"_s)->isEnabled());
+    EXPECT_DOUBLE_EQ(value(ed, u"Sum_02"_s), 300.0);
+
+    answer({box::accept});
+    UiHarness::setText(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    EXPECT_FALSE(UiHarness::control(ed, u"Sum_02"_s)->isEnabled());
+    EXPECT_FALSE(UiHarness::control(ed, u"RzSpinEdit3"_s)->isEnabled());
+    EXPECT_FALSE(UiHarness::control(ed, u"RzBitBtn3"_s)->isEnabled());
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit4"_s), 0.0);
+
+    // The period panel keeps the start in the year and shows the coefficient.
+    UiHarness::setText(ed, u"RzComboBox3"_s, u"ИСХОДНАЯ"_s);
+    ed->RzPageControl1->setCurrentIndex(1);
+    UiHarness::click(ed, u"RzBitBtn3"_s);
+    EXPECT_TRUE(UiHarness::control(ed, u"RzSpinEdit1"_s)->isVisibleTo(ed));
+    UiHarness::setText(ed, u"Combo_Its_ds"_s, UiHarness::control<QComboBox>(ed, u"Combo_Its_ds"_s)->itemText(0));
+    UiHarness::setText(ed, u"DBDateTimeEditEh2"_s, u"31.12.2000"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn9"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Дата начала периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s);
+}
+
+} // namespace
+} // namespace vorn::test
