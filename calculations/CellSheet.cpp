@@ -118,6 +118,22 @@ qint64 CellSheet::value(const QString& name)
     return minimum;
 }
 
+void CellSheet::addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns)
+{
+    for (const int column : columns) {
+        const Rule recompute = [=](CellSheet& sheet) {
+            qint64 total = 0;
+            for (const int term : plus)
+                total += sheet.value(cellName(term, column));
+            for (const int term : minus)
+                total -= sheet.value(cellName(term, column));
+            sheet.assign(cellName(line, column), total);
+        };
+        for (const int term : plus + minus)
+            addRule(cellName(term, column), recompute);
+    }
+}
+
 void CellSheet::enter(const QString& name)
 {
     const Cell& c = cell(name);

@@ -66,6 +66,9 @@ public:
 
 protected:
     QString format(const Spec& spec, qint64 value) const;
+    // Line `line` of each column is the sum of the lines `plus` less the lines `minus` of
+    // that column, recomputed whenever one of them changes.
+    void addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns);
 
 private:
     struct Cell {

@@ -1,5 +1,6 @@
 #include "calculations/Rsv1zl.h"
 
+#include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
 #include "calculations/CellBinding.h"
@@ -58,37 +59,6 @@ const QHash<int, QString> kTariffLineLabels{
     {242, u"Накопит. часть"_s},
     {243, u"ФФОМС"_s},
     {244, u"ТФОМС"_s},
-};
-
-QString shown(const QString& text)
-{
-    QString t = text;
-    return t.replace(u'\r', u'\n');
-}
-
-// A turn of the wheel over a control scrolls the box instead of changing the control.
-class WheelScrolls : public QObject {
-public:
-    WheelScrolls(QScrollArea* box, QObject* parent) : QObject(parent), m_box(box) {}
-
-    // New position = position - wheel distance: a notch away from the user scrolls up.
-    static void scroll(QScrollArea* box, int delta)
-    {
-        QScrollBar* bar = box->verticalScrollBar();
-        bar->setValue(bar->value() - delta);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        scroll(m_box, static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-
-private:
-    QScrollArea* m_box;
 };
 
 NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
@@ -198,49 +168,18 @@ TfRsv1zl::~TfRsv1zl()
 
 QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
 {
-    auto* page = new QWidget;
-    RzPageControl1->addTab(page, caption);
-    auto* label = placeLabel(page, shown(heading), QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22));
-    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    return page;
+    return addCalculationPage(*RzPageControl1, caption, heading);
 }
 
 QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QList<int>& lines,
                                 const QList<int>& columns, const QStringList& titles, const QRect& rect, bool scrolls)
 {
-    auto* box = new QScrollArea(parent);
-    box->setObjectName(name);
-    box->setGeometry(rect);
-    box->setWidgetResizable(true);
-    box->setFocusPolicy(Qt::StrongFocus);
-    auto* content = new QWidget;
-    auto* grid = new QGridLayout(content);
-    for (qsizetype i = 0; i < titles.size(); ++i)
-        grid->addWidget(new QLabel(shown(titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
-    int row = 1;
-    for (const int line : lines) {
-        const QString label = kTariffLineLabels.value(line);
-        grid->addWidget(new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shown(label))),
-                        row, 0);
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            auto* cell = new CellEdit(cellName(line, columns.at(i)), content);
-            cell->setMinimumWidth(130);
-            moveFocusOnEnter(cell);
-            if (scrolls)
-                connect(cell, &CellEdit::wheelTurned, box, [box](int delta) { WheelScrolls::scroll(box, delta); });
-            grid->addWidget(cell, row, int(i) + 1);
-        }
-        ++row;
-    }
-    box->setWidget(content);
-    if (scrolls)
-        box->viewport()->installEventFilter(new WheelScrolls(box, box));
-    return box;
+    return placeCells(parent, {name, lines, columns, titles, kTariffLineLabels, rect, scrolls});
 }
 
 void TfRsv1zl::buildTitlePage(QWidget* page)
 {
-    const auto label = [page](const QString& text, int top) { placeLabel(page, shown(text), QRect(8, top, 240, 22)); };
+    const auto label = [page](const QString& text, int top) { placeLabel(page, shownText(text), QRect(8, top, 240, 22)); };
     label(u"Календарный год:"_s, 34);
     Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
     label(u"Отчетный период:"_s, 60);
@@ -254,7 +193,7 @@ void TfRsv1zl::buildTitlePage(QWidget* page)
     Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
     label(u"Среднесписочная численность:"_s, 164);
     Chislen = counter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
-    placeLabel(page, shown(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
+    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
     Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
@@ -274,7 +213,7 @@ void TfRsv1zl::buildTariffPanel()
     JvScrollBox2 = addCells(RzPanel4, u"JvScrollBox2"_s,
                             {200, 201, 202, 210, 211, 212, 214, 215, 216, 217, 218, 220, 221, 230, 241, 242, 243, 244},
                             kPeriodColumns, kPeriodTitles, QRect(4, 58, 784, 330), true);
-    Tarif2->installEventFilter(new WheelScrolls(JvScrollBox2, this));
+    scrollOnWheel(Tarif2, JvScrollBox2);
     auto* compute = placeButton(RzPanel4, u"RzBitBtn11"_s, u"Расчет взносов"_s, QRect(8, 394, 200, 32));
     auto* accept = placeButton(RzPanel4, u"RzBitBtn12"_s, u"Сохранить"_s, QRect(480, 394, 140, 32));
     auto* cancel = placeButton(RzPanel4, u"RzBitBtn13"_s, u"Отменить"_s, QRect(640, 394, 140, 32));
