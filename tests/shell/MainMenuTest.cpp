@@ -37,6 +37,7 @@
 #include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
 #include "calculations/Rsv1.h"
+#include "calculations/Rv3.h"
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -217,7 +218,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
     u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s,
     u"ActKLADR"_s, u"Act_szv6"_s, u"Act_spv"_s,
-    u"Act_Rsv1"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s, u"Act_Mass_stag"_s,
+    u"Act_Rsv1"_s, u"Act_Rv3"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s, u"Act_Mass_stag"_s,
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s,
 };
@@ -414,6 +415,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},
         {u"Act_spv"_s, [] { return vorn::openWindow<TfSpv>(); }, u"RzBitBtn1"_s},
         {u"Act_Rsv1"_s, [] { return vorn::openWindow<TfRsv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_Rv3"_s, [] { return vorn::openWindow<TfRv3>(); }, u"RzBitBtn1"_s},
         {u"ActRekviz"_s, [] { return vorn::openWindow<TfRekviz>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
