@@ -36,6 +36,11 @@ private:
 
 } // namespace
 
+QString noRatesMessage(const QString& code, int year)
+{
+    return u"Не найдены ставки по коду тарифа %1 за %2 год.\rРасчет взносов НЕ произведен!"_s.arg(code).arg(year);
+}
+
 QString shownText(const QString& text)
 {
     QString t = text;

@@ -14,6 +14,9 @@ namespace vorn {
 
 // The pages of the calculation editors (RSV-1, RSV-2, RV-3).
 
+// The refusal of a calculation whose tariff code has no rates for the year.
+QString noRatesMessage(const QString& code, int year);
+
 // A text of the program with its "\r" line breaks as a label shows them.
 QString shownText(const QString& text);
 

@@ -57,6 +57,8 @@ public:
     // The cell's value as a whole number (decimals rounded, halves to even). A text that is
     // no number reads as the cell's minimum, which is then shown.
     qint64 value(const QString& name);
+    // The same with the cell's decimals.
+    double fraction(const QString& name);
 
     // The cursor enters an entered cell: a 0 is emptied for typing afresh.
     void enter(const QString& name);

@@ -562,15 +562,6 @@ bool TfRsv1zl::computeLines(const QString& code, int pensionOlder, int pensionYo
     return true;
 }
 
-namespace {
-
-QString noRates(const QString& code, int year)
-{
-    return u"Не найдены ставки по коду тарифа %1 за %2 год.\rРасчет взносов НЕ произведен!"_s.arg(code).arg(year);
-}
-
-} // namespace
-
 void TfRsv1zl::RzBitBtn11Click()
 {
     const QString code = Tarif2->currentText();
@@ -580,7 +571,7 @@ void TfRsv1zl::RzBitBtn11Click()
         return;
     }
     if (!computeLines(code, 220, 221, 230, 241)) {
-        warn(noRates(code, year()));
+        warn(noRatesMessage(code, year()));
         return;
     }
     warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 2\rдля строк №241,242,243,244\r"_s);
@@ -605,7 +596,7 @@ void TfRsv1zl::RzBitBtn17Click()
     if (!envd && !missing.contains(envdCode))
         missing << envdCode;
     for (const QString& code : std::as_const(missing))
-        warn(noRates(code, year()));
+        warn(noRatesMessage(code, year()));
     if (disabled || envd)
         warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 3\rдля строк №341,342,343,344\r"
              u"и №391,392,393,394."_s);
