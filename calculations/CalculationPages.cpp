@@ -1,6 +1,8 @@
 #include "calculations/CalculationPages.h"
 
 #include "calculations/CellSheet.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "shell/kit/Placing.h"
 
@@ -57,6 +59,51 @@ void scrollByWheel(QScrollArea* box, int delta)
 void scrollOnWheel(QWidget* control, QScrollArea* box)
 {
     control->installEventFilter(new WheelScrolls(box, control));
+}
+
+QTabWidget* placeEditorPages(QWidget* window, const QString& title)
+{
+    auto* heading = placeLabel(window, title, QRect(16, 4, 600, 24));
+    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    auto* pages = new QTabWidget(window);
+    pages->setObjectName(u"RzPageControl1"_s);
+    pages->setGeometry(4, 30, 792, 434);
+    return pages;
+}
+
+NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
+{
+    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked)
+{
+    for (QWidget* w : locked)
+        w->setEnabled(false);
+    panel->show();
+    panel->raise();
+    focus->setFocus();
+}
+
+void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked)
+{
+    for (QWidget* w : locked)
+        w->setEnabled(true);
+    panel->hide();
+}
+
+void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables)
+{
+    for (DataGrid* grid : grids)
+        grid->setDataset(nullptr);
+    for (DbfDataset* rows : tables) {
+        if (rows != nullptr && rows->isOpen()) {
+            rows->cancelRange();
+            rows->close();
+        }
+    }
 }
 
 QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QString& heading)

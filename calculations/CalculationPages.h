@@ -12,6 +12,10 @@ class QWidget;
 
 namespace vorn {
 
+class DataGrid;
+class DbfDataset;
+class NumberEdit;
+
 // The pages of the calculation editors (RSV-1, RSV-2, RV-3).
 
 // The refusal of a calculation whose tariff code has no rates for the year.
@@ -19,6 +23,21 @@ QString noRatesMessage(const QString& code, int year);
 
 // A text of the program with its "\r" line breaks as a label shows them.
 QString shownText(const QString& text);
+
+// The heading of an editor and its page control `RzPageControl1` under it.
+QTabWidget* placeEditorPages(QWidget* window, const QString& title);
+
+// A number box of a title page or a row panel; Enter moves on.
+NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect);
+
+// A row panel of an editor opens over the pages: the controls `locked` (the pages and the
+// editor's own buttons) are disabled until it closes.
+void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked);
+void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked);
+
+// The editor's child tables are let go: the grids are emptied, the ranges cancelled and the
+// tables closed.
+void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables);
 
 // A page of the page control with its heading on top.
 QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QString& heading);

@@ -61,13 +61,6 @@ const QHash<int, QString> kTariffLineLabels{
     {244, u"ТФОМС"_s},
 };
 
-NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
-{
-    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
 {
     LineEdit* edit = placeTextEdit(parent, name, length, rect);
@@ -81,12 +74,7 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fRsv1zl"_s);
-    auto* title = placeLabel(this, u"Расчет страховых взносов РСВ-1"_s, QRect(16, 4, 600, 24));
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(this);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 434);
+    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-1"_s);
 
     buildTitlePage(addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s));
 
@@ -186,15 +174,15 @@ void TfRsv1zl::buildTitlePage(QWidget* page)
     Period = new CodeComboBox(u"Period"_s, page);
     Period->setGeometry(258, 60, 180, 22);
     label(u"Номер корректировки:"_s, 86);
-    Korr = counter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
     label(u"Основной код тарифа:"_s, 112);
     Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
     label(u"Количество застраховынных лиц:"_s, 138);
-    Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
     label(u"Среднесписочная численность:"_s, 164);
-    Chislen = counter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
+    Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
     placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
     D_zapol->setGeometry(610, 86, 90, 22);
@@ -242,7 +230,7 @@ void TfRsv1zl::buildWorkerPanels()
                                 u"Суммы выплат за 3 месяц:"_s};
     for (int i = 0; i < 4; ++i) {
         label(sumLabels.at(i), 172 + i * 28);
-        sums << counter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
+        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
     }
     workerButtons << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(110, 290, 140, 32))
                   << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32))
@@ -326,14 +314,7 @@ void TfRsv1zl::openRows()
 
 void TfRsv1zl::closeRows()
 {
-    DBGridEh2->setDataset(nullptr);
-    DBGridEh3->setDataset(nullptr);
-    for (DbfDataset* rows : {Dbf_Rsv1zl, Dbf_Rsv1ras}) {
-        if (rows != nullptr && rows->isOpen()) {
-            rows->cancelRange();
-            rows->close();
-        }
-    }
+    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv1zl, Dbf_Rsv1ras});
 }
 
 void TfRsv1zl::formClose()
@@ -343,24 +324,9 @@ void TfRsv1zl::formClose()
     m_rates.reset();
 }
 
-void TfRsv1zl::openRowPanel(QFrame* panel, QWidget* focus)
+QList<QWidget*> TfRsv1zl::lockedByPanels() const
 {
-    lockForPanel(true);
-    panel->show();
-    panel->raise();
-    focus->setFocus();
-}
-
-void TfRsv1zl::closeRowPanel(QFrame* panel)
-{
-    lockForPanel(false);
-    panel->hide();
-}
-
-void TfRsv1zl::lockForPanel(bool open)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17})
-        w->setEnabled(!open);
+    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17};
 }
 
 // --- saving and leaving ---
@@ -462,7 +428,7 @@ void TfRsv1zl::RzBitBtn14Click()
     Tarif2->setCurrentIndex(-1);
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, 0);
-    openRowPanel(RzPanel4, Tarif2);
+    openRowPanel(RzPanel4, Tarif2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn15Click()
@@ -473,7 +439,7 @@ void TfRsv1zl::RzBitBtn15Click()
     Tarif2->setCurrentIndex(Tarif2->findText(Dbf_Rsv1ras->asString(u"tarif2"_s)));
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, roundHalfEven(Dbf_Rsv1ras->asFloat(cell.toLower())));
-    openRowPanel(RzPanel4, Tarif2);
+    openRowPanel(RzPanel4, Tarif2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn12Click()
@@ -494,12 +460,12 @@ void TfRsv1zl::RzBitBtn12Click()
         Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
     Dbf_Rsv1ras->post();
     rebuildTariffTotals();
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn13Click()
 {
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn16Click()
@@ -613,7 +579,7 @@ void TfRsv1zl::RzBitBtn3Click()
     DBDateTimeEditEh2->setDate(QDate());
     for (NumberEdit* sum : std::as_const(sums))
         sum->setValue(0);
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn4Click()
@@ -628,7 +594,7 @@ void TfRsv1zl::RzBitBtn4Click()
     DBDateTimeEditEh2->setDate(Dbf_Rsv1zl->asDate(u"d_deyst"_s));
     for (qsizetype i = 0; i < sums.size(); ++i)
         sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv1zl->asFloat(u"sum%1"_s.arg(i)))));
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn6Click()
@@ -662,12 +628,12 @@ void TfRsv1zl::RzBitBtn6Click()
     for (qsizetype i = 0; i < sums.size(); ++i)
         Dbf_Rsv1zl->setValue(u"sum%1"_s.arg(i), roundHalfEven(sums.at(i)->value()));
     Dbf_Rsv1zl->post();
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn7Click()
 {
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn5Click()

@@ -51,13 +51,6 @@ const QHash<int, QString> kLineLabels{
     {530, u"Остаток страх.взносов на начало расч.периода\r(+)за плательщиком, (-)переплата (510-520)"_s},
 };
 
-NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
-{
-    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 DateEdit* dateEdit(QWidget* parent, const QString& name, const QRect& rect)
 {
     auto* edit = new DateEdit(name, parent);
@@ -78,12 +71,7 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fRsv2_red"_s);
-    auto* title = placeLabel(this, u"Расчет страховых взносов РСВ-2"_s, QRect(16, 4, 600, 24));
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(this);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 434);
+    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-2"_s);
 
     buildTitlePage(addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s));
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
@@ -129,11 +117,11 @@ void TfRsv2_red::buildTitlePage(QWidget* page)
     Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
     moveFocusOnEnter(Year);
     label(u"Номер корректировки:"_s, 60);
-    Korr = counter(page, u"Korr"_s, 999, QRect(258, 60, 80, 22));
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 60, 80, 22));
     label(u"Количество членов кр. хозяйств:"_s, 86);
-    Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 86, 100, 22));
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 86, 100, 22));
     placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
     D_zapol->setGeometry(610, 86, 90, 22);
@@ -194,7 +182,7 @@ void TfRsv2_red::buildMemberPage(QWidget* page)
     RzMaskEdit1->setGeometry(250, 116, 120, 22);
     connectHandler(RzMaskEdit1, &QLineEdit::editingFinished, this, &TfRsv2_red::RzMaskEdit1Exit);
     label(u"Год рождения:"_s, 144);
-    RzSpinEdit5 = counter(RzPanel2, u"RzSpinEdit5"_s, 9999, QRect(250, 144, 80, 22));
+    RzSpinEdit5 = placeCounter(RzPanel2, u"RzSpinEdit5"_s, 9999, QRect(250, 144, 80, 22));
     label(u"Дата начала периода:"_s, 172);
     DBDateTimeEditEh1 = dateEdit(RzPanel2, u"DBDateTimeEditEh1"_s, QRect(250, 172, 90, 22));
     label(u"Дата окончания периода:"_s, 200);
@@ -203,7 +191,7 @@ void TfRsv2_red::buildMemberPage(QWidget* page)
                                 u"Сумма ТФОМС:"_s};
     for (int i = 0; i < 4; ++i) {
         label(sumLabels.at(i), 228 + i * 28);
-        sums << counter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 228 + i * 28, 140, 22));
+        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 228 + i * 28, 140, 22));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{RzEdit2, RzEdit3, RzEdit4, RzMaskEdit1})
         moveFocusOnEnter(w);
@@ -282,14 +270,7 @@ void TfRsv2_red::openRows()
 
 void TfRsv2_red::closeRows()
 {
-    DBGridEh2->setDataset(nullptr);
-    DBGridEh3->setDataset(nullptr);
-    for (DbfDataset* rows : {Dbf_Rsv2p, Dbf_Rsv2zl}) {
-        if (rows != nullptr && rows->isOpen()) {
-            rows->cancelRange();
-            rows->close();
-        }
-    }
+    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv2p, Dbf_Rsv2zl});
 }
 
 void TfRsv2_red::formClose()
@@ -299,24 +280,9 @@ void TfRsv2_red::formClose()
     m_rates.reset();
 }
 
-void TfRsv2_red::lockForPanel(bool open)
+QList<QWidget*> TfRsv2_red::lockedByPanels() const
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn16})
-        w->setEnabled(!open);
-}
-
-void TfRsv2_red::openRowPanel(QFrame* panel, QWidget* focus)
-{
-    lockForPanel(true);
-    panel->show();
-    panel->raise();
-    focus->setFocus();
-}
-
-void TfRsv2_red::closeRowPanel(QFrame* panel)
-{
-    lockForPanel(false);
-    panel->hide();
+    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn16};
 }
 
 // --- saving and leaving ---
@@ -490,7 +456,7 @@ void TfRsv2_red::RzBitBtn11Click()
     PeriodMode = 0;
     DBDateTimeEditEh3->setDate(QDate());
     DBDateTimeEditEh4->setDate(QDate());
-    openRowPanel(RzPanel4, DBDateTimeEditEh3);
+    openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn12Click()
@@ -500,7 +466,7 @@ void TfRsv2_red::RzBitBtn12Click()
     PeriodMode = 1;
     DBDateTimeEditEh3->setDate(Dbf_Rsv2p->asDate(u"d_beg"_s));
     DBDateTimeEditEh4->setDate(Dbf_Rsv2p->asDate(u"d_end"_s));
-    openRowPanel(RzPanel4, DBDateTimeEditEh3);
+    openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn13Click()
@@ -524,12 +490,12 @@ void TfRsv2_red::RzBitBtn14Click()
     Dbf_Rsv2p->setValue(u"d_beg"_s, DBDateTimeEditEh3->date());
     Dbf_Rsv2p->setValue(u"d_end"_s, DBDateTimeEditEh4->date());
     Dbf_Rsv2p->post();
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn15Click()
 {
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 // --- section 2.2 ---
@@ -547,7 +513,7 @@ void TfRsv2_red::RzBitBtn3Click()
         sum->setValue(0);
     DBDateTimeEditEh1->setDate(QDate(year(), 1, 1));
     DBDateTimeEditEh2->setDate(QDate(year(), 12, 31));
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn4Click()
@@ -564,7 +530,7 @@ void TfRsv2_red::RzBitBtn4Click()
     DBDateTimeEditEh2->setDate(Dbf_Rsv2zl->asDate(u"d_end"_s));
     for (qsizetype i = 0; i < sums.size(); ++i)
         sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv2zl->asFloat(kMemberSums.at(i)))));
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn5Click()
@@ -613,10 +579,10 @@ void TfRsv2_red::RzBitBtn6Click()
     for (qsizetype i = 0; i < sums.size(); ++i)
         Dbf_Rsv2zl->setValue(kMemberSums.at(i), roundHalfEven(sums.at(i)->value()));
     Dbf_Rsv2zl->post();
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }
 
 void TfRsv2_red::RzBitBtn7Click()
 {
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }

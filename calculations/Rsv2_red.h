@@ -68,9 +68,9 @@ private:
     void loadCalculation(const vorn::Dataset& row);
     void openRows();
     void closeRows();
-    void lockForPanel(bool open);
-    void openRowPanel(QFrame* panel, QWidget* focus);
-    void closeRowPanel(QFrame* panel);
+    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
+    // and the editor's calculation button.
+    QList<QWidget*> lockedByPanels() const;
     // Refuses a row panel before the year is chosen.
     bool refuseWithoutYear();
     // The rates of the farm's category "01" for the year, if any.

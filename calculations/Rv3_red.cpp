@@ -50,25 +50,13 @@ const QHash<int, QString> kLineLabels{
     {530, u"Остаток страх.взносов на начало расч.периода\r(+)за плательщиком, (-)переплата (510-520)"_s},
 };
 
-NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
-{
-    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 } // namespace
 
 TfRv3_red::TfRv3_red(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fRv3_red"_s);
-    auto* title = placeLabel(this, u"Расчет взносов РВ-3"_s, QRect(16, 4, 600, 24));
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(this);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 434);
+    RzPageControl1 = placeEditorPages(this, u"Расчет взносов РВ-3"_s);
 
     buildTitlePage(addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РВ-3"_s));
 
@@ -127,14 +115,14 @@ void TfRv3_red::buildTitlePage(QWidget* page)
     Period = new CodeComboBox(u"Period"_s, page);
     Period->setGeometry(258, 60, 180, 22);
     label(u"Номер корректировки:"_s, 86);
-    Korr = counter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
     connectHandler(Korr, &QAbstractSpinBox::editingFinished, this, [this] { korr(); });
     label(u"Код тарифа:"_s, 112);
     Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
     label(u"Количество застраховынных лиц:"_s, 138);
-    Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
     placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
     D_zapol->setGeometry(610, 86, 90, 22);
