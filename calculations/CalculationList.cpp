@@ -95,7 +95,7 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
         Period->hide();
     copyForm->addRow(u"Номер корректировки:"_s, Korr);
     if (m_kind.periodAndTariff)
-        copyForm->addRow(u"Код основного тарифа:"_s, Tarif);
+        copyForm->addRow(m_kind.mainTariff ? u"Код основного тарифа:"_s : u"Код тарифа:"_s, Tarif);
     else
         Tarif->hide();
     auto* save = new Button(u"RzBitBtn9"_s, u"Сохранить"_s, RzPanel3);
@@ -156,7 +156,14 @@ QFrame* CalculationList::addPanel(const QString& name, const QString& heading, c
 void CalculationList::formShow()
 {
     fillYears(*Year, calculationYears(folder()));
-    fillTariffs(*Tarif, categoryCodes(folder(), 4));
+    const QStringList tariffs = categoryCodes(folder(), 4);
+    if (m_kind.mainTariff) {
+        fillTariffs(*Tarif, tariffs);
+    } else {
+        Tarif->clear();
+        Tarif->addItems(tariffs);
+        Tarif->setCurrentIndex(-1);
+    }
     openBaseTable(*m_calculations, m_kind.file, u"year"_s);
 }
 
@@ -225,6 +232,13 @@ void CalculationList::fillTariffs(QComboBox& box, const QStringList& codes)
     box.addItem(u"00"_s);
     box.addItems(codes);
     box.setCurrentIndex(-1);
+}
+
+GridColumn CalculationList::periodColumn(const QString& title, int width)
+{
+    return GridColumn::computedColumn(u"period"_s, title, width, [](const Dataset& row) {
+        return u"%1"_s.arg(row.asInteger(u"period"_s), 2, 10, QChar(u'0'));
+    });
 }
 
 void CalculationList::RzBitBtn1Click()

@@ -19,6 +19,7 @@ class Button;
 class CodeComboBox;
 class DataGrid;
 class DbfDataset;
+struct GridColumn;
 class ListActions;
 class NumberEdit;
 
@@ -59,6 +60,7 @@ public:
         QString file;           // "rsv1.dbf"
         QString counter;        // "num_rsv1"
         bool periodAndTariff = true; // keyed by year, period, tariff, correction; else year, correction
+        bool mainTariff = true; // the copy asks for the main tariff code, "00" among them
         QString duplicateMessage;
         CopiedFields copied;    // of the header row
         QList<ChildTable> children;
@@ -109,6 +111,8 @@ protected:
     static void fillYears(QComboBox& box, const QStringList& years);
     static void fillPeriods(CodeComboBox& box);
     static void fillTariffs(QComboBox& box, const QStringList& codes);
+    // The reporting period in two digits ("03").
+    static GridColumn periodColumn(const QString& title, int width);
 
 private:
     void setBrowsing(bool on);

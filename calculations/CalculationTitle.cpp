@@ -82,7 +82,8 @@ const QStringList RepresentativeBlock::namedKinds{
     u"СВИД О РОЖД"_s,   u"СВИД О РОЖД ИН"_s, u"СПРАВКА ОБ ОСВ"_s, u"УДОС ОФИЦЕРА"_s,   u"УДОСТ БЕЖЕНЦА"_s,
     u"УДОСТ ОФИЦЕРА"_s};
 
-RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top)
+RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top,
+                                         const QString& issueDateName)
     : QObject(&window)
 {
     const int field = left + 250;
@@ -119,7 +120,7 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
     Nomer = placeTextEdit(g, u"Nomer"_s, 8, QRect(330, 50, 90, 22));
     Nomer->setAllowedCharacters(u"0123456789"_s);
     placeLabel(g, u"Дата выдачи:"_s, QRect(430, 50, 90, 22));
-    DBDateTimeEditEh3 = new DateEdit(u"DBDateTimeEditEh3"_s, g);
+    DBDateTimeEditEh3 = new DateEdit(issueDateName, g);
     DBDateTimeEditEh3->setGeometry(520, 50, 90, 22);
     placeLabel(g, u"Кем выдан:"_s, QRect(8, 80, 100, 22));
     Edit10 = placeTextEdit(g, u"Edit10"_s, 80, QRect(110, 80, 630, 22));

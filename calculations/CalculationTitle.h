@@ -52,8 +52,10 @@ public:
     static const QStringList noFirstSeriesKinds;
     static const QStringList namedKinds;
 
-    // The controls go onto the page with their labels, from the top left corner given.
-    RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top);
+    // The controls go onto the page with their labels, from the top left corner given; the
+    // date of issue takes the name the editor knows it by.
+    RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top,
+                        const QString& issueDateName = QStringLiteral("DBDateTimeEditEh3"));
 
     CodeComboBox* Tip_plat;
     LineEdit* Fam_predst;

@@ -118,6 +118,42 @@ qint64 CellSheet::value(const QString& name)
     return minimum;
 }
 
+void CellSheet::addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns)
+{
+    for (const int column : columns) {
+        // A line with decimals sums its terms with theirs, a whole line their whole values.
+        const Rule recompute = [=](CellSheet& sheet) {
+            const QString target = cellName(line, column);
+            if (sheet.spec(target).decimals > 0) {
+                double total = 0;
+                for (const int term : plus)
+                    total += sheet.fraction(cellName(term, column));
+                for (const int term : minus)
+                    total -= sheet.fraction(cellName(term, column));
+                sheet.assignFraction(target, total);
+                return;
+            }
+            qint64 total = 0;
+            for (const int term : plus)
+                total += sheet.value(cellName(term, column));
+            for (const int term : minus)
+                total -= sheet.value(cellName(term, column));
+            sheet.assign(target, total);
+        };
+        for (const int term : plus + minus)
+            addRule(cellName(term, column), recompute);
+    }
+}
+
+double CellSheet::fraction(const QString& name)
+{
+    if (const auto number = numberIn(cell(name).text))
+        return *number;
+    const qint64 minimum = cell(name).spec.minimum;
+    assign(name, minimum);
+    return double(minimum);
+}
+
 void CellSheet::enter(const QString& name)
 {
     const Cell& c = cell(name);

@@ -57,6 +57,8 @@ public:
     // The cell's value as a whole number (decimals rounded, halves to even). A text that is
     // no number reads as the cell's minimum, which is then shown.
     qint64 value(const QString& name);
+    // The same with the cell's decimals.
+    double fraction(const QString& name);
 
     // The cursor enters an entered cell: a 0 is emptied for typing afresh.
     void enter(const QString& name);
@@ -66,6 +68,9 @@ public:
 
 protected:
     QString format(const Spec& spec, qint64 value) const;
+    // Line `line` of each column is the sum of the lines `plus` less the lines `minus` of
+    // that column, recomputed whenever one of them changes.
+    void addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns);
 
 private:
     struct Cell {

@@ -97,10 +97,7 @@ TfRsv1::TfRsv1(QWidget* parent)
 {
     DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22),
                            {u"year"_s, u"Кален- дарный год"_s, 50},
-                           GridColumn::computedColumn(u"period"_s, u"Отчет- ный период"_s, 50,
-                                                      [](const Dataset& row) {
-                                                          return u"%1"_s.arg(row.asInteger(u"period"_s), 2, 10, QChar(u'0'));
-                                                      }),
+                           periodColumn(u"Отчет- ный период"_s, 50),
                            {u"korr"_s, u"Номер коррек- тировки"_s, 60},
                            {u"tarif"_s, u"Тариф"_s, 44},
                            line130(u"pf_str"_s, u"Сумма на страховую часть ПФ"_s, 3),

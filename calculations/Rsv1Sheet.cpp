@@ -115,22 +115,6 @@ Rsv1Sheet::Rsv1Sheet()
     }
 }
 
-void Rsv1Sheet::addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns)
-{
-    for (const int column : columns) {
-        const Rule recompute = [=](CellSheet& sheet) {
-            qint64 total = 0;
-            for (const int term : plus)
-                total += sheet.value(cellName(term, column));
-            for (const int term : minus)
-                total -= sheet.value(cellName(term, column));
-            sheet.assign(cellName(line, column), total);
-        };
-        for (const int term : plus + minus)
-            addRule(cellName(term, column), recompute);
-    }
-}
-
 // The share of part in whole, in per cent with five decimals; 0 whenever the whole is 0,
 // which it was set to when the whole became 0, so a change of the part leaves it then.
 void Rsv1Sheet::addRatio(int shareLine, int whole, int part)

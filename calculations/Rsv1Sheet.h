@@ -39,7 +39,6 @@ public:
     void setTariffTotals(const TariffTotals& totals);
 
 private:
-    void addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns);
     void addRatio(int share, int whole, int part);
     void addCrossSection(int line, int fund);
     void applyCrossSection(int period, int fund);

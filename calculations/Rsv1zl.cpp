@@ -1,5 +1,6 @@
 #include "calculations/Rsv1zl.h"
 
+#include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
 #include "calculations/CellBinding.h"
@@ -60,44 +61,6 @@ const QHash<int, QString> kTariffLineLabels{
     {244, u"ТФОМС"_s},
 };
 
-QString shown(const QString& text)
-{
-    QString t = text;
-    return t.replace(u'\r', u'\n');
-}
-
-// A turn of the wheel over a control scrolls the box instead of changing the control.
-class WheelScrolls : public QObject {
-public:
-    WheelScrolls(QScrollArea* box, QObject* parent) : QObject(parent), m_box(box) {}
-
-    // New position = position - wheel distance: a notch away from the user scrolls up.
-    static void scroll(QScrollArea* box, int delta)
-    {
-        QScrollBar* bar = box->verticalScrollBar();
-        bar->setValue(bar->value() - delta);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        scroll(m_box, static_cast<QWheelEvent*>(event)->angleDelta().y());
-        return true;
-    }
-
-private:
-    QScrollArea* m_box;
-};
-
-NumberEdit* counter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
-{
-    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
 {
     LineEdit* edit = placeTextEdit(parent, name, length, rect);
@@ -111,12 +74,7 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fRsv1zl"_s);
-    auto* title = placeLabel(this, u"Расчет страховых взносов РСВ-1"_s, QRect(16, 4, 600, 24));
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-
-    RzPageControl1 = new QTabWidget(this);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(4, 30, 792, 434);
+    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-1"_s);
 
     buildTitlePage(addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s));
 
@@ -198,64 +156,33 @@ TfRsv1zl::~TfRsv1zl()
 
 QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
 {
-    auto* page = new QWidget;
-    RzPageControl1->addTab(page, caption);
-    auto* label = placeLabel(page, shown(heading), QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22));
-    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
-    return page;
+    return addCalculationPage(*RzPageControl1, caption, heading);
 }
 
 QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QList<int>& lines,
                                 const QList<int>& columns, const QStringList& titles, const QRect& rect, bool scrolls)
 {
-    auto* box = new QScrollArea(parent);
-    box->setObjectName(name);
-    box->setGeometry(rect);
-    box->setWidgetResizable(true);
-    box->setFocusPolicy(Qt::StrongFocus);
-    auto* content = new QWidget;
-    auto* grid = new QGridLayout(content);
-    for (qsizetype i = 0; i < titles.size(); ++i)
-        grid->addWidget(new QLabel(shown(titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
-    int row = 1;
-    for (const int line : lines) {
-        const QString label = kTariffLineLabels.value(line);
-        grid->addWidget(new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shown(label))),
-                        row, 0);
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            auto* cell = new CellEdit(cellName(line, columns.at(i)), content);
-            cell->setMinimumWidth(130);
-            moveFocusOnEnter(cell);
-            if (scrolls)
-                connect(cell, &CellEdit::wheelTurned, box, [box](int delta) { WheelScrolls::scroll(box, delta); });
-            grid->addWidget(cell, row, int(i) + 1);
-        }
-        ++row;
-    }
-    box->setWidget(content);
-    if (scrolls)
-        box->viewport()->installEventFilter(new WheelScrolls(box, box));
-    return box;
+    return placeCells(parent, {name, lines, columns, titles, kTariffLineLabels, rect, scrolls});
 }
 
 void TfRsv1zl::buildTitlePage(QWidget* page)
 {
-    const auto label = [page](const QString& text, int top) { placeLabel(page, shown(text), QRect(8, top, 240, 22)); };
+    const auto label = [page](const QString& text, int top) { placeLabel(page, shownText(text), QRect(8, top, 240, 22)); };
     label(u"Календарный год:"_s, 34);
     Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
     label(u"Отчетный период:"_s, 60);
     Period = new CodeComboBox(u"Period"_s, page);
     Period->setGeometry(258, 60, 180, 22);
     label(u"Номер корректировки:"_s, 86);
-    Korr = counter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
     label(u"Основной код тарифа:"_s, 112);
     Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
     label(u"Количество застраховынных лиц:"_s, 138);
-    Kol_zl = counter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
     label(u"Среднесписочная численность:"_s, 164);
-    Chislen = counter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
-    placeLabel(page, shown(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = counter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
+    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
     D_zapol->setGeometry(610, 86, 90, 22);
@@ -274,7 +201,7 @@ void TfRsv1zl::buildTariffPanel()
     JvScrollBox2 = addCells(RzPanel4, u"JvScrollBox2"_s,
                             {200, 201, 202, 210, 211, 212, 214, 215, 216, 217, 218, 220, 221, 230, 241, 242, 243, 244},
                             kPeriodColumns, kPeriodTitles, QRect(4, 58, 784, 330), true);
-    Tarif2->installEventFilter(new WheelScrolls(JvScrollBox2, this));
+    scrollOnWheel(Tarif2, JvScrollBox2);
     auto* compute = placeButton(RzPanel4, u"RzBitBtn11"_s, u"Расчет взносов"_s, QRect(8, 394, 200, 32));
     auto* accept = placeButton(RzPanel4, u"RzBitBtn12"_s, u"Сохранить"_s, QRect(480, 394, 140, 32));
     auto* cancel = placeButton(RzPanel4, u"RzBitBtn13"_s, u"Отменить"_s, QRect(640, 394, 140, 32));
@@ -303,7 +230,7 @@ void TfRsv1zl::buildWorkerPanels()
                                 u"Суммы выплат за 3 месяц:"_s};
     for (int i = 0; i < 4; ++i) {
         label(sumLabels.at(i), 172 + i * 28);
-        sums << counter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
+        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
     }
     workerButtons << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(110, 290, 140, 32))
                   << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32))
@@ -387,14 +314,7 @@ void TfRsv1zl::openRows()
 
 void TfRsv1zl::closeRows()
 {
-    DBGridEh2->setDataset(nullptr);
-    DBGridEh3->setDataset(nullptr);
-    for (DbfDataset* rows : {Dbf_Rsv1zl, Dbf_Rsv1ras}) {
-        if (rows != nullptr && rows->isOpen()) {
-            rows->cancelRange();
-            rows->close();
-        }
-    }
+    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv1zl, Dbf_Rsv1ras});
 }
 
 void TfRsv1zl::formClose()
@@ -404,24 +324,9 @@ void TfRsv1zl::formClose()
     m_rates.reset();
 }
 
-void TfRsv1zl::openRowPanel(QFrame* panel, QWidget* focus)
+QList<QWidget*> TfRsv1zl::lockedByPanels() const
 {
-    lockForPanel(true);
-    panel->show();
-    panel->raise();
-    focus->setFocus();
-}
-
-void TfRsv1zl::closeRowPanel(QFrame* panel)
-{
-    lockForPanel(false);
-    panel->hide();
-}
-
-void TfRsv1zl::lockForPanel(bool open)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17})
-        w->setEnabled(!open);
+    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17};
 }
 
 // --- saving and leaving ---
@@ -523,7 +428,7 @@ void TfRsv1zl::RzBitBtn14Click()
     Tarif2->setCurrentIndex(-1);
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, 0);
-    openRowPanel(RzPanel4, Tarif2);
+    openRowPanel(RzPanel4, Tarif2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn15Click()
@@ -534,7 +439,7 @@ void TfRsv1zl::RzBitBtn15Click()
     Tarif2->setCurrentIndex(Tarif2->findText(Dbf_Rsv1ras->asString(u"tarif2"_s)));
     for (const QString& cell : m_sheet.tariffRowCells())
         m_sheet.assign(cell, roundHalfEven(Dbf_Rsv1ras->asFloat(cell.toLower())));
-    openRowPanel(RzPanel4, Tarif2);
+    openRowPanel(RzPanel4, Tarif2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn12Click()
@@ -555,12 +460,12 @@ void TfRsv1zl::RzBitBtn12Click()
         Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
     Dbf_Rsv1ras->post();
     rebuildTariffTotals();
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn13Click()
 {
-    closeRowPanel(RzPanel4);
+    closeRowPanel(RzPanel4, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn16Click()
@@ -623,15 +528,6 @@ bool TfRsv1zl::computeLines(const QString& code, int pensionOlder, int pensionYo
     return true;
 }
 
-namespace {
-
-QString noRates(const QString& code, int year)
-{
-    return u"Не найдены ставки по коду тарифа %1 за %2 год.\rРасчет взносов НЕ произведен!"_s.arg(code).arg(year);
-}
-
-} // namespace
-
 void TfRsv1zl::RzBitBtn11Click()
 {
     const QString code = Tarif2->currentText();
@@ -641,7 +537,7 @@ void TfRsv1zl::RzBitBtn11Click()
         return;
     }
     if (!computeLines(code, 220, 221, 230, 241)) {
-        warn(noRates(code, year()));
+        warn(noRatesMessage(code, year()));
         return;
     }
     warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 2\rдля строк №241,242,243,244\r"_s);
@@ -666,7 +562,7 @@ void TfRsv1zl::RzBitBtn17Click()
     if (!envd && !missing.contains(envdCode))
         missing << envdCode;
     for (const QString& code : std::as_const(missing))
-        warn(noRates(code, year()));
+        warn(noRatesMessage(code, year()));
     if (disabled || envd)
         warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 3\rдля строк №341,342,343,344\r"
              u"и №391,392,393,394."_s);
@@ -683,7 +579,7 @@ void TfRsv1zl::RzBitBtn3Click()
     DBDateTimeEditEh2->setDate(QDate());
     for (NumberEdit* sum : std::as_const(sums))
         sum->setValue(0);
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn4Click()
@@ -698,7 +594,7 @@ void TfRsv1zl::RzBitBtn4Click()
     DBDateTimeEditEh2->setDate(Dbf_Rsv1zl->asDate(u"d_deyst"_s));
     for (qsizetype i = 0; i < sums.size(); ++i)
         sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv1zl->asFloat(u"sum%1"_s.arg(i)))));
-    openRowPanel(RzPanel2, RzEdit2);
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn6Click()
@@ -732,12 +628,12 @@ void TfRsv1zl::RzBitBtn6Click()
     for (qsizetype i = 0; i < sums.size(); ++i)
         Dbf_Rsv1zl->setValue(u"sum%1"_s.arg(i), roundHalfEven(sums.at(i)->value()));
     Dbf_Rsv1zl->post();
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn7Click()
 {
-    closeRowPanel(RzPanel2);
+    closeRowPanel(RzPanel2, lockedByPanels());
 }
 
 void TfRsv1zl::RzBitBtn5Click()

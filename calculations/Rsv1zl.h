@@ -67,11 +67,9 @@ private:
     QWidget* addPage(const QString& caption, const QString& heading);
     QScrollArea* addCells(QWidget* parent, const QString& name, const QList<int>& lines, const QList<int>& columns,
                           const QStringList& titles, const QRect& rect, bool scrolls);
-    // A row panel over the pages: while it is open the pages, "Сохранить", "Отменить" and
-    // "Расчет взносов раздела 3" are disabled.
-    void openRowPanel(QFrame* panel, QWidget* focus);
-    void closeRowPanel(QFrame* panel);
-    void lockForPanel(bool open);
+    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
+    // and the editor's calculation button.
+    QList<QWidget*> lockedByPanels() const;
     void loadCalculation(const vorn::Dataset& row);
     void openRows();
     void closeRows();

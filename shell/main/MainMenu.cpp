@@ -1,6 +1,8 @@
 #include "shell/main/MainMenu.h"
 
 #include "calculations/Rsv1.h"
+#include "calculations/Rsv2.h"
+#include "calculations/Rv3.h"
 #include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
@@ -162,8 +164,8 @@ std::vector<MenuItem> mainMenuTree()
             separator(),
             submenu(u"Расчет страховых взносов"_s, {
                 command(u"Формы РСВ-&1 (с 2010г)"_s, u"Act_Rsv1"_s, opens<TfRsv1>()),
-                command(u"Формы РСВ-&2 (с 2010г)"_s, u"Act_Rsv2"_s, forEntrepreneursOnly(notBuilt)), // TfRsv2
-                command(u"Формы РВ-&3 (с 2010г)"_s, u"Act_Rv3"_s), // TfRv3
+                command(u"Формы РСВ-&2 (с 2010г)"_s, u"Act_Rsv2"_s, forEntrepreneursOnly(opens<TfRsv2>())),
+                command(u"Формы РВ-&3 (с 2010г)"_s, u"Act_Rv3"_s, opens<TfRv3>()),
             }),
             separator(),
             command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s, opens<TfSzvK>()),

@@ -37,6 +37,8 @@
 #include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
 #include "calculations/Rsv1.h"
+#include "calculations/Rsv2.h"
+#include "calculations/Rv3.h"
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -217,8 +219,8 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
     u"Act_m_region"_s, u"ActInfBaz"_s, u"Act_Copy"_s, u"Act_Ras_per"_s, u"Act_Kat_pl"_s, u"Act_Kladr"_s,
     u"ActKLADR"_s, u"Act_szv6"_s, u"Act_spv"_s,
-    u"Act_Rsv1"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s, u"Act_Mass_stag"_s,
-    u"Act_Szv3"_s, u"Act_Szv4"_s,
+    u"Act_Rsv1"_s, u"Act_Rsv2"_s, u"Act_Rv3"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s,
+    u"Act_Mass_stag"_s, u"Act_Szv3"_s, u"Act_Szv4"_s,
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s,
 };
@@ -415,6 +417,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},
         {u"Act_spv"_s, [] { return vorn::openWindow<TfSpv>(); }, u"RzBitBtn1"_s},
         {u"Act_Rsv1"_s, [] { return vorn::openWindow<TfRsv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_Rv3"_s, [] { return vorn::openWindow<TfRv3>(); }, u"RzBitBtn1"_s},
         {u"ActRekviz"_s, [] { return vorn::openWindow<TfRekviz>(); }, u"RzBitBtn1"_s},
     };
     for (const Case& c : cases) {
@@ -539,6 +542,21 @@ TEST_F(MainMenu, Rsv2FormsAreForIndividualEntrepreneursOnly)
         EXPECT_EQ(boxes.texts(), c.opens ? QStringList() : QStringList{refusal});
     }
     EXPECT_FALSE(vorn::forEntrepreneursOnly({}));
+
+    // The menu command opens the list for an entrepreneur only.
+    ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Tip"_s, u"1"_s));
+    boxes.push(1);
+    action(u"Act_Rsv2"_s)->trigger();
+    UiHarness::settle();
+    EXPECT_EQ(vorn::openWindow<TfRsv2>(), nullptr);
+    ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Tip"_s, u"2"_s));
+    action(u"Act_Rsv2"_s)->trigger();
+    UiHarness::settle();
+    TfRsv2* list = vorn::openWindow<TfRsv2>();
+    ASSERT_NE(list, nullptr);
+    UiHarness::click(list, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_EQ(vorn::openWindow<TfRsv2>(), nullptr);
 }
 
 TEST_F(MainMenu, BlankAdv9FormIsPreviewedAndPrints)

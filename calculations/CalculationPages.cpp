@@ -1,0 +1,150 @@
+#include "calculations/CalculationPages.h"
+
+#include "calculations/CellSheet.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "shell/kit/Placing.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// The wheel over a control scrolls the box instead.
+class WheelScrolls : public QObject {
+public:
+    WheelScrolls(QScrollArea* box, QObject* parent) : QObject(parent), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        scrollByWheel(m_box, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+
+private:
+    QScrollArea* m_box;
+};
+
+} // namespace
+
+QString noRatesMessage(const QString& code, int year)
+{
+    return u"Не найдены ставки по коду тарифа %1 за %2 год.\rРасчет взносов НЕ произведен!"_s.arg(code).arg(year);
+}
+
+QString shownText(const QString& text)
+{
+    QString t = text;
+    return t.replace(u'\r', u'\n');
+}
+
+// New position = position - wheel distance: a notch away from the user scrolls up.
+void scrollByWheel(QScrollArea* box, int delta)
+{
+    QScrollBar* bar = box->verticalScrollBar();
+    bar->setValue(bar->value() - delta);
+}
+
+void scrollOnWheel(QWidget* control, QScrollArea* box)
+{
+    control->installEventFilter(new WheelScrolls(box, control));
+}
+
+QTabWidget* placeEditorPages(QWidget* window, const QString& title)
+{
+    auto* heading = placeLabel(window, title, QRect(16, 4, 600, 24));
+    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    auto* pages = new QTabWidget(window);
+    pages->setObjectName(u"RzPageControl1"_s);
+    pages->setGeometry(4, 30, 792, 434);
+    return pages;
+}
+
+NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
+{
+    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked)
+{
+    for (QWidget* w : locked)
+        w->setEnabled(false);
+    panel->show();
+    panel->raise();
+    focus->setFocus();
+}
+
+void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked)
+{
+    for (QWidget* w : locked)
+        w->setEnabled(true);
+    panel->hide();
+}
+
+void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables)
+{
+    for (DataGrid* grid : grids)
+        grid->setDataset(nullptr);
+    for (DbfDataset* rows : tables) {
+        if (rows != nullptr && rows->isOpen()) {
+            rows->cancelRange();
+            rows->close();
+        }
+    }
+}
+
+QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QString& heading)
+{
+    auto* page = new QWidget;
+    pages.addTab(page, caption);
+    auto* label = placeLabel(page, shownText(heading), QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22));
+    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    return page;
+}
+
+QScrollArea* placeCells(QWidget* page, const CellGrid& grid)
+{
+    auto* box = new QScrollArea(page);
+    box->setObjectName(grid.name);
+    box->setGeometry(grid.rect);
+    box->setWidgetResizable(true);
+    box->setFocusPolicy(Qt::StrongFocus);
+    auto* content = new QWidget;
+    auto* layout = new QGridLayout(content);
+    for (qsizetype i = 0; i < grid.titles.size(); ++i)
+        layout->addWidget(new QLabel(shownText(grid.titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
+    int row = 1;
+    for (const int line : grid.lines) {
+        const QString label = grid.labels.value(line);
+        layout->addWidget(
+            new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shownText(label))), row, 0);
+        for (qsizetype i = 0; i < grid.columns.size(); ++i) {
+            auto* cell = new CellEdit(cellName(line, grid.columns.at(i)), content);
+            cell->setMinimumWidth(130);
+            moveFocusOnEnter(cell);
+            if (grid.wheelScrolls)
+                QObject::connect(cell, &CellEdit::wheelTurned, box, [box](int delta) { scrollByWheel(box, delta); });
+            layout->addWidget(cell, row, int(i) + 1);
+        }
+        ++row;
+    }
+    box->setWidget(content);
+    if (grid.wheelScrolls)
+        scrollOnWheel(box->viewport(), box);
+    return box;
+}
+
+} // namespace vorn

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QScrollArea;
+class QTabWidget;
+class QWidget;
+
+namespace vorn {
+
+class DataGrid;
+class DbfDataset;
+class NumberEdit;
+
+// The pages of the calculation editors (RSV-1, RSV-2, RV-3).
+
+// The refusal of a calculation whose tariff code has no rates for the year.
+QString noRatesMessage(const QString& code, int year);
+
+// A text of the program with its "\r" line breaks as a label shows them.
+QString shownText(const QString& text);
+
+// The heading of an editor and its page control `RzPageControl1` under it.
+QTabWidget* placeEditorPages(QWidget* window, const QString& title);
+
+// A number box of a title page or a row panel; Enter moves on.
+NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect);
+
+// A row panel of an editor opens over the pages: the controls `locked` (the pages and the
+// editor's own buttons) are disabled until it closes.
+void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked);
+void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked);
+
+// The editor's child tables are let go: the grids are emptied, the ranges cancelled and the
+// tables closed.
+void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables);
+
+// A page of the page control with its heading on top.
+QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QString& heading);
+
+// How the cells of a page are laid out: a row per line (its code and its label, "Строка"
+// and the code when it has none), a column per column of the form under its title.
+struct CellGrid {
+    QString name; // of the scroll box
+    QList<int> lines;
+    QList<int> columns;
+    QStringList titles;
+    QHash<int, QString> labels;
+    QRect rect;
+    // The wheel over a cell scrolls the box; otherwise it is swallowed.
+    bool wheelScrolls = true;
+};
+
+// The cell edits of the grid in a scroll box on the page; the box takes the focus so that
+// the wheel scrolls it.
+QScrollArea* placeCells(QWidget* page, const CellGrid& grid);
+
+// A turn of the wheel over the box scrolls it by the wheel distance.
+void scrollByWheel(QScrollArea* box, int delta);
+// The wheel over the control scrolls the box instead of changing the control.
+void scrollOnWheel(QWidget* control, QScrollArea* box);
+
+} // namespace vorn

@@ -1,0 +1,64 @@
+#include "calculations/Rsv2.h"
+
+#include "calculations/Rsv2_red.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/EditorWindow.h"
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+CalculationList::Kind rsv2Kind()
+{
+    CalculationList::Kind kind;
+    kind.objectName = u"fRsv2"_s;
+    kind.title = u"Расчет страховых взносов РСВ-2"_s;
+    kind.formName = u"РСВ-2"_s;
+    kind.component = u"Dbf_Rsv2"_s;
+    kind.file = u"rsv2.dbf"_s;
+    kind.counter = u"num_Rsv2"_s;
+    kind.periodAndTariff = false;
+    kind.duplicateMessage = u"Форма с данным годом и корректировкой\rуже существует.\r"
+                            u"Такая форма может быть только одна."_s;
+    QStringList header{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
+                       u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s};
+    // Section 1 keeps its kopecks; the section-3 balances are whole roubles.
+    for (const int line : {100, 110, 120, 140}) {
+        for (int column = 3; column <= 6; ++column)
+            header << u"s_%1_%2"_s.arg(line).arg(column);
+    }
+    kind.copied = {header, [](const QString& field) { return field.startsWith(u"s_5"_s); }};
+    kind.children = {
+        {u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, {{u"d_beg"_s, u"d_end"_s}, {}}},
+        {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s,
+         {{u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"year_birth"_s, u"d_beg"_s, u"d_end"_s, u"sum_str"_s,
+           u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s},
+          {}}},
+    };
+    return kind;
+}
+
+} // namespace
+
+TfRsv2::TfRsv2(QWidget* parent)
+    : CalculationList(parent, rsv2Kind())
+    , Dbf_Rsv2(calculations())
+    , Dbf_Rsv2p(childDataset(0))
+    , Dbf_Rsv2zl(childDataset(1))
+{
+    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22),
+                           {u"year"_s, u"Календарный год"_s, 70},
+                           {u"korr"_s, u"Номер коррек- тировки"_s, 70},
+                           GridColumn::numberColumn(u"s_110_3"_s, u"Сумма на страховую часть ПФ"_s, 110, 2),
+                           GridColumn::numberColumn(u"s_110_4"_s, u"Сумма на накопительную часть ПФ"_s, 110, 2),
+                           GridColumn::numberColumn(u"s_110_5"_s, u"Сумма на ФФОМС"_s, 100, 2),
+                           GridColumn::numberColumn(u"s_110_6"_s, u"Сумма на ТФОМС"_s, 100, 2)});
+    connectEditor([this] { openEditor<TfRsv2_red>(this, 0, nextNumber(kind().counter)); },
+                  [this] {
+                      if (!Dbf_Rsv2->isEmpty())
+                          openEditor<TfRsv2_red>(this, 1, Dbf_Rsv2->asInteger(u"num_doc"_s));
+                  });
+}

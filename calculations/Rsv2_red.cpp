@@ -1,0 +1,588 @@
+#include "calculations/Rsv2_red.h"
+
+#include "calculations/CalculationPages.h"
+#include "calculations/CalculationTables.h"
+#include "calculations/CalculationTitle.h"
+#include "calculations/CellBinding.h"
+#include "persons/PersonChooser.h"
+#include "persons/Snils.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "refbooks/DbfRateTables.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/Placing.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+const QString kFarmCategory = u"01"_s;
+const QString kNoYearForRows = u"Перед вводом периодов трудовой\rдеятельности необходимо заполнить\rкалендарный год!"_s;
+const QString kNoBegin = u"Дата начала периода\rдолжна быть заполнена!"_s;
+const QString kNoEnd = u"Дата окончания периода\rдолжна быть заполнена!"_s;
+const QString kNoBirthYear = u"Год рождения сотрудника\rдолжен быть заполнен!"_s;
+const QString kWrongSnils = u"Неправильный страховой номер!"_s;
+const QStringList kMemberSums{u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s};
+
+const QHash<int, QString> kLineLabels{
+    {100, u"Остаток задолженности на начало\rрасчетного периода\r(+)за плательщиком, (-)переплата"_s},
+    {110, u"Начислено страховых взносов с\rначала расчетного периода"_s},
+    {120, u"Доначислено страховых взносов с\rначала расчетного периода"_s},
+    {130, u"Всего к уплате\r(100+110+120)"_s},
+    {140, u"Уплачено с начала расчетного\rпериода"_s},
+    {150, u"Остаток задолженности на конец\rрасч.периода (+)за плательщиком,\r(-)переплата (130-140)"_s},
+    {510, u"Остаток страх.взносов на начало расч.периода\r(+)за плательщиком, (-)переплата"_s},
+    {520, u"Уплачено с начала расчетного периода"_s},
+    {530, u"Остаток страх.взносов на начало расч.периода\r(+)за плательщиком, (-)переплата (510-520)"_s},
+};
+
+DateEdit* dateEdit(QWidget* parent, const QString& name, const QRect& rect)
+{
+    auto* edit = new DateEdit(name, parent);
+    edit->setGeometry(rect);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+void refused(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus();
+}
+
+} // namespace
+
+TfRsv2_red::TfRsv2_red(QWidget* parent)
+    : EditorWindow(parent)
+{
+    setObjectName(u"fRsv2_red"_s);
+    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-2"_s);
+
+    buildTitlePage(addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s));
+    QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
+                                           u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
+    placeCells(section1, {u"ScrollBox1"_s, {100, 110, 120, 130, 140, 150}, Rsv2Sheet::funds,
+                          {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s}, kLineLabels,
+                          QRect(4, 30, 776, 370), false});
+    buildPeriodPage(addCalculationPage(*RzPageControl1, u"Раздел 2.1"_s,
+                                       u"Раздел 2. Данные для расчета сумм начисленных страховых взносов\r"
+                                       u"2.1. Периоды осуществления индивидуальной трудовой деятельности"_s));
+    buildMemberPage(addCalculationPage(*RzPageControl1, u"Раздел 2.2"_s,
+                                       u"2.2. Расчет начислений страховых взносов, подлежащих уплате\r"
+                                       u"за главу и членов крестьянского (фермерского) хозяйства"_s));
+    QWidget* section3 = addCalculationPage(
+        *RzPageControl1, u"Раздел 3"_s,
+        u"Раздел 3. Сведения о состоянии задолженности (переплаты) на обязательное\r"
+        u"пенсионное страхование, образовавшееся по состоянию на 31 декабря 2009 года"_s);
+    placeCells(section3, {u"ScrollBox3"_s, {510, 520, 530}, {3, 4},
+                          {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, kLineLabels,
+                          QRect(4, 44, 600, 200), false});
+
+    RzBitBtn16 = placeButton(this, u"RzBitBtn16"_s, u"Расчет взносов"_s, QRect(8, 470, 200, 32));
+    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
+    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    connectHandler(RzBitBtn16, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn16Click);
+    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
+    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn2Click);
+    m_cells = new CellBinding(m_sheet, this);
+}
+
+TfRsv2_red::~TfRsv2_red()
+{
+    // The cells go with the window's children, after the sheet: they must not reach it then.
+    delete m_cells;
+}
+
+void TfRsv2_red::buildTitlePage(QWidget* page)
+{
+    const auto label = [page](const QString& text, int top) {
+        placeLabel(page, shownText(text), QRect(8, top, 240, 22));
+    };
+    label(u"Календарный год:"_s, 34);
+    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
+    moveFocusOnEnter(Year);
+    label(u"Номер корректировки:"_s, 60);
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 60, 80, 22));
+    label(u"Количество членов кр. хозяйств:"_s, 86);
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 86, 100, 22));
+    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
+    D_zapol = new DateEdit(u"D_zapol"_s, page);
+    D_zapol->setGeometry(610, 86, 90, 22);
+    representative = new RepresentativeBlock(*this, page, 8, 150, u"DBDateTimeEditEh5"_s);
+    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
+}
+
+void TfRsv2_red::buildPeriodPage(QWidget* page)
+{
+    DBGridEh3 = new DataGrid(u"DBGridEh3"_s, page);
+    DBGridEh3->setGeometry(4, 48, 600, 350);
+    DBGridEh3->setColumns({{u"d_beg"_s, u"Дата начала периода"_s, 150}, {u"d_end"_s, u"Дата окончания периода"_s, 150}});
+    auto* add = placeButton(page, u"RzBitBtn11"_s, u"Добавить"_s, QRect(616, 48, 160, 32));
+    auto* change = placeButton(page, u"RzBitBtn12"_s, u"Изменить"_s, QRect(616, 86, 160, 32));
+    auto* remove = placeButton(page, u"RzBitBtn13"_s, u"Удалить"_s, QRect(616, 124, 160, 32));
+    connectHandler(add, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn11Click);
+    connectHandler(change, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn12Click);
+    connectHandler(remove, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn13Click);
+    connectHandler(DBGridEh3, &DataGrid::rowActivated, this, &TfRsv2_red::RzBitBtn12Click);
+
+    RzPanel4 = placePanel(this, u"RzPanel4"_s, u"Введите период трудовой деятельности"_s, QRect(200, 150, 400, 150));
+    placeLabel(RzPanel4, u"Дата начала периода:"_s, QRect(8, 32, 200, 22));
+    DBDateTimeEditEh3 = dateEdit(RzPanel4, u"DBDateTimeEditEh3"_s, QRect(210, 32, 90, 22));
+    placeLabel(RzPanel4, u"Дата окончания периода:"_s, QRect(8, 60, 200, 22));
+    DBDateTimeEditEh4 = dateEdit(RzPanel4, u"DBDateTimeEditEh4"_s, QRect(210, 60, 90, 22));
+    auto* accept = placeButton(RzPanel4, u"RzBitBtn14"_s, u"Сохранить"_s, QRect(60, 100, 130, 32));
+    auto* cancel = placeButton(RzPanel4, u"RzBitBtn15"_s, u"Отмена"_s, QRect(210, 100, 130, 32));
+    connectHandler(accept, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn14Click);
+    connectHandler(cancel, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn15Click);
+}
+
+void TfRsv2_red::buildMemberPage(QWidget* page)
+{
+    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, page);
+    DBGridEh2->setGeometry(4, 48, 600, 350);
+    DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},
+                           {u"name"_s, u"Имя"_s, 120},
+                           {u"father"_s, u"Отчество"_s, 150},
+                           {u"snils"_s, u"СНИЛС"_s, 120}});
+    auto* add = placeButton(page, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, 48, 160, 32));
+    auto* change = placeButton(page, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, 86, 160, 32));
+    auto* remove = placeButton(page, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, 124, 160, 32));
+    connectHandler(add, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn3Click);
+    connectHandler(change, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn4Click);
+    connectHandler(remove, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn5Click);
+    connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfRsv2_red::RzBitBtn4Click);
+
+    RzPanel2 = placePanel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 40, 560, 420));
+    const auto label = [this](const QString& text, int top) { placeLabel(RzPanel2, text, QRect(8, top, 240, 22)); };
+    label(u"Фамилия:"_s, 32);
+    RzEdit2 = placeTextEdit(RzPanel2, u"RzEdit2"_s, 30, QRect(250, 32, 220, 22));
+    label(u"Имя:"_s, 60);
+    RzEdit3 = placeTextEdit(RzPanel2, u"RzEdit3"_s, 20, QRect(250, 60, 160, 22));
+    label(u"Отчество:"_s, 88);
+    RzEdit4 = placeTextEdit(RzPanel2, u"RzEdit4"_s, 30, QRect(250, 88, 220, 22));
+    label(u"Страховой номер:"_s, 116);
+    RzMaskEdit1 = new MaskEdit(u"RzMaskEdit1"_s, u"999-999-999 99"_s, RzPanel2);
+    RzMaskEdit1->setGeometry(250, 116, 120, 22);
+    connectHandler(RzMaskEdit1, &QLineEdit::editingFinished, this, &TfRsv2_red::RzMaskEdit1Exit);
+    label(u"Год рождения:"_s, 144);
+    RzSpinEdit5 = placeCounter(RzPanel2, u"RzSpinEdit5"_s, 9999, QRect(250, 144, 80, 22));
+    label(u"Дата начала периода:"_s, 172);
+    DBDateTimeEditEh1 = dateEdit(RzPanel2, u"DBDateTimeEditEh1"_s, QRect(250, 172, 90, 22));
+    label(u"Дата окончания периода:"_s, 200);
+    DBDateTimeEditEh2 = dateEdit(RzPanel2, u"DBDateTimeEditEh2"_s, QRect(250, 200, 90, 22));
+    const QStringList sumLabels{u"Сумма страховой части:"_s, u"Сумма накопительной части:"_s, u"Сумма ФФОМС:"_s,
+                                u"Сумма ТФОМС:"_s};
+    for (int i = 0; i < 4; ++i) {
+        label(sumLabels.at(i), 228 + i * 28);
+        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 228 + i * 28, 140, 22));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{RzEdit2, RzEdit3, RzEdit4, RzMaskEdit1})
+        moveFocusOnEnter(w);
+    memberButtons << placeButton(RzPanel2, u"RzBitBtn17"_s, u"Расчет"_s, QRect(8, 370, 125, 32))
+                  << placeButton(RzPanel2, u"RzBitBtn8"_s, u"Выбрать"_s, QRect(143, 370, 125, 32))
+                  << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(278, 370, 125, 32))
+                  << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отмена"_s, QRect(413, 370, 125, 32));
+    connectHandler(memberButtons.at(0), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn17Click);
+    connectHandler(memberButtons.at(1), &QPushButton::clicked, this, [this] { chooser->open(); });
+    connectHandler(memberButtons.at(2), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn6Click);
+    connectHandler(memberButtons.at(3), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn7Click);
+
+    chooser = new PersonChooser(*this, QRect(100, 36, 600, 420), memberButtons, [this](const Dataset& person) {
+        RzEdit2->setText(person.asString(u"family"_s));
+        RzEdit3->setText(person.asString(u"name"_s));
+        RzEdit4->setText(person.asString(u"father"_s));
+        RzMaskEdit1->setMaskedText(person.asString(u"snils"_s));
+    });
+}
+
+Dataset& TfRsv2_red::calculations() const
+{
+    return hostDataset(parentWidget(), u"Dbf_Rsv2"_s);
+}
+
+int TfRsv2_red::year() const
+{
+    return Year->currentText().toInt();
+}
+
+void TfRsv2_red::formShow()
+{
+    const QString folder = programContext().databasePath();
+    m_rates = std::make_unique<DbfRateTables>(folder);
+    representative->start(folder);
+    fillCalculationYears(*Year, calculationYearRows(folder));
+    Year->setCurrentIndex(-1);
+    D_zapol->setDate(today());
+    if (EditMode == 1) {
+        loadCalculation(calculations());
+    } else {
+        const int proposed = today().month() == 1 ? today().year() - 1 : today().year();
+        Year->setCurrentIndex(Year->findText(QString::number(proposed)));
+    }
+    representative->Tip_platChange();
+    openRows();
+    chooser->start();
+    RzPageControl1->setCurrentIndex(0);
+}
+
+void TfRsv2_red::loadCalculation(const Dataset& row)
+{
+    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
+    Korr->setValue(double(row.asInteger(u"korr"_s)));
+    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
+    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
+    representative->load(row);
+    D_zapol->setDate(row.asDate(u"d_zapol"_s));
+    for (const QString& cell : Rsv2Sheet::section1)
+        m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
+    for (const QString& cell : Rsv2Sheet::section3)
+        m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+}
+
+void TfRsv2_red::openRows()
+{
+    Dbf_Rsv2p = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv2p"_s);
+    Dbf_Rsv2zl = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv2zl"_s);
+    openBaseTable(*Dbf_Rsv2p, u"rsv2p.dbf"_s, u"data"_s);
+    Dbf_Rsv2p->setRange({DocNumber}, {DocNumber});
+    openBaseTable(*Dbf_Rsv2zl, u"rsv2zl.dbf"_s, u"fio"_s);
+    Dbf_Rsv2zl->setRange({DocNumber}, {DocNumber});
+    DBGridEh3->setDataset(Dbf_Rsv2p);
+    DBGridEh2->setDataset(Dbf_Rsv2zl);
+}
+
+void TfRsv2_red::closeRows()
+{
+    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv2p, Dbf_Rsv2zl});
+}
+
+void TfRsv2_red::formClose()
+{
+    closeRows();
+    chooser->stop();
+    m_rates.reset();
+}
+
+QList<QWidget*> TfRsv2_red::lockedByPanels() const
+{
+    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn16};
+}
+
+// --- saving and leaving ---
+
+bool TfRsv2_red::check()
+{
+    if (Year->currentText().isEmpty())
+        return refuse(u"Календарный год\rдолжен быть заполнен!"_s, Year);
+    if (const auto missing = representative->refusal())
+        return refuse(missing->message, missing->control);
+    const QVariantList key{year(), int(roundHalfEven(Korr->value()))};
+    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
+                                     : otherCalculationExists(calculations(), key, DocNumber);
+    if (taken)
+        return refuse(u"Форма с данным годом и корректировкой\rуже существует.\rТакая форма может быть только одна."_s,
+                      Year);
+    return true;
+}
+
+void TfRsv2_red::write(RowWrites& writes)
+{
+    Dataset& row = calculations();
+    if (EditMode == 0) {
+        writes.append(row);
+        row.setValue(u"num_doc"_s, DocNumber);
+        row.setValue(u"check"_s, false);
+    } else {
+        writes.edit(row);
+    }
+    row.setValue(u"year"_s, year());
+    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
+    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
+    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
+    representative->store(row);
+    row.setValue(u"d_zapol"_s, D_zapol->date());
+    for (const QString& cell : Rsv2Sheet::section1)
+        row.setValue(cell.toLower(), m_sheet.fraction(cell));
+    for (const QString& cell : Rsv2Sheet::section3)
+        row.setValue(cell.toLower(), m_sheet.value(cell));
+}
+
+void TfRsv2_red::discard()
+{
+    if (EditMode != 0)
+        return;
+    // The periods and members accepted for a calculation that is not saved go with it.
+    closeRows();
+    const OpenChildTables open(programContext().databasePath(),
+                               {{Dbf_Rsv2p, u"rsv2p.dbf"_s}, {Dbf_Rsv2zl, u"rsv2zl.dbf"_s}});
+    deleteChildRows({Dbf_Rsv2p, Dbf_Rsv2zl}, DocNumber);
+}
+
+void TfRsv2_red::RzBitBtn2Click()
+{
+    discard();
+    leave();
+}
+
+// --- the minimum-wage rule ---
+
+std::optional<CategoryRates> TfRsv2_red::farmRates() const
+{
+    return m_rates->ratesOf(CategoryGroup::Calculations2010, kFarmCategory, year());
+}
+
+void TfRsv2_red::RzBitBtn16Click()
+{
+    const QString birth =
+        programContext().databaseIni().readString(u"Rekviz"_s, u"Year_birth"_s, QString()).trimmed();
+    const auto birthYear = parseInteger(birth);
+    if (!birthYear) {
+        warn(u"Не введен год рождения\rиндивидуального предпринимателя\rв \"Реквизитах предприятия\"!\r"
+             u"Расчет взносов НЕ произведен!"_s);
+        return;
+    }
+    const auto rates = farmRates();
+    if (!rates) {
+        warn(noRatesMessage(kFarmCategory, year()));
+        return;
+    }
+    QList<ActivityPeriod> periods;
+    FundAmounts members{};
+    {
+        const ViewHold holdPeriods(*Dbf_Rsv2p);
+        const ViewHold holdMembers(*Dbf_Rsv2zl);
+        const auto keepPlace = [](DbfDataset& rows, auto&& visit) {
+            const bool onRow = !rows.isEmpty() && !rows.eof();
+            const Dataset::Bookmark here = onRow ? rows.bookmark() : 0;
+            for (rows.first(); !rows.eof(); rows.next())
+                visit(rows);
+            if (here == 0 || !rows.gotoBookmark(here))
+                rows.first();
+        };
+        keepPlace(*Dbf_Rsv2p, [&](Dataset& row) {
+            periods.append({row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s)});
+        });
+        keepPlace(*Dbf_Rsv2zl, [&](Dataset& row) {
+            for (std::size_t fund = 0; fund < members.size(); ++fund)
+                members.at(fund) += double(roundHalfEven(row.asFloat(kMemberSums.at(qsizetype(fund)))));
+        });
+    }
+    // The head's part is computed afresh, so pressing again gives the same line.
+    const FundAmounts head = minimumWageContributions(periods, *rates, int(*birthYear));
+    for (std::size_t fund = 0; fund < head.size(); ++fund)
+        m_sheet.assignFraction(cellName(110, Rsv2Sheet::funds.at(qsizetype(fund))),
+                               round2(head.at(fund)) + members.at(fund));
+    RzPageControl1->setCurrentIndex(1);
+    warn(u"Произведен расчет взносов\rдля строки №110."_s);
+}
+
+void TfRsv2_red::RzBitBtn17Click()
+{
+    if (roundHalfEven(RzSpinEdit5->value()) == 0)
+        return refused(kNoBirthYear, RzSpinEdit5);
+    if (DBDateTimeEditEh1->isEmpty())
+        return refused(kNoBegin, DBDateTimeEditEh1);
+    if (DBDateTimeEditEh2->isEmpty())
+        return refused(kNoEnd, DBDateTimeEditEh2);
+    const auto rates = farmRates();
+    if (!rates) {
+        warn(noRatesMessage(kFarmCategory, year()));
+        return;
+    }
+    const FundAmounts member = minimumWageContributions({{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}},
+                                                        *rates, int(roundHalfEven(RzSpinEdit5->value())));
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        sums.at(i)->setValue(double(roundHalfEven(member.at(std::size_t(i)))));
+}
+
+// --- section 2.1 ---
+
+bool TfRsv2_red::refuseWithoutYear()
+{
+    if (!Year->currentText().isEmpty())
+        return false;
+    warn(kNoYearForRows);
+    RzPageControl1->setCurrentIndex(0);
+    Year->setFocus();
+    return true;
+}
+
+bool TfRsv2_red::periodAccepted(DateEdit* begin, DateEdit* end)
+{
+    if (begin->isEmpty()) {
+        refused(kNoBegin, begin);
+        return false;
+    }
+    if (end->isEmpty()) {
+        refused(kNoEnd, end);
+        return false;
+    }
+    if (begin->date() > end->date()) {
+        refused(u"Дата начала периода\rдолжна быть меньше\rдаты окончания периода!"_s, end);
+        return false;
+    }
+    if (begin->date().year() != year()) {
+        refused(u"Дата начала периода\rдолжна быть в пределах\rуказанного календарного года!"_s, begin);
+        return false;
+    }
+    if (end->date().year() != year()) {
+        refused(u"Дата окончания периода\rдолжна быть в пределах\rуказанного календарного года!"_s, end);
+        return false;
+    }
+    return true;
+}
+
+void TfRsv2_red::RzBitBtn11Click()
+{
+    if (refuseWithoutYear())
+        return;
+    PeriodMode = 0;
+    DBDateTimeEditEh3->setDate(QDate());
+    DBDateTimeEditEh4->setDate(QDate());
+    openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn12Click()
+{
+    if (refuseWithoutYear() || Dbf_Rsv2p->isEmpty())
+        return;
+    PeriodMode = 1;
+    DBDateTimeEditEh3->setDate(Dbf_Rsv2p->asDate(u"d_beg"_s));
+    DBDateTimeEditEh4->setDate(Dbf_Rsv2p->asDate(u"d_end"_s));
+    openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn13Click()
+{
+    if (Dbf_Rsv2p->isEmpty())
+        return;
+    if (confirm(u"Вы действительно хотите\rудалить выбранный период\rтрудовой деятельности?"_s))
+        Dbf_Rsv2p->remove();
+}
+
+void TfRsv2_red::RzBitBtn14Click()
+{
+    if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4))
+        return;
+    if (PeriodMode == 1) {
+        Dbf_Rsv2p->edit();
+    } else {
+        Dbf_Rsv2p->append();
+        Dbf_Rsv2p->setValue(u"num_doc"_s, DocNumber);
+    }
+    Dbf_Rsv2p->setValue(u"d_beg"_s, DBDateTimeEditEh3->date());
+    Dbf_Rsv2p->setValue(u"d_end"_s, DBDateTimeEditEh4->date());
+    Dbf_Rsv2p->post();
+    closeRowPanel(RzPanel4, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn15Click()
+{
+    closeRowPanel(RzPanel4, lockedByPanels());
+}
+
+// --- section 2.2 ---
+
+void TfRsv2_red::RzBitBtn3Click()
+{
+    if (refuseWithoutYear())
+        return;
+    MemberMode = 0;
+    for (LineEdit* e : {RzEdit2, RzEdit3, RzEdit4})
+        e->clear();
+    RzMaskEdit1->setMaskedText(QString());
+    RzSpinEdit5->setValue(0);
+    for (NumberEdit* sum : std::as_const(sums))
+        sum->setValue(0);
+    DBDateTimeEditEh1->setDate(QDate(year(), 1, 1));
+    DBDateTimeEditEh2->setDate(QDate(year(), 12, 31));
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn4Click()
+{
+    if (refuseWithoutYear() || Dbf_Rsv2zl->isEmpty())
+        return;
+    MemberMode = 1;
+    RzEdit2->setText(Dbf_Rsv2zl->asString(u"family"_s));
+    RzEdit3->setText(Dbf_Rsv2zl->asString(u"name"_s));
+    RzEdit4->setText(Dbf_Rsv2zl->asString(u"father"_s));
+    RzMaskEdit1->setMaskedText(Dbf_Rsv2zl->asString(u"snils"_s));
+    RzSpinEdit5->setValue(double(Dbf_Rsv2zl->asInteger(u"year_birth"_s)));
+    DBDateTimeEditEh1->setDate(Dbf_Rsv2zl->asDate(u"d_beg"_s));
+    DBDateTimeEditEh2->setDate(Dbf_Rsv2zl->asDate(u"d_end"_s));
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv2zl->asFloat(kMemberSums.at(i)))));
+    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn5Click()
+{
+    if (Dbf_Rsv2zl->isEmpty())
+        return;
+    if (confirm(u"Вы действительно хотите\rудалить выбранного сотрудника?"_s))
+        Dbf_Rsv2zl->remove();
+}
+
+void TfRsv2_red::RzMaskEdit1Exit()
+{
+    if (Proverka_snils(RzMaskEdit1->maskedText()) == SnilsCheck::Invalid)
+        refused(kWrongSnils, RzMaskEdit1);
+}
+
+void TfRsv2_red::RzBitBtn6Click()
+{
+    if (RzEdit2->text().isEmpty())
+        return refused(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
+    if (RzEdit3->text().isEmpty())
+        return refused(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
+    if (RzMaskEdit1->text().isEmpty())
+        return refused(u"Страховой номер\rдолжен быть заполнен!"_s, RzMaskEdit1);
+    if (roundHalfEven(RzSpinEdit5->value()) == 0)
+        return refused(kNoBirthYear, RzSpinEdit5);
+    if (!periodAccepted(DBDateTimeEditEh1, DBDateTimeEditEh2))
+        return;
+    if (Proverka_snils(RzMaskEdit1->maskedText()) == SnilsCheck::Invalid) {
+        RzPageControl1->setCurrentIndex(0);
+        return refused(kWrongSnils, RzMaskEdit1);
+    }
+    if (MemberMode == 1) {
+        Dbf_Rsv2zl->edit();
+    } else {
+        Dbf_Rsv2zl->append();
+        Dbf_Rsv2zl->setValue(u"num_doc"_s, DocNumber);
+    }
+    Dbf_Rsv2zl->setValue(u"family"_s, RzEdit2->text());
+    Dbf_Rsv2zl->setValue(u"name"_s, RzEdit3->text());
+    Dbf_Rsv2zl->setValue(u"father"_s, RzEdit4->text());
+    Dbf_Rsv2zl->setValue(u"snils"_s, snilsToStore(RzMaskEdit1->maskedText()));
+    Dbf_Rsv2zl->setValue(u"year_birth"_s, roundHalfEven(RzSpinEdit5->value()));
+    Dbf_Rsv2zl->setValue(u"d_beg"_s, DBDateTimeEditEh1->date());
+    Dbf_Rsv2zl->setValue(u"d_end"_s, DBDateTimeEditEh2->date());
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        Dbf_Rsv2zl->setValue(kMemberSums.at(i), roundHalfEven(sums.at(i)->value()));
+    Dbf_Rsv2zl->post();
+    closeRowPanel(RzPanel2, lockedByPanels());
+}
+
+void TfRsv2_red::RzBitBtn7Click()
+{
+    closeRowPanel(RzPanel2, lockedByPanels());
+}
