@@ -127,19 +127,26 @@ protected:
     }
     void TearDown() override { setTodayForTests({}); }
 
-    void addTariffRows(int count) const
+    // Tariff rows i = from .. to - 1, each with its own code.
+    void addTariffRows(int from, int to) const
     {
         const QStringList codes = {u"01"_s, u"05"_s, u"07"_s};
-        for (int i = 0; i < count; ++i)
+        for (int i = from; i < to; ++i)
             base.fill(u"rsv1ras.dbf"_s, {u"num_doc"_s, u"tarif2"_s, u"s_201_3"_s, u"s_202_3"_s, u"s_211_3"_s, u"s_241_3"_s},
                       {{5, codes.at(i), 10000 + i, 4000, 300, 2600}});
     }
 
-    // The prepared pages and the text of their PDF, or nothing when no preview came.
-    std::optional<std::pair<int, QString>> print()
+    struct Printed {
+        int pages = 0;
+        int section41Rows = 0;
+        QString text; // of the PDF
+    };
+
+    // What the preview was given, or nothing when no preview came.
+    std::optional<Printed> print()
     {
         QTemporaryDir out;
-        std::optional<std::pair<int, QString>> printed;
+        std::optional<Printed> printed;
         setPreviewInterceptor([&](const Report& report) {
             const QString pdf = out.filePath(u"rsv-1.pdf"_s);
             QString error;
@@ -147,7 +154,8 @@ protected:
             QProcess process;
             process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
             EXPECT_TRUE(process.waitForFinished(30000));
-            printed = {report.pageCount(), QString::fromUtf8(process.readAllStandardOutput())};
+            printed = Printed{report.pageCount(), report.dataset(u"frxDBDataset3"_s)->recordCount(),
+                              QString::fromUtf8(process.readAllStandardOutput())};
         });
         TfRsv1* list = ui.open<TfRsv1>();
         UiHarness::click(list, u"RzBitBtn7"_s);
@@ -163,12 +171,13 @@ TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongT
 {
     if (!hasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
-    addTariffRows(2);
+    addTariffRows(0, 2);
     base.fill(u"rsv1zl.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"sum0"_s},
               {{5, u"ЯКОВЛЕВ"_s, u"ЯКОВ"_s, 1234}, {5, u"АНТОНОВ"_s, u"АНТОН"_s, 4321}, {6, u"ЧУЖОЙ"_s, u"ИВАН"_s, 1}});
     const auto printed = print();
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
-    const QString& text = printed->second;
+    const QString& text = printed->text;
+    EXPECT_EQ(printed->section41Rows, 3) << "the two workers and the blank row of empty.dbf";
 
     // The editor's arithmetic over the same row.
     Rsv1Sheet sheet;
@@ -196,14 +205,15 @@ TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongT
 
 TEST_F(Rsv1PrintTest, APageForEachTariffRowAsOnThePaperForm)
 {
-    addTariffRows(1);
+    addTariffRows(0, 1);
     const auto one = print();
     ASSERT_TRUE(one) << ui.boxes().lastText().toStdString();
-    EXPECT_EQ(one->first, 5);
-    addTariffRows(3);
+    EXPECT_EQ(one->pages, 5) << "title, sections 1, 2, 3 and 4-5";
+    EXPECT_EQ(one->section41Rows, 1) << "no workers: the blank row alone";
+    addTariffRows(1, 3);
     const auto three = print();
     ASSERT_TRUE(three);
-    EXPECT_EQ(three->first, 8) << "four tariff rows now";
+    EXPECT_EQ(three->pages, 7) << "a section-2 page for each of the three tariff rows";
 }
 
 TEST_F(Rsv1PrintTest, AMissingTemplateOrTableIsReportedAndNothingIsShown)
