@@ -33,13 +33,7 @@ QStringList derivedCells(bool tariffBlock)
 QHash<QString, QVariant> calculationLines(const Dataset& row)
 {
     Rsv1Sheet sheet;
-    for (const QString& cell : sheet.storedCells())
-        sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
-    Rsv1Sheet::TariffTotals totals{};
-    const QStringList fields = sheet.tariffRowCells();
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        totals.at(std::size_t(i)) = roundHalfEven(row.asFloat(fields.at(i).toLower()));
-    sheet.setTariffTotals(totals);
+    sheet.loadCalculation(row);
     QHash<QString, QVariant> lines;
     for (const QString& cell : derivedCells(false))
         lines.insert(cell, cellValue(sheet, cell.toUpper()));
