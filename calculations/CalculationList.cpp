@@ -68,7 +68,8 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
     button(u"RzBitBtn11"_s, u"Удалить помеченных"_s, 152, &CalculationList::RzBitBtn11Click);
     button(u"RzBitBtn5"_s, u"Пометить все"_s, 188, &CalculationList::RzBitBtn5Click);
     button(u"RzBitBtn6"_s, u"Разметить все"_s, 224, &CalculationList::RzBitBtn6Click);
-    inDevelopment(addListButton(u"RzBitBtn7"_s, u"Печать"_s, 260));
+    m_printButton = addListButton(u"RzBitBtn7"_s, u"Печать"_s, 260);
+    inDevelopment(m_printButton);
     button(u"RzBitBtn8"_s, u"Копирование формы"_s, 296, &CalculationList::RzBitBtn8Click);
     button(u"RzBitBtn1"_s, u"Выход"_s, 466, &CalculationList::RzBitBtn1Click);
 
@@ -136,6 +137,14 @@ void CalculationList::connectEditor(std::function<void()> add, std::function<voi
     connectHandler(m_addButton, &QPushButton::clicked, this, std::move(add));
     connectHandler(m_changeButton, &QPushButton::clicked, this, change);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, change);
+}
+
+void CalculationList::connectPrint(std::function<void()> print)
+{
+    m_notBuilt.remove(m_printButton);
+    m_printButton->setEnabled(true);
+    m_printButton->setToolTip(QString());
+    connectHandler(m_printButton, &QPushButton::clicked, this, std::move(print));
 }
 
 QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)

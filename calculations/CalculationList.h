@@ -94,6 +94,8 @@ protected:
     // The kind's editor: "Добавить" runs add; "Изменить" and a double click on the grid run
     // change.
     void connectEditor(std::function<void()> add, std::function<void()> change);
+    // The kind's print: "Печать" runs it.
+    void connectPrint(std::function<void()> print);
     void inDevelopment(QPushButton* button);
     // A hidden panel over the list with its heading on top of a vertical layout.
     QFrame* addPanel(const QString& name, const QString& heading, const QRect& geometry);
@@ -128,6 +130,7 @@ private:
     QSet<QPushButton*> m_notBuilt;
     Button* m_addButton;
     Button* m_changeButton;
+    Button* m_printButton;
     std::unique_ptr<ListActions> m_actions;
 
     QFrame* RzPanel3;

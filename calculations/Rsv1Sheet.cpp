@@ -1,5 +1,6 @@
 #include "calculations/Rsv1Sheet.h"
 
+#include "platform/data/Dataset.h"
 #include "platform/text/Numbers.h"
 
 #include <cmath>
@@ -155,6 +156,17 @@ void Rsv1Sheet::setTariffTotals(const TariffTotals& totals)
         for (const int period : kPeriods)
             applyCrossSection(period, fund);
     }
+}
+
+void Rsv1Sheet::loadCalculation(const Dataset& row)
+{
+    for (const QString& cell : storedCells())
+        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+    TariffTotals totals{};
+    const QStringList fields = tariffRowCells();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        totals.at(std::size_t(i)) = roundHalfEven(row.asFloat(fields.at(i).toLower()));
+    setTariffTotals(totals);
 }
 
 QStringList Rsv1Sheet::storedCells() const

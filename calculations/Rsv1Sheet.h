@@ -7,6 +7,8 @@
 
 namespace vorn {
 
+class Dataset;
+
 // The cells of the RSV-1 editor with their arithmetic: section 1 (lines 100-150, columns
 // 3-6 being the four funds), the block of one tariff row of section 2 (200-244), section 3
 // (300-394), section 4.2 (421-429, the shares with five decimals) and section 5 (510-530,
@@ -33,6 +35,10 @@ public:
     QStringList storedCells() const;
     // The entered cells of the tariff-row block (lines 201-244).
     QStringList tariffRowCells() const;
+
+    // The stored cells and the tariff totals of a calculation's row, the amounts rounded to
+    // whole roubles as they are read back.
+    void loadCalculation(const Dataset& row);
 
     const TariffTotals& tariffTotals() const { return m_totals; }
     // New totals: lines 110-113 follow.

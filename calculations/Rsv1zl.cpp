@@ -291,13 +291,7 @@ void TfRsv1zl::loadCalculation(const Dataset& row)
     Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
     representative->load(row);
     D_zapol->setDate(row.asDate(u"d_zapol"_s));
-    for (const QString& cell : m_sheet.storedCells())
-        m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
-    Rsv1Sheet::TariffTotals totals{};
-    const QStringList fields = m_sheet.tariffRowCells();
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        totals.at(std::size_t(i)) = roundHalfEven(row.asFloat(fields.at(i).toLower()));
-    m_sheet.setTariffTotals(totals);
+    m_sheet.loadCalculation(row);
 }
 
 void TfRsv1zl::openRows()

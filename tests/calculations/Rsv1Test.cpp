@@ -76,7 +76,8 @@ TEST_F(Rsv1Test, TheGridShowsLine130OfEachFundInWholeRoubles)
     EXPECT_EQ(UiHarness::gridRow(*list->DBGridEh1, 0).mid(1),
               (QStringList{u"2011"_s, u"03"_s, u"2"_s, u"01"_s, u"100"_s, u"45"_s, u"8"_s, u"3"_s}));
     EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn2"_s)->isEnabled());
-    EXPECT_EQ(UiHarness::control(list, u"RzBitBtn7"_s)->toolTip(), u"Режим в разработке"_s);
+    EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn7"_s)->isEnabled());
+    EXPECT_EQ(UiHarness::control(list, u"RzBitBtn7"_s)->toolTip(), QString()) << "the print is built";
     UiHarness::click(list, u"RzBitBtn1"_s);
     UiHarness::settle();
     EXPECT_EQ(openWindow<TfRsv1>(), nullptr);

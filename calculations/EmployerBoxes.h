@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace vorn {
+
+class IniFile;
+class Report;
+
+// The fund's calculation forms printed on their paper layouts.
+enum class CalculationForm { Rsv1, Rsv2, Rv3 };
+
+// A value for a named text box of a calculation template, added as a new line after the
+// box's text (a box that is empty in the template then shows just the value).
+struct BoxValue {
+    QString memo;
+    QString value;
+    friend bool operator==(const BoxValue&, const BoxValue&) = default;
+};
+
+// The employer's details from [Rekviz] of the database INI, one character per box, and
+// `today` whole and digit by digit in the date boxes. A key written "only when set" gives no
+// boxes while empty, so that they keep the template's text.
+QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today);
+
+void addEmployerBoxes(Report& report, CalculationForm form, const IniFile& databaseIni, const QDate& today);
+
+} // namespace vorn
