@@ -1,5 +1,6 @@
 #include "forms1996/MassContributions.h"
 
+#include "forms2010/ContributionRecount.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
@@ -189,29 +190,12 @@ MassRecountResult recountForms1996(const QString& baseFolder, Forms1996Kind kind
                                    const std::function<void(int done, int total)>& progress)
 {
     std::optional<MassRecount> recount;
-    DbfDataset persons;
     try {
         recount.emplace(baseFolder, kind, withScale);
-        persons.open(baseFolder, u"spisok.dbf"_s);
-        persons.setIndexName(u"snils"_s);
     } catch (const DbfError& error) {
         throw datasetErrorOf(error);
     }
-    const int total = persons.recordCount();
-    int done = 0;
-    DbfDataset& forms = recount->forms();
-    for (persons.first(); !persons.eof(); persons.next()) {
-        const qint64 person = persons.asInteger(u"num"_s);
-        try {
-            forms.setRange({person}, {person});
-            for (; !forms.eof(); forms.next())
-                recount->take();
-        } catch (const DbfError& error) {
-            throw datasetErrorOf(error);
-        }
-        if (progress)
-            progress(++done, total);
-    }
+    forEachPersonsForm(baseFolder, recount->forms(), [&](qint64) { recount->take(); }, progress);
     return recount->result();
 }
 

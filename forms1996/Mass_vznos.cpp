@@ -1,5 +1,6 @@
 #include "forms1996/Mass_vznos.h"
 
+#include "forms2010/ContributionRecount.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
@@ -60,9 +61,5 @@ void TfMass_vznos::runKind(Forms1996Kind kind, QProgressBar* progress)
     });
     if (!completed())
         return;
-    QString message = u"Перерасчет страховых взносов завершен."_s;
-    if (result.failed > 0)
-        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
-                       .arg(result.failed);
-    warn(message);
+    warn(recountDoneMessage(result.failed));
 }
