@@ -117,6 +117,36 @@ private:
 
 } // namespace
 
+QString recountDoneMessage(int failed)
+{
+    QString message = u"Перерасчет страховых взносов завершен."_s;
+    if (failed > 0)
+        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
+                       .arg(failed);
+    return message;
+}
+
+void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std::function<void(qint64 person)>& take,
+                        const std::function<void(int done, int total)>& progress)
+{
+    DbfDataset persons;
+    openTable(persons, baseFolder, u"spisok.dbf"_s, u"snils"_s);
+    const int total = persons.recordCount();
+    int done = 0;
+    for (persons.first(); !persons.eof(); persons.next()) {
+        const qint64 person = persons.asInteger(u"num"_s);
+        try {
+            forms.setRange({person}, {person});
+            for (; !forms.eof(); forms.next())
+                take(person);
+        } catch (const DbfError& error) {
+            throw datasetErrorOf(error);
+        }
+        if (progress)
+            progress(++done, total);
+    }
+}
+
 RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
                                    const std::function<void(int done, int total)>& progress)
 {
@@ -126,23 +156,7 @@ RecountResult recountContributions(const QString& baseFolder, const RecountReque
     } catch (const DbfError& error) {
         throw datasetErrorOf(error);
     }
-    DbfDataset persons;
-    openTable(persons, baseFolder, u"spisok.dbf"_s, u"snils"_s);
-    const int total = persons.recordCount();
-    int done = 0;
-    DbfDataset& forms = recount->forms();
-    for (persons.first(); !persons.eof(); persons.next()) {
-        const qint64 person = persons.asInteger(u"num"_s);
-        try {
-            forms.setRange({person}, {person});
-            for (; !forms.eof(); forms.next())
-                recount->take(person);
-        } catch (const DbfError& error) {
-            throw datasetErrorOf(error);
-        }
-        if (progress)
-            progress(++done, total);
-    }
+    forEachPersonsForm(baseFolder, recount->forms(), [&](qint64 person) { recount->take(person); }, progress);
     return recount->result();
 }
 

@@ -90,9 +90,5 @@ void TfMass_vznos2::RzBitBtn4Click()
     });
     if (!completed())
         return;
-    QString message = u"Перерасчет страховых взносов завершен."_s;
-    if (result.failed > 0)
-        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
-                       .arg(result.failed);
-    warn(message);
+    warn(recountDoneMessage(result.failed));
 }

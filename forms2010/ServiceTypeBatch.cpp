@@ -1,13 +1,9 @@
 #include "forms2010/ServiceTypeBatch.h"
 
 #include "platform/data/DbfDataset.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
 #include "shell/kit/BaseTables.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -30,20 +26,7 @@ ServiceTypeBatch::ServiceTypeBatch(QWidget* parent, const QString& objectName)
 QProgressBar* ServiceTypeBatch::addBlock(const QString& caption, const QString& button,
                                          const std::function<void()>& handler)
 {
-    auto* block = new QFrame(panel());
-    block->setFrameShape(QFrame::Box);
-    auto* layout = new QVBoxLayout(block);
-    auto* label = new QLabel(caption, block);
-    label->setFont(boldFont());
-    layout->addWidget(label);
-    auto* progress = new QProgressBar(block);
-    progress->setValue(0);
-    layout->addWidget(progress);
-    auto* start = new Button(button, u"Начать определение"_s, block);
-    connectHandler(start, &QPushButton::clicked, this, handler);
-    layout->addWidget(start, 0, Qt::AlignRight);
-    content()->addWidget(block);
-    return progress;
+    return addRunBlock(caption, button, u"Начать определение"_s, handler);
 }
 
 void ServiceTypeBatch::runKind(const QString& kind, QProgressBar* progress, const Rule& rule)

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -53,6 +54,25 @@ Button* MaintenanceWindow::addButton(const QString& objectName, const QString& c
 Button* MaintenanceWindow::addExitButton(const QString& objectName, const std::function<void()>& handler)
 {
     return addButton(objectName, QStringLiteral("Выход"), handler);
+}
+
+QProgressBar* MaintenanceWindow::addRunBlock(const QString& caption, const QString& button,
+                                             const QString& buttonCaption, const std::function<void()>& handler)
+{
+    auto* block = new QFrame(m_panel);
+    block->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(block);
+    auto* label = new QLabel(caption, block);
+    label->setFont(boldFont());
+    layout->addWidget(label);
+    auto* progress = new QProgressBar(block);
+    progress->setValue(0);
+    layout->addWidget(progress);
+    auto* start = new Button(button, buttonCaption, block);
+    connectHandler(start, &QPushButton::clicked, this, handler);
+    layout->addWidget(start, 0, Qt::AlignRight);
+    m_content->addWidget(block);
+    return progress;
 }
 
 bool MaintenanceWindow::run(const std::function<bool()>& job, const QString& doneMessage)

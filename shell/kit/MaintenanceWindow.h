@@ -7,6 +7,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QProgressBar;
 class QVBoxLayout;
 
 namespace vorn {
@@ -58,6 +59,10 @@ protected:
     Button* addButton(const QString& objectName, const QString& caption, const std::function<void()>& handler);
     // "Выход" at the end of the row: it leaves the window.
     Button* addExitButton(const QString& objectName, const std::function<void()>& handler);
+    // A framed block under the others: its bold caption, a progress bar and a start button
+    // named `button`, which runs the handler under the safety net.
+    QProgressBar* addRunBlock(const QString& caption, const QString& button, const QString& buttonCaption,
+                              const std::function<void()>& handler);
 
     // Runs a job with the controls disabled; the job returns whether it went to its end (a
     // job that stops at an error has told the user). A complete run of a window opened by

@@ -7,6 +7,7 @@
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_stag.h"
+#include "forms1996/Mass_vznos.h"
 #include "forms1996/Szv1.h"
 #include "forms1996/Szv3.h"
 #include "forms1996/Szv4.h"
@@ -290,7 +291,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Определение типа стажа СЗВ-&1,3,4"_s, u"Act_Mass_stag"_s, opens<TfMass_stag>()),
                 command(u"Определение типа стажа СЗВ-6,СПВ-1"_s, u"Act_Mass_stag2"_s, opens<TfMass_stag2>()),
                 separator(),
-                command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s), // TfMass_vznos
+                command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s, opens<TfMass_vznos>()),
                 command(u"Перерасчет страховых взносов СЗВ-6,СПВ-1"_s, u"Act_mas_vznos2"_s, opens<TfMass_vznos2>()),
                 separator(),
                 command(u"Удаление индивидуальных сведений СЗВ-1,3,&4"_s, u"Act_Mass_del"_s), // TfMass_del

@@ -1,0 +1,202 @@
+#include "forms1996/MassContributions.h"
+
+#include "forms2010/ContributionRecount.h"
+#include "persons/DbfQuestionnaires.h"
+#include "platform/data/DbfDataset.h"
+#include "refbooks/DbfRateTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// strah1 of the additional category's rates of the year; 0 when there is none.
+double additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
+{
+    if (code.isEmpty())
+        return 0;
+    const auto rates = tables.ratesOf(group, code, year);
+    return rates ? rates->group(1).strah : 0;
+}
+
+// The rates of the form's category and the person's questionnaire, when both are found.
+struct Lookup
+{
+    CategoryRates rates;
+    Questionnaire person;
+};
+
+std::optional<Lookup> lookUp(const RateTables& tables, const Questionnaires& persons, CategoryGroup group,
+                             const QString& category, int year, qint64 num)
+{
+    const auto rates = tables.ratesOf(group, category, year);
+    if (!rates)
+        return std::nullopt;
+    const auto person = persons.find(num);
+    if (!person)
+        return std::nullopt;
+    return Lookup{*rates, *person};
+}
+
+} // namespace
+
+std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables, const Questionnaires& persons,
+                                                       bool withScale, const Szv4Form& form)
+{
+    const auto found = lookUp(tables, persons, CategoryGroup::Years2002To2009, form.kateg, form.year, form.num);
+    if (!found)
+        return std::nullopt;
+    const double base = form.dohod + form.sum_podr;
+    Szv4Contributions result;
+    if (const auto group = Gruppa_vozr(found->person)) {
+        const CategoryRates::Group& g = found->rates.group(*group);
+        result.strah = g.strah * (base / 100) + g.s_strah;
+        result.nakop = g.nakop * (base / 100) + g.s_nakop;
+        if (withScale) {
+            if (const auto scaled = Regress_vznos(tables.scale(found->rates.kod_regr), base, base, *group)) {
+                result.strah = scaled->strah;
+                result.nakop = scaled->nakop;
+            }
+        }
+    }
+    result.strah -= form.podr_str;
+    result.nakop -= form.podr_nak;
+    result.dop = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year) * (base / 100);
+    return result;
+}
+
+std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
+                                           const Szv4Form& form)
+{
+    const auto found = lookUp(tables, persons, CategoryGroup::Year2001, form.kateg, form.year, form.num);
+    if (!found)
+        return std::nullopt;
+    const double base = form.dohod;
+    const CategoryRates::Group& g = found->rates.group(1);
+    double strah = g.strah * (base / 100) + g.s_strah;
+    if (withScale) {
+        if (const auto scaled = Regress_vznos(tables.scale(found->rates.kod_regr), base, base, 1))
+            strah = scaled->strah;
+    }
+    return strah + additionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year) * (base / 100);
+}
+
+std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,
+                                                       const QString& category, int year, double income,
+                                                       qint64 person)
+{
+    const auto found = lookUp(tables, persons, CategoryGroup::Years1996To2000, category, year, person);
+    if (!found)
+        return std::nullopt;
+    const CategoryRates::Group& g = found->rates.group(1);
+    return Szv1Contributions{g.strah * (income / 100) + g.s_strah, g.nakop * (income / 100) + g.s_nakop};
+}
+
+namespace {
+
+const char* tableOf(Forms1996Kind kind)
+{
+    switch (kind) {
+    case Forms1996Kind::Szv4: return "szv4.dbf";
+    case Forms1996Kind::Szv3: return "szv3.dbf";
+    case Forms1996Kind::Szv1: return "szv1.dbf";
+    }
+    return "";
+}
+
+// The tariff tables, the questionnaires and the forms of one run; take() recomputes the form
+// under the cursor of forms().
+class MassRecount {
+public:
+    MassRecount(const QString& folder, Forms1996Kind kind, bool withScale)
+        : m_kind(kind), m_withScale(withScale), m_rates(folder), m_persons(folder)
+    {
+        m_forms.open(folder, QString::fromLatin1(tableOf(kind)));
+        m_forms.setIndexName(u"num_period"_s);
+    }
+
+    DbfDataset& forms() { return m_forms; }
+    MassRecountResult result() const { return m_result; }
+
+    void take()
+    {
+        Szv4Form form;
+        form.num = m_forms.asInteger(u"num"_s);
+        form.kateg = m_forms.asString(u"kateg"_s);
+        form.year = int(m_forms.asInteger(u"period"_s));
+        form.dohod = m_forms.asFloat(u"dohod"_s);
+        if (m_kind != Forms1996Kind::Szv1)
+            form.doptarif = m_forms.asString(u"doptarif"_s);
+        if (m_kind == Forms1996Kind::Szv4) {
+            form.sum_podr = m_forms.asFloat(u"sum_podr"_s);
+            form.podr_str = m_forms.asFloat(u"podr_str"_s);
+            form.podr_nak = m_forms.asFloat(u"podr_nak"_s);
+        }
+        if (!write(form)) {
+            ++m_result.failed;
+            return;
+        }
+        ++m_result.computed;
+    }
+
+private:
+    // Writes the kind's sums of the form; false, writing nothing, when they cannot be computed.
+    bool write(const Szv4Form& form)
+    {
+        switch (m_kind) {
+        case Forms1996Kind::Szv4: {
+            const auto sums = massSzv4Contributions(m_rates, m_persons, m_withScale, form);
+            if (!sums)
+                return false;
+            m_forms.edit();
+            m_forms.setValue(u"strah"_s, sums->strah);
+            m_forms.setValue(u"nakop"_s, sums->nakop);
+            m_forms.setValue(u"dop"_s, sums->dop);
+            break;
+        }
+        case Forms1996Kind::Szv3: {
+            const auto strah = massSzv3Contribution(m_rates, m_persons, m_withScale, form);
+            if (!strah)
+                return false;
+            m_forms.edit();
+            m_forms.setValue(u"strah"_s, *strah);
+            break;
+        }
+        case Forms1996Kind::Szv1: {
+            const auto sums = massSzv1Contributions(m_rates, m_persons, form.kateg, form.year, form.dohod, form.num);
+            if (!sums)
+                return false;
+            m_forms.edit();
+            m_forms.setValue(u"strah"_s, sums->strah);
+            m_forms.setValue(u"strah2"_s, sums->strah2);
+            break;
+        }
+        }
+        m_forms.post();
+        return true;
+    }
+
+    Forms1996Kind m_kind;
+    bool m_withScale;
+    DbfRateTables m_rates;
+    DbfQuestionnaires m_persons;
+    DbfDataset m_forms;
+    MassRecountResult m_result;
+};
+
+} // namespace
+
+MassRecountResult recountForms1996(const QString& baseFolder, Forms1996Kind kind, bool withScale,
+                                   const std::function<void(int done, int total)>& progress)
+{
+    std::optional<MassRecount> recount;
+    try {
+        recount.emplace(baseFolder, kind, withScale);
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+    forEachPersonsForm(baseFolder, recount->forms(), [&](qint64) { recount->take(); }, progress);
+    return recount->result();
+}
+
+} // namespace vorn

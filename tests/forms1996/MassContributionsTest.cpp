@@ -1,0 +1,151 @@
+#include "forms1996/MassContributions.h"
+
+#include "tests/persons/MemQuestionnaires.h"
+#include "tests/refbooks/MemRateTables.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+constexpr int kYear = 2005;
+
+// Category "Т" of 2002–2009 with per cents N×10 (insurance) and N×2 (accumulative) and fixed
+// additions N and N×100 per birth group N, scale 7; additional category "Д" at 3 %.
+class MassContributionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CategoryRates rates;
+        rates.kod_regr = 7;
+        for (int n = 1; n <= 3; ++n)
+            rates.groups[std::size_t(n - 1)] = rateGroup(10.0 * n, 2.0 * n, n, 100.0 * n);
+        tables.add(CategoryGroup::Years2002To2009, u"Т"_s, kYear, rates);
+        tables.add(CategoryGroup::Year2001, u"Т"_s, 2001, rates);
+        tables.add(CategoryGroup::Years1996To2000, u"Т"_s, 1999, rates);
+        CategoryRates additional;
+        additional.groups[0] = rateGroup(3, 99, 50, 50);
+        tables.add(CategoryGroup::Years2002To2009, u"Д"_s, kYear, additional);
+        tables.add(CategoryGroup::Year2001, u"Д"_s, 2001, additional);
+        ScaleBand low;
+        low.n_gr = 0;
+        low.v_gr = 1000;
+        ScaleBand high;
+        high.n_gr = 1000;
+        for (int n = 1; n <= 3; ++n) {
+            low.groups[std::size_t(n - 1)] = {0, 1.0 * n, 0, 0.5 * n};
+            high.groups[std::size_t(n - 1)] = {10.0 * n, 2.0 * n, 5.0 * n, 1.0 * n};
+        }
+        tables.addBand(7, low);
+        tables.addBand(7, high);
+    }
+
+    Szv4Form form(qint64 person, double dohod) const
+    {
+        Szv4Form f;
+        f.num = person;
+        f.kateg = u"Т"_s;
+        f.year = kYear;
+        f.dohod = dohod;
+        return f;
+    }
+
+    MemRateTables tables;
+    MemQuestionnaires persons;
+};
+
+TEST_F(MassContributionsTest, Szv4TakesTheBirthGroupsRatesAndFixedAdditionsLessTheSubdivision)
+{
+    struct Case { const char* pol; int born; double strah, nakop; };
+    // base 2000 (1500 income + 500 subdivision), subdivision paid 7 and 3
+    const Case cases[] = {
+        {"МУЖСКОЙ", 1952, 200 + 1 - 7, 40 + 100 - 3},
+        {"МУЖСКОЙ", 1953, 400 + 2 - 7, 80 + 200 - 3},
+        {"ЖЕНСКИЙ", 1956, 200 + 1 - 7, 40 + 100 - 3},
+        {"ЖЕНСКИЙ", 1957, 400 + 2 - 7, 80 + 200 - 3},
+        {"", 1967, 600 + 3 - 7, 120 + 300 - 3},
+        {"", 1960, -7, -3}, // no group: only the subdivision's parts, negated
+    };
+    qint64 person = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pol) + " " + std::to_string(c.born));
+        persons.add(++person, QString::fromUtf8(c.pol), QDate(c.born, 6, 1));
+        Szv4Form f = form(person, 1500);
+        f.sum_podr = 500;
+        f.podr_str = 7;
+        f.podr_nak = 3;
+        const auto sums = massSzv4Contributions(tables, persons, false, f);
+        ASSERT_TRUE(sums.has_value());
+        EXPECT_DOUBLE_EQ(sums->strah, c.strah);
+        EXPECT_DOUBLE_EQ(sums->nakop, c.nakop);
+        EXPECT_DOUBLE_EQ(sums->dop, 0);
+    }
+}
+
+TEST_F(MassContributionsTest, TheScaleTakesTheLastBandHoldingTheBaseOnlyWhenOn)
+{
+    persons.add(1, u"МУЖСКОЙ"_s, QDate(1970, 1, 1)); // group 3
+    struct Case { double base; bool withScale; double strah, nakop; };
+    const Case cases[] = {
+        {1000, true, 1000 * 3.0 / 100, 1000 * 1.5 / 100},              // v_gr is inside the first band
+        {1000.5, true, 30 + 0.5 * 6 / 100, 15 + 0.5 * 3 / 100},        // n_gr is outside the second
+        {5000, true, 30 + 4000 * 6.0 / 100, 15 + 4000 * 3.0 / 100},    // the open band
+        {0, true, 3, 300},                                             // no band: the rates stay
+        {5000, false, 30 * 50 + 3, 6 * 50 + 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.base) + (c.withScale ? " scale" : " rates"));
+        const auto sums = massSzv4Contributions(tables, persons, c.withScale, form(1, c.base));
+        ASSERT_TRUE(sums.has_value());
+        EXPECT_DOUBLE_EQ(sums->strah, c.strah);
+        EXPECT_DOUBLE_EQ(sums->nakop, c.nakop);
+    }
+}
+
+TEST_F(MassContributionsTest, NothingIsComputedWithoutCategoryRatesOrQuestionnaire)
+{
+    persons.add(1, u"МУЖСКОЙ"_s, QDate(1970, 1, 1));
+    Szv4Form unknownCategory = form(1, 1000);
+    unknownCategory.kateg = u"НЕТ"_s;
+    unknownCategory.doptarif = u"Д"_s;
+    Szv4Form otherYear = form(1, 1000);
+    otherYear.year = 2006;
+    const Szv4Form noQuestionnaire = form(2, 1000);
+    for (const Szv4Form& f : {unknownCategory, otherYear, noQuestionnaire})
+        EXPECT_FALSE(massSzv4Contributions(tables, persons, false, f).has_value());
+    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, noQuestionnaire).has_value());
+    EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 1999, 1000, 2).has_value());
+    EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 2000, 1000, 1).has_value());
+}
+
+TEST_F(MassContributionsTest, TheAdditionalTariffIsItsFirstRateOfTheWholeBase)
+{
+    persons.add(1, u"ЖЕНСКИЙ"_s, QDate(1950, 1, 1));
+    Szv4Form f = form(1, 1500);
+    f.sum_podr = 500;
+    f.doptarif = u"Д"_s;
+    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f)->dop, 60);
+    f.doptarif = u"НЕТ"_s;
+    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f)->dop, 0);
+
+    Szv4Form szv3 = form(1, 2000);
+    szv3.year = 2001;
+    szv3.doptarif = u"Д"_s;
+    // group 1 rate and fixed addition, no yearly benefit, then the additional part
+    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, false, szv3), 200 + 1 + 60);
+    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, true, szv3), 10 + 1000 * 2.0 / 100 + 60);
+}
+
+TEST_F(MassContributionsTest, Szv1AddsBothFixedSums)
+{
+    persons.add(1, QString(), QDate());
+    const auto sums = massSzv1Contributions(tables, persons, u"Т"_s, 1999, 2000, 1);
+    ASSERT_TRUE(sums.has_value());
+    EXPECT_DOUBLE_EQ(sums->strah, 200 + 1);
+    EXPECT_DOUBLE_EQ(sums->strah2, 40 + 100);
+}
+
+} // namespace
+} // namespace vorn::test
