@@ -4,6 +4,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
+#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
 #include <QGridLayout>
@@ -92,6 +93,16 @@ void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked)
     for (QWidget* w : locked)
         w->setEnabled(true);
     panel->hide();
+}
+
+DbfDataset* openRowTable(const QWidget* host, const QString& dataset, const QString& file, const QString& tag,
+                         qint64 docNumber, DataGrid& grid)
+{
+    auto& rows = hostDataset<DbfDataset>(host, dataset);
+    openBaseTable(rows, file, tag);
+    rows.setRange({docNumber}, {docNumber});
+    grid.setDataset(&rows);
+    return &rows;
 }
 
 void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables)

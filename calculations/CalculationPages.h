@@ -35,6 +35,11 @@ NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, c
 void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked);
 void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked);
 
+// A child table of the calculation, found on the host list by its dataset name, opened on
+// `tag`, ranged to the calculation's rows and shown in `grid`.
+DbfDataset* openRowTable(const QWidget* host, const QString& dataset, const QString& file, const QString& tag,
+                         qint64 docNumber, DataGrid& grid);
+
 // The editor's child tables are let go: the grids are emptied, the ranges cancelled and the
 // tables closed.
 void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tables);

@@ -296,14 +296,8 @@ void TfRsv1zl::loadCalculation(const Dataset& row)
 
 void TfRsv1zl::openRows()
 {
-    Dbf_Rsv1zl = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv1zl"_s);
-    Dbf_Rsv1ras = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv1ras"_s);
-    openBaseTable(*Dbf_Rsv1zl, u"rsv1zl.dbf"_s, u"fio"_s);
-    Dbf_Rsv1zl->setRange({DocNumber}, {DocNumber});
-    openBaseTable(*Dbf_Rsv1ras, u"rsv1ras.dbf"_s, u"tarif"_s);
-    Dbf_Rsv1ras->setRange({DocNumber}, {DocNumber});
-    DBGridEh2->setDataset(Dbf_Rsv1zl);
-    DBGridEh3->setDataset(Dbf_Rsv1ras);
+    Dbf_Rsv1zl = openRowTable(parentWidget(), u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
+    Dbf_Rsv1ras = openRowTable(parentWidget(), u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DocNumber, *DBGridEh3);
 }
 
 void TfRsv1zl::closeRows()

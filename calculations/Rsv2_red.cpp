@@ -258,14 +258,8 @@ void TfRsv2_red::loadCalculation(const Dataset& row)
 
 void TfRsv2_red::openRows()
 {
-    Dbf_Rsv2p = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv2p"_s);
-    Dbf_Rsv2zl = &hostDataset<DbfDataset>(parentWidget(), u"Dbf_Rsv2zl"_s);
-    openBaseTable(*Dbf_Rsv2p, u"rsv2p.dbf"_s, u"data"_s);
-    Dbf_Rsv2p->setRange({DocNumber}, {DocNumber});
-    openBaseTable(*Dbf_Rsv2zl, u"rsv2zl.dbf"_s, u"fio"_s);
-    Dbf_Rsv2zl->setRange({DocNumber}, {DocNumber});
-    DBGridEh3->setDataset(Dbf_Rsv2p);
-    DBGridEh2->setDataset(Dbf_Rsv2zl);
+    Dbf_Rsv2p = openRowTable(parentWidget(), u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DocNumber, *DBGridEh3);
+    Dbf_Rsv2zl = openRowTable(parentWidget(), u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
 }
 
 void TfRsv2_red::closeRows()
