@@ -65,11 +65,11 @@ int CalculationPrint::preparePages(Report& report, const QString& reportFolder) 
     return report.prepare();
 }
 
-QStringList derivedCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted)
+QStringList sheetCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted)
 {
     QStringList cells;
     for (const QString& cell : sheet.names()) {
-        if (sheet.spec(cell).kind == CellSheet::Kind::Derived && (!wanted || wanted(cell)))
+        if (!wanted || wanted(cell))
             cells << cell.toLower();
     }
     return cells;

@@ -56,7 +56,7 @@ protected:
     // A dataset of the template and the derived lines it carries beside its stored fields.
     struct PrintedDataset {
         QString name;                    // "frxDBDataset2"
-        QStringList derivedNames;        // lower case; none: the rows go to the template as they are
+        QStringList derivedNames;        // lower case, worked out by `derive`; none: the rows go as they are
         DerivedLinesView::Derive derive;
     };
 
@@ -79,13 +79,15 @@ private:
     std::vector<Binding> m_bindings;
 };
 
-// The derived cells of a sheet in lower case, those `wanted` takes when it is given.
-QStringList derivedCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted = {});
+// The cells of a sheet in lower case, those `wanted` takes when it is given: the paper takes
+// them from the editor's sheet, the entered ones as the editor reads them back and the derived
+// ones as it works them out, rather than from the stored row.
+QStringList sheetCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted = {});
 // The cells' values on the sheet: whole numbers, or fractions for a cell with decimals.
 QHash<QString, QVariant> cellValues(CellSheet& sheet, const QStringList& cells);
 
-// The derived lines of a form whose editor loads a calculation's row into a sheet of type Sheet
-// with Sheet::loadCalculation().
+// The cells of a form whose editor loads a calculation's row into a sheet of type Sheet with
+// Sheet::loadCalculation().
 template <class Sheet>
 DerivedLinesView::Derive sheetLines(QStringList cells)
 {

@@ -11,8 +11,8 @@
 
 namespace vorn {
 
-// The rows of a dataset with the derived lines of the editor's arithmetic beside its stored
-// fields, so that the paper shows what the editor's screen shows. The lines are worked out
+// The rows of a dataset with the lines of the editor's arithmetic over its stored fields, so
+// that the paper shows what the editor's screen shows. The lines are worked out
 // once per row, when a field of that row is first asked for; going to the first row works
 // them out afresh, since the source may have been reopened on other rows meanwhile.
 class DerivedLinesView : public UserDataset {

@@ -13,7 +13,7 @@ const QString kWorkerColumns = u"num_doc,family,name,father,d_vid,d_deyst,sum0,s
 
 QStringList rsv1Cells(bool tariffBlock)
 {
-    return derivedCells(Rsv1Sheet(),
+    return sheetCells(Rsv1Sheet(),
                         [tariffBlock](const QString& cell) { return cell.startsWith(u"S_2"_s) == tariffBlock; });
 }
 

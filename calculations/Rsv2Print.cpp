@@ -10,7 +10,7 @@ namespace {
 
 QStringList rsv2Cells()
 {
-    return derivedCells(Rsv2Sheet());
+    return sheetCells(Rsv2Sheet());
 }
 
 } // namespace

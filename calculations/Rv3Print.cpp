@@ -10,7 +10,7 @@ namespace {
 
 QStringList rv3Cells()
 {
-    return derivedCells(Rv3Sheet());
+    return sheetCells(Rv3Sheet());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
@@ -66,6 +67,15 @@ protected:
         setPreviewInterceptor({});
         list->leave();
         return printed;
+    }
+
+    // The numbers printed after line code `code` of a form's table, on the PDF's line of it.
+    static QString lineValues(const QString& text, int code)
+    {
+        static const QString number = QStringLiteral("-?\\d+(?:\\.\\d+)?");
+        const QRegularExpression line(QStringLiteral("(?:^|\\s)%1((?:\\s+%2)+)\\s*$").arg(code).arg(number),
+                                      QRegularExpression::MultilineOption);
+        return line.match(text).captured(1).simplified();
     }
 
     static bool hasPdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
