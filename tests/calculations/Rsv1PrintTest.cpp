@@ -180,6 +180,18 @@ TEST_F(Rsv1PrintTest, APageForEachTariffRowAsOnThePaperForm)
     const auto three = print();
     ASSERT_TRUE(three);
     EXPECT_EQ(three->pages, 7) << "a section-2 page for each of the three tariff rows";
+
+    QList<QVariantList> workers;
+    for (int i = 0; i < 60; ++i)
+        workers.append({5, u"РАБОТНИК%1"_s.arg(i, 2, 10, QChar(u'0')), u"ИВАН"_s, 100 + i});
+    base.fill(u"rsv1zl.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"sum0"_s}, workers);
+    const auto long41 = print();
+    ASSERT_TRUE(long41);
+    EXPECT_EQ(long41->pages, 8) << "section 4.1 goes on over a further sheet";
+    if (hasPdfToText()) {
+        EXPECT_TRUE(long41->text.contains(u"РАБОТНИК59"_s));
+        EXPECT_EQ(long41->text.count(u"Страница 8 формы РСВ-1 ПФР"_s), 1);
+    }
 }
 
 TEST_F(Rsv1PrintTest, AMissingTemplateOrTableIsReportedAndNothingIsShown)

@@ -1,5 +1,7 @@
 #include "calculations/Rsv2.h"
+#include "calculations/Rsv2Print.h"
 #include "calculations/Rsv2Sheet.h"
+#include "platform/sql/SqlQuery.h"
 #include "tests/calculations/CalculationPrintFixture.h"
 
 #include <algorithm>
@@ -99,6 +101,49 @@ TEST_F(Rsv2PrintTest, ACalculationWithoutMembersPrintsTheBlankRowInstead)
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     EXPECT_FALSE(printed->text.contains(u"ЧУЖАЯ"_s)) << "a row kept for another calculation";
     EXPECT_TRUE(printed->text.contains(u"СВОЯ"_s));
+}
+
+// The page count the packets write: the template prepared over rows another window selected,
+// as over the print's own, without its boxes filled. A long member list goes on over a
+// further sheet.
+TEST_F(Rsv2PrintTest, PreparesThePagesOfThePaperFormOverRowsSelectedElsewhere)
+{
+    SqlQuery calculation;
+    SqlQuery members;
+    SqlQuery periods;
+    calculation.setSql(u"SELECT * FROM rsv2 WHERE num_doc=8"_s);
+    members.setSql(u"SELECT * FROM rsv2zl WHERE num_doc=8 ORDER BY family"_s);
+    periods.setSql(u"SELECT * FROM rsv2p WHERE num_doc=8"_s);
+    const struct {
+        int added; // members of calculation 8 added before
+        int pages;
+    } cases[] = {{0, 3}, {3, 3}, {57, 4}};
+    int count = 0;
+    for (const auto& c : cases) {
+        QList<QVariantList> added;
+        for (int i = 0; i < c.added; ++i, ++count)
+            added.append({8, u"ЧЛЕН%1"_s.arg(count, 2, 10, QChar(u'0'))});
+        base.fill(u"rsv2zl.dbf"_s, {u"num_doc"_s, u"family"_s}, added);
+        SCOPED_TRACE(count);
+        for (SqlQuery* query : {&calculation, &members, &periods}) {
+            query->setFolder(base.databasePath());
+            query->open();
+        }
+        Report report;
+        Rsv2Print print(base.databasePath());
+        print.bind(report, {&calculation, &members, &periods});
+        EXPECT_EQ(print.preparePages(report, base.reportPath()), c.pages);
+        EXPECT_EQ(report.pageCount(), c.pages);
+        print.bind(report, 8);
+        EXPECT_EQ(print.preparePages(report, base.reportPath()), c.pages) << "over the print's own rows";
+    }
+
+    ASSERT_TRUE(QFile::remove(QDir(base.reportPath()).filePath(u"rsv-2.fr3"_s)));
+    Report report;
+    Rsv2Print print(base.databasePath());
+    print.bind(report, 8);
+    EXPECT_EQ(print.preparePages(report, base.reportPath()), 0) << "no template, no pages";
+    EXPECT_FALSE(report.hasTemplate());
 }
 
 } // namespace
