@@ -6,18 +6,10 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-QStringList rsv2Cells()
-{
-    return sheetCells(Rsv2Sheet());
-}
-
-} // namespace
 
 Rsv2Print::Rsv2Print(const QString& baseFolder)
     : CalculationPrint(CalculationForm::Rsv2, u"rsv-2.fr3"_s, baseFolder,
-                       {{u"frxDBDataset2"_s, rsv2Cells(), sheetLines<Rsv2Sheet>(rsv2Cells())},
+                       {sheetDataset<Rsv2Sheet>(u"frxDBDataset2"_s),
                         {u"frxDBDataset3"_s, {}, {}},
                         {u"frxDBDataset4"_s, {}, {}}})
 {

@@ -6,18 +6,9 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-QStringList rv3Cells()
-{
-    return sheetCells(Rv3Sheet());
-}
-
-} // namespace
 
 Rv3Print::Rv3Print(const QString& baseFolder)
-    : CalculationPrint(CalculationForm::Rv3, u"rv-3.fr3"_s, baseFolder,
-                       {{u"frxDBDataset2"_s, rv3Cells(), sheetLines<Rv3Sheet>(rv3Cells())}})
+    : CalculationPrint(CalculationForm::Rv3, u"rv-3.fr3"_s, baseFolder, {sheetDataset<Rv3Sheet>(u"frxDBDataset2"_s)})
 {
 }
 
