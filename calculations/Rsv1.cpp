@@ -1,12 +1,9 @@
 #include "calculations/Rsv1.h"
 
-#include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv1Build.h"
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1zl.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/report/Report.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -16,7 +13,6 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/EditorWindow.h"
-#include "shell/kit/Printing.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -177,10 +173,6 @@ void TfRsv1::formShow()
     CalculationList::formShow();
 }
 
-TfRsv1::~TfRsv1() = default;
-
-// The calculation under the cursor on the fund's form. A table that cannot be read stops the
-// print with its message.
 void TfRsv1::RzBitBtn12Click()
 {
     openPanel(RzPanel4);
