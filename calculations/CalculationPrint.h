@@ -26,8 +26,8 @@ QHash<QString, QVariant> cellValues(CellSheet& sheet, const QStringList& cells);
 
 // One calculation printed on the fund's paper form: the form's template and the datasets it
 // reads under the template's names ("frxDBDataset2" the calculation, then the form's rows),
-// the lines of the editor's sheet among their fields, so that the paper equals
-// the screen. The list windows select the calculation by its number; the export windows hand
+// the lines of the editor's sheet among their fields, so that the paper equals the screen.
+// The list windows select the calculation by its number; the export windows hand
 // over the rows they hold. The boxes of the employer and the date are the caller's, through
 // addEmployerBoxes() with form(), since the date differs between the two.
 //
@@ -60,7 +60,7 @@ public:
     int preparePages(Report& report, const QString& reportFolder) const;
 
 protected:
-    // A dataset of the template and the derived lines it carries beside its stored fields.
+    // A dataset of the template and the lines it takes from the editor's sheet.
     struct PrintedDataset {
         QString name;                    // "frxDBDataset2"
         QStringList derivedNames;        // lower case, worked out by `derive`; none: the rows go as they are
@@ -86,6 +86,7 @@ protected:
     // Runs the form's statements for calculation numDoc: query(i) feeds dataset i.
     virtual void select(qint64 numDoc) = 0;
     SqlQuery& query(qsizetype i) const { return *m_queries.at(std::size_t(i)); }
+    void openQueries() const;
 
 private:
     struct Binding {

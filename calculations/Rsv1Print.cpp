@@ -49,8 +49,7 @@ void Rsv1Print::select(qint64 numDoc)
                         + u" FROM empty ORDER BY family,name,father"_s,
                     {numDoc});
     query(2).setSql(u"SELECT ras.* FROM Rsv1ras ras WHERE ras.num_doc=? ORDER BY ras.tarif2"_s, {numDoc});
-    for (int i = 0; i < 3; ++i)
-        query(i).open();
+    openQueries();
 }
 
 } // namespace vorn

@@ -15,7 +15,7 @@ Rv3Print::Rv3Print(const QString& baseFolder)
 void Rv3Print::select(qint64 numDoc)
 {
     query(0).setSql(u"SELECT rsv.* FROM Rv3 rsv WHERE rsv.num_doc=?"_s, {numDoc});
-    query(0).open();
+    openQueries();
 }
 
 } // namespace vorn
