@@ -1,12 +1,9 @@
 #include "calculations/Rsv1.h"
 
-#include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv1Build.h"
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1zl.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/report/Report.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -16,7 +13,6 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/EditorWindow.h"
-#include "shell/kit/Printing.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -116,8 +112,7 @@ TfRsv1::TfRsv1(QWidget* parent)
                           openEditor<TfRsv1zl>(this, 1, Dbf_Rsv1->asInteger(u"num_doc"_s));
                   });
 
-    frxReport1 = new Report(this);
-    connectPrint([this] { RzBitBtn7Click(); });
+    connectPrint([](const QString& baseFolder) { return std::make_unique<Rsv1Print>(baseFolder); });
 
     auto* build = addListButton(u"RzBitBtn12"_s, u"Формирование РСВ-1 из ИС"_s, 332);
     connectHandler(build, &QPushButton::clicked, this, &TfRsv1::RzBitBtn12Click);
@@ -176,21 +171,6 @@ void TfRsv1::formShow()
     kateg->addItems(categoryCodes(folder, 5, true));
     kateg->setCurrentIndex(0);
     CalculationList::formShow();
-}
-
-TfRsv1::~TfRsv1() = default;
-
-// The calculation under the cursor on the fund's form. A table that cannot be read stops the
-// print with its message.
-void TfRsv1::RzBitBtn7Click()
-{
-    if (Dbf_Rsv1->isEmpty())
-        return;
-    m_print = std::make_unique<Rsv1Print>(programContext().databasePath());
-    m_print->bind(*frxReport1, Dbf_Rsv1->asInteger(u"num_doc"_s));
-    printReport(*frxReport1, Rsv1Print::templateName, this, [](Report& report) {
-        addEmployerBoxes(report, CalculationForm::Rsv1, programContext().databaseIni(), today());
-    });
 }
 
 void TfRsv1::RzBitBtn12Click()
