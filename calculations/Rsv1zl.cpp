@@ -76,7 +76,11 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     setObjectName(u"fRsv1zl"_s);
     RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-1"_s);
 
-    buildTitlePage(addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s));
+    title = new TitleFields(*this, addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s),
+                            {.tariffLabel = u"Основной код тарифа:"_s,
+                             .insuredLabel = u"Количество застраховынных лиц:"_s,
+                             .headcount = true,
+                             .representativeTop = 196});
 
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
@@ -165,33 +169,6 @@ QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QLis
     return placeCells(parent, {name, lines, columns, titles, kTariffLineLabels, rect, scrolls});
 }
 
-void TfRsv1zl::buildTitlePage(QWidget* page)
-{
-    const auto label = [page](const QString& text, int top) { placeLabel(page, shownText(text), QRect(8, top, 240, 22)); };
-    label(u"Календарный год:"_s, 34);
-    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
-    label(u"Отчетный период:"_s, 60);
-    Period = new CodeComboBox(u"Period"_s, page);
-    Period->setGeometry(258, 60, 180, 22);
-    label(u"Номер корректировки:"_s, 86);
-    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
-    label(u"Основной код тарифа:"_s, 112);
-    Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
-    label(u"Количество застраховынных лиц:"_s, 138);
-    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
-    label(u"Среднесписочная численность:"_s, 164);
-    Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
-    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
-    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
-    D_zapol = new DateEdit(u"D_zapol"_s, page);
-    D_zapol->setGeometry(610, 86, 90, 22);
-    for (QWidget* w : std::initializer_list<QWidget*>{Year, Period, Tarif})
-        moveFocusOnEnter(w);
-    representative = new RepresentativeBlock(*this, page, 8, 196);
-    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
-}
-
 void TfRsv1zl::buildTariffPanel()
 {
     RzPanel4 = placePanel(this, u"RzPanel4"_s, u"Введите данные раздела 2 (без учета раздела 3)"_s, QRect(4, 30, 792, 434));
@@ -253,45 +230,24 @@ Dataset& TfRsv1zl::calculations() const
 
 int TfRsv1zl::year() const
 {
-    return Year->currentText().toInt();
+    return title->year();
 }
 
 void TfRsv1zl::formShow()
 {
     const QString folder = programContext().databasePath();
     m_rates = std::make_unique<DbfRateTables>(folder);
-    representative->start(folder);
     const QStringList codes = categoryCodes(folder, 4);
-    setItems(Tarif, QStringList{u"00"_s} + codes);
+    setItems(title->Tarif, QStringList{u"00"_s} + codes);
     setItems(Tarif2, codes);
-    fillCalculationYears(*Year, calculationYearRows(folder));
-    D_zapol->setDate(today());
-    fillReportingPeriods(*Period, PeriodCodes::TwoDigits);
+    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
     if (EditMode == 1)
-        loadCalculation(calculations());
-    else
-        proposeYearAndPeriod(*Year, *Period, today());
-    representative->Tip_platChange();
+        m_sheet.loadCalculation(calculations());
     openRows();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
         box->verticalScrollBar()->setValue(0);
-}
-
-void TfRsv1zl::loadCalculation(const Dataset& row)
-{
-    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
-    if (!Period->selectCode(QString::number(row.asInteger(u"period"_s))))
-        Period->setCurrentIndex(-1);
-    Korr->setValue(double(row.asInteger(u"korr"_s)));
-    Tarif->setCurrentIndex(Tarif->findText(row.asString(u"tarif"_s)));
-    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
-    Chislen->setValue(double(row.asInteger(u"chislen"_s)));
-    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
-    representative->load(row);
-    D_zapol->setDate(row.asDate(u"d_zapol"_s));
-    m_sheet.loadCalculation(row);
 }
 
 void TfRsv1zl::openRows()
@@ -321,13 +277,7 @@ QList<QWidget*> TfRsv1zl::lockedByPanels() const
 
 bool TfRsv1zl::check()
 {
-    if (Year->currentText().isEmpty())
-        return refuse(kNoYear, Year);
-    if (Period->currentIndex() < 0)
-        return refuse(u"Отчетный период\rдолжен быть заполнен!"_s, Period);
-    if (Tarif->currentText().isEmpty())
-        return refuse(kNoTariff, Tarif);
-    if (const auto missing = representative->refusal())
+    if (const auto missing = title->refusal())
         return refuse(missing->message, missing->control);
     if (Dbf_Rsv1ras->isEmpty())
         return refuse(u"Данные в разделе 2\rдолжны быть заполнены\rхотя бы для одного тарифа!"_s, RzBitBtn14);
@@ -349,41 +299,16 @@ bool TfRsv1zl::check()
         RzPageControl1->setCurrentIndex(5);
         return false;
     }
-    return !refuseDuplicate();
-}
-
-bool TfRsv1zl::refuseDuplicate()
-{
-    const QVariantList key =
-        calculationKey(year(), Period->code().toInt(), Tarif->currentText(), int(roundHalfEven(Korr->value())));
-    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
-                                     : otherCalculationExists(calculations(), key, DocNumber);
-    if (taken)
-        refuse(u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-               u"Такая форма может быть только одна."_s,
-               Year);
-    return taken;
+    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
+        return refuse(taken->message, taken->control);
+    return true;
 }
 
 void TfRsv1zl::write(RowWrites& writes)
 {
     Dataset& row = calculations();
-    if (EditMode == 0) {
-        writes.append(row);
-        row.setValue(u"num_doc"_s, DocNumber);
-        row.setValue(u"check"_s, false);
-    } else {
-        writes.edit(row);
-    }
-    row.setValue(u"year"_s, year());
-    row.setValue(u"period"_s, Period->code().toInt());
-    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
-    row.setValue(u"tarif"_s, Tarif->currentText());
-    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
-    row.setValue(u"chislen"_s, roundHalfEven(Chislen->value()));
-    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
-    representative->store(row);
-    row.setValue(u"d_zapol"_s, D_zapol->date());
+    beginCalculationRow(writes, row, EditMode, DocNumber);
+    title->store(row);
     for (const QString& cell : m_sheet.storedCells())
         row.setValue(cell.toLower(), m_sheet.value(cell));
     const QStringList totals = m_sheet.tariffRowCells();
@@ -533,9 +458,9 @@ void TfRsv1zl::RzBitBtn11Click()
 
 void TfRsv1zl::RzBitBtn17Click()
 {
-    if (Year->currentText().isEmpty()) {
+    if (title->Year->currentText().isEmpty()) {
         warn(kNoYear);
-        Year->setFocus();
+        title->Year->setFocus();
         return;
     }
     const bool first2010 = year() == 2010;

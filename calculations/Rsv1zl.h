@@ -13,7 +13,6 @@ class QTabWidget;
 
 namespace vorn {
 class CellBinding;
-class CodeComboBox;
 class DataGrid;
 class DateEdit;
 class DbfDataset;
@@ -21,7 +20,7 @@ class DbfRateTables;
 class LineEdit;
 class PersonChooser;
 class NumberEdit;
-class RepresentativeBlock;
+class TitleFields;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-1": one RSV-1 calculation on seven pages: the title page,
@@ -61,7 +60,6 @@ protected:
     void discard() override;
 
 private:
-    void buildTitlePage(QWidget* page);
     void buildTariffPanel();
     void buildWorkerPanels();
     QWidget* addPage(const QString& caption, const QString& heading);
@@ -70,12 +68,10 @@ private:
     // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
     // and the editor's calculation button.
     QList<QWidget*> lockedByPanels() const;
-    void loadCalculation(const vorn::Dataset& row);
     void openRows();
     void closeRows();
     void rebuildTariffTotals();
     bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
-    bool refuseDuplicate();
     vorn::Dataset& calculations() const;
     int year() const;
 
@@ -91,15 +87,7 @@ private:
     QPushButton* RzBitBtn1;
     QPushButton* RzBitBtn2;
     QPushButton* RzBitBtn17;
-    QComboBox* Year;
-    vorn::CodeComboBox* Period;
-    vorn::NumberEdit* Korr;
-    QComboBox* Tarif;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Chislen;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
+    vorn::TitleFields* title;
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox3;
     QScrollArea* JvScrollBox4;

@@ -73,7 +73,11 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
     setObjectName(u"fRsv2_red"_s);
     RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-2"_s);
 
-    buildTitlePage(addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s));
+    title = new TitleFields(*this, addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s),
+                            {.periodAndTariff = false,
+                             .insuredLabel = u"Количество членов кр. хозяйств:"_s,
+                             .representativeTop = 150,
+                             .issueDateName = u"DBDateTimeEditEh5"_s});
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     placeCells(section1, {u"ScrollBox1"_s, {100, 110, 120, 130, 140, 150}, Rsv2Sheet::funds,
@@ -106,27 +110,6 @@ TfRsv2_red::~TfRsv2_red()
 {
     // The cells go with the window's children, after the sheet: they must not reach it then.
     delete m_cells;
-}
-
-void TfRsv2_red::buildTitlePage(QWidget* page)
-{
-    const auto label = [page](const QString& text, int top) {
-        placeLabel(page, shownText(text), QRect(8, top, 240, 22));
-    };
-    label(u"Календарный год:"_s, 34);
-    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
-    moveFocusOnEnter(Year);
-    label(u"Номер корректировки:"_s, 60);
-    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 60, 80, 22));
-    label(u"Количество членов кр. хозяйств:"_s, 86);
-    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 86, 100, 22));
-    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
-    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
-    D_zapol = new DateEdit(u"D_zapol"_s, page);
-    D_zapol->setGeometry(610, 86, 90, 22);
-    representative = new RepresentativeBlock(*this, page, 8, 150, u"DBDateTimeEditEh5"_s);
-    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
 }
 
 void TfRsv2_red::buildPeriodPage(QWidget* page)
@@ -219,41 +202,24 @@ Dataset& TfRsv2_red::calculations() const
 
 int TfRsv2_red::year() const
 {
-    return Year->currentText().toInt();
+    return title->year();
 }
 
 void TfRsv2_red::formShow()
 {
     const QString folder = programContext().databasePath();
     m_rates = std::make_unique<DbfRateTables>(folder);
-    representative->start(folder);
-    fillCalculationYears(*Year, calculationYearRows(folder));
-    Year->setCurrentIndex(-1);
-    D_zapol->setDate(today());
+    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
     if (EditMode == 1) {
-        loadCalculation(calculations());
-    } else {
-        const int proposed = today().month() == 1 ? today().year() - 1 : today().year();
-        Year->setCurrentIndex(Year->findText(QString::number(proposed)));
+        const Dataset& row = calculations();
+        for (const QString& cell : Rsv2Sheet::section1)
+            m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
+        for (const QString& cell : Rsv2Sheet::section3)
+            m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
     }
-    representative->Tip_platChange();
     openRows();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
-}
-
-void TfRsv2_red::loadCalculation(const Dataset& row)
-{
-    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
-    Korr->setValue(double(row.asInteger(u"korr"_s)));
-    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
-    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
-    representative->load(row);
-    D_zapol->setDate(row.asDate(u"d_zapol"_s));
-    for (const QString& cell : Rsv2Sheet::section1)
-        m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
-    for (const QString& cell : Rsv2Sheet::section3)
-        m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
 }
 
 void TfRsv2_red::openRows()
@@ -283,35 +249,18 @@ QList<QWidget*> TfRsv2_red::lockedByPanels() const
 
 bool TfRsv2_red::check()
 {
-    if (Year->currentText().isEmpty())
-        return refuse(u"Календарный год\rдолжен быть заполнен!"_s, Year);
-    if (const auto missing = representative->refusal())
+    if (const auto missing = title->refusal())
         return refuse(missing->message, missing->control);
-    const QVariantList key{year(), int(roundHalfEven(Korr->value()))};
-    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
-                                     : otherCalculationExists(calculations(), key, DocNumber);
-    if (taken)
-        return refuse(u"Форма с данным годом и корректировкой\rуже существует.\rТакая форма может быть только одна."_s,
-                      Year);
+    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
+        return refuse(taken->message, taken->control);
     return true;
 }
 
 void TfRsv2_red::write(RowWrites& writes)
 {
     Dataset& row = calculations();
-    if (EditMode == 0) {
-        writes.append(row);
-        row.setValue(u"num_doc"_s, DocNumber);
-        row.setValue(u"check"_s, false);
-    } else {
-        writes.edit(row);
-    }
-    row.setValue(u"year"_s, year());
-    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
-    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
-    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
-    representative->store(row);
-    row.setValue(u"d_zapol"_s, D_zapol->date());
+    beginCalculationRow(writes, row, EditMode, DocNumber);
+    title->store(row);
     for (const QString& cell : Rsv2Sheet::section1)
         row.setValue(cell.toLower(), m_sheet.fraction(cell));
     for (const QString& cell : Rsv2Sheet::section3)
@@ -410,11 +359,11 @@ void TfRsv2_red::RzBitBtn17Click()
 
 bool TfRsv2_red::refuseWithoutYear()
 {
-    if (!Year->currentText().isEmpty())
+    if (!title->Year->currentText().isEmpty())
         return false;
     warn(kNoYearForRows);
     RzPageControl1->setCurrentIndex(0);
-    Year->setFocus();
+    title->Year->setFocus();
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QFrame;
 class QPushButton;
 class QTabWidget;
@@ -22,7 +21,7 @@ class LineEdit;
 class MaskEdit;
 class NumberEdit;
 class PersonChooser;
-class RepresentativeBlock;
+class TitleFields;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-2": one calculation of a head of a peasant farm on five
@@ -62,10 +61,8 @@ protected:
     void discard() override;
 
 private:
-    void buildTitlePage(QWidget* page);
     void buildPeriodPage(QWidget* page);
     void buildMemberPage(QWidget* page);
-    void loadCalculation(const vorn::Dataset& row);
     void openRows();
     void closeRows();
     // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
@@ -92,12 +89,7 @@ private:
     QPushButton* RzBitBtn1;
     QPushButton* RzBitBtn2;
     QPushButton* RzBitBtn16;
-    QComboBox* Year;
-    vorn::NumberEdit* Korr;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
+    vorn::TitleFields* title;
     vorn::DataGrid* DBGridEh3;
     vorn::DataGrid* DBGridEh2;
 

@@ -3,17 +3,13 @@
 #include "calculations/Rv3Sheet.h"
 #include "shell/kit/EditorWindow.h"
 
-class QComboBox;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
 
 namespace vorn {
 class CellBinding;
-class CodeComboBox;
-class DateEdit;
-class NumberEdit;
-class RepresentativeBlock;
+class TitleFields;
 } // namespace vorn
 
 // "Расчет взносов РВ-3": one RV-3 calculation on four pages: the title page, section 1
@@ -34,11 +30,9 @@ protected:
     void write(vorn::RowWrites& writes) override;
 
 private:
-    void buildTitlePage(QWidget* page);
-    void loadCalculation(const vorn::Dataset& row);
     vorn::Dataset& calculations() const;
-    // The correction number brought within 0 to 999, as the key holds it.
-    int korr();
+    // Brings a typed correction number within 0 to 999, as the key holds it.
+    void boundKorr();
 
     vorn::Rv3Sheet m_sheet;
     vorn::CellBinding* m_cells = nullptr;
@@ -46,14 +40,7 @@ private:
     QTabWidget* RzPageControl1;
     QPushButton* RzBitBtn1;
     QPushButton* RzBitBtn2;
-    QComboBox* Year;
-    vorn::CodeComboBox* Period;
-    vorn::NumberEdit* Korr;
-    QComboBox* Tarif;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
+    vorn::TitleFields* title;
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox2;
 };
