@@ -365,16 +365,12 @@ std::optional<RepresentativeBlock::Refusal> TitleFields::duplicate(Dataset& calc
     const bool periodAndTariff = Period != nullptr;
     const QVariantList key = periodAndTariff
                                  ? calculationKey(year(), Period->code().toInt(), Tarif->currentText(), correction())
-                                 : QVariantList{year(), correction()};
+                                 : calculationKey(year(), correction());
     const bool taken = editMode == 0 ? calculationExists(calculations, key)
                                      : otherCalculationExists(calculations, key, docNumber);
     if (!taken)
         return std::nullopt;
-    return RepresentativeBlock::Refusal{
-        periodAndTariff ? u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-                          u"Такая форма может быть только одна."_s
-                        : u"Форма с данным годом и корректировкой\rуже существует.\rТакая форма может быть только одна."_s,
-        Year};
+    return RepresentativeBlock::Refusal{duplicateKeyMessage(periodAndTariff), Year};
 }
 
 void beginCalculationRow(RowWrites& writes, Dataset& row, int editMode, qint64 docNumber)
