@@ -7,7 +7,6 @@
 #include "calculations/ContributionLines.h"
 #include "persons/PersonChooser.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -16,19 +15,15 @@
 #include "refbooks/DbfRateTables.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHash>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -71,17 +66,15 @@ LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect
 } // namespace
 
 TfRsv1zl::TfRsv1zl(QWidget* parent)
-    : EditorWindow(parent)
+    : CalculationEditor(parent, {u"fRsv1zl"_s,
+                                 u"Расчет страховых взносов РСВ-1"_s,
+                                 u"Титульный лист формы РСВ-1"_s,
+                                 u"Dbf_Rsv1"_s,
+                                 {.tariffLabel = u"Основной код тарифа:"_s,
+                                  .insuredLabel = u"Количество застраховынных лиц:"_s,
+                                  .headcount = true,
+                                  .representativeTop = 196}})
 {
-    setObjectName(u"fRsv1zl"_s);
-    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-1"_s);
-
-    title = new TitleFields(*this, addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s),
-                            {.tariffLabel = u"Основной код тарифа:"_s,
-                             .insuredLabel = u"Количество застраховынных лиц:"_s,
-                             .headcount = true,
-                             .representativeTop = 196});
-
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
                             kPeriodColumns,
@@ -136,11 +129,8 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
              {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, QRect(4, 44, 500, 200), false);
 
     RzBitBtn17 = placeButton(this, u"RzBitBtn17"_s, u"Расчет взносов раздела 3"_s, QRect(8, 470, 230, 32));
-    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
-    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    placeSaveAndCancel();
     connectHandler(RzBitBtn17, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn17Click);
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn2Click);
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
         const int page = RzPageControl1->currentIndex();
         if (QScrollArea* box = page == 1 ? JvScrollBox1 : page == 3 ? JvScrollBox3 : page == 5 ? JvScrollBox4 : nullptr)
@@ -149,6 +139,8 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
 
     buildTariffPanel();
     buildWorkerPanels();
+    setChildTables({{u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv1zl},
+                    {u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DBGridEh3, &Dbf_Rsv1ras}});
     m_cells = new CellBinding(m_sheet, this);
 }
 
@@ -223,16 +215,6 @@ void TfRsv1zl::buildWorkerPanels()
     });
 }
 
-Dataset& TfRsv1zl::calculations() const
-{
-    return hostDataset(parentWidget(), u"Dbf_Rsv1"_s);
-}
-
-int TfRsv1zl::year() const
-{
-    return title->year();
-}
-
 void TfRsv1zl::formShow()
 {
     const QString folder = programContext().databasePath();
@@ -243,27 +225,16 @@ void TfRsv1zl::formShow()
     title->start(folder, EditMode == 1 ? &calculations() : nullptr);
     if (EditMode == 1)
         m_sheet.loadCalculation(calculations());
-    openRows();
+    openChildTables();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
         box->verticalScrollBar()->setValue(0);
 }
 
-void TfRsv1zl::openRows()
-{
-    Dbf_Rsv1zl = openRowTable(parentWidget(), u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
-    Dbf_Rsv1ras = openRowTable(parentWidget(), u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DocNumber, *DBGridEh3);
-}
-
-void TfRsv1zl::closeRows()
-{
-    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv1zl, Dbf_Rsv1ras});
-}
-
 void TfRsv1zl::formClose()
 {
-    closeRows();
+    closeChildTables();
     chooser->stop();
     m_rates.reset();
 }
@@ -314,23 +285,6 @@ void TfRsv1zl::write(RowWrites& writes)
     const QStringList totals = m_sheet.tariffRowCells();
     for (qsizetype i = 0; i < totals.size(); ++i)
         row.setValue(totals.at(i).toLower(), m_sheet.tariffTotals().at(std::size_t(i)));
-}
-
-void TfRsv1zl::discard()
-{
-    if (EditMode != 0)
-        return;
-    // The rows accepted for a calculation that is not saved go with it.
-    closeRows();
-    const OpenChildTables open(programContext().databasePath(),
-                               {{Dbf_Rsv1zl, u"rsv1zl.dbf"_s}, {Dbf_Rsv1ras, u"rsv1ras.dbf"_s}});
-    deleteChildRows({Dbf_Rsv1zl, Dbf_Rsv1ras}, DocNumber);
-}
-
-void TfRsv1zl::RzBitBtn2Click()
-{
-    discard();
-    leave();
 }
 
 // --- section 2 ---

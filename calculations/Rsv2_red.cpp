@@ -8,7 +8,6 @@
 #include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -17,12 +16,9 @@
 #include "refbooks/DbfRateTables.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
-#include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -68,16 +64,15 @@ void refused(const QString& message, QWidget* control)
 } // namespace
 
 TfRsv2_red::TfRsv2_red(QWidget* parent)
-    : EditorWindow(parent)
+    : CalculationEditor(parent, {u"fRsv2_red"_s,
+                                 u"Расчет страховых взносов РСВ-2"_s,
+                                 u"Титульный лист формы РСВ-2"_s,
+                                 u"Dbf_Rsv2"_s,
+                                 {.periodAndTariff = false,
+                                  .insuredLabel = u"Количество членов кр. хозяйств:"_s,
+                                  .representativeTop = 150,
+                                  .issueDateName = u"DBDateTimeEditEh5"_s}})
 {
-    setObjectName(u"fRsv2_red"_s);
-    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-2"_s);
-
-    title = new TitleFields(*this, addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s),
-                            {.periodAndTariff = false,
-                             .insuredLabel = u"Количество членов кр. хозяйств:"_s,
-                             .representativeTop = 150,
-                             .issueDateName = u"DBDateTimeEditEh5"_s});
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     placeCells(section1, {u"ScrollBox1"_s, {100, 110, 120, 130, 140, 150}, Rsv2Sheet::funds,
@@ -98,11 +93,10 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
                           QRect(4, 44, 600, 200), false});
 
     RzBitBtn16 = placeButton(this, u"RzBitBtn16"_s, u"Расчет взносов"_s, QRect(8, 470, 200, 32));
-    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
-    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    placeSaveAndCancel();
     connectHandler(RzBitBtn16, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn16Click);
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn2Click);
+    setChildTables({{u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DBGridEh3, &Dbf_Rsv2p},
+                    {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv2zl}});
     m_cells = new CellBinding(m_sheet, this);
 }
 
@@ -195,16 +189,6 @@ void TfRsv2_red::buildMemberPage(QWidget* page)
     });
 }
 
-Dataset& TfRsv2_red::calculations() const
-{
-    return hostDataset(parentWidget(), u"Dbf_Rsv2"_s);
-}
-
-int TfRsv2_red::year() const
-{
-    return title->year();
-}
-
 void TfRsv2_red::formShow()
 {
     const QString folder = programContext().databasePath();
@@ -217,25 +201,14 @@ void TfRsv2_red::formShow()
         for (const QString& cell : Rsv2Sheet::section3)
             m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
     }
-    openRows();
+    openChildTables();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
 }
 
-void TfRsv2_red::openRows()
-{
-    Dbf_Rsv2p = openRowTable(parentWidget(), u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DocNumber, *DBGridEh3);
-    Dbf_Rsv2zl = openRowTable(parentWidget(), u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
-}
-
-void TfRsv2_red::closeRows()
-{
-    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv2p, Dbf_Rsv2zl});
-}
-
 void TfRsv2_red::formClose()
 {
-    closeRows();
+    closeChildTables();
     chooser->stop();
     m_rates.reset();
 }
@@ -265,23 +238,6 @@ void TfRsv2_red::write(RowWrites& writes)
         row.setValue(cell.toLower(), m_sheet.fraction(cell));
     for (const QString& cell : Rsv2Sheet::section3)
         row.setValue(cell.toLower(), m_sheet.value(cell));
-}
-
-void TfRsv2_red::discard()
-{
-    if (EditMode != 0)
-        return;
-    // The periods and members accepted for a calculation that is not saved go with it.
-    closeRows();
-    const OpenChildTables open(programContext().databasePath(),
-                               {{Dbf_Rsv2p, u"rsv2p.dbf"_s}, {Dbf_Rsv2zl, u"rsv2zl.dbf"_s}});
-    deleteChildRows({Dbf_Rsv2p, Dbf_Rsv2zl}, DocNumber);
-}
-
-void TfRsv2_red::RzBitBtn2Click()
-{
-    discard();
-    leave();
 }
 
 // --- the minimum-wage rule ---

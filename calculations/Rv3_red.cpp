@@ -5,17 +5,13 @@
 #include "calculations/CalculationTitle.h"
 #include "calculations/CellBinding.h"
 #include "platform/data/Dataset.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
-#include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,16 +49,15 @@ const QHash<int, QString> kLineLabels{
 } // namespace
 
 TfRv3_red::TfRv3_red(QWidget* parent)
-    : EditorWindow(parent)
+    : CalculationEditor(parent, {u"fRv3_red"_s,
+                                 u"Расчет взносов РВ-3"_s,
+                                 u"Титульный лист формы РВ-3"_s,
+                                 u"Dbf_Rv3"_s,
+                                 {.tariffLabel = u"Код тарифа:"_s,
+                                  .insuredLabel = u"Количество застраховынных лиц:"_s,
+                                  .representativeTop = 170,
+                                  .issueDateName = u"DBDateTimeEditEh5"_s}})
 {
-    setObjectName(u"fRv3_red"_s);
-    RzPageControl1 = placeEditorPages(this, u"Расчет взносов РВ-3"_s);
-
-    title = new TitleFields(*this, addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РВ-3"_s),
-                            {.tariffLabel = u"Код тарифа:"_s,
-                             .insuredLabel = u"Количество застраховынных лиц:"_s,
-                             .representativeTop = 170,
-                             .issueDateName = u"DBDateTimeEditEh5"_s});
     connectHandler(title->Korr, &QAbstractSpinBox::editingFinished, this, [this] { boundKorr(); });
 
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
@@ -92,10 +87,7 @@ TfRv3_red::TfRv3_red(QWidget* parent)
     placeCells(section3, {u"ScrollBox3"_s, {510, 520, 530}, {3}, {u"Сумма взноса"_s}, kLineLabels,
                           QRect(4, 44, 600, 200), false});
 
-    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
-    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRv3_red::RzBitBtn2Click);
+    placeSaveAndCancel();
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
         if (RzPageControl1->currentIndex() == 1)
             JvScrollBox1->setFocus();
@@ -107,11 +99,6 @@ TfRv3_red::~TfRv3_red()
 {
     // The cells go with the window's children, after the sheet: they must not reach it then.
     delete m_cells;
-}
-
-Dataset& TfRv3_red::calculations() const
-{
-    return hostDataset(parentWidget(), u"Dbf_Rv3"_s);
 }
 
 void TfRv3_red::boundKorr()
@@ -153,9 +140,4 @@ void TfRv3_red::write(RowWrites& writes)
     title->store(row);
     for (const QString& cell : Rv3Sheet::storedCells)
         row.setValue(cell.toLower(), m_sheet.value(cell));
-}
-
-void TfRv3_red::RzBitBtn2Click()
-{
-    leave();
 }
