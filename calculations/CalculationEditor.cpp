@@ -71,6 +71,16 @@ void CalculationEditor::discard()
     deleteChildRows(rows, DocNumber);
 }
 
+void CalculationEditor::beginChildRow(DbfDataset& rows, int mode) const
+{
+    if (mode == 1) {
+        rows.edit();
+        return;
+    }
+    rows.append();
+    rows.setValue(u"num_doc"_s, DocNumber);
+}
+
 void CalculationEditor::RzBitBtn2Click()
 {
     discard();

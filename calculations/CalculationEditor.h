@@ -51,6 +51,9 @@ protected:
     void openChildTables();
     void closeChildTables();
     void discard() override;
+    // A row of a child table begun for a panel's "Сохранить": the current row when the
+    // panel edits it (mode 1), else a new row of the calculation.
+    void beginChildRow(DbfDataset& rows, int mode) const;
 
     Dataset& calculations() const;
     int year() const;

@@ -316,12 +316,7 @@ void TfRsv1zl::RzBitBtn12Click()
         Tarif2->setFocus();
         return;
     }
-    if (TariffRowMode == 1) {
-        Dbf_Rsv1ras->edit();
-    } else {
-        Dbf_Rsv1ras->append();
-        Dbf_Rsv1ras->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv1ras, TariffRowMode);
     Dbf_Rsv1ras->setValue(u"tarif2"_s, Tarif2->currentText());
     for (const QString& cell : m_sheet.tariffRowCells())
         Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
@@ -481,12 +476,7 @@ void TfRsv1zl::RzBitBtn6Click()
     if (ends.isValid() && issued.isValid() && issued > ends)
         return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
                        DBDateTimeEditEh1);
-    if (WorkerRowMode == 1) {
-        Dbf_Rsv1zl->edit();
-    } else {
-        Dbf_Rsv1zl->append();
-        Dbf_Rsv1zl->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv1zl, WorkerRowMode);
     Dbf_Rsv1zl->setValue(u"family"_s, RzEdit2->text());
     Dbf_Rsv1zl->setValue(u"name"_s, RzEdit3->text());
     Dbf_Rsv1zl->setValue(u"father"_s, RzEdit4->text());

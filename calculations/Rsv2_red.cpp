@@ -380,12 +380,7 @@ void TfRsv2_red::RzBitBtn14Click()
 {
     if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4))
         return;
-    if (PeriodMode == 1) {
-        Dbf_Rsv2p->edit();
-    } else {
-        Dbf_Rsv2p->append();
-        Dbf_Rsv2p->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv2p, PeriodMode);
     Dbf_Rsv2p->setValue(u"d_beg"_s, DBDateTimeEditEh3->date());
     Dbf_Rsv2p->setValue(u"d_end"_s, DBDateTimeEditEh4->date());
     Dbf_Rsv2p->post();
@@ -462,12 +457,7 @@ void TfRsv2_red::RzBitBtn6Click()
         RzPageControl1->setCurrentIndex(0);
         return refused(kWrongSnils, RzMaskEdit1);
     }
-    if (MemberMode == 1) {
-        Dbf_Rsv2zl->edit();
-    } else {
-        Dbf_Rsv2zl->append();
-        Dbf_Rsv2zl->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv2zl, MemberMode);
     Dbf_Rsv2zl->setValue(u"family"_s, RzEdit2->text());
     Dbf_Rsv2zl->setValue(u"name"_s, RzEdit3->text());
     Dbf_Rsv2zl->setValue(u"father"_s, RzEdit4->text());
