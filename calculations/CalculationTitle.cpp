@@ -343,9 +343,9 @@ int TitleFields::year() const
     return Year->currentText().toInt();
 }
 
-int TitleFields::correction() const
+qint64 TitleFields::correction() const
 {
-    return int(roundHalfEven(Korr->value()));
+    return roundHalfEven(Korr->value());
 }
 
 std::optional<RepresentativeBlock::Refusal> TitleFields::refusal() const
@@ -363,9 +363,10 @@ std::optional<RepresentativeBlock::Refusal> TitleFields::duplicate(Dataset& calc
                                                                     qint64 docNumber) const
 {
     const bool periodAndTariff = Period != nullptr;
+    const int korr = int(correction());
     const QVariantList key = periodAndTariff
-                                 ? calculationKey(year(), Period->code().toInt(), Tarif->currentText(), correction())
-                                 : calculationKey(year(), correction());
+                                 ? calculationKey(year(), Period->code().toInt(), Tarif->currentText(), korr)
+                                 : calculationKey(year(), korr);
     const bool taken = editMode == 0 ? calculationExists(calculations, key)
                                      : otherCalculationExists(calculations, key, docNumber);
     if (!taken)

@@ -134,8 +134,8 @@ public:
     void store(Dataset& row) const;
 
     int year() const;
-    // The correction number as typed, rounded.
-    int correction() const;
+    // The correction number as typed, rounded; the key takes it as a whole number.
+    qint64 correction() const;
 
     // The first missing field, in the order of the save checks.
     std::optional<RepresentativeBlock::Refusal> refusal() const;
