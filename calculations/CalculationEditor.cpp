@@ -25,12 +25,21 @@ CalculationEditor::CalculationEditor(QWidget* parent, const Form& form)
                             form.title);
 }
 
-void CalculationEditor::placeSaveAndCancel()
+void CalculationEditor::placeSaveAndCancel(QWidget* calculationButton)
 {
+    m_calculationButton = calculationButton;
     RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
     RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &CalculationEditor::RzBitBtn2Click);
+}
+
+QList<QWidget*> CalculationEditor::lockedByPanels() const
+{
+    QList<QWidget*> locked{RzPageControl1, RzBitBtn1, RzBitBtn2};
+    if (m_calculationButton != nullptr)
+        locked << m_calculationButton;
+    return locked;
 }
 
 void CalculationEditor::setChildTables(const QList<ChildTable>& tables)

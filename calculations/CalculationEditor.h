@@ -44,8 +44,12 @@ protected:
 
     CalculationEditor(QWidget* parent, const Form& form);
 
-    // "Сохранить" and "Отменить", placed by the editor after its pages.
-    void placeSaveAndCancel();
+    // "Сохранить" and "Отменить", placed by the editor after its pages and its calculation
+    // button, if it has one.
+    void placeSaveAndCancel(QWidget* calculationButton = nullptr);
+    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить" and the
+    // calculation button.
+    QList<QWidget*> lockedByPanels() const;
     // The child tables of the calculation, given once by the editor.
     void setChildTables(const QList<ChildTable>& tables);
     void openChildTables();
@@ -65,6 +69,7 @@ protected:
 
 private:
     QString m_calculations;
+    QWidget* m_calculationButton = nullptr;
     QList<ChildTable> m_childTables;
 };
 

@@ -129,7 +129,7 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
              {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, QRect(4, 44, 500, 200), false);
 
     RzBitBtn17 = placeButton(this, u"RzBitBtn17"_s, u"Расчет взносов раздела 3"_s, QRect(8, 470, 230, 32));
-    placeSaveAndCancel();
+    placeSaveAndCancel(RzBitBtn17);
     connectHandler(RzBitBtn17, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn17Click);
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
         const int page = RzPageControl1->currentIndex();
@@ -237,11 +237,6 @@ void TfRsv1zl::formClose()
     closeChildTables();
     chooser->stop();
     m_rates.reset();
-}
-
-QList<QWidget*> TfRsv1zl::lockedByPanels() const
-{
-    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17};
 }
 
 // --- saving and leaving ---

@@ -61,9 +61,6 @@ private:
     QWidget* addPage(const QString& caption, const QString& heading);
     QScrollArea* addCells(QWidget* parent, const QString& name, const QList<int>& lines, const QList<int>& columns,
                           const QStringList& titles, const QRect& rect, bool scrolls);
-    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
-    // and the editor's calculation button.
-    QList<QWidget*> lockedByPanels() const;
     void rebuildTariffTotals();
     bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
 

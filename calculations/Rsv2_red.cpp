@@ -93,7 +93,7 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
                           QRect(4, 44, 600, 200), false});
 
     RzBitBtn16 = placeButton(this, u"RzBitBtn16"_s, u"Расчет взносов"_s, QRect(8, 470, 200, 32));
-    placeSaveAndCancel();
+    placeSaveAndCancel(RzBitBtn16);
     connectHandler(RzBitBtn16, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn16Click);
     setChildTables({{u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DBGridEh3, &Dbf_Rsv2p},
                     {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv2zl}});
@@ -211,11 +211,6 @@ void TfRsv2_red::formClose()
     closeChildTables();
     chooser->stop();
     m_rates.reset();
-}
-
-QList<QWidget*> TfRsv2_red::lockedByPanels() const
-{
-    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn16};
 }
 
 // --- saving and leaving ---

@@ -59,9 +59,6 @@ protected:
 private:
     void buildPeriodPage(QWidget* page);
     void buildMemberPage(QWidget* page);
-    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
-    // and the editor's calculation button.
-    QList<QWidget*> lockedByPanels() const;
     // Refuses a row panel before the year is chosen.
     bool refuseWithoutYear();
     // The rates of the farm's category "01" for the year, if any.
