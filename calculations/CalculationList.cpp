@@ -228,7 +228,7 @@ bool CalculationList::refuseExisting(const QVariantList& key, QWidget* focus)
 {
     if (!calculationExists(*m_calculations, key))
         return false;
-    warn(m_kind.duplicateMessage);
+    warn(duplicateKeyMessage(m_kind.periodAndTariff));
     focus->setFocus();
     return true;
 }
@@ -347,7 +347,7 @@ void CalculationList::RzBitBtn9Click()
     const int korr = int(Korr->value());
     const QVariantList key = m_kind.periodAndTariff
                                  ? calculationKey(year, Period->code().toInt(), Tarif->currentText(), korr)
-                                 : QVariantList{year, korr};
+                                 : calculationKey(year, korr);
     if (refuseExisting(key, Year))
         return;
 

@@ -42,8 +42,6 @@ CalculationList::Kind rsv1Kind()
     kind.component = u"Dbf_Rsv1"_s;
     kind.file = u"rsv1.dbf"_s;
     kind.counter = u"num_rsv1"_s;
-    kind.duplicateMessage = u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-                            u"Такая форма может быть только одна."_s;
     // Line 395 is kept in the table but belongs to no line of the form: a copy leaves it out.
     kind.copied = {{u"kol_zl"_s, u"chislen"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s,
                     u"fat_predst"_s, u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s,
