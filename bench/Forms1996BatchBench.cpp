@@ -1,9 +1,10 @@
 // The batch runs over the SZV-4 forms of the 1996–2009 base of Szv4Fixture.h: the
-// recalculation of contributions and the mass deletion of the year, each beside its floor,
-// the table engine reading the same rows and posting as many.
+// recalculation of contributions, the mass deletion of the year and the copy of the year into
+// the next, each beside its floor, the table engine reading the same rows and posting as many.
 #include "bench/Szv4Fixture.h"
 #include "forms1996/Forms1996Selection.h"
 #include "forms1996/MassContributions.h"
+#include "forms1996/Szv4YearCopy.h"
 #include "forms2010/FormDeletion.h"
 #include "platform/data/DbfDataset.h"
 
@@ -136,6 +137,83 @@ void Mass_delFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Szv4Fixture::kForms);
 }
 BENCHMARK(Mass_delFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Every form copied: the first of each person's two forms makes the person's form of 2009,
+// the second replaces it.
+void Mass_szv4Copy(benchmark::State& state)
+{
+    Szv4Fixture& f = fixture();
+    Szv4YearCopyRequest request;
+    request.sourceYear = Szv4Fixture::kYear;
+    request.targetYear = Szv4Fixture::kYear + 1;
+    request.infoKind = u"ИСХД"_s;
+    request.replace = true;
+    Szv4YearCopyResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore();
+        state.ResumeTiming();
+        result = copySzv4Year(f.base, request, QDate(2010, 1, 15));
+    }
+    state.counters["copied"] = result.copied;
+    state.SetItemsProcessed(state.iterations() * Szv4Fixture::kForms);
+}
+BENCHMARK(Mass_szv4Copy)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Where the floor's copies of periods are numbered from.
+constexpr qint64 kCopied = 1'000'000;
+
+// Appends to the table a row of the values of the current row of `from`, with one key field
+// changed so that the copy lies outside the ranges walked.
+void appendCopy(const DbfDataset& from, DbfDataset& to, const QString& key, qint64 value)
+{
+    to.append();
+    for (int field = 0; field < from.fieldCount(); ++field)
+        to.setValue(field, from.value(field));
+    to.setValue(key, value);
+    to.post();
+}
+
+// The forms in the order of their key with each one's main periods and preferential rows by
+// key range, every row read appended once as it is, the forms into the next year; the walk
+// passes the forms it wrote, as the copy does.
+void Mass_szv4Floor(benchmark::State& state)
+{
+    Szv4Fixture& f = fixture();
+    int posted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore();
+        state.ResumeTiming();
+        DbfDataset forms, mainPeriods, extraPeriods, newForms, newMains, newRows;
+        openOn(forms, u"szv4.dbf"_s, u"num_period"_s);
+        openOn(mainPeriods, u"szv4s.dbf"_s, u"num_nzap"_s);
+        openOn(extraPeriods, u"szv4l.dbf"_s, u"num_nzap"_s);
+        openOn(newForms, u"szv4.dbf"_s);
+        openOn(newMains, u"szv4s.dbf"_s);
+        openOn(newRows, u"szv4l.dbf"_s);
+        posted = 0;
+        for (; !forms.eof(); forms.next()) {
+            if (forms.asInteger(u"period"_s) != Szv4Fixture::kYear)
+                continue;
+            appendCopy(forms, newForms, u"period"_s, Szv4Fixture::kYear + 1);
+            ++posted;
+            const qint64 form = forms.asInteger(u"num_doc"_s);
+            mainPeriods.setRange({form}, {form});
+            for (; !mainPeriods.eof(); mainPeriods.next()) {
+                appendCopy(mainPeriods, newMains, u"num_doc"_s, form + kCopied);
+                ++posted;
+                const qint64 id = mainPeriods.asInteger(u"num_doc2"_s);
+                extraPeriods.setRange({id}, {id});
+                for (; !extraPeriods.eof(); extraPeriods.next(), ++posted)
+                    appendCopy(extraPeriods, newRows, u"num_doc2"_s, id + kCopied);
+            }
+        }
+    }
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * Szv4Fixture::kForms);
+}
+BENCHMARK(Mass_szv4Floor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

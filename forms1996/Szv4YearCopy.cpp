@@ -30,16 +30,26 @@ const QStringList kPeriodFields = {u"n_zap"_s,   u"ter_us"_s, u"koef"_s,  u"us_t
                                    u"dolgn"_s,   u"its_osn"_s, u"par1"_s, u"par2"_s,  u"its_ds"_s,
                                    u"v_let"_s,   u"vpar1"_s,  u"vpar2"_s, u"vpar3"_s, u"dop_stag"_s};
 
-QVariantList valuesOf(const Dataset& row, const QStringList& fields)
+// The positions of the fields in a table, found once: the copy reads and writes them for
+// every row.
+QList<int> positionsOf(const Dataset& table, const QStringList& fields)
+{
+    QList<int> positions;
+    for (const QString& field : fields)
+        positions << table.requireField(field);
+    return positions;
+}
+
+QVariantList valuesOf(const Dataset& row, const QList<int>& fields)
 {
     QVariantList values;
     values.reserve(fields.size());
-    for (const QString& field : fields)
+    for (const int field : fields)
         values << row.value(field);
     return values;
 }
 
-void setValues(Dataset& row, const QStringList& fields, const QVariantList& values)
+void setValues(Dataset& row, const QList<int>& fields, const QVariantList& values)
 {
     for (qsizetype i = 0; i < fields.size(); ++i)
         row.setValue(fields[i], values[i]);
@@ -54,10 +64,10 @@ struct PeriodCopy
     QDate end;
     QVariantList values; // kPeriodFields
 
-    static PeriodCopy of(const Dataset& row)
+    static PeriodCopy of(const Dataset& row, const QList<int>& fields)
     {
         return {row.asInteger(u"num_doc2"_s), row.asInteger(u"num_doc2"_s), int(row.asInteger(u"n_zap"_s)),
-                row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s), valuesOf(row, kPeriodFields)};
+                row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s), valuesOf(row, fields)};
     }
 };
 
@@ -84,6 +94,9 @@ public:
         open(m_mains, folder, u"szv4s.dbf"_s, u"num_nzap"_s);
         open(m_ids, folder, u"szv4s.dbf"_s, u"num_doc2"_s);
         open(m_rows, folder, u"szv4l.dbf"_s, u"num_nzap"_s);
+        m_headerFields = positionsOf(m_walk, kHeaderFields);
+        m_mainFields = positionsOf(m_mains, kPeriodFields);
+        m_rowFields = positionsOf(m_rows, kPeriodFields);
     }
 
     Szv4YearCopyResult run(const std::function<void(int done, int total)>& progress)
@@ -118,15 +131,15 @@ private:
     FormCopy read()
     {
         FormCopy form{m_walk.asInteger(u"num"_s), m_walk.asString(u"tip_sved"_s), m_walk.asString(u"vid_kor"_s),
-                      valuesOf(m_walk, kHeaderFields), {}, {}};
+                      valuesOf(m_walk, m_headerFields), {}, {}};
         const qint64 number = m_walk.asInteger(u"num_doc"_s);
         m_mains.setRange({number}, {number});
         for (; !m_mains.eof(); m_mains.next())
-            form.mains << PeriodCopy::of(m_mains);
+            form.mains << PeriodCopy::of(m_mains, m_mainFields);
         for (const PeriodCopy& main : std::as_const(form.mains)) {
             m_rows.setRange({main.id}, {main.id});
             for (; !m_rows.eof(); m_rows.next())
-                form.rows << PeriodCopy::of(m_rows);
+                form.rows << PeriodCopy::of(m_rows, m_rowFields);
         }
         return form;
     }
@@ -167,7 +180,7 @@ private:
             m_targets.setValue(u"num_doc"_s, number);
         }
         m_targets.setValue(u"period"_s, m_request.targetYear);
-        setValues(m_targets, kHeaderFields, form.header);
+        setValues(m_targets, m_headerFields, form.header);
         m_targets.setValue(u"d_zapol"_s, m_today);
         m_targets.post();
         writePeriods(m_targets.asInteger(u"num_doc"_s), form);
@@ -189,7 +202,7 @@ private:
                 m_mains.setValue(u"num_doc"_s, target);
                 m_mains.setValue(u"num_doc2"_s, id);
             }
-            write(m_mains, main);
+            write(m_mains, m_mainFields, main);
             const qint64 id = m_mains.asInteger(u"num_doc2"_s);
             QSet<int> rowNumbers;
             for (const PeriodCopy& row : form.rows) {
@@ -204,16 +217,16 @@ private:
                     m_rows.setValue(u"num_doc"_s, target);
                     m_rows.setValue(u"num_doc2"_s, id);
                 }
-                write(m_rows, row);
+                write(m_rows, m_rowFields, row);
             }
             removeRowsBut(id, rowNumbers);
         }
         removeMainsBut(target, mainNumbers);
     }
 
-    void write(Dataset& period, const PeriodCopy& source)
+    void write(Dataset& period, const QList<int>& fields, const PeriodCopy& source)
     {
-        setValues(period, kPeriodFields, source.values);
+        setValues(period, fields, source.values);
         moveDate(period, u"d_beg"_s, source.begin);
         moveDate(period, u"d_end"_s, source.end);
         period.post();
@@ -260,6 +273,9 @@ private:
     DbfDataset m_mains;
     DbfDataset m_ids;
     DbfDataset m_rows;
+    QList<int> m_headerFields; // kHeaderFields in szv4.dbf
+    QList<int> m_mainFields;   // kPeriodFields in szv4s.dbf
+    QList<int> m_rowFields;    // kPeriodFields in szv4l.dbf
     Szv4YearCopyResult m_result;
 };
 
