@@ -33,6 +33,14 @@ DbfDataset& openOn(DbfDataset& dataset, const QString& table, const QString& tag
     return dataset;
 }
 
+// Puts the base back before an iteration of a run that changes it, outside the time taken.
+void restoreUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    fixture().restore();
+    state.ResumeTiming();
+}
+
 // Writes a field of the current row back unchanged: one post, as a run's write of the row.
 void repost(DbfDataset& table, const QString& field)
 {
@@ -90,9 +98,7 @@ void Mass_delSzv4(benchmark::State& state)
     selection.year = QString::number(Szv4Fixture::kYear);
     int deleted = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.restore();
-        state.ResumeTiming();
+        restoreUntimed(state);
         deleted = deleteForms(f.base, tableStemOf(selection.kind),
                               [&](const Dataset& form) { return selection.matches(form); });
     }
@@ -105,12 +111,9 @@ BENCHMARK(Mass_delSzv4)->Unit(benchmark::kMillisecond)->MinTime(3);
 // and their preferential rows by key range, every row posted once.
 void Mass_delFloor(benchmark::State& state)
 {
-    Szv4Fixture& f = fixture();
     int posted = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.restore();
-        state.ResumeTiming();
+        restoreUntimed(state);
         DbfDataset forms, mainPeriods, extraPeriods;
         openOn(forms, u"szv4.dbf"_s);
         openOn(mainPeriods, u"szv4s.dbf"_s, u"num_nzap"_s);
@@ -150,9 +153,7 @@ void Mass_szv4Copy(benchmark::State& state)
     request.replace = true;
     Szv4YearCopyResult result;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.restore();
-        state.ResumeTiming();
+        restoreUntimed(state);
         result = copySzv4Year(f.base, request, QDate(2010, 1, 15));
     }
     state.counters["copied"] = result.copied;
@@ -179,12 +180,9 @@ void appendCopy(const DbfDataset& from, DbfDataset& to, const QString& key, qint
 // passes the forms it wrote, as the copy does.
 void Mass_szv4Floor(benchmark::State& state)
 {
-    Szv4Fixture& f = fixture();
     int posted = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.restore();
-        state.ResumeTiming();
+        restoreUntimed(state);
         DbfDataset forms, mainPeriods, extraPeriods, newForms, newMains, newRows;
         openOn(forms, u"szv4.dbf"_s, u"num_period"_s);
         openOn(mainPeriods, u"szv4s.dbf"_s, u"num_nzap"_s);

@@ -1,7 +1,7 @@
 #include "forms1996/Forms1996SelectionBlock.h"
 
+#include "calculations/CalculationTables.h"
 #include "forms2010/ReportingPeriodList.h"
-#include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
@@ -27,38 +27,6 @@ int groupOf(Forms1996Kind kind)
     return 0;
 }
 
-// The category codes of the kind's group in code order; SZV-4 and SZV-3 leave out the
-// additional-tariff categories, which no form has as its own.
-QStringList categoriesOf(const QString& folder, Forms1996Kind kind)
-{
-    DbfDataset categories;
-    categories.open(folder, u"kat_pl.dbf"_s);
-    categories.setIndexName(u"kod_pfr"_s);
-    QStringList codes;
-    for (categories.first(); !categories.eof(); categories.next()) {
-        if (categories.asInteger(u"period"_s) != groupOf(kind))
-            continue;
-        if (kind != Forms1996Kind::Szv1 && categories.asInteger(u"doptarif"_s) == 1)
-            continue;
-        codes << categories.asString(u"kod_kat"_s);
-    }
-    return codes;
-}
-
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-bool refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 } // namespace
 
 Forms1996SelectionBlock::Forms1996SelectionBlock(Forms1996Kind kind, const QString& caption, const Rows& rows,
@@ -74,14 +42,14 @@ Forms1996SelectionBlock::Forms1996SelectionBlock(Forms1996Kind kind, const QStri
     layout->addWidget(heading);
     layout->addLayout(m_form);
 
-    yearList = list(rows.yearList, this);
+    yearList = layoutList(this, rows.yearList);
     m_form->addRow(u"Расчетный период:"_s, yearList);
     if (kind != Forms1996Kind::Szv4) {
         quarterEdit = new NumberEdit(rows.quarterEdit, this);
         quarterEdit->setRange(0, 9);
         m_form->addRow(u"Квартал:"_s, quarterEdit);
     }
-    categoryList = list(rows.categoryList, this);
+    categoryList = layoutList(this, rows.categoryList);
     m_form->addRow(u"Категория:"_s, categoryList);
     kindList = new CodeComboBox(rows.kindList, this);
     kindList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
@@ -130,7 +98,9 @@ void Forms1996SelectionBlock::fill(const QString& folder)
     if (quarterEdit)
         quarterEdit->setValue(0);
     categoryList->clear();
-    categoryList->addItems(QStringList{Forms1996Selection::all} + categoriesOf(folder, m_kind));
+    // SZV-4 and SZV-3 leave out the additional tariffs, which no form has as its category
+    const bool mainOnly = m_kind != Forms1996Kind::Szv1;
+    categoryList->addItems(QStringList{Forms1996Selection::all} + categoryCodes(folder, groupOf(m_kind), mainOnly));
     categoryList->setCurrentIndex(0);
     kindList->setCurrentIndex(0);
     if (correctionList)

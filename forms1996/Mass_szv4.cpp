@@ -22,13 +22,6 @@ constexpr int kSzv4Years = 3; // ras_per.dbf: the settlement periods of the SZV-
 const QString kKeep = u"Не заменять существующую форму"_s;
 const QString kReplace = u"Заменять существующую форму"_s;
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 TfMass_szv4::TfMass_szv4(QWidget* parent)
@@ -36,9 +29,9 @@ TfMass_szv4::TfMass_szv4(QWidget* parent)
     , m_choices(new QWidget(panel()))
 {
     auto* form = new QFormLayout(m_choices);
-    Combo_ras_per = list(u"Combo_ras_per"_s, m_choices);
+    Combo_ras_per = layoutList(m_choices, u"Combo_ras_per"_s);
     form->addRow(u"Расчетный период из которого копировать:"_s, Combo_ras_per);
-    Combo_ras_per2 = list(u"Combo_ras_per2"_s, m_choices);
+    Combo_ras_per2 = layoutList(m_choices, u"Combo_ras_per2"_s);
     form->addRow(u"Расчетный период в который копировать:"_s, Combo_ras_per2);
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, m_choices);
     RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
@@ -49,7 +42,7 @@ TfMass_szv4::TfMass_szv4(QWidget* parent)
     RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
     RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
     form->addRow(u"Вид корректировки:"_s, RzComboBox4);
-    RzComboBox9 = list(u"RzComboBox9"_s, m_choices);
+    RzComboBox9 = layoutList(m_choices, u"RzComboBox9"_s);
     RzComboBox9->addItems({kKeep, kReplace});
     form->addRow(u"Действия при наличии в базе данных форм СЗВ-4:"_s, RzComboBox9);
     content()->addWidget(m_choices);
@@ -84,11 +77,6 @@ void TfMass_szv4::RzBitBtn1Click()
 
 bool TfMass_szv4::check()
 {
-    const auto refuse = [](const QString& message, QWidget* control) {
-        warn(message);
-        control->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     const QString missingYear = u"Расчетный период должен быть заполнен!"_s;
     if (Combo_ras_per->currentText() == Combo_ras_per2->currentText())
         return refuse(u"Расчетные периоды должны быть различными!"_s, Combo_ras_per);
