@@ -4,6 +4,7 @@
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
+#include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -88,8 +89,11 @@ TEST_P(MassDelCases, DeletesTheChosenFormsWithTheirPeriodsAndNothingElse)
         UiHarness::setText(window, control, text);
     ui.boxes().push(box::accept);
     ui.boxes().push(box::accept);
+    const EnabledDuringRun during(window);
     UiHarness::click(window, c.button);
     ASSERT_EQ(ui.boxes().texts().size(), 2) << ui.boxes().lastText().toStdString();
+    EXPECT_TRUE(during.taken());
+    EXPECT_EQ(during.enabled(), QStringList()) << "no button while the deletion runs";
     EXPECT_EQ(ui.boxes().texts().first(),
               u"Вы действительно хотите массово\rудалить индивидуальные сведения\rза период "_s + c.question);
     EXPECT_EQ(ui.boxes().lastText(), deletedMessage(c.deleted));

@@ -2,6 +2,7 @@
 #include "forms1996/Szv4YearCopy.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
+#include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 
@@ -103,7 +104,10 @@ protected:
         if (!action.isEmpty())
             UiHarness::setText(window, u"RzComboBox9"_s, action);
         ui.boxes().push(box::accept);
+        const EnabledDuringRun during(window);
         UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_TRUE(during.taken());
+        EXPECT_EQ(during.enabled(), QStringList()) << "no button while the copy runs";
         EXPECT_EQ(window->RzProgressBar1->value(), window->RzProgressBar1->maximum());
         window->leave();
         return ui.boxes().lastText();
