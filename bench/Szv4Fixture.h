@@ -46,7 +46,8 @@ public:
         for (const QString& table : tables()) {
             const QString target = QDir(base).filePath(table);
             QFile::remove(target);
-            QFile::copy(QDir(m_pristine).filePath(table), target);
+            if (!QFile::copy(QDir(m_pristine).filePath(table), target))
+                qFatal("cannot put back %s", qPrintable(target));
         }
     }
 

@@ -57,16 +57,15 @@ void setValues(Dataset& row, const QList<int>& fields, const QVariantList& value
 
 struct PeriodCopy
 {
-    qint64 owner = 0; // a preferential row's: the num_doc2 of its source main period
-    qint64 id = 0;    // a main period's num_doc2
-    int number = 0;   // n_zap
+    qint64 id = 0;  // num_doc2: a main period's own, a preferential row's main period's
+    int number = 0; // n_zap
     QDate begin;
     QDate end;
     QVariantList values; // kPeriodFields
 
     static PeriodCopy of(const Dataset& row, const QList<int>& fields)
     {
-        return {row.asInteger(u"num_doc2"_s), row.asInteger(u"num_doc2"_s), int(row.asInteger(u"n_zap"_s)),
+        return {row.asInteger(u"num_doc2"_s), int(row.asInteger(u"n_zap"_s)),
                 row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s), valuesOf(row, fields)};
     }
 };
@@ -110,7 +109,7 @@ public:
                 m_walk.gotoBookmark(here);
             }
             if (progress)
-                progress(++passed, std::max(total, passed)); // forms written behind the walk are passed too
+                progress(++passed, std::max(total, passed)); // the forms written ahead are passed too
         }
         return m_result;
     }
@@ -206,7 +205,7 @@ private:
             const qint64 id = m_mains.asInteger(u"num_doc2"_s);
             QSet<int> rowNumbers;
             for (const PeriodCopy& row : form.rows) {
-                if (row.owner != main.id)
+                if (row.id != main.id)
                     continue;
                 rowNumbers << row.number;
                 m_rows.cancelRange();
