@@ -156,6 +156,21 @@ TEST_F(MassSzv4Test, ReplacingLeavesExactlyTheSourcesPeriodsUnderTheSameNumber)
     EXPECT_EQ(mains.size(), 8 + 3 - 2) << "form 1's three periods were added";
 }
 
+TEST_F(MassSzv4Test, ALaterSourceFormOfThePersonFindsTheFormTheFirstMade)
+{
+    base.fill(u"szv4.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_sved"_s, u"kateg"_s, u"dohod"_s},
+              {{8, 1, 2008, u"ИСХД"_s, u"ДП"_s, 8000.0}});
+    base.fill(u"szv4s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+              {{8, 80, 1, QDate(2008, 5, 1), QDate(2008, 5, 31)}});
+    EXPECT_EQ(copy(u"2008"_s, u"2009"_s, u"ИСХОДНАЯ"_s, u"НЕТ"_s), done(1, 2));
+    EXPECT_EQ(forms().last(), u"101 1 2009 ИСХД  НР 1000 false "_s + today);
+    EXPECT_EQ(copy(u"2008"_s, u"2009"_s, u"ИСХОДНАЯ"_s, u"НЕТ"_s, u"Заменять существующую форму"_s), done(3, 0));
+    EXPECT_EQ(forms().last(), u"101 1 2009 ИСХД  ДП 8000 false "_s + today) << "the later form replaces it";
+    EXPECT_EQ(periods(u"szv4s.dbf"_s).filter(QRegularExpression(u"^101 "_s)),
+              QStringList{u"101 81 1 01.05.2009 31.05.2009 "_s});
+    EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv4"_s), QStringList{u"101"_s});
+}
+
 TEST_F(MassSzv4Test, IntoALeapYearFromALaterYearNoDateIsLost)
 {
     // forms of 2009 lie after those of 2008 in the key order; person 2 has form 2 in 2008
