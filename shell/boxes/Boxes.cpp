@@ -8,6 +8,7 @@
 #include "shell/boxes/Warning4.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -41,6 +42,13 @@ namespace vorn {
 void warn(const QString& message)
 {
     ask(fWarning(), message);
+}
+
+bool refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void useProgramBoxes()

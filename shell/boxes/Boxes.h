@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QWidget;
 class TfWarning;
 class TfWarning2;
 class TfWarning3;
@@ -29,6 +30,8 @@ inline constexpr int current = 7; // "Текущая"
 
 // Shows the message in fWarning.
 void warn(const QString& message);
+// A failed check of a window's input: warns and moves the focus to the control; false.
+bool refuse(const QString& message, QWidget* control);
 // Routes the messages of the platform (grid, preview, failed handlers) to fWarning; the main
 // window does it once, before any window opens.
 void useProgramBoxes();

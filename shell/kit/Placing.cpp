@@ -28,10 +28,16 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
 
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
 {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
+    QComboBox* list = layoutList(parent, name);
     list->setEditable(editable);
     list->setGeometry(rect);
+    return list;
+}
+
+QComboBox* layoutList(QWidget* parent, const QString& name)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
     return list;
 }
 

@@ -20,6 +20,8 @@ QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect);
 Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect);
 // A list of codes to choose from (not editable), or a list that also takes typed text.
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
+// A list to choose from (not editable) that a layout places.
+QComboBox* layoutList(QWidget* parent, const QString& name);
 // A whole-number or decimal box with its range; a box holding 0 is emptied on entry.
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals = 0,
                         double step = 1);
