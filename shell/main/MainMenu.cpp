@@ -7,6 +7,7 @@
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_stag.h"
+#include "forms1996/Mass_szv4_6.h"
 #include "forms1996/Mass_vznos.h"
 #include "forms1996/Szv1.h"
 #include "forms1996/Szv3.h"
@@ -299,7 +300,7 @@ std::vector<MenuItem> mainMenuTree()
                 separator(),
                 command(u"Копирование СЗВ-4 за год"_s, u"Act_Copy_Szv4"_s), // TfMass_szv4
                 inert(u"Копирование СЗВ-&6 за период"_s),
-                command(u"Копирование СЗВ-4 в СЗВ-6"_s, u"Act_mass_4_6"_s), // TfMass_szv4_6
+                command(u"Копирование СЗВ-4 в СЗВ-6"_s, u"Act_mass_4_6"_s, opens<TfMass_szv4_6>()),
             }),
         }),
         submenu(u"Справка"_s, {
