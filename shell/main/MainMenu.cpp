@@ -8,6 +8,7 @@
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_stag.h"
 #include "forms1996/Mass_szv4_6.h"
+#include "forms1996/Spis_szv.h"
 #include "forms1996/Mass_vznos.h"
 #include "forms1996/Szv1.h"
 #include "forms1996/Szv3.h"
@@ -257,7 +258,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
         }),
         submenu(u"Статистика"_s, {
-            command(u"Список форм СЗВ-&1,3,4"_s, u"Act_spis_szv"_s), // TfSpis_szv
+            command(u"Список форм СЗВ-&1,3,4"_s, u"Act_spis_szv"_s, opens<TfSpis_szv>()),
             command(u"Список форм СЗВ-6,СПВ-1"_s, u"Act_Spis_szv6"_s, opens<TfSpis_szv6>()),
             command(u"Статистические данные по СЗВ-6"_s, u"Act_stat_szv6"_s, opens<TfStat_szv6>()),
         }),
