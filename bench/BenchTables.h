@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace vorn::bench {
 
@@ -28,6 +29,24 @@ inline void fill(const QString& folder, const QString& table, const QStringList&
             t.setValue(fields[i], row[i]);
         t.post();
     }
+}
+
+// Creates the table and loads `count` rows in one bulk append, row(i) giving the values of the
+// fields in order.
+inline void load(const QString& folder, const QString& table, const QStringList& fields, int count,
+                 const std::function<QVariantList(int)>& row)
+{
+    createTable(folder, table);
+    DbfTable t;
+    t.open(folder, table);
+    DbfTable::BulkAppend append(t);
+    for (int i = 0; i < count; ++i) {
+        append.newRow();
+        const QVariantList values = row(i);
+        for (qsizetype f = 0; f < values.size(); ++f)
+            append.setValue(t.fieldIndex(fields[f]), values[f]);
+    }
+    append.commit();
 }
 
 } // namespace vorn::bench

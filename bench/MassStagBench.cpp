@@ -2,6 +2,7 @@
 // periods, two to a form, and 5,000 preferential rows under every fourth main period), as the
 // SZV-4 button runs it. The floor is a read-only walk of the same headers and period ranges
 // over the same tables, opened the same way.
+#include "bench/BenchTables.h"
 #include "forms1996/Mass_stag.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
@@ -23,22 +24,7 @@ namespace {
 constexpr int kForms = 10'000;
 constexpr int kMainPerForm = 2;
 
-void load(const QString& folder, const QString& table, const QStringList& fields, int count,
-          const std::function<QVariantList(int)>& row)
-{
-    const TableLayout* layout = TableCatalogue::standard().find(table);
-    DbfTable::create(folder, table, layout->fields, layout->languageDriver);
-    DbfTable t;
-    t.open(folder, table);
-    DbfTable::BulkAppend append(t);
-    for (int i = 0; i < count; ++i) {
-        append.newRow();
-        const QVariantList values = row(i);
-        for (qsizetype f = 0; f < values.size(); ++f)
-            append.setValue(t.fieldIndex(fields[f]), values[f]);
-    }
-    append.commit();
-}
+using bench::load;
 
 struct Fixture {
     QTemporaryDir dir;

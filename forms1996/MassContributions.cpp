@@ -92,17 +92,17 @@ std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables,
     return Szv1Contributions{g.strah * (income / 100) + g.s_strah, g.nakop * (income / 100) + g.s_nakop};
 }
 
-namespace {
-
-const char* tableOf(Forms1996Kind kind)
+QString tableStemOf(Forms1996Kind kind)
 {
     switch (kind) {
-    case Forms1996Kind::Szv4: return "szv4.dbf";
-    case Forms1996Kind::Szv3: return "szv3.dbf";
-    case Forms1996Kind::Szv1: return "szv1.dbf";
+    case Forms1996Kind::Szv4: return u"szv4"_s;
+    case Forms1996Kind::Szv3: return u"szv3"_s;
+    case Forms1996Kind::Szv1: return u"szv1"_s;
     }
-    return "";
+    return {};
 }
+
+namespace {
 
 // The tariff tables, the questionnaires and the forms of one run; take() recomputes the form
 // under the cursor of forms().
@@ -111,7 +111,7 @@ public:
     MassRecount(const QString& folder, Forms1996Kind kind, bool withScale)
         : m_kind(kind), m_withScale(withScale), m_rates(folder), m_persons(folder)
     {
-        m_forms.open(folder, QString::fromLatin1(tableOf(kind)));
+        m_forms.open(folder, tableStemOf(kind) + u".dbf"_s);
         m_forms.setIndexName(u"num_period"_s);
     }
 

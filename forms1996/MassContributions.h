@@ -29,8 +29,11 @@ std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables,
                                                        const QString& category, int year, double income,
                                                        qint64 person);
 
-// The kinds of form the batch recount walks.
+// The kinds of form the batch runs walk.
 enum class Forms1996Kind { Szv4, Szv3, Szv1 };
+
+// The stem of the kind's header table, which its period tables extend: "szv4".
+QString tableStemOf(Forms1996Kind kind);
 
 struct MassRecountResult
 {

@@ -1,5 +1,6 @@
 #include "forms1996/Szv4ToSzv6.h"
 
+#include "forms1996/Szv4YearCopy.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "shell/tables/Counter.h"
@@ -10,15 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-
-std::optional<QDate> Perenos_daty(const QDate& date, int year)
-{
-    if (!date.isValid())
-        return QDate();
-    if (!QDate::isValid(year, date.month(), date.day()))
-        return std::nullopt;
-    return QDate(year, date.month(), date.day());
-}
 
 ServicePeriodRow ServicePeriodRow::read(const Dataset& row)
 {
@@ -105,13 +97,6 @@ void openTable(DbfDataset& table, const QString& folder, const QString& name, co
 {
     table.open(folder, name);
     table.setIndexName(tag);
-}
-
-// Writes a date moved into the year; a day the year lacks leaves the field as it was.
-void setMovedDate(Dataset& row, const QString& field, const QDate& date, int year)
-{
-    if (const auto moved = Perenos_daty(date, year))
-        row.setValue(field, *moved);
 }
 
 // The tables of one run. The SZV-6 cursors stay on their tags; new main periods are numbered
@@ -294,8 +279,8 @@ private:
             m_szv6s.setValue(u"num_doc2"_s, id);
         }
         m_szv6s.setValue(u"n_zap"_s, main.n_zap);
-        setMovedDate(m_szv6s, u"d_beg"_s, main.d_beg, year);
-        setMovedDate(m_szv6s, u"d_end"_s, main.d_end, year);
+        writeMovedDate(m_szv6s, u"d_beg"_s, main.d_beg, year);
+        writeMovedDate(m_szv6s, u"d_end"_s, main.d_end, year);
         m_szv6s.post();
         for (const ServicePeriodRow& row : main.extra)
             writeExtra(form, id, row);
@@ -311,8 +296,8 @@ private:
             m_szv6l.setValue(u"num_doc2"_s, main);
         }
         m_szv6l.setValue(u"n_zap"_s, row.n_zap);
-        setMovedDate(m_szv6l, u"d_beg"_s, row.d_beg, m_request.year);
-        setMovedDate(m_szv6l, u"d_end"_s, row.d_end, m_request.year);
+        writeMovedDate(m_szv6l, u"d_beg"_s, row.d_beg, m_request.year);
+        writeMovedDate(m_szv6l, u"d_end"_s, row.d_end, m_request.year);
         m_szv6l.setValue(u"ter_us"_s, row.ter_us);
         m_szv6l.setValue(u"koef"_s, row.koef);
         m_szv6l.setValue(u"us_tr"_s, row.us_tr);

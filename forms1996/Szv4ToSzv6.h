@@ -10,11 +10,6 @@ namespace vorn {
 
 class Dataset;
 
-// A date moved into another year: the same day and month there, or nothing when that day
-// does not exist in the year (29 February into a year that is not a leap year). An empty
-// date stays empty.
-std::optional<QDate> Perenos_daty(const QDate& date, int year);
-
 // The dates and condition codes of one service period row, as the SZV-4 and SZV-6 period
 // tables both keep them.
 struct ServicePeriodRow

@@ -1,6 +1,6 @@
 #include "forms2010/FormDeletion.h"
 
-#include "shell/kit/BaseTables.h"
+#include "shell/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,11 +26,19 @@ void deleteRanged(Dataset& table, qint64 key, const QString& field, Before&& bef
 } // namespace
 
 FormPeriodTables::FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& kind)
+    : FormPeriodTables(mainPeriods, extraPeriods, programContext().databasePath(), kind)
+{
+}
+
+FormPeriodTables::FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& folder,
+                                   const QString& kind)
     : m_main(mainPeriods), m_extra(extraPeriods)
 {
-    openBaseTable(m_main, kind + u"s.dbf"_s, u"num_nzap"_s);
+    m_main.open(folder, kind + u"s.dbf"_s);
+    m_main.setIndexName(u"num_nzap"_s);
     try {
-        openBaseTable(m_extra, kind + u"l.dbf"_s, u"num_nzap"_s);
+        m_extra.open(folder, kind + u"l.dbf"_s);
+        m_extra.setIndexName(u"num_nzap"_s);
     } catch (...) {
         m_main.close();
         throw;
@@ -55,18 +63,19 @@ void Udalit_formu(Dataset& forms, FormPeriodTables& periods)
     forms.remove();
 }
 
-int deleteSelectedForms(const FormSelection& selection, const std::function<void(int done, int total)>& progress)
+int deleteForms(const QString& folder, const QString& kind, const Dataset::RowFilter& selected,
+                const std::function<void(int done, int total)>& progress)
 {
     DbfDataset forms;
-    openBaseTable(forms, selection.table + u".dbf"_s);
+    forms.open(folder, kind + u".dbf"_s);
     DbfDataset mainPeriods;
     DbfDataset extraPeriods;
-    FormPeriodTables periods(mainPeriods, extraPeriods, selection.table);
+    FormPeriodTables periods(mainPeriods, extraPeriods, folder, kind);
     const int total = forms.recordCount();
     int examined = 0;
     int deleted = 0;
     for (forms.first(); !forms.eof();) {
-        if (selection.matches(forms)) {
+        if (selected(forms)) {
             Udalit_formu(forms, periods);
             ++deleted;
         } else {
@@ -76,6 +85,12 @@ int deleteSelectedForms(const FormSelection& selection, const std::function<void
             progress(++examined, total);
     }
     return deleted;
+}
+
+int deleteSelectedForms(const FormSelection& selection, const std::function<void(int done, int total)>& progress)
+{
+    return deleteForms(programContext().databasePath(), selection.table,
+                       [&](const Dataset& form) { return selection.matches(form); }, progress);
 }
 
 } // namespace vorn

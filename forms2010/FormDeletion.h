@@ -9,10 +9,11 @@
 namespace vorn {
 
 // The period tables of a form kind ("szv6": szv6s.dbf and szv6l.dbf), each opened in the
-// current base on its tag num_nzap for the scope of a deletion.
+// current base, or in the base folder given, on its tag num_nzap for the scope of a deletion.
 class FormPeriodTables {
 public:
     FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& kind);
+    FormPeriodTables(DbfDataset& mainPeriods, DbfDataset& extraPeriods, const QString& folder, const QString& kind);
     ~FormPeriodTables();
     FormPeriodTables(const FormPeriodTables&) = delete;
     FormPeriodTables& operator=(const FormPeriodTables&) = delete;
@@ -32,9 +33,14 @@ private:
 // The counter of numbers is left alone: a number is never issued again.
 void Udalit_formu(Dataset& forms, FormPeriodTables& periods);
 
-// Deletes every selected form of the current base as Udalit_formu does, walking the header
-// table in record order, and returns how many. `progress` is told the rows examined of the
-// rows there were. Throws DatasetError; the forms deleted before stay deleted.
+// Deletes every form of the kind ("szv6") in the base folder that `selected` accepts as
+// Udalit_formu does, walking the header table in record order, and returns how many.
+// `progress` is told the rows examined of the rows there were. Throws DatasetError; the forms
+// deleted before stay deleted.
+int deleteForms(const QString& folder, const QString& kind, const Dataset::RowFilter& selected,
+                const std::function<void(int done, int total)>& progress = {});
+
+// deleteForms over the selected forms of the current base.
 int deleteSelectedForms(const FormSelection& selection, const std::function<void(int done, int total)>& progress = {});
 
 } // namespace vorn

@@ -10,9 +10,10 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// The values of `field` of the rows of the group that `take` accepts, each once.
+// The values of `field` of the rows of the group that `take` accepts, each once or as often as
+// they occur.
 QStringList collect(const QString& folder, int group, const QString& field,
-                    const std::function<bool(const DbfTable&)>& take)
+                    const std::function<bool(const DbfTable&)>& take, bool once = true)
 {
     QStringList values;
     try {
@@ -23,7 +24,7 @@ QStringList collect(const QString& folder, int group, const QString& field,
             if (periods.value(u"period").toLongLong() != group || !take(periods))
                 continue;
             const QString value = periods.value(field).toString();
-            if (!values.contains(value))
+            if (!once || !values.contains(value))
                 values << value;
         }
     } catch (const DbfError& error) {
@@ -37,6 +38,11 @@ QStringList collect(const QString& folder, int group, const QString& field,
 QStringList reportingYears(const QString& folder, int group)
 {
     return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; });
+}
+
+QStringList reportingYearRows(const QString& folder, int group)
+{
+    return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; }, false);
 }
 
 QStringList reportingPeriods(const QString& folder, int group, const QString& year)

@@ -10,6 +10,8 @@ namespace vorn {
 
 // The years of the group, each once.
 QStringList reportingYears(const QString& folder, int group);
+// The year of every row of the group, a year as often as it has rows.
+QStringList reportingYearRows(const QString& folder, int group);
 // The period codes (kvartal) of the group in the year.
 QStringList reportingPeriods(const QString& folder, int group, const QString& year);
 

@@ -6,10 +6,12 @@
 #include "export2010/V_spv.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms1996/Mass_del.h"
 #include "forms1996/Mass_stag.h"
+#include "forms1996/Mass_szv4.h"
 #include "forms1996/Mass_szv4_6.h"
-#include "forms1996/Spis_szv.h"
 #include "forms1996/Mass_vznos.h"
+#include "forms1996/Spis_szv.h"
 #include "forms1996/Szv1.h"
 #include "forms1996/Szv3.h"
 #include "forms1996/Szv4.h"
@@ -296,10 +298,10 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Перерасчет страховых взносов СЗВ-1,&3,4"_s, u"Act_Mas_vznos"_s, opens<TfMass_vznos>()),
                 command(u"Перерасчет страховых взносов СЗВ-6,СПВ-1"_s, u"Act_mas_vznos2"_s, opens<TfMass_vznos2>()),
                 separator(),
-                command(u"Удаление индивидуальных сведений СЗВ-1,3,&4"_s, u"Act_Mass_del"_s), // TfMass_del
+                command(u"Удаление индивидуальных сведений СЗВ-1,3,&4"_s, u"Act_Mass_del"_s, opens<TfMass_del>()),
                 command(u"Удаление индивидуальных сведений СЗВ-6,СПВ-1"_s, u"Act_mass_del2"_s, opens<TfMass_del2>()),
                 separator(),
-                command(u"Копирование СЗВ-4 за год"_s, u"Act_Copy_Szv4"_s), // TfMass_szv4
+                command(u"Копирование СЗВ-4 за год"_s, u"Act_Copy_Szv4"_s, opens<TfMass_szv4>()),
                 inert(u"Копирование СЗВ-&6 за период"_s),
                 command(u"Копирование СЗВ-4 в СЗВ-6"_s, u"Act_mass_4_6"_s, opens<TfMass_szv4_6>()),
             }),

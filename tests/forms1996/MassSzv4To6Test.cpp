@@ -25,13 +25,8 @@ namespace {
 
 using testing::UiHarness;
 
-TEST(Szv4ToSzv6Rules, MovesDatesAndNumbersTheMainPeriodsCodesAsRowOne)
+TEST(Szv4ToSzv6Rules, EachConditionFieldMakesACodeAndTheKindFollowsTheCorrection)
 {
-    EXPECT_EQ(Perenos_daty(QDate(2008, 2, 29), 2011), std::nullopt);
-    EXPECT_EQ(Perenos_daty(QDate(2008, 2, 29), 2012), QDate(2012, 2, 29));
-    EXPECT_EQ(Perenos_daty(QDate(2009, 12, 31), 2011), QDate(2011, 12, 31));
-    EXPECT_EQ(Perenos_daty(QDate(), 2011), QDate()) << "an empty date stays empty";
-
     // Each field alone makes a condition code; vpar3 counts as its whole number, halves even.
     const auto coded = [](auto set) {
         ServicePeriodRow row;

@@ -1,0 +1,172 @@
+#include "forms1996/Forms1996SelectionBlock.h"
+
+#include "forms2010/ReportingPeriodList.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/kit/Placing.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// The group of the kind in ras_per.dbf and kat_pl.dbf (their field period).
+int groupOf(Forms1996Kind kind)
+{
+    switch (kind) {
+    case Forms1996Kind::Szv4: return 3;
+    case Forms1996Kind::Szv3: return 2;
+    case Forms1996Kind::Szv1: return 1;
+    }
+    return 0;
+}
+
+// The category codes of the kind's group in code order; SZV-4 and SZV-3 leave out the
+// additional-tariff categories, which no form has as its own.
+QStringList categoriesOf(const QString& folder, Forms1996Kind kind)
+{
+    DbfDataset categories;
+    categories.open(folder, u"kat_pl.dbf"_s);
+    categories.setIndexName(u"kod_pfr"_s);
+    QStringList codes;
+    for (categories.first(); !categories.eof(); categories.next()) {
+        if (categories.asInteger(u"period"_s) != groupOf(kind))
+            continue;
+        if (kind != Forms1996Kind::Szv1 && categories.asInteger(u"doptarif"_s) == 1)
+            continue;
+        codes << categories.asString(u"kod_kat"_s);
+    }
+    return codes;
+}
+
+QComboBox* list(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+bool refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+} // namespace
+
+Forms1996SelectionBlock::Forms1996SelectionBlock(Forms1996Kind kind, const QString& caption, const Rows& rows,
+                                                 QWidget* parent)
+    : QFrame(parent), m_kind(kind), m_chooseRepeatedYear(rows.chooseRepeatedYear), m_form(new QFormLayout)
+{
+    setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(caption, this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addLayout(m_form);
+
+    yearList = list(rows.yearList, this);
+    m_form->addRow(u"Расчетный период:"_s, yearList);
+    if (kind != Forms1996Kind::Szv4) {
+        quarterEdit = new NumberEdit(rows.quarterEdit, this);
+        quarterEdit->setRange(0, 9);
+        m_form->addRow(u"Квартал:"_s, quarterEdit);
+    }
+    categoryList = list(rows.categoryList, this);
+    m_form->addRow(u"Категория:"_s, categoryList);
+    kindList = new CodeComboBox(rows.kindList, this);
+    kindList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
+    kindList->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
+    kindList->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    if (kind != Forms1996Kind::Szv4) {
+        kindList->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
+        kindList->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+    }
+    m_form->addRow(u"Тип сведений:"_s, kindList);
+    if (kind == Forms1996Kind::Szv4) {
+        correctionList = new CodeComboBox(rows.correctionList, this);
+        correctionList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
+        correctionList->addCoded(Forms1996Selection::uncorrected, Forms1996Selection::uncorrected);
+        correctionList->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+        correctionList->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+        m_form->addRow(u"Вид корректировки:"_s, correctionList);
+    }
+}
+
+Button* Forms1996SelectionBlock::addButton(const QString& objectName, const QString& caption)
+{
+    auto* button = new Button(objectName, caption, this);
+    m_form->addRow(QString(), button);
+    return button;
+}
+
+void Forms1996SelectionBlock::fill(const QString& folder)
+{
+    const QStringList rows = reportingYearRows(folder, groupOf(m_kind));
+    if (m_kind == Forms1996Kind::Szv4) {
+        setItems(yearList, rows);
+    } else {
+        QStringList years;
+        QString repeated;
+        for (const QString& year : rows) {
+            if (years.contains(year))
+                repeated = year;
+            else
+                years << year;
+        }
+        setItems(yearList, years);
+        if (m_chooseRepeatedYear)
+            yearList->setCurrentIndex(int(years.indexOf(repeated)));
+    }
+    if (quarterEdit)
+        quarterEdit->setValue(0);
+    categoryList->clear();
+    categoryList->addItems(QStringList{Forms1996Selection::all} + categoriesOf(folder, m_kind));
+    categoryList->setCurrentIndex(0);
+    kindList->setCurrentIndex(0);
+    if (correctionList)
+        correctionList->setCurrentIndex(0);
+}
+
+bool Forms1996SelectionBlock::check()
+{
+    if (yearList->currentText().isEmpty())
+        return refuse(u"Расчетный период\rдолжен быть указан."_s, yearList);
+    if (categoryList->currentText().isEmpty())
+        return refuse(u"Категория\rдолжна быть указана."_s, categoryList);
+    if (kindList->currentText().isEmpty())
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, kindList);
+    if (correctionList && correctionList->currentText().isEmpty())
+        return refuse(u"Вид корректировки\rдолжен быть указан."_s, correctionList);
+    return true;
+}
+
+QString Forms1996SelectionBlock::quarterText() const
+{
+    return quarterEdit ? QString::number(qRound(quarterEdit->value())) : QString();
+}
+
+Forms1996Selection Forms1996SelectionBlock::selection() const
+{
+    Forms1996Selection s;
+    s.kind = m_kind;
+    s.year = yearList->currentText();
+    if (quarterEdit)
+        s.quarter = qRound(quarterEdit->value());
+    s.category = categoryList->currentText();
+    s.infoKind = kindList->code();
+    if (correctionList)
+        s.correction = correctionList->code();
+    return s;
+}
+
+} // namespace vorn

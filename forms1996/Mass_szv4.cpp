@@ -1,0 +1,132 @@
+#include "forms1996/Mass_szv4.h"
+
+#include "forms1996/Szv4YearCopy.h"
+#include "forms2010/ReportingPeriodList.h"
+#include "platform/ui/Edits.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/Placing.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+constexpr int kSzv4Years = 3; // ras_per.dbf: the settlement periods of the SZV-4 forms
+
+const QString kKeep = u"Не заменять существующую форму"_s;
+const QString kReplace = u"Заменять существующую форму"_s;
+
+QComboBox* list(const QString& name, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+} // namespace
+
+TfMass_szv4::TfMass_szv4(QWidget* parent)
+    : MaintenanceWindow(parent, u"fMass_szv4"_s, u"Массовое копирование СЗВ-4 за год"_s)
+    , m_choices(new QWidget(panel()))
+{
+    auto* form = new QFormLayout(m_choices);
+    Combo_ras_per = list(u"Combo_ras_per"_s, m_choices);
+    form->addRow(u"Расчетный период из которого копировать:"_s, Combo_ras_per);
+    Combo_ras_per2 = list(u"Combo_ras_per2"_s, m_choices);
+    form->addRow(u"Расчетный период в который копировать:"_s, Combo_ras_per2);
+    RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, m_choices);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
+    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    form->addRow(u"Тип сведений:"_s, RzComboBox3);
+    RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, m_choices);
+    RzComboBox4->addCoded(u"НЕТ"_s, QString());
+    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    form->addRow(u"Вид корректировки:"_s, RzComboBox4);
+    RzComboBox9 = list(u"RzComboBox9"_s, m_choices);
+    RzComboBox9->addItems({kKeep, kReplace});
+    form->addRow(u"Действия при наличии в базе данных форм СЗВ-4:"_s, RzComboBox9);
+    content()->addWidget(m_choices);
+    RzProgressBar1 = new QProgressBar(panel());
+    RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
+    RzProgressBar1->setValue(0);
+    content()->addWidget(RzProgressBar1);
+    content()->addStretch();
+    addButton(u"RzBitBtn2"_s, u"Начать копирование"_s, [this] { RzBitBtn2Click(); });
+    addExitButton(u"RzBitBtn1"_s, [this] { RzBitBtn1Click(); });
+}
+
+void TfMass_szv4::formShow()
+{
+    const QStringList years = reportingYearRows(programContext().databasePath(), kSzv4Years);
+    setItems(Combo_ras_per, years);
+    setItems(Combo_ras_per2, years);
+    RzComboBox3->setCurrentIndex(-1);
+    RzComboBox4->setCurrentIndex(-1);
+    RzComboBox9->setCurrentIndex(0);
+}
+
+void TfMass_szv4::idleChanged(bool idle)
+{
+    m_choices->setEnabled(idle);
+}
+
+void TfMass_szv4::RzBitBtn1Click()
+{
+    leave();
+}
+
+bool TfMass_szv4::check()
+{
+    const auto refuse = [](const QString& message, QWidget* control) {
+        warn(message);
+        control->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    const QString missingYear = u"Расчетный период должен быть заполнен!"_s;
+    if (Combo_ras_per->currentText() == Combo_ras_per2->currentText())
+        return refuse(u"Расчетные периоды должны быть различными!"_s, Combo_ras_per);
+    if (Combo_ras_per->currentText().isEmpty())
+        return refuse(missingYear, Combo_ras_per);
+    if (Combo_ras_per2->currentText().isEmpty())
+        return refuse(missingYear, Combo_ras_per2);
+    if (RzComboBox3->currentText().isEmpty())
+        return refuse(u"Тип сведений должен быть заполнен!"_s, RzComboBox3);
+    if (RzComboBox4->currentText().isEmpty())
+        return refuse(u"Вид корректировки должен быть заполнен!"_s, RzComboBox4);
+    if (RzComboBox9->currentText().isEmpty())
+        return refuse(u"Тип дейстивия должен быть заполнен!"_s, RzComboBox9);
+    return true;
+}
+
+void TfMass_szv4::RzBitBtn2Click()
+{
+    if (!check())
+        return;
+    Szv4YearCopyRequest request;
+    request.sourceYear = Combo_ras_per->currentText().toInt();
+    request.targetYear = Combo_ras_per2->currentText().toInt();
+    request.infoKind = RzComboBox3->code();
+    request.correction = RzComboBox4->code();
+    request.replace = RzComboBox9->currentText() == kReplace;
+    Szv4YearCopyResult result;
+    run([&] {
+        RzProgressBar1->setValue(0);
+        result = copySzv4Year(programContext().databasePath(), request, QDate::currentDate(), [&](int done, int total) {
+            RzProgressBar1->setMaximum(total);
+            RzProgressBar1->setValue(done);
+            keepPainting();
+        });
+        RzProgressBar1->setValue(RzProgressBar1->maximum());
+        return true;
+    });
+    if (completed())
+        warn(u"Копирование СЗВ-4 за год завершено.\rСкопировано: %1\rПропущено  : %2"_s.arg(result.copied)
+                 .arg(result.skipped));
+}
