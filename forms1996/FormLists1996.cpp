@@ -1,5 +1,9 @@
 #include "forms1996/FormLists1996.h"
 
+#include "forms2010/FormMemos.h"
+#include "platform/report/Report.h"
+#include "platform/sql/SqlQuery.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -41,6 +45,34 @@ SqlStatement listedPeriodsQuery(const QString& table, const ListedForms& forms)
             u"UNION SELECT szvl.* FROM %1l szvl WHERE szvl.num_doc IN (%2) "
             u"ORDER BY num_doc2,dop_stag,n_zap"_s.arg(table, numbers.text),
             numbers.params + numbers.params};
+}
+
+void bindFormList(Report& report, SqlQuery& forms, SqlQuery& periods)
+{
+    report.setDataset(u"frxDBDataset1"_s, &forms);
+    report.setDataset(u"frxDBDataset2"_s, &periods);
+    report.setMasterLink(u"frxDBDataset2"_s, {u"num_doc"_s}, {u"num_doc"_s});
+}
+
+void openFormList(SqlQuery& forms, SqlQuery& periods, const QString& baseFolder,
+                  const Forms1996ListSelection& selection, ListOrder order)
+{
+    const ListedForms listed = selection.forms();
+    const auto open = [&baseFolder](SqlQuery& query, const SqlStatement& statement) {
+        query.setFolder(baseFolder);
+        query.setSql(statement.text, statement.params);
+        query.open();
+    };
+    open(forms, listed.rows(order));
+    open(periods, listedPeriodsQuery(selection.table(), listed));
+}
+
+void addFormListMemos(Report& report, const Forms1996ListSelection& selection, const IniFile& databaseIni)
+{
+    report.addMemoLine(u"memo8"_s, QString::number(selection.year));
+    if (selection.kind != Forms1996Kind::Szv4)
+        report.addMemoLine(u"memo13"_s, QString::number(selection.quarter));
+    addListMemos(report, databaseIni);
 }
 
 } // namespace vorn

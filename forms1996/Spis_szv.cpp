@@ -1,8 +1,6 @@
 #include "forms1996/Spis_szv.h"
 
-#include "forms2010/FormMemos.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
@@ -166,9 +164,7 @@ TfSpis_szv::TfSpis_szv(QWidget* parent)
         exit->setEnabled(!shown);
     });
 
-    m_report.setDataset(u"frxDBDataset1"_s, &AdsQ2);
-    m_report.setDataset(u"frxDBDataset2"_s, &AdsQ3);
-    m_report.setMasterLink(u"frxDBDataset2"_s, {u"num_doc"_s}, {u"num_doc"_s});
+    bindFormList(m_report, AdsQ2, AdsQ3);
 }
 
 QFormLayout* TfSpis_szv::addBlock(const QString& caption, const QString& printButton, void (TfSpis_szv::*print)())
@@ -310,24 +306,13 @@ void TfSpis_szv::RzBitBtn4Click()
 void TfSpis_szv::print(Forms1996ListSelection selection, const QComboBox* order, const QString& templateName)
 {
     selection.departments = departments->departments();
-    const ListedForms forms = selection.forms();
-    const QString folder = programContext().databasePath();
     const auto closeAll = qScopeGuard([this] {
         AdsQ3.clear();
         AdsQ2.clear();
     });
-    const auto open = [&folder](SqlQuery& query, const SqlStatement& statement) {
-        query.setFolder(folder);
-        query.setSql(statement.text, statement.params);
-        query.open();
-    };
-    open(AdsQ2, forms.rows(static_cast<ListOrder>(order->currentIndex())));
-    open(AdsQ3, listedPeriodsQuery(selection.table(), forms));
-    const IniFile& ini = programContext().databaseIni();
+    openFormList(AdsQ2, AdsQ3, programContext().databasePath(), selection,
+                 static_cast<ListOrder>(order->currentIndex()));
     printReport(m_report, templateName, this, [&](Report& report) {
-        report.addMemoLine(u"memo8"_s, QString::number(selection.year));
-        if (selection.kind != Forms1996Kind::Szv4)
-            report.addMemoLine(u"memo13"_s, QString::number(selection.quarter));
-        addListMemos(report, ini);
+        addFormListMemos(report, selection, programContext().databaseIni());
     });
 }

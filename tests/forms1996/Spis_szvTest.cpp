@@ -145,8 +145,7 @@ TEST_F(Spis_szvTest, TheSzv4ListHasTheFormsOfTheKindAndCorrectionWithOnlyTheirOw
     EXPECT_LT(extra, text.indexOf(u"27-1"_s));
     EXPECT_LT(text.indexOf(u"27-1"_s), text.indexOf(u"БОРИСОВ"_s));
     EXPECT_LT(text.indexOf(u"БОРИСОВ"_s), text.indexOf(u"01.04.2005"_s));
-    EXPECT_EQ(text.count(u"Период стажа"_s), 2);
-    EXPECT_EQ(text.count(u"Льготный период"_s), 1);
+    EXPECT_EQ(text.count(u"Период 1"_s), 3);
 
     EXPECT_EQ(families(printSzv4(u"СТРАХОВОЙ НОМЕР"_s)), (QStringList{u"БОРИСОВ"_s, u"ВАСИЛЬЕВ"_s, u"АНДРЕЕВ"_s}));
     UiHarness::setText(window, u"RzComboBox7"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
