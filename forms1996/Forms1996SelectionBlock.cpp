@@ -45,13 +45,6 @@ QStringList categoriesOf(const QString& folder, Forms1996Kind kind)
     return codes;
 }
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 bool refuse(const QString& message, QWidget* control)
 {
     warn(message);
@@ -74,14 +67,14 @@ Forms1996SelectionBlock::Forms1996SelectionBlock(Forms1996Kind kind, const QStri
     layout->addWidget(heading);
     layout->addLayout(m_form);
 
-    yearList = list(rows.yearList, this);
+    yearList = choiceList(this, rows.yearList);
     m_form->addRow(u"Расчетный период:"_s, yearList);
     if (kind != Forms1996Kind::Szv4) {
         quarterEdit = new NumberEdit(rows.quarterEdit, this);
         quarterEdit->setRange(0, 9);
         m_form->addRow(u"Квартал:"_s, quarterEdit);
     }
-    categoryList = list(rows.categoryList, this);
+    categoryList = choiceList(this, rows.categoryList);
     m_form->addRow(u"Категория:"_s, categoryList);
     kindList = new CodeComboBox(rows.kindList, this);
     kindList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
@@ -167,6 +160,13 @@ Forms1996Selection Forms1996SelectionBlock::selection() const
     if (correctionList)
         s.correction = correctionList->code();
     return s;
+}
+
+void addCorrectionKinds(CodeComboBox* list)
+{
+    list->addCoded(u"НЕТ"_s, QString());
+    list->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+    list->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
 }
 
 } // namespace vorn

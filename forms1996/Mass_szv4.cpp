@@ -1,5 +1,6 @@
 #include "forms1996/Mass_szv4.h"
 
+#include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4YearCopy.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
@@ -22,13 +23,6 @@ constexpr int kSzv4Years = 3; // ras_per.dbf: the settlement periods of the SZV-
 const QString kKeep = u"Не заменять существующую форму"_s;
 const QString kReplace = u"Заменять существующую форму"_s;
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 TfMass_szv4::TfMass_szv4(QWidget* parent)
@@ -36,20 +30,18 @@ TfMass_szv4::TfMass_szv4(QWidget* parent)
     , m_choices(new QWidget(panel()))
 {
     auto* form = new QFormLayout(m_choices);
-    Combo_ras_per = list(u"Combo_ras_per"_s, m_choices);
+    Combo_ras_per = choiceList(m_choices, u"Combo_ras_per"_s);
     form->addRow(u"Расчетный период из которого копировать:"_s, Combo_ras_per);
-    Combo_ras_per2 = list(u"Combo_ras_per2"_s, m_choices);
+    Combo_ras_per2 = choiceList(m_choices, u"Combo_ras_per2"_s);
     form->addRow(u"Расчетный период в который копировать:"_s, Combo_ras_per2);
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, m_choices);
     RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
     RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
     form->addRow(u"Тип сведений:"_s, RzComboBox3);
     RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, m_choices);
-    RzComboBox4->addCoded(u"НЕТ"_s, QString());
-    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    addCorrectionKinds(RzComboBox4);
     form->addRow(u"Вид корректировки:"_s, RzComboBox4);
-    RzComboBox9 = list(u"RzComboBox9"_s, m_choices);
+    RzComboBox9 = choiceList(m_choices, u"RzComboBox9"_s);
     RzComboBox9->addItems({kKeep, kReplace});
     form->addRow(u"Действия при наличии в базе данных форм СЗВ-4:"_s, RzComboBox9);
     content()->addWidget(m_choices);

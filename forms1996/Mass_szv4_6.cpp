@@ -1,5 +1,6 @@
 #include "forms1996/Mass_szv4_6.h"
 
+#include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4ToSzv6.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
@@ -23,29 +24,20 @@ constexpr int kSzv4Periods = 3; // ras_per.dbf: the settlement periods of the SZ
 constexpr int kSzv6Periods = 4; // and those of the forms from 2010
 const QString kReplace = u"Заменять существующую форму"_s;
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 TfMass_szv4_6::TfMass_szv4_6(QWidget* parent)
     : MaintenanceWindow(parent, u"fMass_szv4_6"_s, u"Массовое копирование СЗВ-4 в СЗВ-6"_s)
-    , Combo_ras_per(list(u"Combo_ras_per"_s, this))
-    , Combo_ras_per2(list(u"Combo_ras_per2"_s, this))
-    , period(list(u"period"_s, this))
+    , Combo_ras_per(choiceList(this, u"Combo_ras_per"_s))
+    , Combo_ras_per2(choiceList(this, u"Combo_ras_per2"_s))
+    , period(choiceList(this, u"period"_s))
     , RzComboBox3(new CodeComboBox(u"RzComboBox3"_s, this))
     , RzComboBox4(new CodeComboBox(u"RzComboBox4"_s, this))
-    , RzComboBox9(list(u"RzComboBox9"_s, this))
+    , RzComboBox9(choiceList(this, u"RzComboBox9"_s))
     , RzProgressBar1(new QProgressBar(this))
 {
     RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    RzComboBox4->addCoded(u"НЕТ"_s, QString());
-    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    addCorrectionKinds(RzComboBox4);
     RzComboBox9->addItems({u"Не заменять существующую форму"_s, kReplace});
     RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
     RzProgressBar1->setValue(0);

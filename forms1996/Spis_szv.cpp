@@ -1,5 +1,6 @@
 #include "forms1996/Spis_szv.h"
 
+#include "forms1996/Forms1996SelectionBlock.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
@@ -28,16 +29,9 @@ constexpr int kSzv1Group = 1;
 constexpr int kSzv3Group = 2;
 constexpr int kSzv4Group = 3;
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 QComboBox* orderList(const QString& name, QWidget* parent)
 {
-    QComboBox* combo = list(name, parent);
+    QComboBox* combo = choiceList(parent, name);
     combo->addItems({u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
     return combo;
 }
@@ -125,32 +119,30 @@ TfSpis_szv::TfSpis_szv(QWidget* parent)
     QFormLayout* szv4 = addBlock(u"Список форм СЗВ-4"_s, u"RzBitBtn2"_s, &TfSpis_szv::RzBitBtn2Click);
     QWidget* box = szv4->parentWidget();
     szv4->addRow(u"Сортировка по:"_s, RzComboBox2 = orderList(u"RzComboBox2"_s, box));
-    szv4->addRow(u"Расчетный период:"_s, RzComboBox3 = list(u"RzComboBox3"_s, box));
-    szv4->addRow(u"Категория:"_s, RzComboBox4 = list(u"RzComboBox4"_s, box));
-    szv4->addRow(u"Дополнит. тариф:"_s, RzComboBox8 = list(u"RzComboBox8"_s, box));
+    szv4->addRow(u"Расчетный период:"_s, RzComboBox3 = choiceList(box, u"RzComboBox3"_s));
+    szv4->addRow(u"Категория:"_s, RzComboBox4 = choiceList(box, u"RzComboBox4"_s));
+    szv4->addRow(u"Дополнит. тариф:"_s, RzComboBox8 = choiceList(box, u"RzComboBox8"_s));
     szv4->addRow(u"Тип сведений:"_s, RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, box));
     RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
     RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
     szv4->addRow(u"Вид корректировки:"_s, RzComboBox7 = new CodeComboBox(u"RzComboBox7"_s, box));
-    RzComboBox7->addCoded(u"НЕТ"_s, QString());
-    RzComboBox7->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox7->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    addCorrectionKinds(RzComboBox7);
 
     QFormLayout* szv3 = addBlock(u"Список форм СЗВ-3"_s, u"RzBitBtn3"_s, &TfSpis_szv::RzBitBtn3Click);
     box = szv3->parentWidget();
     szv3->addRow(u"Сортировка по:"_s, RzComboBox1 = orderList(u"RzComboBox1"_s, box));
-    szv3->addRow(u"Расчетный период:"_s, RzComboBox5 = list(u"RzComboBox5"_s, box));
+    szv3->addRow(u"Расчетный период:"_s, RzComboBox5 = choiceList(box, u"RzComboBox5"_s));
     szv3->addRow(u"Квартал:"_s, RzSpinEdit3 = quarterEdit(u"RzSpinEdit3"_s, box));
-    szv3->addRow(u"Категория:"_s, RzComboBox9 = list(u"RzComboBox9"_s, box));
-    szv3->addRow(u"Дополнит. тариф:"_s, RzComboBox10 = list(u"RzComboBox10"_s, box));
+    szv3->addRow(u"Категория:"_s, RzComboBox9 = choiceList(box, u"RzComboBox9"_s));
+    szv3->addRow(u"Дополнит. тариф:"_s, RzComboBox10 = choiceList(box, u"RzComboBox10"_s));
     szv3->addRow(u"Тип сведений:"_s, RzComboBox11 = kindList(u"RzComboBox11"_s, box));
 
     QFormLayout* szv1 = addBlock(u"Список форм СЗВ-1"_s, u"RzBitBtn4"_s, &TfSpis_szv::RzBitBtn4Click);
     box = szv1->parentWidget();
     szv1->addRow(u"Сортировка по:"_s, RzComboBox12 = orderList(u"RzComboBox12"_s, box));
-    szv1->addRow(u"Расчетный период:"_s, RzComboBox13 = list(u"RzComboBox13"_s, box));
+    szv1->addRow(u"Расчетный период:"_s, RzComboBox13 = choiceList(box, u"RzComboBox13"_s));
     szv1->addRow(u"Квартал:"_s, RzSpinEdit1 = quarterEdit(u"RzSpinEdit1"_s, box));
-    szv1->addRow(u"Категория:"_s, RzComboBox14 = list(u"RzComboBox14"_s, box));
+    szv1->addRow(u"Категория:"_s, RzComboBox14 = choiceList(box, u"RzComboBox14"_s));
     szv1->addRow(u"Тип сведений:"_s, RzComboBox15 = kindList(u"RzComboBox15"_s, box));
 
     departments = new DepartmentFilter(this);

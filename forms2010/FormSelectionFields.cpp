@@ -32,13 +32,6 @@ QStringList categoriesOf(int group)
     return codes;
 }
 
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
 } // namespace
 
 FormSelectionFields::Rows FormSelectionFields::Rows::batch()
@@ -64,23 +57,23 @@ FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
         form->addRow(u"Тип документов:"_s, typeList);
     }
     if (!rows.orderList.isEmpty()) {
-        orderList = list(rows.orderList, this);
+        orderList = choiceList(this, rows.orderList);
         orderList->addItems({u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
         form->addRow(u"Сортировка по:"_s, orderList);
     }
-    yearList = list(rows.yearList, this);
+    yearList = choiceList(this, rows.yearList);
     form->addRow(u"Календарный год:"_s, yearList);
     if (!rows.periodEdit.isEmpty()) {
         periodEdit = new NumberEdit(rows.periodEdit, this);
         periodEdit->setRange(0, 4);
         form->addRow(u"Отчетный период:"_s, periodEdit);
     } else {
-        periodList = list(rows.periodList, this);
+        periodList = choiceList(this, rows.periodList);
         form->addRow(u"Отчетный период:"_s, periodList);
         connectHandler(yearList, &QComboBox::activated, this, &FormSelectionFields::yearChanged);
     }
     if (!rows.categoryList.isEmpty()) {
-        categoryList = list(rows.categoryList, this);
+        categoryList = choiceList(this, rows.categoryList);
         form->addRow(u"Категория:"_s, categoryList);
     }
     if (!rows.kindList.isEmpty()) {

@@ -26,10 +26,16 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
     return button;
 }
 
-QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
+QComboBox* choiceList(QWidget* parent, const QString& name)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
+    return list;
+}
+
+QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
+{
+    QComboBox* list = choiceList(parent, name);
     list->setEditable(editable);
     list->setGeometry(rect);
     return list;

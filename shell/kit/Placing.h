@@ -18,6 +18,8 @@ class NumberEdit;
 // Controls placed at fixed positions, as the forms of the program are laid out.
 QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect);
 Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect);
+// A list of codes to choose from (not editable), for a layout to place.
+QComboBox* choiceList(QWidget* parent, const QString& name);
 // A list of codes to choose from (not editable), or a list that also takes typed text.
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
 // A whole-number or decimal box with its range; a box holding 0 is emptied on entry.
