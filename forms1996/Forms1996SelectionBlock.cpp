@@ -139,4 +139,11 @@ Forms1996Selection Forms1996SelectionBlock::selection() const
     return s;
 }
 
+void addCorrectionKinds(CodeComboBox* list)
+{
+    list->addCoded(u"НЕТ"_s, QString());
+    list->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+    list->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+}
+
 } // namespace vorn

@@ -61,4 +61,8 @@ private:
     QFormLayout* m_form;
 };
 
+// The kinds of correction of the SZV-4 copies: "НЕТ" (no code, the forms without one),
+// "КОРРЕКТИРУЮЩАЯ" and "ОТМЕНЯЮЩАЯ".
+void addCorrectionKinds(CodeComboBox* list);
+
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "forms1996/Mass_szv4.h"
 
+#include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4YearCopy.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
@@ -38,9 +39,7 @@ TfMass_szv4::TfMass_szv4(QWidget* parent)
     RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
     form->addRow(u"Тип сведений:"_s, RzComboBox3);
     RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, m_choices);
-    RzComboBox4->addCoded(u"НЕТ"_s, QString());
-    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    addCorrectionKinds(RzComboBox4);
     form->addRow(u"Вид корректировки:"_s, RzComboBox4);
     RzComboBox9 = layoutList(m_choices, u"RzComboBox9"_s);
     RzComboBox9->addItems({kKeep, kReplace});

@@ -17,6 +17,14 @@ std::optional<QDate> Perenos_daty(const QDate& date, int year)
     return QDate(year, date.month(), date.day());
 }
 
+void writeMovedDate(Dataset& row, const QString& field, const QDate& date, int year)
+{
+    if (!date.isValid())
+        row.setValue(field, QDate());
+    else if (const auto moved = Perenos_daty(date, year))
+        row.setValue(field, *moved);
+}
+
 namespace {
 
 // The header fields taken from the source form as they are.
@@ -233,10 +241,7 @@ private:
 
     void moveDate(Dataset& period, const QString& field, const QDate& date)
     {
-        if (!date.isValid())
-            period.setValue(field, QDate());
-        else if (const auto moved = Perenos_daty(date, m_request.targetYear))
-            period.setValue(field, *moved);
+        writeMovedDate(period, field, date, m_request.targetYear);
     }
 
     // A replaced form keeps none of its own periods or rows that the source lacks.

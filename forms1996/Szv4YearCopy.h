@@ -11,6 +11,12 @@ namespace vorn {
 // exist there (29 February in a year that is not a leap year) or the date is empty.
 std::optional<QDate> Perenos_daty(const QDate& date, int year);
 
+class Dataset;
+
+// Writes a period date moved into the year: an empty date empties the field, and a day the year
+// lacks leaves the field as it was (empty on a new row).
+void writeMovedDate(Dataset& row, const QString& field, const QDate& date, int year);
+
 // What a copy of SZV-4 forms to another year takes and does.
 struct Szv4YearCopyRequest
 {

@@ -18,26 +18,41 @@ QString orderBy(ListOrder order)
     return {};
 }
 
-} // namespace
-
-SqlStatement formListQuery(const FormSelection& selection, ListOrder order,
-                           const std::optional<QList<qint64>>& departments)
+SqlStatement listedFormsQuery(const ListedForms& forms, const QString& columns)
 {
-    const FormSelection::Condition condition = selection.condition(u"szv"_s);
-    SqlStatement s{u"SELECT szv.*, spis.*, ank.* FROM %1 szv, spisok spis, anket ank "
-                   u"WHERE szv.num=spis.num and spis.num=ank.num and "_s.arg(selection.table)
-                       + condition.text,
-                   condition.params};
-    if (departments && !departments->isEmpty()) {
+    SqlStatement s{u"SELECT %1 FROM %2 szv, spisok spis, anket ank "
+                   u"WHERE szv.num=spis.num and spis.num=ank.num and "_s.arg(columns, forms.table)
+                       + forms.condition.text,
+                   forms.condition.params};
+    if (forms.departments && !forms.departments->isEmpty()) {
         QStringList marks;
-        for (qint64 department : *departments) {
+        for (qint64 department : *forms.departments) {
             marks << u"?"_s;
             s.params.append(department);
         }
         s.text += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
     }
+    return s;
+}
+
+} // namespace
+
+SqlStatement ListedForms::rows(ListOrder order) const
+{
+    SqlStatement s = listedFormsQuery(*this, u"szv.*, spis.*, ank.*"_s);
     s.text += orderBy(order);
     return s;
+}
+
+SqlStatement ListedForms::numbers() const
+{
+    return listedFormsQuery(*this, u"szv.num_doc"_s);
+}
+
+SqlStatement formListQuery(const FormSelection& selection, ListOrder order,
+                           const std::optional<QList<qint64>>& departments)
+{
+    return ListedForms{selection.table, selection.condition(u"szv"_s), departments}.rows(order);
 }
 
 SqlStatement mainPeriodsQuery(const FormSelection& selection)

@@ -17,6 +17,21 @@ struct SqlStatement
     QVariantList params;
 };
 
+// The forms of a header table (under the alias szv) that meet a condition, of the persons of
+// spisok.dbf (spis) that have a questionnaire in anket.dbf (ank); with departments, only the
+// persons of those (an empty list is no department condition).
+struct ListedForms
+{
+    QString table;
+    FormSelection::Condition condition;
+    std::optional<QList<qint64>> departments;
+
+    // Every field of the form, its person and questionnaire, in the order chosen.
+    SqlStatement rows(ListOrder order) const;
+    // The numbers (num_doc) of the forms alone, in no order, to restrict the rows of other tables.
+    SqlStatement numbers() const;
+};
+
 // The selected forms, each with every field of the form, of its person (spisok.dbf) and of
 // the questionnaire (anket.dbf), in the order chosen; with departments, only the persons of
 // those (an empty list is no department condition).

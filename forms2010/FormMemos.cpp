@@ -28,4 +28,16 @@ void addFormMemos(Report& report, const IniFile& programIni, const IniFile& data
     addEmployerMemos(report, databaseIni);
 }
 
+void addListMemos(Report& report, const IniFile& databaseIni)
+{
+    report.addMemoLine(u"memo15"_s, databaseIni.readString(u"Rekviz"_s, u"Reg_num"_s, u"000-000-000000"_s));
+    const std::pair<QString, QString> employer[] = {{u"memo12"_s, u"NameK"_s},
+                                                    {u"memo95"_s, u"Ruk1_dol"_s},
+                                                    {u"memo96"_s, u"Ruk1_fio"_s},
+                                                    {u"memo18"_s, u"Ruk1_2_dol"_s},
+                                                    {u"memo19"_s, u"Ruk1_2_fio"_s}};
+    for (const auto& [memo, key] : employer)
+        report.addMemoLine(memo, databaseIni.readString(u"Rekviz"_s, key, {}));
+}
+
 } // namespace vorn

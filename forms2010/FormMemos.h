@@ -14,4 +14,8 @@ void addFormMemos(Report& report, const IniFile& programIni, const IniFile& data
 // The employer memos alone, as ADV-6-3 carries them.
 void addEmployerMemos(Report& report, const IniFile& databaseIni);
 
+// The memos of the printed lists of forms: the employer's registration number (memo15), name
+// (memo12) and signers (memo95, memo96, memo18, memo19).
+void addListMemos(Report& report, const IniFile& databaseIni);
+
 } // namespace vorn

@@ -2,19 +2,15 @@
 
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
-#include "shell/kit/DepartmentPanel.h"
+#include "shell/kit/DepartmentFilter.h"
 #include "shell/kit/Placing.h"
 
-#include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -34,13 +30,6 @@ QStringList categoriesOf(int group)
         if (categories.asInteger(u"period"_s) == group)
             codes << categories.asString(u"kod_kat"_s);
     return codes;
-}
-
-QComboBox* list(const QString& name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
 }
 
 } // namespace
@@ -68,23 +57,23 @@ FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
         form->addRow(u"Тип документов:"_s, typeList);
     }
     if (!rows.orderList.isEmpty()) {
-        orderList = list(rows.orderList, this);
+        orderList = layoutList(this, rows.orderList);
         orderList->addItems({u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
         form->addRow(u"Сортировка по:"_s, orderList);
     }
-    yearList = list(rows.yearList, this);
+    yearList = layoutList(this, rows.yearList);
     form->addRow(u"Календарный год:"_s, yearList);
     if (!rows.periodEdit.isEmpty()) {
         periodEdit = new NumberEdit(rows.periodEdit, this);
         periodEdit->setRange(0, 4);
         form->addRow(u"Отчетный период:"_s, periodEdit);
     } else {
-        periodList = list(rows.periodList, this);
+        periodList = layoutList(this, rows.periodList);
         form->addRow(u"Отчетный период:"_s, periodList);
         connectHandler(yearList, &QComboBox::activated, this, &FormSelectionFields::yearChanged);
     }
     if (!rows.categoryList.isEmpty()) {
-        categoryList = list(rows.categoryList, this);
+        categoryList = layoutList(this, rows.categoryList);
         form->addRow(u"Категория:"_s, categoryList);
     }
     if (!rows.kindList.isEmpty()) {
@@ -95,36 +84,20 @@ FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
         form->addRow(u"Тип сведений:"_s, kindList);
     }
     if (rows.departments) {
-        addDepartmentRow(form);
-        buildDepartmentPanel(window);
+        auto* filter = new DepartmentFilter(window, this);
+        form->addRow(filter);
+        m_departmentFilter = filter;
+        RzCheckBox1 = filter->RzCheckBox1;
+        RzPanel3 = filter->RzPanel3;
+        Dbf_otdel = filter->Dbf_otdel;
+        connect(filter, &DepartmentFilter::panelShown, this, [this](bool shown) {
+            setEnabled(!shown);
+            emit departmentPanelShown(shown);
+        });
     }
 }
 
 FormSelectionFields::~FormSelectionFields() = default;
-
-void FormSelectionFields::addDepartmentRow(QFormLayout* form)
-{
-    auto* row = new QHBoxLayout;
-    RzCheckBox1 = new QCheckBox(u"Выгружать только отделы:"_s, this);
-    RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
-    RzCheckBox1->setLayoutDirection(Qt::RightToLeft);
-    row->addWidget(RzCheckBox1);
-    auto* choose = new Button(u"RzBitBtn5"_s, u"Выбрать"_s, this);
-    row->addWidget(choose);
-    row->addStretch();
-    form->addRow(row);
-    connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &FormSelectionFields::RzCheckBox1Click);
-    connectHandler(choose, &QPushButton::clicked, this, &FormSelectionFields::RzBitBtn5Click);
-}
-
-void FormSelectionFields::buildDepartmentPanel(QWidget* window)
-{
-    Dbf_otdel = new DbfDataset(this);
-    Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
-    auto* busy = new BusyPanel(u"RzPanel2"_s, window);
-    RzPanel3 = new DepartmentPanel(window, *Dbf_otdel, *busy, {u"RzBitBtn6"_s, u"RzBitBtn7"_s, u"RzBitBtn8"_s});
-    connectHandler(RzPanel3->acceptButton(), &QPushButton::clicked, this, &FormSelectionFields::RzBitBtn6Click);
-}
 
 void FormSelectionFields::fill()
 {
@@ -145,9 +118,8 @@ void FormSelectionFields::fill()
     }
     if (kindList)
         kindList->setCurrentIndex(0);
-    m_departments.clear();
-    if (RzCheckBox1)
-        RzCheckBox1->setChecked(false);
+    if (m_departmentFilter)
+        m_departmentFilter->reset();
 }
 
 void FormSelectionFields::yearChanged()
@@ -208,32 +180,9 @@ ListOrder FormSelectionFields::order() const
 
 std::optional<QList<qint64>> FormSelectionFields::departments() const
 {
-    if (!RzCheckBox1 || !RzCheckBox1->isChecked())
+    if (!m_departmentFilter)
         return std::nullopt;
-    return m_departments;
-}
-
-void FormSelectionFields::RzBitBtn5Click()
-{
-    setEnabled(false);
-    emit departmentPanelShown(true);
-    RzPanel3->open();
-}
-
-void FormSelectionFields::RzBitBtn6Click()
-{
-    m_departments = RzPanel3->accept();
-    RzCheckBox1->setChecked(!m_departments.isEmpty());
-    setEnabled(true);
-    emit departmentPanelShown(false);
-}
-
-void FormSelectionFields::RzCheckBox1Click()
-{
-    if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
-        warn(DepartmentPanel::noneChosen);
-        RzCheckBox1->setChecked(false);
-    }
+    return m_departmentFilter->departments();
 }
 
 } // namespace vorn

@@ -15,6 +15,7 @@ namespace vorn {
 
 class CodeComboBox;
 class DbfDataset;
+class DepartmentFilter;
 class DepartmentPanel;
 class NumberEdit;
 
@@ -74,9 +75,6 @@ public:
     DepartmentPanel* RzPanel3 = nullptr;
     DbfDataset* Dbf_otdel = nullptr;
 
-    void RzBitBtn5Click(); // "Выбрать": the department panel
-    void RzBitBtn6Click(); // "Принять"
-    void RzCheckBox1Click();
     void yearChanged();    // refills the period list
 
 signals:
@@ -84,13 +82,11 @@ signals:
     void departmentPanelShown(bool shown);
 
 private:
-    void addDepartmentRow(QFormLayout* form);
-    void buildDepartmentPanel(QWidget* window);
     bool refuse(const QString& message, QWidget* control);
     QString periodText() const;
 
     Rows m_rows;
-    QList<qint64> m_departments; // ticked when the panel was last accepted
+    DepartmentFilter* m_departmentFilter = nullptr;
 };
 
 } // namespace vorn

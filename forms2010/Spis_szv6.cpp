@@ -1,6 +1,7 @@
 #include "forms2010/Spis_szv6.h"
 
 #include "forms2010/FormListQueries.h"
+#include "forms2010/FormMemos.h"
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
@@ -83,13 +84,6 @@ void TfSpis_szv6::RzBitBtn4Click()
     printReport(m_report, u"Spis_szv6.fr3"_s, this, [&](Report& report) {
         report.addMemoLine(u"memo8"_s, selection.year);
         report.addMemoLine(u"memo13"_s, QString::number(selection.period));
-        report.addMemoLine(u"memo15"_s, ini.readString(u"Rekviz"_s, u"reg_num"_s, u"000-000-000000"_s));
-        const std::pair<QString, QString> employer[] = {{u"memo12"_s, u"Namek"_s},
-                                                        {u"memo95"_s, u"Ruk1_dol"_s},
-                                                        {u"memo96"_s, u"Ruk1_fio"_s},
-                                                        {u"memo18"_s, u"Ruk1_2_dol"_s},
-                                                        {u"memo19"_s, u"Ruk1_2_fio"_s}};
-        for (const auto& [memo, key] : employer)
-            report.addMemoLine(memo, ini.readString(u"Rekviz"_s, key, {}));
+        addListMemos(report, ini);
     });
 }

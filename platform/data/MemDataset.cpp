@@ -40,9 +40,20 @@ MemDataset::MemDataset(QList<FieldDef> fields, QObject* parent)
 void MemDataset::reset(QList<FieldDef> fields, std::vector<QVariantList> rows)
 {
     m_fields = std::move(fields);
+    m_fieldIndexes.clear();
     m_index.clear();
     m_hasRange = false;
     setRows(std::move(rows));
+}
+
+int MemDataset::fieldIndex(const QString& name) const
+{
+    const auto found = m_fieldIndexes.constFind(name);
+    if (found != m_fieldIndexes.cend())
+        return *found;
+    const int index = Dataset::fieldIndex(name);
+    m_fieldIndexes.insert(name, index);
+    return index;
 }
 
 void MemDataset::setRows(std::vector<QVariantList> rows)
@@ -195,6 +206,11 @@ Dataset::Bookmark MemDataset::bookmark() const
 
 bool MemDataset::gotoBookmark(Bookmark mark)
 {
+    // Rows in insertion order, none hidden, sit at their own position: no search.
+    if (mark >= 0 && std::size_t(mark) < m_view.size() && m_view[std::size_t(mark)] == int(mark)) {
+        moveTo(qsizetype(mark));
+        return true;
+    }
     const auto it = std::find(m_view.begin(), m_view.end(), static_cast<int>(mark));
     if (it == m_view.end())
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/data/Dataset.h"
 
+#include <QHash>
 #include <QList>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
 
     int fieldCount() const override { return static_cast<int>(m_fields.size()); }
     FieldDef fieldDef(int index) const override { return m_fields.at(index); }
+    // As the dataset finds it, remembered per name: reports look fields up once per memo and row.
+    int fieldIndex(const QString& name) const override;
 
     bool isOpen() const override { return true; }
     void first() override;
@@ -85,6 +88,7 @@ private:
     int currentRowId() const;
 
     QList<FieldDef> m_fields;
+    mutable QHash<QString, int> m_fieldIndexes; // by the name asked for; cleared with the fields
     std::vector<Row> m_rows;     // ids are positions here; deleted rows stay as tombstones
     std::vector<int> m_view;     // visible row ids in index order
     std::vector<int> m_index;    // field positions of the index

@@ -237,12 +237,15 @@ private:
     {
         ++m_pos;
         QString s;
+        // Runs between doubled quotes are taken whole: field names are read on every row.
         while (m_pos < m_text.size()) {
-            const QChar c = m_text.at(m_pos++);
-            if (c != quote) {
-                s += c;
-            } else if (m_pos < m_text.size() && m_text.at(m_pos) == quote) {
-                s += c;
+            const qsizetype end = m_text.indexOf(quote, m_pos);
+            if (end < 0)
+                break;
+            s += QStringView(m_text).mid(m_pos, end - m_pos);
+            m_pos = end + 1;
+            if (m_pos < m_text.size() && m_text.at(m_pos) == quote) {
+                s += quote;
                 ++m_pos;
             } else {
                 return s;
@@ -419,11 +422,13 @@ QString expandText(const QString& text, const ExpressionScope& scope, const Disp
             break;
         }
         result += QStringView(text).mid(pos, open - pos);
-        const QString whole = text.mid(open, close - open + 1);
-        const QString inner = whole.mid(1, whole.size() - 2).trimmed();
+        const QStringView whole = QStringView(text).mid(open, close - open + 1);
+        const QStringView inner = whole.mid(1, whole.size() - 2).trimmed();
         if (inner == u"Page#" || inner == u"TotalPages#") {
-            result += QLatin1Char('[') + inner + QLatin1Char(']');
-        } else if (const auto value = evaluateExpression(inner, scope)) {
+            result += u'[';
+            result += inner;
+            result += u']';
+        } else if (const auto value = evaluateExpression(inner.toString(), scope)) {
             result += formatValue(*value, format);
         } else {
             result += whole;

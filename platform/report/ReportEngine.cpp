@@ -451,11 +451,15 @@ private:
         return all;
     }
 
+    // Memos name their datasets on every row: each name is resolved once per layout.
     Dataset* dataset(const QString& name) const
     {
-        if (m_report.datasetNames && !m_report.datasetNames->contains(name, Qt::CaseInsensitive))
-            return nullptr;
-        return m_bindings.datasets.value(name.toLower());
+        auto found = m_datasetsByName.constFind(name);
+        if (found == m_datasetsByName.cend()) {
+            const bool declared = !m_report.datasetNames || m_report.datasetNames->contains(name, Qt::CaseInsensitive);
+            found = m_datasetsByName.insert(name, declared ? m_bindings.datasets.value(name.toLower()) : nullptr);
+        }
+        return found->data();
     }
 
     void layoutPage(const ReportPage& page)
@@ -635,6 +639,9 @@ private:
     void startPage(bool withHeader = true)
     {
         PreparedPage page;
+        // A page takes about as many items as the one before it.
+        if (!m_pages.empty())
+            page.items.reserve(m_pages.back().items.size());
         page.size = m_page->sizeUnits();
         page.orientation = m_page->orientation;
         m_pages.push_back(std::move(page));
@@ -686,6 +693,7 @@ private:
     const PageStructure* m_structure = nullptr;
     std::vector<PreparedPage> m_pages;
     mutable QStringList m_unknown;
+    mutable QHash<QString, QPointer<Dataset>> m_datasetsByName;
     std::vector<Total> m_totals;
     std::map<QString, std::unique_ptr<DetailIndex>> m_indexes;
     double m_y = 0;

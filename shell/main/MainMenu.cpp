@@ -9,7 +9,9 @@
 #include "forms1996/Mass_del.h"
 #include "forms1996/Mass_stag.h"
 #include "forms1996/Mass_szv4.h"
+#include "forms1996/Mass_szv4_6.h"
 #include "forms1996/Mass_vznos.h"
+#include "forms1996/Spis_szv.h"
 #include "forms1996/Szv1.h"
 #include "forms1996/Szv3.h"
 #include "forms1996/Szv4.h"
@@ -258,7 +260,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
         }),
         submenu(u"Статистика"_s, {
-            command(u"Список форм СЗВ-&1,3,4"_s, u"Act_spis_szv"_s), // TfSpis_szv
+            command(u"Список форм СЗВ-&1,3,4"_s, u"Act_spis_szv"_s, opens<TfSpis_szv>()),
             command(u"Список форм СЗВ-6,СПВ-1"_s, u"Act_Spis_szv6"_s, opens<TfSpis_szv6>()),
             command(u"Статистические данные по СЗВ-6"_s, u"Act_stat_szv6"_s, opens<TfStat_szv6>()),
         }),
@@ -301,7 +303,7 @@ std::vector<MenuItem> mainMenuTree()
                 separator(),
                 command(u"Копирование СЗВ-4 за год"_s, u"Act_Copy_Szv4"_s, opens<TfMass_szv4>()),
                 inert(u"Копирование СЗВ-&6 за период"_s),
-                command(u"Копирование СЗВ-4 в СЗВ-6"_s, u"Act_mass_4_6"_s), // TfMass_szv4_6
+                command(u"Копирование СЗВ-4 в СЗВ-6"_s, u"Act_mass_4_6"_s, opens<TfMass_szv4_6>()),
             }),
         }),
         submenu(u"Справка"_s, {

@@ -222,6 +222,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Rsv1"_s, u"Act_Rsv2"_s, u"Act_Rv3"_s, u"ActRekviz"_s, u"Act_Mass_stag2"_s, u"Act_Szv1"_s,
     u"Act_Mass_stag"_s, u"Act_Szv3"_s, u"Act_Szv4"_s,
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s, u"Act_Mas_vznos"_s, u"Act_Mass_del"_s, u"Act_Copy_Szv4"_s,
+    u"Act_mass_4_6"_s, u"Act_spis_szv"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s,
 };
 

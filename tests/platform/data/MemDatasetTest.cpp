@@ -163,6 +163,34 @@ TEST(MemDataset, QualifiedColumnsResolveDuplicates)
     EXPECT_EQ(ds.fieldIndex(QStringLiteral("ANK.num")), 1);
     EXPECT_EQ(ds.asInteger(QStringLiteral("ank.num")), 2);
     EXPECT_EQ(ds.fieldIndex(QStringLiteral("x.num")), -1);
+
+    // Looked up again after the columns changed, a name finds its new place.
+    ds.reset({{QStringLiteral("x"), FieldType::Integer, 9, 0, {}},
+              {QStringLiteral("num"), FieldType::Integer, 9, 0, QStringLiteral("ank")}},
+             {{7, 8}});
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("num")), 1);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("x.num")), -1);
+    EXPECT_EQ(ds.asInteger(QStringLiteral("x")), 7);
+}
+
+TEST(MemDataset, BookmarksFindTheirRowsInIndexOrderAndAfterDeletions)
+{
+    MemDataset ds({{QStringLiteral("n"), FieldType::Integer, 9, 0, {}}});
+    ds.setRows({{3}, {1}, {2}});
+    QList<Dataset::Bookmark> marks;
+    for (ds.first(); !ds.eof(); ds.next())
+        marks << ds.bookmark();
+    const auto valueAt = [&ds](Dataset::Bookmark mark) {
+        return ds.gotoBookmark(mark) ? ds.asInteger(QStringLiteral("n")) : -1;
+    };
+    ds.setIndexFields({QStringLiteral("n")});
+    EXPECT_EQ((QList<qint64>{valueAt(marks[0]), valueAt(marks[1]), valueAt(marks[2])}), (QList<qint64>{3, 1, 2}));
+    EXPECT_EQ(ds.recNo(), 2) << "the row of 2 is second in index order";
+    ds.setIndexFields({});
+    ASSERT_TRUE(ds.gotoBookmark(marks[1]));
+    ds.remove();
+    EXPECT_EQ(valueAt(marks[2]), 2);
+    EXPECT_EQ(valueAt(marks[1]), -1);
 }
 
 TEST(MemDataset, CompareValuesOrdersNullsNumbersDatesAndTexts)

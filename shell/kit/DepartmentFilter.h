@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+
+namespace vorn {
+
+class DbfDataset;
+class DepartmentPanel;
+
+// The row "Выгружать только отделы:" with its "Выбрать" of the windows that list or export
+// only some departments, and the department panel it opens over the window. "Принять" keeps
+// the ticked departments and ticks the box when there are any; the box cannot be ticked by
+// hand while none is kept.
+class DepartmentFilter : public QWidget {
+    Q_OBJECT
+
+public:
+    // The row lies in `parent` (the window itself when none), the panel over `window`.
+    explicit DepartmentFilter(QWidget* window, QWidget* parent = nullptr);
+
+    QCheckBox* RzCheckBox1;  // "Выгружать только отделы:"
+    DbfDataset* Dbf_otdel;
+    DepartmentPanel* RzPanel3;
+
+    // Unticked, with no department kept.
+    void reset();
+    // The departments kept while the box is ticked; an empty list stands for every one.
+    std::optional<QList<qint64>> departments() const;
+
+    void RzBitBtn5Click(); // "Выбрать"
+    void RzBitBtn6Click(); // "Принять"
+    void RzCheckBox1Click();
+
+signals:
+    // The panel opened (true) or closed: the window's other controls wait meanwhile.
+    void panelShown(bool shown);
+
+private:
+    QList<qint64> m_departments; // ticked when the panel was last accepted
+};
+
+} // namespace vorn

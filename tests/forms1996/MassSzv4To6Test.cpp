@@ -1,0 +1,306 @@
+#include "forms1996/Mass_szv4_6.h"
+#include "forms1996/Szv4ToSzv6.h"
+#include "forms2010/FormPeriods2010.h"
+#include "forms2010/Szv6.h"
+#include "forms2010/Szv6_red.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Edits.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/testing/TestBase.h"
+#include "tests/forms1996/TableRows.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+TEST(Szv4ToSzv6Rules, EachConditionFieldMakesACodeAndTheKindFollowsTheCorrection)
+{
+    // Each field alone makes a condition code; vpar3 counts as its whole number, halves even.
+    const auto coded = [](auto set) {
+        ServicePeriodRow row;
+        set(row);
+        return row.carriesConditionCode();
+    };
+    EXPECT_FALSE(coded([](ServicePeriodRow& r) { r.dolgn = u"ИНЖЕНЕР"_s; r.dop_stag = 1; }));
+    EXPECT_FALSE(coded([](ServicePeriodRow& r) { r.vpar3 = 0.5; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.vpar3 = 1.5; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.ter_us = u"РКС"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.us_tr = u"27-1"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.kps = u"X"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.its_osn = u"ДЕТИ"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.its_ds = u"ВРЕМЯ"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.v_let = u"ПЛЕТ"_s; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.koef = 1.5; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.par1 = 1; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.par2 = 1; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.vpar1 = 1; }));
+    EXPECT_TRUE(coded([](ServicePeriodRow& r) { r.vpar2 = 1; }));
+
+    EXPECT_EQ(szv6KindOf(u"  "_s), u"ИСХД"_s);
+    EXPECT_EQ(szv6KindOf(u"КОРР"_s), u"КОРР"_s);
+    EXPECT_EQ(szv6KindOf(u"ОТМН"_s), u"ОТМН"_s);
+}
+
+// Person 1 (АНДРЕЕВ) has initial SZV-4 forms of 2008 without and with a correction and one of
+// 2007; person 2 (БОРИСОВ) an initial form of category ПНЭД, which has an SZV-6 form of 2011
+// period 1 already, one of НР, and a pension form. 2008 is a leap year, 2011 is not.
+class MassSzv4To6Test : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        setTodayForTests(QDate(2011, 5, 20));
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s},
+                  {{1, u"112-233-445 95"_s, u"АНДРЕЕВ"_s}, {2, u"222-222-222 22"_s, u"БОРИСОВ"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{1, QDate(1960, 1, 1)}, {2, QDate(1970, 1, 1)}});
+        base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv6"_s}, {{2, 100}});
+        base.fill(u"szv4.dbf"_s,
+                  {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_sved"_s, u"vid_kor"_s, u"kateg"_s, u"dohod"_s,
+                   u"strah"_s, u"nakop"_s, u"tip_szv"_s, u"ter_us"_s, u"koef"_s, u"tip_stag"_s, u"its_ds"_s,
+                   u"v_let"_s, u"d_zapol"_s},
+                  {{1, 1, 2008, u"ИСХД"_s, QString(), u"НР"_s, 1000.0, 140.0, 60.0, 1, u"РКС"_s, 1.5, 2,
+                    u"ВРЕМЯ"_s, u"ПЛЕТ"_s, QDate()},
+                   {2, 1, 2008, u"ИСХД"_s, u"КОРР"_s, u"НР"_s, 10.0, 0.0, 0.0, 0, QString(), 0.0, 0},
+                   {3, 2, 2008, u"ПЕНС"_s, QString(), u"НР"_s, 30.0, 0.0, 0.0, 0, QString(), 0.0, 0},
+                   {4, 1, 2007, u"ИСХД"_s, QString(), u"НР"_s, 40.0, 0.0, 0.0, 0, QString(), 0.0, 0},
+                   {5, 2, 2008, u"ИСХД"_s, QString(), u"ПНЭД"_s, 50.0, 5.0, 0.0, 0, QString(), 0.0, 0},
+                   {6, 2, 2008, u"ИСХД"_s, QString(), u"НР"_s, 60.0, 6.0, 0.0, 0, QString(), 0.0, 0}});
+        const QStringList periodFields = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s,
+                                          u"ter_us"_s,  u"us_tr"_s,    u"kps"_s,   u"dolgn"_s, u"vpar3"_s,
+                                          u"dop_stag"_s};
+        // Form 1: a coded main period ending on 29 February with two preferential rows (the
+        // second without dates), an uncoded one, and an uncoded one with two rows.
+        base.fill(u"szv4s.dbf"_s, periodFields,
+                  {{1, 11, 1, QDate(2008, 1, 15), QDate(2008, 2, 29), u"РКС"_s, QString(), QString(), u"ИНЖЕНЕР"_s,
+                    0.0, 0},
+                   {1, 12, 2, QDate(2008, 3, 1), QDate(2008, 6, 30), QString(), QString(), QString(), u"ТЕХНИК"_s,
+                    0.5, 0},
+                   {1, 13, 3, QDate(2008, 7, 1), QDate(2008, 12, 31), QString(), QString(), QString(), QString(),
+                    0.0, 0},
+                   {5, 51, 1, QDate(2008, 4, 1), QDate(2008, 6, 30), QString(), QString(), QString(), QString(),
+                    0.0, 0},
+                   {6, 61, 1, QDate(2008, 1, 1), QDate(2008, 3, 31), QString(), QString(), QString(), QString(),
+                    0.0, 0}});
+        base.fill(u"szv4l.dbf"_s, periodFields,
+                  {{1, 11, 1, QDate(2008, 2, 1), QDate(2008, 2, 10), QString(), u"27-1"_s, QString(), QString(), 0.0, 1},
+                   {1, 11, 2, QDate(), QDate(), QString(), QString(), u"X"_s, QString(), 0.0, 0},
+                   {1, 13, 1, QDate(2008, 7, 1), QDate(2008, 7, 31), u"МКС"_s, QString(), QString(), QString(), 0.0, 0},
+                   {1, 13, 2, QDate(2008, 8, 1), QDate(2008, 8, 31), QString(), u"27-2"_s, QString(), QString(), 0.0, 0},
+                   {5, 51, 1, QDate(2008, 5, 1), QDate(2008, 5, 31), u"МКС"_s, QString(), QString(), QString(), 0.0, 0}});
+        // Person 2's SZV-6 form of ПНЭД: two main periods, the first with rows 1 and 3.
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"check"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s,
+                                  u"kateg"_s, u"dohod"_s, u"str_upl"_s},
+                  {{50, 2, true, 2011, 1, u"ИСХД"_s, u"ПНЭД"_s, 7.0, 7.0}});
+        base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+                  {{50, 500, 1, QDate(2011, 1, 1), QDate(2011, 1, 31)}, {50, 499, 2, QDate(2011, 2, 1), QDate(2011, 2, 28)}});
+        base.fill(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"ter_us"_s},
+                  {{50, 500, 1, u"РКС"_s}, {50, 500, 3, u"РКС"_s}, {50, 499, 1, u"РКС"_s}});
+    }
+    void TearDown() override { setTodayForTests({}); }
+
+    QStringList rows(const QString& table, const QStringList& fields) const
+    {
+        return tableRows(base.databasePath(), table, fields);
+    }
+    QStringList headers() const
+    {
+        return rows(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"check"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s,
+                                    u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s, u"d_zapol"_s,
+                                    u"tip_szv"_s, u"ter_us"_s, u"koef"_s, u"tip_stag"_s, u"its_ds"_s, u"v_let"_s});
+    }
+    QStringList mainPeriods() const
+    {
+        return rows(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s});
+    }
+    QStringList extraRows() const
+    {
+        return rows(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s, u"ter_us"_s,
+                                     u"us_tr"_s, u"kps"_s, u"dolgn"_s, u"dop_stag"_s});
+    }
+
+    TfMass_szv4_6* open()
+    {
+        auto* window = childWindow<TfMass_szv4_6>(&ui.host());
+        window->show();
+        return window;
+    }
+    void choose(TfMass_szv4_6* window, const QString& correction, const QString& action)
+    {
+        UiHarness::setText(window, u"Combo_ras_per"_s, u"2008"_s);
+        UiHarness::setText(window, u"Combo_ras_per2"_s, u"2011"_s);
+        UiHarness::setText(window, u"period"_s, u"1"_s);
+        UiHarness::setText(window, u"RzComboBox4"_s, correction);
+        UiHarness::setText(window, u"RzComboBox9"_s, action);
+    }
+    void start(TfMass_szv4_6* window)
+    {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+    }
+
+    static QString done(int copied, int skipped)
+    {
+        return u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: %1\rПропущено  : %2"_s.arg(copied).arg(skipped);
+    }
+    static inline const QString kKeep = u"Не заменять существующую форму"_s;
+    static inline const QString kReplace = u"Заменять существующую форму"_s;
+};
+
+TEST_F(MassSzv4To6Test, ChecksTheChoicesInOrderAndTheYearChangeEmptiesThePeriod)
+{
+    auto* window = open();
+    EXPECT_EQ(window->Combo_ras_per->itemText(window->Combo_ras_per->count() - 1), u"2010"_s);
+    EXPECT_EQ(window->Combo_ras_per->currentIndex(), -1);
+    EXPECT_EQ(window->Combo_ras_per2->findText(u"2009"_s), -1) << "the calendar years are those from 2010";
+    EXPECT_EQ(window->RzComboBox3->currentText(), u"ИСХОДНАЯ"_s);
+    EXPECT_EQ(window->RzComboBox9->currentText(), kKeep);
+
+    const struct {
+        QString control;
+        QString value;
+        QString message; // of the click before the value is set
+    } steps[] = {
+        {u"Combo_ras_per"_s, u"2008"_s, u"Расчетный период СЗВ-4 должен быть заполнен!"_s},
+        {u"Combo_ras_per2"_s, u"2011"_s, u"Календаный год СЗВ-6 должен быть заполнен!"_s},
+        {u"period"_s, u"2"_s, u"Расчетный период СЗВ-6 должен быть заполнен!"_s},
+        {u"RzComboBox4"_s, u"НЕТ"_s, u"Вид корректировки должен быть заполнен!"_s},
+    };
+    for (const auto& step : steps) {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().lastText(), step.message);
+        EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, step.control)) << step.control.toStdString();
+        UiHarness::setText(window, step.control, step.value);
+    }
+    EXPECT_EQ(window->period->count(), 4);
+    UiHarness::setText(window, u"Combo_ras_per2"_s, u"2010"_s);
+    EXPECT_EQ(window->period->currentText(), QString());
+    EXPECT_EQ(window->period->count(), 2);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Расчетный период СЗВ-6 должен быть заполнен!"_s);
+    EXPECT_EQ(ui.boxes().texts().size(), 5);
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"50"_s}) << "nothing copied";
+    window->leave();
+}
+
+TEST_F(MassSzv4To6Test, CopiesInitialFormsWithTheirPeriodsAndSkipsOrReplacesExistingOnes)
+{
+    auto* window = open();
+    choose(window, u"НЕТ"_s, kKeep);
+    // The buttons stay disabled while the forms are walked.
+    QStringList enabledDuringRun;
+    QObject::connect(window->RzProgressBar1, &QProgressBar::valueChanged, window, [&] {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isEnabled())
+                enabledDuringRun << button->objectName();
+    });
+    start(window);
+    EXPECT_EQ(ui.boxes().lastText(), done(2, 1));
+    EXPECT_TRUE(enabledDuringRun.isEmpty()) << enabledDuringRun.join(u' ').toStdString();
+    EXPECT_EQ(window->RzProgressBar1->value(), 6);
+    EXPECT_EQ(window->RzProgressBar1->maximum(), 6);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // Form 1 and person 2's НР form become new SZV-6 forms; person 2's ПНЭД form finds its
+    // SZV-6 form and is skipped; the corrected, the 2007 and the pension forms are not taken.
+    EXPECT_EQ(headers(), (QStringList{
+                             u"50 2 true 2011 1 ИСХД ПНЭД 7 0 0 7  0  0 0  "_s,
+                             u"101 1 false 2011 1 ИСХД НР 1000 140 60 0 20.05.2011 1 РКС 1.5 2 ВРЕМЯ ПЛЕТ"_s,
+                             u"102 2 false 2011 1 ИСХД НР 60 6 0 0 20.05.2011 0  0 0  "_s,
+                         }));
+    EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"102"_s});
+    // 29 February has no day in 2011: the new period's end stays empty.
+    EXPECT_EQ(mainPeriods(), (QStringList{
+                                 u"50 500 1 01.01.2011 31.01.2011"_s,
+                                 u"50 499 2 01.02.2011 28.02.2011"_s,
+                                 u"101 501 1 15.01.2011 "_s,
+                                 u"101 502 2 01.03.2011 30.06.2011"_s,
+                                 u"101 503 3 01.07.2011 31.12.2011"_s,
+                                 u"102 504 1 01.01.2011 31.03.2011"_s,
+                             }));
+    // The coded main period gives row 1 and shifts its rows; the uncoded ones keep theirs.
+    const QStringList person1Rows = {
+        u"101 501 1 15.01.2011  РКС   ИНЖЕНЕР 1"_s,
+        u"101 501 2 01.02.2011 10.02.2011  27-1   1"_s,
+        u"101 501 3     X  0"_s,
+        u"101 503 1 01.07.2011 31.07.2011 МКС    0"_s,
+        u"101 503 2 01.08.2011 31.08.2011  27-2   0"_s,
+    };
+    EXPECT_EQ(extraRows().mid(3), person1Rows);
+
+    // Replacing: the ПНЭД form keeps its number and mark and gets exactly the copied periods;
+    // the others are rewritten in place.
+    choose(window, u"НЕТ"_s, kReplace);
+    start(window);
+    EXPECT_EQ(ui.boxes().lastText(), done(3, 0));
+    EXPECT_EQ(headers().first(), u"50 2 true 2011 1 ИСХД ПНЭД 50 5 0 7 20.05.2011 0  0 0  "_s);
+    EXPECT_EQ(mainPeriods(), (QStringList{
+                                 u"50 500 1 01.04.2011 30.06.2011"_s,
+                                 u"101 501 1 15.01.2011 "_s,
+                                 u"101 502 2 01.03.2011 30.06.2011"_s,
+                                 u"101 503 3 01.07.2011 31.12.2011"_s,
+                                 u"102 504 1 01.01.2011 31.03.2011"_s,
+                             }));
+    EXPECT_EQ(extraRows(), QStringList{u"50 500 1 01.05.2011 31.05.2011 МКС    0"_s} + person1Rows);
+    EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"102"_s});
+
+    // A corrected SZV-4 form becomes a corrected SZV-6 form of its own.
+    choose(window, u"КОРРЕКТИРУЮЩАЯ"_s, kKeep);
+    start(window);
+    EXPECT_EQ(ui.boxes().lastText(), done(1, 0));
+    EXPECT_EQ(headers().last(), u"103 1 false 2011 1 КОРР НР 10 0 0 0 20.05.2011 0  0 0  "_s);
+    window->leave();
+}
+
+TEST_F(MassSzv4To6Test, ACopiedFormOpensInTheSzv6Editor)
+{
+    auto* window = open();
+    choose(window, u"НЕТ"_s, kKeep);
+    start(window);
+    window->leave();
+
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    auto* editor = openWindow<TfSzv6_red>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->DocNumber, 101);
+    EXPECT_EQ(UiHarness::text(editor, u"Combo_ras_per"_s), u"2011"_s);
+    EXPECT_EQ(UiHarness::text(editor, u"Period"_s), u"1 - 1 КВАРТАЛ"_s);
+    EXPECT_EQ(UiHarness::text(editor, u"Combo_kat_pl"_s), u"НР"_s);
+    EXPECT_DOUBLE_EQ(editor->RzSpinEdit2->value(), 1000.0);
+    EXPECT_DOUBLE_EQ(editor->RzSpinEdit3->value(), 140.0);
+    EXPECT_EQ(editor->periods->Dbf_s->recordCount(), 3);
+    EXPECT_EQ(editor->periods->Dbf_l->recordCount(), 3) << "the rows of the first main period";
+    ui.boxes().push(box::discard);
+    UiHarness::click(editor, u"RzBitBtn1"_s);
+}
+
+TEST_F(MassSzv4To6Test, ARunThatFailsOnATableNamesItAndGivesTheButtonsBack)
+{
+    ASSERT_TRUE(QFile::remove(QDir(base.databasePath()).filePath(u"szv6l.dbf"_s)));
+    auto* window = open();
+    choose(window, u"НЕТ"_s, kKeep);
+    start(window);
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"szv6l.dbf"_s)) << ui.boxes().lastText().toStdString();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"50"_s});
+    window->leave();
+}
+
+} // namespace
+} // namespace vorn::test
