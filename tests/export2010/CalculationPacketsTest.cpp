@@ -1,0 +1,138 @@
+#include "CalculationFixture.h"
+
+#include "export2010/CalculationAmounts.h"
+#include "export2010/PacketFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+// The renderings of the calculation packets, case by case.
+TEST(CalculationAmountsTest, Renderings)
+{
+    struct Case {
+        double amount;
+        const char* whole;
+        const char* twoDecimals;
+        qint64 count;
+    };
+    const Case cases[] = {
+        {1234.5, "1235", "1234.50", 1234}, {1235.5, "1236", "1235.50", 1236}, {1234.6, "1235", "1234.60", 1235},
+        {-0.7, "-1", "-0.70", -1},         {-0.5, "-1", "-0.50", 0},          {-0.4, "0", "-0.40", 0},
+        {0.5, "1", "0.50", 0},             {0, "0", "0.00", 0},               {123456789012.5, "123456789013",
+                                                                                 "123456789012.50", 123456789012},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(amounts::wholeRoubles(c.amount), QString::fromLatin1(c.whole));
+        EXPECT_EQ(amounts::twoDecimals(c.amount), QString::fromLatin1(c.twoDecimals));
+        EXPECT_EQ(amounts::wholeCount(c.amount), c.count);
+        EXPECT_EQ(amounts::isZero(c.amount), c.count == 0);
+    }
+
+    struct Ratio {
+        double part;
+        double whole;
+        const char* text;
+    };
+    const Ratio ratios[] = {
+        {3, 7, "42.85714"},  {7, 7, "100.00000"}, {1, 0, "0.00000"},  {0, 5, "0.00000"},
+        {2, 3, "66.66667"},  {1, 3, "33.33333"},  {50, 3, "1666.66670"}, {100000, 1, "10000000.00000"},
+    };
+    for (const Ratio& r : ratios) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(amounts::percentage(r.part, r.whole), QString::fromLatin1(r.text));
+    }
+}
+
+// A base with the example employer and calculations; the packets are written as the
+// calculation export windows write them.
+class CalculationPacketsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeEmployer(base.databaseIni());
+        const QList<std::pair<QString, QString>> keys = {
+            {u"TFOMS"_s, u"52001234"_s},   {u"OGRN"_s, u"1025200000001"_s}, {u"OGRNIP"_s, u"123456"_s},
+            {u"OKATO"_s, u"22401000000"_s}, {u"OKVED"_s, u"52.11"_s},       {u"OKPO"_s, u"12345678"_s},
+            {u"OKOPF"_s, u"65"_s},          {u"OKFS"_s, u"16"_s},           {u"Tel"_s, u"12-34-56"_s},
+            {u"Index"_s, u"603000"_s},      {u"Region"_s, u"НИЖЕГОРОДСКАЯ обл"_s},
+            {u"Gorod"_s, u"НИЖНИЙ НОВГОРОД г"_s}, {u"Street"_s, u"МАКСИМА ГОРЬКОГО ул"_s},
+            {u"Dom"_s, u"Д. 12"_s},         {u"Korp"_s, u"КОРП. 2"_s},      {u"Flat"_s, u"КВ. 7"_s},
+            {u"Family_pred"_s, u"СОКОЛОВ"_s}, {u"Name_pred"_s, u"ИГОРЬ"_s}, {u"Father_pred"_s, QString()},
+        };
+        for (const auto& [key, value] : keys)
+            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2011"_s, u"4"_s));
+        writeExampleCalculations(rows);
+    }
+
+    // Selects the calculation, lists it as packet `pachka` and writes it into out().
+    PacketRunResult write(CalculationKind kind, const CalculationKeys& keys, qint64 pachka, int pageCount)
+    {
+        CalculationSelection selection(kind, base.databasePath());
+        selection.select(keys);
+        WorkTables tables(base.databasePath());
+        selection.fillWorkTables(tables, pachka);
+        CalculationPacketSource source(selection, base.databaseIni(), pachka, {pageCount, u"15.07.2011"_s});
+        dialogs.folders = {out()};
+        PacketRun run;
+        run.yearText = QString::number(keys.year);
+        run.environment = PacketEnvironment::SingleRequest;
+        run.choosePackets = false;
+        SilentPacketRunView view;
+        return packetFile.WritePackets(source, view, run);
+    }
+
+    QString out() const
+    {
+        const QString path = QDir(folder.path()).filePath(u"out"_s);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    QByteArray written(qint64 number) const
+    {
+        return fileBytes(packetFile.PacketFileName(out(), u"2011"_s, number).path);
+    }
+
+    static QByteArray golden(const QString& name) { return fileBytes(fixture(u"export2010/calculations/"_s + name)); }
+
+    QTemporaryDir folder;
+    testing::TestBase base{folder.path()};
+    Szv6Rows rows{base.databasePath()};
+    ScriptedDialogs dialogs;
+    TPacketFile packetFile{base.databaseIni(), base.programIni(), base.programPath(), u"1.37"_s, dialogs};
+};
+
+// The organisation's RSV-1 whole: title, section 1 from the block cells, a section 2 per tariff
+// row in code order, section 3, the disabled workers with the conditions, the debt, the
+// representative.
+TEST_F(CalculationPacketsTest, Rsv1OfAnOrganisation)
+{
+    const PacketRunResult result = write(CalculationKind::Rsv1, {2011, 6, 0, u"01"_s}, 5, 3);
+    EXPECT_EQ(result.written, QList<qint64>{5});
+    EXPECT_EQ(dialogs.shown.constLast(), u"Пачки записаны!"_s);
+    EXPECT_EQ(written(5), golden(u"rsv1-organisation.xml"_s));
+    EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s}),
+              QList<QStringList>({{u"5"_s, u"1"_s, u"РСВ-1"_s}}));
+    EXPECT_EQ(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s, u"npp"_s, u"num_doc"_s, u"fio"_s}),
+              QList<QStringList>({{u"5"_s, u"1"_s, u"7"_s, u"АНИСИМОВА ОЛЬГА"_s},
+                                  {u"5"_s, u"2"_s, u"7"_s, u"ЯКОВЛЕВ ПАВЕЛ ИЛЬИЧ"_s}}));
+}
+
+// An entrepreneur's RSV-1 without tariff rows, workers, conditions or debt: the names of the
+// entrepreneur, OGRNIP padded, no organisation codes, section 3 with zeros and nothing else.
+TEST_F(CalculationPacketsTest, Rsv1OfAnEntrepreneur)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Tip"_s, u"2"_s));
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, QString()));
+    const PacketRunResult result = write(CalculationKind::Rsv1, {2011, 12, 5, u"02"_s}, 6, 2);
+    EXPECT_EQ(result.written, QList<qint64>{6});
+    EXPECT_EQ(written(6), golden(u"rsv1-entrepreneur.xml"_s));
+    EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"fio"_s}).isEmpty());
+}
+
+} // namespace
+} // namespace vorn::test
