@@ -433,6 +433,166 @@ void writeRsv1(XmlStreamElement document, CalculationSelection& selection, const
     writeConfirmation(document, c, stamp.fillDate);
 }
 
+
+// ---- RV-3 ---------------------------------------------------------------------------------
+
+// A line of the RV-3 calculation: its code and one sum with two decimals.
+void writeRv3Line(XmlStreamElement parent, const QString& element, int line, double sum)
+{
+    XmlStreamElement e = parent.append(element);
+    e.append(u"КодСтроки"_s, number(line));
+    e.append(u"СуммаВзноса"_s, twoDecimals(sum));
+}
+
+// Lines 110 to 114 or 140 to 144 under their container.
+void writeRv3Months(XmlStreamElement parent, const QString& group, const Dataset& c, int firstLine)
+{
+    XmlStreamElement e = parent.append(group);
+    writeRv3Line(e, u"ВсегоСначалаРасчетногоПериода"_s, firstLine, cell(c, firstLine, 3));
+    writeRv3Line(e, u"ПоследниеТриМесяца1"_s, firstLine + 1, cell(c, firstLine + 1, 3));
+    writeRv3Line(e, u"ПоследниеТриМесяца2"_s, firstLine + 2, cell(c, firstLine + 2, 3));
+    writeRv3Line(e, u"ПоследниеТриМесяца3"_s, firstLine + 3, cell(c, firstLine + 3, 3));
+    writeRv3Line(e, u"ПоследниеТриМесяцаИтого"_s, firstLine + 4,
+                 cell(c, firstLine + 1, 3) + cell(c, firstLine + 2, 3) + cell(c, firstLine + 3, 3));
+}
+
+void writeRv3(XmlStreamElement document, const Dataset& c, const Rekviz& rekviz, const CalculationStamp& stamp)
+{
+    writeHead(document, rekviz, c, true);
+    appendIfSet(document, u"НаименованиеОрганизации"_s, rekviz(u"Name"_s));
+    document.append(u"ИНН"_s, rekviz(u"INN"_s));
+    document.append(u"КПП"_s, rekviz(u"KPP"_s));
+    appendIfSet(document, u"ОГРН"_s, rekviz(u"OGRN"_s));
+    appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
+    appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));
+    appendIfSet(document, u"КодПоОКПО"_s, rekviz(u"OKPO"_s));
+    appendIfSet(document, u"КодПоОКОПФ"_s, rekviz(u"OKOPF"_s));
+    appendIfSet(document, u"КодПоОКФС"_s, rekviz(u"OKFS"_s));
+    appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
+    writeAddress(document, rekviz);
+    document.append(u"КоличествоЗЛ"_s, c.asString(u"kol_zl"_s));
+    document.append(u"КодУстановленногоТарифа"_s, c.asString(u"tarif"_s));
+    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
+    document.append(u"КоличествоЛистовПриложения"_s, c.asString(u"kol_list"_s));
+
+    XmlStreamElement accounts = document.append(u"РасчетПоНачисленнымИуплаченнымВзносам"_s);
+    const double due = cell(c, 100, 3) + cell(c, 110, 3) + cell(c, 120, 3);
+    writeRv3Line(accounts, u"ОстатокВзносовНаНачалоРасчетногоПериода"_s, 100, cell(c, 100, 3));
+    writeRv3Months(accounts, u"НачисленоСначалаРасчетногоПериода"_s, c, 110);
+    writeRv3Line(accounts, u"ДоначисленоСначалаРасчетногоПериода"_s, 120, cell(c, 120, 3));
+    writeRv3Line(accounts, u"ВсегоКуплате"_s, 130, due);
+    writeRv3Months(accounts, u"УплаченоСначалаРасчетногоПериода"_s, c, 140);
+    writeRv3Line(accounts, u"ОстатокВзносовНаКонецРасчетногоПериода"_s, 150, due - cell(c, 140, 3));
+
+    XmlStreamElement basis = document.append(u"РасчетБазыДляНачисленияВзносовПоДополнительномуТарифу"_s);
+    basis.append(u"КодСтроки"_s, u"200"_s);
+    basis.append(u"СуммаВсегоСначалаРасчетногоПериода"_s, twoDecimals(cell(c, 200, 3)));
+    basis.append(u"СуммаПоследние1месяц"_s, twoDecimals(cell(c, 200, 4)));
+    basis.append(u"СуммаПоследние2месяц"_s, twoDecimals(cell(c, 200, 5)));
+    basis.append(u"СуммаПоследние3месяц"_s, twoDecimals(cell(c, 200, 6)));
+
+    const double d510 = cell(c, 510, 3);
+    const double d520 = cell(c, 520, 3);
+    if (!isZero(d510) || !isZero(d520)) {
+        XmlStreamElement debt = document.append(
+            u"СведенияОзадолженностиПоВзносамПоДополнительномуТарифуПоСостояниюНа31.12.2009"_s);
+        writeRv3Line(debt, u"ОстатокЗадолженностиНаНачалоРасчетногоПериода"_s, 510, d510);
+        writeRv3Line(debt, u"УплаченоВотчетномПериоде"_s, 520, d520);
+        writeRv3Line(debt, u"ОстатокЗадолженностиНаКонецРасчетногоПериода"_s, 530, d510 - d520);
+    }
+    writeConfirmation(document, c, stamp.fillDate);
+}
+
+// ---- RSV-2 --------------------------------------------------------------------------------
+
+void writeRsv2Line(XmlStreamElement parent, const QString& element, int line, const Funds& funds)
+{
+    XmlStreamElement e = parent.append(element);
+    e.append(u"КодСтроки"_s, number(line));
+    for (int k = 0; k < 4; ++k)
+        e.append(kFundElements[k], twoDecimals(funds[k]));
+}
+
+void writeRsv2Members(XmlStreamElement document, CalculationSelection& selection)
+{
+    XmlStreamElement data = document.append(u"ДанныеДляРасчетаСуммНачисленныхСтраховыхВзносов"_s);
+    SqlQuery& periods = selection.details();
+    data.append(u"КоличествоПериодов"_s, number(periods.recordCount()));
+    int npp = 0;
+    for (periods.first(); !periods.eof(); periods.next()) {
+        XmlStreamElement period = data.append(u"ПериодИндивидуальнойТрудовойДеятельности"_s);
+        period.append(u"НомерПП"_s, number(++npp));
+        period.append(u"ДатаНачалаПериода"_s, periods.asString(u"d_beg"_s));
+        period.append(u"ДатаКонцаПериода"_s, periods.asString(u"d_end"_s));
+    }
+    periods.first();
+
+    static const std::array<QString, 4> kSumFields = {u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s};
+    SqlQuery& members = selection.persons();
+    data.append(u"КоличествоЧленовФХ"_s, number(selection.hasPersons() ? members.recordCount() : 0));
+    Funds total{};
+    if (selection.hasPersons()) {
+        npp = 0;
+        for (members.first(); !members.eof(); members.next()) {
+            XmlStreamElement member = data.append(u"РасчетНачисленийСтраховыхВзносовЗаЧленаФХ"_s);
+            member.append(u"НомерПП"_s, number(++npp));
+            TPacketFile::WritePersonName(member, members.asString(u"family"_s), members.asString(u"name"_s),
+                                         members.asString(u"father"_s));
+            member.append(u"СтраховойНомер"_s, members.asString(u"snils"_s));
+            if (members.asInteger(u"year_birth"_s) != 0)
+                member.append(u"ГодРождения"_s, members.asString(u"year_birth"_s));
+            member.append(u"ДатаНачалаПериода"_s, members.asString(u"d_beg"_s));
+            member.append(u"ДатаКонцаПериода"_s, members.asString(u"d_end"_s));
+            for (int k = 0; k < 4; ++k) {
+                const double sum = members.asFloat(kSumFields[k]);
+                member.append(kFundElements[k], wholeRoubles(sum));
+                total[k] += sum;
+            }
+        }
+        members.first();
+    }
+    static const std::array<QString, 4> kTotals = {u"ИтогоОПСстраховаяЧасть"_s, u"ИтогоОПСнакопительнаяЧасть"_s,
+                                                   u"ИтогоСтраховыеВзносыФФОМС"_s, u"ИтогоСтраховыеВзносыТФОМС"_s};
+    for (int k = 0; k < 4; ++k)
+        data.append(kTotals[k], wholeRoubles(total[k]));
+}
+
+void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const Rekviz& rekviz,
+               const CalculationStamp& stamp)
+{
+    const Dataset& c = selection.calculation();
+    writeHead(document, rekviz, c, false);
+    if (rekviz.tip() == u"2"_s)
+        writeNames(document, u"ФИОплательщика"_s, rekviz(u"Family_pred"_s), rekviz(u"Name_pred"_s),
+                   rekviz(u"Father_pred"_s));
+    appendIfSet(document, u"РегистрационныйНомерТФОМС"_s, rekviz(u"TFOMS"_s));
+    document.append(u"ИНН"_s, rekviz(u"INN"_s));
+    if (const QString ogrnip = rekviz(u"OGRNIP"_s); !ogrnip.isEmpty())
+        document.append(u"ОГРНИП"_s, ogrnip.rightJustified(15, u'0'));
+    appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
+    appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));
+    appendIfSet(document, u"ГодРождения"_s, rekviz(u"Year_birth"_s));
+    document.append(u"КоличествоЧленовФХ"_s, c.asString(u"kol_zl"_s));
+    appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
+    writeAddress(document, rekviz);
+    appendIfSet(document, u"СтраховойНомер"_s, rekviz(u"SNILS"_s));
+    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
+    document.append(u"КоличествоЛистовПриложения"_s, c.asString(u"kol_list"_s));
+
+    XmlStreamElement accounts = document.append(u"РасчетПоСтраховымВзносамНачисленнымИуплаченным"_s);
+    const Funds due = storedFunds(c, 100) + storedFunds(c, 110) + storedFunds(c, 120);
+    writeRsv2Line(accounts, u"ОстатокЗадолженностиНаНачалоРасчетногоПериода"_s, 100, storedFunds(c, 100));
+    writeRsv2Line(accounts, u"НачисленоВзносовСначалаРасчетногоПериода"_s, 110, storedFunds(c, 110));
+    writeRsv2Line(accounts, u"ДоначисленоСначалаРасчетногоПериода"_s, 120, storedFunds(c, 120));
+    writeRsv2Line(accounts, u"ВсегоКуплате"_s, 130, due);
+    writeRsv2Line(accounts, u"УплаченоВзносовСначалаРасчетногоПериода"_s, 140, storedFunds(c, 140));
+    writeRsv2Line(accounts, u"ОстатокЗадолженностиНаКонецРасчетногоПериода"_s, 150, due - storedFunds(c, 140));
+
+    writeRsv2Members(document, selection);
+    writeDebt(document, c, u"СведенияОзадолженностиПоСтраховымВзносамНаОПСпоСостояниюНа31.12.2009"_s);
+    writeConfirmation(document, c, stamp.fillDate);
+}
+
 } // namespace
 
 void writeCalculation(PacketDocument& document, CalculationSelection& selection, const IniFile& databaseIni,
@@ -447,7 +607,13 @@ void writeCalculation(PacketDocument& document, CalculationSelection& selection,
                   selection, rekviz, stamp);
         break;
     case CalculationKind::Rsv2:
+        writeRsv2(TPacketFile::AppendDocument(
+                      document.packet, u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s),
+                  selection, rekviz, stamp);
+        break;
     case CalculationKind::Rv3:
+        writeRv3(TPacketFile::AppendDocument(document.packet, u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС"_s),
+                 selection.calculation(), rekviz, stamp);
         break;
     }
 }

@@ -47,6 +47,28 @@ inline void writeExampleCalculations(const Szv6Rows& rows)
     rows.append(u"rsv1.dbf"_s, {{u"num_doc"_s, 8}, {u"year"_s, 2011}, {u"period"_s, 12}, {u"korr"_s, 5},
                                 {u"tarif"_s, u"02"_s}, {u"kol_zl"_s, 1}, {u"chislen"_s, 1}, {u"s_100_3"_s, 10},
                                 {u"s_140_3"_s, 30}, {u"s_510_3"_s, 0.4}});
+    rows.append(u"rsv2.dbf"_s, {{u"num_doc"_s, 3},  {u"year"_s, 2011},  {u"korr"_s, 12}, {u"kol_zl"_s, 2},
+                                {u"kol_list"_s, 1}, {u"s_100_3"_s, 10}, {u"s_110_3"_s, 2.5}, {u"s_140_3"_s, 5},
+                                {u"s_110_4"_s, 1000.4}, {u"s_140_6"_s, 20.01}, {u"s_510_4"_s, 300},
+                                {u"s_520_4"_s, 120}, {u"tip_plat"_s, u"1"_s}, {u"fam_predst"_s, u"СОКОЛОВ"_s}});
+    rows.append(u"rsv2zl.dbf"_s, {{u"num_doc"_s, 3}, {u"family"_s, u"СОКОЛОВА"_s}, {u"name"_s, u"ВЕРА"_s},
+                                  {u"father"_s, u"ПЕТРОВНА"_s}, {u"snils"_s, u"112-233-445 95"_s},
+                                  {u"year_birth"_s, 1970}, {u"d_beg"_s, QDate(2011, 1, 1)},
+                                  {u"d_end"_s, QDate(2011, 12, 31)}, {u"sum_str"_s, 100.4}, {u"sum_nak"_s, 50.5}});
+    rows.append(u"rsv2zl.dbf"_s, {{u"num_doc"_s, 3}, {u"family"_s, u"БЕЛОВ"_s}, {u"name"_s, u"ИВАН"_s},
+                                  {u"d_beg"_s, QDate(2011, 3, 1)}, {u"d_end"_s, QDate(2011, 12, 31)},
+                                  {u"sum_str"_s, 100.4}, {u"sum_ff"_s, 7.5}});
+    rows.append(u"rsv2p.dbf"_s, {{u"num_doc"_s, 3}, {u"d_beg"_s, QDate(2011, 7, 1)}, {u"d_end"_s, QDate(2011, 12, 31)}});
+    rows.append(u"rsv2p.dbf"_s, {{u"num_doc"_s, 3}, {u"d_beg"_s, QDate(2011, 1, 1)}, {u"d_end"_s, QDate(2011, 5, 31)}});
+    // An RSV-2 without members: only section 1.
+    rows.append(u"rsv2.dbf"_s, {{u"num_doc"_s, 4}, {u"year"_s, 2011}, {u"korr"_s, 0}, {u"kol_zl"_s, 3}});
+    rows.append(u"rv3.dbf"_s, {{u"num_doc"_s, 21},      {u"year"_s, 2011},       {u"period"_s, 3},
+                               {u"korr"_s, 5},          {u"tarif"_s, u"09"_s},   {u"kol_zl"_s, 4},
+                               {u"kol_list"_s, 0},      {u"s_100_3"_s, 5},       {u"s_110_3"_s, 2.5},
+                               {u"s_111_3"_s, 10.1},    {u"s_112_3"_s, 20.2},    {u"s_140_3"_s, 1},
+                               {u"s_141_3"_s, -3.333},  {u"s_200_3"_s, 12345.5}, {u"s_200_6"_s, 0.01},
+                               {u"s_510_3"_s, 100},     {u"s_520_3"_s, 30},      {u"tip_dok"_s, u"ПАСПОРТ"_s},
+                               {u"ser1"_s, u"IV"_s},    {u"ser2"_s, u"ЖЖ"_s}});
     // Not selected: another correction of the organisation's calculation.
     rows.append(u"rsv1.dbf"_s, {{u"num_doc"_s, 9}, {u"year"_s, 2011}, {u"period"_s, 6}, {u"korr"_s, 1},
                                 {u"tarif"_s, u"01"_s}});

@@ -2,6 +2,7 @@
 
 #include "export2010/CalculationAmounts.h"
 #include "export2010/PacketFile.h"
+#include "platform/text/Codepage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +132,50 @@ TEST_F(CalculationPacketsTest, Rsv1OfAnEntrepreneur)
     const PacketRunResult result = write(CalculationKind::Rsv1, {2011, 12, 5, u"02"_s}, 6, 2);
     EXPECT_EQ(result.written, QList<qint64>{6});
     EXPECT_EQ(written(6), golden(u"rsv1-entrepreneur.xml"_s));
+    EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"fio"_s}).isEmpty());
+}
+
+// An RV-3 with the sums of lines 100 to 150 and 200 to two decimals, the computed lines from the
+// stored ones, the debt lines and the representative's document.
+TEST_F(CalculationPacketsTest, Rv3WithDebtLines)
+{
+    const PacketRunResult result = write(CalculationKind::Rv3, {2011, 3, 5, u"09"_s}, 7, 1);
+    EXPECT_EQ(result.written, QList<qint64>{7});
+    EXPECT_EQ(written(7), golden(u"rv3.xml"_s));
+    EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s}),
+              QList<QStringList>({{u"7"_s, u"1"_s, u"РВ-3"_s}}));
+}
+
+// An entrepreneur's RSV-2 with two members and two activity periods: members in name order with
+// whole sums and their totals added unrounded, periods in date order, the debt of 2009.
+TEST_F(CalculationPacketsTest, Rsv2WithMembersAndPeriods)
+{
+    const QList<std::pair<QString, QString>> keys = {{u"Tip"_s, u"2"_s}, {u"SNILS"_s, u"123-456-789 64"_s},
+                                                     {u"Year_birth"_s, u"1965"_s}};
+    for (const auto& [key, value] : keys)
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    const PacketRunResult result = write(CalculationKind::Rsv2, {2011, 0, 12, {}}, 8, 2);
+    EXPECT_EQ(result.written, QList<qint64>{8});
+    EXPECT_EQ(written(8), golden(u"rsv2.xml"_s));
+    EXPECT_EQ(rows.rows(u"vygr_s.dbf"_s, {u"npp"_s, u"num_doc"_s, u"fio"_s}),
+              QList<QStringList>({{u"1"_s, u"3"_s, u"БЕЛОВ ИВАН"_s}, {u"2"_s, u"3"_s, u"СОКОЛОВА ВЕРА ПЕТРОВНА"_s}}));
+}
+
+// Without members the blank row of empty.dbf is what the print gets, but the packet counts no
+// member and lists none, and the window lists nobody.
+TEST_F(CalculationPacketsTest, Rsv2WithoutMembersCountsNone)
+{
+    CalculationSelection selection(CalculationKind::Rsv2, base.databasePath());
+    selection.select({2011, 0, 0, {}});
+    ASSERT_TRUE(selection.found());
+    EXPECT_FALSE(selection.hasPersons());
+    EXPECT_EQ(selection.persons().recordCount(), 1);
+    const PacketRunResult result = write(CalculationKind::Rsv2, {2011, 0, 0, {}}, 9, 2);
+    EXPECT_EQ(result.written, QList<qint64>{9});
+    const QString xml = decode(written(9), Codepage::Cp1251);
+    EXPECT_TRUE(xml.contains(u"<КоличествоЧленовФХ>3</КоличествоЧленовФХ>"_s));
+    EXPECT_TRUE(xml.contains(u"<КоличествоЧленовФХ>0</КоличествоЧленовФХ>\r\n        <ИтогоОПСстраховаяЧасть>0<"_s));
+    EXPECT_FALSE(xml.contains(u"РасчетНачисленийСтраховыхВзносовЗаЧленаФХ"_s));
     EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"fio"_s}).isEmpty());
 }
 
