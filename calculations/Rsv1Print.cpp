@@ -84,16 +84,24 @@ Rsv1Print::Rsv1Print(const QString& baseFolder)
         query->setFolder(baseFolder);
 }
 
-void Rsv1Print::bind(Report& report, qint64 numDoc)
+void Rsv1Print::bind(Report& report, qint64 numDoc, BlankRows blankRows)
 {
     m_calculation.setSql(u"SELECT rsv.* FROM Rsv1 rsv WHERE rsv.num_doc=?"_s, {numDoc});
+    const QString workers = u"SELECT "_s + kWorkerColumns + u" FROM Rsv1zl WHERE num_doc=?"_s;
+    const QString blanks = u"SELECT "_s + kWorkerColumns + u" FROM empty"_s;
+    const QString order = u" ORDER BY family,name,father"_s;
     // UNION, not UNION ALL: a blank row equal to another is printed once.
-    m_workers.setSql(u"SELECT "_s + kWorkerColumns + u" FROM Rsv1zl WHERE num_doc=? UNION SELECT "_s + kWorkerColumns
-                         + u" FROM empty ORDER BY family,name,father"_s,
-                     {numDoc});
+    if (blankRows == BlankRows::Always)
+        m_workers.setSql(workers + u" UNION "_s + blanks + order, {numDoc});
+    else
+        m_workers.setSql(workers + order, {numDoc});
     m_tariffRows.setSql(u"SELECT ras.* FROM Rsv1ras ras WHERE ras.num_doc=? ORDER BY ras.tarif2"_s, {numDoc});
     for (SqlQuery* query : {&m_calculation, &m_workers, &m_tariffRows})
         query->open();
+    if (m_workers.isEmpty()) {
+        m_workers.setSql(blanks);
+        m_workers.open();
+    }
     m_calculationView.first();
     m_tariffRowsView.first();
     report.setDataset(u"frxDBDataset2"_s, &m_calculationView);

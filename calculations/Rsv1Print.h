@@ -42,9 +42,13 @@ public:
 
     static const QString templateName; // "rsv-1.fr3"
 
+    // When the blank rows of empty.dbf join the workers: the list's print always has them
+    // among the workers, the export's print only in place of none.
+    enum class BlankRows { Always, InPlaceOfNone };
+
     // Selects the calculation and binds its datasets. Throws DatasetError when a table
     // cannot be read.
-    void bind(Report& report, qint64 numDoc);
+    void bind(Report& report, qint64 numDoc, BlankRows blankRows = BlankRows::Always);
 
 private:
     SqlQuery m_calculation;

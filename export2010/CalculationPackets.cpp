@@ -14,11 +14,9 @@ const QString kMemberColumns =
 
 } // namespace
 
-CalculationSelection::CalculationSelection(CalculationKind kind, const QString& baseFolder)
+CalculationSelection::CalculationSelection(CalculationKind kind)
     : m_kind(kind)
 {
-    for (SqlQuery* query : {&m_calculation, &m_persons, &m_details})
-        query->setFolder(baseFolder);
 }
 
 QString CalculationSelection::documentName() const
@@ -34,10 +32,12 @@ QString CalculationSelection::documentName() const
     return {};
 }
 
-void CalculationSelection::select(const CalculationKeys& keys)
+void CalculationSelection::select(const QString& baseFolder, const CalculationKeys& keys)
 {
-    for (SqlQuery* query : {&m_calculation, &m_persons, &m_details})
+    for (SqlQuery* query : {&m_calculation, &m_persons, &m_details}) {
         query->clear();
+        query->setFolder(baseFolder);
+    }
     m_numDoc = 0;
     m_hasPersons = false;
     switch (m_kind) {

@@ -30,12 +30,13 @@ struct CalculationKeys {
 // there are persons is told by the real table (hasPersons), never by that row.
 class CalculationSelection {
 public:
-    CalculationSelection(CalculationKind kind, const QString& baseFolder);
+    explicit CalculationSelection(CalculationKind kind);
     CalculationSelection(const CalculationSelection&) = delete;
     CalculationSelection& operator=(const CalculationSelection&) = delete;
 
-    // Runs the queries of the keys. Throws DatasetError when a table cannot be read.
-    void select(const CalculationKeys& keys);
+    // Runs the queries of the keys over the tables of a base folder. Throws DatasetError when
+    // a table cannot be read.
+    void select(const QString& baseFolder, const CalculationKeys& keys);
 
     CalculationKind kind() const { return m_kind; }
     bool found() const { return m_calculation.isOpen() && !m_calculation.isEmpty(); }

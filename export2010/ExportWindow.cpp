@@ -1,6 +1,7 @@
 #include "export2010/ExportWindow.h"
 
 #include "export2010/CheckPacket.h"
+#include "export2010/ExportControls.h"
 #include "export2010/WorkTables.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
@@ -25,36 +26,7 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-// A title over a window or a panel.
-QLabel* titleLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
-{
-    auto* edit = new NumberEdit(name, parent);
-    edit->setRange(minimum, maximum);
-    edit->setValue(value);
-    return edit;
-}
-
-} // namespace
+using namespace exportControls;
 
 // The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
 // documents of the current packet. Stepping it keeps the window painting now and then.

@@ -72,8 +72,8 @@ protected:
     // Selects the calculation, lists it as packet `pachka` and writes it into out().
     PacketRunResult write(CalculationKind kind, const CalculationKeys& keys, qint64 pachka, int pageCount)
     {
-        CalculationSelection selection(kind, base.databasePath());
-        selection.select(keys);
+        CalculationSelection selection(kind);
+        selection.select(base.databasePath(), keys);
         WorkTables tables(base.databasePath());
         selection.fillWorkTables(tables, pachka);
         CalculationPacketSource source(selection, base.databaseIni(), pachka, {pageCount, u"15.07.2011"_s});
@@ -165,8 +165,8 @@ TEST_F(CalculationPacketsTest, Rsv2WithMembersAndPeriods)
 // member and lists none, and the window lists nobody.
 TEST_F(CalculationPacketsTest, Rsv2WithoutMembersCountsNone)
 {
-    CalculationSelection selection(CalculationKind::Rsv2, base.databasePath());
-    selection.select({2011, 0, 0, {}});
+    CalculationSelection selection(CalculationKind::Rsv2);
+    selection.select(base.databasePath(), {2011, 0, 0, {}});
     ASSERT_TRUE(selection.found());
     EXPECT_FALSE(selection.hasPersons());
     EXPECT_EQ(selection.persons().recordCount(), 1);

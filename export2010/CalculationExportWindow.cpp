@@ -1,0 +1,402 @@
+#include "export2010/CalculationExportWindow.h"
+
+#include "calculations/CalculationTables.h"
+#include "calculations/EmployerBoxes.h"
+#include "calculations/Rsv1Print.h"
+#include "export2010/CheckPacket.h"
+#include "export2010/ExportControls.h"
+#include "export2010/PacketFile.h"
+#include "platform/report/Report.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+#include "shell/kit/Printing.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+using namespace exportControls;
+
+const QString kDateMissing = u"Дата формирования пачек\rдолжна быть указана."_s;
+
+CalculationForm formOf(CalculationKind kind)
+{
+    switch (kind) {
+    case CalculationKind::Rsv1:
+        return CalculationForm::Rsv1;
+    case CalculationKind::Rsv2:
+        return CalculationForm::Rsv2;
+    case CalculationKind::Rv3:
+        break;
+    }
+    return CalculationForm::Rv3;
+}
+
+} // namespace
+
+CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString& title, CalculationKind kind)
+    : WorkingWindow(parent)
+    , m_kind(kind)
+    , m_selection(kind)
+    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+    , Dbf_p(new DbfDataset(this))
+    , Dbf_s(new DbfDataset(this))
+    , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
+    , frxReport1(new Report(this))
+{
+    Dbf_p->setObjectName(u"Dbf_p"_s);
+    Dbf_s->setObjectName(u"Dbf_s"_s);
+    setWindowTitle(title);
+    QLabel* caption = titleLabel(title, this);
+    caption->setObjectName(u"RzLabel1"_s);
+
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    RzComboBox1 = comboBox(u"RzComboBox1"_s, fields);
+    form->addRow(u"Календарный год:"_s, RzComboBox1);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
+    form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
+    m_lockable << RzComboBox1 << DBDateTimeEditEh1;
+    if (hasPeriodAndTariff()) {
+        RzComboBox2 = comboBox(u"RzComboBox2"_s, fields, {u"03"_s, u"06"_s, u"09"_s, u"12"_s});
+        form->addRow(u"Отчетный период:"_s, RzComboBox2);
+        m_lockable << RzComboBox2;
+    }
+    RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 0, 999, 0);
+    form->addRow(u"Номер корректировки:"_s, RzSpinEdit2);
+    if (hasPeriodAndTariff()) {
+        RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
+        form->addRow(u"Код тарифа:"_s, RzComboBox3);
+        m_lockable << RzComboBox3;
+    }
+    RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
+    form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    m_lockable << RzSpinEdit2 << RzSpinEdit1;
+
+    auto* buttons = new QVBoxLayout;
+    const auto addButton = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
+        auto* button = new Button(name, text, this);
+        buttons->addWidget(button);
+        connectHandler(button, &QPushButton::clicked, this, handler);
+        m_lockable << button;
+        if (packetButton)
+            m_packetButtons << button;
+    };
+    addButton(u"RzBitBtn2"_s, u"Выгрузить"_s, [this] { RzBitBtn2Click(); }, false);
+    addButton(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
+    addButton(u"RzBitBtn8"_s, u"Печать пачек"_s, [this] { RzBitBtn8Click(); }, true);
+    addButton(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
+    addButton(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
+    addButton(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
+
+    auto* grids = new QVBoxLayout;
+    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, this);
+    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                           {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}});
+    DBGridEh1->setDataset(Dbf_p);
+    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, this);
+    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
+    DBGridEh2->setDataset(Dbf_s);
+    grids->addWidget(new QLabel(u"Список пачек:"_s, this));
+    grids->addWidget(DBGridEh1, 1);
+    grids->addWidget(new QLabel(u"Застрахованные лица:"_s, this));
+    grids->addWidget(DBGridEh2, 2);
+    m_lockable << DBGridEh1 << DBGridEh2;
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fields);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(grids, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(columns, 1);
+
+    connectHandler(RzComboBox1, &QComboBox::activated, this, &CalculationExportWindow::RzComboBox1Change);
+    connectHandler(Dbf_p, &Dataset::afterScroll, this, &CalculationExportWindow::Dbf_pAfterScroll);
+}
+
+CalculationExportWindow::~CalculationExportWindow() = default;
+
+QString CalculationExportWindow::templateName() const
+{
+    switch (m_kind) {
+    case CalculationKind::Rsv1:
+        return Rsv1Print::templateName;
+    case CalculationKind::Rsv2:
+        return u"rsv-2.fr3"_s;
+    case CalculationKind::Rv3:
+        break;
+    }
+    return u"rv-3.fr3"_s;
+}
+
+void CalculationExportWindow::formShow()
+{
+    const QString base = programContext().databasePath();
+    DBDateTimeEditEh1->setDate(today());
+    WorkTables(base).clear();
+    openWorkTables();
+    RzComboBox1->clear();
+    RzComboBox1->addItems(calculationYears(base));
+    RzComboBox1->setCurrentIndex(0);
+    if (hasPeriodAndTariff()) {
+        RzComboBox2->setCurrentIndex(-1);
+        RzComboBox3->clear();
+        if (m_kind == CalculationKind::Rsv1)
+            RzComboBox3->addItem(u"00"_s);
+        RzComboBox3->addItems(categoryCodes(base, 4));
+        RzComboBox3->setCurrentIndex(-1);
+    }
+    updatePacketButtons();
+    readStartNumber();
+}
+
+void CalculationExportWindow::formClose()
+{
+    closeWorkTables();
+}
+
+void CalculationExportWindow::openWorkTables()
+{
+    openBaseTable(*Dbf_p, u"vygr_p.dbf"_s);
+    openBaseTable(*Dbf_s, u"vygr_s.dbf"_s);
+    m_workTablesOpen = true;
+    Dbf_s->setFiltered(true);
+    Dbf_pAfterScroll();
+}
+
+void CalculationExportWindow::closeWorkTables()
+{
+    for (DbfDataset* table : {Dbf_p, Dbf_s}) {
+        if (table->isOpen() && table->state() != Dataset::State::Browse)
+            table->post();
+    }
+    m_workTablesOpen = false;
+    Dbf_s->setFiltered(false);
+    Dbf_p->close();
+    Dbf_s->close();
+}
+
+void CalculationExportWindow::Dbf_pAfterScroll()
+{
+    if (!m_workTablesOpen)
+        return;
+    m_currentPachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
+    Dbf_s->setFilter([this](const Dataset& row) { return row.asInteger(u"pachka"_s) == m_currentPachka; });
+    Dbf_s->first();
+}
+
+TPacketFile CalculationExportWindow::packetFile()
+{
+    const ProgramContext& context = programContext();
+    return TPacketFile(context.databaseIni(), context.programIni(), context.programPath(), context.version(),
+                       m_dialogs);
+}
+
+void CalculationExportWindow::readStartNumber()
+{
+    if (const std::optional<int> start = packetFile().startNumber(RzComboBox1->currentText()))
+        RzSpinEdit1->setValue(*start);
+}
+
+void CalculationExportWindow::RzComboBox1Change()
+{
+    readStartNumber();
+}
+
+bool CalculationExportWindow::refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool CalculationExportWindow::checkDate()
+{
+    return DBDateTimeEditEh1->date().isValid() || refuse(kDateMissing, DBDateTimeEditEh1);
+}
+
+bool CalculationExportWindow::checkKeys()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Календарный год\rдолжен быть указан."_s, RzComboBox1);
+    if (!hasPeriodAndTariff())
+        return true;
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Отчетный период\rдолжен быть указан."_s, RzComboBox2);
+    if (RzComboBox3->currentText().isEmpty())
+        return refuse(u"Код тарифа\rдолжен быть указан."_s, RzComboBox3);
+    return true;
+}
+
+void CalculationExportWindow::lock(bool locked)
+{
+    for (QWidget* control : std::as_const(m_lockable))
+        control->setEnabled(!locked);
+    if (!locked)
+        updatePacketButtons();
+}
+
+void CalculationExportWindow::updatePacketButtons()
+{
+    const bool packets = m_workTablesOpen && !Dbf_p->isEmpty() && m_selection.found();
+    for (Button* button : std::as_const(m_packetButtons))
+        button->setEnabled(packets);
+}
+
+void CalculationExportWindow::setBusy(bool busy)
+{
+    if (busy) {
+        lock(true);
+        RzPanel2->start();
+    } else {
+        RzPanel2->finish();
+        lock(false);
+    }
+}
+
+void CalculationExportWindow::endWriting()
+{
+    Dbf_s->first();
+}
+
+void CalculationExportWindow::processEvents()
+{
+    keepPainting();
+}
+
+void CalculationExportWindow::RzBitBtn2Click()
+{
+    if (!checkDate() || !checkKeys())
+        return;
+    CalculationKeys keys;
+    keys.year = RzComboBox1->currentText().toInt();
+    keys.korr = qRound(RzSpinEdit2->value());
+    if (hasPeriodAndTariff()) {
+        keys.period = RzComboBox2->currentText().toInt();
+        keys.tariff = RzComboBox3->currentText();
+    }
+    const qint64 pachka = qRound(RzSpinEdit1->value());
+
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    const QString base = programContext().databasePath();
+    closeWorkTables();
+    const auto reopen = qScopeGuard([this] { openWorkTables(); });
+    m_selection.select(base, keys);
+    WorkTables tables(base);
+    m_selection.fillWorkTables(tables, pachka);
+}
+
+void CalculationExportWindow::bindForm(Report& report)
+{
+    m_selection.calculation().first();
+    if (m_kind == CalculationKind::Rsv1) {
+        m_rsv1Print = std::make_unique<Rsv1Print>(programContext().databasePath());
+        m_rsv1Print->bind(report, m_selection.numDoc(), Rsv1Print::BlankRows::InPlaceOfNone);
+    } else {
+        report.setDataset(u"frxDBDataset2"_s, &m_selection.calculation());
+        if (m_kind == CalculationKind::Rsv2) {
+            report.setDataset(u"frxDBDataset3"_s, &m_selection.persons());
+            report.setDataset(u"frxDBDataset4"_s, &m_selection.details());
+        }
+    }
+}
+
+void CalculationExportWindow::RzBitBtn7Click()
+{
+    if (!checkKeys() || !checkDate())
+        return;
+    if (!m_selection.found() || Dbf_p->isEmpty())
+        return;
+    closeWorkTables();
+    openWorkTables();
+    const qint64 pachka = Dbf_p->asInteger(u"pachka"_s);
+    // The page count is that of the form as printed; without its template no count is known
+    // and no packet is written.
+    Report pages;
+    if (!loadReportTemplate(pages, templateName()))
+        return;
+    bindForm(pages);
+    const int pageCount = pages.prepare();
+    m_selection.calculation().first();
+
+    TPacketFile writer = packetFile();
+    CalculationPacketSource source(m_selection, programContext().databaseIni(), pachka,
+                                   {pageCount, DBDateTimeEditEh1->text()});
+    PacketRun run;
+    run.yearText = RzComboBox1->currentText();
+    run.environment = PacketEnvironment::SingleRequest;
+    run.choosePackets = false;
+    const PacketRunResult result = writer.WritePackets(source, *this, run);
+    if (!result.folder.isEmpty())
+        m_writeFolder = result.folder;
+}
+
+void CalculationExportWindow::RzBitBtn8Click()
+{
+    if (!m_selection.found() || !checkDate())
+        return;
+    const QDate formationDate = DBDateTimeEditEh1->date();
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    bindForm(*frxReport1);
+    printReport(*frxReport1, templateName(), this, [this, formationDate](Report& report) {
+        addEmployerBoxes(report, formOf(m_kind), programContext().databaseIni(), formationDate);
+    });
+}
+
+QString CalculationExportWindow::currentPacketFile()
+{
+    std::optional<qint64> number;
+    if (m_workTablesOpen && !Dbf_p->isEmpty() && !Dbf_p->eof())
+        number = Dbf_p->asInteger(u"pachka"_s);
+    return writtenPacketFile(packetFile(), m_writeFolder, RzComboBox1->currentText(), number);
+}
+
+void CalculationExportWindow::RzBitBtn10Click()
+{
+    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
+}
+
+void CalculationExportWindow::RzBitBtn11Click()
+{
+    viewWrittenPacket(currentPacketFile(), this);
+}
+
+TfV_rsv1::TfV_rsv1(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РСВ-1"_s, CalculationKind::Rsv1)
+{
+    setObjectName(u"fV_rsv1"_s);
+}
+
+TfV_rsv2::TfV_rsv2(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РСВ-2"_s, CalculationKind::Rsv2)
+{
+    setObjectName(u"fV_rsv2"_s);
+}
+
+TfV_rv3::TfV_rv3(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РВ-3"_s, CalculationKind::Rv3)
+{
+    setObjectName(u"fV_rv3"_s);
+}
+
+} // namespace vorn
