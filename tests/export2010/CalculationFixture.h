@@ -15,6 +15,24 @@ namespace vorn::test {
 // "01" with two tariff rows, two disabled workers, the conditions of the reduced tariff and a
 // debt of 2009; an entrepreneur's RSV-1 of the same year, period 12, with nothing but section 1
 // filled; an RSV-2 with two farm members and two activity periods; an RV-3 with debt lines.
+// The example employer with every key the calculations write.
+inline void writeCalculationEmployer(IniFile& databaseIni)
+{
+    using namespace Qt::StringLiterals;
+    writeEmployer(databaseIni);
+    const QList<std::pair<QString, QString>> keys = {
+        {u"TFOMS"_s, u"52001234"_s},   {u"OGRN"_s, u"1025200000001"_s}, {u"OGRNIP"_s, u"123456"_s},
+        {u"OKATO"_s, u"22401000000"_s}, {u"OKVED"_s, u"52.11"_s},       {u"OKPO"_s, u"12345678"_s},
+        {u"OKOPF"_s, u"65"_s},          {u"OKFS"_s, u"16"_s},           {u"Tel"_s, u"12-34-56"_s},
+        {u"Index"_s, u"603000"_s},      {u"Region"_s, u"НИЖЕГОРОДСКАЯ обл"_s},
+        {u"Gorod"_s, u"НИЖНИЙ НОВГОРОД г"_s}, {u"Street"_s, u"МАКСИМА ГОРЬКОГО ул"_s},
+        {u"Dom"_s, u"Д. 12"_s},         {u"Korp"_s, u"КОРП. 2"_s},      {u"Flat"_s, u"КВ. 7"_s},
+        {u"Family_pred"_s, u"СОКОЛОВ"_s}, {u"Name_pred"_s, u"ИГОРЬ"_s}, {u"Father_pred"_s, QString()},
+    };
+    for (const auto& [key, value] : keys)
+        ASSERT_TRUE(databaseIni.writeString(u"Rekviz"_s, key, value));
+}
+
 inline void writeExampleCalculations(const Szv6Rows& rows)
 {
     using namespace Qt::StringLiterals;
@@ -63,7 +81,7 @@ inline void writeExampleCalculations(const Szv6Rows& rows)
     // An RSV-2 without members: only section 1.
     rows.append(u"rsv2.dbf"_s, {{u"num_doc"_s, 4}, {u"year"_s, 2011}, {u"korr"_s, 0}, {u"kol_zl"_s, 3}});
     rows.append(u"rv3.dbf"_s, {{u"num_doc"_s, 21},      {u"year"_s, 2011},       {u"period"_s, 3},
-                               {u"korr"_s, 5},          {u"tarif"_s, u"09"_s},   {u"kol_zl"_s, 4},
+                               {u"korr"_s, 5},          {u"tarif"_s, u"01"_s},   {u"kol_zl"_s, 4},
                                {u"kol_list"_s, 0},      {u"s_100_3"_s, 5},       {u"s_110_3"_s, 2.5},
                                {u"s_111_3"_s, 10.1},    {u"s_112_3"_s, 20.2},    {u"s_140_3"_s, 1},
                                {u"s_141_3"_s, -3.333},  {u"s_200_3"_s, 12345.5}, {u"s_200_6"_s, 0.01},

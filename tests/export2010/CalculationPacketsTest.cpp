@@ -53,18 +53,7 @@ class CalculationPacketsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
-        const QList<std::pair<QString, QString>> keys = {
-            {u"TFOMS"_s, u"52001234"_s},   {u"OGRN"_s, u"1025200000001"_s}, {u"OGRNIP"_s, u"123456"_s},
-            {u"OKATO"_s, u"22401000000"_s}, {u"OKVED"_s, u"52.11"_s},       {u"OKPO"_s, u"12345678"_s},
-            {u"OKOPF"_s, u"65"_s},          {u"OKFS"_s, u"16"_s},           {u"Tel"_s, u"12-34-56"_s},
-            {u"Index"_s, u"603000"_s},      {u"Region"_s, u"НИЖЕГОРОДСКАЯ обл"_s},
-            {u"Gorod"_s, u"НИЖНИЙ НОВГОРОД г"_s}, {u"Street"_s, u"МАКСИМА ГОРЬКОГО ул"_s},
-            {u"Dom"_s, u"Д. 12"_s},         {u"Korp"_s, u"КОРП. 2"_s},      {u"Flat"_s, u"КВ. 7"_s},
-            {u"Family_pred"_s, u"СОКОЛОВ"_s}, {u"Name_pred"_s, u"ИГОРЬ"_s}, {u"Father_pred"_s, QString()},
-        };
-        for (const auto& [key, value] : keys)
-            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+        writeCalculationEmployer(base.databaseIni());
         ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2011"_s, u"4"_s));
         writeExampleCalculations(rows);
     }
@@ -112,7 +101,7 @@ protected:
 // representative.
 TEST_F(CalculationPacketsTest, Rsv1OfAnOrganisation)
 {
-    const PacketRunResult result = write(CalculationKind::Rsv1, {2011, 6, 0, u"01"_s}, 5, 3);
+    const PacketRunResult result = write(CalculationKind::Rsv1, {2011, 6, 0, u"01"_s}, 5, 6);
     EXPECT_EQ(result.written, QList<qint64>{5});
     EXPECT_EQ(dialogs.shown.constLast(), u"Пачки записаны!"_s);
     EXPECT_EQ(written(5), golden(u"rsv1-organisation.xml"_s));
@@ -139,7 +128,7 @@ TEST_F(CalculationPacketsTest, Rsv1OfAnEntrepreneur)
 // stored ones, the debt lines and the representative's document.
 TEST_F(CalculationPacketsTest, Rv3WithDebtLines)
 {
-    const PacketRunResult result = write(CalculationKind::Rv3, {2011, 3, 5, u"09"_s}, 7, 1);
+    const PacketRunResult result = write(CalculationKind::Rv3, {2011, 3, 5, u"01"_s}, 7, 1);
     EXPECT_EQ(result.written, QList<qint64>{7});
     EXPECT_EQ(written(7), golden(u"rv3.xml"_s));
     EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s}),
