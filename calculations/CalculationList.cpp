@@ -1,8 +1,11 @@
 #include "calculations/CalculationList.h"
 
+#include "calculations/CalculationPrint.h"
 #include "calculations/CalculationTitle.h"
 
 #include "platform/data/DbfDataset.h"
+#include "platform/report/Report.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -12,6 +15,7 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/ListActions.h"
+#include "shell/kit/Printing.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -69,6 +73,7 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
     button(u"RzBitBtn5"_s, u"Пометить все"_s, 188, &CalculationList::RzBitBtn5Click);
     button(u"RzBitBtn6"_s, u"Разметить все"_s, 224, &CalculationList::RzBitBtn6Click);
     m_printButton = addListButton(u"RzBitBtn7"_s, u"Печать"_s, 260);
+    frxReport1 = new Report(this);
     inDevelopment(m_printButton);
     button(u"RzBitBtn8"_s, u"Копирование формы"_s, 296, &CalculationList::RzBitBtn8Click);
     button(u"RzBitBtn1"_s, u"Выход"_s, 466, &CalculationList::RzBitBtn1Click);
@@ -139,12 +144,24 @@ void CalculationList::connectEditor(std::function<void()> add, std::function<voi
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, change);
 }
 
-void CalculationList::connectPrint(std::function<void()> print)
+void CalculationList::connectPrint(MakePrint makePrint)
 {
+    m_makePrint = std::move(makePrint);
     m_notBuilt.remove(m_printButton);
     m_printButton->setEnabled(true);
     m_printButton->setToolTip(QString());
-    connectHandler(m_printButton, &QPushButton::clicked, this, std::move(print));
+    connectHandler(m_printButton, &QPushButton::clicked, this, &CalculationList::RzBitBtn7Click);
+}
+
+void CalculationList::RzBitBtn7Click()
+{
+    if (m_calculations->isEmpty())
+        return;
+    m_print = m_makePrint(programContext().databasePath());
+    m_print->bind(*frxReport1, m_calculations->asInteger(u"num_doc"_s));
+    printReport(*frxReport1, m_print->templateName(), this, [this](Report& report) {
+        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), today());
+    });
 }
 
 QFrame* CalculationList::addPanel(const QString& name, const QString& heading, const QRect& geometry)

@@ -16,12 +16,14 @@ namespace vorn {
 
 class BusyPanel;
 class Button;
+class CalculationPrint;
 class CodeComboBox;
 class DataGrid;
 class DbfDataset;
 struct GridColumn;
 class ListActions;
 class NumberEdit;
+class Report;
 
 // The list window of one kind of contribution calculation (RSV-1, RSV-2, RV-3), shared by
 // TfRsv1, TfRsv2 and TfRv3, which describe their kind and add what is theirs alone.
@@ -76,6 +78,7 @@ public:
     void RzBitBtn4Click();  // "Удалить"
     void RzBitBtn5Click();  // "Пометить все"
     void RzBitBtn6Click();  // "Разметить все"
+    void RzBitBtn7Click();  // "Печать"
     void RzBitBtn8Click();  // "Копирование формы"
     void RzBitBtn9Click();  // "Сохранить" of the copy panel
     void RzBitBtn10Click(); // "Отменить" of the copy panel
@@ -94,8 +97,10 @@ protected:
     // The kind's editor: "Добавить" runs add; "Изменить" and a double click on the grid run
     // change.
     void connectEditor(std::function<void()> add, std::function<void()> change);
-    // The kind's print: "Печать" runs it.
-    void connectPrint(std::function<void()> print);
+    // The kind's print on the fund's form: "Печать" binds the calculation under the cursor
+    // to a print made over the current base and previews it with today in the date boxes.
+    using MakePrint = std::function<std::unique_ptr<CalculationPrint>(const QString& baseFolder)>;
+    void connectPrint(MakePrint makePrint);
     void inDevelopment(QPushButton* button);
     // A hidden panel over the list with its heading on top of a vertical layout.
     QFrame* addPanel(const QString& name, const QString& heading, const QRect& geometry);
@@ -132,6 +137,9 @@ private:
     Button* m_changeButton;
     Button* m_printButton;
     std::unique_ptr<ListActions> m_actions;
+    MakePrint m_makePrint;
+    Report* frxReport1;
+    std::unique_ptr<CalculationPrint> m_print; // bound to frxReport1 until the next print
 
     QFrame* RzPanel3;
     QComboBox* Year;

@@ -116,8 +116,7 @@ TfRsv1::TfRsv1(QWidget* parent)
                           openEditor<TfRsv1zl>(this, 1, Dbf_Rsv1->asInteger(u"num_doc"_s));
                   });
 
-    frxReport1 = new Report(this);
-    connectPrint([this] { RzBitBtn7Click(); });
+    connectPrint([](const QString& baseFolder) { return std::make_unique<Rsv1Print>(baseFolder); });
 
     auto* build = addListButton(u"RzBitBtn12"_s, u"Формирование РСВ-1 из ИС"_s, 332);
     connectHandler(build, &QPushButton::clicked, this, &TfRsv1::RzBitBtn12Click);
@@ -182,17 +181,6 @@ TfRsv1::~TfRsv1() = default;
 
 // The calculation under the cursor on the fund's form. A table that cannot be read stops the
 // print with its message.
-void TfRsv1::RzBitBtn7Click()
-{
-    if (Dbf_Rsv1->isEmpty())
-        return;
-    m_print = std::make_unique<Rsv1Print>(programContext().databasePath());
-    m_print->bind(*frxReport1, Dbf_Rsv1->asInteger(u"num_doc"_s));
-    printReport(*frxReport1, Rsv1Print::templateName, this, [](Report& report) {
-        addEmployerBoxes(report, CalculationForm::Rsv1, programContext().databaseIni(), today());
-    });
-}
-
 void TfRsv1::RzBitBtn12Click()
 {
     openPanel(RzPanel4);

@@ -8,8 +8,6 @@ class QComboBox;
 
 namespace vorn {
 class CodeComboBox;
-class Report;
-class Rsv1Print;
 class NumberEdit;
 } // namespace vorn
 
@@ -29,7 +27,6 @@ public:
     vorn::DbfDataset* Dbf_Rsv1zl;  // closed unless a deletion or copy runs
     vorn::DbfDataset* Dbf_Rsv1ras; // likewise, and while a build writes
 
-    void RzBitBtn7Click();  // "Печать"
     void RzBitBtn12Click(); // "Формирование РСВ-1 из ИС"
     void RzBitBtn13Click(); // "Сформировать" of the build panel
     void RzBitBtn14Click(); // "Отменить" of the build panel
@@ -40,8 +37,6 @@ protected:
 private:
     bool buildRefused();
 
-    vorn::Report* frxReport1;
-    std::unique_ptr<vorn::Rsv1Print> m_print;
 
     QFrame* RzPanel4;
     vorn::CodeComboBox* Tip_doc;

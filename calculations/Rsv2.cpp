@@ -1,5 +1,6 @@
 #include "calculations/Rsv2.h"
 
+#include "calculations/Rsv2Print.h"
 #include "calculations/Rsv2_red.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/DataGrid.h"
@@ -61,4 +62,5 @@ TfRsv2::TfRsv2(QWidget* parent)
                       if (!Dbf_Rsv2->isEmpty())
                           openEditor<TfRsv2_red>(this, 1, Dbf_Rsv2->asInteger(u"num_doc"_s));
                   });
+    connectPrint([](const QString& baseFolder) { return std::make_unique<Rsv2Print>(baseFolder); });
 }

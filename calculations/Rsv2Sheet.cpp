@@ -1,5 +1,8 @@
 #include "calculations/Rsv2Sheet.h"
 
+#include "platform/data/Dataset.h"
+#include "platform/text/Numbers.h"
+
 namespace vorn {
 namespace {
 
@@ -47,6 +50,14 @@ Rsv2Sheet::Rsv2Sheet()
     addSum(130, {100, 110, 120}, {}, funds);
     addSum(150, {130}, {140}, funds);
     addSum(530, {510}, {520}, {3, 4});
+}
+
+void Rsv2Sheet::loadCalculation(const Dataset& row)
+{
+    for (const QString& cell : section1)
+        assignFraction(cell, row.asFloat(cell.toLower()));
+    for (const QString& cell : section3)
+        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
 }
 
 } // namespace vorn

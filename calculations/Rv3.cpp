@@ -1,5 +1,6 @@
 #include "calculations/Rv3.h"
 
+#include "calculations/Rv3Print.h"
 #include "calculations/Rv3_red.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Numbers.h"
@@ -56,4 +57,5 @@ TfRv3::TfRv3(QWidget* parent)
                       if (!Dbf_Rv3->isEmpty())
                           openEditor<TfRv3_red>(this, 1, Dbf_Rv3->asInteger(u"num_doc"_s));
                   });
+    connectPrint([](const QString& baseFolder) { return std::make_unique<Rv3Print>(baseFolder); });
 }

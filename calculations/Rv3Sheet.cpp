@@ -1,5 +1,8 @@
 #include "calculations/Rv3Sheet.h"
 
+#include "platform/data/Dataset.h"
+#include "platform/text/Numbers.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -48,6 +51,12 @@ Rv3Sheet::Rv3Sheet()
     addSum(144, {141, 142, 143}, {}, column);
     addSum(150, {130}, {140}, column);
     addSum(530, {510}, {520}, column);
+}
+
+void Rv3Sheet::loadCalculation(const Dataset& row)
+{
+    for (const QString& cell : storedCells)
+        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
 }
 
 } // namespace vorn

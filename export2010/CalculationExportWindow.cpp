@@ -3,6 +3,8 @@
 #include "calculations/CalculationTables.h"
 #include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv1Print.h"
+#include "calculations/Rsv2Print.h"
+#include "calculations/Rv3Print.h"
 #include "export2010/CheckPacket.h"
 #include "export2010/ExportControls.h"
 #include "export2010/PacketFile.h"
@@ -33,17 +35,18 @@ using namespace exportControls;
 
 const QString kDateMissing = u"Дата формирования пачек\rдолжна быть указана."_s;
 
-CalculationForm formOf(CalculationKind kind)
+// The paper form of a calculation of the base folder.
+std::unique_ptr<CalculationPrint> printOf(CalculationKind kind, const QString& baseFolder)
 {
     switch (kind) {
     case CalculationKind::Rsv1:
-        return CalculationForm::Rsv1;
+        return std::make_unique<Rsv1Print>(baseFolder);
     case CalculationKind::Rsv2:
-        return CalculationForm::Rsv2;
+        return std::make_unique<Rsv2Print>(baseFolder);
     case CalculationKind::Rv3:
         break;
     }
-    return CalculationForm::Rv3;
+    return std::make_unique<Rv3Print>(baseFolder);
 }
 
 } // namespace
@@ -134,22 +137,10 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
 
 CalculationExportWindow::~CalculationExportWindow() = default;
 
-QString CalculationExportWindow::templateName() const
-{
-    switch (m_kind) {
-    case CalculationKind::Rsv1:
-        return Rsv1Print::templateName;
-    case CalculationKind::Rsv2:
-        return u"rsv-2.fr3"_s;
-    case CalculationKind::Rv3:
-        break;
-    }
-    return u"rv-3.fr3"_s;
-}
-
 void CalculationExportWindow::formShow()
 {
     const QString base = programContext().databasePath();
+    m_print = printOf(m_kind, base);
     DBDateTimeEditEh1->setDate(today());
     WorkTables(base).clear();
     openWorkTables();
@@ -308,16 +299,10 @@ void CalculationExportWindow::RzBitBtn2Click()
 void CalculationExportWindow::bindForm(Report& report)
 {
     m_selection.calculation().first();
-    if (m_kind == CalculationKind::Rsv1) {
-        m_rsv1Print = std::make_unique<Rsv1Print>(programContext().databasePath());
-        m_rsv1Print->bind(report, m_selection.numDoc(), Rsv1Print::BlankRows::InPlaceOfNone);
-    } else {
-        report.setDataset(u"frxDBDataset2"_s, &m_selection.calculation());
-        if (m_kind == CalculationKind::Rsv2) {
-            report.setDataset(u"frxDBDataset3"_s, &m_selection.persons());
-            report.setDataset(u"frxDBDataset4"_s, &m_selection.details());
-        }
-    }
+    QList<Dataset*> rows = {&m_selection.calculation()};
+    if (m_kind != CalculationKind::Rv3)
+        rows << &m_selection.persons() << &m_selection.details();
+    m_print->bind(report, rows);
 }
 
 void CalculationExportWindow::RzBitBtn7Click()
@@ -332,7 +317,7 @@ void CalculationExportWindow::RzBitBtn7Click()
     // The page count is that of the form as printed; without its template no count is known
     // and no packet is written.
     Report pages;
-    if (!loadReportTemplate(pages, templateName()))
+    if (!loadReportTemplate(pages, m_print->templateName()))
         return;
     bindForm(pages);
     const int pageCount = pages.prepare();
@@ -358,8 +343,8 @@ void CalculationExportWindow::RzBitBtn8Click()
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
     bindForm(*frxReport1);
-    printReport(*frxReport1, templateName(), this, [this, formationDate](Report& report) {
-        addEmployerBoxes(report, formOf(m_kind), programContext().databaseIni(), formationDate);
+    printReport(*frxReport1, m_print->templateName(), this, [this, formationDate](Report& report) {
+        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), formationDate);
     });
 }
 

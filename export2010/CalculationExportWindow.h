@@ -18,7 +18,7 @@ class DataGrid;
 class DateEdit;
 class NumberEdit;
 class Report;
-class Rsv1Print;
+class CalculationPrint;
 class TPacketFile;
 
 // The export window of a contribution calculation: the year, correction number and, for RSV-1
@@ -49,7 +49,6 @@ protected:
 
 private:
     bool hasPeriodAndTariff() const { return m_kind != CalculationKind::Rsv2; }
-    QString templateName() const;
     bool refuse(const QString& message, QWidget* control);
     bool checkKeys();
     bool checkDate();
@@ -74,7 +73,7 @@ private:
 
     CalculationKind m_kind;
     CalculationSelection m_selection;
-    std::unique_ptr<Rsv1Print> m_rsv1Print;
+    std::unique_ptr<CalculationPrint> m_print; // of the base opened
     PacketBoxes m_dialogs{this};
     QString m_writeFolder; // chosen at the last write
     bool m_workTablesOpen = false;

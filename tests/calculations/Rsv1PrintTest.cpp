@@ -1,26 +1,23 @@
 #include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv1.h"
+#include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1Sheet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/report/UserDataset.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
-#include "tests/support/TestSupport.h"
+#include "tests/calculations/CalculationPrintFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn::test {
 namespace {
-
-using testing::UiHarness;
 
 // The boxes as memo → value, for looking boxes up by name.
 QHash<QString, QString> boxMap(CalculationForm form, const IniFile& ini)
@@ -112,20 +109,17 @@ TEST_F(EmployerBoxesTest, EachFormTakesItsOwnKeys)
 }
 
 // An RSV-1 calculation 5 with tariff rows and section 4.1 workers, printed from its list.
-class Rsv1PrintTest : public testing::BaseFixture {
+class Rsv1PrintTest : public CalculationPrintFixture {
 protected:
     void SetUp() override
     {
-        setTodayForTests(QDate(2011, 3, 5));
-        ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/rsv-1.fr3"_s),
-                                QDir(base.reportPath()).filePath(u"rsv-1.fr3"_s)));
-        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, u"7701234567"_s));
+        CalculationPrintFixture::SetUp();
+        installTemplate(u"rsv-1.fr3"_s);
         base.fill(u"rsv1.dbf"_s,
                   {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"s_100_3"_s, u"s_120_3"_s,
                    u"s_241_3"_s, u"s_341_3"_s, u"s_140_3"_s, u"s_510_3"_s, u"s_520_3"_s},
                   {{5, u"2010"_s, 3, 0, u"01"_s, 1000, 55, 2600, 30, 700, 900, 250}});
     }
-    void TearDown() override { setTodayForTests({}); }
 
     // Tariff rows i = from .. to - 1, each with its own code.
     void addTariffRows(int from, int to) const
@@ -136,35 +130,7 @@ protected:
                       {{5, codes.at(i), 10000 + i, 4000, 300, 2600}});
     }
 
-    struct Printed {
-        int pages = 0;
-        int section41Rows = 0;
-        QString text; // of the PDF
-    };
-
-    // What the preview was given, or nothing when no preview came.
-    std::optional<Printed> print()
-    {
-        QTemporaryDir out;
-        std::optional<Printed> printed;
-        setPreviewInterceptor([&](const Report& report) {
-            const QString pdf = out.filePath(u"rsv-1.pdf"_s);
-            QString error;
-            EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-            QProcess process;
-            process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
-            EXPECT_TRUE(process.waitForFinished(30000));
-            printed = Printed{report.pageCount(), report.dataset(u"frxDBDataset3"_s)->recordCount(),
-                              QString::fromUtf8(process.readAllStandardOutput())};
-        });
-        TfRsv1* list = ui.open<TfRsv1>();
-        UiHarness::click(list, u"RzBitBtn7"_s);
-        setPreviewInterceptor({});
-        list->leave();
-        return printed;
-    }
-
-    static bool hasPdfToText() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
+    std::optional<Printed> print() { return CalculationPrintFixture::print<TfRsv1>(); }
 };
 
 TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongTheBlankRows)
@@ -177,7 +143,7 @@ TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongT
     const auto printed = print();
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
     const QString& text = printed->text;
-    EXPECT_EQ(printed->section41Rows, 3) << "the two workers and the blank row of empty.dbf";
+    EXPECT_EQ(printed->rows.value(u"frxDBDataset3"_s), 3) << "the two workers and the blank row of empty.dbf";
 
     // The editor's arithmetic over the same row.
     Rsv1Sheet sheet;
@@ -209,11 +175,23 @@ TEST_F(Rsv1PrintTest, APageForEachTariffRowAsOnThePaperForm)
     const auto one = print();
     ASSERT_TRUE(one) << ui.boxes().lastText().toStdString();
     EXPECT_EQ(one->pages, 5) << "title, sections 1, 2, 3 and 4-5";
-    EXPECT_EQ(one->section41Rows, 1) << "no workers: the blank row alone";
+    EXPECT_EQ(one->rows.value(u"frxDBDataset3"_s), 1) << "no workers: the blank row alone";
     addTariffRows(1, 3);
     const auto three = print();
     ASSERT_TRUE(three);
     EXPECT_EQ(three->pages, 7) << "a section-2 page for each of the three tariff rows";
+
+    QList<QVariantList> workers;
+    for (int i = 0; i < 60; ++i)
+        workers.append({5, u"РАБОТНИК%1"_s.arg(i, 2, 10, QChar(u'0')), u"ИВАН"_s, 100 + i});
+    base.fill(u"rsv1zl.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"sum0"_s}, workers);
+    const auto long41 = print();
+    ASSERT_TRUE(long41);
+    EXPECT_EQ(long41->pages, 8) << "section 4.1 goes on over a further sheet";
+    if (hasPdfToText()) {
+        EXPECT_TRUE(long41->text.contains(u"РАБОТНИК59"_s));
+        EXPECT_EQ(long41->text.count(u"Страница 8 формы РСВ-1 ПФР"_s), 1);
+    }
 }
 
 TEST_F(Rsv1PrintTest, AMissingTemplateOrTableIsReportedAndNothingIsShown)
@@ -229,6 +207,33 @@ TEST_F(Rsv1PrintTest, AMissingTemplateOrTableIsReportedAndNothingIsShown)
     ui.boxes().push(box::accept);
     EXPECT_FALSE(print());
     EXPECT_TRUE(ui.boxes().lastText().contains(u"empty"_s, Qt::CaseInsensitive)) << ui.boxes().lastText().toStdString();
+}
+
+// A print bound once more, as the export windows bind theirs for each packet, shows the lines
+// of the calculation bound last, though its rows stand where the previous one's stood.
+TEST_F(Rsv1PrintTest, APrintBoundAgainShowsTheLinesOfTheCalculationBoundLast)
+{
+    base.fill(u"rsv1.dbf"_s, {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"s_100_3"_s},
+              {{6, u"2010"_s, 6, 0, u"01"_s, 7}});
+    addTariffRows(0, 1);
+    base.fill(u"rsv1ras.dbf"_s, {u"num_doc"_s, u"tarif2"_s, u"s_201_3"_s}, {{6, u"01"_s, 40}});
+    Report report;
+    Rsv1Print print(base.databasePath());
+    const auto line = [&report](const QString& dataset, const QString& field) {
+        auto* rows = qobject_cast<UserDataset*>(report.dataset(dataset));
+        return rows ? rows->lookup(field).value_or(QVariant()).toLongLong() : -1;
+    };
+    const struct {
+        qint64 numDoc;
+        qint64 line130; // 100 + tariff totals + 120
+        qint64 line200; // of the first tariff row: 201 + 202
+    } cases[] = {{5, 1000 + 2600 + 30 + 55, 14000}, {6, 7, 40}, {5, 3685, 14000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numDoc);
+        print.bind(report, c.numDoc);
+        EXPECT_EQ(line(u"frxDBDataset2"_s, u"s_130_3"_s), c.line130);
+        EXPECT_EQ(line(u"frxDBDataset4"_s, u"S_200_3"_s), c.line200);
+    }
 }
 
 } // namespace

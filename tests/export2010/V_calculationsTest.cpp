@@ -1,5 +1,7 @@
 #include "CalculationFixture.h"
 
+#include "calculations/Rsv2Print.h"
+#include "calculations/Rv3Print.h"
 #include "export2010/CalculationExportWindow.h"
 #include "platform/text/Codepage.h"
 #include "platform/report/Report.h"
@@ -20,19 +22,6 @@ namespace {
 
 using testing::UiHarness;
 
-// A form of one page per row of the calculation, standing in for a template of the report
-// folder.
-const QByteArray kOnePageForm = R"(<?xml version="1.0" encoding="utf-8"?>
-<TfrxReport Version="4.9">
-  <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297">
-    <TfrxMasterData Name="MasterData1" Height="20" Top="20" Width="700" DataSet="frxDBDataset2" StartNewPage="True">
-      <TfrxMemoView Name="memo33" Left="0" Top="0" Width="300" Height="18" Text=""/>
-      <TfrxMemoView Name="memo39" Left="300" Top="0" Width="300" Height="18" Text=""/>
-    </TfrxMasterData>
-  </TfrxReportPage>
-</TfrxReport>
-)";
-
 // The calculation export windows over the example base, driven as a user.
 class V_calculationsTest : public testing::BaseFixture {
 protected:
@@ -43,16 +32,18 @@ protected:
         writeExampleCalculations(rows);
         base.fill(u"ras_per.dbf"_s, {u"year"_s, u"period"_s, u"kvartal"_s}, {{2011, 4, 3}});
         setTodayForTests(QDate(2011, 7, 15));
-        ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/rsv-1.fr3"_s),
-                                QDir(base.reportPath()).filePath(u"rsv-1.fr3"_s)));
+        for (const QString& form : {u"rsv-1.fr3"_s, u"rsv-2.fr3"_s, u"rv-3.fr3"_s})
+            ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/"_s + form),
+                                    QDir(base.reportPath()).filePath(form)));
     }
     void TearDown() override { setTodayForTests({}); }
 
-    void addForm(const QString& name) const
+    // The pages of the form as the list window prints calculation numDoc.
+    int listPages(CalculationPrint&& print, qint64 numDoc) const
     {
-        QFile file(QDir(base.reportPath()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kOnePageForm);
+        Report report;
+        print.bind(report, numDoc);
+        return print.preparePages(report, base.reportPath());
     }
 
     // The window with the keys chosen and "Выгрузить" pressed.
@@ -196,15 +187,15 @@ TEST_F(V_calculationsTest, ADeclinedSaveIsNotReportedAsWritten)
 // RV-3 and RSV-2 go through the same frame with their own keys and writers.
 TEST_F(V_calculationsTest, Rv3AndRsv2AreWrittenByTheSameFrame)
 {
-    addForm(u"rv-3.fr3"_s);
-    addForm(u"rsv-2.fr3"_s);
     TfV_rv3* rv3 = select<TfV_rv3>(u"03"_s, u"01"_s, 5);
     EXPECT_EQ(UiHarness::gridRows(*UiHarness::grid(rv3, u"DBGridEh1"_s)),
               QList<QStringList>({{u""_s, u"5"_s, u"1"_s, u"РВ-3"_s}}));
     const QString out = write(rv3);
     rv3->leave();
     const QString rv3Text = decode(fileBytes(QDir(out).filePath(fileOf(5))), Codepage::Cp1251);
-    EXPECT_TRUE(rv3Text.contains(u"<КоличествоСтраниц>1</КоличествоСтраниц>"_s)) << rv3Text.toStdString();
+    const int rv3Pages = listPages(Rv3Print(base.databasePath()), 21);
+    EXPECT_GT(rv3Pages, 0);
+    EXPECT_TRUE(rv3Text.contains(u"<КоличествоСтраниц>%1</"_s.arg(rv3Pages))) << rv3Pages;
     EXPECT_TRUE(rv3Text.contains(u"<СуммаВзноса>70.00</СуммаВзноса>"_s));
 
     ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Tip"_s, u"2"_s));
@@ -214,6 +205,11 @@ TEST_F(V_calculationsTest, Rv3AndRsv2AreWrittenByTheSameFrame)
     ui.boxes().forgetShown();
     write(rsv2);
     EXPECT_EQ(ui.boxes().texts(), QStringList({u"Пачки записаны!"_s}));
+    const int rsv2Pages = listPages(Rsv2Print(base.databasePath()), 3);
+    EXPECT_GT(rsv2Pages, 0);
+    // The RV-3 packet took number 5 of the year.
+    EXPECT_TRUE(decode(fileBytes(QDir(out).filePath(fileOf(6))), Codepage::Cp1251)
+                    .contains(u"<КоличествоСтраниц>%1</"_s.arg(rsv2Pages)));
     rsv2->leave();
 }
 

@@ -1,0 +1,63 @@
+#include "calculations/Rv3.h"
+#include "calculations/Rv3Sheet.h"
+#include "tests/calculations/CalculationPrintFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+// An RV-3 calculation for the first quarter of 2011 with every stored line filled.
+class Rv3PrintTest : public CalculationPrintFixture {
+protected:
+    const QList<std::pair<QString, double>> stored{
+        {u"S_100_3"_s, 1000}, {u"S_110_3"_s, 500},   {u"S_111_3"_s, 100},   {u"S_112_3"_s, 150},
+        {u"S_113_3"_s, 250},  {u"S_120_3"_s, 20},    {u"S_140_3"_s, 300},   {u"S_141_3"_s, 90},
+        {u"S_142_3"_s, 80},   {u"S_143_3"_s, 71},    {u"S_200_3"_s, 12000}, {u"S_200_4"_s, 4001},
+        {u"S_200_5"_s, 4002}, {u"S_200_6"_s, 3997},  {u"S_510_3"_s, 900},   {u"S_520_3"_s, 250.5}};
+
+    void SetUp() override
+    {
+        CalculationPrintFixture::SetUp();
+        installTemplate(u"rv-3.fr3"_s);
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"KPP"_s, u"770101001"_s));
+        QStringList fields{u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"fam_predst"_s};
+        QVariantList row{7, 2011, 3, 0, u"01"_s, u"ПЕТРОВ"_s};
+        for (const auto& [cell, value] : stored) {
+            fields << cell.toLower();
+            row << value;
+        }
+        base.fill(u"rv3.dbf"_s, fields, {row});
+    }
+};
+
+TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines)
+{
+    const auto printed = print<TfRv3>();
+    ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(printed->pages, 2) << "the title page and the page of sections 1 to 3";
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    const QString& text = printed->text;
+    EXPECT_TRUE(text.contains(u"0 0 7 7 0 1 2 3 4 5 6 7"_s)) << "INN in its boxes";
+    EXPECT_TRUE(text.contains(u"7 7 0 1 0 1 0 0 1"_s)) << "KPP in its boxes";
+    EXPECT_TRUE(text.contains(u"0 0 0 - 0 0 0 - 0 0 0 0 0 0"_s)) << "no registration number";
+    EXPECT_TRUE(text.contains(u"0 5 . 0 3 . 2 0 1 1"_s)) << "today's digits in the date boxes";
+    EXPECT_TRUE(text.contains(u"05.03.2011"_s));
+    EXPECT_TRUE(text.contains(u"ПЕТРОВ"_s));
+
+    // What the editor shows for the same row.
+    Rv3Sheet sheet;
+    for (const auto& [cell, value] : stored)
+        sheet.assign(cell, qint64(value == 250.5 ? 250 : value)); // read back a half to even
+    for (const int line : {114, 130, 144, 150, 520, 530}) {
+        const QString cell = u"S_%1_3"_s.arg(line);
+        EXPECT_EQ(lineValues(text, line), sheet.text(cell)) << cell.toStdString();
+    }
+    EXPECT_EQ(lineValues(text, 520), u"250"_s) << "a stored line as the editor reads it back";
+    EXPECT_EQ(sheet.text(u"S_530_3"_s), u"650"_s) << "900 - 250";
+    EXPECT_EQ(lineValues(text, 200), u"12000 4001 4002 3997"_s) << "section 2 keeps its four columns";
+}
+
+} // namespace
+} // namespace vorn::test
