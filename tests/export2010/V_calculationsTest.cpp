@@ -213,5 +213,62 @@ TEST_F(V_calculationsTest, Rv3AndRsv2AreWrittenByTheSameFrame)
     rsv2->leave();
 }
 
+// "Печать пачек" prints the calculation that "Выгрузить" selected on its form, with the
+// employer's boxes and the window's formation date rather than today's; RSV-1 lists its
+// workers without the blank row, which only stands in for none.
+TEST_F(V_calculationsTest, EachCalculationIsPrintedWithTheFormationDate)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    struct Printed {
+        int workers = -1;
+        QString text; // of the PDF without blanks and hyphens
+    };
+    QTemporaryDir out;
+    std::optional<Printed> printed;
+    setPreviewInterceptor([&](const Report& report) {
+        printed = Printed{};
+        if (const Dataset* rows = report.dataset(u"frxDBDataset3"_s))
+            printed->workers = rows->recordCount();
+        const QString pdf = out.filePath(u"form.pdf"_s);
+        QString error;
+        EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+        QProcess process;
+        process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        printed->text = QString::fromUtf8(process.readAllStandardOutput()).remove(u' ').remove(u'-');
+    });
+    const auto print = [&](WorkingWindow* window) {
+        printed.reset();
+        UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"20.07.2011"_s);
+        UiHarness::click(window, u"RzBitBtn8"_s);
+        EXPECT_FALSE(UiHarness::control(window, u"RzPanel2"_s)->isVisible());
+        EXPECT_TRUE(UiHarness::control(window, u"RzBitBtn2"_s)->isEnabled());
+        window->leave();
+        return printed;
+    };
+    const QString regNum = u"087001000123"_s;
+
+    const auto rsv1 = print(select<TfV_rsv1>(u"06"_s, u"01"_s, 0));
+    ASSERT_TRUE(rsv1) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(rsv1->workers, 2) << "the workers alone";
+    for (const QString& expected : {regNum, u"005260000001"_s, u"20.07.2011"_s, u"ЯКОВЛЕВ"_s})
+        EXPECT_TRUE(rsv1->text.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(rsv1->text.contains(u"15.07.2011"_s));
+
+    const auto rv3 = print(select<TfV_rv3>(u"03"_s, u"01"_s, 5));
+    ASSERT_TRUE(rv3) << ui.boxes().lastText().toStdString();
+    for (const QString& expected : {regNum, u"005260000001"_s, u"20.07.2011"_s})
+        EXPECT_TRUE(rv3->text.contains(expected)) << expected.toStdString();
+
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Tip"_s, u"2"_s));
+    const auto rsv2 = print(select<TfV_rsv2>({}, {}, 12));
+    ASSERT_TRUE(rsv2) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(rsv2->workers, 2) << "the members";
+    for (const QString& expected : {regNum, u"20.07.2011"_s, u"СОКОЛОВА"_s})
+        EXPECT_TRUE(rsv2->text.contains(expected)) << expected.toStdString();
+    setPreviewInterceptor({});
+}
+
 } // namespace
 } // namespace vorn::test
