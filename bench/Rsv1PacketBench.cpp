@@ -3,6 +3,7 @@
 // calculation selected with its rows, the page count of its form prepared from the program's
 // template, the document built and saved. The floor is writing the same file, byte for byte,
 // with a plain std::ofstream flushed to the disk as the program flushes every packet file.
+#include "bench/BenchPackets.h"
 #include "bench/BenchTables.h"
 #include "calculations/Rsv1Print.h"
 #include "export2010/CalculationPackets.h"
@@ -29,17 +30,9 @@ constexpr qint64 kPacket = 7;
 const QString kYear = u"2011"_s;
 const CalculationKeys kKeys{2011, 6, 0, u"01"_s};
 
+using bench::AllPackets;
 using bench::createTable;
 using bench::fill;
-
-class OneFolder final : public PacketDialogs {
-public:
-    QString folder;
-    void warn(const QString&) override {}
-    bool confirm(const QString&) override { return true; }
-    PacketChoice choosePackets(const QString&) override { return PacketChoice::All; }
-    QString chooseFolder(const QString&, const QString&) override { return folder; }
-};
 
 // A base with the calculation: every cell of the calculation and of its 3 tariff rows filled
 // with fractions, and 500 workers.
@@ -49,7 +42,7 @@ struct Fixture {
     QString base = QDir(dir.path()).filePath(u"DataBase"_s);
     IniFile databaseIni{QDir(base).filePath(u"Vorn.ini"_s)};
     IniFile programIni{program + u"Vorn_gorv.ini"_s};
-    OneFolder dialogs;
+    AllPackets dialogs;
     TPacketFile packetFile{databaseIni, programIni, program, u"1.37"_s, dialogs};
 
     Fixture()

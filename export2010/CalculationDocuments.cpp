@@ -42,16 +42,6 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
-// Фамилия, Имя and Отчество under the element, each written also when empty.
-void writeNames(XmlStreamElement parent, const QString& element, const QString& surname, const QString& name,
-                const QString& patronymic)
-{
-    XmlStreamElement names = parent.append(element);
-    names.append(u"Фамилия"_s, surname);
-    names.append(u"Имя"_s, name);
-    names.append(u"Отчество"_s, patronymic);
-}
-
 // The title's opening: the registration number, correction, period and year.
 void writeHead(XmlStreamElement document, const Rekviz& rekviz, const Dataset& calculation, bool withPeriod)
 {
@@ -84,8 +74,9 @@ void writeConfirmation(XmlStreamElement document, const Dataset& calculation, co
     const QString tipPlat = calculation.asString(u"tip_plat"_s);
     if (!tipPlat.isEmpty()) {
         document.append(u"ЛицоПодтверждающееСведения"_s, tipPlat);
-        writeNames(document, u"ФИОлицаПодтверждающегоСведения"_s, calculation.asString(u"fam_predst"_s),
-                   calculation.asString(u"nam_predst"_s), calculation.asString(u"fat_predst"_s));
+        TPacketFile::WritePersonName(document, calculation.asString(u"fam_predst"_s),
+                                     calculation.asString(u"nam_predst"_s), calculation.asString(u"fat_predst"_s),
+                                     u"ФИОлицаПодтверждающегоСведения"_s);
     }
     const QString tipDok = calculation.asString(u"tip_dok"_s);
     if (!tipDok.isEmpty()) {
@@ -142,12 +133,14 @@ Funds operator-(Funds a, const Funds& b)
     return a;
 }
 
-void writeFundLine(XmlStreamElement parent, const QString& element, int line, const Funds& funds)
+// A line of the four funds, each sum rendered whole (RSV-1) or with two decimals (RSV-2).
+void writeFundLine(XmlStreamElement parent, const QString& element, int line, const Funds& funds,
+                   QString (*rendered)(double) = wholeRoubles)
 {
     XmlStreamElement e = parent.append(element);
     e.append(u"КодСтроки"_s, number(line));
     for (int k = 0; k < 4; ++k)
-        e.append(kFundElements[k], wholeRoubles(funds[k]));
+        e.append(kFundElements[k], rendered(funds[k]));
 }
 
 // Lines 110 to 114 or 140 to 144 under their group.
@@ -401,8 +394,8 @@ void writeRsv1(XmlStreamElement document, CalculationSelection& selection, const
     if (organisation)
         appendIfSet(document, u"НаименованиеОрганизации"_s, rekviz(u"Name"_s));
     if (rekviz.tip() == u"2"_s)
-        writeNames(document, u"ФИОфизическогоЛица"_s, rekviz(u"Family_pred"_s), rekviz(u"Name_pred"_s),
-                   rekviz(u"Father_pred"_s));
+        TPacketFile::WritePersonName(document, rekviz(u"Family_pred"_s), rekviz(u"Name_pred"_s),
+                                     rekviz(u"Father_pred"_s), u"ФИОфизическогоЛица"_s);
     appendIfSet(document, u"РегистрационныйНомерТФОМС"_s, rekviz(u"TFOMS"_s));
     document.append(u"ИНН"_s, rekviz(u"INN"_s).rightJustified(12, u'0'));
     if (organisation) {
@@ -505,14 +498,6 @@ void writeRv3(XmlStreamElement document, const Dataset& c, const Rekviz& rekviz,
 
 // ---- RSV-2 --------------------------------------------------------------------------------
 
-void writeRsv2Line(XmlStreamElement parent, const QString& element, int line, const Funds& funds)
-{
-    XmlStreamElement e = parent.append(element);
-    e.append(u"КодСтроки"_s, number(line));
-    for (int k = 0; k < 4; ++k)
-        e.append(kFundElements[k], twoDecimals(funds[k]));
-}
-
 void writeRsv2Members(XmlStreamElement document, CalculationSelection& selection)
 {
     XmlStreamElement data = document.append(u"ДанныеДляРасчетаСуммНачисленныхСтраховыхВзносов"_s);
@@ -563,8 +548,8 @@ void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const
     const Dataset& c = selection.calculation();
     writeHead(document, rekviz, c, false);
     if (rekviz.tip() == u"2"_s)
-        writeNames(document, u"ФИОплательщика"_s, rekviz(u"Family_pred"_s), rekviz(u"Name_pred"_s),
-                   rekviz(u"Father_pred"_s));
+        TPacketFile::WritePersonName(document, rekviz(u"Family_pred"_s), rekviz(u"Name_pred"_s),
+                                     rekviz(u"Father_pred"_s), u"ФИОплательщика"_s);
     appendIfSet(document, u"РегистрационныйНомерТФОМС"_s, rekviz(u"TFOMS"_s));
     document.append(u"ИНН"_s, rekviz(u"INN"_s));
     if (const QString ogrnip = rekviz(u"OGRNIP"_s); !ogrnip.isEmpty())
@@ -581,12 +566,12 @@ void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const
 
     XmlStreamElement accounts = document.append(u"РасчетПоСтраховымВзносамНачисленнымИуплаченным"_s);
     const Funds due = storedFunds(c, 100) + storedFunds(c, 110) + storedFunds(c, 120);
-    writeRsv2Line(accounts, u"ОстатокЗадолженностиНаНачалоРасчетногоПериода"_s, 100, storedFunds(c, 100));
-    writeRsv2Line(accounts, u"НачисленоВзносовСначалаРасчетногоПериода"_s, 110, storedFunds(c, 110));
-    writeRsv2Line(accounts, u"ДоначисленоСначалаРасчетногоПериода"_s, 120, storedFunds(c, 120));
-    writeRsv2Line(accounts, u"ВсегоКуплате"_s, 130, due);
-    writeRsv2Line(accounts, u"УплаченоВзносовСначалаРасчетногоПериода"_s, 140, storedFunds(c, 140));
-    writeRsv2Line(accounts, u"ОстатокЗадолженностиНаКонецРасчетногоПериода"_s, 150, due - storedFunds(c, 140));
+    writeFundLine(accounts, u"ОстатокЗадолженностиНаНачалоРасчетногоПериода"_s, 100, storedFunds(c, 100), twoDecimals);
+    writeFundLine(accounts, u"НачисленоВзносовСначалаРасчетногоПериода"_s, 110, storedFunds(c, 110), twoDecimals);
+    writeFundLine(accounts, u"ДоначисленоСначалаРасчетногоПериода"_s, 120, storedFunds(c, 120), twoDecimals);
+    writeFundLine(accounts, u"ВсегоКуплате"_s, 130, due, twoDecimals);
+    writeFundLine(accounts, u"УплаченоВзносовСначалаРасчетногоПериода"_s, 140, storedFunds(c, 140), twoDecimals);
+    writeFundLine(accounts, u"ОстатокЗадолженностиНаКонецРасчетногоПериода"_s, 150, due - storedFunds(c, 140), twoDecimals);
 
     writeRsv2Members(document, selection);
     writeDebt(document, c, u"СведенияОзадолженностиПоСтраховымВзносамНаОПСпоСостояниюНа31.12.2009"_s);
