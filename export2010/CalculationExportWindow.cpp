@@ -5,7 +5,6 @@
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv2Print.h"
 #include "calculations/Rv3Print.h"
-#include "export2010/CheckPacket.h"
 #include "export2010/ExportControls.h"
 #include "export2010/PacketFile.h"
 #include "platform/report/Report.h"
@@ -17,13 +16,11 @@
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Printing.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -52,18 +49,11 @@ std::unique_ptr<CalculationPrint> printOf(CalculationKind kind, const QString& b
 } // namespace
 
 CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString& title, CalculationKind kind)
-    : WorkingWindow(parent)
+    : PacketWindow(parent, title)
     , m_kind(kind)
     , m_selection(kind)
-    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-    , Dbf_p(new DbfDataset(this))
-    , Dbf_s(new DbfDataset(this))
-    , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
     , frxReport1(new Report(this))
 {
-    Dbf_p->setObjectName(u"Dbf_p"_s);
-    Dbf_s->setObjectName(u"Dbf_s"_s);
-    setWindowTitle(title);
     QLabel* caption = titleLabel(title, this);
     caption->setObjectName(u"RzLabel1"_s);
 
@@ -73,38 +63,33 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     form->addRow(u"Календарный год:"_s, RzComboBox1);
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
-    m_lockable << RzComboBox1 << DBDateTimeEditEh1;
+    addLockable({RzComboBox1, DBDateTimeEditEh1});
     if (hasPeriodAndTariff()) {
         RzComboBox2 = comboBox(u"RzComboBox2"_s, fields, {u"03"_s, u"06"_s, u"09"_s, u"12"_s});
         form->addRow(u"Отчетный период:"_s, RzComboBox2);
-        m_lockable << RzComboBox2;
+        addLockable({RzComboBox2});
     }
     RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 0, 999, 0);
     form->addRow(u"Номер корректировки:"_s, RzSpinEdit2);
     if (hasPeriodAndTariff()) {
         RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
         form->addRow(u"Код тарифа:"_s, RzComboBox3);
-        m_lockable << RzComboBox3;
+        addLockable({RzComboBox3});
     }
     RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
-    m_lockable << RzSpinEdit2 << RzSpinEdit1;
+    addLockable({RzSpinEdit2, RzSpinEdit1});
 
     auto* buttons = new QVBoxLayout;
-    const auto addButton = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
-        auto* button = new Button(name, text, this);
-        buttons->addWidget(button);
-        connectHandler(button, &QPushButton::clicked, this, handler);
-        m_lockable << button;
-        if (packetButton)
-            m_packetButtons << button;
+    const auto button = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
+        connectHandler(addButton(buttons, name, text, packetButton), &QPushButton::clicked, this, handler);
     };
-    addButton(u"RzBitBtn2"_s, u"Выгрузить"_s, [this] { RzBitBtn2Click(); }, false);
-    addButton(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
-    addButton(u"RzBitBtn8"_s, u"Печать пачек"_s, [this] { RzBitBtn8Click(); }, true);
-    addButton(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
-    addButton(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
-    addButton(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
+    button(u"RzBitBtn2"_s, u"Выгрузить"_s, [this] { RzBitBtn2Click(); }, false);
+    button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
+    button(u"RzBitBtn8"_s, u"Печать пачек"_s, [this] { RzBitBtn8Click(); }, true);
+    button(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
+    button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
+    button(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
 
     auto* grids = new QVBoxLayout;
     DBGridEh1 = new DataGrid(u"DBGridEh1"_s, this);
@@ -118,7 +103,7 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     grids->addWidget(DBGridEh1, 1);
     grids->addWidget(new QLabel(u"Застрахованные лица:"_s, this));
     grids->addWidget(DBGridEh2, 2);
-    m_lockable << DBGridEh1 << DBGridEh2;
+    addLockable({DBGridEh1, DBGridEh2});
 
     auto* left = new QVBoxLayout;
     left->addWidget(fields);
@@ -132,7 +117,6 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     layout->addLayout(columns, 1);
 
     connectHandler(RzComboBox1, &QComboBox::activated, this, &CalculationExportWindow::RzComboBox1Change);
-    connectHandler(Dbf_p, &Dataset::afterScroll, this, &CalculationExportWindow::Dbf_pAfterScroll);
 }
 
 CalculationExportWindow::~CalculationExportWindow() = default;
@@ -156,7 +140,7 @@ void CalculationExportWindow::formShow()
         RzComboBox3->setCurrentIndex(-1);
     }
     updatePacketButtons();
-    readStartNumber();
+    readStartNumber(*RzSpinEdit1);
 }
 
 void CalculationExportWindow::formClose()
@@ -164,59 +148,14 @@ void CalculationExportWindow::formClose()
     closeWorkTables();
 }
 
-void CalculationExportWindow::openWorkTables()
+QString CalculationExportWindow::yearText() const
 {
-    openBaseTable(*Dbf_p, u"vygr_p.dbf"_s);
-    openBaseTable(*Dbf_s, u"vygr_s.dbf"_s);
-    m_workTablesOpen = true;
-    Dbf_s->setFiltered(true);
-    Dbf_pAfterScroll();
-}
-
-void CalculationExportWindow::closeWorkTables()
-{
-    for (DbfDataset* table : {Dbf_p, Dbf_s}) {
-        if (table->isOpen() && table->state() != Dataset::State::Browse)
-            table->post();
-    }
-    m_workTablesOpen = false;
-    Dbf_s->setFiltered(false);
-    Dbf_p->close();
-    Dbf_s->close();
-}
-
-void CalculationExportWindow::Dbf_pAfterScroll()
-{
-    if (!m_workTablesOpen)
-        return;
-    m_currentPachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
-    Dbf_s->setFilter([this](const Dataset& row) { return row.asInteger(u"pachka"_s) == m_currentPachka; });
-    Dbf_s->first();
-}
-
-TPacketFile CalculationExportWindow::packetFile()
-{
-    const ProgramContext& context = programContext();
-    return TPacketFile(context.databaseIni(), context.programIni(), context.programPath(), context.version(),
-                       m_dialogs);
-}
-
-void CalculationExportWindow::readStartNumber()
-{
-    if (const std::optional<int> start = packetFile().startNumber(RzComboBox1->currentText()))
-        RzSpinEdit1->setValue(*start);
+    return RzComboBox1->currentText();
 }
 
 void CalculationExportWindow::RzComboBox1Change()
 {
-    readStartNumber();
-}
-
-bool CalculationExportWindow::refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
+    readStartNumber(*RzSpinEdit1);
 }
 
 bool CalculationExportWindow::checkDate()
@@ -237,40 +176,9 @@ bool CalculationExportWindow::checkKeys()
     return true;
 }
 
-void CalculationExportWindow::lock(bool locked)
-{
-    for (QWidget* control : std::as_const(m_lockable))
-        control->setEnabled(!locked);
-    if (!locked)
-        updatePacketButtons();
-}
-
-void CalculationExportWindow::updatePacketButtons()
-{
-    const bool packets = m_workTablesOpen && !Dbf_p->isEmpty() && m_selection.found();
-    for (Button* button : std::as_const(m_packetButtons))
-        button->setEnabled(packets);
-}
-
-void CalculationExportWindow::setBusy(bool busy)
-{
-    if (busy) {
-        lock(true);
-        RzPanel2->start();
-    } else {
-        RzPanel2->finish();
-        lock(false);
-    }
-}
-
 void CalculationExportWindow::endWriting()
 {
     Dbf_s->first();
-}
-
-void CalculationExportWindow::processEvents()
-{
-    keepPainting();
 }
 
 void CalculationExportWindow::RzBitBtn2Click()
@@ -327,12 +235,10 @@ void CalculationExportWindow::RzBitBtn7Click()
     CalculationPacketSource source(m_selection, programContext().databaseIni(), pachka,
                                    {pageCount, DBDateTimeEditEh1->text()});
     PacketRun run;
-    run.yearText = RzComboBox1->currentText();
+    run.yearText = yearText();
     run.environment = PacketEnvironment::SingleRequest;
     run.choosePackets = false;
-    const PacketRunResult result = writer.WritePackets(source, *this, run);
-    if (!result.folder.isEmpty())
-        m_writeFolder = result.folder;
+    writePackets(writer, source, run);
 }
 
 void CalculationExportWindow::RzBitBtn8Click()
@@ -346,24 +252,6 @@ void CalculationExportWindow::RzBitBtn8Click()
     printReport(*frxReport1, m_print->templateName(), this, [this, formationDate](Report& report) {
         addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), formationDate);
     });
-}
-
-QString CalculationExportWindow::currentPacketFile()
-{
-    std::optional<qint64> number;
-    if (m_workTablesOpen && !Dbf_p->isEmpty() && !Dbf_p->eof())
-        number = Dbf_p->asInteger(u"pachka"_s);
-    return writtenPacketFile(packetFile(), m_writeFolder, RzComboBox1->currentText(), number);
-}
-
-void CalculationExportWindow::RzBitBtn10Click()
-{
-    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
-}
-
-void CalculationExportWindow::RzBitBtn11Click()
-{
-    viewWrittenPacket(currentPacketFile(), this);
 }
 
 TfV_rsv1::TfV_rsv1(QWidget* parent)

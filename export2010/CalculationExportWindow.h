@@ -1,10 +1,7 @@
 #pragma once
 
 #include "export2010/CalculationPackets.h"
-#include "export2010/PacketBoxes.h"
-#include "export2010/PacketRun.h"
-#include "platform/data/DbfDataset.h"
-#include "platform/ui/WorkingWindow.h"
+#include "export2010/PacketWindow.h"
 
 #include <memory>
 
@@ -12,14 +9,11 @@ class QComboBox;
 
 namespace vorn {
 
-class BusyPanel;
-class Button;
+class CalculationPrint;
 class DataGrid;
 class DateEdit;
 class NumberEdit;
 class Report;
-class CalculationPrint;
-class TPacketFile;
 
 // The export window of a contribution calculation: the year, correction number and, for RSV-1
 // and RV-3, period and tariff choose the calculation; "Выгрузить" lists it as one packet in
@@ -27,7 +21,7 @@ class TPacketFile;
 // single-request packet file with the page count of its printed form; "Печать пачек" prints
 // that form with the window's formation date; the check and view of the written file.
 // The calculation stays as "Выгрузить" selected it until the next "Выгрузить".
-class CalculationExportWindow : public WorkingWindow, private PacketRunView {
+class CalculationExportWindow : public PacketWindow {
     Q_OBJECT
 
 public:
@@ -37,49 +31,31 @@ public:
     void RzBitBtn2Click();    // "Выгрузить"
     void RzBitBtn7Click();    // "Запись пачек в файлы"
     void RzBitBtn8Click();    // "Печать пачек"
-    void RzBitBtn10Click();   // "Проверка пачки"
-    void RzBitBtn11Click();   // "Просмотр пачки в XML"
-    void Dbf_pAfterScroll();  // another packet: its persons
 
 protected:
     CalculationExportWindow(QWidget* parent, const QString& title, CalculationKind kind);
 
     void formShow() override;
     void formClose() override;
+    QString yearText() const override;
 
 private:
     bool hasPeriodAndTariff() const { return m_kind != CalculationKind::Rsv2; }
-    bool refuse(const QString& message, QWidget* control);
     bool checkKeys();
     bool checkDate();
-    TPacketFile packetFile();
-    void readStartNumber();
-    void openWorkTables();
-    void closeWorkTables();
-    void lock(bool locked);
-    void updatePacketButtons();
     // Binds the selected calculation to the form's datasets.
     void bindForm(Report& report);
-    QString currentPacketFile();
 
     // The batch write's view: the busy lock only, as there is one packet.
-    void setBusy(bool busy) override;
     void beginWriting(const QString&, int) override {}
     void beginPacket(const QString&, int) override {}
     void documentWritten() override {}
     void packetWritten() override {}
     void endWriting() override;
-    void processEvents() override;
 
     CalculationKind m_kind;
     CalculationSelection m_selection;
     std::unique_ptr<CalculationPrint> m_print; // of the base opened
-    PacketBoxes m_dialogs{this};
-    QString m_writeFolder; // chosen at the last write
-    bool m_workTablesOpen = false;
-    qint64 m_currentPachka = 0;
-    QList<QWidget*> m_lockable;
-    QList<Button*> m_packetButtons;
 
     // "Календарный год:", "Отчетный период:", "Номер корректировки:", "Код тарифа:",
     // "Начать нумерацию пачек с:", "Дата формирования пачек документов:".
@@ -89,11 +65,8 @@ private:
     QComboBox* RzComboBox3 = nullptr;
     NumberEdit* RzSpinEdit1;
     DateEdit* DBDateTimeEditEh1;
-    DbfDataset* Dbf_p;
-    DbfDataset* Dbf_s;
     DataGrid* DBGridEh1;
     DataGrid* DBGridEh2;
-    BusyPanel* RzPanel2;
     Report* frxReport1;
 };
 
