@@ -52,6 +52,21 @@ void writeHead(XmlStreamElement document, const Rekviz& rekviz, const Dataset& c
     document.append(u"КалендарныйГод"_s, calculation.asString(u"year"_s));
 }
 
+// The organisation's codes of the statistics classifiers, each when set.
+void writeOrganisationCodes(XmlStreamElement document, const Rekviz& rekviz)
+{
+    appendIfSet(document, u"КодПоОКПО"_s, rekviz(u"OKPO"_s));
+    appendIfSet(document, u"КодПоОКОПФ"_s, rekviz(u"OKOPF"_s));
+    appendIfSet(document, u"КодПоОКФС"_s, rekviz(u"OKFS"_s));
+}
+
+// The pages of the printed form and of its appendix.
+void writePages(XmlStreamElement document, const Dataset& calculation, const CalculationStamp& stamp)
+{
+    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
+    document.append(u"КоличествоЛистовПриложения"_s, calculation.asString(u"kol_list"_s));
+}
+
 // The employer's address; the flat number goes as stored after its "КВ." prefix.
 void writeAddress(XmlStreamElement document, const Rekviz& rekviz)
 {
@@ -406,18 +421,14 @@ void writeRsv1(XmlStreamElement document, CalculationSelection& selection, const
     }
     appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
     appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));
-    if (organisation) {
-        appendIfSet(document, u"КодПоОКПО"_s, rekviz(u"OKPO"_s));
-        appendIfSet(document, u"КодПоОКОПФ"_s, rekviz(u"OKOPF"_s));
-        appendIfSet(document, u"КодПоОКФС"_s, rekviz(u"OKFS"_s));
-    }
+    if (organisation)
+        writeOrganisationCodes(document, rekviz);
     appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
     writeAddress(document, rekviz);
     document.append(u"КоличествоЗЛ"_s, c.asString(u"kol_zl"_s));
     document.append(u"СреднесписочнаяЧисленность"_s, c.asString(u"chislen"_s));
     document.append(u"КодУстановленногоТарифа"_s, c.asString(u"tarif"_s));
-    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
-    document.append(u"КоличествоЛистовПриложения"_s, c.asString(u"kol_list"_s));
+    writePages(document, c, stamp);
     writeRsv1Section1(document, c);
     writeRsv1Section2(document, selection.details());
     writeRsv1Section3(document, c);
@@ -458,15 +469,12 @@ void writeRv3(XmlStreamElement document, const Dataset& c, const Rekviz& rekviz,
     appendIfSet(document, u"ОГРН"_s, rekviz(u"OGRN"_s));
     appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
     appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));
-    appendIfSet(document, u"КодПоОКПО"_s, rekviz(u"OKPO"_s));
-    appendIfSet(document, u"КодПоОКОПФ"_s, rekviz(u"OKOPF"_s));
-    appendIfSet(document, u"КодПоОКФС"_s, rekviz(u"OKFS"_s));
+    writeOrganisationCodes(document, rekviz);
     appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
     writeAddress(document, rekviz);
     document.append(u"КоличествоЗЛ"_s, c.asString(u"kol_zl"_s));
     document.append(u"КодУстановленногоТарифа"_s, c.asString(u"tarif"_s));
-    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
-    document.append(u"КоличествоЛистовПриложения"_s, c.asString(u"kol_list"_s));
+    writePages(document, c, stamp);
 
     XmlStreamElement accounts = document.append(u"РасчетПоНачисленнымИуплаченнымВзносам"_s);
     const double due = cell(c, 100, 3) + cell(c, 110, 3) + cell(c, 120, 3);
@@ -561,8 +569,7 @@ void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const
     appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
     writeAddress(document, rekviz);
     appendIfSet(document, u"СтраховойНомер"_s, rekviz(u"SNILS"_s));
-    document.append(u"КоличествоСтраниц"_s, number(stamp.pageCount));
-    document.append(u"КоличествоЛистовПриложения"_s, c.asString(u"kol_list"_s));
+    writePages(document, c, stamp);
 
     XmlStreamElement accounts = document.append(u"РасчетПоСтраховымВзносамНачисленнымИуплаченным"_s);
     const Funds due = storedFunds(c, 100) + storedFunds(c, 110) + storedFunds(c, 120);

@@ -217,10 +217,9 @@ void CalculationExportWindow::RzBitBtn7Click()
 {
     if (!checkKeys() || !checkDate())
         return;
-    if (!m_selection.found() || Dbf_p->isEmpty())
+    postWorkTables();
+    if (!m_selection.found() || !currentPacket())
         return;
-    closeWorkTables();
-    openWorkTables();
     const qint64 pachka = Dbf_p->asInteger(u"pachka"_s);
     // The page count is that of the form as printed; without its template no count is known
     // and no packet is written.
