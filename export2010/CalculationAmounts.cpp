@@ -2,6 +2,7 @@
 
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn::amounts {
@@ -34,7 +35,8 @@ QString percentage(double part, double whole)
         return formatFixed(0, kDecimals);
     const double ratio = part / whole * 100;
     // Digits beyond the eighth significant one are rounded away before the decimals are shown.
-    const int integerDigits = ratio == 0 ? 1 : std::max(1, static_cast<int>(std::floor(std::log10(std::fabs(ratio)))) + 1);
+    const int integerDigits =
+        ratio == 0 ? 1 : std::max(1, static_cast<int>(std::floor(std::log10(std::fabs(ratio)))) + 1);
     const int kept = std::clamp(kSignificant - integerDigits, 0, kDecimals);
     const double scale = std::pow(10.0, kept);
     return formatFixed(std::round(ratio * scale) / scale, kDecimals);
