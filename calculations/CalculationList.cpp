@@ -157,8 +157,10 @@ void CalculationList::RzBitBtn7Click()
 {
     if (m_calculations->isEmpty())
         return;
-    m_print = m_makePrint(programContext().databasePath());
-    m_print->bind(*frxReport1, m_calculations->asInteger(u"num_doc"_s));
+    // The report keeps the previous print's rows until the new ones are bound.
+    auto print = m_makePrint(programContext().databasePath());
+    print->bind(*frxReport1, m_calculations->asInteger(u"num_doc"_s));
+    m_print = std::move(print);
     printReport(*frxReport1, m_print->templateName(), this, [this](Report& report) {
         addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), today());
     });
@@ -226,7 +228,7 @@ bool CalculationList::refuseExisting(const QVariantList& key, QWidget* focus)
 {
     if (!calculationExists(*m_calculations, key))
         return false;
-    warn(m_kind.duplicateMessage);
+    warn(duplicateKeyMessage(m_kind.periodAndTariff));
     focus->setFocus();
     return true;
 }
@@ -345,7 +347,7 @@ void CalculationList::RzBitBtn9Click()
     const int korr = int(Korr->value());
     const QVariantList key = m_kind.periodAndTariff
                                  ? calculationKey(year, Period->code().toInt(), Tarif->currentText(), korr)
-                                 : QVariantList{year, korr};
+                                 : calculationKey(year, korr);
     if (refuseExisting(key, Year))
         return;
 

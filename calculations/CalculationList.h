@@ -63,7 +63,6 @@ public:
         QString counter;        // "num_rsv1"
         bool periodAndTariff = true; // keyed by year, period, tariff, correction; else year, correction
         bool mainTariff = true; // the copy asks for the main tariff code, "00" among them
-        QString duplicateMessage;
         CopiedFields copied;    // of the header row
         QList<ChildTable> children;
     };

@@ -54,6 +54,12 @@ void CalculationPrint::bind(Report& report, const QList<Dataset*>& rows)
     }
 }
 
+void CalculationPrint::openQueries() const
+{
+    for (const auto& query : m_queries)
+        query->open();
+}
+
 int CalculationPrint::preparePages(Report& report, const QString& reportFolder) const
 {
     const QString path = findExisting(reportFolder, m_templateName);

@@ -17,10 +17,17 @@ class Dataset;
 class Report;
 class SqlQuery;
 
+// The cells of a sheet in lower case, those `wanted` takes when it is given: the paper takes
+// them from the editor's sheet, the entered ones as the editor reads them back and the derived
+// ones as it works them out, rather than from the stored row.
+QStringList sheetCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted = {});
+// The cells' values on the sheet: whole numbers, or fractions for a cell with decimals.
+QHash<QString, QVariant> cellValues(CellSheet& sheet, const QStringList& cells);
+
 // One calculation printed on the fund's paper form: the form's template and the datasets it
 // reads under the template's names ("frxDBDataset2" the calculation, then the form's rows),
-// the derived lines of the editor's arithmetic among their fields, so that the paper equals
-// the screen. The list windows select the calculation by its number; the export windows hand
+// the lines of the editor's sheet among their fields, so that the paper equals the screen.
+// The list windows select the calculation by its number; the export windows hand
 // over the rows they hold. The boxes of the employer and the date are the caller's, through
 // addEmployerBoxes() with form(), since the date differs between the two.
 //
@@ -53,7 +60,7 @@ public:
     int preparePages(Report& report, const QString& reportFolder) const;
 
 protected:
-    // A dataset of the template and the derived lines it carries beside its stored fields.
+    // A dataset of the template and the lines it takes from the editor's sheet.
     struct PrintedDataset {
         QString name;                    // "frxDBDataset2"
         QStringList derivedNames;        // lower case, worked out by `derive`; none: the rows go as they are
@@ -63,9 +70,23 @@ protected:
     CalculationPrint(CalculationForm form, QString templateName, const QString& baseFolder,
                      const QList<PrintedDataset>& datasets);
 
+    // A dataset with every cell of the editor's sheet Sheet that `wanted` takes among its
+    // fields, the row read into the sheet by Sheet::loadCalculation() as the editor reads it.
+    template <class Sheet>
+    static PrintedDataset sheetDataset(QString name, const std::function<bool(const QString& cell)>& wanted = {})
+    {
+        QStringList cells = sheetCells(Sheet(), wanted);
+        return {std::move(name), cells, [cells](const Dataset& row) {
+                    Sheet sheet;
+                    sheet.loadCalculation(row);
+                    return cellValues(sheet, cells);
+                }};
+    }
+
     // Runs the form's statements for calculation numDoc: query(i) feeds dataset i.
     virtual void select(qint64 numDoc) = 0;
     SqlQuery& query(qsizetype i) const { return *m_queries.at(std::size_t(i)); }
+    void openQueries() const;
 
 private:
     struct Binding {
@@ -78,24 +99,5 @@ private:
     std::vector<std::unique_ptr<SqlQuery>> m_queries;
     std::vector<Binding> m_bindings;
 };
-
-// The cells of a sheet in lower case, those `wanted` takes when it is given: the paper takes
-// them from the editor's sheet, the entered ones as the editor reads them back and the derived
-// ones as it works them out, rather than from the stored row.
-QStringList sheetCells(const CellSheet& sheet, const std::function<bool(const QString& cell)>& wanted = {});
-// The cells' values on the sheet: whole numbers, or fractions for a cell with decimals.
-QHash<QString, QVariant> cellValues(CellSheet& sheet, const QStringList& cells);
-
-// The cells of a form whose editor loads a calculation's row into a sheet of type Sheet with
-// Sheet::loadCalculation().
-template <class Sheet>
-DerivedLinesView::Derive sheetLines(QStringList cells)
-{
-    return [cells = std::move(cells)](const Dataset& row) {
-        Sheet sheet;
-        sheet.loadCalculation(row);
-        return cellValues(sheet, cells);
-    };
-}
 
 } // namespace vorn

@@ -31,6 +31,19 @@ QVariantList calculationKey(int year, int period, const QString& tarif, int korr
     return {year, period, tarif, korr};
 }
 
+QVariantList calculationKey(int year, int korr)
+{
+    return {year, korr};
+}
+
+QString duplicateKeyMessage(bool periodAndTariff)
+{
+    return periodAndTariff ? u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
+                             u"Такая форма может быть только одна."_s
+                           : u"Форма с данным годом и корректировкой\rуже существует.\r"
+                             u"Такая форма может быть только одна."_s;
+}
+
 bool calculationExists(Dataset& calculations, const QVariantList& key)
 {
     return keepingPlace(calculations, [&] {

@@ -20,6 +20,12 @@ namespace vorn {
 // the tag builds the key text from them (year, period, tariff padded to its two characters,
 // correction number), so a one-character tariff keys exactly as it is stored.
 QVariantList calculationKey(int year, int period, const QString& tarif, int korr);
+// The key of an RSV-2 calculation: year and correction number.
+QVariantList calculationKey(int year, int korr);
+
+// The refusal of a key another calculation of the table already has, for a calculation keyed
+// with its period and tariff or without them.
+QString duplicateKeyMessage(bool periodAndTariff);
 
 // Whether a calculation with the key (field values of the tag `year`, see calculationKey)
 // exists; the range is cancelled and the cursor returns to the row it stood on.

@@ -1,7 +1,12 @@
 #include "calculations/CalculationTitle.h"
 
+#include "calculations/CalculationPages.h"
+#include "calculations/CalculationTables.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/data/RowWrites.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
@@ -243,6 +248,141 @@ std::optional<RepresentativeBlock::Refusal> RepresentativeBlock::refusal() const
     if (Nomer->text().isEmpty() || Nomer->text() == u"0"_s)
         return Refusal{u"Номер должен быть указан."_s, Nomer};
     return std::nullopt;
+}
+
+TitleFields::TitleFields(WorkingWindow& window, QWidget* page, const Layout& layout)
+    : QObject(&window)
+{
+    int top = 34;
+    const auto row = [page, &top](const QString& label) {
+        placeLabel(page, shownText(label), QRect(8, top, 240, 22));
+        const int at = top;
+        top += 26;
+        return at;
+    };
+    Year = placeList(page, u"Year"_s, QRect(258, row(u"Календарный год:"_s), 100, 22));
+    moveFocusOnEnter(Year);
+    if (layout.periodAndTariff) {
+        Period = new CodeComboBox(u"Period"_s, page);
+        Period->setGeometry(258, row(u"Отчетный период:"_s), 180, 22);
+        moveFocusOnEnter(Period);
+    }
+    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, row(u"Номер корректировки:"_s), 80, 22));
+    if (layout.periodAndTariff) {
+        Tarif = placeList(page, u"Tarif"_s, QRect(258, row(layout.tariffLabel), 80, 22));
+        moveFocusOnEnter(Tarif);
+    }
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, row(layout.insuredLabel), 100, 22));
+    if (layout.headcount)
+        Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, row(u"Среднесписочная численность:"_s), 100, 22));
+    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
+    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
+    D_zapol = new DateEdit(u"D_zapol"_s, page);
+    D_zapol->setGeometry(610, 86, 90, 22);
+    representative = new RepresentativeBlock(window, page, 8, layout.representativeTop, layout.issueDateName);
+    connectHandler(D_zapol, &QLineEdit::returnPressed, &window, [this] { representative->Tip_plat->setFocus(); });
+}
+
+void TitleFields::start(const QString& databasePath, const Dataset* calculation)
+{
+    representative->start(databasePath);
+    fillCalculationYears(*Year, calculationYearRows(databasePath));
+    D_zapol->setDate(today());
+    if (Period != nullptr) {
+        fillReportingPeriods(*Period, PeriodCodes::TwoDigits);
+    } else {
+        // Without a period only the proposed year is chosen, never a repeated one.
+        Year->setCurrentIndex(-1);
+    }
+    if (calculation != nullptr) {
+        load(*calculation);
+    } else if (Period != nullptr) {
+        proposeYearAndPeriod(*Year, *Period, today());
+    } else {
+        const int proposed = today().month() == 1 ? today().year() - 1 : today().year();
+        Year->setCurrentIndex(Year->findText(QString::number(proposed)));
+    }
+    representative->Tip_platChange();
+}
+
+void TitleFields::load(const Dataset& row)
+{
+    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
+    if (Period != nullptr && !Period->selectCode(QString::number(row.asInteger(u"period"_s))))
+        Period->setCurrentIndex(-1);
+    Korr->setValue(double(row.asInteger(u"korr"_s)));
+    if (Tarif != nullptr)
+        Tarif->setCurrentIndex(Tarif->findText(row.asString(u"tarif"_s)));
+    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
+    if (Chislen != nullptr)
+        Chislen->setValue(double(row.asInteger(u"chislen"_s)));
+    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
+    representative->load(row);
+    D_zapol->setDate(row.asDate(u"d_zapol"_s));
+}
+
+void TitleFields::store(Dataset& row) const
+{
+    row.setValue(u"year"_s, year());
+    if (Period != nullptr)
+        row.setValue(u"period"_s, Period->code().toInt());
+    row.setValue(u"korr"_s, correction());
+    if (Tarif != nullptr)
+        row.setValue(u"tarif"_s, Tarif->currentText());
+    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
+    if (Chislen != nullptr)
+        row.setValue(u"chislen"_s, roundHalfEven(Chislen->value()));
+    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
+    representative->store(row);
+    row.setValue(u"d_zapol"_s, D_zapol->date());
+}
+
+int TitleFields::year() const
+{
+    return Year->currentText().toInt();
+}
+
+qint64 TitleFields::correction() const
+{
+    return roundHalfEven(Korr->value());
+}
+
+std::optional<RepresentativeBlock::Refusal> TitleFields::refusal() const
+{
+    if (Year->currentText().isEmpty())
+        return RepresentativeBlock::Refusal{u"Календарный год\rдолжен быть заполнен!"_s, Year};
+    if (Period != nullptr && Period->currentIndex() < 0)
+        return RepresentativeBlock::Refusal{u"Отчетный период\rдолжен быть заполнен!"_s, Period};
+    if (Tarif != nullptr && Tarif->currentText().isEmpty())
+        return RepresentativeBlock::Refusal{u"Код тарифа\rдолжен быть заполнен!"_s, Tarif};
+    return representative->refusal();
+}
+
+std::optional<RepresentativeBlock::Refusal> TitleFields::duplicate(Dataset& calculations, int editMode,
+                                                                    qint64 docNumber) const
+{
+    const bool periodAndTariff = Period != nullptr;
+    const int korr = int(correction());
+    const QVariantList key = periodAndTariff
+                                 ? calculationKey(year(), Period->code().toInt(), Tarif->currentText(), korr)
+                                 : calculationKey(year(), korr);
+    const bool taken = editMode == 0 ? calculationExists(calculations, key)
+                                     : otherCalculationExists(calculations, key, docNumber);
+    if (!taken)
+        return std::nullopt;
+    return RepresentativeBlock::Refusal{duplicateKeyMessage(periodAndTariff), Year};
+}
+
+void beginCalculationRow(RowWrites& writes, Dataset& row, int editMode, qint64 docNumber)
+{
+    if (editMode != 0) {
+        writes.edit(row);
+        return;
+    }
+    writes.append(row);
+    row.setValue(u"num_doc"_s, docNumber);
+    row.setValue(u"check"_s, false);
 }
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 class QComboBox;
@@ -16,6 +17,8 @@ class CodeComboBox;
 class Dataset;
 class DateEdit;
 class LineEdit;
+class NumberEdit;
+class RowWrites;
 class WorkingWindow;
 
 // What the title pages of the calculation editors (RSV-1, RSV-2, RV-3) share.
@@ -93,5 +96,55 @@ private:
 
     QStringList m_udlNames; // UdlNames: parallel to the entries of Combo_udl
 };
+
+// The fields of a calculation's title page, kept in the calculation's row under the same
+// names. Down the left column, each with its label: `Year`, `Period`, `Korr`, `Tarif`,
+// `Kol_zl` and `Chislen`; on the right `Kol_list` and `D_zapol`; under them the
+// representative block. A calculation keyed by year and correction number alone (RSV-2)
+// has no period and no tariff code; only RSV-1 has the headcount. Fields a calculation
+// lacks stay null.
+class TitleFields : public QObject {
+public:
+    struct Layout {
+        bool periodAndTariff = true;
+        QString tariffLabel{}; // with the period and the tariff code only
+        QString insuredLabel; // of Kol_zl
+        bool headcount = false;
+        int representativeTop = 0;
+        QString issueDateName = QStringLiteral("DBDateTimeEditEh3");
+    };
+
+    TitleFields(WorkingWindow& window, QWidget* page, const Layout& layout);
+
+    QComboBox* Year;
+    CodeComboBox* Period = nullptr;
+    NumberEdit* Korr;
+    QComboBox* Tarif = nullptr;
+    NumberEdit* Kol_zl;
+    NumberEdit* Chislen = nullptr;
+    NumberEdit* Kol_list;
+    DateEdit* D_zapol;
+    RepresentativeBlock* representative;
+
+    // The lists filled from the base and the fields from the calculation's row, or for a new
+    // calculation (no row) the proposed year and period and the date of today. The tariff
+    // codes are the editor's: it fills Tarif before.
+    void start(const QString& databasePath, const Dataset* calculation);
+    void load(const Dataset& row);
+    void store(Dataset& row) const;
+
+    int year() const;
+    // The correction number as typed, rounded; the key takes it as a whole number.
+    qint64 correction() const;
+
+    // The first missing field, in the order of the save checks.
+    std::optional<RepresentativeBlock::Refusal> refusal() const;
+    // The refusal of a key another calculation of the table already has; a new calculation
+    // (editMode 0) may take no key in the table.
+    std::optional<RepresentativeBlock::Refusal> duplicate(Dataset& calculations, int editMode, qint64 docNumber) const;
+};
+
+// The calculation's row begun for the save: a new one appended under its number, unchecked.
+void beginCalculationRow(RowWrites& writes, Dataset& row, int editMode, qint64 docNumber);
 
 } // namespace vorn

@@ -1,12 +1,9 @@
 #include "calculations/Rsv1.h"
 
-#include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv1Build.h"
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1zl.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/report/Report.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -16,7 +13,6 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 #include "shell/kit/EditorWindow.h"
-#include "shell/kit/Printing.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -46,8 +42,6 @@ CalculationList::Kind rsv1Kind()
     kind.component = u"Dbf_Rsv1"_s;
     kind.file = u"rsv1.dbf"_s;
     kind.counter = u"num_rsv1"_s;
-    kind.duplicateMessage = u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-                            u"Такая форма может быть только одна."_s;
     // Line 395 is kept in the table but belongs to no line of the form: a copy leaves it out.
     kind.copied = {{u"kol_zl"_s, u"chislen"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s,
                     u"fat_predst"_s, u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s,
@@ -177,10 +171,6 @@ void TfRsv1::formShow()
     CalculationList::formShow();
 }
 
-TfRsv1::~TfRsv1() = default;
-
-// The calculation under the cursor on the fund's form. A table that cannot be read stops the
-// print with its message.
 void TfRsv1::RzBitBtn12Click()
 {
     openPanel(RzPanel4);

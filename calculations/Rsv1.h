@@ -2,8 +2,6 @@
 
 #include "calculations/CalculationList.h"
 
-#include <memory>
-
 class QComboBox;
 
 namespace vorn {
@@ -21,7 +19,6 @@ class TfRsv1 : public vorn::CalculationList
 
 public:
     explicit TfRsv1(QWidget* parent);
-    ~TfRsv1() override;
 
     vorn::DbfDataset* Dbf_Rsv1;
     vorn::DbfDataset* Dbf_Rsv1zl;  // closed unless a deletion or copy runs

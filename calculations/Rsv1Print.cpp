@@ -11,10 +11,14 @@ namespace {
 
 const QString kWorkerColumns = u"num_doc,family,name,father,d_vid,d_deyst,sum0,sum1,sum2,sum3"_s;
 
-QStringList rsv1Cells(bool tariffBlock)
+bool inTariffBlock(const QString& cell)
 {
-    return sheetCells(Rsv1Sheet(),
-                        [tariffBlock](const QString& cell) { return cell.startsWith(u"S_2"_s) == tariffBlock; });
+    return cell.startsWith(u"S_2"_s);
+}
+
+bool outsideTariffBlock(const QString& cell)
+{
+    return !inTariffBlock(cell);
 }
 
 // The block of one tariff row as the editor's row panel shows it.
@@ -23,7 +27,7 @@ QHash<QString, QVariant> tariffBlockLines(const Dataset& row)
     Rsv1Sheet sheet;
     for (const QString& cell : sheet.tariffRowCells())
         sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
-    static const QStringList cells = rsv1Cells(true);
+    static const QStringList cells = sheetCells(Rsv1Sheet(), inTariffBlock);
     return cellValues(sheet, cells);
 }
 
@@ -31,9 +35,9 @@ QHash<QString, QVariant> tariffBlockLines(const Dataset& row)
 
 Rsv1Print::Rsv1Print(const QString& baseFolder)
     : CalculationPrint(CalculationForm::Rsv1, u"rsv-1.fr3"_s, baseFolder,
-                       {{u"frxDBDataset2"_s, rsv1Cells(false), sheetLines<Rsv1Sheet>(rsv1Cells(false))},
+                       {sheetDataset<Rsv1Sheet>(u"frxDBDataset2"_s, outsideTariffBlock),
                         {u"frxDBDataset3"_s, {}, {}},
-                        {u"frxDBDataset4"_s, rsv1Cells(true), tariffBlockLines}})
+                        {u"frxDBDataset4"_s, sheetCells(Rsv1Sheet(), inTariffBlock), tariffBlockLines}})
 {
 }
 
@@ -45,8 +49,7 @@ void Rsv1Print::select(qint64 numDoc)
                         + u" FROM empty ORDER BY family,name,father"_s,
                     {numDoc});
     query(2).setSql(u"SELECT ras.* FROM Rsv1ras ras WHERE ras.num_doc=? ORDER BY ras.tarif2"_s, {numDoc});
-    for (int i = 0; i < 3; ++i)
-        query(i).open();
+    openQueries();
 }
 
 } // namespace vorn

@@ -7,7 +7,6 @@
 #include "calculations/ContributionLines.h"
 #include "persons/PersonChooser.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -16,19 +15,15 @@
 #include "refbooks/DbfRateTables.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHash>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -71,13 +66,15 @@ LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect
 } // namespace
 
 TfRsv1zl::TfRsv1zl(QWidget* parent)
-    : EditorWindow(parent)
+    : CalculationEditor(parent, {u"fRsv1zl"_s,
+                                 u"Расчет страховых взносов РСВ-1"_s,
+                                 u"Титульный лист формы РСВ-1"_s,
+                                 u"Dbf_Rsv1"_s,
+                                 {.tariffLabel = u"Основной код тарифа:"_s,
+                                  .insuredLabel = u"Количество застраховынных лиц:"_s,
+                                  .headcount = true,
+                                  .representativeTop = 196}})
 {
-    setObjectName(u"fRsv1zl"_s);
-    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-1"_s);
-
-    buildTitlePage(addPage(u"Титульный лист"_s, u"Титульный лист формы РСВ-1"_s));
-
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
                             kPeriodColumns,
@@ -132,11 +129,8 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
              {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, QRect(4, 44, 500, 200), false);
 
     RzBitBtn17 = placeButton(this, u"RzBitBtn17"_s, u"Расчет взносов раздела 3"_s, QRect(8, 470, 230, 32));
-    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
-    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    placeSaveAndCancel(RzBitBtn17);
     connectHandler(RzBitBtn17, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn17Click);
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn2Click);
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
         const int page = RzPageControl1->currentIndex();
         if (QScrollArea* box = page == 1 ? JvScrollBox1 : page == 3 ? JvScrollBox3 : page == 5 ? JvScrollBox4 : nullptr)
@@ -145,6 +139,8 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
 
     buildTariffPanel();
     buildWorkerPanels();
+    setChildTables({{u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv1zl},
+                    {u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DBGridEh3, &Dbf_Rsv1ras}});
     m_cells = new CellBinding(m_sheet, this);
 }
 
@@ -163,33 +159,6 @@ QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QLis
                                 const QList<int>& columns, const QStringList& titles, const QRect& rect, bool scrolls)
 {
     return placeCells(parent, {name, lines, columns, titles, kTariffLineLabels, rect, scrolls});
-}
-
-void TfRsv1zl::buildTitlePage(QWidget* page)
-{
-    const auto label = [page](const QString& text, int top) { placeLabel(page, shownText(text), QRect(8, top, 240, 22)); };
-    label(u"Календарный год:"_s, 34);
-    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
-    label(u"Отчетный период:"_s, 60);
-    Period = new CodeComboBox(u"Period"_s, page);
-    Period->setGeometry(258, 60, 180, 22);
-    label(u"Номер корректировки:"_s, 86);
-    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 86, 80, 22));
-    label(u"Основной код тарифа:"_s, 112);
-    Tarif = placeList(page, u"Tarif"_s, QRect(258, 112, 80, 22));
-    label(u"Количество застраховынных лиц:"_s, 138);
-    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 138, 100, 22));
-    label(u"Среднесписочная численность:"_s, 164);
-    Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, 164, 100, 22));
-    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
-    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
-    D_zapol = new DateEdit(u"D_zapol"_s, page);
-    D_zapol->setGeometry(610, 86, 90, 22);
-    for (QWidget* w : std::initializer_list<QWidget*>{Year, Period, Tarif})
-        moveFocusOnEnter(w);
-    representative = new RepresentativeBlock(*this, page, 8, 196);
-    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
 }
 
 void TfRsv1zl::buildTariffPanel()
@@ -246,88 +215,35 @@ void TfRsv1zl::buildWorkerPanels()
     });
 }
 
-Dataset& TfRsv1zl::calculations() const
-{
-    return hostDataset(parentWidget(), u"Dbf_Rsv1"_s);
-}
-
-int TfRsv1zl::year() const
-{
-    return Year->currentText().toInt();
-}
-
 void TfRsv1zl::formShow()
 {
     const QString folder = programContext().databasePath();
     m_rates = std::make_unique<DbfRateTables>(folder);
-    representative->start(folder);
     const QStringList codes = categoryCodes(folder, 4);
-    setItems(Tarif, QStringList{u"00"_s} + codes);
+    setItems(title->Tarif, QStringList{u"00"_s} + codes);
     setItems(Tarif2, codes);
-    fillCalculationYears(*Year, calculationYearRows(folder));
-    D_zapol->setDate(today());
-    fillReportingPeriods(*Period, PeriodCodes::TwoDigits);
+    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
     if (EditMode == 1)
-        loadCalculation(calculations());
-    else
-        proposeYearAndPeriod(*Year, *Period, today());
-    representative->Tip_platChange();
-    openRows();
+        m_sheet.loadCalculation(calculations());
+    openChildTables();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
         box->verticalScrollBar()->setValue(0);
 }
 
-void TfRsv1zl::loadCalculation(const Dataset& row)
-{
-    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
-    if (!Period->selectCode(QString::number(row.asInteger(u"period"_s))))
-        Period->setCurrentIndex(-1);
-    Korr->setValue(double(row.asInteger(u"korr"_s)));
-    Tarif->setCurrentIndex(Tarif->findText(row.asString(u"tarif"_s)));
-    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
-    Chislen->setValue(double(row.asInteger(u"chislen"_s)));
-    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
-    representative->load(row);
-    D_zapol->setDate(row.asDate(u"d_zapol"_s));
-    m_sheet.loadCalculation(row);
-}
-
-void TfRsv1zl::openRows()
-{
-    Dbf_Rsv1zl = openRowTable(parentWidget(), u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
-    Dbf_Rsv1ras = openRowTable(parentWidget(), u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DocNumber, *DBGridEh3);
-}
-
-void TfRsv1zl::closeRows()
-{
-    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv1zl, Dbf_Rsv1ras});
-}
-
 void TfRsv1zl::formClose()
 {
-    closeRows();
+    closeChildTables();
     chooser->stop();
     m_rates.reset();
-}
-
-QList<QWidget*> TfRsv1zl::lockedByPanels() const
-{
-    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn17};
 }
 
 // --- saving and leaving ---
 
 bool TfRsv1zl::check()
 {
-    if (Year->currentText().isEmpty())
-        return refuse(kNoYear, Year);
-    if (Period->currentIndex() < 0)
-        return refuse(u"Отчетный период\rдолжен быть заполнен!"_s, Period);
-    if (Tarif->currentText().isEmpty())
-        return refuse(kNoTariff, Tarif);
-    if (const auto missing = representative->refusal())
+    if (const auto missing = title->refusal())
         return refuse(missing->message, missing->control);
     if (Dbf_Rsv1ras->isEmpty())
         return refuse(u"Данные в разделе 2\rдолжны быть заполнены\rхотя бы для одного тарифа!"_s, RzBitBtn14);
@@ -349,63 +265,21 @@ bool TfRsv1zl::check()
         RzPageControl1->setCurrentIndex(5);
         return false;
     }
-    return !refuseDuplicate();
-}
-
-bool TfRsv1zl::refuseDuplicate()
-{
-    const QVariantList key =
-        calculationKey(year(), Period->code().toInt(), Tarif->currentText(), int(roundHalfEven(Korr->value())));
-    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
-                                     : otherCalculationExists(calculations(), key, DocNumber);
-    if (taken)
-        refuse(u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-               u"Такая форма может быть только одна."_s,
-               Year);
-    return taken;
+    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
+        return refuse(taken->message, taken->control);
+    return true;
 }
 
 void TfRsv1zl::write(RowWrites& writes)
 {
     Dataset& row = calculations();
-    if (EditMode == 0) {
-        writes.append(row);
-        row.setValue(u"num_doc"_s, DocNumber);
-        row.setValue(u"check"_s, false);
-    } else {
-        writes.edit(row);
-    }
-    row.setValue(u"year"_s, year());
-    row.setValue(u"period"_s, Period->code().toInt());
-    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
-    row.setValue(u"tarif"_s, Tarif->currentText());
-    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
-    row.setValue(u"chislen"_s, roundHalfEven(Chislen->value()));
-    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
-    representative->store(row);
-    row.setValue(u"d_zapol"_s, D_zapol->date());
+    beginCalculationRow(writes, row, EditMode, DocNumber);
+    title->store(row);
     for (const QString& cell : m_sheet.storedCells())
         row.setValue(cell.toLower(), m_sheet.value(cell));
     const QStringList totals = m_sheet.tariffRowCells();
     for (qsizetype i = 0; i < totals.size(); ++i)
         row.setValue(totals.at(i).toLower(), m_sheet.tariffTotals().at(std::size_t(i)));
-}
-
-void TfRsv1zl::discard()
-{
-    if (EditMode != 0)
-        return;
-    // The rows accepted for a calculation that is not saved go with it.
-    closeRows();
-    const OpenChildTables open(programContext().databasePath(),
-                               {{Dbf_Rsv1zl, u"rsv1zl.dbf"_s}, {Dbf_Rsv1ras, u"rsv1ras.dbf"_s}});
-    deleteChildRows({Dbf_Rsv1zl, Dbf_Rsv1ras}, DocNumber);
-}
-
-void TfRsv1zl::RzBitBtn2Click()
-{
-    discard();
-    leave();
 }
 
 // --- section 2 ---
@@ -437,12 +311,7 @@ void TfRsv1zl::RzBitBtn12Click()
         Tarif2->setFocus();
         return;
     }
-    if (TariffRowMode == 1) {
-        Dbf_Rsv1ras->edit();
-    } else {
-        Dbf_Rsv1ras->append();
-        Dbf_Rsv1ras->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv1ras, TariffRowMode);
     Dbf_Rsv1ras->setValue(u"tarif2"_s, Tarif2->currentText());
     for (const QString& cell : m_sheet.tariffRowCells())
         Dbf_Rsv1ras->setValue(cell.toLower(), m_sheet.value(cell));
@@ -533,9 +402,9 @@ void TfRsv1zl::RzBitBtn11Click()
 
 void TfRsv1zl::RzBitBtn17Click()
 {
-    if (Year->currentText().isEmpty()) {
+    if (title->Year->currentText().isEmpty()) {
         warn(kNoYear);
-        Year->setFocus();
+        title->Year->setFocus();
         return;
     }
     const bool first2010 = year() == 2010;
@@ -602,12 +471,7 @@ void TfRsv1zl::RzBitBtn6Click()
     if (ends.isValid() && issued.isValid() && issued > ends)
         return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
                        DBDateTimeEditEh1);
-    if (WorkerRowMode == 1) {
-        Dbf_Rsv1zl->edit();
-    } else {
-        Dbf_Rsv1zl->append();
-        Dbf_Rsv1zl->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv1zl, WorkerRowMode);
     Dbf_Rsv1zl->setValue(u"family"_s, RzEdit2->text());
     Dbf_Rsv1zl->setValue(u"name"_s, RzEdit3->text());
     Dbf_Rsv1zl->setValue(u"father"_s, RzEdit4->text());

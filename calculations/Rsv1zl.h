@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calculations/CalculationEditor.h"
 #include "calculations/Rsv1Sheet.h"
-#include "shell/kit/EditorWindow.h"
 
 #include <memory>
 
@@ -9,11 +9,9 @@ class QComboBox;
 class QFrame;
 class QPushButton;
 class QScrollArea;
-class QTabWidget;
 
 namespace vorn {
 class CellBinding;
-class CodeComboBox;
 class DataGrid;
 class DateEdit;
 class DbfDataset;
@@ -21,7 +19,6 @@ class DbfRateTables;
 class LineEdit;
 class PersonChooser;
 class NumberEdit;
-class RepresentativeBlock;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-1": one RSV-1 calculation on seven pages: the title page,
@@ -31,14 +28,13 @@ class RepresentativeBlock;
 // Dbf_Rsv1ras: a row of a panel at once when accepted, the calculation's row on "Сохранить".
 // "Отменить" never asks: a new calculation loses the rows written for it, an edited one
 // keeps every row and the section-2 totals already written.
-class TfRsv1zl : public vorn::EditorWindow {
+class TfRsv1zl : public vorn::CalculationEditor {
     Q_OBJECT
 
 public:
     explicit TfRsv1zl(QWidget* parent);
     ~TfRsv1zl() override;
 
-    void RzBitBtn2Click();  // "Отменить"
     void RzBitBtn17Click(); // "Расчет взносов раздела 3"
     void RzBitBtn14Click(); // "Добавить" of section 2
     void RzBitBtn15Click(); // "Изменить" of section 2
@@ -58,26 +54,15 @@ protected:
     void formClose() override;
     bool check() override;
     void write(vorn::RowWrites& writes) override;
-    void discard() override;
 
 private:
-    void buildTitlePage(QWidget* page);
     void buildTariffPanel();
     void buildWorkerPanels();
     QWidget* addPage(const QString& caption, const QString& heading);
     QScrollArea* addCells(QWidget* parent, const QString& name, const QList<int>& lines, const QList<int>& columns,
                           const QStringList& titles, const QRect& rect, bool scrolls);
-    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
-    // and the editor's calculation button.
-    QList<QWidget*> lockedByPanels() const;
-    void loadCalculation(const vorn::Dataset& row);
-    void openRows();
-    void closeRows();
     void rebuildTariffTotals();
     bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
-    bool refuseDuplicate();
-    vorn::Dataset& calculations() const;
-    int year() const;
 
     vorn::Rsv1Sheet m_sheet;
     vorn::CellBinding* m_cells = nullptr;
@@ -87,19 +72,7 @@ private:
     int TariffRowMode = 0;
     int WorkerRowMode = 0;
 
-    QTabWidget* RzPageControl1;
-    QPushButton* RzBitBtn1;
-    QPushButton* RzBitBtn2;
     QPushButton* RzBitBtn17;
-    QComboBox* Year;
-    vorn::CodeComboBox* Period;
-    vorn::NumberEdit* Korr;
-    QComboBox* Tarif;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Chislen;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox3;
     QScrollArea* JvScrollBox4;

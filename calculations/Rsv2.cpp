@@ -22,8 +22,6 @@ CalculationList::Kind rsv2Kind()
     kind.file = u"rsv2.dbf"_s;
     kind.counter = u"num_Rsv2"_s;
     kind.periodAndTariff = false;
-    kind.duplicateMessage = u"Форма с данным годом и корректировкой\rуже существует.\r"
-                            u"Такая форма может быть только одна."_s;
     QStringList header{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
                        u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s};
     // Section 1 keeps its kopecks; the section-3 balances are whole roubles.

@@ -6,18 +6,10 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-QStringList rsv2Cells()
-{
-    return sheetCells(Rsv2Sheet());
-}
-
-} // namespace
 
 Rsv2Print::Rsv2Print(const QString& baseFolder)
     : CalculationPrint(CalculationForm::Rsv2, u"rsv-2.fr3"_s, baseFolder,
-                       {{u"frxDBDataset2"_s, rsv2Cells(), sheetLines<Rsv2Sheet>(rsv2Cells())},
+                       {sheetDataset<Rsv2Sheet>(u"frxDBDataset2"_s),
                         {u"frxDBDataset3"_s, {}, {}},
                         {u"frxDBDataset4"_s, {}, {}}})
 {
@@ -29,8 +21,7 @@ void Rsv2Print::select(qint64 numDoc)
     query(0).setSql(u"SELECT rsv.* FROM Rsv2 rsv WHERE rsv.num_doc=?"_s, {numDoc});
     members.setSql(u"SELECT zl.* FROM Rsv2zl zl WHERE zl.num_doc=? ORDER BY family,name,father"_s, {numDoc});
     query(2).setSql(u"SELECT p.* FROM Rsv2p p WHERE p.num_doc=? ORDER BY p.d_beg"_s, {numDoc});
-    for (int i = 0; i < 3; ++i)
-        query(i).open();
+    openQueries();
     if (!members.isEmpty())
         return;
     // No members: the blank rows stand in, those that belong to no calculation (a blank

@@ -8,7 +8,6 @@
 #include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -17,12 +16,9 @@
 #include "refbooks/DbfRateTables.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/Placing.h"
 
-#include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -68,12 +64,15 @@ void refused(const QString& message, QWidget* control)
 } // namespace
 
 TfRsv2_red::TfRsv2_red(QWidget* parent)
-    : EditorWindow(parent)
+    : CalculationEditor(parent, {u"fRsv2_red"_s,
+                                 u"Расчет страховых взносов РСВ-2"_s,
+                                 u"Титульный лист формы РСВ-2"_s,
+                                 u"Dbf_Rsv2"_s,
+                                 {.periodAndTariff = false,
+                                  .insuredLabel = u"Количество членов кр. хозяйств:"_s,
+                                  .representativeTop = 150,
+                                  .issueDateName = u"DBDateTimeEditEh5"_s}})
 {
-    setObjectName(u"fRsv2_red"_s);
-    RzPageControl1 = placeEditorPages(this, u"Расчет страховых взносов РСВ-2"_s);
-
-    buildTitlePage(addCalculationPage(*RzPageControl1, u"Титульный лист"_s, u"Титульный лист формы РСВ-2"_s));
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     placeCells(section1, {u"ScrollBox1"_s, {100, 110, 120, 130, 140, 150}, Rsv2Sheet::funds,
@@ -94,11 +93,10 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
                           QRect(4, 44, 600, 200), false});
 
     RzBitBtn16 = placeButton(this, u"RzBitBtn16"_s, u"Расчет взносов"_s, QRect(8, 470, 200, 32));
-    RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
-    RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Отменить"_s, QRect(650, 470, 140, 32));
+    placeSaveAndCancel(RzBitBtn16);
     connectHandler(RzBitBtn16, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn16Click);
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, [this] { save(); });
-    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn2Click);
+    setChildTables({{u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DBGridEh3, &Dbf_Rsv2p},
+                    {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv2zl}});
     m_cells = new CellBinding(m_sheet, this);
 }
 
@@ -106,27 +104,6 @@ TfRsv2_red::~TfRsv2_red()
 {
     // The cells go with the window's children, after the sheet: they must not reach it then.
     delete m_cells;
-}
-
-void TfRsv2_red::buildTitlePage(QWidget* page)
-{
-    const auto label = [page](const QString& text, int top) {
-        placeLabel(page, shownText(text), QRect(8, top, 240, 22));
-    };
-    label(u"Календарный год:"_s, 34);
-    Year = placeList(page, u"Year"_s, QRect(258, 34, 100, 22));
-    moveFocusOnEnter(Year);
-    label(u"Номер корректировки:"_s, 60);
-    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, 60, 80, 22));
-    label(u"Количество членов кр. хозяйств:"_s, 86);
-    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, 86, 100, 22));
-    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
-    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
-    D_zapol = new DateEdit(u"D_zapol"_s, page);
-    D_zapol->setGeometry(610, 86, 90, 22);
-    representative = new RepresentativeBlock(*this, page, 8, 150, u"DBDateTimeEditEh5"_s);
-    connectHandler(D_zapol, &QLineEdit::returnPressed, this, [this] { representative->Tip_plat->setFocus(); });
 }
 
 void TfRsv2_red::buildPeriodPage(QWidget* page)
@@ -212,127 +189,50 @@ void TfRsv2_red::buildMemberPage(QWidget* page)
     });
 }
 
-Dataset& TfRsv2_red::calculations() const
-{
-    return hostDataset(parentWidget(), u"Dbf_Rsv2"_s);
-}
-
-int TfRsv2_red::year() const
-{
-    return Year->currentText().toInt();
-}
-
 void TfRsv2_red::formShow()
 {
     const QString folder = programContext().databasePath();
     m_rates = std::make_unique<DbfRateTables>(folder);
-    representative->start(folder);
-    fillCalculationYears(*Year, calculationYearRows(folder));
-    Year->setCurrentIndex(-1);
-    D_zapol->setDate(today());
+    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
     if (EditMode == 1) {
-        loadCalculation(calculations());
-    } else {
-        const int proposed = today().month() == 1 ? today().year() - 1 : today().year();
-        Year->setCurrentIndex(Year->findText(QString::number(proposed)));
+        const Dataset& row = calculations();
+        for (const QString& cell : Rsv2Sheet::section1)
+            m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
+        for (const QString& cell : Rsv2Sheet::section3)
+            m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
     }
-    representative->Tip_platChange();
-    openRows();
+    openChildTables();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);
 }
 
-void TfRsv2_red::loadCalculation(const Dataset& row)
-{
-    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
-    Korr->setValue(double(row.asInteger(u"korr"_s)));
-    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
-    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
-    representative->load(row);
-    D_zapol->setDate(row.asDate(u"d_zapol"_s));
-    for (const QString& cell : Rsv2Sheet::section1)
-        m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
-    for (const QString& cell : Rsv2Sheet::section3)
-        m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
-}
-
-void TfRsv2_red::openRows()
-{
-    Dbf_Rsv2p = openRowTable(parentWidget(), u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DocNumber, *DBGridEh3);
-    Dbf_Rsv2zl = openRowTable(parentWidget(), u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DocNumber, *DBGridEh2);
-}
-
-void TfRsv2_red::closeRows()
-{
-    closeRowTables({DBGridEh2, DBGridEh3}, {Dbf_Rsv2p, Dbf_Rsv2zl});
-}
-
 void TfRsv2_red::formClose()
 {
-    closeRows();
+    closeChildTables();
     chooser->stop();
     m_rates.reset();
-}
-
-QList<QWidget*> TfRsv2_red::lockedByPanels() const
-{
-    return {RzPageControl1, RzBitBtn1, RzBitBtn2, RzBitBtn16};
 }
 
 // --- saving and leaving ---
 
 bool TfRsv2_red::check()
 {
-    if (Year->currentText().isEmpty())
-        return refuse(u"Календарный год\rдолжен быть заполнен!"_s, Year);
-    if (const auto missing = representative->refusal())
+    if (const auto missing = title->refusal())
         return refuse(missing->message, missing->control);
-    const QVariantList key{year(), int(roundHalfEven(Korr->value()))};
-    const bool taken = EditMode == 0 ? calculationExists(calculations(), key)
-                                     : otherCalculationExists(calculations(), key, DocNumber);
-    if (taken)
-        return refuse(u"Форма с данным годом и корректировкой\rуже существует.\rТакая форма может быть только одна."_s,
-                      Year);
+    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
+        return refuse(taken->message, taken->control);
     return true;
 }
 
 void TfRsv2_red::write(RowWrites& writes)
 {
     Dataset& row = calculations();
-    if (EditMode == 0) {
-        writes.append(row);
-        row.setValue(u"num_doc"_s, DocNumber);
-        row.setValue(u"check"_s, false);
-    } else {
-        writes.edit(row);
-    }
-    row.setValue(u"year"_s, year());
-    row.setValue(u"korr"_s, roundHalfEven(Korr->value()));
-    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
-    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
-    representative->store(row);
-    row.setValue(u"d_zapol"_s, D_zapol->date());
+    beginCalculationRow(writes, row, EditMode, DocNumber);
+    title->store(row);
     for (const QString& cell : Rsv2Sheet::section1)
         row.setValue(cell.toLower(), m_sheet.fraction(cell));
     for (const QString& cell : Rsv2Sheet::section3)
         row.setValue(cell.toLower(), m_sheet.value(cell));
-}
-
-void TfRsv2_red::discard()
-{
-    if (EditMode != 0)
-        return;
-    // The periods and members accepted for a calculation that is not saved go with it.
-    closeRows();
-    const OpenChildTables open(programContext().databasePath(),
-                               {{Dbf_Rsv2p, u"rsv2p.dbf"_s}, {Dbf_Rsv2zl, u"rsv2zl.dbf"_s}});
-    deleteChildRows({Dbf_Rsv2p, Dbf_Rsv2zl}, DocNumber);
-}
-
-void TfRsv2_red::RzBitBtn2Click()
-{
-    discard();
-    leave();
 }
 
 // --- the minimum-wage rule ---
@@ -410,11 +310,11 @@ void TfRsv2_red::RzBitBtn17Click()
 
 bool TfRsv2_red::refuseWithoutYear()
 {
-    if (!Year->currentText().isEmpty())
+    if (!title->Year->currentText().isEmpty())
         return false;
     warn(kNoYearForRows);
     RzPageControl1->setCurrentIndex(0);
-    Year->setFocus();
+    title->Year->setFocus();
     return true;
 }
 
@@ -475,12 +375,7 @@ void TfRsv2_red::RzBitBtn14Click()
 {
     if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4))
         return;
-    if (PeriodMode == 1) {
-        Dbf_Rsv2p->edit();
-    } else {
-        Dbf_Rsv2p->append();
-        Dbf_Rsv2p->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv2p, PeriodMode);
     Dbf_Rsv2p->setValue(u"d_beg"_s, DBDateTimeEditEh3->date());
     Dbf_Rsv2p->setValue(u"d_end"_s, DBDateTimeEditEh4->date());
     Dbf_Rsv2p->post();
@@ -557,12 +452,7 @@ void TfRsv2_red::RzBitBtn6Click()
         RzPageControl1->setCurrentIndex(0);
         return refused(kWrongSnils, RzMaskEdit1);
     }
-    if (MemberMode == 1) {
-        Dbf_Rsv2zl->edit();
-    } else {
-        Dbf_Rsv2zl->append();
-        Dbf_Rsv2zl->setValue(u"num_doc"_s, DocNumber);
-    }
+    beginChildRow(*Dbf_Rsv2zl, MemberMode);
     Dbf_Rsv2zl->setValue(u"family"_s, RzEdit2->text());
     Dbf_Rsv2zl->setValue(u"name"_s, RzEdit3->text());
     Dbf_Rsv2zl->setValue(u"father"_s, RzEdit4->text());

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "calculations/CalculationEditor.h"
 #include "calculations/MinimumWage.h"
 #include "calculations/Rsv2Sheet.h"
-#include "shell/kit/EditorWindow.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QFrame;
 class QPushButton;
-class QTabWidget;
 
 namespace vorn {
 class CellBinding;
@@ -22,7 +20,6 @@ class LineEdit;
 class MaskEdit;
 class NumberEdit;
 class PersonChooser;
-class RepresentativeBlock;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-2": one calculation of a head of a peasant farm on five
@@ -32,14 +29,13 @@ class RepresentativeBlock;
 // wage. It writes the list window's Dbf_Rsv2, Dbf_Rsv2p and Dbf_Rsv2zl: a period or member
 // at once when accepted, the calculation's row on "Сохранить". "Отменить" never asks: a
 // new calculation loses the rows written for it, an edited one keeps them.
-class TfRsv2_red : public vorn::EditorWindow {
+class TfRsv2_red : public vorn::CalculationEditor {
     Q_OBJECT
 
 public:
     explicit TfRsv2_red(QWidget* parent);
     ~TfRsv2_red() override;
 
-    void RzBitBtn2Click();  // "Отменить"
     void RzBitBtn16Click(); // "Расчет взносов": line 110
     void RzBitBtn11Click(); // "Добавить" of section 2.1
     void RzBitBtn12Click(); // "Изменить" of section 2.1
@@ -59,26 +55,16 @@ protected:
     void formClose() override;
     bool check() override;
     void write(vorn::RowWrites& writes) override;
-    void discard() override;
 
 private:
-    void buildTitlePage(QWidget* page);
     void buildPeriodPage(QWidget* page);
     void buildMemberPage(QWidget* page);
-    void loadCalculation(const vorn::Dataset& row);
-    void openRows();
-    void closeRows();
-    // What a row panel disables while it is open: the pages, "Сохранить", "Отменить"
-    // and the editor's calculation button.
-    QList<QWidget*> lockedByPanels() const;
     // Refuses a row panel before the year is chosen.
     bool refuseWithoutYear();
     // The rates of the farm's category "01" for the year, if any.
     std::optional<vorn::CategoryRates> farmRates() const;
     // The dates of a period within the year, checked in order; false after a refusal.
     bool periodAccepted(vorn::DateEdit* begin, vorn::DateEdit* end);
-    vorn::Dataset& calculations() const;
-    int year() const;
 
     vorn::Rsv2Sheet m_sheet;
     vorn::CellBinding* m_cells = nullptr;
@@ -88,16 +74,7 @@ private:
     int PeriodMode = 0;
     int MemberMode = 0;
 
-    QTabWidget* RzPageControl1;
-    QPushButton* RzBitBtn1;
-    QPushButton* RzBitBtn2;
     QPushButton* RzBitBtn16;
-    QComboBox* Year;
-    vorn::NumberEdit* Korr;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
     vorn::DataGrid* DBGridEh3;
     vorn::DataGrid* DBGridEh2;
 

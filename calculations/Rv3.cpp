@@ -24,8 +24,6 @@ CalculationList::Kind rv3Kind()
     kind.file = u"rv3.dbf"_s;
     kind.counter = u"num_rv3"_s;
     kind.mainTariff = false;
-    kind.duplicateMessage = u"Форма с данным годом, отчетным\rпериодом, тарифом и корректировкой\rуже существует.\r"
-                            u"Такая форма может быть только одна."_s;
     kind.copied = {{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
                     u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s},
                    [](const QString& field) { return field.startsWith(u"s_"_s); }};

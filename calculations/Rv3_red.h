@@ -1,32 +1,23 @@
 #pragma once
 
+#include "calculations/CalculationEditor.h"
 #include "calculations/Rv3Sheet.h"
-#include "shell/kit/EditorWindow.h"
 
-class QComboBox;
-class QPushButton;
 class QScrollArea;
-class QTabWidget;
 
 namespace vorn {
 class CellBinding;
-class CodeComboBox;
-class DateEdit;
-class NumberEdit;
-class RepresentativeBlock;
 } // namespace vorn
 
 // "Расчет взносов РВ-3": one RV-3 calculation on four pages: the title page, section 1
 // (lines 100-150), section 2 (line 200) and section 3 (510-530). It writes the list
 // window's Dbf_Rv3 on "Сохранить"; "Отменить" closes at once.
-class TfRv3_red : public vorn::EditorWindow {
+class TfRv3_red : public vorn::CalculationEditor {
     Q_OBJECT
 
 public:
     explicit TfRv3_red(QWidget* parent);
     ~TfRv3_red() override;
-
-    void RzBitBtn2Click(); // "Отменить"
 
 protected:
     void formShow() override;
@@ -34,26 +25,12 @@ protected:
     void write(vorn::RowWrites& writes) override;
 
 private:
-    void buildTitlePage(QWidget* page);
-    void loadCalculation(const vorn::Dataset& row);
-    vorn::Dataset& calculations() const;
-    // The correction number brought within 0 to 999, as the key holds it.
-    int korr();
+    // Brings a typed correction number within 0 to 999, as the key holds it.
+    void boundKorr();
 
     vorn::Rv3Sheet m_sheet;
     vorn::CellBinding* m_cells = nullptr;
 
-    QTabWidget* RzPageControl1;
-    QPushButton* RzBitBtn1;
-    QPushButton* RzBitBtn2;
-    QComboBox* Year;
-    vorn::CodeComboBox* Period;
-    vorn::NumberEdit* Korr;
-    QComboBox* Tarif;
-    vorn::NumberEdit* Kol_zl;
-    vorn::NumberEdit* Kol_list;
-    vorn::DateEdit* D_zapol;
-    vorn::RepresentativeBlock* representative;
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox2;
 };

@@ -1,13 +1,13 @@
 #include "calculations/Rsv1.h"
 #include "calculations/Rsv1zl.h"
 
-#include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "refbooks/Udl.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
+#include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -31,16 +31,12 @@ const QString kSection3Done = u"Произведен расчет взносов
 // A base whose only tariff codes are 01, 02, 05 and 07 (group 4), with rates of 2010 for 05
 // and of 2011 for 01 and 02, none for 07 and none of 2012; the years 2010 (twice), 2011 and
 // 2012; four kinds of identity documents; two persons to choose from.
-class Rsv1zlTest : public testing::BaseFixture {
+class Rsv1zlTest : public test::CalculationEditorFixture<TfRsv1, TfRsv1zl> {
 protected:
     void SetUp() override
     {
         setTodayForTests(QDate(2011, 5, 20));
-        for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"ras_per.dbf"_s, u"udl.dbf"_s}) {
-            DbfTable t;
-            t.open(base.databasePath(), table, DbfTable::Access::Exclusive);
-            t.zap();
-        }
+        emptyTables({u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"ras_per.dbf"_s, u"udl.dbf"_s});
         base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s},
                   {{1, u"01"_s, 4}, {2, u"02"_s, 4}, {5, u"05"_s, 4}, {7, u"07"_s, 4}, {8, u"НР"_s, 5}});
         const QStringList rates{u"kod"_s,    u"year"_s,   u"strah1"_s,   u"nakop1"_s,   u"strah2"_s,
@@ -62,28 +58,6 @@ protected:
                    {2, u"002-233-445 10"_s, u"ИВАНОВА"_s, u"ИРИНА"_s, QString()}});
         base.fill(u"num.dbf"_s, {u"num_rsv1"_s}, {{40}});
     }
-    void TearDown() override { setTodayForTests({}); }
-
-    void answer(std::initializer_list<int> results)
-    {
-        for (const int result : results)
-            ui.boxes().push(result);
-    }
-
-    TfRsv1zl* add()
-    {
-        list = ui.open<TfRsv1>();
-        UiHarness::click(list, u"RzBitBtn2"_s);
-        return openWindow<TfRsv1zl>();
-    }
-
-    TfRsv1zl* change(int row)
-    {
-        list = ui.open<TfRsv1>();
-        list->DBGridEh1->selectRow(row);
-        UiHarness::click(list, u"RzBitBtn3"_s);
-        return openWindow<TfRsv1zl>();
-    }
 
     // The user brings the control's page to the front and types into it.
     static void set(TfRsv1zl* ed, const QString& control, const QString& text)
@@ -95,7 +69,6 @@ protected:
         }
         UiHarness::setText(ed, control, text);
     }
-    static QString text(TfRsv1zl* ed, const QString& control) { return UiHarness::text(ed, control); }
     static void click(TfRsv1zl* ed, const QString& button) { UiHarness::click(ed, button); }
     // Brings the page to the front as a click on its tab does.
     static void page(TfRsv1zl* ed, int index)
@@ -139,22 +112,6 @@ protected:
         click(ed, u"RzBitBtn6"_s);
     }
 
-    QStringList rows(const QString& table, const QStringList& fields) const
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList all;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (const QString& field : fields) {
-                const QVariant v = t.value(field);
-                values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(u"dd.MM.yyyy"_s) : v.toString());
-            }
-            all << values.join(u' ');
-        }
-        return all;
-    }
-
     // Where a refused save left the user: the message, the page and the focused control.
     struct Refusal {
         QString message;
@@ -169,8 +126,6 @@ protected:
         return {ui.boxes().lastText(), UiHarness::control<QTabWidget>(ed, u"RzPageControl1"_s)->currentIndex(),
                 focused ? focused->objectName() : QString()};
     }
-
-    TfRsv1* list = nullptr;
 };
 
 TEST_F(Rsv1zlTest, ANewCalculationWithComputedTariffRowsIsSavedUnderItsNumber)

@@ -1,12 +1,12 @@
 #include "calculations/Rsv2.h"
 #include "calculations/Rsv2_red.h"
 
-#include "platform/dbf/DbfTable.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
+#include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFrame>
@@ -27,16 +27,12 @@ const QString kNoRates = u"Не найдены ставки по коду тар
 // and 6 % from 1967, ФФОМС 3.1 %, ТФОМС 2 %); the years 2010 and 2011; an entrepreneur born
 // in 1966; calculations 5 (2010, correction 0) with a period and a member, and 6 (2010,
 // correction 1) with one member.
-class Rsv2Test : public testing::BaseFixture {
+class Rsv2Test : public test::CalculationEditorFixture<TfRsv2, TfRsv2_red> {
 protected:
     void SetUp() override
     {
         setTodayForTests(QDate(2011, 1, 20));
-        for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"ras_per.dbf"_s}) {
-            DbfTable t;
-            t.open(base.databasePath(), table, DbfTable::Access::Exclusive);
-            t.zap();
-        }
+        emptyTables({u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"ras_per.dbf"_s});
         base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s}, {{3, u"01"_s, 5}, {1, u"01"_s, 4}});
         base.fill(u"maximum.dbf"_s,
                   {u"kod"_s, u"year"_s, u"strah1"_s, u"nakop1"_s, u"strah2"_s, u"nakop2"_s, u"strah3"_s, u"nakop3"_s,
@@ -59,31 +55,6 @@ protected:
                    {6, u"СИДОРОВ"_s, u"СИДОР"_s, 1980, QDate(2010, 1, 1), QDate(2010, 1, 31), 1, 1, 1, 1}});
         writeBirthYear(u"1966"_s);
     }
-    void TearDown() override { setTodayForTests({}); }
-
-    void answer(std::initializer_list<int> results)
-    {
-        for (const int result : results)
-            ui.boxes().push(result);
-    }
-
-    TfRsv2_red* add()
-    {
-        list = ui.open<TfRsv2>();
-        UiHarness::click(list, u"RzBitBtn2"_s);
-        return openWindow<TfRsv2_red>();
-    }
-
-    TfRsv2_red* change(int row)
-    {
-        list = ui.open<TfRsv2>();
-        list->DBGridEh1->selectRow(row);
-        UiHarness::click(list, u"RzBitBtn3"_s);
-        return openWindow<TfRsv2_red>();
-    }
-
-    static void set(QWidget* w, const QString& control, const QString& text) { UiHarness::setText(w, control, text); }
-    static QString text(QWidget* w, const QString& control) { return UiHarness::text(w, control); }
 
     // Clicks a button whose handler may answer with a message; returns it (empty for none).
     QString said(QWidget* w, const QString& button, bool expected = true)
@@ -107,24 +78,6 @@ protected:
     {
         return {text(ed, u"S_110_3"_s), text(ed, u"S_110_4"_s), text(ed, u"S_110_5"_s), text(ed, u"S_110_6"_s)};
     }
-
-    QStringList rows(const QString& table, const QStringList& fields) const
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList all;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (const QString& field : fields) {
-                const QVariant v = t.value(field);
-                values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(u"dd.MM.yyyy"_s) : v.toString());
-            }
-            all << values.join(u' ');
-        }
-        return all;
-    }
-
-    TfRsv2* list = nullptr;
 };
 
 TEST_F(Rsv2Test, Line110IsTheHeadsMinimumWagePlusTheMembersOnEveryPress)

@@ -1,11 +1,11 @@
 #include "calculations/Rv3.h"
 #include "calculations/Rv3_red.h"
 
-#include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/testing/TestBase.h"
+#include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -24,16 +24,12 @@ const QString kDuplicate = u"Форма с данным годом, отчетн
 
 // Tariff codes 01 and 02 of group 4, the years 2010 and 2011, three kinds of documents, and
 // two calculations of 2011: the first quarter (number 5) and the half-year (number 6).
-class Rv3Test : public testing::BaseFixture {
+class Rv3Test : public test::CalculationEditorFixture<TfRv3, TfRv3_red> {
 protected:
     void SetUp() override
     {
         setTodayForTests(QDate(2011, 5, 20));
-        for (const QString& table : {u"kat_pl.dbf"_s, u"ras_per.dbf"_s, u"udl.dbf"_s}) {
-            DbfTable t;
-            t.open(base.databasePath(), table, DbfTable::Access::Exclusive);
-            t.zap();
-        }
+        emptyTables({u"kat_pl.dbf"_s, u"ras_per.dbf"_s, u"udl.dbf"_s});
         base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s},
                   {{1, u"01"_s, 4}, {2, u"02"_s, 4}, {8, u"НР"_s, 5}});
         base.fill(u"ras_per.dbf"_s, {u"kod"_s, u"year"_s, u"kvartal"_s, u"period"_s},
@@ -52,31 +48,6 @@ protected:
                    {6, false, 2011, 6, 0, u"01"_s, 1, u"1"_s, u"ИВАНОВ"_s, u"ИВАН"_s, u"0"_s, QDate(), -500, 1200, 0,
                     0, 0, 0}});
     }
-    void TearDown() override { setTodayForTests({}); }
-
-    void answer(std::initializer_list<int> results)
-    {
-        for (const int result : results)
-            ui.boxes().push(result);
-    }
-
-    TfRv3_red* add()
-    {
-        list = ui.open<TfRv3>();
-        UiHarness::click(list, u"RzBitBtn2"_s);
-        return openWindow<TfRv3_red>();
-    }
-
-    TfRv3_red* change(int row)
-    {
-        list = ui.open<TfRv3>();
-        list->DBGridEh1->selectRow(row);
-        UiHarness::click(list, u"RzBitBtn3"_s);
-        return openWindow<TfRv3_red>();
-    }
-
-    static void set(QWidget* w, const QString& control, const QString& text) { UiHarness::setText(w, control, text); }
-    static QString text(QWidget* w, const QString& control) { return UiHarness::text(w, control); }
 
     QString saveRefused(TfRv3_red* ed)
     {
@@ -85,23 +56,8 @@ protected:
         return ui.boxes().lastText();
     }
 
-    QStringList rows(const QStringList& fields) const
-    {
-        DbfTable t;
-        t.open(base.databasePath(), u"rv3.dbf"_s);
-        QStringList all;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (const QString& field : fields) {
-                const QVariant v = t.value(field);
-                values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(u"dd.MM.yyyy"_s) : v.toString());
-            }
-            all << values.join(u' ');
-        }
-        return all;
-    }
-
-    TfRv3* list = nullptr;
+    using CalculationEditorFixture::rows;
+    QStringList rows(const QStringList& fields) const { return rows(u"rv3.dbf"_s, fields); }
 };
 
 TEST_F(Rv3Test, TheListShowsTheTwoDigitPeriodAndLine130)
