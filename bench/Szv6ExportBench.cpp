@@ -2,6 +2,7 @@
 // в файлы" run it: the forms read from the base, grouped into numbered packets in the work
 // tables, and every packet with the ADV-6-2 inventory written as packet files. The floor is
 // writing the same files, byte for byte, with a plain std::ofstream.
+#include "bench/BenchPackets.h"
 #include "bench/BenchTables.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
@@ -24,18 +25,9 @@ namespace {
 constexpr int kForms = 10000;
 const QString kYear = u"2011"_s;
 
+using bench::AllPackets;
 using bench::createTable;
 using bench::fill;
-
-// Answers the packet writer as a user writing every packet into one folder would.
-class AllPackets final : public PacketDialogs {
-public:
-    QString folder;
-    void warn(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
-    PacketChoice choosePackets(const QString&) override { return PacketChoice::All; }
-    QString chooseFolder(const QString&, const QString&) override { return folder; }
-};
 
 // A base of 10,000 persons, each with one form of the first quarter of 2011: mostly initial
 // forms of category НР with the type of service 1, some of type 2, some "СЗВ-6-2" of category

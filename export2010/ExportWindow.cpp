@@ -1,6 +1,6 @@
 #include "export2010/ExportWindow.h"
 
-#include "export2010/CheckPacket.h"
+#include "export2010/ExportControls.h"
 #include "export2010/WorkTables.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
@@ -10,7 +10,6 @@
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
 #include "shell/kit/DepartmentPanel.h"
 
 #include <QCheckBox>
@@ -19,42 +18,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-// A title over a window or a panel.
-QLabel* titleLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
-{
-    auto* edit = new NumberEdit(name, parent);
-    edit->setRange(minimum, maximum);
-    edit->setValue(value);
-    return edit;
-}
-
-} // namespace
+using namespace exportControls;
 
 // The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
 // documents of the current packet. Stepping it keeps the window painting now and then.
@@ -135,17 +104,10 @@ private:
 };
 
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
-    : WorkingWindow(parent)
-    , Dbf_p(new DbfDataset(this))
-    , Dbf_s(new DbfDataset(this))
+    : PacketWindow(parent, title)
     , Dbf_otdel(new DbfDataset(this))
-    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-    , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
 {
-    Dbf_p->setObjectName(u"Dbf_p"_s);
-    Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
-    setWindowTitle(title);
     QLabel* caption = titleLabel(title, this);
     caption->setObjectName(u"RzLabel1"_s);
 
@@ -165,7 +127,6 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& f
 
     connectHandler(RzComboBox3, &QComboBox::activated, this, &ExportWindow::RzComboBox3Change);
     connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &ExportWindow::RzCheckBox1Click);
-    connectHandler(Dbf_p, &Dataset::afterScroll, this, &ExportWindow::Dbf_pAfterScroll);
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -207,8 +168,8 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     form->addRow(u"Отчетный период:"_s, Period);
     form->addRow(u"Категория:"_s, RzComboBox4);
     form->addRow(u"Тип сведений:"_s, RzComboBox6);
-    m_lockable << RzComboBox1 << RzSpinEdit1 << RzComboBox2 << RzSpinEdit2 << RzCheckBox1 << DBDateTimeEditEh1
-               << RzComboBox3 << Period << RzComboBox4 << RzComboBox6;
+    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, RzCheckBox1, DBDateTimeEditEh1, RzComboBox3,
+                 Period, RzComboBox4, RzComboBox6});
     return fields;
 }
 
@@ -232,16 +193,8 @@ QWidget* ExportWindow::buildGrids()
     layout->addWidget(DBGridEh1, 3);
     layout->addWidget(new QLabel(u"Содержание пачки:"_s, grids));
     layout->addWidget(DBGridEh2, 2);
-    m_lockable << DBGridEh1 << DBGridEh2;
+    addLockable({DBGridEh1, DBGridEh2});
     return grids;
-}
-
-Button* ExportWindow::addButton(QLayout* layout, const QString& name, const QString& caption)
-{
-    auto* button = new Button(name, caption, this);
-    layout->addWidget(button);
-    m_lockable << button;
-    return button;
 }
 
 QWidget* ExportWindow::buildButtons(bool rebuildButton)
@@ -252,22 +205,18 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
     layout->setSpacing(2);
     connectHandler(addButton(layout, u"RzBitBtn2"_s, u"Сформировать пачки"_s), &QPushButton::clicked, this,
                    [this] { RzBitBtn2Click(); });
-    Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s);
+    Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true);
     connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
-    m_packetButtons << write;
-    Button* print = addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s);
+    Button* print = addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s, true);
     connectHandler(print, &QPushButton::clicked, this, [this] { RzBitBtn8Click(); });
-    m_packetButtons << print;
     if (rebuildButton) {
-        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s);
+        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s, true);
         connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
-        m_packetButtons << rebuild;
     }
-    Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s);
+    Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s, true);
     connectHandler(check, &QPushButton::clicked, this, &ExportWindow::RzBitBtn10Click);
-    Button* view = addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s);
+    Button* view = addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, true);
     connectHandler(view, &QPushButton::clicked, this, &ExportWindow::RzBitBtn11Click);
-    m_packetButtons << check << view;
     connectHandler(addButton(layout, u"RzBitBtn1"_s, u"Выход"_s), &QPushButton::clicked, this, &ExportWindow::leave);
     return buttons;
 }
@@ -300,33 +249,13 @@ void ExportWindow::formShow()
     m_departments.clear();
     RzCheckBox1->setChecked(false);
     updatePacketButtons();
-    readStartNumber();
+    readStartNumber(*RzSpinEdit1);
 }
 
 void ExportWindow::formClose()
 {
     closeWorkTables();
     Dbf_otdel->close();
-}
-
-// The contents follow the packet only while both tables are open: a table being opened moves
-// its cursor before its fields are known.
-void ExportWindow::openWorkTables()
-{
-    openBaseTable(*Dbf_p, u"vygr_p.dbf"_s);
-    openBaseTable(*Dbf_s, u"vygr_s.dbf"_s);
-    m_workTablesOpen = true;
-    Dbf_s->setFiltered(true);
-    Dbf_pAfterScroll();
-}
-
-void ExportWindow::closeWorkTables()
-{
-    postWorkTables();
-    m_workTablesOpen = false;
-    Dbf_s->setFiltered(false);
-    Dbf_p->close();
-    Dbf_s->close();
 }
 
 ExportWindow::ClosedWorkTables::ClosedWorkTables(ExportWindow& window)
@@ -343,25 +272,9 @@ ExportWindow::ClosedWorkTables::~ClosedWorkTables()
     });
 }
 
-void ExportWindow::postWorkTables()
+QString ExportWindow::yearText() const
 {
-    for (Dataset* table : {static_cast<Dataset*>(Dbf_p), static_cast<Dataset*>(Dbf_s)}) {
-        if (table->isOpen() && table->state() != Dataset::State::Browse)
-            table->post();
-    }
-}
-
-void ExportWindow::readStartNumber()
-{
-    if (const std::optional<int> start = packetFile().startNumber(RzComboBox3->currentText()))
-        RzSpinEdit1->setValue(*start);
-}
-
-TPacketFile ExportWindow::packetFile()
-{
-    const ProgramContext& context = programContext();
-    return TPacketFile(context.databaseIni(), context.programIni(), context.programPath(), context.version(),
-                       m_dialogs);
+    return RzComboBox3->currentText();
 }
 
 void ExportWindow::RzComboBox3Change()
@@ -369,49 +282,7 @@ void ExportWindow::RzComboBox3Change()
     Period->clear();
     Period->addItems(reportingPeriodsOf(programContext().databasePath(), RzComboBox3->currentText()));
     Period->setCurrentIndex(-1);
-    readStartNumber();
-}
-
-void ExportWindow::Dbf_pAfterScroll()
-{
-    if (!m_workTablesOpen)
-        return;
-    m_currentPachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
-    Dbf_s->setFilter([this](const Dataset& row) { return row.asInteger(u"pachka"_s) == m_currentPachka; });
-    Dbf_s->first();
-}
-
-std::optional<DbfDataset::Bookmark> ExportWindow::currentPacket() const
-{
-    if (!m_workTablesOpen || Dbf_p->isEmpty() || Dbf_p->eof())
-        return std::nullopt;
-    return Dbf_p->bookmark();
-}
-
-void ExportWindow::writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run)
-{
-    const PacketRunResult result = writer.WritePackets(source, *this, run);
-    if (!result.folder.isEmpty())
-        m_writeFolder = result.folder;
-}
-
-// The file is named anew each time: another year chosen since the write finds nothing.
-QString ExportWindow::currentPacketFile()
-{
-    std::optional<qint64> number;
-    if (currentPacket())
-        number = Dbf_p->asInteger(u"pachka"_s);
-    return writtenPacketFile(packetFile(), m_writeFolder, RzComboBox3->currentText(), number);
-}
-
-void ExportWindow::RzBitBtn10Click()
-{
-    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
-}
-
-void ExportWindow::RzBitBtn11Click()
-{
-    viewWrittenPacket(currentPacketFile(), this);
+    readStartNumber(*RzSpinEdit1);
 }
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const
@@ -419,28 +290,6 @@ std::optional<QList<qint64>> ExportWindow::chosenDepartments() const
     if (!RzCheckBox1->isChecked())
         return std::nullopt;
     return m_departments;
-}
-
-void ExportWindow::lock(bool locked)
-{
-    for (QWidget* control : std::as_const(m_lockable))
-        control->setEnabled(!locked);
-    if (!locked)
-        updatePacketButtons();
-}
-
-void ExportWindow::updatePacketButtons()
-{
-    const bool packets = m_workTablesOpen && !Dbf_p->isEmpty();
-    for (Button* button : std::as_const(m_packetButtons))
-        button->setEnabled(packets);
-}
-
-bool ExportWindow::refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
 }
 
 void ExportWindow::RzBitBtn3Click()
@@ -463,17 +312,6 @@ void ExportWindow::RzCheckBox1Click()
     if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
         warn(DepartmentPanel::noneChosen);
         RzCheckBox1->setChecked(false);
-    }
-}
-
-void ExportWindow::setBusy(bool busy)
-{
-    if (busy) {
-        lock(true);
-        RzPanel2->start();
-    } else {
-        RzPanel2->finish();
-        lock(false);
     }
 }
 
@@ -508,11 +346,6 @@ void ExportWindow::endWriting()
         Dbf_p->first();
     Dbf_s->first();
     RzPanel4->hide();
-    keepPainting();
-}
-
-void ExportWindow::processEvents()
-{
     keepPainting();
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "export2010/ExportLists.h"
-#include "export2010/PacketBoxes.h"
-#include "export2010/PacketFile.h"
-#include "platform/data/DbfDataset.h"
-#include "platform/ui/WorkingWindow.h"
+#include "export2010/PacketWindow.h"
 
 #include <QList>
 #include <optional>
@@ -14,8 +11,6 @@ class QComboBox;
 
 namespace vorn {
 
-class BusyPanel;
-class Button;
 class CodeComboBox;
 class DataGrid;
 class DateEdit;
@@ -34,7 +29,7 @@ class WritingPanel;
 // writes them on "Запись пачек в файлы" (RzBitBtn7Click) through writePackets and prints them
 // on "Печать пачек всех документов" (RzBitBtn8Click). The packet buttons are enabled while the
 // packet table has rows.
-class ExportWindow : public WorkingWindow, protected PacketRunView {
+class ExportWindow : public PacketWindow {
     Q_OBJECT
 
 public:
@@ -45,9 +40,6 @@ public:
     void RzBitBtn3Click();    // "Выбрать": the department panel
     void RzBitBtn4Click();    // "Принять" of the department panel
     void RzCheckBox1Click();  // "Выгружать только отделы:"
-    void Dbf_pAfterScroll();  // another packet: its contents
-    void RzBitBtn10Click();   // "Проверка пачки": the current packet's written file checked
-    void RzBitBtn11Click();   // "Просмотр пачки в XML": the current packet's written file shown
 
     // The window's own jobs.
     virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
@@ -68,30 +60,19 @@ protected:
     void formShow() override;
     void formClose() override;
 
-    // The busy lock, and the batch write's view of the window.
-    void setBusy(bool busy) override;
+    QString yearText() const override;
+
+    // The batch write's view of the window.
     void beginWriting(const QString& label, int packetCount) override;
     void beginPacket(const QString& label, int documentCount) override;
     void documentWritten() override;
     void packetWritten() override;
     void endWriting() override;
-    void processEvents() override;
 
-    // The packet file over the program's current base, answering through the window's boxes.
-    TPacketFile packetFile();
-    PacketDialogs& dialogs() { return m_dialogs; }
     const ExportLists& lists() const { return m_lists; }
-
-    // Writes the packets as the batch run does, and keeps the folder chosen for the check and
-    // view buttons.
-    void writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run);
 
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> chosenDepartments() const;
-    // The packet row under the grid's cursor; nothing when there is none.
-    std::optional<DbfDataset::Bookmark> currentPacket() const;
-    // Stores a mark just ticked in the grids.
-    void postWorkTables();
     // Keeps the work tables closed while a job writes them through cursors of its own; they
     // open again on their first packet when it goes, however the job ends.
     class ClosedWorkTables {
@@ -104,10 +85,6 @@ protected:
     private:
         ExportWindow& m_window;
     };
-    // Enables the packet buttons when the packet table has rows, else disables them.
-    void updatePacketButtons();
-    // Shows the message, then puts the focus on the control; returns false for the caller.
-    static bool refuse(const QString& message, QWidget* control);
 
     // "Вид выгрузки:", "Начать нумерацию пачек с:", "Сортировка по:", "Количество в пачке:",
     // "Выгружать только отделы:", "Дата формирования пачек документов:", "Календарный год:",
@@ -122,8 +99,6 @@ protected:
     QComboBox* Period;
     QComboBox* RzComboBox4;
     CodeComboBox* RzComboBox6;
-    DbfDataset* Dbf_p;
-    DbfDataset* Dbf_s;
     DbfDataset* Dbf_otdel;
     DataGrid* DBGridEh1;
     DataGrid* DBGridEh2;
@@ -134,22 +109,9 @@ private:
     QWidget* buildGrids();
     QWidget* buildButtons(bool rebuildButton);
     void buildDepartmentPanel();
-    Button* addButton(QLayout* layout, const QString& name, const QString& caption);
-    void lock(bool locked);
-    void readStartNumber();
-    void openWorkTables();
-    void closeWorkTables();
-    QString currentPacketFile();
 
-    PacketBoxes m_dialogs{this};
     ExportLists m_lists;
-    QList<QWidget*> m_lockable;      // the buttons and fields the busy lock disables
-    QList<Button*> m_packetButtons;  // enabled only while there are packets
     QList<qint64> m_departments;     // accepted in the department panel
-    QString m_writeFolder;           // chosen at the last write; the desktop before any
-    bool m_workTablesOpen = false;
-    qint64 m_currentPachka = 0;
-    BusyPanel* RzPanel2;
     DepartmentPanel* RzPanel3;
     WritingPanel* RzPanel4;
     std::optional<DbfDataset::Bookmark> m_writingFrom;

@@ -129,9 +129,10 @@ public:
     // Работодатель) and returns it.
     XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const;
 
-    // Appends ФИО with Фамилия, Имя and Отчество, each written also when empty.
+    // Appends ФИО (or the element named) with Фамилия, Имя and Отчество, each written also
+    // when empty.
     static XmlStreamElement WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,
-                                            const QString& patronymic);
+                                            const QString& patronymic, const QString& element = QStringLiteral("ФИО"));
 
     // Writes the Russian address group into the address element the writer appended. Each
     // place is split at its last blank into name and abbreviation; house, building and flat

@@ -37,9 +37,9 @@ void writeNumbered(XmlStreamElement parent, const QString& element, QStringView 
 } // namespace
 
 XmlStreamElement TPacketFile::WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,
-                                              const QString& patronymic)
+                                              const QString& patronymic, const QString& element)
 {
-    XmlStreamElement fio = parent.append(u"ФИО"_s);
+    XmlStreamElement fio = parent.append(element);
     fio.append(u"Фамилия"_s, surname);
     fio.append(u"Имя"_s, name);
     fio.append(u"Отчество"_s, patronymic);

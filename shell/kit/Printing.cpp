@@ -8,19 +8,35 @@
 
 namespace vorn {
 
-bool printReport(Report& report, const QString& templateName, QWidget* parent,
-                 const std::function<void(Report&)>& fill)
+namespace {
+
+QString reportFolder()
 {
-    const QString reports = joinPath(programContext().programPath(), QStringLiteral("report"));
-    const QString path = findExisting(reports, templateName);
+    return joinPath(programContext().programPath(), QStringLiteral("report"));
+}
+
+} // namespace
+
+bool loadReportTemplate(Report& report, const QString& templateName)
+{
+    const QString path = findExisting(reportFolder(), templateName);
     if (path.isEmpty()) {
-        warn(QStringLiteral("Не найден шаблон отчета\r") + joinPath(reports, templateName));
+        warn(QStringLiteral("Не найден шаблон отчета\r") + joinPath(reportFolder(), templateName));
         return false;
     }
     if (!report.loadFromFile(path)) {
         warn(QStringLiteral("Шаблон отчета %1 не читается:\r%2").arg(path, report.lastError()));
         return false;
     }
+    return true;
+}
+
+bool printReport(Report& report, const QString& templateName, QWidget* parent,
+                 const std::function<void(Report&)>& fill)
+{
+    if (!loadReportTemplate(report, templateName))
+        return false;
+    const QString path = findExisting(reportFolder(), templateName);
     if (fill)
         fill(report);
     report.prepare();

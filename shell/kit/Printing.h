@@ -15,6 +15,10 @@ class Report;
 // template that is missing or cannot be read, or that names fields or variables that
 // nothing answers, is reported in TfWarning instead of printing blank. Returns whether the
 // preview was shown.
+// Loads a template of the program's report folder into the report; a template that is
+// missing or cannot be read is reported in TfWarning and false returned.
+bool loadReportTemplate(Report& report, const QString& templateName);
+
 bool printReport(Report& report, const QString& templateName, QWidget* parent,
                  const std::function<void(Report&)>& fill = {});
 

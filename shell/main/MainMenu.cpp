@@ -4,6 +4,7 @@
 #include "calculations/Rsv2.h"
 #include "calculations/Rv3.h"
 #include "export2010/V_spv.h"
+#include "export2010/CalculationExportWindow.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_del.h"
@@ -201,9 +202,9 @@ std::vector<MenuItem> mainMenuTree()
             }),
             separator(),
             submenu(u"Выгрузка расчета страховых взносов"_s, {
-                command(u"Выгрузка РСВ-&1 (с 2010г)"_s, u"Act_v_rsv1"_s), // TfV_rsv1
-                command(u"Выгрузка РСВ-&2 (с 2010г)"_s, u"Act_v_rsv2"_s, forEntrepreneursOnly(notBuilt)), // TfV_rsv2
-                command(u"Выгрузка РВ-&3 (с 2010г)"_s, u"Act_v_rv3"_s), // TfV_rv3
+                command(u"Выгрузка РСВ-&1 (с 2010г)"_s, u"Act_v_rsv1"_s, opens<TfV_rsv1>()),
+                command(u"Выгрузка РСВ-&2 (с 2010г)"_s, u"Act_v_rsv2"_s, forEntrepreneursOnly(opens<TfV_rsv2>())),
+                command(u"Выгрузка РВ-&3 (с 2010г)"_s, u"Act_v_rv3"_s, opens<TfV_rv3>()),
             }),
             separator(),
             command(u"Выгрузка СЗВ-К"_s, u"Act_V_szvk"_s), // TfV_szvk

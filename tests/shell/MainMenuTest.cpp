@@ -33,6 +33,7 @@
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
 #include "export2010/V_spv.h"
+#include "export2010/CalculationExportWindow.h"
 #include "export2010/V_szv6.h"
 #include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
@@ -213,7 +214,7 @@ const QString kExpectedMenu = uR"menu(Ввод данных
 const QSet<QString> kWorkingCommands = {
     u"Act_Adv9"_s, u"Act_nastr"_s, u"Act_Help"_s, u"ActAbout"_s, u"ActExit"_s,
     u"Act_Sinch_klas"_s, u"ActReorg"_s, u"Act_Anket"_s, u"Act_XML_edit"_s, u"Act_v_szv6"_s, u"Act_V_Spv1"_s,
-    u"Act_SzvK"_s,
+    u"Act_SzvK"_s, u"Act_v_rsv1"_s, u"Act_v_rsv2"_s, u"Act_v_rv3"_s,
     u"ActOtdel"_s, u"ActDolgn"_s, u"Act_Pfr"_s, u"Act_Country"_s, u"Act_Ter_us"_s, u"Act_Us_tr"_s, u"Act_KPS"_s,
     u"Act_Isch_stag_osn"_s, u"Act_Isch_stag_dop"_s, u"Act_V_let"_s, u"Act_Vid_deyat"_s, u"Act_Organiz"_s,
     u"Act_Dolgn_k"_s, u"Act_Udl"_s, u"Act_s_name"_s, u"Act_s_father"_s, u"Act_m_punkt"_s, u"Act_m_rayon"_s,
@@ -413,6 +414,8 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_Copy"_s, [] { return vorn::openWindow<TfCopy>(); }, u"RzBitBtn1"_s},
         {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
         {u"Act_V_Spv1"_s, [] { return vorn::openWindow<vorn::TfV_spv>(); }, u"RzBitBtn1"_s},
+        {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},
         {u"ActKLADR"_s, [] { return vorn::openWindow<TfImport_kladr>(); }, u"RzBitBtn1"_s},
         {u"Act_szv6"_s, [] { return vorn::openWindow<TfSzv6>(); }, u"RzBitBtn1"_s},
@@ -558,6 +561,19 @@ TEST_F(MainMenu, Rsv2FormsAreForIndividualEntrepreneursOnly)
     UiHarness::click(list, u"RzBitBtn1"_s);
     UiHarness::settle();
     EXPECT_EQ(vorn::openWindow<TfRsv2>(), nullptr);
+
+    // So does the export of the calculation.
+    action(u"Act_v_rsv2"_s)->trigger();
+    UiHarness::settle();
+    vorn::TfV_rsv2* exportWindow = vorn::openWindow<vorn::TfV_rsv2>();
+    ASSERT_NE(exportWindow, nullptr);
+    UiHarness::click(exportWindow, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Tip"_s, u"1"_s));
+    boxes.push(1);
+    action(u"Act_v_rsv2"_s)->trigger();
+    UiHarness::settle();
+    EXPECT_EQ(vorn::openWindow<vorn::TfV_rsv2>(), nullptr);
 }
 
 TEST_F(MainMenu, BlankAdv9FormIsPreviewedAndPrints)

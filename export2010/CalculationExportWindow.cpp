@@ -1,0 +1,274 @@
+#include "export2010/CalculationExportWindow.h"
+
+#include "calculations/CalculationTables.h"
+#include "calculations/EmployerBoxes.h"
+#include "calculations/Rsv1Print.h"
+#include "calculations/Rsv2Print.h"
+#include "calculations/Rv3Print.h"
+#include "export2010/ExportControls.h"
+#include "export2010/PacketFile.h"
+#include "platform/report/Report.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/Printing.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+using namespace exportControls;
+
+const QString kDateMissing = u"Дата формирования пачек\rдолжна быть указана."_s;
+
+// The paper form of a calculation of the base folder.
+std::unique_ptr<CalculationPrint> printOf(CalculationKind kind, const QString& baseFolder)
+{
+    switch (kind) {
+    case CalculationKind::Rsv1:
+        return std::make_unique<Rsv1Print>(baseFolder);
+    case CalculationKind::Rsv2:
+        return std::make_unique<Rsv2Print>(baseFolder);
+    case CalculationKind::Rv3:
+        break;
+    }
+    return std::make_unique<Rv3Print>(baseFolder);
+}
+
+} // namespace
+
+CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString& title, CalculationKind kind)
+    : PacketWindow(parent, title)
+    , m_kind(kind)
+    , m_selection(kind)
+    , frxReport1(new Report(this))
+{
+    QLabel* caption = titleLabel(title, this);
+    caption->setObjectName(u"RzLabel1"_s);
+
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    RzComboBox1 = comboBox(u"RzComboBox1"_s, fields);
+    form->addRow(u"Календарный год:"_s, RzComboBox1);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
+    form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
+    addLockable({RzComboBox1, DBDateTimeEditEh1});
+    if (hasPeriodAndTariff()) {
+        RzComboBox2 = comboBox(u"RzComboBox2"_s, fields, {u"03"_s, u"06"_s, u"09"_s, u"12"_s});
+        form->addRow(u"Отчетный период:"_s, RzComboBox2);
+        addLockable({RzComboBox2});
+    }
+    RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 0, 999, 0);
+    form->addRow(u"Номер корректировки:"_s, RzSpinEdit2);
+    if (hasPeriodAndTariff()) {
+        RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
+        form->addRow(u"Код тарифа:"_s, RzComboBox3);
+        addLockable({RzComboBox3});
+    }
+    RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
+    form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    addLockable({RzSpinEdit2, RzSpinEdit1});
+
+    auto* buttons = new QVBoxLayout;
+    const auto button = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
+        connectHandler(addButton(buttons, name, text, packetButton), &QPushButton::clicked, this, handler);
+    };
+    button(u"RzBitBtn2"_s, u"Выгрузить"_s, [this] { RzBitBtn2Click(); }, false);
+    button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
+    button(u"RzBitBtn8"_s, u"Печать пачек"_s, [this] { RzBitBtn8Click(); }, true);
+    button(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
+    button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
+    button(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
+
+    auto* grids = new QVBoxLayout;
+    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, this);
+    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                           {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}});
+    DBGridEh1->setDataset(Dbf_p);
+    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, this);
+    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
+    DBGridEh2->setDataset(Dbf_s);
+    grids->addWidget(new QLabel(u"Список пачек:"_s, this));
+    grids->addWidget(DBGridEh1, 1);
+    grids->addWidget(new QLabel(u"Застрахованные лица:"_s, this));
+    grids->addWidget(DBGridEh2, 2);
+    addLockable({DBGridEh1, DBGridEh2});
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fields);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(grids, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(columns, 1);
+
+    connectHandler(RzComboBox1, &QComboBox::activated, this, &CalculationExportWindow::RzComboBox1Change);
+}
+
+CalculationExportWindow::~CalculationExportWindow() = default;
+
+void CalculationExportWindow::formShow()
+{
+    const QString base = programContext().databasePath();
+    m_print = printOf(m_kind, base);
+    DBDateTimeEditEh1->setDate(today());
+    WorkTables(base).clear();
+    openWorkTables();
+    RzComboBox1->clear();
+    RzComboBox1->addItems(calculationYears(base));
+    RzComboBox1->setCurrentIndex(0);
+    if (hasPeriodAndTariff()) {
+        RzComboBox2->setCurrentIndex(-1);
+        RzComboBox3->clear();
+        if (m_kind == CalculationKind::Rsv1)
+            RzComboBox3->addItem(u"00"_s);
+        RzComboBox3->addItems(categoryCodes(base, 4));
+        RzComboBox3->setCurrentIndex(-1);
+    }
+    updatePacketButtons();
+    readStartNumber(*RzSpinEdit1);
+}
+
+void CalculationExportWindow::formClose()
+{
+    closeWorkTables();
+}
+
+QString CalculationExportWindow::yearText() const
+{
+    return RzComboBox1->currentText();
+}
+
+void CalculationExportWindow::RzComboBox1Change()
+{
+    readStartNumber(*RzSpinEdit1);
+}
+
+bool CalculationExportWindow::checkDate()
+{
+    return DBDateTimeEditEh1->date().isValid() || refuse(kDateMissing, DBDateTimeEditEh1);
+}
+
+bool CalculationExportWindow::checkKeys()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Календарный год\rдолжен быть указан."_s, RzComboBox1);
+    if (!hasPeriodAndTariff())
+        return true;
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Отчетный период\rдолжен быть указан."_s, RzComboBox2);
+    if (RzComboBox3->currentText().isEmpty())
+        return refuse(u"Код тарифа\rдолжен быть указан."_s, RzComboBox3);
+    return true;
+}
+
+void CalculationExportWindow::endWriting()
+{
+    Dbf_s->first();
+}
+
+void CalculationExportWindow::RzBitBtn2Click()
+{
+    if (!checkDate() || !checkKeys())
+        return;
+    CalculationKeys keys;
+    keys.year = RzComboBox1->currentText().toInt();
+    keys.korr = qRound(RzSpinEdit2->value());
+    if (hasPeriodAndTariff()) {
+        keys.period = RzComboBox2->currentText().toInt();
+        keys.tariff = RzComboBox3->currentText();
+    }
+    const qint64 pachka = qRound(RzSpinEdit1->value());
+
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    const QString base = programContext().databasePath();
+    closeWorkTables();
+    const auto reopen = qScopeGuard([this] { openWorkTables(); });
+    m_selection.select(base, keys);
+    WorkTables tables(base);
+    m_selection.fillWorkTables(tables, pachka);
+}
+
+void CalculationExportWindow::bindForm(Report& report)
+{
+    m_selection.calculation().first();
+    QList<Dataset*> rows = {&m_selection.calculation()};
+    if (m_kind != CalculationKind::Rv3)
+        rows << &m_selection.persons() << &m_selection.details();
+    m_print->bind(report, rows);
+}
+
+void CalculationExportWindow::RzBitBtn7Click()
+{
+    if (!checkKeys() || !checkDate())
+        return;
+    postWorkTables();
+    if (!m_selection.found() || !currentPacket())
+        return;
+    const qint64 pachka = Dbf_p->asInteger(u"pachka"_s);
+    // The page count is that of the form as printed; without its template no count is known
+    // and no packet is written.
+    Report pages;
+    if (!loadReportTemplate(pages, m_print->templateName()))
+        return;
+    bindForm(pages);
+    const int pageCount = pages.prepare();
+    m_selection.calculation().first();
+
+    TPacketFile writer = packetFile();
+    CalculationPacketSource source(m_selection, programContext().databaseIni(), pachka,
+                                   {pageCount, DBDateTimeEditEh1->text()});
+    PacketRun run;
+    run.yearText = yearText();
+    run.environment = PacketEnvironment::SingleRequest;
+    run.choosePackets = false;
+    writePackets(writer, source, run);
+}
+
+void CalculationExportWindow::RzBitBtn8Click()
+{
+    if (!m_selection.found() || !checkDate())
+        return;
+    const QDate formationDate = DBDateTimeEditEh1->date();
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    bindForm(*frxReport1);
+    printReport(*frxReport1, m_print->templateName(), this, [this, formationDate](Report& report) {
+        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), formationDate);
+    });
+}
+
+TfV_rsv1::TfV_rsv1(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РСВ-1"_s, CalculationKind::Rsv1)
+{
+    setObjectName(u"fV_rsv1"_s);
+}
+
+TfV_rsv2::TfV_rsv2(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РСВ-2"_s, CalculationKind::Rsv2)
+{
+    setObjectName(u"fV_rsv2"_s);
+}
+
+TfV_rv3::TfV_rv3(QWidget* parent)
+    : CalculationExportWindow(parent, u"Выгрузка расчета страховых взносов РВ-3"_s, CalculationKind::Rv3)
+{
+    setObjectName(u"fV_rv3"_s);
+}
+
+} // namespace vorn

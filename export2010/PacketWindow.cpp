@@ -1,0 +1,168 @@
+#include "export2010/PacketWindow.h"
+
+#include "export2010/CheckPacket.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "shell/boxes/Boxes.h"
+#include "shell/context/ProgramContext.h"
+#include "shell/kit/BaseTables.h"
+
+#include <QLayout>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+PacketWindow::PacketWindow(QWidget* parent, const QString& title)
+    : WorkingWindow(parent)
+    , Dbf_p(new DbfDataset(this))
+    , Dbf_s(new DbfDataset(this))
+    , RzPanel2(new BusyPanel(u"RzPanel2"_s, this))
+    , m_writeFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+{
+    Dbf_p->setObjectName(u"Dbf_p"_s);
+    Dbf_s->setObjectName(u"Dbf_s"_s);
+    setWindowTitle(title);
+    connectHandler(Dbf_p, &Dataset::afterScroll, this, &PacketWindow::Dbf_pAfterScroll);
+}
+
+PacketWindow::~PacketWindow() = default;
+
+TPacketFile PacketWindow::packetFile()
+{
+    const ProgramContext& context = programContext();
+    return TPacketFile(context.databaseIni(), context.programIni(), context.programPath(), context.version(),
+                       m_dialogs);
+}
+
+void PacketWindow::writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run)
+{
+    const PacketRunResult result = writer.WritePackets(source, *this, run);
+    if (!result.folder.isEmpty())
+        m_writeFolder = result.folder;
+}
+
+void PacketWindow::readStartNumber(NumberEdit& startNumber)
+{
+    if (const std::optional<int> start = packetFile().startNumber(yearText()))
+        startNumber.setValue(*start);
+}
+
+void PacketWindow::openWorkTables()
+{
+    openBaseTable(*Dbf_p, u"vygr_p.dbf"_s);
+    openBaseTable(*Dbf_s, u"vygr_s.dbf"_s);
+    m_workTablesOpen = true;
+    Dbf_s->setFiltered(true);
+    Dbf_pAfterScroll();
+}
+
+void PacketWindow::closeWorkTables()
+{
+    postWorkTables();
+    m_workTablesOpen = false;
+    Dbf_s->setFiltered(false);
+    Dbf_p->close();
+    Dbf_s->close();
+}
+
+void PacketWindow::postWorkTables()
+{
+    for (Dataset* table : {static_cast<Dataset*>(Dbf_p), static_cast<Dataset*>(Dbf_s)}) {
+        if (table->isOpen() && table->state() != Dataset::State::Browse)
+            table->post();
+    }
+}
+
+void PacketWindow::Dbf_pAfterScroll()
+{
+    if (!m_workTablesOpen)
+        return;
+    m_currentPachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
+    Dbf_s->setFilter([this](const Dataset& row) { return row.asInteger(u"pachka"_s) == m_currentPachka; });
+    Dbf_s->first();
+}
+
+std::optional<DbfDataset::Bookmark> PacketWindow::currentPacket() const
+{
+    if (!m_workTablesOpen || Dbf_p->isEmpty() || Dbf_p->eof())
+        return std::nullopt;
+    return Dbf_p->bookmark();
+}
+
+// The file is named anew each time: another year chosen since the write finds nothing.
+QString PacketWindow::currentPacketFile()
+{
+    std::optional<qint64> number;
+    if (currentPacket())
+        number = Dbf_p->asInteger(u"pachka"_s);
+    return writtenPacketFile(packetFile(), m_writeFolder, yearText(), number);
+}
+
+void PacketWindow::RzBitBtn10Click()
+{
+    checkWrittenPacket(currentPacketFile(), this, [this](bool busy) { setBusy(busy); });
+}
+
+void PacketWindow::RzBitBtn11Click()
+{
+    viewWrittenPacket(currentPacketFile(), this);
+}
+
+Button* PacketWindow::addButton(QLayout* layout, const QString& name, const QString& caption, bool packetButton)
+{
+    auto* button = new Button(name, caption, this);
+    layout->addWidget(button);
+    m_lockable << button;
+    if (packetButton)
+        m_packetButtons << button;
+    return button;
+}
+
+void PacketWindow::addLockable(std::initializer_list<QWidget*> controls)
+{
+    m_lockable << QList<QWidget*>(controls);
+}
+
+void PacketWindow::lock(bool locked)
+{
+    for (QWidget* control : std::as_const(m_lockable))
+        control->setEnabled(!locked);
+    if (!locked)
+        updatePacketButtons();
+}
+
+void PacketWindow::updatePacketButtons()
+{
+    const bool packets = m_workTablesOpen && !Dbf_p->isEmpty();
+    for (Button* button : std::as_const(m_packetButtons))
+        button->setEnabled(packets);
+}
+
+bool PacketWindow::refuse(const QString& message, QWidget* control)
+{
+    warn(message);
+    control->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void PacketWindow::setBusy(bool busy)
+{
+    if (busy) {
+        lock(true);
+        RzPanel2->start();
+    } else {
+        RzPanel2->finish();
+        lock(false);
+    }
+}
+
+void PacketWindow::processEvents()
+{
+    keepPainting();
+}
+
+} // namespace vorn

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "export2010/PacketBoxes.h"
+#include "export2010/PacketFile.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/ui/WorkingWindow.h"
+
+#include <QList>
+#include <optional>
+
+class QLayout;
+
+namespace vorn {
+
+class BusyPanel;
+class Button;
+class NumberEdit;
+
+// What every packet export window of the 2010 forms has: the work tables vygr_p.dbf and
+// vygr_s.dbf with the contents following the current packet, the busy lock over the window's
+// controls with the panel "Идет обработка данных...", the packet buttons enabled only while
+// there are packets, the packet file over the program's base answering through the window's
+// boxes, and the check and view of the current packet's written file.
+class PacketWindow : public WorkingWindow, protected PacketRunView {
+    Q_OBJECT
+
+public:
+    ~PacketWindow() override;
+
+    void Dbf_pAfterScroll(); // another packet: its contents
+    void RzBitBtn10Click();  // "Проверка пачки": the current packet's written file checked
+    void RzBitBtn11Click();  // "Просмотр пачки в XML": the current packet's written file shown
+
+protected:
+    PacketWindow(QWidget* parent, const QString& title);
+
+    // The year of the window's year list, which names the packet files and their counter.
+    virtual QString yearText() const = 0;
+
+    // The packet file over the program's current base, answering through the window's boxes.
+    TPacketFile packetFile();
+    PacketDialogs& dialogs() { return m_dialogs; }
+    // Writes the packets as the batch run does, and keeps the folder chosen for the check and
+    // view buttons.
+    void writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run);
+    // "Начать нумерацию пачек с:" for the year, unless the counter is off.
+    void readStartNumber(NumberEdit& startNumber);
+
+    // The contents follow the packet only while both tables are open: a table being opened
+    // moves its cursor before its fields are known.
+    void openWorkTables();
+    // Stores a pending mark and closes both tables.
+    void closeWorkTables();
+    // Stores a mark just ticked in the grids.
+    void postWorkTables();
+    // The packet row under the grid's cursor; nothing when there is none.
+    std::optional<DbfDataset::Bookmark> currentPacket() const;
+
+    // A button of the window, under the busy lock; a packet button is enabled only while there
+    // are packets.
+    Button* addButton(QLayout* layout, const QString& name, const QString& caption, bool packetButton = false);
+    // Controls the busy lock disables.
+    void addLockable(std::initializer_list<QWidget*> controls);
+    void lock(bool locked);
+    // Enables the packet buttons when the packet table has rows, else disables them.
+    void updatePacketButtons();
+    // Shows the message, then puts the focus on the control; returns false for the caller.
+    static bool refuse(const QString& message, QWidget* control);
+
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+    DbfDataset* Dbf_p;
+    DbfDataset* Dbf_s;
+    BusyPanel* RzPanel2;
+    QList<Button*> m_packetButtons;
+
+private:
+    QString currentPacketFile();
+
+    PacketBoxes m_dialogs{this};
+    QList<QWidget*> m_lockable;
+    QString m_writeFolder; // chosen at the last write; the desktop before any
+    bool m_workTablesOpen = false;
+    qint64 m_currentPachka = 0;
+};
+
+} // namespace vorn
