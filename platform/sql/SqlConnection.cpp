@@ -244,6 +244,10 @@ SqlConnection::SqlConnection(std::unique_ptr<SqlTableCatalog> catalog)
     d->db.reset(db);
     if (rc != SQLITE_OK || registerAnsiCollation(db) != SQLITE_OK)
         sqlError(QString(), d->complaint());
+    // Results are held in memory anyway: sorts and the temporary b-trees of IN lists stay
+    // there too, a sort of up to 64 MiB in one piece, never spilled to scratch files.
+    if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlError(QString(), d->complaint());
     d->module = std::make_unique<SqlTableModule>(db, *d->catalog);
 }
 
