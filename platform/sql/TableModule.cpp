@@ -308,9 +308,11 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
             return SQLITE_NOMEM;
         key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
     }
-    cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
-    cursor->count = cursor->rows->size();
-    return SQLITE_OK;
+    // The lookup, and the column it reads, are built on first use.
+    return guardedStep(cursor, [&] {
+        cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
+        cursor->count = cursor->rows->size();
+    });
 }
 
 int next(sqlite3_vtab_cursor* base)
@@ -352,9 +354,11 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     auto* cursor = static_cast<Cursor*>(base);
     if (!cursor->live) {
-        // The snapshot stays pinned until the statement is finished.
-        setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
-        return SQLITE_OK;
+        // The snapshot stays pinned until the statement is finished; a column is converted
+        // when first read.
+        return guardedStep(cursor, [&] {
+            setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
+        });
     }
     return guardedStep(cursor, [&] { setResult(context, cursor->live->value(index), SQLITE_TRANSIENT); });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace vorn {
 namespace {
@@ -33,65 +34,104 @@ QByteArray numberKey(double x)
 
 } // namespace
 
-TableSnapshot::TableSnapshot(QList<FieldDef> fields)
-    : m_fields(std::move(fields))
-    , m_columns(m_fields.size())
+struct TableSnapshot::Column {
+    struct Cell {
+        SqlValue::Kind kind = SqlValue::Kind::Null;
+        quint32 length = 0;
+        union {
+            qint64 integer;
+            double real;
+            quint64 offset;
+        };
+    };
+
+    std::vector<Cell> cells;
+    std::string text; // the texts of the cells, one after another
+};
+
+void TableSnapshot::ColumnFill::addNull()
 {
+    m_column.cells.emplace_back();
+}
+
+void TableSnapshot::ColumnFill::addInteger(qint64 value)
+{
+    Column::Cell& cell = m_column.cells.emplace_back();
+    cell.kind = SqlValue::Kind::Integer;
+    cell.integer = value;
+}
+
+void TableSnapshot::ColumnFill::addReal(double value)
+{
+    Column::Cell& cell = m_column.cells.emplace_back();
+    cell.kind = SqlValue::Kind::Real;
+    cell.real = value;
+}
+
+void TableSnapshot::ColumnFill::addText(QByteArrayView utf8)
+{
+    char* to = beginText(utf8.size());
+    std::copy(utf8.begin(), utf8.end(), to);
+    endText(utf8.size());
+}
+
+char* TableSnapshot::ColumnFill::beginText(qsizetype capacity)
+{
+    m_textStart = static_cast<qsizetype>(m_column.text.size());
+    m_column.text.resize(static_cast<std::size_t>(m_textStart + capacity));
+    return m_column.text.data() + m_textStart;
+}
+
+void TableSnapshot::ColumnFill::endText(qsizetype length)
+{
+    Q_ASSERT(m_textStart + length <= static_cast<qsizetype>(m_column.text.size()));
+    m_column.text.resize(static_cast<std::size_t>(m_textStart + length));
+    Column::Cell& cell = m_column.cells.emplace_back();
+    cell.kind = SqlValue::Kind::Text;
+    cell.length = static_cast<quint32>(length);
+    cell.offset = static_cast<quint64>(m_textStart);
+}
+
+TableSnapshot::TableSnapshot(QList<FieldDef> fields, int rowCount, ColumnReader reader)
+    : m_fields(std::move(fields))
+    , m_rowCount(rowCount)
+    , m_reader(std::move(reader))
+    , m_unread(static_cast<int>(m_fields.size()))
+{
+    m_columns.resize(m_fields.size());
     m_lookups.resize(m_fields.size());
     m_numberLookups.resize(m_fields.size());
 }
 
-void TableSnapshot::reserve(qsizetype rows)
-{
-    m_cells.reserve(rows * m_columns);
-}
+TableSnapshot::~TableSnapshot() = default;
 
-void TableSnapshot::beginRow()
+const TableSnapshot::Column& TableSnapshot::columnAt(int column) const
 {
-    Q_ASSERT(m_cells.size() % std::max<qsizetype>(m_columns, 1) == 0);
-}
-
-void TableSnapshot::addNull()
-{
-    m_cells.push_back(Cell{});
-}
-
-void TableSnapshot::addInteger(qint64 value)
-{
-    Cell cell{};
-    cell.kind = SqlValue::Kind::Integer;
-    cell.integer = value;
-    m_cells.push_back(cell);
-}
-
-void TableSnapshot::addReal(double value)
-{
-    Cell cell{};
-    cell.kind = SqlValue::Kind::Real;
-    cell.real = value;
-    m_cells.push_back(cell);
-}
-
-void TableSnapshot::addText(QByteArrayView utf8)
-{
-    Cell cell{};
-    cell.kind = SqlValue::Kind::Text;
-    cell.length = static_cast<quint32>(utf8.size());
-    cell.offset = static_cast<quint64>(m_text.size());
-    m_text.append(utf8);
-    m_cells.push_back(cell);
+    std::unique_ptr<Column>& slot = m_columns[static_cast<std::size_t>(column)];
+    if (!slot) {
+        auto read = std::make_unique<Column>();
+        read->cells.reserve(static_cast<std::size_t>(m_rowCount));
+        ColumnFill fill(*read);
+        m_reader(column, fill);
+        Q_ASSERT(read->cells.size() == static_cast<std::size_t>(m_rowCount));
+        slot = std::move(read);
+        if (--m_unread == 0)
+            m_reader = nullptr; // what it read from goes with it
+    }
+    return *slot;
 }
 
 SqlValue TableSnapshot::value(int row, int column) const
 {
-    const Cell& cell = m_cells[static_cast<size_t>(row) * m_columns + column];
+    const Column& values = columnAt(column);
+    const Column::Cell& cell = values.cells[static_cast<std::size_t>(row)];
     switch (cell.kind) {
     case SqlValue::Kind::Integer:
         return {cell.kind, cell.integer, 0, {}};
     case SqlValue::Kind::Real:
         return {cell.kind, 0, cell.real, {}};
     case SqlValue::Kind::Text:
-        return {cell.kind, 0, 0, QByteArrayView(m_text.constData() + cell.offset, cell.length)};
+        return {cell.kind, 0, 0, QByteArrayView(values.text.data() + cell.offset, cell.length)};
     case SqlValue::Kind::Null:
         break;
     }
