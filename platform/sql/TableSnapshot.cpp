@@ -3,18 +3,13 @@
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <string>
 
 namespace vorn {
 namespace {
-
-const std::vector<int>& noRows()
-{
-    static const std::vector<int> none;
-    return none;
-}
 
 bool isTextType(FieldType type)
 {
@@ -23,14 +18,6 @@ bool isTextType(FieldType type)
 
 // Texts keyed as a numeric field keys them: by the number they read as.
 constexpr FieldType kByNumber = FieldType::Float;
-
-QByteArray numberKey(double x)
-{
-    constexpr double kExact = 9007199254740992.0; // 2^53: every integer below is exact
-    if (std::trunc(x) == x && std::fabs(x) < kExact)
-        return 'i' + QByteArray::number(static_cast<qint64>(x));
-    return 'r' + QByteArray::number(x, 'g', 17);
-}
 
 } // namespace
 
@@ -143,22 +130,84 @@ bool TableSnapshot::comparesAsText(int column) const
     return isTextType(m_fields.at(column).type);
 }
 
+// A value as a lookup holds it: whole numbers (those of reals too, below 2^53, where every
+// one is exact), other reals by their bits, texts by their bytes.
+struct TableSnapshot::LookupKey {
+    enum class Kind : quint8 { Integer, Real, Text };
+    Kind kind = Kind::Integer;
+    qint64 number = 0;
+    QByteArray text;
+
+    static LookupKey ofNumber(double x)
+    {
+        constexpr double kExact = 9007199254740992.0; // 2^53
+        if (std::trunc(x) == x && std::fabs(x) < kExact)
+            return {Kind::Integer, static_cast<qint64>(x), {}};
+        return {Kind::Real, std::bit_cast<qint64>(x), {}};
+    }
+
+    friend bool operator<(const LookupKey& a, const LookupKey& b)
+    {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.number != b.number)
+            return a.number < b.number;
+        return a.text < b.text;
+    }
+};
+
+// The rows of every key of one column, sorted by key and, within a key, by row; one
+// allocation for all, however many keys.
+class TableSnapshot::Lookup {
+public:
+    void add(LookupKey key, int row) { m_entries.push_back({std::move(key), row}); }
+
+    void seal()
+    {
+        std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+            return a.key < b.key || (!(b.key < a.key) && a.row < b.row);
+        });
+        m_rows.reserve(m_entries.size());
+        for (const Entry& entry : m_entries)
+            m_rows.push_back(entry.row);
+    }
+
+    std::span<const int> rows(const LookupKey& key) const
+    {
+        const auto [from, to] = std::equal_range(m_entries.begin(), m_entries.end(), key, ByKey{});
+        return std::span<const int>(m_rows).subspan(static_cast<std::size_t>(from - m_entries.begin()),
+                                                    static_cast<std::size_t>(to - from));
+    }
+
+private:
+    struct Entry {
+        LookupKey key;
+        int row = 0;
+    };
+    struct ByKey {
+        bool operator()(const Entry& e, const LookupKey& k) const { return e.key < k; }
+        bool operator()(const LookupKey& k, const Entry& e) const { return k < e.key; }
+    };
+    std::vector<Entry> m_entries;
+    std::vector<int> m_rows; // in the entries' order
+};
+
 // Equal keys for every pair of values SQL takes as equal in a field of that type: texts
 // compare in the ANSI collation (Windows-1251 bytes, trailing blanks ignored), numeric fields
 // take a text that reads as a number by its value.
-std::optional<QByteArray> TableSnapshot::lookupKey(FieldType type, const SqlValue& value)
+std::optional<TableSnapshot::LookupKey> TableSnapshot::lookupKey(FieldType type, const SqlValue& value)
 {
     switch (value.kind) {
     case SqlValue::Kind::Null:
         return std::nullopt;
     case SqlValue::Kind::Integer:
         if (isTextType(type))
-            return 't' + value.text.toByteArray();
-        return 'i' + QByteArray::number(value.integer);
+            return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
+        return LookupKey{LookupKey::Kind::Integer, value.integer, {}};
     case SqlValue::Kind::Real:
         if (isTextType(type))
-            return 't' + value.text.toByteArray();
-        return numberKey(value.real);
+            return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
+        return LookupKey::ofNumber(value.real);
     case SqlValue::Kind::Text:
         break;
     }
@@ -166,39 +215,40 @@ std::optional<QByteArray> TableSnapshot::lookupKey(FieldType type, const SqlValu
         QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
         while (bytes.endsWith(' '))
             bytes.chop(1);
-        return 't' + bytes;
+        return LookupKey{LookupKey::Kind::Text, 0, std::move(bytes)};
     }
     bool ok = false;
     const double x = QByteArray(value.text.data(), value.text.size()).trimmed().toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return numberKey(x);
+    return LookupKey::ofNumber(x);
 }
 
-const std::vector<int>& TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
-                                                   const QByteArray& key) const
+std::span<const int> TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
+                                                const LookupKey& key) const
 {
     if (!lookup) {
-        lookup = std::make_unique<Lookup>();
+        auto built = std::make_unique<Lookup>();
         for (int row = 0; row < rowCount(); ++row) {
-            if (const std::optional<QByteArray> k = lookupKey(keyType, this->value(row, column)))
-                (*lookup)[*k].push_back(row);
+            if (std::optional<LookupKey> k = lookupKey(keyType, this->value(row, column)))
+                built->add(std::move(*k), row);
         }
+        built->seal();
+        lookup = std::move(built);
     }
-    const auto it = lookup->constFind(key);
-    return it == lookup->cend() ? noRows() : *it;
+    return lookup->rows(key);
 }
 
-const std::vector<int>& TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
+std::span<const int> TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
 {
     const FieldType type = m_fields.at(column).type;
-    const std::optional<QByteArray> key = lookupKey(type, value);
+    const std::optional<LookupKey> key = lookupKey(type, value);
     if (!key)
-        return noRows();
-    const std::vector<int>& rows = rowsWithKey(m_lookups[column], column, type, *key);
+        return {};
+    const std::span<const int> rows = rowsWithKey(m_lookups[column], column, type, *key);
     if (!value.isNumber() || !comparesAsText(column))
         return rows;
-    const std::vector<int>& byNumber =
+    const std::span<const int> byNumber =
         rowsWithKey(m_numberLookups[column], column, kByNumber, *lookupKey(kByNumber, value));
     if (byNumber.empty())
         return rows;

@@ -3,11 +3,11 @@
 #include "platform/data/Dataset.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -72,13 +72,14 @@ public:
     // field. A number in a text field is matched both ways SQLite compares it: as its text
     // against the field (a literal) and by value against texts that read as numbers (a
     // numeric column); the rows of both may be gathered in `merged`.
-    const std::vector<int>& rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
+    std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
 
 private:
-    using Lookup = QHash<QByteArray, std::vector<int>>;
-    static std::optional<QByteArray> lookupKey(FieldType type, const SqlValue& value);
-    const std::vector<int>& rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
-                                        const QByteArray& key) const;
+    struct LookupKey;
+    class Lookup;
+    static std::optional<LookupKey> lookupKey(FieldType type, const SqlValue& value);
+    std::span<const int> rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
+                                     const LookupKey& key) const;
     const Column& columnAt(int column) const;
 
     QList<FieldDef> m_fields;
