@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vorn {
 namespace {
@@ -18,8 +19,10 @@ namespace {
 // UTF-8 of every byte of a code page, so that stored text converts without a QString.
 class Utf8Table {
 public:
-    // The most bytes one stored byte takes in UTF-8.
+    // The most bytes one stored byte takes in UTF-8, and the room a text of `size` stored
+    // bytes needs to be written: each byte's sequence is stored as four bytes at once.
     static constexpr qsizetype kMaxBytes = 3;
+    static constexpr qsizetype room(qsizetype size) { return size * kMaxBytes + 1; }
 
     explicit Utf8Table(Codepage page)
     {
@@ -33,26 +36,22 @@ public:
         }
     }
 
-    // Writes the UTF-8 of the stored bytes at `out`, which has room for kMaxBytes a byte;
+    // Writes the UTF-8 of the stored bytes at `out`, which has room(stored.size()) bytes;
     // returns how many it wrote.
     qsizetype write(QByteArrayView stored, char* out) const
     {
         char* to = out;
         for (const char c : stored) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80) {
-                *to++ = c;
-            } else {
-                const Sequence& s = m_sequences[b];
-                to = std::copy_n(s.bytes, s.length, to);
-            }
+            const Sequence& s = m_sequences[static_cast<unsigned char>(c)];
+            std::memcpy(to, s.bytes, sizeof s.bytes);
+            to += s.length;
         }
         return to - out;
     }
 
     void assign(QByteArrayView stored, QByteArray& out) const
     {
-        out.resize(stored.size() * kMaxBytes);
+        out.resize(room(stored.size()));
         out.resize(write(stored, out.data()));
     }
 
@@ -65,7 +64,7 @@ public:
 
 private:
     struct Sequence {
-        char bytes[kMaxBytes] = {};
+        char bytes[kMaxBytes + 1] = {};
         quint8 length = 0;
     };
     std::array<Sequence, 256> m_sequences;
@@ -73,7 +72,11 @@ private:
 
 QByteArrayView trimmedRight(QByteArrayView bytes)
 {
+    // Fields are mostly padding: eight blanks are passed over at a time.
+    static constexpr char kBlanks[] = "        ";
     qsizetype to = bytes.size();
+    while (to >= 8 && std::memcmp(bytes.data() + to - 8, kBlanks, 8) == 0)
+        to -= 8;
     while (to > 0 && (bytes[to - 1] == ' ' || bytes[to - 1] == '\0'))
         --to;
     return bytes.first(to);
@@ -181,7 +184,7 @@ void readColumn(const StoredRecords& records, const DbfField& field, FieldType t
         const Utf8Table& utf8 = Utf8Table::of(page);
         for (int row = 0; row < records.count; ++row) {
             const QByteArrayView stored = trimmedRight(records.field(row, field));
-            char* to = fill.beginText(stored.size() * Utf8Table::kMaxBytes);
+            char* to = fill.beginText(Utf8Table::room(stored.size()));
             fill.endText(utf8.write(stored, to));
         }
         return;
