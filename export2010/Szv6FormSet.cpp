@@ -109,10 +109,9 @@ bool isEmpty(const RussianAddress& a)
         && a.flat.isEmpty();
 }
 
-Szv6Form formOf(const SqlRow& row)
+void readForm(const SqlRow& row, Szv6Form& f)
 {
     Columns c(row);
-    Szv6Form f;
     f.num = c.integer();
     f.numDoc = c.integer();
     f.family = c.text();
@@ -142,7 +141,6 @@ Szv6Form formOf(const SqlRow& row)
         f.address = addressAt(c, kRegistrationAddress);
     c.moveTo(kDateMadeUpTo);
     f.dSostav = c.date();
-    return f;
 }
 
 MainPeriod mainPeriodOf(const SqlRow& row, qint64* numDoc)
@@ -202,9 +200,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     }
     formSql += orderBy(selection.order, t);
     sql.forEachRow(formSql, formParams, [&set](const SqlRow& row) {
-        set.m_forms.push_back(formOf(row));
-        if (!set.m_formByNumber.contains(set.m_forms.back().numDoc))
-            set.m_formByNumber.insert(set.m_forms.back().numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
+        Szv6Form& form = set.m_forms.emplace_back();
+        readForm(row, form);
+        if (!set.m_formByNumber.contains(form.numDoc))
+            set.m_formByNumber.insert(form.numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
     });
 
     // The periods of every form of the selection, the departments left aside.
