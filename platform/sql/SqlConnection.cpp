@@ -276,7 +276,9 @@ SqlConnection::SqlConnection(std::unique_ptr<SqlTableCatalog> catalog)
 {
     d->catalog = std::move(catalog);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection belongs to one thread: no lock around every call that reads a value.
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     d->db.reset(db);
     if (rc != SQLITE_OK || registerAnsiCollation(db) != SQLITE_OK)
         sqlError(QString(), d->complaint());
