@@ -45,6 +45,31 @@ void appendReference(std::string& out, char32_t c)
     out += ';';
 }
 
+// The byte of a character that goes as one byte in the context, 0 for one that needs more
+// care: a markup character, a character the page lacks, a surrogate, U+0000.
+unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned char>& table)
+{
+    if (c >= 0x0410 && c <= 0x044F) // А to я, the bulk of a packet
+        return static_cast<unsigned char>(0xC0 + (c - 0x0410));
+    if (c >= 0x80)
+        return c < table.size() ? table[c] : 0;
+    switch (c) {
+    case u'\0':
+        return 0;
+    case u'&':
+    case u'<':
+    case u'>':
+        return context == Context::Name ? static_cast<unsigned char>(c) : 0;
+    case u'"':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+        return context == Context::Attribute ? 0 : static_cast<unsigned char>(c);
+    default:
+        return static_cast<unsigned char>(c);
+    }
+}
+
 // Names go as they are; a text and an attribute value escape the markup characters (the
 // value also its quote, tabs and line ends, which a reader would turn into blanks). What
 // the page lacks is a character reference in a text or value and "?" in a name. A U+0000
@@ -54,7 +79,19 @@ void appendEncoded(std::string& out, QStringView text, Context context)
     const std::vector<unsigned char>& table = cp1251Bytes();
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // A byte a character, written in place, up to the first that needs more care.
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(size));
+    char* to = out.data() + start;
+    qsizetype plain = 0;
+    for (; plain < size; ++plain) {
+        const unsigned char b = plainByte(chars[plain], context, table);
+        if (b == 0)
+            break;
+        *to++ = static_cast<char>(b);
+    }
+    out.resize(start + static_cast<std::size_t>(plain));
+    for (qsizetype i = plain; i < size; ++i) {
         const char16_t c = chars[i];
         if (c >= 0x0410 && c <= 0x044F) { // А to я, the bulk of a packet
             out += static_cast<char>(0xC0 + (c - 0x0410));
