@@ -156,6 +156,8 @@ class XmlStream {
 public:
     XmlStreamElement create(QStringView rootName);
     QByteArray toBytes() const;
+    // The bytes written so far and the end tags to come, without a copy of them all.
+    XmlStatus saveFile(const QString& path) const;
     XmlStreamElement append(const XmlStreamElement& parent, QStringView name, QStringView text);
     void appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value);
     int childCount(const XmlStreamElement& element) const;
@@ -170,6 +172,7 @@ private:
     };
 
     const Open& openElement(const XmlStreamElement& element) const;
+    std::string endTags() const; // of every element still open, innermost first
     void closeBelow(std::size_t depth);
     void closeStartTag(Open& element);
     void writeEndTag(std::string& out, const Open& element, std::size_t depth) const;
@@ -221,7 +224,7 @@ QByteArray XmlStreamWriter::toBytes() const
 
 XmlStatus XmlStreamWriter::saveFile(const QString& path) const
 {
-    return xmldetail::saveBytes(path, toBytes());
+    return m_stream->saveFile(path);
 }
 
 namespace xmldetail {
@@ -236,11 +239,24 @@ XmlStreamElement XmlStream::create(QStringView rootName)
     return {this, 0, m_lastSerial};
 }
 
-QByteArray XmlStream::toBytes() const
+std::string XmlStream::endTags() const
 {
     std::string tail;
     for (std::size_t depth = m_open.size(); depth-- > 0;)
         writeEndTag(tail, m_open[depth], depth);
+    return tail;
+}
+
+XmlStatus XmlStream::saveFile(const QString& path) const
+{
+    const std::string tail = endTags();
+    return saveBytes(path, {QByteArrayView(m_out.data(), static_cast<qsizetype>(m_out.size())),
+                            QByteArrayView(tail.data(), static_cast<qsizetype>(tail.size()))});
+}
+
+QByteArray XmlStream::toBytes() const
+{
+    const std::string tail = endTags();
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(m_out.size() + tail.size()));
     bytes.append(m_out.data(), static_cast<qsizetype>(m_out.size()));
