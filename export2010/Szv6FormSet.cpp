@@ -73,16 +73,16 @@ constexpr int kDateMadeUpTo = kRegistrationAddress + kAddressFields;
 // Reads a row of a result by position.
 class Columns {
 public:
-    explicit Columns(const QVariantList& row) : m_row(row) {}
-    QString text() { return m_row.at(m_next++).toString(); }
-    qint64 integer() { return m_row.at(m_next++).toLongLong(); }
+    explicit Columns(const SqlRow& row) : m_row(row) {}
+    QString text() { return m_row.text(m_next++); }
+    qint64 integer() { return m_row.integer(m_next++); }
     int small() { return static_cast<int>(integer()); }
-    double real() { return m_row.at(m_next++).toDouble(); }
-    QDate date() { return m_row.at(m_next++).toDate(); }
+    double real() { return m_row.real(m_next++); }
+    QDate date() { return m_row.date(m_next++); }
     void moveTo(int column) { m_next = column; }
 
 private:
-    const QVariantList& m_row;
+    const SqlRow& m_row;
     int m_next = 0;
 };
 
@@ -109,10 +109,9 @@ bool isEmpty(const RussianAddress& a)
         && a.flat.isEmpty();
 }
 
-Szv6Form formOf(const QVariantList& row)
+void readForm(const SqlRow& row, Szv6Form& f)
 {
     Columns c(row);
-    Szv6Form f;
     f.num = c.integer();
     f.numDoc = c.integer();
     f.family = c.text();
@@ -142,10 +141,9 @@ Szv6Form formOf(const QVariantList& row)
         f.address = addressAt(c, kRegistrationAddress);
     c.moveTo(kDateMadeUpTo);
     f.dSostav = c.date();
-    return f;
 }
 
-MainPeriod mainPeriodOf(const QVariantList& row, qint64* numDoc)
+MainPeriod mainPeriodOf(const SqlRow& row, qint64* numDoc)
 {
     Columns c(row);
     *numDoc = c.integer();
@@ -157,7 +155,7 @@ MainPeriod mainPeriodOf(const QVariantList& row, qint64* numDoc)
     return p;
 }
 
-PreferentialRow preferentialRowOf(const QVariantList& row, qint64* numDoc2)
+PreferentialRow preferentialRowOf(const SqlRow& row, qint64* numDoc2)
 {
     Columns c(row);
     *numDoc2 = c.integer();
@@ -201,36 +199,32 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
         formSql += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
     }
     formSql += orderBy(selection.order, t);
-    const SqlResult forms = sql.select(formSql, formParams);
-    set.m_forms.reserve(forms.rows.size());
-    for (const QVariantList& row : forms.rows) {
-        set.m_forms.push_back(formOf(row));
-        if (!set.m_formByNumber.contains(set.m_forms.back().numDoc))
-            set.m_formByNumber.insert(set.m_forms.back().numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
-    }
+    sql.forEachRow(formSql, formParams, [&set](const SqlRow& row) {
+        Szv6Form& form = set.m_forms.emplace_back();
+        readForm(row, form);
+        if (!set.m_formByNumber.contains(form.numDoc))
+            set.m_formByNumber.insert(form.numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
+    });
 
     // The periods of every form of the selection, the departments left aside.
     const QString formNumbers = u"SELECT %1.num_doc FROM %1 %1 WHERE "_s.arg(t) + conditions.text;
-    const SqlResult main = sql.select(u"SELECT %1s.num_doc, %1s.num_doc2, %1s.n_zap, %1s.d_beg, %1s.d_end "
-                                      u"FROM %1s %1s WHERE %1s.num_doc IN ("_s.arg(t)
-                                          + formNumbers + u") ORDER BY %1s.n_zap"_s.arg(t),
-                                      conditions.params);
-    for (const QVariantList& row : main.rows) {
+    const QString mainSql = u"SELECT %1s.num_doc, %1s.num_doc2, %1s.n_zap, %1s.d_beg, %1s.d_end "
+                            u"FROM %1s %1s WHERE %1s.num_doc IN ("_s.arg(t)
+        + formNumbers + u") ORDER BY %1s.n_zap"_s.arg(t);
+    sql.forEachRow(mainSql, conditions.params, [&set](const SqlRow& row) {
         qint64 numDoc = 0;
         const MainPeriod period = mainPeriodOf(row, &numDoc);
         set.m_mainPeriods[numDoc].append(period);
-    }
-    const SqlResult preferential =
-        sql.select(u"SELECT %1l.num_doc2, %1l.n_zap, %1l.ter_us, %1l.koef, %1l.us_tr, %1l.kps, "
-                   u"%1l.its_osn, %1l.par1, %1l.par2, %1l.its_ds, %1l.v_let, %1l.vpar1, %1l.vpar2, "
-                   u"%1l.vpar3 FROM %1l %1l WHERE %1l.num_doc IN ("_s.arg(t)
-                       + formNumbers + u") ORDER BY %1l.n_zap"_s.arg(t),
-                   conditions.params);
-    for (const QVariantList& row : preferential.rows) {
+    });
+    const QString preferentialSql = u"SELECT %1l.num_doc2, %1l.n_zap, %1l.ter_us, %1l.koef, %1l.us_tr, %1l.kps, "
+                                    u"%1l.its_osn, %1l.par1, %1l.par2, %1l.its_ds, %1l.v_let, %1l.vpar1, %1l.vpar2, "
+                                    u"%1l.vpar3 FROM %1l %1l WHERE %1l.num_doc IN ("_s.arg(t)
+        + formNumbers + u") ORDER BY %1l.n_zap"_s.arg(t);
+    sql.forEachRow(preferentialSql, conditions.params, [&set](const SqlRow& row) {
         qint64 numDoc2 = 0;
         const PreferentialRow line = preferentialRowOf(row, &numDoc2);
         set.m_preferentialRows[numDoc2].append(line);
-    }
+    });
     return set;
 }
 

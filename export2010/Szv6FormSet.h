@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <deque>
 #include <optional>
-#include <vector>
 
 namespace vorn {
 
@@ -94,7 +94,7 @@ public:
     static Szv6FormSet read(const QString& baseFolder, const Szv6Selection& selection);
 
     FormTable table() const { return m_table; }
-    const std::vector<Szv6Form>& forms() const { return m_forms; }
+    const std::deque<Szv6Form>& forms() const { return m_forms; }
     // Null when the form is not in the set.
     const Szv6Form* form(qint64 numDoc) const;
     const QList<MainPeriod>& mainPeriods(qint64 numDoc) const;
@@ -102,7 +102,7 @@ public:
 
 private:
     FormTable m_table = FormTable::Szv6;
-    std::vector<Szv6Form> m_forms;
+    std::deque<Szv6Form> m_forms; // grows as the rows come, never moving a form
     QHash<qint64, qsizetype> m_formByNumber;
     QHash<qint64, QList<MainPeriod>> m_mainPeriods;
     QHash<qint64, QList<PreferentialRow>> m_preferentialRows;

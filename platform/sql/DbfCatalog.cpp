@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vorn {
 namespace {
@@ -18,24 +19,40 @@ namespace {
 // UTF-8 of every byte of a code page, so that stored text converts without a QString.
 class Utf8Table {
 public:
+    // The most bytes one stored byte takes in UTF-8, and the room a text of `size` stored
+    // bytes needs to be written: each byte's sequence is stored as four bytes at once.
+    static constexpr qsizetype kMaxBytes = 3;
+    static constexpr qsizetype room(qsizetype size) { return size * kMaxBytes + 1; }
+
     explicit Utf8Table(Codepage page)
     {
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            m_bytes[b] = decode(QByteArrayView(&byte, 1), page).toUtf8();
+            const QByteArray utf8 = decode(QByteArrayView(&byte, 1), page).toUtf8();
+            Q_ASSERT(utf8.size() <= kMaxBytes); // single-byte pages stay in the BMP
+            Sequence& s = m_sequences[std::size_t(b)];
+            s.length = static_cast<quint8>(std::min(utf8.size(), kMaxBytes));
+            std::copy_n(utf8.constData(), s.length, s.bytes);
         }
     }
 
-    void append(QByteArrayView stored, QByteArray& out) const
+    // Writes the UTF-8 of the stored bytes at `out`, which has room(stored.size()) bytes;
+    // returns how many it wrote.
+    qsizetype write(QByteArrayView stored, char* out) const
     {
-        out.clear();
+        char* to = out;
         for (const char c : stored) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80)
-                out.append(c);
-            else
-                out.append(m_bytes[b]);
+            const Sequence& s = m_sequences[static_cast<unsigned char>(c)];
+            std::memcpy(to, s.bytes, sizeof s.bytes);
+            to += s.length;
         }
+        return to - out;
+    }
+
+    void assign(QByteArrayView stored, QByteArray& out) const
+    {
+        out.resize(room(stored.size()));
+        out.resize(write(stored, out.data()));
     }
 
     static const Utf8Table& of(Codepage page)
@@ -46,12 +63,20 @@ public:
     }
 
 private:
-    std::array<QByteArray, 256> m_bytes;
+    struct Sequence {
+        char bytes[kMaxBytes + 1] = {};
+        quint8 length = 0;
+    };
+    std::array<Sequence, 256> m_sequences;
 };
 
 QByteArrayView trimmedRight(QByteArrayView bytes)
 {
+    // Fields are mostly padding: eight blanks are passed over at a time.
+    static constexpr char kBlanks[] = "        ";
     qsizetype to = bytes.size();
+    while (to >= 8 && std::memcmp(bytes.data() + to - 8, kBlanks, 8) == 0)
+        to -= 8;
     while (to > 0 && (bytes[to - 1] == ' ' || bytes[to - 1] == '\0'))
         --to;
     return bytes.first(to);
@@ -62,7 +87,7 @@ SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored
 {
     switch (type) {
     case FieldType::String:
-        Utf8Table::of(page).append(trimmedRight(stored), text);
+        Utf8Table::of(page).assign(trimmedRight(stored), text);
         return {SqlValue::Kind::Text, 0, 0, text};
     case FieldType::Integer:
     case FieldType::Float:
@@ -96,22 +121,77 @@ SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored
     return {};
 }
 
-void addTo(TableSnapshot& snapshot, const SqlValue& value)
+void addTo(TableSnapshot::ColumnFill& fill, const SqlValue& value)
 {
     switch (value.kind) {
     case SqlValue::Kind::Null:
-        snapshot.addNull();
+        fill.addNull();
         break;
     case SqlValue::Kind::Integer:
-        snapshot.addInteger(value.integer);
+        fill.addInteger(value.integer);
         break;
     case SqlValue::Kind::Real:
-        snapshot.addReal(value.real);
+        fill.addReal(value.real);
         break;
     case SqlValue::Kind::Text:
-        snapshot.addText(value.text);
+        fill.addText(value.text);
         break;
     }
+}
+
+// The live records of a table at one moment, as stored, one after another.
+struct StoredRecords {
+    std::vector<char> bytes;
+    quint32 length = 0;
+    int count = 0;
+
+    QByteArrayView field(int row, const DbfField& f) const
+    {
+        return QByteArrayView(bytes.data() + std::size_t(row) * length + f.offset, f.width);
+    }
+};
+
+// All the records in one read, the deleted ones dropped.
+StoredRecords liveRecordsOf(const DbfFile& file)
+{
+    StoredRecords records;
+    records.length = file.header().recordLength;
+    const quint32 total = file.recordCount();
+    records.bytes.resize(std::size_t(total) * records.length);
+    if (total > 0)
+        file.readRecords(1, total, records.bytes.data());
+    std::size_t kept = 0;
+    for (quint32 i = 0; i < total; ++i) {
+        const char* record = records.bytes.data() + std::size_t(i) * records.length;
+        if (record[0] == '*')
+            continue;
+        if (kept != i)
+            std::copy_n(record, records.length, records.bytes.data() + kept * records.length);
+        ++kept;
+    }
+    records.bytes.resize(kept * records.length);
+    records.bytes.shrink_to_fit();
+    records.count = static_cast<int>(kept);
+    return records;
+}
+
+// One column of the records as SQL reads it.
+void readColumn(const StoredRecords& records, const DbfField& field, FieldType type, Codepage page,
+                TableSnapshot::ColumnFill& fill)
+{
+    if (type == FieldType::String) {
+        // The text goes straight into the snapshot.
+        const Utf8Table& utf8 = Utf8Table::of(page);
+        for (int row = 0; row < records.count; ++row) {
+            const QByteArrayView stored = trimmedRight(records.field(row, field));
+            char* to = fill.beginText(Utf8Table::room(stored.size()));
+            fill.endText(utf8.write(stored, to));
+        }
+        return;
+    }
+    QByteArray text;
+    for (int row = 0; row < records.count; ++row)
+        addTo(fill, sqlValueOf(field, type, records.field(row, field), page, text));
 }
 
 // The tag each field has to itself alone (its key expression is the field's name), which
@@ -377,6 +457,11 @@ private:
     const char* m_record = nullptr; // the current row's
 };
 
+DatasetError outOfMemory(const QString& path)
+{
+    return DatasetError(QStringLiteral("Таблица %1:\rнедостаточно памяти, чтобы прочитать её для запроса SQL").arg(path));
+}
+
 // What makes a snapshot current: the shared file state it was read from and its
 // generation, and the file on disk as it was just before (another program may write to it).
 // The size and time of a file may stay the same across a write; the header's change
@@ -464,8 +549,7 @@ public:
         } catch (const DbfError& e) {
             throw datasetErrorOf(e);
         } catch (const std::bad_alloc&) {
-            throw DatasetError(QStringLiteral("Таблица %1:\rнедостаточно памяти, чтобы прочитать её для запроса SQL")
-                                   .arg(m_path));
+            throw outOfMemory(m_path);
         }
     }
 
@@ -501,17 +585,19 @@ private:
         return entry.snapshot;
     }
 
+    // The records are read now; their fields are converted when a statement reads them.
     std::shared_ptr<const TableSnapshot> read()
     {
-        auto snapshot = std::make_shared<TableSnapshot>(m_fields);
-        snapshot->reserve(m_table.recordCount());
-        DbfLiveRows rows(m_file, m_fields, m_tags);
-        for (rows.find({}); !rows.atEnd(); rows.next()) {
-            snapshot->beginRow();
-            for (int i = 0; i < m_fields.size(); ++i)
-                addTo(*snapshot, rows.value(i));
-        }
-        return snapshot;
+        auto records = std::make_shared<const StoredRecords>(liveRecordsOf(*m_file));
+        auto reader = [records, fields = m_file->fields(), types = m_fields, page = m_file->codepage(),
+                       path = m_path](int column, TableSnapshot::ColumnFill& fill) {
+            try {
+                readColumn(*records, fields.at(column), types.at(column).type, page, fill);
+            } catch (const std::bad_alloc&) {
+                throw outOfMemory(path);
+            }
+        };
+        return std::make_shared<TableSnapshot>(m_fields, records->count, std::move(reader));
     }
 
     DbfTable m_table;

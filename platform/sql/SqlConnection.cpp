@@ -153,6 +153,38 @@ private:
     QString m_text;
 };
 
+} // namespace
+
+struct SqlRow::Texts {
+    std::vector<TextColumn> columns;
+};
+
+QString SqlRow::text(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+        return {};
+    return m_texts.columns[static_cast<std::size_t>(column)].read(m_stmt, column);
+}
+
+qint64 SqlRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double SqlRow::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QDate SqlRow::date(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return {};
+    return isoDate(sqlite3_column_text(m_stmt, column), sqlite3_column_bytes(m_stmt, column));
+}
+
+namespace {
+
 // A column's value as the result holds it: typed by the declared column when it comes from
 // a table, by the value itself when it is an expression.
 QVariant valueOf(sqlite3_stmt* stmt, int column, const FieldDef* declared, TextColumn& texts)
@@ -226,7 +258,11 @@ struct SqlConnection::Private {
     QSet<QString> attached; // lower-case names
 
     Statement prepare(const QString& sql);
+    // Prepared with the values bound.
+    Statement start(const QString& sql, const QVariantList& params);
     SqlResult read(sqlite3_stmt* stmt, const QString& sql);
+    // After the last step: throws unless the statement ran to its end.
+    void finish(int rc, const QString& sql);
     QString complaint() const { return QString::fromUtf8(sqlite3_errmsg(db.get())); }
 };
 
@@ -240,9 +276,15 @@ SqlConnection::SqlConnection(std::unique_ptr<SqlTableCatalog> catalog)
 {
     d->catalog = std::move(catalog);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection belongs to one thread: no lock around every call that reads a value.
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     d->db.reset(db);
     if (rc != SQLITE_OK || registerAnsiCollation(db) != SQLITE_OK)
+        sqlError(QString(), d->complaint());
+    // Results are held in memory anyway: sorts and the temporary b-trees of IN lists stay
+    // there too, a sort of up to 64 MiB in one piece, never spilled to scratch files.
+    if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlError(QString(), d->complaint());
     d->module = std::make_unique<SqlTableModule>(db, *d->catalog);
 }
@@ -312,11 +354,7 @@ SqlResult SqlConnection::Private::read(sqlite3_stmt* stmt, const QString& sql)
             row << valueOf(stmt, i, declared[i] ? &fields[i] : nullptr, texts[i]);
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        if (std::optional<DatasetError> failure = module->takeFailure())
-            throw *failure;
-        sqlError(sql, complaint());
-    }
+    finish(rc, sql);
     for (int i = 0; i < columns; ++i) {
         if (!declared[i])
             fields[i].type = typeOfValues(rows, i);
@@ -333,22 +371,57 @@ std::unique_ptr<MemDataset> SqlConnection::query(const QString& sql, const QVari
     return result;
 }
 
-SqlResult SqlConnection::select(const QString& sql, const QVariantList& params)
+void SqlConnection::Private::finish(int rc, const QString& sql)
 {
-    struct Release {
-        SqlTableModule& module;
-        ~Release() { module.release(); }
-    } release{*d->module};
-    Statement stmt = d->prepare(sql);
+    if (rc == SQLITE_DONE)
+        return;
+    if (std::optional<DatasetError> failure = module->takeFailure())
+        throw *failure;
+    sqlError(sql, complaint());
+}
+
+Statement SqlConnection::Private::start(const QString& sql, const QVariantList& params)
+{
+    Statement stmt = prepare(sql);
     const int expected = sqlite3_bind_parameter_count(stmt.get());
     if (expected != params.size()) {
         sqlError(sql, QStringLiteral("запросу нужно значений: %1, передано: %2").arg(expected).arg(params.size()));
     }
     for (int i = 0; i < expected; ++i)
         bind(stmt.get(), i + 1, params[i]);
+    return stmt;
+}
+
+namespace {
+
+// The snapshots a statement read go once it is finished, whichever way it ends.
+struct ReleaseSnapshots {
+    SqlTableModule& module;
+    ~ReleaseSnapshots() { module.release(); }
+};
+
+} // namespace
+
+SqlResult SqlConnection::select(const QString& sql, const QVariantList& params)
+{
+    const ReleaseSnapshots release{*d->module};
+    Statement stmt = d->start(sql, params);
     SqlResult result = d->read(stmt.get(), sql);
     stmt.reset();
     return result;
+}
+
+void SqlConnection::forEachRow(const QString& sql, const QVariantList& params,
+                               const std::function<void(const SqlRow&)>& take)
+{
+    const ReleaseSnapshots release{*d->module};
+    Statement stmt = d->start(sql, params);
+    SqlRow::Texts texts{std::vector<TextColumn>(static_cast<std::size_t>(sqlite3_column_count(stmt.get())))};
+    const SqlRow row(stmt.get(), texts);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        take(row);
+    d->finish(rc, sql);
 }
 
 } // namespace vorn

@@ -3,9 +3,13 @@
 #include "platform/data/MemDataset.h"
 #include "platform/sql/TableSource.h"
 
+#include <QDate>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace vorn {
 
@@ -13,6 +17,24 @@ namespace vorn {
 struct SqlResult {
     QList<FieldDef> fields;
     std::vector<QVariantList> rows;
+};
+
+// One row of a running statement, read by position; valid only during the call that is
+// given it. A null reads as an empty text, 0 or an invalid date.
+class SqlRow {
+public:
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // A 'YYYY-MM-DD' text; anything else is an invalid date.
+    QDate date(int column) const;
+
+private:
+    friend class SqlConnection;
+    struct Texts;
+    SqlRow(sqlite3_stmt* stmt, Texts& texts) : m_stmt(stmt), m_texts(texts) {}
+    sqlite3_stmt* m_stmt;
+    Texts& m_texts;
 };
 
 // Read-only SQL over the tables of one folder (SQLite's dialect). A statement names tables
@@ -37,6 +59,9 @@ public:
     std::unique_ptr<MemDataset> query(const QString& sql, const QVariantList& params = {});
     // The same, as columns and rows.
     SqlResult select(const QString& sql, const QVariantList& params = {});
+    // The same, each row handed to `take` as it comes, nothing kept: for a result read once
+    // into the caller's own structures.
+    void forEachRow(const QString& sql, const QVariantList& params, const std::function<void(const SqlRow&)>& take);
 
 private:
     struct Private;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <sqlite3.h>
 
@@ -36,15 +37,16 @@ struct Cursor : sqlite3_vtab_cursor {
     Table* table = nullptr;
     std::shared_ptr<const TableSnapshot> snapshot;
     std::unique_ptr<SqlLiveRows> live;
-    const std::vector<int>* rows = nullptr; // the rows of an equality lookup; all when null
-    std::vector<int> mergedRows;            // where a lookup gathers rows found two ways
+    bool lookedUp = false;       // rows holds the rows of an equality lookup; else all rows
+    std::span<const int> rows;
+    std::vector<int> mergedRows; // where a lookup gathers rows found two ways
     size_t position = 0;
     size_t count = 0;
     // A cursor runs one plan, filtered again and again in a join: read once.
     std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
     std::vector<SqlConstraint> constraints;
 
-    int row() const { return rows ? (*rows)[position] : static_cast<int>(position); }
+    int row() const { return lookedUp ? rows[position] : static_cast<int>(position); }
 };
 
 // Runs a step of a live read; a failure becomes the statement's error, never an exception
@@ -291,7 +293,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
     const auto equality = std::find_if(constraints.begin(), constraints.end(),
                                        [](const SqlConstraint& c) { return c.op == SqlConstraint::Op::Eq; });
     if (equality == constraints.end()) {
-        cursor->rows = nullptr;
+        cursor->lookedUp = false;
         cursor->count = static_cast<size_t>(cursor->snapshot->rowCount());
         return SQLITE_OK;
     }
@@ -308,9 +310,12 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
             return SQLITE_NOMEM;
         key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
     }
-    cursor->rows = &cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
-    cursor->count = cursor->rows->size();
-    return SQLITE_OK;
+    // The lookup, and the column it reads, are built on first use.
+    return guardedStep(cursor, [&] {
+        cursor->rows = cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
+        cursor->lookedUp = true;
+        cursor->count = cursor->rows.size();
+    });
 }
 
 int next(sqlite3_vtab_cursor* base)
@@ -352,9 +357,11 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     auto* cursor = static_cast<Cursor*>(base);
     if (!cursor->live) {
-        // The snapshot stays pinned until the statement is finished.
-        setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
-        return SQLITE_OK;
+        // The snapshot stays pinned until the statement is finished; a column is converted
+        // when first read.
+        return guardedStep(cursor, [&] {
+            setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);
+        });
     }
     return guardedStep(cursor, [&] { setResult(context, cursor->live->value(index), SQLITE_TRANSIENT); });
 }

@@ -3,10 +3,11 @@
 #include "platform/data/Dataset.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -23,23 +24,45 @@ struct SqlValue {
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
 };
 
-// The live rows of one table at one moment, converted once into the values SQL reads:
-// shared by every statement that reads the table until the table changes.
+// The live rows of one table at one moment, converted into the values SQL reads a column at
+// a time, when a statement first reads that column: a statement pays for the columns it names,
+// not for the whole record. Shared by every statement that reads the table until the table
+// changes. Not thread-safe: the statements of the process run on one thread.
 class TableSnapshot {
-public:
-    explicit TableSnapshot(QList<FieldDef> fields);
+    struct Column;
 
-    // Filling: a row is begun, then every field gets one value in field order.
-    void reserve(qsizetype rows);
-    void beginRow();
-    void addNull();
-    void addInteger(qint64 value);
-    void addReal(double value);
-    void addText(QByteArrayView utf8);
+public:
+    // Takes one column's values, every row's in row order.
+    class ColumnFill {
+    public:
+        void addNull();
+        void addInteger(qint64 value);
+        void addReal(double value);
+        // The text is copied.
+        void addText(QByteArrayView utf8);
+        // Room for a text of up to `capacity` bytes, written in place and then finished with
+        // its real length; no other value may come in between.
+        char* beginText(qsizetype capacity);
+        void endText(qsizetype length);
+
+    private:
+        friend class TableSnapshot;
+        explicit ColumnFill(Column& column) : m_column(column) {}
+        Column& m_column;
+        qsizetype m_textStart = 0;
+    };
+
+    // Fills a column: called once per column, with its values at the moment the snapshot was
+    // taken. It may throw; the column is then read again on the next request.
+    using ColumnReader = std::function<void(int column, ColumnFill& fill)>;
+
+    TableSnapshot(QList<FieldDef> fields, int rowCount, ColumnReader reader);
+    ~TableSnapshot();
 
     const QList<FieldDef>& fields() const { return m_fields; }
     int columnCount() const { return static_cast<int>(m_fields.size()); }
-    int rowCount() const { return m_columns == 0 ? 0 : static_cast<int>(m_cells.size() / m_columns); }
+    int rowCount() const { return m_rowCount; }
+    // A text stays where it is for the snapshot's life, whatever columns are read later.
     SqlValue value(int row, int column) const;
     // Texts, dates and memos: SQL compares them as text.
     bool comparesAsText(int column) const;
@@ -49,28 +72,21 @@ public:
     // field. A number in a text field is matched both ways SQLite compares it: as its text
     // against the field (a literal) and by value against texts that read as numbers (a
     // numeric column); the rows of both may be gathered in `merged`.
-    const std::vector<int>& rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
+    std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
 
 private:
-    struct Cell {
-        SqlValue::Kind kind = SqlValue::Kind::Null;
-        quint32 length = 0;
-        union {
-            qint64 integer;
-            double real;
-            quint64 offset;
-        };
-    };
-
-    using Lookup = QHash<QByteArray, std::vector<int>>;
-    static std::optional<QByteArray> lookupKey(FieldType type, const SqlValue& value);
-    const std::vector<int>& rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
-                                        const QByteArray& key) const;
+    struct LookupKey;
+    class Lookup;
+    static std::optional<LookupKey> lookupKey(FieldType type, const SqlValue& value);
+    std::span<const int> rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
+                                     const LookupKey& key) const;
+    const Column& columnAt(int column) const;
 
     QList<FieldDef> m_fields;
-    qsizetype m_columns = 0;
-    std::vector<Cell> m_cells;
-    QByteArray m_text;
+    int m_rowCount = 0;
+    mutable ColumnReader m_reader; // dropped once every column is read
+    mutable int m_unread = 0;
+    mutable std::vector<std::unique_ptr<Column>> m_columns; // null until read
     mutable std::vector<std::unique_ptr<Lookup>> m_lookups;
     mutable std::vector<std::unique_ptr<Lookup>> m_numberLookups; // texts that read as numbers
 };

@@ -45,6 +45,31 @@ void appendReference(std::string& out, char32_t c)
     out += ';';
 }
 
+// The byte of a character that goes as one byte in the context, 0 for one that needs more
+// care: a markup character, a character the page lacks, a surrogate, U+0000.
+unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned char>& table)
+{
+    if (c >= 0x0410 && c <= 0x044F) // А to я, the bulk of a packet
+        return static_cast<unsigned char>(0xC0 + (c - 0x0410));
+    if (c >= 0x80)
+        return c < table.size() ? table[c] : 0;
+    switch (c) {
+    case u'\0':
+        return 0;
+    case u'&':
+    case u'<':
+    case u'>':
+        return context == Context::Name ? static_cast<unsigned char>(c) : 0;
+    case u'"':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+        return context == Context::Attribute ? 0 : static_cast<unsigned char>(c);
+    default:
+        return static_cast<unsigned char>(c);
+    }
+}
+
 // Names go as they are; a text and an attribute value escape the markup characters (the
 // value also its quote, tabs and line ends, which a reader would turn into blanks). What
 // the page lacks is a character reference in a text or value and "?" in a name. A U+0000
@@ -54,7 +79,19 @@ void appendEncoded(std::string& out, QStringView text, Context context)
     const std::vector<unsigned char>& table = cp1251Bytes();
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // A byte a character, written in place, up to the first that needs more care.
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(size));
+    char* to = out.data() + start;
+    qsizetype plain = 0;
+    for (; plain < size; ++plain) {
+        const unsigned char b = plainByte(chars[plain], context, table);
+        if (b == 0)
+            break;
+        *to++ = static_cast<char>(b);
+    }
+    out.resize(start + static_cast<std::size_t>(plain));
+    for (qsizetype i = plain; i < size; ++i) {
         const char16_t c = chars[i];
         if (c >= 0x0410 && c <= 0x044F) { // А to я, the bulk of a packet
             out += static_cast<char>(0xC0 + (c - 0x0410));
@@ -119,6 +156,8 @@ class XmlStream {
 public:
     XmlStreamElement create(QStringView rootName);
     QByteArray toBytes() const;
+    // The bytes written so far and the end tags to come, without a copy of them all.
+    XmlStatus saveFile(const QString& path) const;
     XmlStreamElement append(const XmlStreamElement& parent, QStringView name, QStringView text);
     void appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value);
     int childCount(const XmlStreamElement& element) const;
@@ -133,6 +172,7 @@ private:
     };
 
     const Open& openElement(const XmlStreamElement& element) const;
+    std::string endTags() const; // of every element still open, innermost first
     void closeBelow(std::size_t depth);
     void closeStartTag(Open& element);
     void writeEndTag(std::string& out, const Open& element, std::size_t depth) const;
@@ -184,7 +224,7 @@ QByteArray XmlStreamWriter::toBytes() const
 
 XmlStatus XmlStreamWriter::saveFile(const QString& path) const
 {
-    return xmldetail::saveBytes(path, toBytes());
+    return m_stream->saveFile(path);
 }
 
 namespace xmldetail {
@@ -199,11 +239,24 @@ XmlStreamElement XmlStream::create(QStringView rootName)
     return {this, 0, m_lastSerial};
 }
 
-QByteArray XmlStream::toBytes() const
+std::string XmlStream::endTags() const
 {
     std::string tail;
     for (std::size_t depth = m_open.size(); depth-- > 0;)
         writeEndTag(tail, m_open[depth], depth);
+    return tail;
+}
+
+XmlStatus XmlStream::saveFile(const QString& path) const
+{
+    const std::string tail = endTags();
+    return saveBytes(path, {QByteArrayView(m_out.data(), static_cast<qsizetype>(m_out.size())),
+                            QByteArrayView(tail.data(), static_cast<qsizetype>(tail.size()))});
+}
+
+QByteArray XmlStream::toBytes() const
+{
+    const std::string tail = endTags();
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(m_out.size() + tail.size()));
     bytes.append(m_out.data(), static_cast<qsizetype>(m_out.size()));

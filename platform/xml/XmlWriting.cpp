@@ -376,9 +376,17 @@ QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style)
 
 XmlStatus saveBytes(const QString& path, QByteArrayView bytes)
 {
-    QString error;
-    if (!writeFileAtomically(path, bytes, &error))
-        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path), error)};
+    return saveBytes(path, {bytes});
+}
+
+XmlStatus saveBytes(const QString& path, std::initializer_list<QByteArrayView> pieces)
+{
+    AtomicFile file(path);
+    bool written = file.open();
+    for (auto piece = pieces.begin(); written && piece != pieces.end(); ++piece)
+        written = file.write(*piece);
+    if (!written || !file.commit())
+        return {u"Не удалось записать файл %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString())};
     return {};
 }
 

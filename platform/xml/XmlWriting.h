@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 
 namespace pugi {
 class xml_node;
@@ -23,5 +24,7 @@ QByteArray serialiseCp1251(const pugi::xml_node& document, XmlStyle style);
 
 // Replaces the file as a whole with the bytes, or leaves it untouched.
 XmlStatus saveBytes(const QString& path, QByteArrayView bytes);
+// The same with the bytes in pieces, one after another.
+XmlStatus saveBytes(const QString& path, std::initializer_list<QByteArrayView> pieces);
 
 } // namespace vorn::xmldetail

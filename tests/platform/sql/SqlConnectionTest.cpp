@@ -107,6 +107,44 @@ TEST_P(SqlConnectionTest, ValuesFollowTheFieldKinds)
     }
 }
 
+TEST_P(SqlConnectionTest, RowsHandedOneByOneReadAsTheResultDoes)
+{
+    makePersons();
+    const QString sql = u"SELECT spis.family, spis.father, ank.otdel, ank.d_birth, 2.5 * ank.otdel AS half "
+                        u"FROM spisok spis, anket ank WHERE ank.num=spis.num ORDER BY spis.num"_s;
+    auto result = query(sql);
+    int rows = 0;
+    m_connection->forEachRow(sql, {}, [&](const SqlRow& row) {
+        SCOPED_TRACE(rows);
+        ASSERT_FALSE(result->eof());
+        EXPECT_EQ(row.text(0), result->asString(u"family"_s));
+        EXPECT_EQ(row.text(1), result->asString(u"father"_s)); // blank: ''
+        EXPECT_EQ(row.integer(2), result->value(u"otdel"_s).toLongLong()); // NULL: 0
+        EXPECT_EQ(row.date(3), result->value(u"d_birth"_s).toDate());      // NULL: invalid
+        EXPECT_EQ(row.real(4), result->value(u"half"_s).toDouble());
+        result->next();
+        ++rows;
+    });
+    EXPECT_EQ(rows, 4); // the deleted person is not there
+    EXPECT_EQ(result->recordCount(), rows);
+
+    // A failure is the same as the result's; a reader that stops with an exception leaves the
+    // connection as usable as before.
+    const auto failureOf = [this](const QString& statement) {
+        try {
+            m_connection->forEachRow(statement, {}, [](const SqlRow&) { throw std::runtime_error("stop"); });
+        } catch (const DatasetError& e) {
+            return e.message();
+        } catch (const std::runtime_error& e) {
+            return QString::fromLatin1(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(failureOf(u"SELECT x FROM nowhere"_s), failure(u"SELECT x FROM nowhere"_s));
+    EXPECT_EQ(failureOf(u"SELECT num FROM spisok"_s), u"stop"_s);
+    EXPECT_EQ(query(u"SELECT count(*) AS n FROM spisok"_s)->asInteger(u"n"_s), 4);
+}
+
 TEST_P(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
 {
     makePersons();
