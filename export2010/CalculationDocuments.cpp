@@ -327,6 +327,17 @@ bool linesZero(const Dataset& c, std::initializer_list<int> lines)
     return true;
 }
 
+// A person of a numbered list: the number, then the name from the row's family, name and
+// father.
+XmlStreamElement appendListedPerson(XmlStreamElement list, const QString& element, int npp, const SqlQuery& person)
+{
+    XmlStreamElement listed = list.append(element);
+    listed.append(u"НомерПП"_s, number(npp));
+    TPacketFile::WritePersonName(listed, person.asString(u"family"_s), person.asString(u"name"_s),
+                                 person.asString(u"father"_s));
+    return listed;
+}
+
 void writeDisabledWorkers(XmlStreamElement parent, SqlQuery& workers)
 {
     XmlStreamElement list = parent.append(u"СведенияДляПримененияПониженногоТарифа"_s);
@@ -334,10 +345,7 @@ void writeDisabledWorkers(XmlStreamElement parent, SqlQuery& workers)
     Columns total{};
     int npp = 0;
     for (workers.first(); !workers.eof(); workers.next()) {
-        XmlStreamElement worker = list.append(u"СведенияОработникеИнвалиде"_s);
-        worker.append(u"НомерПП"_s, number(++npp));
-        TPacketFile::WritePersonName(worker, workers.asString(u"family"_s), workers.asString(u"name"_s),
-                                     workers.asString(u"father"_s));
+        XmlStreamElement worker = appendListedPerson(list, u"СведенияОработникеИнвалиде"_s, ++npp, workers);
         worker.append(u"ДатаВыдачиСправки"_s, workers.asString(u"d_vid"_s));
         worker.append(u"ДатаОкончанияДействия"_s, workers.asString(u"d_deyst"_s));
         const Columns sums = {workers.asFloat(u"sum0"_s), workers.asFloat(u"sum1"_s), workers.asFloat(u"sum2"_s),
@@ -527,10 +535,8 @@ void writeRsv2Members(XmlStreamElement document, CalculationSelection& selection
     if (selection.hasPersons()) {
         npp = 0;
         for (members.first(); !members.eof(); members.next()) {
-            XmlStreamElement member = data.append(u"РасчетНачисленийСтраховыхВзносовЗаЧленаФХ"_s);
-            member.append(u"НомерПП"_s, number(++npp));
-            TPacketFile::WritePersonName(member, members.asString(u"family"_s), members.asString(u"name"_s),
-                                         members.asString(u"father"_s));
+            XmlStreamElement member =
+                appendListedPerson(data, u"РасчетНачисленийСтраховыхВзносовЗаЧленаФХ"_s, ++npp, members);
             member.append(u"СтраховойНомер"_s, members.asString(u"snils"_s));
             if (members.asInteger(u"year_birth"_s) != 0)
                 member.append(u"ГодРождения"_s, members.asString(u"year_birth"_s));

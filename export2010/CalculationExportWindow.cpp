@@ -92,18 +92,13 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     button(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
 
     auto* grids = new QVBoxLayout;
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, this);
-    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                           {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}});
-    DBGridEh1->setDataset(Dbf_p);
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, this);
-    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
-    DBGridEh2->setDataset(Dbf_s);
-    grids->addWidget(new QLabel(u"Список пачек:"_s, this));
-    grids->addWidget(DBGridEh1, 1);
-    grids->addWidget(new QLabel(u"Застрахованные лица:"_s, this));
-    grids->addWidget(DBGridEh2, 2);
-    addLockable({DBGridEh1, DBGridEh2});
+    const PacketGrids packetGrids =
+        addPacketGrids(grids,
+                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}},
+                       u"Застрахованные лица:"_s, 1);
+    DBGridEh1 = packetGrids.packets;
+    DBGridEh2 = packetGrids.contents;
 
     auto* left = new QVBoxLayout;
     left->addWidget(fields);

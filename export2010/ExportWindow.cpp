@@ -8,11 +8,9 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
-#include "shell/kit/DepartmentPanel.h"
+#include "shell/kit/DepartmentFilter.h"
 
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -105,9 +103,7 @@ private:
 
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
     : PacketWindow(parent, title)
-    , Dbf_otdel(new DbfDataset(this))
 {
-    Dbf_otdel->setObjectName(u"Dbf_otdel"_s);
     QLabel* caption = titleLabel(title, this);
     caption->setObjectName(u"RzLabel1"_s);
 
@@ -122,11 +118,9 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& f
     columns->addLayout(left);
     columns->addWidget(buildGrids(), 1);
     layout->addLayout(columns, 1);
-    buildDepartmentPanel();
     RzPanel4 = new WritingPanel(this);
 
     connectHandler(RzComboBox3, &QComboBox::activated, this, &ExportWindow::RzComboBox3Change);
-    connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &ExportWindow::RzCheckBox1Click);
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -140,8 +134,10 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     RzComboBox2 = comboBox(u"RzComboBox2"_s, fields,
                            {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
     RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 1, 200, 200);
-    RzCheckBox1 = new QCheckBox(u"Выгружать только отделы:"_s, fields);
-    RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
+    m_departments = new DepartmentFilter(this, fields, RzPanel2,
+                                         {u"RzBitBtn3"_s, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s}});
+    // While departments are picked only the panel works.
+    connect(m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
     RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
     Period = comboBox(u"Period"_s, fields);
@@ -153,22 +149,17 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
     RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
 
-    auto* departments = new QHBoxLayout;
-    departments->addWidget(RzCheckBox1);
-    Button* choose = addButton(departments, u"RzBitBtn3"_s, u"Выбрать"_s);
-    connectHandler(choose, &QPushButton::clicked, this, &ExportWindow::RzBitBtn3Click);
-
     form->addRow(u"Вид выгрузки:"_s, RzComboBox1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
     form->addRow(u"Сортировка по:"_s, RzComboBox2);
     form->addRow(u"Количество в пачке:"_s, RzSpinEdit2);
-    form->addRow(departments);
+    form->addRow(m_departments);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
     form->addRow(u"Календарный год:"_s, RzComboBox3);
     form->addRow(u"Отчетный период:"_s, Period);
     form->addRow(u"Категория:"_s, RzComboBox4);
     form->addRow(u"Тип сведений:"_s, RzComboBox6);
-    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, RzCheckBox1, DBDateTimeEditEh1, RzComboBox3,
+    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1, RzComboBox3,
                  Period, RzComboBox4, RzComboBox6});
     return fields;
 }
@@ -177,23 +168,18 @@ QWidget* ExportWindow::buildGrids()
 {
     auto* grids = new QWidget(this);
     auto* layout = new QVBoxLayout(grids);
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, grids);
-    DBGridEh1->setColumns({GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                           {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                           {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
-                           GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
-                           GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
-                           GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
-                           GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)});
-    DBGridEh1->setDataset(Dbf_p);
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, grids);
-    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
-    DBGridEh2->setDataset(Dbf_s);
-    layout->addWidget(new QLabel(u"Список пачек:"_s, grids));
-    layout->addWidget(DBGridEh1, 3);
-    layout->addWidget(new QLabel(u"Содержание пачки:"_s, grids));
-    layout->addWidget(DBGridEh2, 2);
-    addLockable({DBGridEh1, DBGridEh2});
+    const PacketGrids packetGrids =
+        addPacketGrids(layout,
+                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                        {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
+                        GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
+                        GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
+                        GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
+                        GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)},
+                       u"Содержание пачки:"_s, 3);
+    DBGridEh1 = packetGrids.packets;
+    DBGridEh2 = packetGrids.contents;
     return grids;
 }
 
@@ -221,13 +207,6 @@ QWidget* ExportWindow::buildButtons(bool rebuildButton)
     return buttons;
 }
 
-void ExportWindow::buildDepartmentPanel()
-{
-    RzPanel3 = new DepartmentPanel(this, *Dbf_otdel, *RzPanel2, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s});
-    DBGridEh3 = RzPanel3->grid();
-    connectHandler(RzPanel3->acceptButton(), &QPushButton::clicked, this, &ExportWindow::RzBitBtn4Click);
-}
-
 void ExportWindow::formShow()
 {
     DBDateTimeEditEh1->setDate(today());
@@ -246,8 +225,7 @@ void ExportWindow::formShow()
     RzComboBox6->setCurrentIndex(-1);
     RzComboBox2->setCurrentIndex(0);
 
-    m_departments.clear();
-    RzCheckBox1->setChecked(false);
+    m_departments->reset();
     updatePacketButtons();
     readStartNumber(*RzSpinEdit1);
 }
@@ -255,7 +233,7 @@ void ExportWindow::formShow()
 void ExportWindow::formClose()
 {
     closeWorkTables();
-    Dbf_otdel->close();
+    m_departments->Dbf_otdel->close();
 }
 
 ExportWindow::ClosedWorkTables::ClosedWorkTables(ExportWindow& window)
@@ -287,32 +265,7 @@ void ExportWindow::RzComboBox3Change()
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const
 {
-    if (!RzCheckBox1->isChecked())
-        return std::nullopt;
-    return m_departments;
-}
-
-void ExportWindow::RzBitBtn3Click()
-{
-    lock(true);
-    for (Button* button : std::as_const(m_packetButtons))
-        button->setEnabled(false);
-    RzPanel3->open();
-}
-
-void ExportWindow::RzBitBtn4Click()
-{
-    m_departments = RzPanel3->accept();
-    RzCheckBox1->setChecked(!m_departments.isEmpty());
-    lock(false);
-}
-
-void ExportWindow::RzCheckBox1Click()
-{
-    if (RzCheckBox1->isChecked() && m_departments.isEmpty()) {
-        warn(DepartmentPanel::noneChosen);
-        RzCheckBox1->setChecked(false);
-    }
+    return m_departments->departments();
 }
 
 void ExportWindow::beginWriting(const QString& label, int packetCount)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 
 namespace vorn {
@@ -14,7 +13,7 @@ namespace vorn {
 class CodeComboBox;
 class DataGrid;
 class DateEdit;
-class DepartmentPanel;
+class DepartmentFilter;
 class MasterDetailLink;
 class NumberEdit;
 class WritingPanel;
@@ -37,9 +36,6 @@ public:
 
     // Handlers of the frame.
     void RzComboBox3Change(); // the year changed
-    void RzBitBtn3Click();    // "Выбрать": the department panel
-    void RzBitBtn4Click();    // "Принять" of the department panel
-    void RzCheckBox1Click();  // "Выгружать только отделы:"
 
     // The window's own jobs.
     virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
@@ -93,26 +89,21 @@ protected:
     NumberEdit* RzSpinEdit1;
     QComboBox* RzComboBox2;
     NumberEdit* RzSpinEdit2;
-    QCheckBox* RzCheckBox1;
     DateEdit* DBDateTimeEditEh1;
     QComboBox* RzComboBox3;
     QComboBox* Period;
     QComboBox* RzComboBox4;
     CodeComboBox* RzComboBox6;
-    DbfDataset* Dbf_otdel;
     DataGrid* DBGridEh1;
     DataGrid* DBGridEh2;
-    DataGrid* DBGridEh3;
 
 private:
     QWidget* buildFields(bool everyKindItem);
     QWidget* buildGrids();
     QWidget* buildButtons(bool rebuildButton);
-    void buildDepartmentPanel();
 
     ExportLists m_lists;
-    QList<qint64> m_departments;     // accepted in the department panel
-    DepartmentPanel* RzPanel3;
+    DepartmentFilter* m_departments;
     WritingPanel* RzPanel4;
     std::optional<DbfDataset::Bookmark> m_writingFrom;
 };

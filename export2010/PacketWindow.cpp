@@ -9,6 +9,8 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QStandardPaths>
 
@@ -120,6 +122,23 @@ Button* PacketWindow::addButton(QLayout* layout, const QString& name, const QStr
     if (packetButton)
         m_packetButtons << button;
     return button;
+}
+
+PacketWindow::PacketGrids PacketWindow::addPacketGrids(QBoxLayout* layout, QList<GridColumn> packetColumns,
+                                                       const QString& contentsCaption, int packetStretch)
+{
+    auto* packets = new DataGrid(u"DBGridEh1"_s, this);
+    packets->setColumns(std::move(packetColumns));
+    packets->setDataset(Dbf_p);
+    auto* contents = new DataGrid(u"DBGridEh2"_s, this);
+    contents->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, u"Фамилия Имя Отчество"_s, 400}});
+    contents->setDataset(Dbf_s);
+    layout->addWidget(new QLabel(u"Список пачек:"_s, this));
+    layout->addWidget(packets, packetStretch);
+    layout->addWidget(new QLabel(contentsCaption, this));
+    layout->addWidget(contents, 2);
+    addLockable({packets, contents});
+    return {packets, contents};
 }
 
 void PacketWindow::addLockable(std::initializer_list<QWidget*> controls)

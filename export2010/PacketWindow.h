@@ -3,11 +3,13 @@
 #include "export2010/PacketBoxes.h"
 #include "export2010/PacketFile.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>
 #include <optional>
 
+class QBoxLayout;
 class QLayout;
 
 namespace vorn {
@@ -59,6 +61,15 @@ protected:
     // A button of the window, under the busy lock; a packet button is enabled only while there
     // are packets.
     Button* addButton(QLayout* layout, const QString& name, const QString& caption, bool packetButton = false);
+    // The grid DBGridEh1 of the packets with `packetColumns` under "Список пачек:" above the
+    // grid DBGridEh2 of the current packet's persons under `contentsCaption`, laid into
+    // `layout` under the busy lock.
+    struct PacketGrids {
+        DataGrid* packets;
+        DataGrid* contents;
+    };
+    PacketGrids addPacketGrids(QBoxLayout* layout, QList<GridColumn> packetColumns, const QString& contentsCaption,
+                               int packetStretch);
     // Controls the busy lock disables.
     void addLockable(std::initializer_list<QWidget*> controls);
     void lock(bool locked);

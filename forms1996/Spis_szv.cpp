@@ -1,6 +1,7 @@
 #include "forms1996/Spis_szv.h"
 
 #include "forms1996/Forms1996SelectionBlock.h"
+#include "forms1996/PayerCategories.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
@@ -53,14 +54,6 @@ NumberEdit* quarterEdit(const QString& name, QWidget* parent)
     return edit;
 }
 
-// The category codes of a group in the order of the tag kod_pfr, ordinary and additional
-// tariffs apart.
-struct GroupCategories
-{
-    QStringList ordinary;
-    QStringList additional;
-};
-
 // The years of a group's rows in the order of the tag year, as often as they occur.
 QMap<int, QStringList> yearsByGroup()
 {
@@ -70,19 +63,6 @@ QMap<int, QStringList> yearsByGroup()
     for (; !periods.eof(); periods.next())
         years[int(periods.asInteger(u"period"_s))] << periods.asString(u"year"_s);
     return years;
-}
-
-QMap<int, GroupCategories> categoriesByGroup()
-{
-    DbfDataset categories;
-    openBaseTable(categories, u"kat_pl.dbf"_s, u"kod_pfr"_s);
-    QMap<int, GroupCategories> groups;
-    for (; !categories.eof(); categories.next()) {
-        GroupCategories& group = groups[int(categories.asInteger(u"period"_s))];
-        (categories.asInteger(u"doptarif"_s) == 1 ? group.additional : group.ordinary)
-            << categories.asString(u"kod_kat"_s);
-    }
-    return groups;
 }
 
 void setAllAnd(QComboBox* combo, const QStringList& codes)
@@ -179,7 +159,7 @@ QFormLayout* TfSpis_szv::addBlock(const QString& caption, const QString& printBu
 void TfSpis_szv::formShow()
 {
     const QMap<int, QStringList> years = yearsByGroup();
-    const QMap<int, GroupCategories> categories = categoriesByGroup();
+    const QMap<int, GroupCategories> categories = categoriesByGroup(programContext().databasePath());
     setItems(RzComboBox3, years.value(kSzv4Group));
     setYearsOnce(RzComboBox5, years.value(kSzv3Group));
     setYearsOnce(RzComboBox13, years.value(kSzv1Group));

@@ -1,6 +1,7 @@
 #include "forms1996/Szv2002Editor.h"
 
 #include "forms1996/EditorParts.h"
+#include "forms1996/PayerCategories.h"
 #include "forms1996/ServiceType2002.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/data/DbfDataset.h"
@@ -175,17 +176,10 @@ void Szv2002Editor::calculateOnLeaving()
 
 void Szv2002Editor::fillLists()
 {
-    DbfDataset categories;
-    openBaseTable(categories, u"kat_pl.dbf"_s, u"kod_pfr"_s);
-    QStringList codes;
-    QStringList tariffs{QString()};
-    for (; !categories.eof(); categories.next()) {
-        if (categories.asInteger(u"period"_s) != m_spec.yearGroup)
-            continue;
-        (categories.asInteger(u"doptarif"_s) == 1 ? tariffs : codes) << categories.asString(u"kod_kat"_s);
-    }
-    setItems(Combo_kat_pl, codes);
-    setItems(Combo_doptarif, tariffs);
+    const GroupCategories categories =
+        categoriesByGroup(programContext().databasePath()).value(m_spec.yearGroup);
+    setItems(Combo_kat_pl, categories.ordinary);
+    setItems(Combo_doptarif, QStringList{QString()} + categories.additional);
     setItems(Combo_ras_per, reportingYears(programContext().databasePath(), m_spec.yearGroup));
 }
 

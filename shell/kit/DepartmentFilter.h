@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kit/DepartmentPanel.h"
+
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -8,8 +10,8 @@ class QCheckBox;
 
 namespace vorn {
 
+class BusyPanel;
 class DbfDataset;
-class DepartmentPanel;
 
 // The row "Выгружать только отделы:" with its "Выбрать" of the windows that list or export
 // only some departments, and the department panel it opens over the window. "Принять" keeps
@@ -19,8 +21,17 @@ class DepartmentFilter : public QWidget {
     Q_OBJECT
 
 public:
-    // The row lies in `parent` (the window itself when none), the panel over `window`.
-    explicit DepartmentFilter(QWidget* window, QWidget* parent = nullptr);
+    // The object names of "Выбрать" and of the panel's buttons, which differ between windows.
+    struct Names {
+        QString choose;
+        DepartmentPanel::ButtonNames panel;
+    };
+    static Names defaultNames();
+
+    // The row lies in `parent` (the window itself when none), the panel over `window`; the
+    // panel shows `busy` while it ticks every row, a busy panel of its own when none is given.
+    explicit DepartmentFilter(QWidget* window, QWidget* parent = nullptr, BusyPanel* busy = nullptr,
+                              const Names& names = defaultNames());
 
     QCheckBox* RzCheckBox1;  // "Выгружать только отделы:"
     DbfDataset* Dbf_otdel;
