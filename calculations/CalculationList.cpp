@@ -131,7 +131,7 @@ void CalculationList::inDevelopment(QPushButton* button)
     m_notBuilt.insert(button);
 }
 
-void CalculationList::connectEditor(std::function<void()> add, std::function<void()> change)
+void CalculationList::connectEditor(const OpenEditor& open)
 {
     m_notBuilt.remove(m_addButton);
     m_notBuilt.remove(m_changeButton);
@@ -139,7 +139,11 @@ void CalculationList::connectEditor(std::function<void()> add, std::function<voi
         b->setEnabled(true);
         b->setToolTip(QString());
     }
-    connectHandler(m_addButton, &QPushButton::clicked, this, std::move(add));
+    connectHandler(m_addButton, &QPushButton::clicked, this, [this, open] { open(0, nextNumber(m_kind.counter)); });
+    const auto change = [this, open] {
+        if (!m_calculations->isEmpty())
+            open(1, m_calculations->asInteger(u"num_doc"_s));
+    };
     connectHandler(m_changeButton, &QPushButton::clicked, this, change);
     connectHandler(DBGridEh1, &DataGrid::rowActivated, this, change);
 }

@@ -2,6 +2,7 @@
 
 #include "calculations/CalculationTables.h"
 #include "platform/ui/WorkingWindow.h"
+#include "shell/kit/EditorWindow.h"
 
 #include <QList>
 #include <QSet>
@@ -93,9 +94,15 @@ protected:
     // The dataset of the kind's child table i.
     DbfDataset* childDataset(qsizetype i) const { return m_children.at(i); }
     Button* addListButton(const QString& name, const QString& caption, int top);
-    // The kind's editor: "Добавить" runs add; "Изменить" and a double click on the grid run
-    // change.
-    void connectEditor(std::function<void()> add, std::function<void()> change);
+    // The kind's editor E: "Добавить" opens it on the next number of the kind's counter;
+    // "Изменить" and a double click on the grid open it on the calculation under the cursor.
+    template <class E>
+    void connectEditor()
+    {
+        connectEditor([this](int editMode, qint64 docNumber) { openEditor<E>(this, editMode, docNumber); });
+    }
+    using OpenEditor = std::function<void(int editMode, qint64 docNumber)>;
+    void connectEditor(const OpenEditor& open);
     // The kind's print on the fund's form: "Печать" binds the calculation under the cursor
     // to a print made over the current base and previews it with today in the date boxes.
     using MakePrint = std::function<std::unique_ptr<CalculationPrint>(const QString& baseFolder)>;

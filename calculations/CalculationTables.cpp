@@ -1,5 +1,6 @@
 #include "calculations/CalculationTables.h"
 
+#include "forms2010/ReportingPeriodList.h"
 #include "platform/text/Numbers.h"
 
 #include <QScopeGuard>
@@ -10,6 +11,8 @@ namespace vorn {
 namespace {
 
 const QString kNumDoc = u"num_doc"_s;
+// The group of ras_per.dbf that holds the periods from 2010.
+constexpr int kCalculationPeriods = 4;
 
 // Runs the reading with the cursor brought back to its row (or to the first) afterwards.
 template <class Read>
@@ -136,22 +139,12 @@ void setValues(Dataset& row, const FieldValues& values)
 
 QStringList calculationYearRows(const QString& databasePath)
 {
-    DbfDataset periods;
-    periods.open(databasePath, u"ras_per.dbf"_s);
-    periods.setIndexName(u"year"_s);
-    QStringList years;
-    for (periods.first(); !periods.eof(); periods.next()) {
-        if (periods.asInteger(u"period"_s) == 4)
-            years << periods.asString(u"year"_s);
-    }
-    return years;
+    return reportingYearRows(databasePath, kCalculationPeriods);
 }
 
 QStringList calculationYears(const QString& databasePath)
 {
-    QStringList years = calculationYearRows(databasePath);
-    years.removeDuplicates();
-    return years;
+    return reportingYears(databasePath, kCalculationPeriods);
 }
 
 QStringList categoryCodes(const QString& databasePath, int group, bool mainOnly)

@@ -12,7 +12,6 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/BaseTables.h"
-#include "shell/kit/EditorWindow.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -104,11 +103,7 @@ TfRsv1::TfRsv1(QWidget* parent)
                            line130(u"ffoms"_s, u"Сумма на ФФОМС"_s, 5),
                            line130(u"tfoms"_s, u"Сумма на ТФОМС"_s, 6)});
 
-    connectEditor([this] { openEditor<TfRsv1zl>(this, 0, nextNumber(kind().counter)); },
-                  [this] {
-                      if (!Dbf_Rsv1->isEmpty())
-                          openEditor<TfRsv1zl>(this, 1, Dbf_Rsv1->asInteger(u"num_doc"_s));
-                  });
+    connectEditor<TfRsv1zl>();
 
     connectPrint([](const QString& baseFolder) { return std::make_unique<Rsv1Print>(baseFolder); });
 

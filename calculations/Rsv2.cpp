@@ -4,8 +4,6 @@
 #include "calculations/Rsv2_red.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/EditorWindow.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -55,10 +53,6 @@ TfRsv2::TfRsv2(QWidget* parent)
                            GridColumn::numberColumn(u"s_110_4"_s, u"Сумма на накопительную часть ПФ"_s, 110, 2),
                            GridColumn::numberColumn(u"s_110_5"_s, u"Сумма на ФФОМС"_s, 100, 2),
                            GridColumn::numberColumn(u"s_110_6"_s, u"Сумма на ТФОМС"_s, 100, 2)});
-    connectEditor([this] { openEditor<TfRsv2_red>(this, 0, nextNumber(kind().counter)); },
-                  [this] {
-                      if (!Dbf_Rsv2->isEmpty())
-                          openEditor<TfRsv2_red>(this, 1, Dbf_Rsv2->asInteger(u"num_doc"_s));
-                  });
+    connectEditor<TfRsv2_red>();
     connectPrint([](const QString& baseFolder) { return std::make_unique<Rsv2Print>(baseFolder); });
 }

@@ -194,13 +194,8 @@ void TfRsv2_red::formShow()
     const QString folder = programContext().databasePath();
     m_rates = std::make_unique<DbfRateTables>(folder);
     title->start(folder, EditMode == 1 ? &calculations() : nullptr);
-    if (EditMode == 1) {
-        const Dataset& row = calculations();
-        for (const QString& cell : Rsv2Sheet::section1)
-            m_sheet.assignFraction(cell, row.asFloat(cell.toLower()));
-        for (const QString& cell : Rsv2Sheet::section3)
-            m_sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
-    }
+    if (EditMode == 1)
+        m_sheet.loadCalculation(calculations());
     openChildTables();
     chooser->start();
     RzPageControl1->setCurrentIndex(0);

@@ -5,8 +5,6 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/EditorWindow.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -50,10 +48,6 @@ TfRv3::TfRv3(QWidget* parent)
                            {u"tarif"_s, u"Тариф"_s, 50},
                            GridColumn::computedColumn(u"pf_str"_s, u"Сумма взносов по дополнительному тарифу"_s, 200,
                                                       [](const Dataset& row) { return QString::number(dueTotal(row)); })});
-    connectEditor([this] { openEditor<TfRv3_red>(this, 0, nextNumber(kind().counter)); },
-                  [this] {
-                      if (!Dbf_Rv3->isEmpty())
-                          openEditor<TfRv3_red>(this, 1, Dbf_Rv3->asInteger(u"num_doc"_s));
-                  });
+    connectEditor<TfRv3_red>();
     connectPrint([](const QString& baseFolder) { return std::make_unique<Rv3Print>(baseFolder); });
 }

@@ -5,7 +5,6 @@
 #include "calculations/CalculationTitle.h"
 #include "calculations/CellBinding.h"
 #include "platform/data/Dataset.h"
-#include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
@@ -113,10 +112,8 @@ void TfRv3_red::formShow()
     const QString folder = programContext().databasePath();
     setItems(title->Tarif, categoryCodes(folder, 4));
     title->start(folder, EditMode == 1 ? &calculations() : nullptr);
-    if (EditMode == 1) {
-        for (const QString& cell : Rv3Sheet::storedCells)
-            m_sheet.assign(cell, roundHalfEven(calculations().asFloat(cell.toLower())));
-    }
+    if (EditMode == 1)
+        m_sheet.loadCalculation(calculations());
     RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2})
         box->verticalScrollBar()->setValue(0);
