@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
@@ -62,6 +63,15 @@ struct PacketBase {
         const QString path = QDir(dir.path()).filePath(name);
         QDir(path).removeRecursively();
         QDir().mkpath(path);
+        return path;
+    }
+
+    // The same, made while the benchmark's clock is stopped.
+    QString freshFolder(benchmark::State& state, const QString& name) const
+    {
+        state.PauseTiming();
+        QString path = freshFolder(name);
+        state.ResumeTiming();
         return path;
     }
 };

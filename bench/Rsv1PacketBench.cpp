@@ -120,9 +120,7 @@ void Rsv1SelectCountAndWrite(benchmark::State& state)
     Fixture& f = fixture();
     int pages = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         pages = f.write(folder);
     }
     state.counters["pages"] = pages;

@@ -120,9 +120,7 @@ void Szv6FormAndWrite(benchmark::State& state)
     Fixture& f = fixture();
     int packets = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         const Szv6FormSet forms = f.form();
         packets = f.write(forms, folder);
     }
@@ -145,9 +143,7 @@ void Szv6Writing(benchmark::State& state)
     Fixture& f = fixture();
     const Szv6FormSet forms = f.form();
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         f.write(forms, folder);
     }
     state.SetItemsProcessed(state.iterations() * kForms);
