@@ -1,7 +1,22 @@
 #pragma once
 
-// The packet writer's questions answered as a user writing every packet into one folder would.
+// The packet writer over a temporary program folder and base, answered as a user writing every
+// packet into one folder would; each benchmark adds its own tables and rows to the base.
+#include "export2010/PacketFile.h"
 #include "export2010/PacketRun.h"
+#include "platform/ini/IniFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace vorn::bench {
 
@@ -13,5 +28,66 @@ public:
     PacketChoice choosePackets(const QString&) override { return PacketChoice::All; }
     QString chooseFolder(const QString&, const QString&) override { return folder; }
 };
+
+// The program folder with its PFR folder and the base folder whose INI holds the employer's
+// keys; `employerExtras` are the keys a benchmark's packets need beyond the common four.
+struct PacketBase {
+    QTemporaryDir dir;
+    QString program = QDir(dir.path()).filePath(QStringLiteral("Vorn")) + u'/';
+    QString base = QDir(dir.path()).filePath(QStringLiteral("DataBase"));
+    IniFile databaseIni{QDir(base).filePath(QStringLiteral("Vorn.ini"))};
+    IniFile programIni{program + QStringLiteral("Vorn_gorv.ini")};
+    AllPackets dialogs;
+    TPacketFile packetFile{databaseIni, programIni, program, QStringLiteral("1.37"), dialogs};
+
+    explicit PacketBase(std::initializer_list<std::pair<QString, QString>> employerExtras)
+    {
+        QDir().mkpath(program + QStringLiteral("PFR"));
+        QDir().mkpath(base);
+        const std::initializer_list<std::pair<QString, QString>> employer = {
+            {QStringLiteral("Reg_num"), QStringLiteral("087-001-000123")},
+            {QStringLiteral("INN"), QStringLiteral("5260000001")},
+            {QStringLiteral("KPP"), QStringLiteral("526001001")},
+            {QStringLiteral("Name"), QStringLiteral("ООО ВОЛГА")}};
+        for (const auto& keys : {employer, employerExtras}) {
+            for (const auto& [key, value] : keys) {
+                if (!databaseIni.writeString(QStringLiteral("Rekviz"), key, value))
+                    qFatal("the base INI is not written");
+            }
+        }
+    }
+
+    // A new empty folder for the packet files of one run.
+    QString freshFolder(const QString& name) const
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // The same, made while the benchmark's clock is stopped.
+    QString freshFolder(benchmark::State& state, const QString& name) const
+    {
+        state.PauseTiming();
+        QString path = freshFolder(name);
+        state.ResumeTiming();
+        return path;
+    }
+};
+
+// The floor's write of one packet file from its bytes in memory; `flushed` adds what the
+// program's whole-file writes add: the data on the disk before the name.
+inline void writeWithOfstream(const std::string& path, const QByteArray& content, bool flushed)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.constData(), content.size());
+    out.close();
+    if (flushed) {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 } // namespace vorn::bench

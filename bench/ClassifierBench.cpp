@@ -2,6 +2,7 @@
 // uses it: opening the table with its tag, the search that runs on every key typed into the
 // book's search field, and its classifier synchronisation. The floor of each is SQLite doing
 // the same on a file holding the same rows with an index on the code.
+#include "bench/BenchMain.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "refbooks/ClassifierSync.h"
@@ -201,9 +202,5 @@ BENCHMARK(SqliteKpsRefill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The batch runs over the SZV-4 forms of the 1996–2009 base of Szv4Fixture.h: the
 // recalculation of contributions, the mass deletion of the year and the copy of the year into
 // the next, each beside its floor, the table engine reading the same rows and posting as many.
+#include "bench/BenchMain.h"
 #include "bench/Szv4Fixture.h"
 #include "forms1996/Forms1996Selection.h"
 #include "forms1996/MassContributions.h"
@@ -217,9 +218,5 @@ BENCHMARK(Mass_szv4Floor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 // no syncing, a cache that holds the table, sorting in memory, the indexes on name and code
 // built after the rows.
 // The process's peak memory is reported after the import, before the floor holds its rows.
+#include "bench/BenchMain.h"
 #include "bench/StreetRows.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
@@ -139,12 +140,11 @@ BENCHMARK(SqliteStreetLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    std::printf("Peak memory with the published files written: %.1f MB\n", bench::peakMegabytes());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes());
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(
+        argc, argv,
+        [] {
+            fixture();
+            std::printf("Peak memory with the published files written: %.1f MB\n", bench::peakMegabytes());
+        },
+        [] { std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes()); });
 }

@@ -2,6 +2,7 @@
 // periods, two to a form, and 5,000 preferential rows under every fourth main period), as the
 // SZV-4 button runs it. The floor is a read-only walk of the same headers and period ranges
 // over the same tables, opened the same way.
+#include "bench/BenchMain.h"
 #include "bench/BenchTables.h"
 #include "forms1996/Mass_stag.h"
 #include "platform/data/DbfDataset.h"
@@ -114,10 +115,5 @@ BENCHMARK(ReadOnlyWalkFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The batch recomputation of contributions over one quarter with 10,000 SZV-6 forms, as
 // "Рассчитать" runs it with accruals and payments by percentage. The floor is the same walk
 // over the person and form tables, reading what the run reads, without computing or writing.
+#include "bench/BenchMain.h"
 #include "bench/BenchTables.h"
 #include "forms2010/ContributionRecount.h"
 #include "platform/data/DbfDataset.h"
@@ -121,9 +122,5 @@ BENCHMARK(Mass_vznos2Floor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Building an RSV-1 calculation from 10,000 SZV-6 forms of one half-year (5,000 persons, two
 // quarters each, five categories), against its floor: the build's SELECT alone, run the same
 // way over the same tables.
+#include "bench/BenchMain.h"
 #include "calculations/Rsv1Build.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/sql/SqlConnection.h"
@@ -100,9 +101,5 @@ BENCHMARK(SelectAloneOf10kForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

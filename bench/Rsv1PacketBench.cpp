@@ -3,22 +3,18 @@
 // calculation selected with its rows, the page count of its form prepared from the program's
 // template, the document built and saved. The floor is writing the same file, byte for byte,
 // with a plain std::ofstream flushed to the disk as the program flushes every packet file.
+#include "bench/BenchMain.h"
 #include "bench/BenchPackets.h"
 #include "bench/BenchTables.h"
 #include "calculations/Rsv1Print.h"
 #include "export2010/CalculationPackets.h"
 #include "export2010/PacketFile.h"
-#include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <fstream>
-#include <unistd.h>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -30,34 +26,18 @@ constexpr qint64 kPacket = 7;
 const QString kYear = u"2011"_s;
 const CalculationKeys kKeys{2011, 6, 0, u"01"_s};
 
-using bench::AllPackets;
 using bench::createTable;
 using bench::fill;
 
 // A base with the calculation: every cell of the calculation and of its 3 tariff rows filled
 // with fractions, and 500 workers.
-struct Fixture {
-    QTemporaryDir dir;
-    QString program = QDir(dir.path()).filePath(u"Vorn"_s) + u'/';
-    QString base = QDir(dir.path()).filePath(u"DataBase"_s);
-    IniFile databaseIni{QDir(base).filePath(u"Vorn.ini"_s)};
-    IniFile programIni{program + u"Vorn_gorv.ini"_s};
-    AllPackets dialogs;
-    TPacketFile packetFile{databaseIni, programIni, program, u"1.37"_s, dialogs};
-
+struct Fixture : bench::PacketBase {
     Fixture()
+        : PacketBase({{u"Region"_s, u"НИЖЕГОРОДСКАЯ обл"_s}, {u"Flat"_s, u"КВ. 7"_s}})
     {
-        QDir().mkpath(program + u"PFR"_s);
-        QDir().mkpath(base);
         for (const QString& table : {u"rsv1.dbf"_s, u"rsv1zl.dbf"_s, u"rsv1ras.dbf"_s, u"empty.dbf"_s,
                                      u"vygr_p.dbf"_s, u"vygr_s.dbf"_s})
             createTable(base, table);
-        for (const auto& [key, value] : {std::pair{u"Reg_num"_s, u"087-001-000123"_s}, {u"INN"_s, u"5260000001"_s},
-                                         {u"KPP"_s, u"526001001"_s}, {u"Name"_s, u"ООО ВОЛГА"_s},
-                                         {u"Region"_s, u"НИЖЕГОРОДСКАЯ обл"_s}, {u"Flat"_s, u"КВ. 7"_s}}) {
-            if (!databaseIni.writeString(u"Rekviz"_s, key, value))
-                qFatal("the base INI is not written");
-        }
         fill(base, u"empty.dbf"_s, {u"num_doc"_s}, {{0}});
 
         const TableLayout* calculation = TableCatalogue::standard().find(u"rsv1.dbf"_s);
@@ -95,14 +75,6 @@ struct Fixture {
              {u"num_doc"_s, u"family"_s, u"name"_s, u"father"_s, u"d_vid"_s, u"d_deyst"_s, u"sum0"_s, u"sum1"_s,
               u"sum2"_s, u"sum3"_s},
              workers);
-    }
-
-    QString freshFolder(const QString& name) const
-    {
-        const QString path = QDir(dir.path()).filePath(name);
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
     }
 
     // The page count of the form over the selected rows.
@@ -148,9 +120,7 @@ void Rsv1SelectCountAndWrite(benchmark::State& state)
     Fixture& f = fixture();
     int pages = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         pages = f.write(folder);
     }
     state.counters["pages"] = pages;
@@ -184,12 +154,7 @@ void OfstreamSameFileFlushed(benchmark::State& state)
         state.PauseTiming();
         const std::string path = QFile::encodeName(QDir(f.freshFolder(u"floor"_s)).filePath(u"packet.xml"_s)).toStdString();
         state.ResumeTiming();
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.constData(), content.size());
-        out.close();
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        ::fsync(fd);
-        ::close(fd);
+        bench::writeWithOfstream(path, content, true);
     }
     state.counters["bytes"] = static_cast<double>(content.size());
 }
@@ -199,11 +164,5 @@ BENCHMARK(OfstreamSameFileFlushed)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

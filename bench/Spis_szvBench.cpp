@@ -1,6 +1,7 @@
 // The printed list of the SZV-4 forms of the 1996–2009 base of Szv4Fixture.h (10,000 forms of
 // 5,000 persons with 25,000 periods): preparing the list as its window does, beside its floor,
 // the list's two queries alone.
+#include "bench/BenchMain.h"
 #include "bench/Szv4Fixture.h"
 #include "forms1996/FormLists1996.h"
 #include "platform/ini/IniFile.h"
@@ -75,11 +76,5 @@ BENCHMARK(Spis_szv4QueriesFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the program defines it) asked for one street by its code, the way the address panel asks:
 // through the SQL layer over the dBase file, and, as the floor, native SQLite with an index on
 // the code over a file holding the same rows. The process's peak memory is reported with each.
+#include "bench/BenchMain.h"
 #include "bench/StreetRows.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
@@ -142,11 +143,7 @@ BENCHMARK(SqliteStreetLookup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes());
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(
+        argc, argv, [] { fixture(); },
+        [] { std::printf("Peak memory of the process: %.1f MB\n", bench::peakMegabytes()); });
 }

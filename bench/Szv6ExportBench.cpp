@@ -2,20 +2,16 @@
 // в файлы" run it: the forms read from the base, grouped into numbered packets in the work
 // tables, and every packet with the ADV-6-2 inventory written as packet files. The floor is
 // writing the same files, byte for byte, with a plain std::ofstream.
+#include "bench/BenchMain.h"
 #include "bench/BenchPackets.h"
 #include "bench/BenchTables.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
-#include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <fstream>
-#include <unistd.h>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -25,36 +21,20 @@ namespace {
 constexpr int kForms = 10000;
 const QString kYear = u"2011"_s;
 
-using bench::AllPackets;
 using bench::createTable;
 using bench::fill;
 
 // A base of 10,000 persons, each with one form of the first quarter of 2011: mostly initial
 // forms of category НР with the type of service 1, some of type 2, some "СЗВ-6-2" of category
 // СХ, some corrective; each with a main period, every third with a preferential row.
-struct Fixture {
-    QTemporaryDir dir;
-    QString program = QDir(dir.path()).filePath(u"Vorn"_s) + u'/';
-    QString base = QDir(dir.path()).filePath(u"DataBase"_s);
-    IniFile databaseIni{QDir(base).filePath(u"Vorn.ini"_s)};
-    IniFile programIni{program + u"Vorn_gorv.ini"_s};
-    AllPackets dialogs;
-    TPacketFile packetFile{databaseIni, programIni, program, u"1.37"_s, dialogs};
-
+struct Fixture : bench::PacketBase {
     Fixture()
+        : PacketBase({{u"NameK"_s, u"ВОЛГА"_s}})
     {
-        QDir().mkpath(program + u"PFR"_s);
-        QDir().mkpath(base);
         for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s, u"szv6s.dbf"_s, u"szv6l.dbf"_s,
                                      u"kat_pl.dbf"_s, u"ter_us.dbf"_s, u"ras_per.dbf"_s, u"v_let.dbf"_s,
                                      u"vygr_p.dbf"_s, u"vygr_s.dbf"_s})
             createTable(base, table);
-        for (const auto& [key, value] : {std::pair{u"Reg_num"_s, u"087-001-000123"_s}, {u"INN"_s, u"5260000001"_s},
-                                         {u"KPP"_s, u"526001001"_s}, {u"Name"_s, u"ООО ВОЛГА"_s},
-                                         {u"NameK"_s, u"ВОЛГА"_s}}) {
-            if (!databaseIni.writeString(u"Rekviz"_s, key, value))
-                qFatal("the base INI is not written");
-        }
 
         fill(base, u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s},
              {{1, u"НР"_s, 5, 0}, {2, u"СХ"_s, 5, 0}, {3, u"ФЛ"_s, 5, 0}});
@@ -103,15 +83,6 @@ struct Fixture {
              preferential);
     }
 
-    // A new empty folder for the packet files of one run.
-    QString freshFolder(const QString& name) const
-    {
-        const QString path = QDir(dir.path()).filePath(name);
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-        return path;
-    }
-
     Szv6FormSet form()
     {
         Szv6Selection selection;
@@ -149,9 +120,7 @@ void Szv6FormAndWrite(benchmark::State& state)
     Fixture& f = fixture();
     int packets = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         const Szv6FormSet forms = f.form();
         packets = f.write(forms, folder);
     }
@@ -174,9 +143,7 @@ void Szv6Writing(benchmark::State& state)
     Fixture& f = fixture();
     const Szv6FormSet forms = f.form();
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = f.freshFolder(u"out"_s);
-        state.ResumeTiming();
+        const QString folder = f.freshFolder(state, u"out"_s);
         f.write(forms, folder);
     }
     state.SetItemsProcessed(state.iterations() * kForms);
@@ -214,15 +181,7 @@ void writeFloor(benchmark::State& state, bool flushed)
         bytes = 0;
         for (const auto& [name, content] : files) {
             const std::string path = QFile::encodeName(folder.filePath(name)).toStdString();
-            std::ofstream out(path, std::ios::binary);
-            out.write(content.constData(), content.size());
-            out.close();
-            if (flushed) {
-                // What the program's whole-file writes add: the data on the disk before the name.
-                const int fd = ::open(path.c_str(), O_WRONLY);
-                ::fsync(fd);
-                ::close(fd);
-            }
+            bench::writeWithOfstream(path, content, flushed);
             bytes += content.size();
         }
     }
@@ -249,9 +208,5 @@ BENCHMARK(OfstreamSameFilesFlushed)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

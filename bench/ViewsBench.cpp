@@ -1,6 +1,7 @@
 // Grids and reports over real tables, each against the same work on rows held in memory:
 // 200 cursor moves near the end of a 50,000-row list under a grid, and a report of 10,000
 // persons with their 30,000 periods linked master to detail.
+#include "bench/BenchMain.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MemDataset.h"
 #include "platform/dbf/DbfTable.h"
@@ -200,11 +201,5 @@ BENCHMARK(ReportMasterDetail10kx30k)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The join of the SZV-6 forms (50,000 rows) with the persons and their questionnaires
 // (10,000 each), ordered by name: through the dBase virtual tables, and the same statement
 // on native SQLite tables holding the same rows.
+#include "bench/BenchMain.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/sql/AnsiCollation.h"
@@ -233,10 +234,5 @@ BENCHMARK(BM_SqlConnectionQuery)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); });
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+// The `main` of a benchmark: the application its code needs, then the benchmarks run.
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <type_traits>
+
+namespace vorn::bench {
+
+// `beforeRun` builds what the run's report needs before the first benchmark (a fixture whose
+// memory is printed, say); `afterRun` reports once the benchmarks are shut down.
+template <class Application>
+int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeRun = {},
+                  const std::function<void()>& afterRun = {})
+{
+    // Windows and printed pages need a platform even where there is no screen.
+    if constexpr (!std::is_same_v<Application, QCoreApplication>) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (beforeRun)
+        beforeRun();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (afterRun)
+        afterRun();
+    return 0;
+}
+
+} // namespace vorn::bench
