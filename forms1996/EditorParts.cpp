@@ -131,18 +131,27 @@ void beginForm(RowWrites& writes, Dataset& forms, bool isNew, qint64 docNumber, 
     forms.setValue(u"check"_s, false);
 }
 
-void abandonNewForm(ServicePeriods1996& periods, qint64 docNumber, Dataset& forms)
+void finishForm(RowWrites& writes, Dataset& forms, const QDate& filled, const ServiceType& type,
+                bool periodsDropped, ServicePeriods1996& periods, qint64 docNumber)
 {
-    periods.deleteAll(docNumber);
-    if (forms.state() == Dataset::State::Insert)
-        forms.cancel();
+    forms.setValue(u"d_zapol"_s, filled);
+    storeServiceType(forms, type);
+    if (periodsDropped)
+        periods.deleteAll(docNumber, writes);
 }
 
-void storeTypeOnLeaving(Dataset& forms, const ServiceType& type)
+void leaveUnsaved(bool isNew, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms,
+                  const std::function<ServiceType()>& typeNow)
 {
+    if (isNew) {
+        periods.deleteAll(docNumber);
+        if (forms.state() == Dataset::State::Insert)
+            forms.cancel();
+        return;
+    }
     RowWrites writes;
     writes.edit(forms);
-    storeServiceType(forms, type);
+    storeServiceType(forms, typeNow());
     writes.commit();
 }
 
@@ -193,6 +202,13 @@ CodeComboBox* placeCurrencyBox(QWidget* page, const QRect& rect)
 NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
 {
     return placeNumber(parent, name, rect, 99'999'999'999.0, 2, 1);
+}
+
+void allowAmount(NumberEdit* box, bool on)
+{
+    if (!on)
+        box->setValue(0);
+    box->setEnabled(on);
 }
 
 MonthlyAccruals placeMonthlyAccruals(QWidget* page)

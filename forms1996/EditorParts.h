@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QDate;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -41,6 +42,8 @@ EditorFrame placeEditorFrame(QWidget* window, const QString& title, const QStrin
 
 // An amount box of the 1996–2009 editors: kopecks from 0 to 99 999 999 999.
 NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect);
+// Enables an amount box, or disables it emptied, as the form's choices allow the amount.
+void allowAmount(NumberEdit* box, bool on);
 
 // The monthly accruals of an SZV-1 or SZV-3 form, "Январь:" to "Декабрь:", each with the part
 // paid as sick leave: Sum_01 … Sum_12 and NETR_01 … NETR_12 in two columns at the right of
@@ -71,11 +74,15 @@ QString duplicateFormMessage(const QString& shownKind);
 // Begins the header row: edits the current one, or appends a new form of the person
 // unmarked.
 void beginForm(RowWrites& writes, Dataset& forms, bool isNew, qint64 docNumber, qint64 person);
-// A new form left unsaved: its periods, stored as they were accepted, go and the header
-// row is not appended.
-void abandonNewForm(ServicePeriods1996& periods, qint64 docNumber, Dataset& forms);
-// A stored form left unsaved keeps its header but its type of service as its periods now give.
-void storeTypeOnLeaving(Dataset& forms, const ServiceType& type);
+// Ends the header row of a save: the date of filling and the type of service; the periods
+// of a form whose choices drop them go in the same all-or-nothing write.
+void finishForm(RowWrites& writes, Dataset& forms, const QDate& filled, const ServiceType& type,
+                bool periodsDropped, ServicePeriods1996& periods, qint64 docNumber);
+// A form left unsaved. A new one: its periods, stored as they were accepted, go and the
+// header row is not appended. A stored one keeps its header but takes the type of service
+// its periods now give (`typeNow` is asked only then).
+void leaveUnsaved(bool isNew, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms,
+                  const std::function<ServiceType()>& typeNow);
 } // namespace formEditing
 
 // The contract and payment fields of the SZV-1 and SZV-3 forms, at the left under the sums.

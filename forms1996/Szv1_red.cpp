@@ -423,17 +423,11 @@ void TfSzv1_red::write(RowWrites& writes)
     }
     form.setValue(u"sum"_s, RzSpinEdit4->value());
     form.setValue(u"netr"_s, RzSpinEdit5->value());
-    form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
-    storeServiceType(form, type);
     // The periods of a cancelled form, or of one without payments, go with its save.
-    if (periodsDropped())
-        periods->deleteAll(DocNumber, writes);
+    formEditing::finishForm(writes, form, DBDateTimeEditEh1->date(), type, periodsDropped(), *periods, DocNumber);
 }
 
 void TfSzv1_red::discard()
 {
-    if (EditMode == 0)
-        formEditing::abandonNewForm(*periods, DocNumber, forms());
-    else
-        formEditing::storeTypeOnLeaving(forms(), serviceType(false));
+    formEditing::leaveUnsaved(EditMode == 0, *periods, DocNumber, forms(), [this] { return serviceType(false); });
 }

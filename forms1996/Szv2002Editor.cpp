@@ -292,18 +292,12 @@ void Szv2002Editor::write(RowWrites& writes)
     form.setValue(u"doptarif"_s, Combo_doptarif->currentText());
     form.setValue(u"tip_sved"_s, RzComboBox3->code());
     writeFields(form);
-    form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
-    storeServiceType(form, type);
-    if (periodsDropped())
-        periods->deleteAll(DocNumber, writes);
+    formEditing::finishForm(writes, form, DBDateTimeEditEh1->date(), type, periodsDropped(), *periods, DocNumber);
 }
 
 void Szv2002Editor::discard()
 {
-    if (EditMode == 0)
-        formEditing::abandonNewForm(*periods, DocNumber, forms());
-    else
-        formEditing::storeTypeOnLeaving(forms(), serviceType(false));
+    formEditing::leaveUnsaved(EditMode == 0, *periods, DocNumber, forms(), [this] { return serviceType(false); });
 }
 
 } // namespace vorn

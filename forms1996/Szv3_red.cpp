@@ -1,6 +1,7 @@
 #include "forms1996/Szv3_red.h"
 
 #include "forms1996/Contributions2002.h"
+#include "forms1996/EditorParts.h"
 #include "platform/data/Dataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
@@ -21,13 +22,6 @@ using namespace vorn;
 namespace {
 
 const QString kCancelling = u"ОТМН"_s;
-
-void allow(NumberEdit* box, bool on)
-{
-    if (!on)
-        box->setValue(0);
-    box->setEnabled(on);
-}
 
 } // namespace
 
@@ -115,14 +109,14 @@ void TfSzv3_red::applyFieldStates()
     const bool noPayments = category == u"БЕЗР"_s || cancelling;
     const bool accrued = !noPayments && category != u"СДП"_s;
     for (NumberEdit* box : months.sums + months.sickPay)
-        allow(box, accrued);
+        allowAmount(box, accrued);
     // The totals follow the zeroed months, so that no stale sum is saved.
     if (!accrued) {
         RzSpinEdit4->setValue(0);
         RzSpinEdit5->setValue(0);
         RzSpinEdit2->setValue(0);
     }
-    allow(RzSpinEdit3, !noPayments);
+    allowAmount(RzSpinEdit3, !noPayments);
     periods->setEnabled(!periodsDropped());
 }
 

@@ -33,13 +33,6 @@ const std::pair<const char*, const char*> kBoxFields[] = {
     {"RzSpinEdit8", "otp_mes"},   {"RzSpinEdit9", "otp_day"},   {"RzSpinEdit10", "sum_podr"},
     {"RzSpinEdit11", "podr_str"}, {"RzSpinEdit12", "podr_nak"}};
 
-void allow(NumberEdit* box, bool on)
-{
-    if (!on)
-        box->setValue(0);
-    box->setEnabled(on);
-}
-
 } // namespace
 
 TfSzv4_red::TfSzv4_red(QWidget* parent)
@@ -121,14 +114,14 @@ void TfSzv4_red::applyFieldStates()
     const bool noPayments = category == u"БЕЗР"_s;
     const bool periodsOnly = category == u"ДП"_s;
     const bool noIncome = noPayments || periodsOnly || category == u"СДП"_s;
-    allow(RzSpinEdit2, !noIncome && !cancelling);
+    allowAmount(RzSpinEdit2, !noIncome && !cancelling);
     for (NumberEdit* box : {RzSpinEdit3, RzSpinEdit4})
-        allow(box, !noPayments && !cancelling);
-    allow(RzSpinEdit5, !Combo_doptarif->currentText().isEmpty() && !noPayments && !cancelling);
+        allowAmount(box, !noPayments && !cancelling);
+    allowAmount(RzSpinEdit5, !Combo_doptarif->currentText().isEmpty() && !noPayments && !cancelling);
     for (NumberEdit* box : {RzSpinEdit6, RzSpinEdit7, RzSpinEdit8, RzSpinEdit9})
-        allow(box, !periodsOnly && !cancelling);
+        allowAmount(box, !periodsOnly && !cancelling);
     for (NumberEdit* box : {RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
-        allow(box, !noIncome && !cancelling);
+        allowAmount(box, !noIncome && !cancelling);
     periods->setEnabled(!periodsDropped());
 }
 
