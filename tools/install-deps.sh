@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n qt6-image-formats-plugins
   libsqlite3-dev libpugixml-dev libzip-dev libxlsxwriter-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils unzip fonts-dejavu-core
+  poppler-utils unzip
+  fonts-liberation2 # the fonts the program ships in its folder
   fp-compiler fp-units-db fp-units-fcl # TDbf, reading the index files in the tests
   arj # the archiver of base archives
 )

@@ -1,15 +1,18 @@
 #include "shell/boxes/WarningBox.h"
 
+#include "platform/fonts/ShippedFonts.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WindowHost.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -35,7 +38,9 @@ WarningBox::WarningBox(const QString& objectName, QSize size, const QColor& pane
     m_panel->setStyleSheet(QStringLiteral("QFrame#RzPanel1 { background-color: %1; border: 4px ridge rgb(0, 0, 128); }")
                                .arg(panelColour.name()));
     m_label->setObjectName(QStringLiteral("RzLabel1"));
-    QFont labelFont(QStringLiteral("Tahoma"), 10, QFont::Bold);
+    QFont labelFont = vorn::interfaceFont();
+    labelFont.setPointSize(10);
+    labelFont.setBold(true);
     m_label->setFont(labelFont);
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(navy.name()));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -88,14 +93,30 @@ void WarningBox::resizeAll(int width, int height)
 
 // --- AutoSizedBox ---
 
+namespace {
+// The ridge drawn round the panel.
+constexpr int kPanelFrame = 4;
+} // namespace
+
 QSize AutoSizedBox::labelSize(const QString& message) const
 {
     const QStringList lines = message.split(u'\r');
+    // Measured as the label lays the line out: the rounded advance can be a pixel short.
     const QFontMetrics metrics(label()->font());
     int width = 0;
     for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
+        width = std::max(width, metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, line).width());
     return {width, lineHeight * static_cast<int>(lines.size())};
+}
+
+int AutoSizedBox::buttonsOverhang(int width) const
+{
+    int overhang = 0;
+    for (int i = 0; i < buttonCount(); ++i) {
+        const QRect place = button(i)->geometry();
+        overhang = std::max({overhang, kPanelFrame - place.left(), place.right() + 1 - (width - kPanelFrame)});
+    }
+    return overhang;
 }
 
 void AutoSizedBox::layOut()
@@ -109,8 +130,14 @@ void AutoSizedBox::layOut()
     label()->setText(QString(Message).replace(u'\r', u'\n'));
     label()->setGeometry(90, 18, text.width(), text.height());
 
-    const int width = text.width() + 110;
+    int width = text.width() + 110;
     placeButtons(width, text.width());
+    // The buttons sit about the middle; a short message would leave them hanging out over
+    // the edges, so the box widens to hold them inside its frame.
+    for (int overhang = buttonsOverhang(width); overhang > 0; overhang = buttonsOverhang(width)) {
+        width += 2 * overhang;
+        placeButtons(width, text.width());
+    }
 
     // Three or more lines make the box follow the label.
     if (text.height() > 45) {

@@ -75,6 +75,10 @@ protected:
     // Horizontal places of the buttons for the box's width and the label's width.
     virtual void placeButtons(int panelWidth, int labelWidth) = 0;
     virtual Button* focusButton() const = 0;
+
+private:
+    // How far the buttons reach past the panel's frame in a box of the width.
+    int buttonsOverhang(int width) const;
 };
 
 } // namespace vorn

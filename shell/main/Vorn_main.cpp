@@ -1,6 +1,7 @@
 #include "shell/main/Vorn_main.h"
 
 #include "platform/files/Paths.h"
+#include "platform/fonts/ShippedFonts.h"
 #include "platform/process/Process.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
@@ -94,9 +95,7 @@ TfVorn_main::~TfVorn_main()
 
 void TfVorn_main::buildComponents()
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(vorn::interfaceFont());
 
     ActionMainMenuBar1 = new QMenuBar(this);
     ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));

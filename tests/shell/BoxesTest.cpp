@@ -107,6 +107,12 @@ TEST_F(BoxesTest, WidthFollowsTheLabelAndButtonsStayCentred)
         EXPECT_EQ(three->button(0)->x(), roundInt(three->width() / 2.0 - 125));
         EXPECT_EQ(three->button(1)->x(), roundInt(three->width() / 2.0 + 10));
         EXPECT_EQ(three->button(1)->width(), 115);
+
+        // However short the message, both buttons lie inside the panel's frame.
+        for (const AutoSizedBox* box : {static_cast<AutoSizedBox*>(two), static_cast<AutoSizedBox*>(three)}) {
+            EXPECT_GE(box->button(0)->x(), 4) << box->objectName().toStdString();
+            EXPECT_LE(box->button(1)->geometry().right(), box->width() - 5) << box->objectName().toStdString();
+        }
     }
     EXPECT_GT(fWarning3()->width(), 330) << "a long line widens the box";
 }
