@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 namespace vorn {
 
@@ -28,35 +30,109 @@ void GridHeader::clearSortMarker()
     setSortMarker(-1, Qt::DescendingOrder);
 }
 
-QString GridHeader::title(int logicalIndex) const
+QStringList GridHeader::levels(int logicalIndex) const
 {
-    return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    return model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString().split(u'|')
+                   : QStringList{QString()};
 }
 
-bool GridHeader::twoLevels() const
+int GridHeader::rowHeight() const
 {
-    for (int i = 0; i < count(); ++i)
-        if (title(i).contains(u'|'))
-            return true;
-    return false;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.text = QStringLiteral("X");
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
 }
 
-QRect GridHeader::topSpan(int section, const QString& top, const QRect& rect) const
+// A cell high enough for the text wrapped at the width: one row, and a line more for each
+// further line.
+int GridHeader::cellHeight(const QString& text, int width) const
 {
-    const auto sameTop = [&](int visual) {
-        const int logical = logicalIndex(visual);
-        return !isSectionHidden(logical) && title(logical).section(u'|', 0, 0) == top
-            && title(logical).contains(u'|');
+    const QFontMetrics metrics = fontMetrics();
+    const int textHeight = metrics.boundingRect(textRoom(QRect(0, 0, width, 100000)), textFlags, text).height();
+    const int lines = std::max(1, (textHeight + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    return rowHeight() + (lines - 1) * metrics.lineSpacing();
+}
+
+// The cell of a level of a column's title, across the neighbours whose titles share that
+// level and the ones above it and go on below it; the last level, across the neighbours of
+// the very same title.
+QRect GridHeader::span(int logicalIndex, int level, int top) const
+{
+    const QStringList all = levels(logicalIndex);
+    const bool lastLevel = level + 1 == all.size();
+    const QStringList own = all.mid(0, level + 1);
+    const auto shares = [&](int visual) {
+        const int logical = this->logicalIndex(visual);
+        const QStringList other = levels(logical);
+        if (isSectionHidden(logical))
+            return false;
+        return lastLevel ? other == all : other.size() > level + 1 && other.mid(0, level + 1) == own;
     };
-    int first = visualIndex(section);
+    int first = visualIndex(logicalIndex);
     int last = first;
-    while (first > 0 && sameTop(first - 1))
+    while (first > 0 && shares(first - 1))
         --first;
-    while (last + 1 < count() && sameTop(last + 1))
+    while (last + 1 < count() && shares(last + 1))
         ++last;
-    const int left = sectionViewportPosition(logicalIndex(first));
-    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
-    return {left, rect.top(), right - left, rect.height()};
+    const int left = sectionViewportPosition(this->logicalIndex(first));
+    const int right = sectionViewportPosition(this->logicalIndex(last)) + sectionSize(this->logicalIndex(last));
+    return {left, top, right - left, cellHeight(own.constLast(), right - left)};
+}
+
+// The cells of the levels above a title's last one.
+QList<GridTitleCell> GridHeader::upperCells(int logicalIndex) const
+{
+    const QStringList texts = levels(logicalIndex);
+    QList<GridTitleCell> cells;
+    int top = 0;
+    for (int level = 0; level + 1 < texts.size(); ++level) {
+        cells.append({span(logicalIndex, level, top), texts.at(level)});
+        top = cells.constLast().rect.bottom() + 1;
+    }
+    return cells;
+}
+
+int GridHeader::neededHeight(int logicalIndex) const
+{
+    const QList<GridTitleCell> upper = upperCells(logicalIndex);
+    const int top = upper.isEmpty() ? 0 : upper.constLast().rect.bottom() + 1;
+    return top + span(logicalIndex, static_cast<int>(levels(logicalIndex).size()) - 1, top).height();
+}
+
+QList<GridTitleCell> GridHeader::titleCells(int logicalIndex) const
+{
+    QList<GridTitleCell> cells = upperCells(logicalIndex);
+    const int top = cells.isEmpty() ? 0 : cells.constLast().rect.bottom() + 1;
+    const int bottom = std::max(height(), sizeHint().height());
+    const QStringList texts = levels(logicalIndex);
+    QRect last = span(logicalIndex, static_cast<int>(texts.size()) - 1, top);
+    last.setBottom(bottom - 1);
+    cells.append({last, texts.constLast()});
+    return cells;
+}
+
+int GridHeader::narrowestWidth(int logicalIndex) const
+{
+    const QStringList texts = levels(logicalIndex);
+    const auto sameTitle = [&](int visual) {
+        return visual >= 0 && visual < count() && levels(this->logicalIndex(visual)) == texts;
+    };
+    const int visual = visualIndex(logicalIndex);
+    if (sameTitle(visual - 1) || sameTitle(visual + 1))
+        return 0; // one cell across the neighbours of the same title
+    const QRect room = textRoom(QRect(0, 0, 0, 0));
+    const int margins = -room.width();
+    int widest = 0;
+    for (const QString& word : levels(logicalIndex).constLast().split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), textFlags, word).width());
+    return widest + margins;
+}
+
+QRect GridHeader::textRoom(const QRect& cell) const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return cell.adjusted(margin, 1, -margin, -1);
 }
 
 void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logicalIndex, const QString& text,
@@ -66,38 +142,46 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logicalInde
     initStyleOption(&option);
     option.rect = rect;
     option.section = logicalIndex;
-    option.text = text;
-    option.textAlignment = Qt::AlignCenter;
     option.position = QStyleOptionHeader::Middle;
     option.sortIndicator = !marker                            ? QStyleOptionHeader::None
                          : m_markerOrder == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
                                                                : QStyleOptionHeader::SortDown;
+    // The style's header leaves an empty clip behind it when there was none before.
+    painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+    style()->drawItemText(painter, textRoom(rect), textFlags, palette(), isEnabled(), text, QPalette::ButtonText);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
         return;
-    const QString text = title(logicalIndex);
-    const bool marker = logicalIndex == m_markerSection;
-    const qsizetype bar = text.indexOf(u'|');
-    if (bar < 0) {
-        paintCell(painter, rect, logicalIndex, text, marker);
-        return;
+    const QList<GridTitleCell> cells = titleCells(logicalIndex);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const GridTitleCell& cell = cells.at(i);
+        const bool last = i + 1 == cells.size();
+        paintCell(painter, cell.rect.translated(0, rect.top()), logicalIndex, cell.text,
+                  last && logicalIndex == m_markerSection);
     }
-    const int half = rect.height() / 2;
-    const QRect top(rect.left(), rect.top(), rect.width(), half);
-    const QRect bottom(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
-    paintCell(painter, topSpan(logicalIndex, text.left(bar), top), logicalIndex, text.left(bar), false);
-    paintCell(painter, bottom, logicalIndex, text.mid(bar + 1), marker);
 }
 
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
 {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (twoLevels())
-        size.setHeight(2 * size.height());
+    size.setHeight(neededHeight(logicalIndex));
+    return size;
+}
+
+// As high as the title that needs the most, at the columns' widths of now.
+QSize GridHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    int height = rowHeight();
+    for (int i = 0; i < count(); ++i)
+        if (!isSectionHidden(i))
+            height = std::max(height, neededHeight(i));
+    size.setHeight(height);
     return size;
 }
 
@@ -225,7 +309,9 @@ void DataGrid::applyWidths()
     const QList<GridColumn>& columns = m_model->columns();
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (columns.at(i).width > 0)
-            setColumnWidth(static_cast<int>(i), columns.at(i).width);
+            setColumnWidth(static_cast<int>(i),
+                           std::max(columns.at(i).width, m_header->narrowestWidth(static_cast<int>(i))));
+    updateGeometries(); // the titles' height follows the widths
 }
 
 } // namespace vorn

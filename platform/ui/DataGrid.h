@@ -7,8 +7,18 @@
 
 namespace vorn {
 
-// Column titles of one or two levels ("Top|Bottom"; neighbours with the same top share it)
-// and the sort marker of the column the window sorts by.
+// One cell of a column's title as the header draws it.
+struct GridTitleCell {
+    QRect rect; // in the header's viewport
+    QString text;
+};
+
+// Column titles of as many levels as their texts give ("Top|Middle|Bottom"): a level that
+// neighbours share with the same levels above it is drawn once across them, and so is the
+// last level of neighbours of the very same title; the last level takes the room down to the
+// header's bottom. Words wrap in every cell, and the
+// header is as high as the title that needs the most lines at the columns' widths. The sort
+// marker shows on the column the window sorts by.
 class GridHeader : public QHeaderView {
     Q_OBJECT
 
@@ -20,14 +30,28 @@ public:
     int sortMarkerSection() const { return m_markerSection; }
     Qt::SortOrder sortMarkerOrder() const { return m_markerOrder; }
 
+    // The cells of a column's title from the top level down.
+    QList<GridTitleCell> titleCells(int logicalIndex) const;
+    // The least width at which each word of a column's last title level shows whole (0 for a
+    // title drawn across neighbours of the same title).
+    int narrowestWidth(int logicalIndex) const;
+    // Where a cell's text goes, and how it is laid out there.
+    QRect textRoom(const QRect& cell) const;
+    static constexpr int textFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+    QSize sizeHint() const override;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    QString title(int logicalIndex) const;
-    bool twoLevels() const;
-    QRect topSpan(int section, const QString& top, const QRect& rect) const;
+    QStringList levels(int logicalIndex) const;
+    int rowHeight() const;
+    int cellHeight(const QString& text, int width) const;
+    QRect span(int logicalIndex, int level, int top) const;
+    QList<GridTitleCell> upperCells(int logicalIndex) const;
+    int neededHeight(int logicalIndex) const;
     void paintCell(QPainter* painter, const QRect& rect, int logicalIndex, const QString& text,
                    bool marker) const;
 
@@ -35,9 +59,10 @@ private:
     Qt::SortOrder m_markerOrder = Qt::DescendingOrder;
 };
 
-// A read-only grid over a dataset: whole-row selection that follows the dataset's cursor
-// and moves it, check-box columns that edit a logical field, row colours, titles that
-// report clicks for the window to sort by, Enter and double-click to act on the row.
+// A read-only grid over a dataset: columns at their given widths, widened where a word of the
+// title would not fit; whole-row selection that follows the dataset's cursor and moves it,
+// check-box columns that edit a logical field, row colours, titles that report clicks for the
+// window to sort by, Enter and double-click to act on the row.
 class DataGrid : public QTableView {
     Q_OBJECT
 
