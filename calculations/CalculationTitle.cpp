@@ -25,15 +25,6 @@ namespace {
 
 const QString kRepresentative = u"2"_s;
 
-QPushButton* smallButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
-                         const QRect& rect)
-{
-    QPushButton* b = placeButton(parent, name, caption, rect);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
 void fillReportingPeriods(CodeComboBox& periods, PeriodCodes codes)
@@ -92,7 +83,7 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
     : QObject(&window)
 {
     const int field = left + 250;
-    const auto row = [&](int index) { return top + index * 28; };
+    const auto row = [&](int index) { return top + index * 27; };
     placeLabel(page, u"Плательщик/представитель:"_s, QRect(left, row(0), 240, 22));
     Tip_plat = new CodeComboBox(u"Tip_plat"_s, page);
     Tip_plat->setGeometry(field, row(0), 280, 22);
@@ -108,13 +99,13 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
 
     RzGroupBox1 = new QGroupBox(u"Документ представителя"_s, page);
     RzGroupBox1->setObjectName(u"RzGroupBox1"_s);
-    RzGroupBox1->setGeometry(left, row(4), 760 - left, 120);
+    RzGroupBox1->setGeometry(left, row(4), 760 - left, 110);
     auto* g = RzGroupBox1;
     placeLabel(g, u"Тип документа:"_s, QRect(8, 20, 100, 22));
     Combo_udl = placeList(g, u"Combo_udl"_s, QRect(110, 20, 150, 22));
     Combo_udl->setMaxVisibleItems(15);
-    RzRapidFireButton3 = smallButton(g, u"RzRapidFireButton3"_s, u"..."_s, u"Выбор из справочника"_s, QRect(262, 20, 22, 22));
-    RzRapidFireButton4 = smallButton(g, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(286, 20, 22, 22));
+    RzRapidFireButton3 = placeGlyphButton(g, u"RzRapidFireButton3"_s, u"..."_s, u"Выбор из справочника"_s, QRect(262, 20, 22, 22));
+    RzRapidFireButton4 = placeGlyphButton(g, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(286, 20, 22, 22));
     placeLabel(g, u"Наименование:"_s, QRect(316, 20, 90, 22));
     Edit6 = placeTextEdit(g, u"Edit6"_s, 80, QRect(410, 20, 330, 22));
     placeLabel(g, u"Серия:"_s, QRect(8, 50, 100, 22));

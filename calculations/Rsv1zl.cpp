@@ -73,7 +73,7 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
                                  {.tariffLabel = u"Основной код тарифа:"_s,
                                   .insuredLabel = u"Количество застраховынных лиц:"_s,
                                   .headcount = true,
-                                  .representativeTop = 196}})
+                                  .representativeTop = 190}})
 {
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},

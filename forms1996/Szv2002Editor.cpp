@@ -105,9 +105,9 @@ void Szv2002Editor::buildHeader(QWidget* page)
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, page);
     RzComboBox3->setGeometry(160, 116, 200, 22);
 
-    placeLabel(page, u"Дата заполнения:"_s, QRect(10, 430, 150, 22));
+    placeLabel(page, u"Дата заполнения:"_s, QRect(10, 374, 150, 22));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
-    DBDateTimeEditEh1->setGeometry(160, 430, 100, 22);
+    DBDateTimeEditEh1->setGeometry(160, 374, 100, 22);
 }
 
 void Szv2002Editor::pickCategory(int pickDopTarif)

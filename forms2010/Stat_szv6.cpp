@@ -115,6 +115,8 @@ QWidget* TfStat_szv6::buildSheet()
             auto* edit = new NumberEdit(u"RzNumericEdit%1"_s.arg(row.figure), page);
             edit->setDecimals(isSum(row.figure) ? 2 : 0);
             edit->setValue(0);
+            // Room for a large employer's sums, so that no digit scrolls out of sight.
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"999 999 999.99"_s) + 24);
             figures.at(std::size_t(row.figure - 1)) = edit;
             grid->addWidget(edit, line, 2);
             connect(edit, &NumberEdit::textChanged, this, &TfStat_szv6::markTotals);

@@ -65,6 +65,9 @@ PersonListControls::PersonListControls(QWidget* window, QWidget* frame, DbfDatas
     kinds->setObjectName(u"RzRadioGroup1"_s);
     kinds->setGeometry(layout.kinds);
     auto* kindsLayout = new QVBoxLayout(kinds);
+    // The narrow box of the lists leaves the captions their room only with slim side margins.
+    const QMargins margins = kindsLayout->contentsMargins();
+    kindsLayout->setContentsMargins(4, margins.top(), 2, margins.bottom());
     RzRadioGroup1 = new QButtonGroup(kinds);
     const QString kindCaptions[] = {u"Поиск по страховому"_s, u"Поиск по фамилии"_s, u"Поиск по табельному"_s};
     for (int item = 0; item < 3; ++item) {

@@ -2,7 +2,7 @@
 
 namespace vorn {
 
-Button::Button(const QString& objectName, const QString& caption, QWidget* parent)
+Button::Button(const QString& objectName, const QString& caption, QWidget* parent, Face face)
     : QPushButton(caption, parent)
 {
     setObjectName(objectName);
@@ -11,10 +11,11 @@ Button::Button(const QString& objectName, const QString& caption, QWidget* paren
     setFont(bold);
     setStyleSheet(QStringLiteral(
         "QPushButton { background-color: rgb(244, 244, 240); border: 1px solid rgb(0, 60, 116);"
-        " color: palette(window-text); padding: 2px 6px; }"
+        " color: palette(window-text); padding: %1; }"
         "QPushButton:hover { color: blue; }"
         "QPushButton:focus { border: 2px solid rgb(0, 60, 116); }"
-        "QPushButton:disabled { color: gray; }"));
+        "QPushButton:disabled { color: gray; }")
+                      .arg(face == Face::Glyph ? QStringLiteral("0px") : QStringLiteral("2px 2px")));
 }
 
 } // namespace vorn

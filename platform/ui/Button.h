@@ -10,7 +10,11 @@ class Button : public QPushButton {
     Q_OBJECT
 
 public:
-    Button(const QString& objectName, const QString& caption, QWidget* parent);
+    // A caption sits within a padding; a single glyph ("...", "X", "+") on a small square
+    // button takes the whole face, or it would not fit.
+    enum class Face { Caption, Glyph };
+
+    Button(const QString& objectName, const QString& caption, QWidget* parent, Face face = Face::Caption);
 };
 
 } // namespace vorn

@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -181,7 +180,7 @@ void TfRekviz::buildMainPage(QWidget* page)
     // Three columns of a caption and a field each, made in reading order so that Enter and
     // Tab go along the rows.
     const auto at = [](int column, int row, bool field) {
-        const int x = 8 + 262 * column + (field ? 124 : 0);
+        const int x = 8 + 260 * column + (field ? 124 : 0);
         return QRect(x, 104 + 27 * row, field ? 134 : 122, 22);
     };
     int cell = 0;
@@ -297,8 +296,6 @@ void TfRekviz::buildAddressPage(QWidget* page)
                                       .countryName = u"country"_s, .abbreviationSwitch = u"Save_abbr1"_s,
                                       .streets = kladr::StreetFilter::Prefix},
                            page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Reg);
     Picker->attach(*Reg, 1);
     Save_abbr1 = Reg->abbreviationSwitch();
     connectHandler(Save_abbr1, &QCheckBox::clicked, this, &TfRekviz::Save_abbr1Click);

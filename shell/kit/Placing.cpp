@@ -26,6 +26,16 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
     return button;
 }
 
+Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& glyph, const QString& hint,
+                         const QRect& rect)
+{
+    auto* button = new Button(name, glyph, parent, Button::Face::Glyph);
+    button->setGeometry(rect);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
 {
     QComboBox* list = layoutList(parent, name);

@@ -18,6 +18,10 @@ class NumberEdit;
 // Controls placed at fixed positions, as the forms of the program are laid out.
 QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect);
 Button* placeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& rect);
+// A small button of one glyph beside a field ("..." picks, "X" clears), with its hint; it
+// never takes the focus from the field.
+Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& glyph, const QString& hint,
+                         const QRect& rect);
 // A list of codes to choose from (not editable), or a list that also takes typed text.
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
 // A list to choose from (not editable) that a layout places.

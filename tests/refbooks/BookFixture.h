@@ -33,6 +33,7 @@ public:
         , Combo_kat_pl(combo(QStringLiteral("Combo_kat_pl")))
         , Combo_doptarif(combo(QStringLiteral("Combo_doptarif")))
     {
+        Spin_Kvartal->setGeometry(10, 10, 60, 22); // the room an editor gives it
         connect(Spin_Kvartal, &NumberEdit::textChanged, this, [this] { signalled << Spin_Kvartal->objectName(); });
         connect(period, &QComboBox::currentIndexChanged, this, [this] { signalled << period->objectName(); });
         for (QWidget* target : {static_cast<QWidget*>(Combo_ras_per), static_cast<QWidget*>(Spin_Kvartal),

@@ -3,6 +3,8 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 
+#include <QDialog>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -68,6 +70,11 @@ QStringList BoxAnswers::texts() const
 int BoxAnswers::answer(const BoxRequest& request)
 {
     m_shown.append({request.kind, request.text});
+    // The platform's plain message box lays itself out only when shown.
+    if (request.box && request.kind != QStringLiteral("message")) {
+        for (const QString& cut : cutTexts(request.box))
+            ADD_FAILURE() << "cut text in " << str(request.kind) << ": " << str(cut);
+    }
     if (m_queue.empty()) {
         ADD_FAILURE() << "box " << str(request.kind) << " shown with no answer queued: \"" << str(request.text) << '"';
         return 0;

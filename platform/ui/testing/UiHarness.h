@@ -5,6 +5,7 @@
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WorkingWindow.h"
+#include "platform/ui/testing/CutTexts.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -137,6 +138,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    CutTextWatch m_cutTexts; // made first, it sees every window of the test to its end
     TestHost m_host;
     BoxAnswers m_boxes;
     DialogAnswers m_dialogs;

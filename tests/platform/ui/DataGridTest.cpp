@@ -3,6 +3,7 @@
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
+#include "platform/ui/testing/CutTexts.h"
 #include "platform/ui/testing/UiHarness.h"
 
 #include <QApplication>
@@ -368,6 +369,72 @@ TEST(DataGridAlone, OutlivesItsDataset)
     dataset.reset();
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_FALSE(grid.grab().isNull());
+}
+
+// Titles of three levels: each level drawn once across the columns that share it, the last
+// level of neighbours with the very same title as one cell, words wrapped where a title has
+// the room of two rows, and every text whole and drawn.
+class TitlesWindow : public WorkingWindow {
+public:
+    explicit TitlesWindow(QWidget* parent) : WorkingWindow(parent) {}
+};
+
+TEST(DataGridAlone, TitlesDrawEveryLevelOnceAndWhole)
+{
+    const QString top = QStringLiteral("Сведения СЗВ-6|");
+    const QString paid = top + QStringLiteral("Взносы в ПФР|");
+    MemDataset forms({field("a", FieldType::Float, 9), field("b", FieldType::Float, 9), field("c", FieldType::Date, 8),
+                      field("d", FieldType::String, 2), field("e", FieldType::String, 2), field("f", FieldType::String, 2)});
+    UiHarness ui;
+    auto* window = ui.open<TitlesWindow>();
+    auto* grid = new DataGrid(QStringLiteral("DBGridEh2"), window);
+    grid->setGeometry(0, 0, 600, 200);
+    grid->setDataset(&forms);
+    grid->setColumns({{QStringLiteral("a"), paid + QStringLiteral("Страховые"), 70},
+                      {QStringLiteral("b"), paid + QStringLiteral("Накопительные"), 50},
+                      {QStringLiteral("c"), top + QStringLiteral("Дата заполнения"), 70},
+                      {QStringLiteral("d"), top + QStringLiteral("Доп.свед."), 20},
+                      {QStringLiteral("e"), top + QStringLiteral("Доп.свед."), 20},
+                      {QStringLiteral("f"), top + QStringLiteral("Доп.свед."), 20}});
+    grid->show();
+    UiHarness::settle();
+    GridHeader& header = *grid->gridHeader();
+
+    const QList<GridTitleCell> paidCells = header.titleCells(0);
+    ASSERT_EQ(paidCells.size(), 3);
+    EXPECT_EQ(paidCells[0].text, QStringLiteral("Сведения СЗВ-6"));
+    EXPECT_EQ(paidCells[1].text, QStringLiteral("Взносы в ПФР"));
+    EXPECT_EQ(paidCells[2].text, QStringLiteral("Страховые"));
+    EXPECT_EQ(paidCells[0].rect.width(), header.length()) << "the top level spans every column";
+    EXPECT_EQ(paidCells[1].rect.width(), grid->columnWidth(0) + grid->columnWidth(1));
+    EXPECT_EQ(paidCells[2].rect.width(), grid->columnWidth(0));
+    EXPECT_GE(grid->columnWidth(1), header.narrowestWidth(1)) << "widened for its one long word";
+    EXPECT_GT(grid->columnWidth(1), 50);
+
+    const QList<GridTitleCell> dateCells = header.titleCells(2);
+    ASSERT_EQ(dateCells.size(), 2);
+    EXPECT_EQ(dateCells[1].rect.top(), paidCells[1].rect.top());
+    EXPECT_EQ(dateCells[1].rect.bottom(), paidCells[2].rect.bottom()) << "down to the header's bottom";
+
+    const QList<GridTitleCell> extraCells = header.titleCells(4);
+    ASSERT_EQ(extraCells.size(), 2);
+    EXPECT_EQ(extraCells[1].rect.left(), header.sectionViewportPosition(3));
+    EXPECT_EQ(extraCells[1].rect.width(), 60) << "one cell across the three columns of one title";
+
+    EXPECT_EQ(testing::cutTexts(window), QStringList());
+
+    // Each cell's text is drawn: dark pixels inside its room.
+    const QImage picture = header.grab().toImage();
+    for (int section = 0; section < header.count(); ++section) {
+        for (const GridTitleCell& cell : header.titleCells(section)) {
+            const QRect room = header.textRoom(cell.rect) & picture.rect();
+            int dark = 0;
+            for (int y = room.top(); y <= room.bottom(); ++y)
+                for (int x = room.left(); x <= room.right(); ++x)
+                    dark += qGray(picture.pixel(x, y)) < 96;
+            EXPECT_GT(dark, 10) << cell.text.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@ protected:
     Control* add(Control* control)
     {
         control->setParent(form);
+        control->setGeometry(10, 10, 150, 22); // the room a form gives it
         control->show();
         return control;
     }

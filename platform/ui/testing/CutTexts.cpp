@@ -1,0 +1,329 @@
+#include "platform/ui/testing/CutTexts.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/WorkingWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QTabBar>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace vorn::testing {
+
+namespace {
+
+// Shown as the user can reach it: not hidden, or hidden only as a page of a stack (a tab).
+bool reachable(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+QString nameOf(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    return name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name;
+}
+
+class Checker {
+public:
+    explicit Checker(const QWidget* window)
+        : m_window(window)
+    {
+    }
+
+    QStringList run()
+    {
+        layOutHiddenPages();
+        for (const QWidget* widget : m_window->findChildren<QWidget*>()) {
+            if (!reachable(widget, m_window))
+                continue;
+            checkInside(*widget);
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                checkLabel(*label);
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                checkButton(*button);
+            else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+                checkGroup(*group);
+            else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+                checkEdit(*edit);
+            else if (const auto* header = qobject_cast<const GridHeader*>(widget))
+                checkGridHeader(*header);
+            else if (const auto* plain = qobject_cast<const QHeaderView*>(widget))
+                checkHeader(*plain);
+        }
+        return m_cut;
+    }
+
+private:
+    // A stack sizes and lays out only its current page; the others get what a switch to
+    // them would give, so that they are measured as the user will see them.
+    void layOutHiddenPages()
+    {
+        for (QStackedWidget* stack : m_window->findChildren<QStackedWidget*>()) {
+            for (int i = 0; i < stack->count(); ++i) {
+                QWidget* page = stack->widget(i);
+                if (page == stack->currentWidget())
+                    continue;
+                page->setGeometry(stack->contentsRect());
+                if (QLayout* layout = page->layout())
+                    layout->activate();
+            }
+        }
+    }
+
+    void report(const QWidget* widget, const QString& text, const QString& what, int needs, int has)
+    {
+        m_cut << QStringLiteral("%1: \"%2\" (%3 needs %4, has %5)")
+                     .arg(nameOf(widget), QString(text).replace(u'\n', u' '), what)
+                     .arg(needs)
+                     .arg(has);
+    }
+
+    // The width and height a plain text takes, line by line.
+    static QSize plainSize(const QFontMetrics& metrics, const QString& text, int flags = Qt::TextShowMnemonic)
+    {
+        return metrics.boundingRect(QRect(0, 0, 100000, 100000), flags, text).size();
+    }
+
+    // A control reaching past the edge of the panel or page it lies on is cut by it; the
+    // contents of scrolled areas and the inner parts of composite controls are left alone.
+    void checkInside(const QWidget& widget)
+    {
+        const QWidget* parent = widget.parentWidget();
+        if (!parent || widget.isWindow() || !isControl(widget) || !isControl(*parent, true))
+            return;
+        // A group's own margins keep a band for its title; controls placed by rectangle lie
+        // anywhere within its frame.
+        const QRect room = qobject_cast<const QGroupBox*>(parent) ? parent->rect().adjusted(1, 1, -1, -1)
+                                                                   : parent->contentsRect();
+        const QRect place = widget.geometry();
+        if (!room.contains(place)) {
+            const auto text = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            m_cut << QStringLiteral("%1: at %2 outside %3").arg(nameOf(&widget), text(place), text(room));
+        }
+    }
+
+    static bool isControl(const QWidget& widget, bool asContainer = false)
+    {
+        for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+            if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+                || qobject_cast<const QComboBox*>(w) || qobject_cast<const QTabBar*>(w))
+                return false;
+            if (w->isWindow() || qobject_cast<const WorkingWindow*>(w))
+                break;
+        }
+        return asContainer || qobject_cast<const QLabel*>(&widget) || qobject_cast<const QAbstractButton*>(&widget)
+            || qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget)
+            || qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QGroupBox*>(&widget);
+    }
+
+    void checkLabel(const QLabel& label)
+    {
+        if (label.text().isEmpty() || label.width() <= 0)
+            return;
+        if (label.wordWrap()) {
+            const int needs = label.heightForWidth(label.width());
+            if (needs > label.height())
+                report(&label, label.text(), QStringLiteral("height"), needs, label.height());
+            return;
+        }
+        const QSize needs = label.sizeHint();
+        if (needs.width() > label.width())
+            report(&label, label.text(), QStringLiteral("width"), needs.width(), label.width());
+        const int lines = static_cast<int>(label.text().count(u'\n')) + 1;
+        if (lines > 1 && label.textFormat() != Qt::RichText && needs.height() > label.height())
+            report(&label, label.text(), QStringLiteral("height"), needs.height(), label.height());
+    }
+
+    void checkButton(const QAbstractButton& button)
+    {
+        if (button.text().isEmpty() || button.width() <= 0)
+            return;
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        option.icon = button.icon();
+        option.iconSize = button.iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QRadioButton*>(&button))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (qobject_cast<const QCheckBox*>(&button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (!qobject_cast<const QPushButton*>(&button) && !qobject_cast<const QToolButton*>(&button))
+            return;
+        const QRect room = button.style()->subElementRect(contents, &option, &button);
+        int needs = plainSize(button.fontMetrics(), button.text()).width();
+        if (!button.icon().isNull() && contents == QStyle::SE_PushButtonContents)
+            needs += button.iconSize().width() + 4;
+        if (needs > room.width())
+            report(&button, button.text(), QStringLiteral("width"), needs, room.width());
+    }
+
+    void checkGroup(const QGroupBox& group)
+    {
+        if (group.title().isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(&group);
+        option.text = group.title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group.isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        option.lineWidth = 1;
+        const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+        const int needs = plainSize(group.fontMetrics(), group.title()).width();
+        const int has = std::min(label.right(), group.rect().right()) - std::max(label.left(), 0) + 1;
+        if (needs > has)
+            report(&group, group.title(), QStringLiteral("width"), needs, has);
+    }
+
+    // A figure in a number box, or a read-only text, scrolled out of sight shows a wrong value.
+    void checkEdit(const QLineEdit& edit)
+    {
+        const auto* spin = qobject_cast<const QAbstractSpinBox*>(edit.parentWidget());
+        if (edit.text().isEmpty() || !(spin || edit.isReadOnly()) || edit.echoMode() != QLineEdit::Normal)
+            return;
+        const int kTextMargin = 2; // the line edit's own gap on each side
+        QRect contents;
+        if (spin) {
+            // Measured on the box, whose edit is laid out only once the box is shown.
+            QStyleOptionSpinBox option;
+            option.initFrom(spin);
+            option.rect = spin->rect();
+            option.frame = spin->hasFrame();
+            option.buttonSymbols = spin->buttonSymbols();
+            option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+            if (spin->buttonSymbols() != QAbstractSpinBox::NoButtons)
+                option.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+            contents = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
+        } else {
+            QStyleOptionFrame option;
+            option.initFrom(&edit);
+            option.rect = edit.rect();
+            option.lineWidth =
+                edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+            contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+        }
+        const QMargins margins = edit.textMargins();
+        const int has = contents.width() - margins.left() - margins.right() - 2 * kTextMargin;
+        const int needs = edit.fontMetrics().horizontalAdvance(edit.displayText());
+        if (needs > has)
+            report(spin ? static_cast<const QWidget*>(spin) : &edit, edit.text(), QStringLiteral("width"), needs, has);
+    }
+
+    void checkGridHeader(const GridHeader& header)
+    {
+        for (int section = 0; section < header.count(); ++section) {
+            if (header.isSectionHidden(section) || header.sectionSize(section) <= 0)
+                continue;
+            for (const GridTitleCell& cell : header.titleCells(section)) {
+                const QRect room = header.textRoom(cell.rect);
+                const QSize needs = header.fontMetrics().boundingRect(room, GridHeader::textFlags, cell.text).size();
+                if (needs.width() > room.width())
+                    report(&header, cell.text, QStringLiteral("width"), needs.width(), room.width());
+                else if (needs.height() > room.height())
+                    report(&header, cell.text, QStringLiteral("height"), needs.height(), room.height());
+            }
+        }
+    }
+
+    void checkHeader(const QHeaderView& header)
+    {
+        if (!header.model() || header.isHidden())
+            return;
+        const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int section = 0; section < header.count(); ++section) {
+            if (header.isSectionHidden(section) || header.sectionSize(section) <= 0)
+                continue;
+            const QString text = header.model()->headerData(section, header.orientation(), Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const int has = header.orientation() == Qt::Horizontal ? header.sectionSize(section) - 2 * margin
+                                                                   : header.width() - 2 * margin;
+            const int needs = plainSize(header.fontMetrics(), text).width();
+            if (needs > has)
+                report(&header, text, QStringLiteral("width"), needs, has);
+        }
+    }
+
+    const QWidget* m_window;
+    QStringList m_cut;
+};
+
+} // namespace
+
+QStringList cutTexts(const QWidget* window)
+{
+    return Checker(window).run();
+}
+
+// --- CutTextWatch ---
+
+CutTextWatch::CutTextWatch()
+{
+    qApp->installEventFilter(this);
+}
+
+CutTextWatch::~CutTextWatch()
+{
+    qApp->removeEventFilter(this);
+    for (const QPointer<QWidget>& window : std::as_const(m_shown)) {
+        if (window && window->isVisible())
+            check(window);
+    }
+}
+
+bool CutTextWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !(widget->isWindow() || qobject_cast<WorkingWindow*>(widget)))
+        return false;
+    if (event->type() == QEvent::Show) {
+        if (!m_shown.contains(widget))
+            m_shown.append(widget);
+    } else if (m_shown.removeAll(widget) > 0) {
+        check(widget);
+    }
+    return false;
+}
+
+void CutTextWatch::check(const QWidget* window)
+{
+    const QString windowName = nameOf(window);
+    for (const QString& cut : cutTexts(window)) {
+        const QString key = windowName + u'/' + cut;
+        if (m_reported.contains(key))
+            continue;
+        m_reported.insert(key);
+        ADD_FAILURE() << "cut text in " << windowName.toStdString() << ": " << cut.toStdString();
+    }
+}
+
+} // namespace vorn::testing

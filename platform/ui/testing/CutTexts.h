@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace vorn::testing {
+
+// The texts of a window that do not fit their room as drawn: captions of labels, buttons,
+// radio buttons and check boxes, group titles, the cells of grid titles, figures in number
+// boxes and the texts of read-only boxes, on every page of
+// the window (hidden tab pages included), each as "name: text (needs N, has M)". A label
+// that wraps words, a grid title cell, and a text of several lines must fit in height too.
+// A control that reaches past the panel or page it lies on is cut as well ("name: at R
+// outside R").
+QStringList cutTexts(const QWidget* window);
+
+} // namespace vorn::testing
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+namespace vorn::testing {
+
+// Checks the texts of every window a test shows (working windows, dialogs, boxes) when it is
+// hidden or when the watch ends, and fails the test once for each text found cut.
+class CutTextWatch : public QObject {
+public:
+    CutTextWatch();
+    ~CutTextWatch() override;
+    CutTextWatch(const CutTextWatch&) = delete;
+    CutTextWatch& operator=(const CutTextWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void check(const QWidget* window);
+
+    QList<QPointer<QWidget>> m_shown;
+    QSet<QString> m_reported;
+};
+
+} // namespace vorn::testing
