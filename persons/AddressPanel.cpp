@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,23 +65,49 @@ AddressTexts withAbbreviations(AddressTexts texts)
 
 // ---- the block -----------------------------------------------------------------------------
 
+namespace {
+
+// The block's own placement, so that its controls have their places before it is first
+// shown (a page behind a tab is laid out only then) and whatever layout holds the block.
+constexpr int kLeft = 10;
+constexpr int kFieldLeft = 130;
+constexpr int kTop = 10;
+constexpr int kRowStep = 30;
+constexpr int kRowHeight = 22;
+constexpr int kIndexWidth = 80;
+constexpr int kCountryWidth = 300;
+constexpr int kLevelWidth = 500;
+constexpr int kNumberWidth = 160;
+constexpr int kPickWidth = 22;
+constexpr int kGap = 4;
+constexpr int kSwitchWidth = kFieldLeft - kLeft + kLevelWidth;
+constexpr int kRows = 11; // index, country, five levels, house, building, flat, the switch
+constexpr QSize kBlockSize(kFieldLeft + kLevelWidth + kGap + kPickWidth + kLeft, kTop + kRows * kRowStep + kLeft);
+
+} // namespace
+
 AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidget* parent)
     : QWidget(parent), m_prefix(prefix), m_options(options)
 {
     setObjectName(prefix + u"address"_s);
-    auto* grid = new QGridLayout(this);
-    int row = 0;
-    const auto edit = [&](const QString& name, const QString& caption, int maxLength) {
+    resize(kBlockSize);
+    setMinimumSize(kBlockSize);
+    int top = kTop;
+    const auto captioned = [&](QWidget* field, const QString& caption, int width) {
+        (new QLabel(caption, this))->setGeometry(kLeft, top, kFieldLeft - kLeft, kRowHeight);
+        field->setGeometry(kFieldLeft, top, width, kRowHeight);
+        top += kRowStep;
+    };
+    const auto edit = [&](const QString& name, const QString& caption, int maxLength, int width) {
         auto* field = new LineEdit(m_prefix + name, this);
         field->setUpperCase(true);
         if (maxLength > 0)
             field->setMaxLength(maxLength);
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(field, row++, 1);
+        captioned(field, caption, width);
         return field;
     };
 
-    auto* index = edit(u"index"_s, u"Индекс"_s, 6);
+    auto* index = edit(u"index"_s, u"Индекс"_s, 6, kIndexWidth);
     if (m_options.digitsOnlyIndex)
         index->setAllowedCharacters(u"0123456789"_s);
     m_index = index;
@@ -90,33 +115,43 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         auto* list = new QComboBox(this);
         list->setObjectName(m_prefix + m_options.countryName);
         list->setEditable(true);
-        grid->addWidget(new QLabel(u"Страна"_s, this), row, 0);
-        grid->addWidget(list, row++, 1);
+        captioned(list, u"Страна"_s, kCountryWidth);
         m_country = list;
     } else {
-        m_country = edit(m_options.countryName, u"Страна"_s, 40);
+        m_country = edit(m_options.countryName, u"Страна"_s, 40, kCountryWidth);
     }
     for (const AddressLevel level : kLevels) {
         const LevelText& text = textOf(level);
-        QLineEdit* field = edit(QString::fromUtf16(text.name), QString::fromUtf16(text.caption), m_options.levelLength);
+        QLineEdit* field =
+            edit(QString::fromUtf16(text.name), QString::fromUtf16(text.caption), m_options.levelLength, kLevelWidth);
         auto* pick = new QToolButton(this);
         pick->setObjectName(field->objectName() + u"Button"_s);
         pick->setText(u"..."_s);
         pick->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(pick, row - 1, 2);
+        pick->setGeometry(field->geometry().right() + kGap, field->y(), kPickWidth, kRowHeight);
         connect(pick, &QToolButton::clicked, this, [this, level] { emit pickRequested(level); });
         field->installEventFilter(this);
         m_levels.append(field);
     }
-    m_house = edit(u"dom"_s, u"Дом"_s, 20);
-    m_building = edit(u"korp"_s, u"Корпус"_s, 20);
-    m_flat = edit(u"flat"_s, u"Квартира"_s, 20);
+    m_house = edit(u"dom"_s, u"Дом"_s, 20, kNumberWidth);
+    m_building = edit(u"korp"_s, u"Корпус"_s, 20, kNumberWidth);
+    m_flat = edit(u"flat"_s, u"Квартира"_s, 20, kNumberWidth);
     if (!m_options.abbreviationSwitch.isEmpty()) {
         m_switch = new QCheckBox(u"При сохранении вносить аббревиатуру Д., КОРП., КВ."_s, this);
         m_switch->setObjectName(m_options.abbreviationSwitch);
-        grid->addWidget(m_switch, row++, 0, 1, 3);
+        m_switch->setGeometry(kLeft, top, kSwitchWidth, kRowHeight);
     }
-    grid->setRowStretch(row, 1);
+}
+
+void AddressBlock::placeBesideCountry(const QList<QWidget*>& buttons)
+{
+    int left = m_country->geometry().right() + kGap;
+    for (QWidget* button : buttons) {
+        button->setParent(this);
+        button->move(left, m_country->y());
+        button->show();
+        left += button->width() + kGap / 2;
+    }
 }
 
 QLineEdit* AddressBlock::levelField(AddressLevel level) const

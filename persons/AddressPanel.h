@@ -100,6 +100,9 @@ public:
 
     AddressTexts texts() const;
     void setTexts(const AddressTexts& texts);
+    // Takes the host's buttons of the country into the block, after the country field.
+    void placeBesideCountry(const QList<QWidget*>& buttons);
+
     // Takes the other block's texts and codes; the abbreviation switch stays.
     void copyFrom(const AddressBlock& other);
     // Empties every field and code; the abbreviation switch stays.

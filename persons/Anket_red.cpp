@@ -178,24 +178,15 @@ TfAnket_red::TfAnket_red(QWidget* parent)
 
 TfAnket_red::~TfAnket_red() = default;
 
-Button* TfAnket_red::smallButton(QWidget* page, const QString& name, const QString& caption, const QString& hint,
-                                 const QRect& rect)
-{
-    Button* b = placeButton(page, name, caption, rect);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 void TfAnket_red::picker(QWidget* page, const QString& name, const QRect& rect, std::function<void()> open)
 {
-    connectHandler(smallButton(page, name, u"..."_s, u"Выбор из справочника"_s, rect), &QPushButton::clicked, this,
+    connectHandler(placeGlyphButton(page, name, u"..."_s, u"Выбор из справочника"_s, rect), &QPushButton::clicked, this,
                    std::move(open));
 }
 
 void TfAnket_red::clearer(QWidget* page, const QString& name, const QRect& rect, QWidget* field)
 {
-    connectHandler(smallButton(page, name, u"X"_s, u"Очистить поле"_s, rect), &QPushButton::clicked, this,
+    connectHandler(placeGlyphButton(page, name, u"X"_s, u"Очистить поле"_s, rect), &QPushButton::clicked, this,
                    [field] { setComponentText(field, QString()); });
 }
 
@@ -220,7 +211,7 @@ void TfAnket_red::dictionaryAdder(QWidget* page, const QString& name, const QRec
         book.post();
         warn(caption + text + u'\r' + added);
     };
-    connectHandler(smallButton(page, name, u"+"_s, u"Добавить в справочник"_s, rect), &QPushButton::clicked, this,
+    connectHandler(placeGlyphButton(page, name, u"+"_s, u"Добавить в справочник"_s, rect), &QPushButton::clicked, this,
                    add);
 }
 
@@ -339,7 +330,7 @@ void TfAnket_red::buildDocumentPage(QWidget* page)
     placeLabel(page, u"Тип документа:"_s, QRect(10, 10, 120, 22));
     Combo_udl = list(page, u"Combo_udl"_s, QRect(130, 10, 160, 22), false);
     picker(page, u"RzRapidFireButton3"_s, QRect(292, 10, 22, 22), [this] { childWindow<TfUdl>(this)->show(); });
-    connectHandler(smallButton(page, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(316, 10, 22, 22)),
+    connectHandler(placeGlyphButton(page, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(316, 10, 22, 22)),
                    &QPushButton::clicked, this, [this] {
                        Combo_udl->setCurrentIndex(-1);
                        Combo_udlChange();
@@ -378,16 +369,17 @@ void TfAnket_red::buildAddressPage(QWidget* page, AddressBlock*& block, const QS
                               .countryName = u"Country"_s, .abbreviationSwitch = abbreviation,
                               .streets = firstMode == 1 ? kladr::StreetFilter::ExactParent : kladr::StreetFilter::Prefix},
                              page);
-    block->setGeometry(0, 0, 740, 400);
     addressPicker->attach(*block, firstMode);
     const QString target = prefix + u"Country"_s;
-    const QRect country = block->countryField()->geometry();
-    picker(page, pickName, QRect(country.right() + 4, country.top(), 22, 22), [this, target] {
+    const QRect button(0, 0, 22, 22);
+    picker(page, pickName, button, [this, target] {
         auto* countries = childWindow<TfCountry>(this);
         countries->TargetName = target;
         countries->show();
     });
-    clearer(page, clearName, QRect(country.right() + 28, country.top(), 22, 22), block->countryField());
+    clearer(page, clearName, button, block->countryField());
+    block->placeBesideCountry({page->findChild<QWidget*>(pickName, Qt::FindDirectChildrenOnly),
+                               page->findChild<QWidget*>(clearName, Qt::FindDirectChildrenOnly)});
 }
 
 void TfAnket_red::formShow()

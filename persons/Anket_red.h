@@ -93,8 +93,6 @@ private:
     void buildDocumentPage(QWidget* page);
     void buildAddressPage(QWidget* page, vorn::AddressBlock*& block, const QString& prefix, const QString& abbreviation,
                           int firstMode, const QString& pickName, const QString& clearName);
-    vorn::Button* smallButton(QWidget* page, const QString& name, const QString& caption, const QString& hint,
-                              const QRect& rect);
     void picker(QWidget* page, const QString& name, const QRect& rect, std::function<void()> open);
     void clearer(QWidget* page, const QString& name, const QRect& rect, QWidget* field);
     void dictionaryAdder(QWidget* page, const QString& name, const QRect& rect, QLineEdit* field,

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -480,6 +481,40 @@ TEST_F(AnketRedTest, TheAbbreviationSettingCarriesOverToTheNextEditor)
     ed->exit();
     ed = add();
     EXPECT_FALSE(ed->actual->abbreviationSwitch()->isChecked());
+    ui.boxes().push(box::discard);
+    ed->exit();
+}
+
+// The country's picker and clearing button, placed before the page is first laid out, sit
+// beside the country box once the page is shown, clear of every other control of the page.
+TEST_F(AnketRedTest, TheCountryButtonsSitBesideTheCountryClearOfTheOtherControls)
+{
+    TfAnket_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    const std::tuple<AddressBlock*, QString, QString> pages[] = {
+        {ed->registration, u"RzRapidFireButton9"_s, u"RzRapidFireButton10"_s},
+        {ed->actual, u"RzRapidFireButton11"_s, u"RzRapidFireButton12"_s}};
+    for (const auto& [block, pick, clear] : pages) {
+        QWidget* page = block->parentWidget();
+        ed->RzPageControl1->setCurrentWidget(page);
+        UiHarness::settle();
+        const auto onPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+        const QRect country = onPage(block->countryField());
+        for (const QString& name : {pick, clear}) {
+            const QWidget* button = UiHarness::control(ed, name);
+            ASSERT_TRUE(button->isVisible()) << name.toStdString();
+            const QRect rect = onPage(button);
+            EXPECT_EQ(rect.top(), country.top()) << name.toStdString();
+            EXPECT_GT(rect.left(), country.right()) << name.toStdString();
+            for (const QWidget* other : page->findChildren<QWidget*>()) {
+                if (other == button || other->isWindow() || !other->isVisible() || other->isAncestorOf(button))
+                    continue;
+                EXPECT_FALSE(rect.intersects(onPage(other)))
+                    << name.toStdString() << " over " << other->objectName().toStdString() << " "
+                    << other->metaObject()->className();
+            }
+        }
+    }
     ui.boxes().push(box::discard);
     ed->exit();
 }
