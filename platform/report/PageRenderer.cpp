@@ -1,5 +1,7 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/fonts/ShippedFonts.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -77,7 +79,7 @@ void drawFrame(QPainter& painter, const PreparedItem& item)
 
 QFont deviceFont(const FontDef& def, const QPaintDevice* device)
 {
-    QFont font(def.family);
+    QFont font(shippedFamily(def.family));
     const int dpi = device ? device->logicalDpiY() : static_cast<int>(kUnitsPerInch);
     font.setPointSizeF(def.pointSize * kUnitsPerInch / (dpi > 0 ? dpi : kUnitsPerInch));
     font.setBold(def.bold);
@@ -95,6 +97,36 @@ double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QS
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 1e6),
                                                wordWrap ? Qt::TextWordWrap : 0, text);
     return bounds.height() + 2 * kMemoGapY;
+}
+
+QRectF drawnTextRect(const PreparedItem& item)
+{
+    const QImage& device = unitDevice();
+    const QFontMetricsF metrics(deviceFont(item.font, &device), &device);
+    const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
+    return metrics.boundingRect(inner, textFlags(item), item.text);
+}
+
+QStringList cutTexts(const PreparedDocument& document)
+{
+    // Below a hundredth of a unit the difference is rounding, not a cut.
+    constexpr double kSlack = 0.01;
+    QStringList cut;
+    for (std::size_t page = 0; page < document.pages.size(); ++page) {
+        for (const PreparedItem& item : document.pages[page].items) {
+            if (item.kind != PreparedItem::Kind::Text || item.text.trimmed().isEmpty())
+                continue;
+            const QRectF drawn = drawnTextRect(item);
+            if (item.rect.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(drawn))
+                continue;
+            const auto units = [](double value) { return QString::number(value, 'f', 1); };
+            cut << QStringLiteral("page %1: \"%2\" at (%3, %4) needs %5 x %6, has %7 x %8")
+                       .arg(QString::number(page + 1), item.text, units(item.rect.left()), units(item.rect.top()),
+                            units(drawn.width() + 2 * kMemoGapX), units(drawn.height() + 2 * kMemoGapY),
+                            units(item.rect.width()), units(item.rect.height()));
+        }
+    }
+    return cut;
 }
 
 void renderPage(QPainter& painter, const PreparedPage& page, double scale)

@@ -3,6 +3,7 @@
 #include "platform/report/PreparedDocument.h"
 
 #include <QFont>
+#include <QStringList>
 
 class QPainter;
 class QPaintDevice;
@@ -19,6 +20,14 @@ QFont deviceFont(const FontDef& font, const QPaintDevice* device);
 
 // The height a memo needs for its text at the given width, template units.
 double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text);
+
+// Where the text of a text item lands as the renderer draws it, template units; past the
+// item's rectangle the text is clipped away.
+QRectF drawnTextRect(const PreparedItem& item);
+
+// The text items of a document whose text does not fit their rectangle as drawn, one line
+// each: page, text and the room it needs against the room it has.
+QStringList cutTexts(const PreparedDocument& document);
 
 // Paints a page with its top-left corner at the painter's origin; `scale` is device pixels
 // per template unit. The caller fills the background.

@@ -3,6 +3,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/files/Paths.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "shell/boxes/Boxes.h"
@@ -128,7 +129,10 @@ QStringList TestBase::column(const QString& table, const QString& field) const
 
 Previews::Previews()
 {
-    setPreviewInterceptor([this](const Report& report) { texts << report.pageTexts().join(u'\n'); });
+    setPreviewInterceptor([this](const Report& report) {
+        texts << report.pageTexts().join(u'\n');
+        cut << cutTexts(report.document());
+    });
 }
 
 Previews::~Previews()

@@ -43,8 +43,8 @@ private:
     std::unique_ptr<IniFile> m_databaseIni;
 };
 
-// Catches the report previews while it lives, keeping the text of each one's pages, instead
-// of showing them.
+// Catches the report previews while it lives, keeping the text of each one's pages and the
+// texts cut by their rectangles (platform/report cutTexts), instead of showing them.
 class Previews {
 public:
     Previews();
@@ -53,6 +53,7 @@ public:
     Previews& operator=(const Previews&) = delete;
 
     QStringList texts;
+    QStringList cut;
 };
 
 // The fixture of window tests over a base: the harness with its main window and answers,

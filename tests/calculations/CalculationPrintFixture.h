@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
@@ -8,9 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -24,7 +23,7 @@ protected:
     struct Printed {
         int pages = 0;
         QHash<QString, int> rows; // of each dataset the report was given
-        QString text;             // of the PDF, when pdftotext is there
+        QString text;             // of the PDF (-layout, blanks folded), when pdftotext is there
     };
 
     void SetUp() override
@@ -52,15 +51,12 @@ protected:
                 if (Dataset* rows = report.dataset(name))
                     printed->rows.insert(name, rows->recordCount());
             }
+            EXPECT_EQ(cutTexts(report.document()), QStringList()) << "every text of the print whole";
             const QString pdf = out.filePath(QStringLiteral("form.pdf"));
             QString error;
             EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-            if (!hasPdfToText())
-                return;
-            QProcess process;
-            process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            EXPECT_TRUE(process.waitForFinished(30000));
-            printed->text = QString::fromUtf8(process.readAllStandardOutput());
+            if (havePdfText())
+                printed->text = pdfText(pdf, true);
         });
         List* list = ui.open<List>();
         testing::UiHarness::click(list, QStringLiteral("RzBitBtn7"));
@@ -77,8 +73,6 @@ protected:
                                       QRegularExpression::MultilineOption);
         return line.match(text).captured(1).simplified();
     }
-
-    static bool hasPdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 };
 
 } // namespace vorn::test

@@ -135,7 +135,7 @@ protected:
 
 TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongTheBlankRows)
 {
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     addTariffRows(0, 2);
     base.fill(u"rsv1zl.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"sum0"_s},
@@ -144,6 +144,11 @@ TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongT
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
     const QString& text = printed->text;
     EXPECT_EQ(printed->rows.value(u"frxDBDataset3"_s), 3) << "the two workers and the blank row of empty.dbf";
+    // The title of the form whole, over its four lines.
+    EXPECT_TRUE(text.simplified().contains(
+        u"в Федеральный фонд обязательного медицинского страхования и территориальные фонды обязательного медицинского "
+        "страхования плательщиками страховых взносов, производящими выплаты и иные вознаграждения физическим лицам"_s))
+        << text.toStdString();
 
     // The editor's arithmetic over the same row.
     Rsv1Sheet sheet;
@@ -188,7 +193,7 @@ TEST_F(Rsv1PrintTest, APageForEachTariffRowAsOnThePaperForm)
     const auto long41 = print();
     ASSERT_TRUE(long41);
     EXPECT_EQ(long41->pages, 8) << "section 4.1 goes on over a further sheet";
-    if (hasPdfToText()) {
+    if (havePdfText()) {
         EXPECT_TRUE(long41->text.contains(u"РАБОТНИК59"_s));
         EXPECT_EQ(long41->text.count(u"Страница 8 формы РСВ-1 ПФР"_s), 1);
     }

@@ -51,7 +51,7 @@ TEST_F(Rsv2PrintTest, PrintsTheMembersSortedWithTheEditorsLinesAndThePeriodsInDa
     EXPECT_EQ(printed->rows.value(u"frxDBDataset3"_s), 3) << "the members of calculation 8 alone";
     EXPECT_EQ(printed->rows.value(u"frxDBDataset4"_s), 2);
     EXPECT_EQ(printed->pages, 3) << "the title page, section 1, sections 2 and 3";
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
 
@@ -97,7 +97,7 @@ TEST_F(Rsv2PrintTest, ACalculationWithoutMembersPrintsTheBlankRowInstead)
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
     EXPECT_EQ(printed->rows.value(u"frxDBDataset3"_s), 2) << "the blank row, and the row kept for this calculation";
     EXPECT_EQ(printed->pages, 3);
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     EXPECT_FALSE(printed->text.contains(u"ЧУЖАЯ"_s)) << "a row kept for another calculation";
     EXPECT_TRUE(printed->text.contains(u"СВОЯ"_s));
@@ -134,6 +134,7 @@ TEST_F(Rsv2PrintTest, PreparesThePagesOfThePaperFormOverRowsSelectedElsewhere)
         print.bind(report, {&calculation, &members, &periods});
         EXPECT_EQ(print.preparePages(report, base.reportPath()), c.pages);
         EXPECT_EQ(report.pageCount(), c.pages);
+        EXPECT_EQ(cutTexts(report.document()), QStringList()) << "the count of pages whose texts are whole";
         print.bind(report, 8);
         EXPECT_EQ(print.preparePages(report, base.reportPath()), c.pages) << "over the print's own rows";
     }

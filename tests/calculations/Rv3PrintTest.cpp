@@ -36,7 +36,7 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
     const auto printed = print<TfRv3>();
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
     EXPECT_EQ(printed->pages, 2) << "the title page and the page of sections 1 to 3";
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
     EXPECT_TRUE(text.contains(u"0 0 7 7 0 1 2 3 4 5 6 7"_s)) << "INN in its boxes";

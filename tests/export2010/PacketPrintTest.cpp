@@ -1,11 +1,11 @@
 #include "Szv6Fixture.h"
 
 #include "export2010/PacketPrint.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "shell/testing/TestBase.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -30,9 +30,10 @@ protected:
         writeExampleSpvForms(spvRows);
     }
 
-    // A packet of forms with its documents in vygr_s.dbf; sums of 1234.56 and so on.
+    // A packet of forms with its documents in vygr_s.dbf; sums of 1234.56 and so on. Each
+    // document's person is found in `personOf`, else taken from the examples used.
     PacketRow appendPacket(qint64 pachka, const QString& doc, int year, int period, const QString& kind,
-                           const QList<qint64>& documents)
+                           const QList<qint64>& documents, const QHash<qint64, qint64>& personOf = {})
     {
         PacketRow packet;
         packet.pachka = pachka;
@@ -52,7 +53,7 @@ protected:
             content.pachka = pachka;
             content.npp = ++npp;
             content.numDoc = numDoc;
-            content.num = numDoc == 108 ? 13 : 10; // only what the join needs of the examples used
+            content.num = personOf.value(numDoc, numDoc == 108 ? 13 : 10);
             content.ptipSved = kind;
             content.fio = u"PFR-700-Y-2011-ORG-087-001-000123-DCK-%1-DPT-000000-DCK-000.XML"_s.arg(npp, 5, 10, QChar(u'0'));
             content.kol = 1;
@@ -74,6 +75,7 @@ protected:
         PacketPrint print(settings, base.programIni(), base.databaseIni());
         print.prepare(packet, report);
         EXPECT_EQ(report.unknownNames(), QStringList());
+        EXPECT_EQ(cutTexts(report.document()), QStringList()) << "every text of the print whole";
     }
 
     QString printed(const PacketRow& packet, FormTable table = FormTable::Szv6)
@@ -153,24 +155,24 @@ TEST_F(PacketPrintTest, AnSzv61PacketPrintsItsFormsListsLabelAndAdv63)
     EXPECT_EQ(report.memoText(u"memo93"_s), std::nullopt) << "ADV-6-3 has no packet date";
 
     // The same document as a PDF file reads the same.
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString pdf = QDir(folder.path()).filePath(u"packet.pdf"_s);
     QString error;
     ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-    QProcess process;
-    process.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
+    const QString read = pdfText(pdf, true);
     for (const QString& value : {u"1 квартал 2011"_s, u"1235.00"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s, u"ИВАНОВ"_s})
-        EXPECT_TRUE(pdfText.contains(value)) << value.toStdString();
+        EXPECT_TRUE(read.contains(value)) << value.toStdString();
+    // The name of the form on ADV-6-3, over the lines of its cell.
+    const QString adv63Pdf = pdfText(pdf).split(u'\f').value(pages.size() - 1).simplified();
+    EXPECT_TRUE(adv63Pdf.contains(u"Индивидуальные сведения о начисленных и уплаченных страховых взносах на обязательное "
+                                  "пенсионное страхование и страховом стаже застрахованного лица (СЗВ-6-1)"_s))
+        << adv63Pdf.toStdString();
 }
 
 TEST_F(PacketPrintTest, AFirstHalfYearOf2010PrintsItsLabelAndAdv63AsPdf)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const PacketRow packet = appendPacket(7, u"СЗВ-6-1"_s, 2010, 1, u"ИСХД"_s, {101});
     Report report;
@@ -178,10 +180,7 @@ TEST_F(PacketPrintTest, AFirstHalfYearOf2010PrintsItsLabelAndAdv63AsPdf)
     const QString pdf = QDir(folder.path()).filePath(u"packet.pdf"_s);
     QString error;
     ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-    QProcess process;
-    process.start(pdftotext, {pdf, u"-"_s});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const QString& value : {u"1 полугодие 2010"_s, u"1235.00"_s, u"1234.00"_s, u"Форма АДВ-6-3"_s})
         EXPECT_TRUE(text.contains(value)) << value.toStdString();
 }
@@ -206,6 +205,39 @@ TEST_F(PacketPrintTest, AnSzv62PacketCountsTheFormPagesOnItsLabel)
         EXPECT_EQ(report.memoText(u"memo124"_s), u"X"_s);
         EXPECT_EQ(report.memoText(u"memo122"_s), QString());
         EXPECT_FALSE(pages.join(u'\n').contains(u"АДВ-6-3"_s));
+    }
+}
+
+// The SZV-6-2 register numbers its rows 1, 2, 3 and prints each period of work whole in its
+// column, with the signatures once or on every page.
+TEST_F(PacketPrintTest, TheSzv62RegisterNumbersItsRowsAndPrintsEachPeriodWhole)
+{
+    rows.form(120, 11, 2011, 1, u"СХ"_s, u"ИСХД"_s, 2, 0);
+    rows.form(121, 15, 2011, 1, u"СХ"_s, u"ИСХД"_s, 2, 0);
+    rows.mainPeriod(120, 1010, 1, QDate(2011, 2, 1), QDate(2011, 2, 28));
+    rows.mainPeriod(121, 1011, 1, QDate(2011, 1, 10), QDate(2011, 3, 25));
+    const PacketRow packet = appendPacket(13, u"СЗВ-6-2"_s, 2011, 1, u"ИСХД"_s, {108, 120, 121}, {{120, 11}, {121, 15}});
+    for (const bool everyPage : {true, false}) {
+        SCOPED_TRACE(everyPage);
+        ASSERT_TRUE(base.programIni().writeBool(u"Memory"_s, u"Szv62p"_s, everyPage));
+        Report report;
+        prepare(packet, report);
+        if (!havePdfText())
+            GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+        const QString pdf = QDir(folder.path()).filePath(u"register.pdf"_s);
+        QString error;
+        ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+        const QString text = pdfText(pdf, true).split(u'\f').value(0);
+        ASSERT_TRUE(text.contains(u"РЕЕСТР СВЕДЕНИЙ"_s)) << text.toStdString();
+        static const QRegularExpression row(u"^ ?(\\d+) \\d{3}-\\d{3}-\\d{3} \\d{2} "_s, QRegularExpression::MultilineOption);
+        QStringList numbers;
+        for (auto match = row.globalMatch(text); match.hasNext();)
+            numbers << match.next().captured(1);
+        EXPECT_EQ(numbers, QStringList({u"1"_s, u"2"_s, u"3"_s})) << text.toStdString();
+        // Each period over two lines of its cell: the start with its dash, then the end.
+        for (const QString& value : {u"01.01.2011 -"_s, u"31.03.2011"_s, u"01.02.2011 -"_s, u"28.02.2011"_s,
+                                     u"10.01.2011 -"_s, u"25.03.2011"_s})
+            EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "calculations/Rv3Print.h"
 #include "export2010/CalculationExportWindow.h"
 #include "platform/text/Codepage.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
@@ -11,8 +12,6 @@
 #include "shell/boxes/Boxes.h"
 
 #include <QComboBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -38,12 +37,14 @@ protected:
     }
     void TearDown() override { setTodayForTests({}); }
 
-    // The pages of the form as the list window prints calculation numDoc.
+    // The pages of the form as the list window prints calculation numDoc, every text whole.
     int listPages(CalculationPrint&& print, qint64 numDoc) const
     {
         Report report;
         print.bind(report, numDoc);
-        return print.preparePages(report, base.reportPath());
+        const int pages = print.preparePages(report, base.reportPath());
+        EXPECT_EQ(cutTexts(report.document()), QStringList());
+        return pages;
     }
 
     // The window with the keys chosen and "Выгрузить" pressed.
@@ -218,7 +219,7 @@ TEST_F(V_calculationsTest, Rv3AndRsv2AreWrittenByTheSameFrame)
 // workers without the blank row, which only stands in for none.
 TEST_F(V_calculationsTest, EachCalculationIsPrintedWithTheFormationDate)
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     struct Printed {
         int workers = -1;
@@ -233,10 +234,7 @@ TEST_F(V_calculationsTest, EachCalculationIsPrintedWithTheFormationDate)
         const QString pdf = out.filePath(u"form.pdf"_s);
         QString error;
         EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        printed->text = QString::fromUtf8(process.readAllStandardOutput()).remove(u' ').remove(u'-');
+        printed->text = pdfText(pdf, true).remove(u' ').remove(u'-');
     });
     const auto print = [&](WorkingWindow* window) {
         printed.reset();

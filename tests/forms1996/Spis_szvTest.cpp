@@ -13,8 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -81,10 +79,7 @@ protected:
             const QString pdf = pdfFolder.filePath(u"list.pdf"_s);
             QString error;
             EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-            QProcess process;
-            process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, pdf, u"-"_s});
-            EXPECT_TRUE(process.waitForFinished(30000));
-            printed << QString::fromUtf8(process.readAllStandardOutput());
+            printed << pdfText(pdf, true);
         });
         UiHarness::click(window, button);
         setPreviewInterceptor({});
@@ -112,15 +107,13 @@ protected:
         return order;
     }
 
-    static bool hasPdfToText() { return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(); }
-
     QTemporaryDir pdfFolder;
     TfSpis_szv* window = nullptr;
 };
 
 TEST_F(Spis_szvTest, TheSzv4ListHasTheFormsOfTheKindAndCorrectionWithOnlyTheirOwnPeriods)
 {
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_EQ(window->RzComboBox6->currentText(), u"ИСХОДНЫЕ"_s);
     EXPECT_EQ(window->RzComboBox7->currentText(), u"НЕТ"_s);
@@ -160,7 +153,7 @@ TEST_F(Spis_szvTest, TheSzv4ListHasTheFormsOfTheKindAndCorrectionWithOnlyTheirOw
 
 TEST_F(Spis_szvTest, TheTickedDepartmentsAloneAndEveryOneWhenNoneIsTicked)
 {
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     ui.boxes().push(box::accept);
     UiHarness::click(window, u"RzCheckBox1"_s);
@@ -198,7 +191,7 @@ TEST_F(Spis_szvTest, TheTickedDepartmentsAloneAndEveryOneWhenNoneIsTicked)
 
 TEST_F(Spis_szvTest, TheSzv3AndSzv1ListsTakeTheQuarterEveryKindAndTheirOwnOrder)
 {
-    if (!hasPdfToText())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     // The single years of their groups are offered but not chosen.
     EXPECT_EQ(window->RzComboBox5->currentIndex(), -1);

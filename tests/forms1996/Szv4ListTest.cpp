@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -380,7 +378,7 @@ protected:
     QString print(qint64 form, bool asPdf = false)
     {
         QStringList texts;
-        setPreviewInterceptor([&](const Report& report) { texts << (asPdf ? pdfText(report) : report.pageTexts().join(u'\n')); });
+        setPreviewInterceptor([&](const Report& report) { texts << (asPdf ? pdfOf(report) : report.pageTexts().join(u'\n')); });
         auto* list = ui.open<W>();
         while (!list->formsTable->eof() && list->formsTable->asInteger(u"num_doc"_s) != form)
             list->formsTable->next();
@@ -393,22 +391,19 @@ protected:
         return texts.value(0);
     }
 
-    static QString pdfText(const Report& report)
+    static QString pdfOf(const Report& report)
     {
         QTemporaryDir folder;
         const QString pdf = folder.filePath(u"form.pdf"_s);
         QString error;
         EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(u"pdftotext"_s), {pdf, u"-"_s});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return pdfText(pdf);
     }
 };
 
 TEST_F(Szv4PrintTest, AFormOfTheFirstTypePrintsItsPeriodsPreferentialRowsAndPositions)
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+    if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     QString printed = print<TfSzv4>(7, true);
     for (const QString& value :

@@ -8,6 +8,7 @@
 #include "forms2010/Stat_szv6.h"
 #include "forms2010/Szv6Statistics.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Panels.h"
@@ -107,6 +108,7 @@ protected:
         const QString pdf = QDir(pdfFolder.path()).filePath(u"printed.pdf"_s);
         setPreviewInterceptor([&](const Report& report) {
             printed << report.pageTexts().join(u'\n');
+            EXPECT_EQ(cutTexts(report.document()), QStringList()) << "every text of the print whole";
             rendered = report.renderToPdf(pdf);
         });
         UiHarness::click(window, button);

@@ -394,6 +394,7 @@ protected:
         list->leave();
         UiHarness::settle();
         EXPECT_EQ(previews.texts.size(), 1);
+        EXPECT_EQ(previews.cut, QStringList()) << "every text of the print whole";
         return previews.texts.value(0);
     }
 };

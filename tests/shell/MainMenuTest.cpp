@@ -43,6 +43,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/testing/UiHarness.h"
 #include "tests/support/TestSupport.h"
@@ -52,9 +53,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -593,6 +592,7 @@ TEST_F(MainMenu, BlankAdv9FormIsPreviewedAndPrints)
             for (const QString& expected : {u"Форма АДВ-9"_s, u"ЛИСТОК ИСПРАВЛЕНИЯ"_s, u"Страховой номер"_s,
                                             u"Прежнее значение"_s, u"Подпись застрахованного лица"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+            EXPECT_EQ(vorn::cutTexts(report.document()), QStringList());
             QString error;
             EXPECT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
         });
@@ -603,13 +603,9 @@ TEST_F(MainMenu, BlankAdv9FormIsPreviewedAndPrints)
     EXPECT_TRUE(window->menuEnabled());
     ASSERT_TRUE(QFile::exists(pdf));
 
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (pdftotext.isEmpty())
+    if (!vorn::test::havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
-    QProcess process;
-    process.start(pdftotext, {pdf, u"-"_s});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = vorn::test::pdfText(pdf);
     EXPECT_TRUE(text.contains(u"ЛИСТОК ИСПРАВЛЕНИЯ"_s)) << text.toStdString();
 }
 

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -53,6 +56,25 @@ bool copyFolder(const QString& from, const QString& to)
 bool copyBuiltTemplates(const QString& etalonFolder)
 {
     return copyFolder(QDir(programDir()).filePath(QStringLiteral("ETALON")), etalonFolder);
+}
+
+bool havePdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString pdfText(const QString& pdfPath, bool layout)
+{
+    QStringList arguments;
+    if (layout)
+        arguments << QStringLiteral("-layout");
+    arguments << pdfPath << QStringLiteral("-");
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(blanks, QStringLiteral(" "));
 }
 
 namespace {

@@ -19,6 +19,12 @@ bool copyFolder(const QString& from, const QString& to);
 // into the folder, which is made when missing; false when a file cannot be copied.
 bool copyBuiltTemplates(const QString& etalonFolder);
 
+// Whether pdftotext (poppler-utils) is there to read PDF files back; tests skip without it.
+bool havePdfText();
+// The text pdftotext reads from a PDF file (with -layout when `layout`), every run of blanks
+// within a line folded into one blank, lines kept; empty when it cannot be read.
+QString pdfText(const QString& pdfPath, bool layout = false);
+
 // Runs the action in a child process whose files cannot grow past `bytes`, as on a full disk
 // (the signal such a write raises is ignored, as the program ignores it), and gives back the
 // text it returns. A child that throws gives "exception: <what>", one that dies "died". The

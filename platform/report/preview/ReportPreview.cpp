@@ -31,6 +31,7 @@ PreviewInterceptor& previewInterceptor()
 
 constexpr double kUnitsPerInch = 96.0;
 constexpr int kThumbnailWidth = 120;
+constexpr int kThumbnailMargin = 6;
 
 QPixmap pagePixmap(const PreparedPage& page, double scale)
 {
@@ -148,7 +149,15 @@ void ReportPreview::buildUi()
     m_thumbnails->setFlow(QListView::TopToBottom);
     m_thumbnails->setMovement(QListView::Static);
     m_thumbnails->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth * 3 / 2));
-    m_thumbnails->setFixedWidth(kThumbnailWidth + 40);
+    // One column scrolled up and down, as wide as a thumbnail's cell with the scroll bar beside it.
+    const QSize cell(kThumbnailWidth + 2 * kThumbnailMargin,
+                     kThumbnailWidth * 3 / 2 + m_thumbnails->fontMetrics().height() + 2 * kThumbnailMargin);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setGridSize(cell);
+    m_thumbnails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_thumbnails->setFixedWidth(cell.width() + 2 * m_thumbnails->frameWidth()
+                                + m_thumbnails->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_thumbnails));
     m_thumbnails->setVisible(false);
     connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

@@ -4,6 +4,7 @@
 
 #include "platform/report/ReportExport.h"
 #include "platform/report/export/SheetGrid.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -791,14 +792,10 @@ TEST_F(ExportFormatsTest, ImagesReadBackAsThePagesDrawn)
 
 TEST_F(ExportFormatsTest, PdfReadsBackPageByPage)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!test::havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     const QString file = write(ExportFormat::Pdf, QStringLiteral("list.pdf"));
-    QProcess process;
-    process.start(pdftotext, {file, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages = test::pdfText(file).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     for (const char* expected : {"Список застрахованных лиц", "Иванов Иван", "2 002.00", "087-001-000001", "два человека"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected;

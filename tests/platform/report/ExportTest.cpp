@@ -68,14 +68,13 @@ protected:
 
 TEST_F(ExportTest, PdfReadsBackWithTheExpectedTexts)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!test::havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     appendLabel();
     QString error;
     ASSERT_TRUE(m_report.renderToPdf(path(QStringLiteral("list.pdf")), &error)) << error.toStdString();
 
-    const QString text = run(pdftotext, {path(QStringLiteral("list.pdf")), QStringLiteral("-")});
+    const QString text = test::pdfText(path(QStringLiteral("list.pdf")));
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2) << text.toStdString();
     for (const char* expected : {"Список застрахованных лиц", "087-001-000001", "ООО Ромашка", "Фамилия2 Имя2",

@@ -63,6 +63,7 @@ TEST_F(PreviewTest, NavigatesPagesAndZooms)
 {
     ReportPreview preview(m_report.document(), {});
     preview.setThumbnailsVisible(true);
+    preview.resize(900, 400);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     const int pages = m_report.pageCount();
@@ -85,6 +86,15 @@ TEST_F(PreviewTest, NavigatesPagesAndZooms)
     ASSERT_NE(thumbnails, nullptr);
     EXPECT_TRUE(thumbnails->isVisible());
     EXPECT_EQ(thumbnails->count(), pages);
+    // They stand in one column, each whole within the strip's width, though fewer fit its height.
+    ASSERT_GE(pages, 3);
+    const int column = thumbnails->visualItemRect(thumbnails->item(0)).left();
+    for (int row = 0; row < pages; ++row) {
+        const QRect rect = thumbnails->visualItemRect(thumbnails->item(row));
+        EXPECT_EQ(rect.left(), column) << "page " << row + 1;
+        EXPECT_GE(rect.left(), 0) << "page " << row + 1;
+        EXPECT_LE(rect.right(), thumbnails->viewport()->width() - 1) << "page " << row + 1;
+    }
     thumbnails->setCurrentRow(2);
     EXPECT_EQ(preview.currentPage(), 3);
     EXPECT_EQ(pageLabel(preview), QStringLiteral("Страница 3 из %1").arg(pages));

@@ -1,8 +1,12 @@
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/TemplateReader.h"
 #include "platform/report/UserDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/platform/report/ReportFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -522,4 +526,66 @@ TEST(Report, AReportOverAGridsTableHoldsTheGridAndPutsTheCursorBack)
     EXPECT_EQ(periods->asString(QStringLiteral("d_beg")), QStringLiteral("01.02.2010"));
     EXPECT_EQ(grid.currentIndex().row(), 4);
     EXPECT_LE(followed, 1) << "the grid caught up once, at the end";
+}
+
+TEST(Report, CutTextsNamesTheTextsTheirRectanglesCannotHold)
+{
+    const QString words = QStringLiteral("ОБЯЗАТЕЛЬНОГО ПЕНСИОННОГО СТРАХОВАНИЯ");
+    const struct {
+        const char* what;
+        QString attributes;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"one line in its room", QStringLiteral("Width=\"400\" Height=\"20\""), words, false},
+        {"one line too wide", QStringLiteral("Width=\"120\" Height=\"20\" WordWrap=\"False\""), words, true},
+        {"wrapped into more lines than its height holds", QStringLiteral("Width=\"120\" Height=\"20\""), words, true},
+        {"wrapped into the lines its height holds", QStringLiteral("Width=\"120\" Height=\"60\""), words, false},
+        {"a word wider than the wrapping memo", QStringLiteral("Width=\"40\" Height=\"200\""), words, true},
+        {"centred both ways and too tall", QStringLiteral("Width=\"400\" Height=\"8\" HAlign=\"haCenter\" VAlign=\"vaCenter\""), words, true},
+        {"a date range in a narrow cell", QStringLiteral("Width=\"66\" Height=\"16\" WordWrap=\"False\""),
+         QStringLiteral("01.07.2010 - 31.12.2010"), true},
+    };
+    for (const auto& c : cases) {
+        const QString xml = QStringLiteral(
+            "<TfrxReport><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\">"
+            "<TfrxReportTitle Name=\"T\" Top=\"0\" Height=\"200\">"
+            "<TfrxMemoView Name=\"M\" Left=\"0\" Top=\"0\" Font.Name=\"Arial\" Font.Height=\"-13\" %1 Text=\"%2\"/>"
+            "</TfrxReportTitle></TfrxReportPage></TfrxReport>").arg(c.attributes, c.text);
+        const auto parsed = parseTemplate(xml.toUtf8());
+        ASSERT_TRUE(parsed.has_value()) << c.what;
+        Report report;
+        report.setTemplate(*parsed);
+        report.prepare();
+        const QStringList cut = cutTexts(report.document());
+        EXPECT_EQ(cut.size(), c.cut ? 1 : 0) << c.what << ": " << cut.join(u'\n').toStdString();
+        if (c.cut && !cut.isEmpty()) {
+            EXPECT_TRUE(cut.first().startsWith(QStringLiteral("page 1: \"") + c.text + u'"')) << cut.first().toStdString();
+        }
+    }
+}
+
+// The fixed texts of every template the program ships fit their memos in the shipped fonts,
+// those of its data bands too, each band printed once over a row without fields; what the data
+// fills in is checked by the tests of each print.
+TEST(Report, EveryShippedTemplateKeepsItsOwnTextsWhole)
+{
+    const QDir folder(QDir(test::sourceDir()).filePath(QStringLiteral("report")));
+    const QStringList names = folder.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 20);
+    MemDataset oneRow({{QStringLiteral("none"), FieldType::String, 1, 0, {}}});
+    oneRow.setRows({{QVariant()}});
+    for (const QString& name : names) {
+        Report report;
+        ASSERT_TRUE(report.loadFromFile(folder.filePath(name))) << name.toStdString();
+        for (const ReportPage& page : report.reportTemplate().pages) {
+            for (const Band& band : page.bands) {
+                if (!band.datasetName.isEmpty())
+                    report.setDataset(band.datasetName, &oneRow);
+            }
+        }
+        report.prepare();
+        EXPECT_GT(report.pageCount(), 0) << name.toStdString();
+        EXPECT_EQ(cutTexts(report.document()), QStringList()) << name.toStdString();
+    }
 }
