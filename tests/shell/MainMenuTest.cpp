@@ -45,6 +45,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/ui/ModalBoxes.h"
+#include "platform/ui/testing/CutTexts.h"
 #include "platform/ui/testing/UiHarness.h"
 #include "tests/support/TestSupport.h"
 
@@ -448,6 +450,30 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         EXPECT_TRUE(bar().isEnabled());
         EXPECT_EQ(c.openWindow(), nullptr);
     }
+}
+
+// Every window the menu opens shows each caption whole in the program's fonts at its own size.
+TEST_F(MainMenu, EveryWindowOfTheMenuShowsItsCaptionsWhole)
+{
+    // Commands that open no working window: modal boxes, the help, a preview, the end.
+    const QSet<QString> noWindow = {u"ActAbout"_s, u"ActExit"_s, u"Act_Help"_s, u"Act_Adv9"_s};
+    vorn::setBoxResponder([](const vorn::BoxRequest&) { return 2; }); // a refusal or question on opening
+    int opened = 0;
+    for (QAction* item : commandItems(bar().actions())) {
+        if (!item->isEnabled() || item->objectName().isEmpty() || noWindow.contains(item->objectName()))
+            continue;
+        SCOPED_TRACE(item->objectName().toStdString());
+        item->trigger();
+        UiHarness::settle();
+        for (vorn::WorkingWindow* working : vorn::openWorkingWindows()) {
+            ++opened;
+            EXPECT_EQ(vorn::testing::cutTexts(working), QStringList()) << working->objectName().toStdString();
+            working->close();
+            UiHarness::settle();
+        }
+    }
+    vorn::setBoxResponder({});
+    EXPECT_GE(opened, 50) << "the menu's windows were not opened";
 }
 
 TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)
