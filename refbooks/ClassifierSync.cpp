@@ -230,6 +230,14 @@ void ClassifierSync::write(const QString& path, const Read& layout, const QList<
 
 void ClassifierSync::run(const Classifier& classifier, const std::function<void()>& afterRow) const
 {
+    // Prepared before they are read, so that a row another program writes meanwhile stops
+    // the replacement rather than going with the old table.
+    TableSwap swap(m_databasePath);
+    swap.setBeforeRename(m_beforeReplacing);
+    QStringList fresh;
+    for (const ClassifierTable& t : classifier.tables)
+        fresh.append(swap.prepare(t.fileName));
+
     // Everything is read and checked before anything is written.
     QList<Read> reads;
     QList<MergeTable> merges;
@@ -239,12 +247,9 @@ void ClassifierSync::run(const Classifier& classifier, const std::function<void(
     }
     const QList<QList<QVariantList>> merged = mergeClassifier(merges);
 
-    TableSwap swap(m_databasePath);
-    swap.setBeforeRename(m_beforeReplacing);
     for (qsizetype i = 0; i < reads.size(); ++i) {
-        const QString& name = classifier.tables[i].fileName;
-        write(swap.prepare(name), reads[i], merged[i], merges[i].templateRows.size(), afterRow);
-        swap.built(name, merged[i].size());
+        write(fresh[i], reads[i], merged[i], merges[i].templateRows.size(), afterRow);
+        swap.built(classifier.tables[i].fileName, merged[i].size());
     }
     swap.commit();
 

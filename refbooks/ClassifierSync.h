@@ -55,7 +55,8 @@ private:
 // Refills the classifier tables of an information base from their templates in ETALON, and
 // keeps the rows the user added (mergeClassifier tells which they are and numbers them).
 // The new tables of a classifier are built beside the old ones and take their places
-// together (TableSwap): stopped at any moment, the base keeps every row.
+// together (TableSwap): stopped at any moment, the base keeps every row. A table that
+// another program has open, or writes while the new ones are built, stops it unchanged.
 class ClassifierSync
 {
 public:

@@ -152,6 +152,10 @@ bool StructureMigration::migrate(const QString& name, const QString& folder, boo
 void StructureMigration::rebuild(const TableLayout& layout, const QString& livePath, const QString& templatePath)
 {
     const QString name = layout.fileName;
+    // Prepared before the rows are read, so that a row another program writes meanwhile
+    // stops the rebuild rather than going with the old table.
+    TableSwap swap(QFileInfo(livePath).absolutePath());
+    const QString fresh = swap.prepare(QFileInfo(livePath).fileName());
     qint64 liveRows = 0;
     {
         DbfTable live;
@@ -174,7 +178,7 @@ void StructureMigration::rebuild(const TableLayout& layout, const QString& liveP
     const qint64 expected = carryRows(name, livePath, workPath);
     m_observer->passed(MigrationObserver::Stage::Carried, name);
 
-    replaceTable(name, livePath, workPath, expected);
+    replaceTable(swap, name, fresh, workPath, expected);
     m_observer->rebuildFinished();
 }
 
@@ -214,14 +218,12 @@ qint64 StructureMigration::carryRows(const QString& name, const QString& livePat
 
 // The work copy may lie on another volume: it is copied beside the live table first, and
 // takes its place whole once its rows are counted.
-void StructureMigration::replaceTable(const QString& name, const QString& livePath, const QString& workPath,
-                                      qint64 rows)
+void StructureMigration::replaceTable(TableSwap& swap, const QString& name, const QString& freshPath,
+                                      const QString& workPath, qint64 rows)
 {
-    const QString liveName = QFileInfo(livePath).fileName();
-    TableSwap swap(QFileInfo(livePath).absolutePath());
-    if (!DbfTable::copyFile(workPath, swap.prepare(liveName)))
-        throw Failure(QStringLiteral("новая таблица не копируется в папку ") + QFileInfo(livePath).absolutePath());
-    swap.built(liveName, rows);
+    if (!DbfTable::copyFile(workPath, freshPath))
+        throw Failure(QStringLiteral("новая таблица не копируется в папку ") + QFileInfo(freshPath).absolutePath());
+    swap.built(name, rows);
     swap.setBeforeRename([&](const QString&) { m_observer->passed(MigrationObserver::Stage::Verified, name); });
     swap.commit();
 }

@@ -6,6 +6,8 @@
 
 namespace vorn {
 
+class TableSwap;
+
 // What the migration tells its caller while it runs. Every method may be left as it is.
 class MigrationObserver
 {
@@ -30,7 +32,7 @@ public:
 // A rebuild never loses a table: the new table is made in the TEMP folder, copied beside the
 // old one, its rows counted, and only then does it take the old file's place in one step
 // (TableSwap). A failure leaves the old table as it was, tells which table failed and ends
-// the run.
+// the run; so does a table that another program has open or writes meanwhile.
 class StructureMigration
 {
 public:
@@ -61,7 +63,8 @@ private:
     bool migrate(const QString& name, const QString& folder, bool baseFolder, Result& result);
     void rebuild(const TableLayout& layout, const QString& livePath, const QString& templatePath);
     qint64 carryRows(const QString& name, const QString& livePath, const QString& workPath);
-    void replaceTable(const QString& name, const QString& livePath, const QString& workPath, qint64 rows);
+    void replaceTable(TableSwap& swap, const QString& name, const QString& freshPath, const QString& workPath,
+                      qint64 rows);
 
     const TableCatalogue& m_catalogue;
     QString m_programPath;

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfFile.h"
+#include "platform/dbf/DbfHeader.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/IndexFiles.h"
 #include "platform/files/Paths.h"
@@ -14,7 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -55,6 +60,55 @@ void putInPlace(const QString& newPath, const QString& livePath)
         fail(livePath, QStringLiteral("новая таблица не встает на место прежней: ") + systemError());
 }
 
+// The exclusive lock of a live table, which every program of the engine asks for when it
+// opens the table (DbfFile): refused while another program has the table open, and, held,
+// refusing the table to any program that opens it until the lock goes with this object.
+class TableLock
+{
+public:
+    explicit TableLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            fail(path, QStringLiteral("таблица не открывается: ") + systemError());
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        const int error = errno;
+        ::close(m_fd);
+        if (error != EWOULDBLOCK)
+            fail(path, QStringLiteral("таблица не блокируется: ") + QString::fromLocal8Bit(std::strerror(error)));
+        throw DbfError(DbfError::Kind::Locked, path,
+                       QStringLiteral("таблица используется другой программой, заменить ее нельзя"));
+    }
+    ~TableLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TableLock(TableLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+    TableLock& operator=(TableLock&&) = delete;
+
+private:
+    int m_fd;
+};
+
+// What tells that a program wrote the file: the header, whose change counter every writer
+// of the engine bumps, its size, time and the file itself. Empty when it cannot be read.
+QByteArray stampOf(const QString& path)
+{
+    QFile file(path);
+    struct stat info {};
+    if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &info) != 0)
+        return {};
+    QByteArray stamp = file.read(DbfHeader::kFixedSize);
+    for (const qint64 value : {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
+                               qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)})
+        stamp.append(reinterpret_cast<const char*>(&value), sizeof value);
+    return stamp;
+}
+
 bool isWholeTable(const QString& path)
 {
     try {
@@ -90,9 +144,10 @@ QList<TableSwap::Recovered> finishDue(const QString& folder)
             out.append({name, TableSwap::Outcome::Completed});
         }
     }
-    flushToDisk(folder);
-    QFile::remove(list);
-    flushToDisk(folder);
+    if (flushToDisk(folder)) {
+        QFile::remove(list);
+        flushToDisk(folder);
+    }
     return out;
 }
 
@@ -115,7 +170,9 @@ QString TableSwap::prepare(const QString& tableName)
     const QString live = DbfTable::findFile(m_folder, tableName);
     if (live.isEmpty())
         throw DbfError(DbfError::Kind::NotFound, joinPath(m_folder, tableName), QStringLiteral("файл таблицы не найден"));
-    return addPart(live, true);
+    const QString path = addPart(live, true);
+    m_parts.last().seen = stampOf(live);
+    return path;
 }
 
 QString TableSwap::prepareFile(const QString& fileName)
@@ -133,7 +190,7 @@ QString TableSwap::addPart(const QString& livePath, bool table)
         if (part.livePath == livePath)
             throw DbfError(DbfError::Kind::Misuse, livePath, QStringLiteral("таблица уже заменяется"));
     }
-    const Part part{livePath, livePath + kNewSuffix, -1, table};
+    const Part part{livePath, livePath + kNewSuffix, -1, table, {}};
     if (QFileInfo::exists(part.newPath) && !QFile::remove(part.newPath))
         fail(part.newPath, QStringLiteral("не удаляется копия, оставшаяся от прерванной работы"));
     m_parts.append(part);
@@ -153,6 +210,12 @@ TableSwap::Part& TableSwap::partOf(const QString& tableName)
 void TableSwap::built(const QString& tableName, qint64 rows)
 {
     partOf(tableName).rows = rows;
+}
+
+bool TableSwap::isLiveTable(const Part& part)
+{
+    return part.table
+        || (part.livePath.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive) && QFileInfo(part.livePath).isFile());
 }
 
 void TableSwap::verify(const Part& part) const
@@ -182,9 +245,20 @@ void TableSwap::verify(const Part& part) const
 
 void TableSwap::commit()
 {
+    // Another program writing a replaced table would go on writing to a file no longer
+    // there: every table must be free before the first rename, and stays locked until the
+    // last, so that no program opens one midway.
+    std::vector<TableLock> locks;
     for (const Part& part : std::as_const(m_parts)) {
         if (DbfFile::isOpen(part.livePath))
             throw DbfError(DbfError::Kind::Locked, part.livePath, QStringLiteral("таблица открыта в программе"));
+        if (isLiveTable(part))
+            locks.emplace_back(part.livePath);
+    }
+    for (const Part& part : std::as_const(m_parts)) {
+        if (!part.seen.isNull() && stampOf(part.livePath) != part.seen)
+            throw DbfError(DbfError::Kind::Locked, part.livePath,
+                           QStringLiteral("таблицу изменила другая программа, пока шла замена; повторите ее"));
         verify(part);
     }
     const QString list = joinPath(m_folder, kListName);
@@ -195,6 +269,12 @@ void TableSwap::commit()
         QSaveFile file(list);
         if (!file.open(QIODevice::WriteOnly) || file.write((names.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit())
             fail(list, QStringLiteral("список заменяемых таблиц не записывается: ") + file.errorString());
+        // The list must be on the disk before the first rename, or a stop halfway could
+        // leave the tables half replaced with nothing to tell.
+        if (!flushToDisk(list) || !flushToDisk(m_folder)) {
+            QFile::remove(list);
+            fail(list, QStringLiteral("список заменяемых таблиц не записывается на диск: ") + systemError());
+        }
         m_due = true;
     }
     try {
@@ -207,8 +287,8 @@ void TableSwap::commit()
         if (!m_due || !finishNow())
             throw;
     }
-    flushToDisk(m_folder);
-    if (m_due) {
+    // The list goes only once the renames are on the disk; else it stays for recover().
+    if (flushToDisk(m_folder) && m_due) {
         QFile::remove(list);
         flushToDisk(m_folder);
     }

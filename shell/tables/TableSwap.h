@@ -28,7 +28,9 @@ public:
     Q_DISABLE_COPY_MOVE(TableSwap)
 
     // The path to build the new table of tableName at (a live table of the folder); a file
-    // left there by an interrupted run goes first. Throws DbfError.
+    // left there by an interrupted run goes first. Called before the live table is read:
+    // should another program change it after that, the commit is refused, as the new table
+    // would lack the change. Throws DbfError.
     QString prepare(const QString& tableName);
     // The same for any file of the folder, found without regard to case, or one it does not
     // have yet (spelt as given): it is put in place as it is, flushed but not read as a table.
@@ -37,9 +39,12 @@ public:
     // counted).
     void built(const QString& tableName, qint64 rows);
     // Checks every new table against its count and puts them all in place; any index file
-    // of an old table goes with it. Throws DbfError when a failure leaves the live tables as
-    // they were (before the replacement is due) or half replaced (after it, when finishing
-    // at once fails too; recover() finishes it at the next start).
+    // of an old table goes with it. A table that this or another program has open, or that
+    // another program changed since prepare(), is refused (DbfError Locked, naming it)
+    // before anything changes; the tables stay locked until all are in place. Throws
+    // DbfError when a failure leaves the live tables as they were (before the replacement
+    // is due) or half replaced (after it, when finishing at once fails too; recover()
+    // finishes it at the next start).
     void commit();
 
     // Called with the table's name before each rename of commit(); an exception thrown here
@@ -65,10 +70,13 @@ private:
         QString newPath;
         qint64 rows = -1;
         bool table = true;
+        QByteArray seen; // the live table's stamp when it was prepared
     };
 
     QString addPart(const QString& livePath, bool table);
     Part& partOf(const QString& tableName);
+    // A table of the folder that other programs may have open.
+    static bool isLiveTable(const Part& part);
     void verify(const Part& part) const;
     bool finishNow() noexcept;
 

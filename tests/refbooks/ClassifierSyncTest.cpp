@@ -8,13 +8,17 @@
 #include "refbooks/Sinch_klas.h"
 #include "shell/tables/EtalonWriter.h"
 #include "shell/boxes/Boxes.h"
+#include "tests/shell/TableHolder.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -308,6 +312,69 @@ TEST_F(ClassifierSyncTest, AProgramKilledWhileSynchronisingLosesNoRow)
             EXPECT_EQ(rows(basePath(), t.fileName), replaced ? after.value(t.fileName) : before.value(t.fileName))
                 << t.fileName.toStdString();
         EXPECT_EQ(QDir(basePath()).entryList({u"*.new"_s, u"swap.lst"_s}, QDir::Files), QStringList());
+    }
+}
+
+// Another copy of the program writing a table of the classifier would go on writing to the
+// replaced file, and a row it wrote after the table was read would go with the old table: the
+// synchronisation is refused, naming the table, and no table changes.
+TEST_F(ClassifierSyncTest, ATableAnotherProgramHasOpenOrWritesStopsTheSynchronisation)
+{
+    struct Case { const char* what; QString classifier; QString table; bool stillOpen; const char* problem; };
+    const Case cases[] = {
+        {"the second table open in another program", u"Имена и отчества"_s, u"s_father.dbf"_s, true,
+         "используется другой программой"},
+        {"written by another program while the new table is built", u"Страны мира"_s, u"country.dbf"_s, false,
+         "изменила другая программа"},
+    };
+    const auto liveFiles = [this] {
+        QHash<QString, QByteArray> files;
+        for (const QString& name : QDir(basePath()).entryList(QDir::Files)) {
+            QFile f(QDir(basePath()).filePath(name));
+            if (!name.endsWith(u".new"))
+                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+        }
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TableHolder> other;
+        qint64 rows = -1;
+        QHash<QString, QByteArray> before;
+        const auto write = [&] {
+            other = std::make_unique<TableHolder>(basePath(), c.table);
+            ASSERT_TRUE(other->holds()) << other->firstAnswer().toStdString();
+            rows = other->append(3);
+            if (!c.stillOpen) {
+                ASSERT_TRUE(other->finish());
+            }
+            before = liveFiles();
+        };
+        if (c.stillOpen)
+            write();
+        try {
+            ClassifierSync(basePath(), etalonPath()).run(classifierOf(c.classifier), [&] {
+                if (!other)
+                    write();
+            });
+            ADD_FAILURE() << "synchronised";
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.kind(), DbfError::Kind::Locked);
+            EXPECT_EQ(QFileInfo(e.file()).fileName().toLower(), c.table);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.problem))) << e.what();
+        }
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(liveFiles() == before) << "every file of the base as it was";
+        EXPECT_EQ(QDir(basePath()).entryList({u"*.new"_s, u"swap.lst"_s}, QDir::Files), QStringList());
+
+        if (c.stillOpen) {
+            EXPECT_EQ(other->append(2), rows + 2);
+            EXPECT_TRUE(other->finish());
+            rows += 2;
+        }
+        DbfTable held;
+        held.open(basePath(), c.table);
+        EXPECT_EQ(held.recordCount(), rows) << "every row of the other copy stays";
     }
 }
 

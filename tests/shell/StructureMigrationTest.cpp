@@ -1,4 +1,5 @@
 #include "IndexFileReader.h"
+#include "TableHolder.h"
 #include "TablesFixture.h"
 
 #include "platform/dbf/DbfTable.h"
@@ -10,6 +11,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +27,8 @@ public:
     void rebuildStarted(const QString& table, qint64) override { rebuilt.append(table); }
     void passed(Stage stage, const QString& table) override
     {
+        if (onPassed)
+            onPassed(stage, table);
         if (failAt && *failAt == stage && table == failTable)
             throw DbfError(DbfError::Kind::Io, table, u"сбой для проверки"_s);
     }
@@ -32,6 +37,7 @@ public:
     QStringList rebuilt;
     std::optional<Stage> failAt;
     QString failTable;
+    std::function<void(Stage, const QString&)> onPassed;
 };
 
 const QString kChangeMessage = u"Сейчас будет произведено изменение\rструктуры баз данных."_s;
@@ -170,6 +176,65 @@ TEST_F(StructureMigrationTest, AnInterruptedRebuildLeavesTheOldTable)
     EXPECT_EQ(pfr.field(1).width, 50);
     pfr.last();
     EXPECT_EQ(pfr.value(u"name").toString(), u"УПФР в районе"_s);
+}
+
+// Another copy of the program writing the list of persons, open before the migration, opened
+// once its rows are carried, or writing then and closing it: the rebuild stops, naming the
+// table, and every row that copy writes stays in the live table.
+TEST_F(StructureMigrationTest, ATableAnotherProgramHasOpenOrWritesStopsTheMigration)
+{
+    struct Case { const char* what; bool fromStart; bool stillOpen; const char* problem; };
+    const Case cases[] = {
+        {"open from the start", true, true, "используется другой программой"},
+        {"opened once the rows are carried", false, true, "используется другой программой"},
+        {"written once the rows are carried", false, false, "изменила другая программа"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeOld(basePath(), u"spisok.dbf"_s, without(fieldsOf(u"spisok.dbf"_s), u"tabnum"_s));
+        const QString live = DbfTable::findFile(basePath(), u"spisok.dbf"_s);
+        std::unique_ptr<TableHolder> other;
+        QByteArray before;
+        const auto write = [&] {
+            other = std::make_unique<TableHolder>(basePath(), u"spisok.dbf"_s);
+            ASSERT_TRUE(other->holds()) << other->firstAnswer().toStdString();
+            ASSERT_EQ(other->append(10), 10);
+            if (!c.stillOpen) {
+                ASSERT_TRUE(other->finish());
+            }
+            before = bytesOf(live);
+        };
+        recorder = Recorder();
+        if (c.fromStart)
+            write();
+        else
+            recorder.onPassed = [&](MigrationObserver::Stage stage, const QString&) {
+                if (stage == MigrationObserver::Stage::Carried)
+                    write();
+            };
+
+        const StructureMigration::Result r = migrate();
+        ASSERT_TRUE(other);
+        EXPECT_EQ(r.failedTable, u"spisok.dbf"_s);
+        EXPECT_TRUE(r.problem.contains(live) && r.problem.contains(QString::fromUtf8(c.problem)))
+            << r.problem.toStdString();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_TRUE(recorder.messages.last().endsWith(r.problem)) << "the user is told";
+        EXPECT_EQ(bytesOf(live), before) << "the old table is untouched";
+        EXPECT_EQ(QDir(basePath()).entryList({u"spisok.dbf.*"_s}, QDir::Files), QStringList());
+
+        qint64 rows = 10;
+        if (c.stillOpen) {
+            EXPECT_EQ(other->append(5), 15);
+            EXPECT_TRUE(other->finish());
+            rows = 15;
+        }
+        DbfTagCatalog::instance().define(basePath(), u"spisok.dbf"_s, {}); // the old fields lack the tags' ones
+        DbfTable spisok;
+        spisok.open(basePath(), u"spisok.dbf"_s);
+        EXPECT_EQ(spisok.recordCount(), rows) << "every row of the other copy stays";
+        EXPECT_TRUE(StructureMigration::differs(spisok.fields(), fieldsOf(u"spisok.dbf"_s)));
+    }
 }
 
 // The program killed at each point of the rebuild of the list of persons: the next start

@@ -1,10 +1,12 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 #include "shell/tables/TableSwap.h"
+#include "TableHolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,17 @@ protected:
     }
 
     QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+
+    // Every file of the folder, byte for byte.
+    QMap<QString, QByteArray> contents() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : files()) {
+            QFile f(path(name));
+            out[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+        }
+        return out;
+    }
 
     void touch(const QString& name) const
     {
@@ -105,6 +118,78 @@ TEST_F(TableSwapTest, AFailureBeforeTheReplacementIsDueLeavesEveryTableAsItWas)
         EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"old b"_s});
         EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s}));
     }
+}
+
+// Another program writing a replaced table would go on writing to a file no longer there, and
+// a row it wrote since the table was read would go with the old table.
+TEST_F(TableSwapTest, ATableAnotherProgramHasOpenOrWroteIsNotReplaced)
+{
+    struct Case { const char* what; bool asFiles; bool stillOpen; const char* problem; };
+    const Case cases[] = {
+        {"rebuilt tables, one open elsewhere", false, true, "используется другой программой"},
+        {"files put in place as they are (a restore), one open elsewhere", true, true, "используется другой программой"},
+        {"rebuilt tables, one written elsewhere since", false, false, "изменила другая программа"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable(u"a.dbf"_s, {u"old a"_s});
+        makeTable(u"b.dbf"_s, {u"old b"_s});
+        const auto liveFiles = [this] {
+            QMap<QString, QByteArray> files = contents();
+            files.removeIf([](const auto& file) { return file.key().endsWith(u".new"); });
+            return files;
+        };
+        {
+            TableSwap swap(folder());
+            for (const QString& table : {u"a.dbf"_s, u"b.dbf"_s}) {
+                makeTable(QFileInfo(c.asFiles ? swap.prepareFile(table) : swap.prepare(table)).fileName(), {u"new"_s});
+                if (!c.asFiles)
+                    swap.built(table, 1);
+            }
+            TableHolder other(folder(), u"b.dbf"_s);
+            ASSERT_TRUE(other.holds()) << other.firstAnswer().toStdString();
+            ASSERT_EQ(other.append(2), 3);
+            if (!c.stillOpen) {
+                ASSERT_TRUE(other.finish());
+            }
+            const QMap<QString, QByteArray> before = liveFiles();
+            try {
+                swap.commit();
+                ADD_FAILURE() << "replaced";
+            } catch (const DbfError& e) {
+                EXPECT_EQ(e.kind(), DbfError::Kind::Locked);
+                EXPECT_EQ(e.file(), path(u"b.dbf"_s));
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.problem))) << e.what();
+            }
+            EXPECT_EQ(liveFiles(), before) << "every table as it was";
+            if (c.stillOpen) {
+                EXPECT_EQ(other.append(2), 5);
+                EXPECT_TRUE(other.finish());
+            }
+        }
+        EXPECT_EQ(files(), (QStringList{u"a.dbf"_s, u"b.dbf"_s})) << "nothing left beside";
+        EXPECT_EQ(namesIn(u"a.dbf"_s), QStringList{u"old a"_s});
+        EXPECT_EQ(namesIn(u"b.dbf"_s).size(), c.stillOpen ? 5 : 3) << "every row of the other program stays";
+    }
+}
+
+TEST_F(TableSwapTest, NoProgramOpensATableWhileTheReplacementIsUnderWay)
+{
+    makeTable(u"a.dbf"_s, {u"old a"_s});
+    makeTable(u"b.dbf"_s, {u"old b"_s});
+    TableSwap swap(folder());
+    QStringList answers;
+    swap.setBeforeRename([&](const QString& table) {
+        for (const QString& name : {u"a.dbf"_s, u"b.dbf"_s})
+            answers.append(table + u' ' + TableHolder(folder(), name).firstAnswer());
+    });
+    replace(swap, {{u"a.dbf"_s, {u"new a"_s}, 1}, {u"b.dbf"_s, {u"new b"_s}, 1}});
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_TRUE(answers[0].contains(u"монопольно другой программой")) << answers[0].toStdString();
+    EXPECT_TRUE(answers[1].contains(u"монопольно другой программой")) << answers[1].toStdString();
+    EXPECT_EQ(answers[2], u"b.dbf held 1"_s) << "a is in place";
+    EXPECT_TRUE(answers[3].contains(u"монопольно другой программой")) << answers[3].toStdString();
+    EXPECT_EQ(namesIn(u"b.dbf"_s), QStringList{u"new b"_s});
 }
 
 TEST_F(TableSwapTest, AFailureOnceTheReplacementIsDueIsFinishedAtOnce)
