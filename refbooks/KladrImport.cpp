@@ -21,6 +21,9 @@ QByteArray trimmedRight(QByteArray bytes)
 void openForLoad(DbfTable& table, const QString& folder, const QString& name)
 {
     table.open(folder, name, DbfTable::Access::Exclusive);
+    // A load killed halfway left the rows of its last batch past the count: they go, or the
+    // file would carry them for good.
+    table.dropUncounted();
     table.setIndexName(QStringLiteral("code"));
 }
 

@@ -56,6 +56,15 @@ bool sameLayout(const std::array<char, DbfHeader::kFixedSize>& a, const std::arr
     return a[0] == b[0] && equal(kCountAt + 4, kChangesAt) && equal(kChangesAt + 4, DbfHeader::kFixedSize);
 }
 
+QString lostRecordsText(quint32 counted, quint32 held)
+{
+    return QStringLiteral("файл повреждён: в заголовке %1 записей, а в файле их %2.\r"
+                          "Запустите упаковку и индексацию баз данных\r"
+                          "(Сервис-Реорганизация базы, кнопка «Упаковка»).")
+        .arg(counted)
+        .arg(quint64(counted) + held);
+}
+
 int setLock(int fd, short type)
 {
     struct flock lock {};
@@ -129,9 +138,26 @@ std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, b
     std::shared_ptr<DbfFile> file(new DbfFile(canonical, rawText));
     file->openFile(exclusive);
     file->readHeader();
+    if (file->m_lost > 0)
+        file->fail(DbfError::Kind::Damaged, lostRecordsText(file->recordCount(), file->m_lost));
     file->compileTags();
     registry().insert(canonical, file);
     return file;
+}
+
+quint32 DbfFile::takeInLostRecords(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        throw DbfError(DbfError::Kind::NotFound, path, QStringLiteral("файл таблицы не найден"));
+    if (isOpen(canonical)) // it opened, so nothing was lost
+        return 0;
+    DbfFile file(canonical, false);
+    file.openFile(true); // no other program writes the records while they are counted
+    file.readHeader();
+    if (file.m_lost > 0)
+        file.writeCount(file.recordCount() + file.m_lost);
+    return file.m_lost;
 }
 
 void DbfFile::openFile(bool exclusive)
@@ -185,6 +211,38 @@ void DbfFile::readHeader()
                                           .arg(m_header.recordCount));
     std::copy_n(bytes.constData(), m_fixed.size(), m_fixed.begin());
     m_blockRecords = quint32(qMax<std::size_t>(1, kBlockBytes / m_header.recordLength));
+    m_lost = lostRecords(size);
+}
+
+quint32 DbfFile::lostRecords(qint64 size) const
+{
+    const quint32 length = m_header.recordLength;
+    const qint64 start = m_header.recordOffset(m_header.recordCount + 1);
+    const qint64 room = qMin<qint64>((size - start) / length, std::numeric_limits<quint32>::max() - m_header.recordCount);
+    if (room < 2)
+        return 0;
+    // A batch that another program loads keeps the end marker on its first flag until it
+    // is counted, so such a table is not taken for a damaged one.
+    const qint64 perRead = qMax<qint64>(2, qint64(kScanBytes / length));
+    std::vector<char> bytes;
+    qint64 held = 0;
+    for (bool flagged = true; flagged && held < room;) {
+        const qint64 count = qMin(held == 0 ? 2 : perRead, room - held);
+        bytes.resize(std::size_t(count) * length);
+        if (::pread(fd(), bytes.data(), bytes.size(), start + held * length) != ssize_t(bytes.size()))
+            break;
+        for (qint64 i = 0; flagged && i < count; ++i) {
+            const char flag = bytes[std::size_t(i) * length];
+            flagged = flag == ' ' || flag == '*';
+            held += flagged ? 1 : 0;
+        }
+    }
+    // A batch cut short between its first flag and its count leaves no end marker after
+    // its rows (it is written after the count).
+    char after = 0;
+    if (held < 2 || ::pread(fd(), &after, 1, start + held * length) != 1 || after != DbfHeader::kEndOfData)
+        return 0;
+    return quint32(held);
 }
 
 void DbfFile::compileTags()
@@ -444,6 +502,20 @@ void DbfFile::zap()
         tag->clear();
 }
 
+bool DbfFile::dropUncounted()
+{
+    requireNoBulk();
+    if (!m_writable)
+        fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    const qint64 end = m_header.recordOffset(recordCount() + 1);
+    if (currentSize() <= end + 1)
+        return false;
+    writeAt(end, QByteArrayView(&DbfHeader::kEndOfData, 1));
+    if (::ftruncate(fd(), end + 1) != 0)
+        fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
+    return true;
+}
+
 void DbfFile::pack()
 {
     requireNoBulk();
@@ -680,15 +752,13 @@ void DbfFile::BulkAppend::add(const char* record)
         for (const auto& tag : m_keyed)
             tag->storeKey(recno, record);
     if (m_buffer.size() >= kScanBytes)
-        flush(false);
+        flush();
 }
 
-void DbfFile::BulkAppend::flush(bool last)
+void DbfFile::BulkAppend::flush()
 {
     qint64 at = m_file.m_header.recordOffset(m_first + m_flushed);
     QByteArray bytes(m_buffer.data(), qsizetype(m_buffer.size()));
-    if (last)
-        bytes.append(DbfHeader::kEndOfData);
     // The first byte of the batch lies on the table's end marker, which stays until the count.
     if (m_flushed == 0 && !m_buffer.empty()) {
         bytes.remove(0, 1);
@@ -708,11 +778,14 @@ quint32 DbfFile::BulkAppend::commit()
         m_done = true;
         return m_first;
     }
-    flush(true);
+    flush();
     m_file.writeAt(m_file.m_header.recordOffset(m_first), QByteArrayView(&m_firstFlag, 1));
     const quint32 last = m_first + m_added - 1;
     m_file.writeCount(last, m_added);
     m_done = true;
+    // Only after the count: rows followed by the end marker but not counted are a header
+    // that lost count of them, never a batch cut short here.
+    (void)::pwrite(m_file.fd(), &DbfHeader::kEndOfData, 1, m_file.m_header.recordOffset(last + 1));
 
     ++m_file.m_generation;
     if (m_file.m_deleted)

@@ -53,6 +53,11 @@ public:
     static std::shared_ptr<DbfFile> acquire(const QString& path, bool exclusive, bool rawText);
     // True while some cursor of the process has the file at path open.
     static bool isOpen(const QString& path);
+    // A table whose header lost count of the records it holds does not open (Damaged):
+    // counted as empty, it would be written over them. This counts them again, for the
+    // pack that mends it, and returns how many were taken in. Throws DbfError, Locked
+    // while another program has the table open.
+    static quint32 takeInLostRecords(const QString& path);
 
     const QString& path() const { return m_path; }
     const QString& fileName() const { return m_fileName; }
@@ -86,6 +91,10 @@ public:
     void markDeleted(quint32 recno);
     void zap();
     void pack(); // the caller holds the file exclusively
+    // Cuts off what lies past the counted records (the rows of a batch whose count was never
+    // written, its run killed) and puts the end marker back; the caller holds the file
+    // exclusively. False when there was nothing to cut.
+    bool dropUncounted();
     // Takes the header and the records from the disk again (another program wrote).
     // rowsChangedInPlace: another program wrote without telling (its header is the same),
     // so the built tags are built again too.
@@ -118,10 +127,11 @@ public:
     // Many new records in one go, for loaders and imports. The write lock is held from the
     // start to the commit, after taking in what other programs wrote. Records are written
     // after the counted ones as they come, the first byte of the first withheld, so that
-    // the end marker of the table stays in place; commit() writes that byte and the end
-    // marker, counts every record in the header once and puts them in each built tag in
-    // one pass. Until then no reader sees them: a batch that is dropped, fails, or dies with
-    // the program leaves the table as it was. Other appends wait for the commit (refused).
+    // the end marker of the table stays in place; commit() writes that byte, counts every
+    // record in the header once, then writes the end marker, and puts them in each built
+    // tag in one pass. Until then no reader sees them: a batch that is dropped, fails, or
+    // dies with the program leaves the table as it was. Other appends wait for the commit
+    // (refused).
     class BulkAppend
     {
     public:
@@ -136,7 +146,7 @@ public:
 
     private:
         friend class DbfFile;
-        void flush(bool last);
+        void flush();
 
         DbfFile& m_file;
         WriteLock m_lock;
@@ -166,6 +176,9 @@ private:
     bool enterLock(short type);
     void leaveLock(bool taken);
     void readHeader();
+    // Whole records past the count, each with a deletion flag and the end marker after them,
+    // when more than the one that a writer of another program may be adding now; else 0.
+    quint32 lostRecords(qint64 size) const;
     void compileTags();
     // Builds the tags again that are built (all of them: every tag, built or not).
     void rebuildTags();
@@ -198,6 +211,7 @@ private:
     int m_users = 0;
     int m_lockDepth = 0;
     DbfHeader m_header;
+    quint32 m_lost = 0; // lostRecords() when the header was read
     FixedPart m_fixed{}; // the header's first bytes as this process last read or wrote them
     Codepage m_page = Codepage::Cp1251;
     quint64 m_generation = 0;

@@ -777,6 +777,14 @@ void DbfTable::pack()
     first();
 }
 
+bool DbfTable::dropUncounted()
+{
+    checkBrowseMode();
+    if (!m_holdsExclusive)
+        throw DbfError(DbfError::Kind::Locked, m_file->path(), QStringLiteral("обрезка требует монопольного доступа"));
+    return m_file->dropUncounted();
+}
+
 void DbfTable::create(const QString& folder, const QString& tableName, const QList<DbfField>& fields,
                       quint8 languageDriver)
 {
@@ -849,6 +857,15 @@ void DbfTable::BulkAppend::commit()
 {
     d->finishRow();
     d->batch.commit();
+}
+
+quint32 DbfTable::takeInLostRecords(const QString& folder, const QString& tableName)
+{
+    const QString path = findFile(folder, tableName);
+    if (path.isEmpty())
+        throw DbfError(DbfError::Kind::NotFound, QDir(folder).filePath(tableName),
+                       QStringLiteral("файл таблицы не найден"));
+    return DbfFile::takeInLostRecords(path);
 }
 
 bool DbfTable::copyFile(const QString& from, const QString& to)

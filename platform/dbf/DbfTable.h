@@ -137,6 +137,9 @@ public:
 
     void zap();  // removes every row; refused while another program has the table open
     void pack(); // rewrites the file without its deleted rows; needs exclusive use
+    // Cuts off the rows past the count that a killed batch left; needs exclusive use. False
+    // when there were none.
+    bool dropUncounted();
 
     // Many new rows in one go, for loaders and imports: each row is begun with newRow() and
     // filled with setValue() as a posted row would be; commit() writes them all and counts
@@ -171,6 +174,10 @@ public:
     // of that name. The driver byte decides the code page of its character data.
     static void create(const QString& folder, const QString& tableName,
                        const QList<DbfField>& fields, quint8 languageDriver = 0x26);
+    // Gives a table whose header lost count of its records (it does not open: Damaged)
+    // the records it holds, so that a pack mends it; returns how many were taken in.
+    // Throws DbfError, Locked while another program has the table open.
+    static quint32 takeInLostRecords(const QString& folder, const QString& tableName);
     // Copies a table file over another; false when it cannot (the target is open here).
     [[nodiscard]] static bool copyFile(const QString& from, const QString& to);
     // The path of the file in the folder whose name matches without regard to case.

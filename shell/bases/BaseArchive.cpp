@@ -1,6 +1,7 @@
 #include "shell/bases/BaseArchive.h"
 
 #include "platform/dbf/DbfError.h"
+#include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
@@ -68,6 +69,27 @@ QStringList unpackedFiles(const QString& folder, const QStringList& expected)
         names.append(file.fileName());
     }
     return wanted.isEmpty() ? names : QStringList();
+}
+
+// Why the first of the tables of the folder that the engine cannot read whole fails, naming
+// it; empty when every one reads, every record of it.
+QString unreadableTable(const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (kindOf(name) != Kind::Table)
+            continue;
+        try {
+            DbfTable table;
+            table.open(folder, name, DbfTable::Access::Exclusive);
+            for (table.first(); !table.eof(); table.next())
+                for (int field = 0; field < table.fieldCount(); ++field)
+                    (void)table.value(field);
+        } catch (const DbfError& error) {
+            // What is wrong, without the advice of mending a base's own tables.
+            return QStringLiteral("таблица %1 в нем не читается:\r%2").arg(name, error.problem().section(u'\r', 0, 0));
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -143,6 +165,8 @@ RestoreOutcome BaseRestore::run(const QString& archive, bool withProgramIni)
     const QStringList names = unpackedFiles(unpacked.path(), expected);
     if (names.isEmpty())
         return {false, notBaseArchive(archive, QStringLiteral("распакованы не те файлы, что названы в нем"))};
+    if (const QString unreadable = unreadableTable(unpacked.path(), names); !unreadable.isEmpty())
+        return {false, notBaseArchive(archive, unreadable)};
 
     if (!replaceBaseFiles(unpacked.path(), names, &problem))
         return {false, problem};

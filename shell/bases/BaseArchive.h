@@ -34,10 +34,10 @@ struct RestoreOutcome {
 // Brings a base back from its archive, all or nothing. The archive is judged by its headers
 // first: only the files an archive of a base holds, by bare names (no folder, no ".."), with
 // at least one table. It is then unpacked into a folder of its own inside the base's folder,
-// and only when the archiver reports success and unpacked exactly those files do they take
-// the place of the base's files: each in one rename, and the set as a whole (a program
-// stopped halfway finishes it at its next start). Files of the base that the archive lacks
-// stay. Until then the base, its INI and the program INI are untouched.
+// and only when the archiver reports success and unpacked exactly those files, every table
+// of them read whole by the engine, do they take the place of the base's files: each in one
+// rename, and the set as a whole (a program stopped halfway finishes it at its next start).
+// Files of the base that the archive lacks stay. Until then the base, its INI and the program INI are untouched.
 //
 // With withProgramIni the archive's program INI then replaces the program's, keeping the
 // program's own [Memory] CheckXML and Arj: a restored file does not choose which outside

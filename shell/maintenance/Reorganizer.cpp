@@ -158,6 +158,14 @@ Reorganizer::Outcome Reorganizer::reindex(const ReorganisedTable& table)
 Reorganizer::Outcome Reorganizer::pack(const ReorganisedTable& table)
 {
     const QString folder = folderOf(table.group);
+    // Records the header lost count of are counted again, so that the pack keeps them.
+    try {
+        DbfTable::takeInLostRecords(folder, table.fileName);
+    } catch (const DbfError& e) {
+        if (e.kind() != DbfError::Kind::Locked)
+            throw;
+        return Outcome::Skipped;
+    }
     {
         DbfTable dbf;
         dbf.open(folder, table.fileName);

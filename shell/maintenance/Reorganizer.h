@@ -40,7 +40,7 @@ public:
     // among others when another program holds the table.
     Outcome reindex(const ReorganisedTable& table);
     // Skipped: the table cannot be had exclusively. Throws DbfError; the exclusive use is
-    // given back first.
+    // given back first. Records the header lost count of are kept (the mend of such a table).
     Outcome pack(const ReorganisedTable& table);
 
     QString folderOf(TableGroup group) const;

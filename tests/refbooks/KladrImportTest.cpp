@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +126,28 @@ TEST_F(KladrImportTest, ALoadWithoutClearingUpdatesInPlaceAndKeepsOtherRegions)
 
     load({"02"}, true);
     EXPECT_EQ(rows(u"gorod.dbf"_s), QStringList{u"УФА-СТОЛИЦА Г|0200000100000|450001"_s}) << "cleared: only this load";
+}
+
+TEST_F(KladrImportTest, TheRowsAKilledLoadLeftPastTheCountAreCutOffByTheNextLoad)
+{
+    load({"02"});
+    const QStringList loaded = rows(u"street.dbf"_s);
+    const QString path = DbfTable::findFile(base.kladrPath(), u"street.dbf"_s);
+    const qint64 whole = QFileInfo(path).size();
+    {
+        // The last batch of a load killed before its count was written: rows past the end.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(12);
+        const int recordLength = quint8(header[10]) | quint8(header[11]) << 8;
+        ASSERT_TRUE(file.seek(whole - 1));
+        file.write(QByteArray(200 * recordLength, ' '));
+    }
+    ASSERT_GT(QFileInfo(path).size(), whole);
+
+    load({"02"});
+    EXPECT_EQ(QFileInfo(path).size(), whole) << "the same rows again, nothing past them";
+    EXPECT_EQ(rows(u"street.dbf"_s), loaded);
 }
 
 TEST_F(KladrImportTest, AnsiFilesAreOnlyUpperCased)

@@ -154,6 +154,48 @@ TEST_F(IndeksTest, AnErrorEndsTheRunNamesTheTableAndFreesTheWindow)
     w->leave();
 }
 
+// A table whose header lost count of its rows stops the indexing with a message that sends
+// the user to "Упаковка", which takes every row back.
+TEST_F(IndeksTest, ATableThatLostCountOfItsRowsIsReportedAndThePackMendsIt)
+{
+    {
+        DbfTable spisok;
+        spisok.open(basePath(), u"spisok.dbf"_s);
+        DbfTable::BulkAppend load(spisok);
+        for (int num = 1; num <= 2000; ++num) {
+            load.newRow();
+            load.setValue(u"num", num);
+        }
+        load.commit();
+    }
+    {
+        QFile file(DbfTable::findFile(basePath(), u"spisok.dbf"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4));
+        file.write(QByteArray(4, '\0'));
+    }
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    const QString message = ui.boxes().lastText();
+    EXPECT_TRUE(message.startsWith(u"Индексация прервана на таблице spisok.dbf"_s)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(u"в заголовке 0 записей, а в файле их 2000.\rЗапустите упаковку и индексацию баз "
+                                 u"данных\r(Сервис-Реорганизация базы, кнопка «Упаковка»)."_s))
+        << message.toStdString();
+
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn3"_s);
+    EXPECT_EQ(ui.boxes().texts(), (QStringList{u"После упаковки необходима индексация!\rСейчас она и будет запущена!"_s,
+                                               u"Индексация завершена!"_s}));
+    DbfTable spisok;
+    spisok.open(basePath(), u"spisok.dbf"_s);
+    EXPECT_EQ(spisok.visibleCount(), 2000);
+    w->leave();
+}
+
 // The structure update with the windows it drives.
 class StructureUpdateTest : public IndeksTest
 {

@@ -5,7 +5,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Dates.h"
 
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <sys/file.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -166,6 +169,8 @@ TEST_F(DbfFormat, DamagedFilesGiveAClearErrorAndAreNeverWritten)
         {"header length too small", setU16(good, 8, 10), QStringLiteral("слишком мала")},
         {"record count beyond the file", setU32(good, 4, 1000), QStringLiteral("вмещает")},
         {"records cut off", good.left(firstRecord + 80), QStringLiteral("вмещает")},
+        {"no count over the records", setU32(good, 4, 0), QStringLiteral("в заголовке 0 записей, а в файле их 3")},
+        {"two records past the count", setU32(good, 4, 1), QStringLiteral("в заголовке 1 записей, а в файле их 3")},
         {"a count the file holds in length only (zeros, as a sparse file)",
          setU32(good + QByteArray(100 * recordLength, '\0'), 4, 103), QStringLiteral("последней из них в файле нет")},
         {"descriptor past the header", setU16(good, 8, 32 + 32 + 20), QStringLiteral("выходит за заголовок")},
@@ -215,6 +220,107 @@ TEST_F(DbfFormat, EveryWriteLeavesAValidFile)
     EXPECT_EQ(table.recordCount(), 4);
     appendRows(table, {{QStringLiteral("again"), 9}});
     EXPECT_EQ(column(table, QStringLiteral("num")), (QVariantList{0, 1, 2, 3, 9}));
+}
+
+// Counted as empty, a table whose header lost count of its records would be written over
+// them: it does not open, the user is sent to the pack, which takes them back.
+TEST_F(DbfFormat, ATableWhoseHeaderLostCountOfItsRecordsIsRefusedUntilThePackMendsIt)
+{
+    DbfTable::create(folder(), QStringLiteral("lost.dbf"), personFields());
+    {
+        DbfTable table;
+        table.open(folder(), QStringLiteral("lost.dbf"));
+        DbfTable::BulkAppend load(table);
+        for (int i = 1; i <= 2000; ++i) {
+            load.newRow();
+            load.setValue(u"num", i);
+        }
+        load.commit();
+        table.first();
+        table.remove(); // the pack drops it, as ever
+    }
+    QByteArray lost = bytesOf(QStringLiteral("lost.dbf"));
+    qToLittleEndian<quint32>(0, lost.data() + 4);
+    writeBytes(QStringLiteral("lost.dbf"), lost);
+
+    for (const DbfTable::Access access : {DbfTable::Access::Shared, DbfTable::Access::Exclusive}) {
+        DbfTable table;
+        try {
+            table.open(folder(), QStringLiteral("lost.dbf"), access);
+            ADD_FAILURE() << "opened as an empty table";
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.kind(), DbfError::Kind::Damaged);
+            EXPECT_EQ(e.message(), QStringLiteral("Таблица %1:\rфайл повреждён: в заголовке 0 записей, а в файле их 2000.\r"
+                                                  "Запустите упаковку и индексацию баз данных\r"
+                                                  "(Сервис-Реорганизация базы, кнопка «Упаковка»).")
+                                       .arg(QFileInfo(pathOf(QStringLiteral("lost.dbf"))).canonicalFilePath()));
+        }
+    }
+    EXPECT_EQ(bytesOf(QStringLiteral("lost.dbf")), lost) << "nothing is written to it";
+
+    {
+        QFile other(pathOf(QStringLiteral("lost.dbf"))); // another program has it open
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::flock(other.handle(), LOCK_SH), 0);
+        try {
+            DbfTable::takeInLostRecords(folder(), QStringLiteral("lost.dbf"));
+            ADD_FAILURE() << "counted under another program";
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.kind(), DbfError::Kind::Locked);
+        }
+        EXPECT_EQ(bytesOf(QStringLiteral("lost.dbf")), lost);
+    }
+    EXPECT_EQ(DbfTable::takeInLostRecords(folder(), QStringLiteral("lost.dbf")), 2000u);
+    EXPECT_EQ(DbfTable::takeInLostRecords(folder(), QStringLiteral("lost.dbf")), 0u);
+    DbfTable table;
+    table.open(folder(), QStringLiteral("lost.dbf"), DbfTable::Access::Exclusive);
+    EXPECT_EQ(table.recordCount(), 2000);
+    table.pack();
+    EXPECT_EQ(table.recordCount(), 1999);
+    table.first();
+    EXPECT_EQ(table.value(u"num"), 2);
+    table.last();
+    EXPECT_EQ(table.value(u"num"), 2000);
+}
+
+// A writer writes a record before it counts it, and a batch keeps the end marker on its
+// first flag until it is counted and writes the marker after its rows only then: what
+// another program is writing, or was cut short writing, is no damage.
+TEST_F(DbfFormat, RecordsPastTheCountThatAWriterMayBeAddingAreNoDamage)
+{
+    DbfTable::create(folder(), QStringLiteral("t.dbf"), personFields());
+    {
+        DbfTable table;
+        table.open(folder(), QStringLiteral("t.dbf"));
+        appendRows(table, {{1}, {2}, {3}});
+    }
+    const QByteArray good = bytesOf(QStringLiteral("t.dbf"));
+    const int recordLength = qFromLittleEndian<quint16>(good.constData() + 10);
+    const QByteArray records = good.left(good.size() - 1); // without the end marker
+    const QByteArray record = records.right(recordLength);
+    const QByteArray end(1, DbfHeader::kEndOfData);
+
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"no end marker", records},
+        {"a record being appended", records + record + end},
+        {"a record being appended, its end marker not yet written", records + record},
+        {"a record and part of the next", records + record + record.left(7)},
+        {"a batch being loaded", records + end + record.mid(1) + record + record},
+        {"a batch cut short between its first flag and its count", records + record + record + record},
+        {"zeros after the end marker", good + QByteArray(3 * recordLength, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(QStringLiteral("t.dbf"), c.bytes);
+        {
+            DbfTable table;
+            ASSERT_NO_THROW(table.open(folder(), QStringLiteral("t.dbf")));
+            EXPECT_EQ(table.recordCount(), 3);
+        }
+        EXPECT_EQ(DbfTable::takeInLostRecords(folder(), QStringLiteral("t.dbf")), 0u);
+        EXPECT_EQ(bytesOf(QStringLiteral("t.dbf")), c.bytes);
+    }
 }
 
 TEST_F(DbfFormat, CreateRefusesBadDefinitions)

@@ -1,6 +1,7 @@
 #include "shell/bases/Copy.h"
 #include "tests/shell/bases/ArjFixtures.h"
 #include "tests/shell/bases/ProgramFixture.h"
+#include "tests/shell/TableHolder.h"
 
 #include "shell/bases/ArjListing.h"
 #include "shell/boxes/Boxes.h"
@@ -205,10 +206,15 @@ TEST_F(CopyTest, ArchivesThatAreNoWholeBaseChangeNothing)
     const qsizetype lastData = goodBytes.size() - 4 - 20; // inside the data of the last file
     damaged[lastData] = char(damaged[lastData] ^ 0x55);
 
+    const QByteArray anket = bytesOf(QDir(firstBase()).filePath(u"anket.dbf"_s));
+    QByteArray uncounted = table;
+    uncounted.replace(4, 4, QByteArray(4, '\0'));
+
     struct Case {
         const char* what;
         QByteArray bytes;
         QString message; // how the message begins
+        QString names = {}; // what the message says of the file at fault
     };
     const QString notBase = u"Файл не является архивом\rинформационной базы или поврежден:\r"_s;
     const Case cases[] = {
@@ -221,6 +227,11 @@ TEST_F(CopyTest, ArchivesThatAreNoWholeBaseChangeNothing)
         {"no tables", storedArj({{"Vorn.ini", "[Rekviz]\r\nName=X\r\n"}}), notBase},
         {"a table twice", storedArj({{"spisok.dbf", table}, {"SPISOK.DBF", table}}), notBase},
         {"no archive", "just text", notBase},
+        {"a table that is none", storedArj({{"spisok.dbf", "abc"}}), notBase, u"таблица spisok.dbf в нем не читается"_s},
+        {"a table cut short", storedArj({{"spisok.dbf", table}, {"anket.dbf", anket.chopped(40)}}), notBase,
+         u"таблица anket.dbf в нем не читается"_s},
+        {"a table whose header lost count of its rows", storedArj({{"spisok.dbf", uncounted}}), notBase,
+         u"таблица spisok.dbf в нем не читается:\rфайл повреждён: в заголовке 0 записей, а в файле их 3."_s},
     };
     const QMap<QString, QByteArray> base = filesUnder(firstBase());
     const QMap<QString, QByteArray> program = filesUnder(programPath());
@@ -238,6 +249,7 @@ TEST_F(CopyTest, ArchivesThatAreNoWholeBaseChangeNothing)
                 << message.toStdString();
         else
             EXPECT_TRUE(message.startsWith(c.message + file)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.names)) << message.toStdString();
         EXPECT_EQ(filesUnder(firstBase()), base);
         QMap<QString, QByteArray> now = filesUnder(programPath());
         now.remove(u"archives/bad.arj"_s);
@@ -359,6 +371,36 @@ TEST(CopyName, TheDefaultNameCarriesTheMomentWithoutLeadingZerosInTheTime)
 {
     EXPECT_EQ(TfCopy::defaultArchiveName(QDateTime(QDate(2010, 7, 6), QTime(9, 5))), u"Arhiv_2010_07_06__9_5"_s);
     EXPECT_EQ(TfCopy::defaultArchiveName(QDateTime(QDate(2010, 12, 31), QTime(23, 45))), u"Arhiv_2010_12_31__23_45"_s);
+}
+
+// Another copy of the program writing the list of persons would go on writing to the replaced
+// file: the restore is refused, naming the table, and the base stays as it was.
+TEST_F(CopyTest, ARestoreMeetingATableAnotherProgramHasOpenChangesNothing)
+{
+    fillBase();
+    const QString file = archive(path(u"archives"_s));
+    TableHolder other(firstBase(), u"spisok.dbf"_s);
+    ASSERT_TRUE(other.holds()) << other.firstAnswer().toStdString();
+    ASSERT_EQ(other.append(2), 5);
+    const QMap<QString, QByteArray> base = filesUnder(firstBase());
+
+    boxes.forgetShown();
+    restore(file, false, {box::accept, box::accept});
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().first(), kRestoreQuestion);
+    const QString message = boxes.texts().last();
+    EXPECT_TRUE(message.contains(QDir(firstBase()).filePath(u"spisok.dbf"_s))
+                && message.contains(u"используется другой программой"_s))
+        << message.toStdString();
+    EXPECT_EQ(filesUnder(firstBase()), base);
+
+    EXPECT_EQ(other.append(2), 7);
+    EXPECT_TRUE(other.finish());
+    EXPECT_EQ(column(firstBase(), u"spisok.dbf"_s, u"family"_s).size(), 7) << "every row of the other copy stays";
+    TfCopy* window = openWindow<TfCopy>();
+    ASSERT_NE(window, nullptr);
+    window->RzBitBtn1Click();
+    UiHarness::settle();
 }
 
 } // namespace
