@@ -332,6 +332,8 @@ bool linesZero(const Dataset& c, std::initializer_list<int> lines)
 XmlStreamElement appendListedPerson(XmlStreamElement list, const QString& element, int npp, const SqlQuery& person)
 {
     XmlStreamElement listed = list.append(element);
+    listed.describe(TPacketFile::personSubject(person.asString(u"family"_s), person.asString(u"name"_s),
+                                               person.asString(u"father"_s)));
     listed.append(u"НомерПП"_s, number(npp));
     TPacketFile::WritePersonName(listed, person.asString(u"family"_s), person.asString(u"name"_s),
                                  person.asString(u"father"_s));

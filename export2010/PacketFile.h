@@ -134,6 +134,11 @@ public:
     static XmlStreamElement WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,
                                             const QString& patronymic, const QString& element = QStringLiteral("ФИО"));
 
+    // The person a document or a list entry is about, as a fault in it names them: the name
+    // and, when known, the SNILS.
+    static QString personSubject(const QString& surname, const QString& name, const QString& patronymic,
+                                 const QString& snils = QString());
+
     // Writes the Russian address group into the address element the writer appended. Each
     // place is split at its last blank into name and abbreviation; house, building and flat
     // have their abbreviation only when not empty and take their number after the prefix
@@ -145,14 +150,16 @@ public:
     // its number in [Nom_pach]. A file replaced outside the PFR folder is first saved there as
     // a staging copy, which stays, and the target's drive must have room for it beside the old
     // file. The new file takes the old one's place only when it is whole, so a declined, full
-    // or failed save leaves the old file as it was. Every refusal and failure is told to the
-    // user; true when the file was written.
+    // or failed save leaves the old file as it was. A packet holding a value with a character
+    // XML does not allow is not written: the fund's reader would refuse the file. Every
+    // refusal and failure is told to the user; true when the file was written.
     bool SavePacket(const PacketDocument& document, const PacketName& name, qint64 number,
                     const QString& yearText);
 
     // The batch run of "Запись пачек в файлы": which packets, which folder, then each packet
     // named, built by the source and saved, with the window's progress; a packet not written
-    // does not stop the run, and a run that wrote none does not end as if it had. [Nom_pach]
+    // does not stop the run, and a run that did not write them all ends saying how many it
+    // did not. [Nom_pach]
     // takes the number of the packet written last once, when the run ends, as writing it
     // after every packet would leave it. The window runs its own checks first; an error
     // thrown by the source ends the run with the window given back.

@@ -46,6 +46,15 @@ XmlStreamElement TPacketFile::WritePersonName(XmlStreamElement parent, const QSt
     return fio;
 }
 
+QString TPacketFile::personSubject(const QString& surname, const QString& name, const QString& patronymic,
+                                   const QString& snils)
+{
+    QString subject = QStringList{surname.trimmed(), name.trimmed(), patronymic.trimmed()}.join(u' ').simplified();
+    if (!snils.trimmed().isEmpty())
+        subject += u", СНИЛС "_s + snils.trimmed();
+    return subject;
+}
+
 void TPacketFile::WriteRussianAddress(XmlStreamElement addressElement, const RussianAddress& address, FlatNumber flat)
 {
     addressElement.setOrAppend(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s);

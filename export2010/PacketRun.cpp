@@ -68,6 +68,10 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
     }
     if (result.written.isEmpty())
         m_dialogs.warn(u"Ни одна пачка не записана!"_s);
+    else if (result.written.size() < packets.size())
+        m_dialogs.warn(u"Внимание!!!\rЗаписано пачек: %1 из %2.\rНе записано: %3."_s.arg(result.written.size())
+                           .arg(packets.size())
+                           .arg(packets.size() - result.written.size()));
     else if (run.endMessage == PacketRun::EndMessage::WritingFinished)
         m_dialogs.warn(u"Запись пачек окончена!"_s);
     else

@@ -18,6 +18,26 @@ QString notWritten(const QString& numberText)
     return u"Внимание!!!\rПачка №"_s + numberText + u" НЕ записана!"_s;
 }
 
+// The value's place below the element that names its subject, else below the root, and the
+// subject with a "?" for each character a message box cannot show.
+QString valueFault(const XmlValueFault& fault)
+{
+    QStringList place = fault.path.mid(fault.subjectDepth >= 0 ? fault.subjectDepth + 1 : 1);
+    if (!fault.attribute.isEmpty())
+        place.append(u"@"_s + fault.attribute);
+    QString text = u"Поле «%1» содержит\rнедопустимый символ (код %2)."_s.arg(place.join(u'/'))
+                       .arg(quint32(fault.character));
+    if (fault.subjectDepth >= 0) {
+        QString subject;
+        for (const uint code : fault.subject.toUcs4()) {
+            const auto c = static_cast<char32_t>(code);
+            subject += isXmlCharacter(c) && c >= 0x20 ? QString::fromUcs4(&c, 1) : u"?"_s;
+        }
+        text += u"\rЛицо: "_s + subject;
+    }
+    return text;
+}
+
 bool sameFolder(const QString& a, const QString& b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -44,6 +64,11 @@ bool TPacketFile::SavePacket(const PacketDocument& document, const PacketName& n
 
 bool TPacketFile::saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText)
 {
+    // The fund's reader would refuse the file whole.
+    if (const std::optional<XmlValueFault>& fault = document.xml.fault()) {
+        m_dialogs.warn(notWritten(numberText) + u'\r' + valueFault(*fault));
+        return false;
+    }
     const QString folder = QFileInfo(name.path).absolutePath();
     // The file may be there under another spelling of its name.
     const QString existing = findExisting(folder, name.fileName);

@@ -270,6 +270,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
                                    .arg(packet.pachka));
         }
         XmlStreamElement doc = TPacketFile::AppendDocument(document.packet, kSzv6Document);
+        doc.describe(TPacketFile::personSubject(form->family, form->name, form->father, form->snils));
         doc.append(u"ВидФормы"_s, packet.doc);
         writeKind(doc, form->tipSved);
         doc.append(u"РегистрационныйНомер"_s, employer.regNum);

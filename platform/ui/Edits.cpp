@@ -36,6 +36,28 @@ void retype(const QKeyEvent* event, const QString& text, auto&& base)
     base(&replaced);
 }
 
+// What an edit keeps of a text put in at once: the characters typing would give, a tab or
+// line end (a run of them) as one blank, so that pasted words stay apart.
+QString printableText(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    bool blank = false;
+    for (const uint code : text.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        if (c == U'\t' || c == U'\n' || c == U'\r') {
+            if (!blank)
+                kept += u' ';
+            blank = true;
+            continue;
+        }
+        blank = false;
+        if (QChar::isPrint(c))
+            kept += QString::fromUcs4(&c, 1);
+    }
+    return kept;
+}
+
 double roundTo(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -75,7 +97,7 @@ LineEdit::LineEdit(const QString& objectName, QWidget* parent)
     : QLineEdit(parent)
 {
     setObjectName(objectName);
-    connect(this, &QLineEdit::textEdited, this, &LineEdit::upperCaseEdited);
+    connect(this, &QLineEdit::textEdited, this, &LineEdit::edited);
 }
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
@@ -95,15 +117,17 @@ void LineEdit::keyPressEvent(QKeyEvent* event)
         base(event);
 }
 
-void LineEdit::upperCaseEdited(const QString& text)
+void LineEdit::edited(const QString& text)
 {
-    // Pasted text is turned into capitals too.
-    const QString upper = upperRu(text);
-    if (!m_upperCase || upper == text)
+    // Pasted text loses what typing could not give, and is turned into capitals too.
+    const QString printable = printableText(text);
+    const QString kept = m_upperCase ? upperRu(printable) : printable;
+    if (kept == text)
         return;
-    const int cursor = cursorPosition();
-    setText(upper);
+    const int cursor = static_cast<int>(printableText(text.left(cursorPosition())).size());
+    setText(kept);
     setCursorPosition(cursor);
+    setModified(true);
 }
 
 // --- MaskEdit, DateEdit ---

@@ -10,6 +10,8 @@ namespace vorn {
 
 // A text edit that may turn what is typed into capitals and may swallow every typed
 // character outside a given set (control keys such as Backspace and Enter always pass).
+// What is put in otherwise (a paste, a drop) loses its control characters as typing does,
+// a tab or line end becoming a blank; setText() from code takes the text as it is.
 class LineEdit : public QLineEdit {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void upperCaseEdited(const QString& text);
+    void edited(const QString& text);
 
     bool m_upperCase = false;
     QString m_allowed;

@@ -23,6 +23,13 @@ namespace vorn {
 // a character that Windows-1251 lacks is written as a character reference &#N;.
 enum class XmlStyle { Packet, Compact };
 
+// Whether XML 1.0 allows the character anywhere in a document.
+constexpr bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 // The outcome of a load or a save: empty error text on success, otherwise a message for
 // the user that names the file and, for badly formed XML, the line.
 struct [[nodiscard]] XmlStatus {
@@ -37,7 +44,8 @@ struct [[nodiscard]] XmlStatus {
 // Files are read in Windows-1251, or in UTF-8 when the declaration (or a UTF-8 byte-order
 // mark) says so, and written back in the encoding their declaration names. Files from
 // outside are read defensively: no DTD is processed and no entity is expanded (a document
-// that declares entities is refused), the size and the nesting depth are limited.
+// that declares entities is refused), the size and the nesting depth are limited, and what
+// XML 1.0 refuses is refused though the parser would read it.
 class XmlDocument {
 public:
     static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +70,21 @@ std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const QB
     return std::nullopt;
 }
 
-std::optional<ReadProblem> checkDepth(const pugi::xml_document& doc, const QByteArray& utf8)
+// An attribute named twice in one element.
+std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const QByteArray& utf8)
+{
+    std::unordered_set<std::string_view> names;
+    for (const pugi::xml_attribute& attribute : element.attributes()) {
+        if (!names.insert(attribute.name()).second) {
+            return problemAt(utf8, element,
+                             u"атрибут «%1» указан дважды"_s.arg(fromUtf8(attribute.name())));
+        }
+    }
+    return std::nullopt;
+}
+
+// The nesting and, element by element, the attributes.
+std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const QByteArray& utf8)
 {
     pugi::xml_node node = doc.first_child();
     int depth = 1;
@@ -76,6 +92,10 @@ std::optional<ReadProblem> checkDepth(const pugi::xml_document& doc, const QByte
         if (depth > XmlDocument::kMaxDepth) {
             return problemAt(utf8, node,
                              u"вложенность элементов больше %1 уровней"_s.arg(XmlDocument::kMaxDepth));
+        }
+        if (node.type() == pugi::node_element) {
+            if (auto problem = checkAttributes(node, utf8))
+                return problem;
         }
         if (node.first_child()) {
             node = node.first_child();
@@ -127,21 +147,30 @@ qsizetype endOfLiteralMarkup(const QByteArray& text, qsizetype at)
     return text.size();
 }
 
-// The parser turns &#N; into whatever N names, modulo 2^32: &#0; into a NUL that silently
-// cuts the text there, numbers of no Unicode character into bytes that are no text or into
-// another character. Such references are refused, as a NUL byte in the file is. A "&#"
-// without digits or without the ";" the parser keeps as text.
-std::optional<ReadProblem> checkCharacterReferences(const QByteArray& utf8)
+// XML's white space; the C library's answer depends on the locale.
+bool isBlank(char c)
 {
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '<') {
-            i = std::max(i, endOfLiteralMarkup(utf8, i) - 1);
-            continue;
-        }
-        if (utf8[i] != '&' || i + 1 >= utf8.size() || utf8[i + 1] != '#')
-            continue;
-        const bool hex = i + 2 < utf8.size() && utf8[i + 2] == 'x';
-        qsizetype end = i + (hex ? 3 : 2);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where a reference that starts at `at` ends (past its ";"), and what is wrong with it: the
+// parser turns &#N; into whatever N names, modulo 2^32, and keeps "&", "&#;" or an entity it
+// does not know as text, all of which XML refuses.
+struct Reference {
+    qsizetype end;
+    std::optional<QString> problem;
+};
+
+Reference readReference(const QByteArray& utf8, qsizetype at)
+{
+    const auto shown = [&](qsizetype end) {
+        return QString::fromUtf8(utf8.mid(at, std::min<qsizetype>(end - at, 16)));
+    };
+    const Reference bare{at + 1, u"знак «&» не начинает ссылку"_s};
+    qsizetype end = at + 1;
+    if (end < utf8.size() && utf8[end] == '#') {
+        const bool hex = end + 1 < utf8.size() && utf8[end + 1] == 'x';
+        end += hex ? 2 : 1;
         quint64 code = 0;
         int digits = 0;
         const auto digitOf = [hex](char c) {
@@ -159,17 +188,157 @@ std::optional<ReadProblem> checkCharacterReferences(const QByteArray& utf8)
                 break;
             code = std::min<quint64>(code * (hex ? 16 : 10) + quint64(digit), 0x110000);
         }
-        if (digits == 0 || end >= utf8.size() || utf8[end] != ';') {
-            i = end - 1;
+        if (digits == 0 || end >= utf8.size() || utf8[end] != ';')
+            return bare;
+        if (!isXmlCharacter(char32_t(code)))
+            return {end + 1, u"ссылка «%1» не обозначает допустимого символа"_s.arg(shown(end + 1))};
+        return {end + 1, std::nullopt};
+    }
+    constexpr qsizetype kLongestName = 64;
+    while (end < utf8.size() && end - at <= kLongestName && utf8[end] != ';' && utf8[end] != '&'
+           && utf8[end] != '<' && utf8[end] != '"' && utf8[end] != '\'' && !isBlank(utf8[end]))
+        ++end;
+    if (end >= utf8.size() || utf8[end] != ';' || end == at + 1)
+        return bare;
+    const QByteArrayView name = QByteArrayView(utf8).sliced(at + 1, end - at - 1);
+    for (const char* known : {"amp", "lt", "gt", "apos", "quot"}) {
+        if (name == known)
+            return {end + 1, std::nullopt};
+    }
+    return {end + 1, u"ссылка на неизвестную сущность «%1»"_s.arg(shown(end + 1))};
+}
+
+// A character XML does not allow, anywhere in the file. The text is UTF-8 as the parser
+// reads it; a sequence that is no UTF-8 is left to the check of the file's bytes.
+std::optional<ReadProblem> checkCharacters(const QByteArray& utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto b = uchar(utf8[i]);
+        char32_t forbidden = 0;
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            forbidden = b;
+        else if (b == 0xEF && i + 2 < utf8.size() && uchar(utf8[i + 1]) == 0xBF
+                 && (uchar(utf8[i + 2]) == 0xBE || uchar(utf8[i + 2]) == 0xBF))
+            forbidden = uchar(utf8[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
+        else
+            continue;
+        return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(forbidden)), lineAt(utf8, i)};
+    }
+    return std::nullopt;
+}
+
+// What the parser lets through but XML refuses, outside comments, CDATA sections, processing
+// instructions and the document type: a reference that is none or names no character or an
+// entity XML does not define, "<" in an attribute value, "]]>" in text, text or a second
+// element beside the root, "--" inside a comment.
+std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
+{
+    const auto problem = [&](qsizetype at, QString text) {
+        return ReadProblem{std::move(text), lineAt(utf8, at)};
+    };
+    int depth = 0;
+    bool rootSeen = false;
+    qsizetype i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
+        if (c == '&') {
+            const Reference reference = readReference(utf8, i);
+            if (reference.problem)
+                return problem(i, *reference.problem);
+            i = reference.end;
             continue;
         }
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            const qsizetype shown = std::min<qsizetype>(end + 1 - i, 16);
-            return ReadProblem{u"ссылка «%1» не обозначает допустимого символа"_s.arg(
-                                   QString::fromUtf8(utf8.mid(i, shown))),
-                               lineAt(utf8, i)};
+        if (c != '<') {
+            if (depth == 0 && !isBlank(c))
+                return problem(i, u"текст вне корневого элемента"_s);
+            if (c == ']' && QByteArrayView(utf8).sliced(i).startsWith("]]>"))
+                return problem(i, u"«]]>» в тексте элемента"_s);
+            ++i;
+            continue;
         }
-        i = end;
+        const qsizetype literalEnd = endOfLiteralMarkup(utf8, i);
+        if (literalEnd != i) {
+            if (QByteArrayView(utf8).sliced(i).startsWith("<!--")) {
+                const qsizetype dashes = utf8.indexOf("--", i + 4);
+                if (dashes >= 0 && dashes + 3 < literalEnd)
+                    return problem(dashes, u"«--» внутри комментария"_s);
+            }
+            i = literalEnd;
+            continue;
+        }
+        if (i + 1 < utf8.size() && utf8[i + 1] == '/') {
+            --depth;
+            const qsizetype close = utf8.indexOf('>', i);
+            i = close < 0 ? utf8.size() : close + 1;
+            continue;
+        }
+        if (depth == 0 && rootSeen)
+            return problem(i, u"второй корневой элемент"_s);
+        rootSeen = true;
+        // The start tag to its ">", the quoted values passed whole.
+        char quote = 0;
+        for (++i; i < utf8.size(); ++i) {
+            const char t = utf8[i];
+            if (quote == 0 && t == '>')
+                break;
+            if (quote == 0 && (t == '"' || t == '\'')) {
+                quote = t;
+            } else if (t == quote) {
+                quote = 0;
+            } else if (quote != 0 && t == '<') {
+                return problem(i, u"знак «<» в значении атрибута"_s);
+            } else if (quote != 0 && t == '&') {
+                const Reference reference = readReference(utf8, i);
+                if (reference.problem)
+                    return problem(i, *reference.problem);
+                i = reference.end - 1;
+            }
+        }
+        if (i < utf8.size() && utf8[i - 1] != '/')
+            ++depth;
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// The bytes of the file in the charset it is read in: Windows-1251 has no character for
+// 0x98; UTF-8 has rules of its own (no overlong forms, no surrogates, nothing past U+10FFFF).
+std::optional<ReadProblem> checkBytes(QByteArrayView bytes, Charset charset)
+{
+    const auto lineOf = [&](qsizetype at) {
+        return static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n')) + 1;
+    };
+    if (charset == Charset::Cp1251) {
+        const qsizetype at = bytes.indexOf('\x98');
+        if (at < 0)
+            return std::nullopt;
+        return ReadProblem{u"байт 0x98 не обозначает символа в кодировке Windows-1251"_s, lineOf(at)};
+    }
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = uchar(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2, code = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3, code = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4, code = b & 0x07, least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= bytes.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = uchar(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return ReadProblem{u"неверная последовательность байтов UTF-8"_s, lineOf(i)};
+        i += length;
     }
     return std::nullopt;
 }
@@ -180,11 +349,13 @@ std::optional<ReadProblem> parseText(pugi::xml_document& doc, const QByteArray& 
         utf8.constData(), static_cast<size_t>(utf8.size()), kParseFlags, pugi::encoding_utf8);
     if (!result)
         return ReadProblem{describe(result.status), lineAt(utf8, result.offset)};
-    if (auto problem = checkCharacterReferences(utf8))
-        return problem;
     if (auto problem = checkTopLevel(doc, utf8))
         return problem;
-    return checkDepth(doc, utf8);
+    if (auto problem = checkCharacters(utf8))
+        return problem;
+    if (auto problem = checkMarkup(utf8))
+        return problem;
+    return checkTree(doc, utf8);
 }
 
 } // namespace
@@ -231,8 +402,11 @@ ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
     result.problem = parseText(doc, assumed == Charset::Utf8 ? bytes.toByteArray()
                                                              : decode(bytes, Codepage::Cp1251).toUtf8());
     const char* label = result.problem ? nullptr : encodingLabel(doc);
-    if (!label)
+    if (!label) {
+        if (!result.problem)
+            result.problem = checkBytes(bytes, assumed);
         return result;
+    }
     const std::optional<Charset> declared = charsetOf(label);
     if (!declared) {
         result.problem = ReadProblem{u"кодировка «%1» не поддерживается"_s.arg(fromUtf8(label))};
@@ -243,6 +417,8 @@ ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
     } else if (*declared != assumed) {
         result.problem = parseText(doc, bytes.toByteArray());
     }
+    if (!result.problem)
+        result.problem = checkBytes(bytes, *declared);
     return result;
 }
 

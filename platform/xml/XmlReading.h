@@ -39,9 +39,11 @@ struct ReadResult {
 
 // Parses the bytes into the document. The file is taken as Windows-1251 unless its
 // declaration or a byte-order mark says UTF-8. Also refused is what the parser lets
-// through but the program does not take: an encoding it cannot read, a declaration after
-// other nodes, entity declarations, too deep nesting. On a problem the document is left
-// in an unspecified state.
+// through but XML 1.0 or the program does not take: bytes that are no character of the
+// encoding, characters XML does not allow (also as references), undefined entities, a bare
+// "&", "<" in an attribute value, an attribute named twice, text or a second element beside
+// the root, an encoding the program cannot read, a declaration after other nodes, entity
+// declarations, too deep nesting. On a problem the document is left in an unspecified state.
 ReadResult read(pugi::xml_document& doc, QByteArrayView bytes);
 
 } // namespace vorn::xmldetail

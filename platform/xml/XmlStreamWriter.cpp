@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ const std::vector<unsigned char>& cp1251Bytes()
         std::vector<unsigned char> bytes(std::size_t(last) + 1, 0);
         for (int b = 0; b < 128; ++b)
             bytes[characters[b].unicode()] = static_cast<unsigned char>(0x80 + b);
+        bytes[0x0098] = 0; // the page's unused byte is no character to an XML reader
         return bytes;
     }();
     return table;
@@ -53,9 +55,9 @@ unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned 
         return static_cast<unsigned char>(0xC0 + (c - 0x0410));
     if (c >= 0x80)
         return c < table.size() ? table[c] : 0;
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+        return 0; // U+0000 and the controls XML does not allow
     switch (c) {
-    case u'\0':
-        return 0;
     case u'&':
     case u'<':
     case u'>':
@@ -70,12 +72,23 @@ unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned 
     }
 }
 
+bool isControlXmlForbids(char16_t c)
+{
+    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
 // Names go as they are; a text and an attribute value escape the markup characters (the
 // value also its quote, tabs and line ends, which a reader would turn into blanks). What
 // the page lacks is a character reference in a text or value and "?" in a name. A U+0000
-// ends the text, as it ends the parser's string in the tree.
-void appendEncoded(std::string& out, QStringView text, Context context)
+// ends the text, as it ends the parser's string in the tree. Returns the first character
+// of a text or value that XML does not allow; it is written as the tree writes it.
+std::optional<char32_t> appendEncoded(std::string& out, QStringView text, Context context)
 {
+    std::optional<char32_t> forbidden;
+    const auto forbid = [&](char32_t c) {
+        if (context != Context::Name && !forbidden)
+            forbidden = c;
+    };
     const std::vector<unsigned char>& table = cp1251Bytes();
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
@@ -98,8 +111,10 @@ void appendEncoded(std::string& out, QStringView text, Context context)
             continue;
         }
         if (c < 0x80) {
+            if (isControlXmlForbids(c))
+                forbid(c);
             if (c == 0)
-                return;
+                return forbidden;
             if (context != Context::Name) {
                 switch (c) {
                 case u'&': out += "&amp;"; continue;
@@ -129,9 +144,12 @@ void appendEncoded(std::string& out, QStringView text, Context context)
             continue;
         }
         if (QChar::isSurrogate(c)) { // a lone half has no character at all
+            forbid(c);
             out += '?';
             continue;
         }
+        if (c == 0xFFFE || c == 0xFFFF)
+            forbid(c);
         const unsigned char b = c < table.size() ? table[c] : 0;
         if (b != 0)
             out += static_cast<char>(b);
@@ -140,6 +158,7 @@ void appendEncoded(std::string& out, QStringView text, Context context)
         else
             appendReference(out, c);
     }
+    return forbidden;
 }
 
 void appendIndent(std::string& out, std::size_t depth)
@@ -161,6 +180,8 @@ public:
     XmlStreamElement append(const XmlStreamElement& parent, QStringView name, QStringView text);
     void appendAttribute(const XmlStreamElement& element, QStringView name, QStringView value);
     int childCount(const XmlStreamElement& element) const;
+    void describe(const XmlStreamElement& element, const QString& subject);
+    const std::optional<XmlValueFault>& fault() const { return m_fault; }
 
 private:
     struct Open {
@@ -169,6 +190,7 @@ private:
         std::size_t nameSize;
         int children;
         bool startTagOpen; // no child yet: the start tag still takes attributes
+        QString subject;
     };
 
     const Open& openElement(const XmlStreamElement& element) const;
@@ -178,10 +200,14 @@ private:
     void writeEndTag(std::string& out, const Open& element, std::size_t depth) const;
     void appendEndTag(std::string& out, const Open& element) const;
     void startTag(std::size_t depth, QStringView name);
+    // Notes the first fault; the value's element is the innermost open one.
+    void noteFault(char32_t character, QStringView attribute);
 
     std::string m_out;
     std::vector<Open> m_open; // the root first
     quint64 m_lastSerial = 0;
+    std::optional<XmlValueFault> m_fault;
+    std::vector<quint64> m_faultSerials; // of the elements on the fault's path
 };
 
 } // namespace xmldetail
@@ -198,6 +224,13 @@ void XmlStreamElement::appendAttribute(QStringView name, QStringView value) cons
     if (m_stream == nullptr)
         throw std::logic_error("an XML attribute given to no element");
     m_stream->appendAttribute(*this, name, value);
+}
+
+void XmlStreamElement::describe(const QString& subject) const
+{
+    if (m_stream == nullptr)
+        throw std::logic_error("no XML element described");
+    m_stream->describe(*this, subject);
 }
 
 int XmlStreamElement::childCount() const
@@ -227,12 +260,19 @@ XmlStatus XmlStreamWriter::saveFile(const QString& path) const
     return m_stream->saveFile(path);
 }
 
+const std::optional<XmlValueFault>& XmlStreamWriter::fault() const
+{
+    return m_stream->fault();
+}
+
 namespace xmldetail {
 
 XmlStreamElement XmlStream::create(QStringView rootName)
 {
     m_out.clear();
     m_open.clear();
+    m_fault.reset();
+    m_faultSerials.clear();
     m_out += "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>";
     m_out += kLineEnd;
     startTag(0, rootName);
@@ -276,10 +316,11 @@ XmlStreamElement XmlStream::append(const XmlStreamElement& parent, QStringView n
     if (text.isEmpty())
         return {this, depth, m_lastSerial};
     // A value element is whole at once.
+    m_out += '>';
+    if (const std::optional<char32_t> forbidden = appendEncoded(m_out, text, Context::Text))
+        noteFault(*forbidden, {});
     const Open value = m_open.back();
     m_open.pop_back();
-    m_out += '>';
-    appendEncoded(m_out, text, Context::Text);
     appendEndTag(m_out, value);
     return {this, depth, value.serial};
 }
@@ -292,8 +333,42 @@ void XmlStream::appendAttribute(const XmlStreamElement& element, QStringView nam
     m_out += ' ';
     appendEncoded(m_out, name, Context::Name);
     m_out += "=\"";
-    appendEncoded(m_out, value, Context::Attribute);
+    if (const std::optional<char32_t> forbidden = appendEncoded(m_out, value, Context::Attribute))
+        noteFault(*forbidden, name);
     m_out += '"';
+}
+
+void XmlStream::noteFault(char32_t character, QStringView attribute)
+{
+    if (m_fault)
+        return;
+    XmlValueFault fault;
+    fault.attribute = attribute.toString();
+    fault.character = character;
+    for (std::size_t depth = 0; depth < m_open.size(); ++depth) {
+        const Open& open = m_open[depth];
+        fault.path.append(decode(QByteArrayView(m_out.data() + open.nameAt, qsizetype(open.nameSize)),
+                                 Codepage::Cp1251));
+        m_faultSerials.push_back(open.serial);
+        if (!open.subject.isEmpty()) {
+            fault.subject = open.subject;
+            fault.subjectDepth = int(depth);
+        }
+    }
+    m_fault = std::move(fault);
+}
+
+void XmlStream::describe(const XmlStreamElement& element, const QString& subject)
+{
+    openElement(element);
+    m_open[element.m_depth].subject = subject;
+    // An element described after the fault inside it still names its subject.
+    const std::size_t depth = element.m_depth;
+    if (m_fault && int(depth) > m_fault->subjectDepth && depth < m_faultSerials.size()
+        && m_faultSerials[depth] == element.m_serial) {
+        m_fault->subject = subject;
+        m_fault->subjectDepth = int(depth);
+    }
 }
 
 int XmlStream::childCount(const XmlStreamElement& element) const
@@ -354,7 +429,7 @@ void XmlStream::startTag(std::size_t depth, QStringView name)
     m_out += '<';
     const std::size_t nameAt = m_out.size();
     appendEncoded(m_out, name, Context::Name);
-    m_open.push_back({++m_lastSerial, nameAt, m_out.size() - nameAt, 0, true});
+    m_open.push_back({++m_lastSerial, nameAt, m_out.size() - nameAt, 0, true, {}});
 }
 
 } // namespace xmldetail

@@ -3,9 +3,11 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
@@ -29,6 +31,9 @@ public:
     void appendAttribute(QStringView name, QStringView value) const;
     // The children appended so far.
     int childCount() const;
+    // Says whom or what the element is about ("Иванов Иван, СНИЛС ..."), so that a fault in
+    // a value inside it, before or after, can be told about it.
+    void describe(const QString& subject) const;
 
 private:
     friend class xmldetail::XmlStream;
@@ -40,6 +45,16 @@ private:
     xmldetail::XmlStream* m_stream = nullptr;
     std::size_t m_depth = 0;
     quint64 m_serial = 0;
+};
+
+// The first value written with a character XML 1.0 does not allow: a C0 control other than
+// tab, line feed and carriage return (U+0000 too), U+FFFE, U+FFFF or a lone surrogate half.
+struct XmlValueFault {
+    QStringList path;      // the names of the elements from the root to the value's element
+    QString attribute;     // the attribute's name when the value is an attribute's
+    char32_t character = 0;
+    QString subject;       // as the innermost described element around the value says
+    int subjectDepth = -1; // that element's place in the path, -1 when none is described
 };
 
 // A Windows-1251 XML document written front to back straight into its bytes, without a
@@ -61,6 +76,9 @@ public:
 
     // The document with every element still open closed.
     QByteArray toBytes() const;
+    // The bytes are written as before, so a document with a fault is no XML file: a caller
+    // saving it as one asks here first.
+    const std::optional<XmlValueFault>& fault() const;
     // Replaces the file as a whole with toBytes(), or leaves it untouched.
     XmlStatus saveFile(const QString& path) const;
 

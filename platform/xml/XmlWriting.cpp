@@ -35,7 +35,8 @@ bool inWindows1251(char32_t c)
 {
     if (c < 0x80 || (c >= 0x0410 && c <= 0x044F))
         return true;
-    if (c > 0xFFFF)
+    // The page's unused byte 0x98 is no character to an XML reader.
+    if (c > 0xFFFF || c == 0x0098)
         return false;
     const QChar qc(static_cast<char16_t>(c));
     return isEncodable(QStringView(&qc, 1), Codepage::Cp1251);

@@ -392,6 +392,39 @@ TEST_F(PacketFileTest, StartNumbers)
     EXPECT_EQ(packetFile.startNumber(QString()), 41);
 }
 
+// A value the fund's reader would refuse keeps the file unwritten, an old one as it was,
+// and the number uncounted; the message names the field below the file's root element.
+TEST_F(PacketFileTest, AValueXmlForbidsIsNotWritten)
+{
+    struct Case {
+        QString employerName;
+        QString voluntary; // ДобровольныеПравоотношения
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"ООО \u0001ЛУЧ"_s, u"ДСВ"_s,
+         u"Поле «ПачкаВходящихДокументов/ВХОДЯЩАЯ_ОПИСЬ/СоставительПачки/НаименованиеОрганизации» содержит\r"
+         u"недопустимый символ (код 1)."_s},
+        {u"ЛУЧ"_s, u"\uFFFF"_s,
+         u"Поле «ПачкаВходящихДокументов/@ДобровольныеПравоотношения» содержит\rнедопустимый символ (код 65535)."_s},
+    };
+    const QString target = folder(u"out"_s);
+    const PacketName name = packetFile.PacketFileName(target, u"2010"_s, 7);
+    writeBytes(name.path, "old");
+    for (const Case& c : cases) {
+        setRekviz({{u"Name"_s, c.employerName}});
+        dialogs.shown.clear();
+        PacketDocument packet = packetFile.CreatePacketDocument(name.fileName, PacketEnvironment::SingleRequest);
+        packet.packet.appendAttribute(u"ДобровольныеПравоотношения"_s, c.voluntary);
+        packetFile.WriteInventoryHead(packet.packet, InventoryKind::Plain, 7, u"АНКЕТА_ЗЛ"_s, 1, QDate(2011, 1, 15));
+
+        EXPECT_FALSE(packetFile.SavePacket(packet, name, 7, u"2010"_s));
+        EXPECT_EQ(dialogs.shown, QStringList({u"Внимание!!!\rПачка №7 НЕ записана!\r"_s + c.expected}));
+        EXPECT_EQ(bytes(name.path), "old");
+        EXPECT_EQ(counter(u"2010"_s), u"(none)"_s);
+    }
+}
+
 TEST_F(PacketFileTest, CharactersOutsideWindows1251)
 {
     // Texts from the tables and INI files are Windows-1251 already; a writer may still pass

@@ -182,9 +182,33 @@ TEST_F(PacketRunTest, APacketNotWrittenDoesNotStopTheRun)
     EXPECT_EQ(packetFile.WritePackets(source, view, run).written, QList<qint64>({5, 7}));
     EXPECT_EQ(dialogs.shown.mid(2),
               QStringList({u"Внимание!!!\rПачка №6\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
-                           u"Внимание!!!\rПачка №6 НЕ записана!"_s, u"Запись пачек окончена!"_s}));
+                           u"Внимание!!!\rПачка №6 НЕ записана!"_s,
+                           u"Внимание!!!\rЗаписано пачек: 2 из 3.\rНе записано: 1."_s}));
     EXPECT_EQ(bytes(old), "old");
     EXPECT_EQ(counter(u"2010"_s), u"7"_s);
+}
+
+// A disk that takes packet 6 but not the larger 5 and 7: the end says how many were not
+// written, whichever end the writer has.
+TEST_F(PacketRunTest, ARunThatMissedSomeSaysHowMany)
+{
+    for (const auto endMessage : {PacketRun::EndMessage::PacketsWritten, PacketRun::EndMessage::WritingFinished}) {
+        run.endMessage = endMessage;
+        dialogs.folders = {out};
+        dialogs.shown.clear();
+        for (const QString& name : files(out))
+            ASSERT_TRUE(QFile::remove(QDir(out).filePath(name)));
+        PacketRunResult result;
+        {
+            const FileSizeLimit limit(1400);
+            result = packetFile.WritePackets(source, view, run);
+        }
+        EXPECT_EQ(result.written, QList<qint64>({6}));
+        EXPECT_EQ(files(out), QStringList({fileOf(6)}));
+        ASSERT_FALSE(dialogs.shown.isEmpty());
+        EXPECT_EQ(dialogs.shown.filter(u"Пачка №"_s).size(), 2) << dialogs.shown.join(u" | "_s).toStdString();
+        EXPECT_EQ(dialogs.shown.constLast(), u"Внимание!!!\rЗаписано пачек: 1 из 3.\rНе записано: 2."_s);
+    }
 }
 
 TEST_F(PacketRunTest, ARunThatWroteNothingDoesNotSayItWrote)

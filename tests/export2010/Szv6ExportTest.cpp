@@ -438,6 +438,37 @@ TEST_F(Szv6ExportTest, AFormNotFormedStopsTheRun)
     EXPECT_TRUE(QDir(out()).entryList(QDir::Files).isEmpty());
 }
 
+// A control character pasted into a surname: the fund's reader would refuse the whole file,
+// so that packet is not written and the message names the person and the field; the other
+// packets are written as ever and the end says one was not.
+TEST_F(Szv6ExportTest, AValueXmlForbidsKeepsItsPacketUnwritten)
+{
+    {
+        DbfTable persons;
+        persons.open(base.databasePath(), u"spisok.dbf"_s);
+        for (persons.first(); !persons.eof(); persons.next()) {
+            if (persons.value(u"num"_s).toLongLong() == 11) {
+                persons.edit();
+                persons.setValue(u"family"_s, u"ПЕТ\u0001РОВА"_s);
+                persons.post();
+            }
+        }
+    }
+    ASSERT_EQ(formExample(), 8);
+    const PacketRunResult result = write(PacketChoice::All, out());
+
+    EXPECT_EQ(result.written, QList<qint64>({5, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(dialogs.shown.mid(2),
+              QStringList({u"Внимание!!!\rПачка №6 НЕ записана!\rПоле «ФИО/Фамилия» содержит\r"
+                           u"недопустимый символ (код 1).\rЛицо: ПЕТ?РОВА МАРИЯ СЕРГЕЕВНА, СНИЛС 123-456-789 64"_s,
+                           u"Внимание!!!\rЗаписано пачек: 7 из 8.\rНе записано: 1."_s}));
+    QStringList golden = QDir(fixture(u"export2010/szv6"_s)).entryList(QDir::Files, QDir::Name);
+    golden.removeOne(fileName(6));
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), golden);
+    for (const QString& name : std::as_const(golden))
+        EXPECT_EQ(fileBytes(QDir(out()).filePath(name)), fileBytes(QDir(fixture(u"export2010/szv6"_s)).filePath(name)))
+            << name.toStdString();
+}
 
 // The SPV-1 export over the example persons and SPV-1 forms, with the packets of 2010
 // numbered from 5 on.

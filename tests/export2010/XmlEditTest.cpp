@@ -330,6 +330,16 @@ TEST_F(XmlWindow, FilesThatCannotBeReadOrWrittenAreTold)
     ui.boxes().push(box::accept);
     EXPECT_EQ(view(broken), nullptr);
     EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Ошибка в XML-файле broken.XML"_s)) << ui.boxes().lastText().toStdString();
+    // A packet the parser alone would take, though the fund's reader refuses it.
+    const QString control = QDir(packets).filePath(u"control.XML"_s);
+    {
+        QFile file(control);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encode(u"<ФайлПФР>\r\n<ИмяФайла>P\u0001</ИмяФайла>\r\n</ФайлПФР>\r\n"_s, Codepage::Cp1251));
+    }
+    ui.boxes().push(box::accept);
+    EXPECT_EQ(view(control), nullptr);
+    EXPECT_EQ(ui.boxes().lastText(), u"Ошибка в XML-файле control.XML, строка 2: недопустимый символ (код 1)"_s);
 
     TfXML_edit* window = view(packet);
     ASSERT_NE(window, nullptr);

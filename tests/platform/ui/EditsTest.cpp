@@ -347,6 +347,40 @@ TEST_F(EditsTest, LineEditUpperCasesAndFiltersTypedCharacters)
     EXPECT_EQ(code->text(), QStringLiteral("64"));
 }
 
+// A paste gives only what typing could give: control characters are dropped, tabs and line
+// ends become one blank, and the cursor stays after the pasted text.
+TEST_F(EditsTest, LineEditDropsControlCharactersFromAPaste)
+{
+    auto* name = add(new LineEdit(QStringLiteral("RzEdit1")));
+    struct Case {
+        QString pasted;
+        QString text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ив\x01ан\x1Fов\x7F"), QStringLiteral("Иванов")},
+        {QStringLiteral("Иван\tПетрович\r\nСидоров"), QStringLiteral("Иван Петрович Сидоров")},
+        {QStringLiteral("а\u200Bб\uFFFF\U0001F600"), QStringLiteral("аб\U0001F600")},
+    };
+    for (const Case& c : cases) {
+        name->setText(QStringLiteral("[]"));
+        name->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        UiHarness::key(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), u'[' + c.text + u']') << c.pasted.toStdString();
+        EXPECT_EQ(name->cursorPosition(), c.text.size() + 1) << c.pasted.toStdString();
+        EXPECT_TRUE(name->isModified());
+    }
+
+    name->setUpperCase(true);
+    name->clear();
+    name->insert(QStringLiteral("ив\x02анов"));
+    EXPECT_EQ(name->text(), QStringLiteral("ИВАНОВ"));
+
+    // A value put in by the program is shown as it is.
+    name->setText(QStringLiteral("a\x01b"));
+    EXPECT_EQ(name->text(), QStringLiteral("a\x01b"));
+}
+
 TEST_F(EditsTest, EnterMovesToTheNextControlThatTakesFocus)
 {
     auto* first = add(new LineEdit(QStringLiteral("First")));

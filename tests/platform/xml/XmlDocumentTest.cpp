@@ -87,6 +87,8 @@ TEST(XmlWriting, EscapesWhatTheReaderWouldChange)
         // Quotes stay in text; characters missing from Windows-1251 become references.
         {u"\"a\" 'b'"_s, u"\"a\""_s, u"<r v=\"&quot;a&quot;\">\"a\" 'b'</r>"_s},
         {u"₽ \U0001F600"_s, u"₽"_s, u"<r v=\"&#8381;\">&#8381; &#128512;</r>"_s},
+        // The page's unused byte would be refused by a reader.
+        {u"\u0098"_s, u"\u0098"_s, u"<r v=\"&#152;\">&#152;</r>"_s},
         // Line ends and tabs in attribute values would come back as blanks.
         {u"a\r\nb\tc"_s, u"a\r\nb\tc"_s, u"<r v=\"a&#13;&#10;b&#9;c\">a\r\nb\tc</r>"_s},
         {u"]]> <"_s, u"<&>"_s, u"<r v=\"&lt;&amp;&gt;\">]]&gt; &lt;</r>"_s},
@@ -212,11 +214,13 @@ TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
 }
 
 // A reference the parser would turn into a NUL (cutting the text), into bytes that are no
-// text or, past 2^32, into another character is refused with its line; the rest is read.
+// text or, past 2^32, into another character, or one that names a character XML does not
+// allow, is refused with its line; the rest is read.
 TEST(XmlReading, CharacterReferencesThatNameNoCharacterAreRefused)
 {
     const char* const refused[] = {"&#0;", "&#x0;", "&#0000;", "&#xD800;", "&#57343;", "&#1114112;",
-                                   "&#x110000;", "&#4294967361;", "&#x100000041;"};
+                                   "&#x110000;", "&#4294967361;", "&#x100000041;", "&#1;", "&#x1F;",
+                                   "&#x0B;", "&#xFFFE;", "&#65535;"};
     for (const char* reference : refused) {
         XmlDocument doc;
         const QByteArray text = QByteArray("<r>\r\n<a>abc") + reference + "def</a>\r\n</r>";
@@ -230,10 +234,10 @@ TEST(XmlReading, CharacterReferencesThatNameNoCharacterAreRefused)
 
     struct Read { const char* text; QString value; };
     const Read read[] = {
-        {"<a>&#65;&#x42;&#X43;</a>", u"AB&#X43;"_s},         // "&#X" is no reference to the parser
-        {"<a>&#1;&#x10FFFF;</a>", u"\u0001\U0010FFFF"_s},
-        {"<a>&#;&#x;&#65</a>", u"&#;&#x;&#65"_s},             // kept as text
-        {"<a><!-- &#0; --><![CDATA[&#0;]]></a>", u"&#0;"_s},  // not references there
+        {"<a>&#65;&#x42;&#x0043;</a>", u"ABC"_s},
+        {"<a>&#9;&#xA;&#13;&#x10FFFF;&#xFFFD;&#x85;</a>", u"\t\n\r\U0010FFFF\uFFFD\u0085"_s},
+        {"<a>&lt;&gt;&amp;&apos;&quot;</a>", u"<>&'\""_s},
+        {"<a><!-- &#0; &x; --><![CDATA[&#0; & <]]></a>", u"&#0; & <"_s}, // not references there
     };
     for (const Read& r : read) {
         XmlDocument doc;
@@ -262,11 +266,56 @@ TEST(XmlReading, EntityDeclarationsAreRefusedAndNothingIsFetched)
     EXPECT_EQ(doc.toBytes(XmlStyle::Packet), named);
 }
 
-TEST(XmlReading, UndeclaredEntityStaysText)
+// What the parser would read though XML refuses it is refused with its line, so that a file
+// the fund's reader refuses never shows as sound.
+TEST(XmlReading, WhatXmlRefusesIsRefused)
 {
-    XmlDocument doc;
-    ASSERT_TRUE(doc.loadBytes("<r>a&nbsp;b</r>", u"e.xml"_s));
-    EXPECT_EQ(doc.root().text(), u"a&nbsp;b"_s);
+    struct Case {
+        QByteArray bytes;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"<r>\n<a>x\x01y</a></r>", u"строка 2: недопустимый символ (код 1)"_s},
+        {"<r>\n<a v=\"\x1F\"/></r>", u"строка 2: недопустимый символ (код 31)"_s},
+        {"<r><!-- \x02 --></r>", u"строка 1: недопустимый символ (код 2)"_s},
+        {"\xEF\xBB\xBF<r>\xEF\xBF\xBF</r>", u"строка 1: недопустимый символ (код 65535)"_s},
+        {"<r>a&nbsp;b</r>", u"строка 1: ссылка на неизвестную сущность «&nbsp;»"_s},
+        {"<r v=\"&x;\"/>", u"строка 1: ссылка на неизвестную сущность «&x;»"_s},
+        {"<r>a & b</r>", u"строка 1: знак «&» не начинает ссылку"_s},
+        {"<r>&#;</r>", u"строка 1: знак «&» не начинает ссылку"_s},
+        {"<r>&#X43;</r>", u"строка 1: знак «&» не начинает ссылку"_s},
+        {"<r>&#65</r>", u"строка 1: знак «&» не начинает ссылку"_s},
+        {"<r>\n<a/>\n</r>\n<r/>", u"строка 4: второй корневой элемент"_s},
+        {"<r/>\r\nхвост", u"строка 2: текст вне корневого элемента"_s},
+        {"<r>\n<a v=\"1\" w=\"2\" v=\"3\"/></r>", u"строка 2: атрибут «v» указан дважды"_s},
+        {"<r>\n<a v=\"1<2\"/></r>", u"строка 2: знак «<» в значении атрибута"_s},
+        {"<r>a]]>b</r>", u"строка 1: «]]>» в тексте элемента"_s},
+        {"<r><!-- a -- b --></r>", u"строка 1: «--» внутри комментария"_s},
+        {"<r>\n\x98</r>", u"строка 2: байт 0x98 не обозначает символа в кодировке Windows-1251"_s},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\xD0</r>", u"строка 2: неверная последовательность байтов UTF-8"_s},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xC0\xAF</r>", u"строка 1: неверная последовательность байтов UTF-8"_s},
+        {"\xEF\xBB\xBF<r>\xED\xA0\x80</r>", u"строка 1: неверная последовательность байтов UTF-8"_s},
+        {"\xEF\xBB\xBF<r>\xF4\x90\x80\x80</r>", u"строка 1: неверная последовательность байтов UTF-8"_s},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.loadBytes(c.bytes, u"bad.xml"_s).error, u"Ошибка в XML-файле bad.xml, "_s + c.problem)
+            << c.bytes.toStdString();
+        EXPECT_TRUE(doc.isEmpty());
+    }
+
+    // What XML allows of the same: layout around the root, quotes, the page's 0x98 in a UTF-8
+    // file, "<" and "]]>" where they are text.
+    const QByteArray allowed[] = {
+        "\r\n<!-- c --><r a='\"&gt;' b=\"]]>\"><![CDATA[]]]]><![CDATA[>]]></r>\r\n<?pi x?>\r\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x80\x98\xF0\x9F\x98\x80</r>",
+        "<r>\xC0\xFF\x85</r>",
+    };
+    for (const QByteArray& bytes : allowed) {
+        XmlDocument doc;
+        const XmlStatus status = doc.loadBytes(bytes, u"good.xml"_s);
+        EXPECT_TRUE(status.ok()) << bytes.toStdString() << " " << status.error.toStdString();
+    }
 }
 
 TEST(XmlReading, NestingDeeperThanTheLimitIsRefused)

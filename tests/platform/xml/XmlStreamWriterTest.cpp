@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace vorn;
@@ -104,4 +105,74 @@ TEST(XmlStreamWriterTest, AClosedElementCannotBeUsed)
     EXPECT_THROW(root.appendAttribute(u"n"_s, u"v"_s), std::logic_error) << "after the children";
     EXPECT_THROW(XmlStreamElement().append(u"d"_s), std::logic_error);
     EXPECT_EQ(root.childCount(), 2);
+}
+
+// The first value holding a character XML 1.0 does not allow is noted with its place and the
+// subject of the element around it, described before or after.
+TEST(XmlStreamWriterTest, NotesTheFirstValueXmlForbids)
+{
+    struct Case {
+        QString value;
+        std::optional<char32_t> forbidden;
+    };
+    const Case cases[] = {
+        {u"а\tб\r\nв ₽ 😀 \u007F"_s + QChar(0x0098) + QChar(0x0085), std::nullopt},
+        {u"ИВА\u0001НОВ"_s, 0x01},
+        {u"\u001Fx"_s, 0x1F},
+        {u"x"_s + QChar(0x001B) + QChar(0x0001), 0x1B},
+        {u"до"_s + QChar(0) + u"после"_s, 0},
+        {u"x"_s + QChar(0xFFFE), 0xFFFE},
+        {u"x"_s + QChar(0xFFFF), 0xFFFF},
+        {QString(QChar(0xDC00)) + u"x"_s, 0xDC00},
+        {u"x"_s + QChar(0xD83D), 0xD83D},
+    };
+    for (const bool inAttribute : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.value.toStdString() + (inAttribute ? " in an attribute" : ""));
+            XmlStreamWriter stream;
+            const XmlStreamElement root = stream.create(u"Файл"_s);
+            const XmlStreamElement document = root.append(u"Документ"_s);
+            const XmlStreamElement name = document.append(u"ФИО"_s);
+            if (inAttribute)
+                name.appendAttribute(u"Вид"_s, c.value);
+            else
+                name.append(u"Фамилия"_s, c.value);
+            name.append(u"Имя"_s, u"\u0002"_s); // noted only when first
+            document.describe(u"Иванов"_s);
+
+            const std::optional<XmlValueFault>& fault = stream.fault();
+            ASSERT_TRUE(fault.has_value());
+            QStringList path = {u"Файл"_s, u"Документ"_s, u"ФИО"_s};
+            if (!c.forbidden)
+                path.append(u"Имя"_s);
+            else if (!inAttribute)
+                path.append(u"Фамилия"_s);
+            EXPECT_EQ(fault->character, c.forbidden.value_or(0x02));
+            EXPECT_EQ(fault->path, path);
+            EXPECT_EQ(fault->attribute, inAttribute && c.forbidden ? u"Вид"_s : QString());
+            EXPECT_EQ(fault->subject, u"Иванов"_s);
+            EXPECT_EQ(fault->subjectDepth, 1);
+        }
+    }
+
+    // Described before the fault, the innermost subject counts; none described, none named.
+    XmlStreamWriter stream;
+    const XmlStreamElement root = stream.create(u"r"_s);
+    root.describe(u"файл"_s);
+    const XmlStreamElement list = root.append(u"Список"_s);
+    const XmlStreamElement person = list.append(u"Лицо"_s);
+    person.describe(u"Петров"_s);
+    list.describe(u"список"_s);
+    person.append(u"Имя"_s, u"\u0003"_s);
+    ASSERT_TRUE(stream.fault().has_value());
+    EXPECT_EQ(stream.fault()->subject, u"Петров"_s);
+    EXPECT_EQ(stream.fault()->subjectDepth, 2);
+
+    XmlStreamWriter plain;
+    plain.create(u"r"_s).append(u"a"_s, u"\u0004"_s);
+    ASSERT_TRUE(plain.fault().has_value());
+    EXPECT_EQ(plain.fault()->subjectDepth, -1);
+    EXPECT_TRUE(plain.fault()->subject.isEmpty());
+    plain.create(u"r"_s).append(u"a"_s, u"чисто"_s);
+    EXPECT_FALSE(plain.fault().has_value()) << "a new document starts clean";
 }
