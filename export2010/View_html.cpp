@@ -1,11 +1,13 @@
 #include "export2010/View_html.h"
 
+#include "export2010/CheckerLogPage.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalBoxes.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -35,10 +37,47 @@ QString decodeHtml(const QByteArray& bytes)
     return vorn::decode(bytes, vorn::Codepage::Cp1251);
 }
 
-QString missingPage(const QString& fileName)
+QString messagePage(const QString& title, const QString& text)
 {
-    return u"<html><body><h3>Файл не найден</h3><p>%1</p></body></html>"_s.arg(fileName.toHtmlEscaped());
+    return u"<html><body><h3>%1</h3><p>%2</p></body></html>"_s.arg(title.toHtmlEscaped(), text.toHtmlEscaped());
 }
+
+// What stands for a picture not shown.
+QImage noPicture()
+{
+    QImage icon(u":/qt-project.org/styles/commonstyle/images/file-16.png"_s);
+    if (icon.isNull()) {
+        icon = QImage(1, 1, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+    }
+    return icon;
+}
+
+// Gives the page only the pictures of the log's folder. Every name is answered, with a
+// decoded picture or a stand-in: the engine reads a name left unanswered, or bytes it cannot
+// decode, as a file itself.
+class LogBrowser : public QTextBrowser
+{
+public:
+    // The name is the window's, which outlives its browser.
+    LogBrowser(const QString& logFileName, QWidget* parent)
+        : QTextBrowser(parent)
+        , m_logFileName(logFileName)
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QByteArray();
+        const QImage picture =
+            QImage::fromData(vorn::CheckerLogPage::image(QFileInfo(m_logFileName).absolutePath(), name));
+        return picture.isNull() ? noPicture() : picture;
+    }
+
+private:
+    const QString& m_logFileName;
+};
 
 } // namespace
 
@@ -53,7 +92,7 @@ TfView_html::TfView_html(QWidget* parent)
     title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
     title->setGeometry(16, 8, 768, 26);
 
-    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1 = new LogBrowser(LogFileName, this);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
     WebBrowser1->setGeometry(16, 38, 768, 400);
     WebBrowser1->setOpenLinks(false);
@@ -88,11 +127,13 @@ void TfView_html::formShow()
 
     QFile log(LogFileName);
     if (log.open(QIODevice::ReadOnly)) {
-        // Pictures and styles named by the page are looked for beside it.
-        WebBrowser1->setSearchPaths({QFileInfo(LogFileName).absolutePath()});
-        WebBrowser1->setHtml(decodeHtml(log.readAll()));
+        // One byte past the limit tells a page too big without reading it whole.
+        const QByteArray bytes = log.read(vorn::CheckerLogPage::kMaxPageBytes + 1);
+        const QString page = bytes.size() > vorn::CheckerLogPage::kMaxPageBytes ? QString() : decodeHtml(bytes);
+        const QString refusal = vorn::CheckerLogPage::refusal(bytes.size(), page);
+        WebBrowser1->setHtml(refusal.isEmpty() ? page : messagePage(u"Журнал не показан"_s, refusal));
     } else {
-        WebBrowser1->setHtml(missingPage(LogFileName));
+        WebBrowser1->setHtml(messagePage(u"Файл не найден"_s, LogFileName));
     }
     WebBrowser1->setFocus();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QUrl>
+
+namespace vorn {
+
+// What of a checker's log page may reach the rich-text engine. The log is an outside file:
+// a page too big or too deeply nested would hold the window for minutes, and a picture it
+// names could be any file of the machine, an endless device among them.
+class CheckerLogPage
+{
+public:
+    static constexpr qint64 kMaxPageBytes = 20 * 1024 * 1024;
+    static constexpr int kMaxDepth = 500;
+    static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
+
+    // The deepest nesting of elements, with end tags HTML lets out closed as a browser closes
+    // them; counting stops past `limit`.
+    static int nestingDepth(QStringView html, int limit = kMaxDepth);
+
+    // Why the page is not to be shown, or empty when it may be.
+    static QString refusal(qint64 pageBytes, QStringView html);
+
+    // The bytes of a picture the page names: only a small regular file inside the log's
+    // folder, whatever links lead there; anything else gives nothing.
+    static QByteArray image(const QString& logFolder, const QUrl& url);
+};
+
+} // namespace vorn
