@@ -1,5 +1,7 @@
 #include "platform/ini/IniDocument.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vorn {
@@ -9,6 +11,15 @@ namespace {
 bool sameName(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Adds a name not added before, whatever its case, in time that does not grow with the list.
+void addOnce(QStringList& names, QSet<QString>& seen, const QString& name)
+{
+    if (!seen.contains(name.toCaseFolded())) {
+        seen.insert(name.toCaseFolded());
+        names.append(name);
+    }
 }
 
 } // namespace
@@ -96,10 +107,11 @@ bool IniDocument::hasSection(QStringView section) const
 QStringList IniDocument::keys(QStringView section) const
 {
     QStringList keys;
-    forEachSection(*this, section, [&keys](const Section& s) {
+    QSet<QString> seen;
+    forEachSection(*this, section, [&](const Section& s) {
         for (const Line& line : s.lines) {
-            if (!line.key.isEmpty() && !keys.contains(line.key, Qt::CaseInsensitive))
-                keys.append(line.key);
+            if (!line.key.isEmpty())
+                addOnce(keys, seen, line.key);
         }
     });
     return keys;
@@ -108,10 +120,9 @@ QStringList IniDocument::keys(QStringView section) const
 QStringList IniDocument::sections() const
 {
     QStringList names;
-    for (auto it = m_sections.begin() + 1; it != m_sections.end(); ++it) {
-        if (!names.contains(it->name, Qt::CaseInsensitive))
-            names.append(it->name);
-    }
+    QSet<QString> seen;
+    for (auto it = m_sections.begin() + 1; it != m_sections.end(); ++it)
+        addOnce(names, seen, it->name);
     return names;
 }
 

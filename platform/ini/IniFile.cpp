@@ -67,6 +67,29 @@ private:
     int m_error = 0;
 };
 
+// An editor that marks its UTF-8 files leaves this first; the text after it is UTF-8.
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+
+bool isMarkedUtf8(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf8Mark);
+}
+
+QString decodeIni(const QByteArray& bytes)
+{
+    if (isMarkedUtf8(bytes))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(kUtf8Mark.size()));
+    return decode(bytes, Codepage::Cp1251);
+}
+
+// Written in the form the file has, so that a marked UTF-8 file stays one.
+QByteArray encodeIni(const QString& text, bool markedUtf8)
+{
+    if (markedUtf8)
+        return kUtf8Mark.toByteArray() + text.toUtf8();
+    return encode(text, Codepage::Cp1251);
+}
+
 bool isSingleLine(const QString& s)
 {
     return !s.contains(u'\n') && !s.contains(u'\r');
@@ -97,7 +120,7 @@ const IniDocument& IniFile::current() const
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!m_loaded || bytes != m_bytes) {
-        m_document = IniDocument::parse(decode(bytes, Codepage::Cp1251));
+        m_document = IniDocument::parse(decodeIni(bytes));
         m_bytes = std::move(bytes);
         m_loaded = true;
     }
@@ -110,7 +133,7 @@ bool IniFile::change(const std::function<void(IniDocument&)>& edit)
     const auto edited = [&] {
         IniDocument next = current();
         edit(next);
-        return encode(next.toText(), Codepage::Cp1251);
+        return encodeIni(next.toText(), isMarkedUtf8(m_bytes));
     };
     // A change that changes nothing leaves the file alone, a missing one missing.
     if (edited() == m_bytes)
@@ -130,7 +153,7 @@ bool IniFile::change(const std::function<void(IniDocument&)>& edit)
         return false;
     // Taken back from the bytes written, so that what this object reads is what any reader of
     // the file reads (a character without a byte in the code page became "?").
-    m_document = IniDocument::parse(decode(bytes, Codepage::Cp1251));
+    m_document = IniDocument::parse(decodeIni(bytes));
     m_bytes = bytes;
     return true;
 }

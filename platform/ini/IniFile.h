@@ -9,7 +9,8 @@
 
 namespace vorn {
 
-// One INI file of the program (Windows-1251 text, CRLF lines).
+// One INI file of the program (Windows-1251 text, CRLF lines). A file an editor saved as
+// UTF-8 with its byte-order mark is read as such and stays so when written.
 //
 // The file on disk is the truth: every call first looks at the file and takes it again when
 // its content changed, so two objects on one file, or a file replaced by a restore, are always

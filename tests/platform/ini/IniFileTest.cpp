@@ -266,3 +266,42 @@ TEST_F(IniFileTest, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_TRUE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), text("База №2")));
     EXPECT_TRUE(ini.errorString().isEmpty());
 }
+
+TEST_F(IniFileTest, AFileMarkedAsUtf8IsReadAfterTheMarkAndStaysSo)
+{
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF" + text("[Setup]\r\nNameDatabase=База №1\r\n").toUtf8());
+    }
+    IniFile ini(path);
+    EXPECT_EQ(ini.readSections(), QStringList{QStringLiteral("Setup")});
+    EXPECT_EQ(ini.readString(QStringLiteral("setup"), QStringLiteral("NameDatabase"), QString()), text("База №1"));
+
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("Path"), text("Каталог")));
+    EXPECT_EQ(fileBytes(), "\xEF\xBB\xBF" + text("[Setup]\r\nNameDatabase=База №1\r\nPath=Каталог\r\n").toUtf8());
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Setup"), QStringLiteral("Path"), QString()), text("Каталог"));
+}
+
+TEST_F(IniFileTest, ASectionOfManyKeysListsEachOnceInFileOrder)
+{
+    // Every key twice, the second time in other case and in a second part of the section.
+    constexpr int kKeys = 80000;
+    QString content = QStringLiteral("[Many]\r\n");
+    QStringList expected;
+    for (int i = 0; i < kKeys; ++i) {
+        expected.append(QStringLiteral("Key%1").arg(i));
+        content += expected.last() + QStringLiteral("=%1\r\n").arg(i);
+    }
+    content += QStringLiteral("[Other]\r\nKey0=x\r\n[MANY]\r\n");
+    for (int i = 0; i < kKeys; i += 2)
+        content += QStringLiteral("KEY%1=again\r\n").arg(i);
+    content += QStringLiteral("Last=1\r\n");
+    expected.append(QStringLiteral("Last"));
+    writeFile(content);
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readSection(QStringLiteral("many")), expected);
+    EXPECT_EQ(ini.readSections(), (QStringList{QStringLiteral("Many"), QStringLiteral("Other")}));
+    EXPECT_EQ(ini.readString(QStringLiteral("Many"), QStringLiteral("key79998"), QString()), QStringLiteral("79998"));
+}
