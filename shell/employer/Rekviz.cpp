@@ -312,8 +312,9 @@ void TfRekviz::buildAddressPage(QWidget* page)
                                                            {u"Flat"_s, u"flat"_s, &AddressTexts::flat}};
     for (const auto& [key, name, part] : numbered) {
         auto* field = findComponent<QLineEdit>(Reg, u"Reg_"_s + name);
+        // Captured by a copy of its own: clang 14 cannot capture a structured binding.
         m_fields.insert(key, {[field](const QString& text) { field->setText(text); },
-                              [this, part] {
+                              [this, part = part] {
                                   const AddressTexts typed = Reg->texts();
                                   return Save_abbr1->isChecked() ? withAbbreviations(typed).*part : typed.*part;
                               }});

@@ -1,7 +1,6 @@
 #include "platform/text/Codepage.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +21,23 @@ void walk(const XmlNode& node)
     }
 }
 
+// What XML 1.0 lets a document hold, as text or as a character reference.
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 // Any text set as a value is written (with &#N; for what the file's code page lacks, and
-// for line ends in attributes) and read back unchanged. A NUL, which no XML file holds,
-// is left out.
+// for line ends in attributes) and read back unchanged. Characters no XML file holds are
+// left out.
 void valuesRoundTrip(QByteArrayView bytes)
 {
-    const QString value = QString::fromUtf8(bytes).remove(QChar(0));
+    QString value;
+    for (const char32_t c : QString::fromUtf8(bytes).toUcs4()) {
+        if (isXmlChar(c))
+            value += QChar::fromUcs4(c);
+    }
     for (const char* encoding : {"Windows-1251", "UTF-8"}) {
         XmlDocument doc;
         XmlNode root = doc.create(QStringLiteral("r"));
@@ -47,8 +57,9 @@ void valuesRoundTrip(QByteArrayView bytes)
 }
 
 // Numbers written as character references (&#N; or &#xN;, of any width) read back as the
-// characters they name, in text and in attributes; a file with one that names no character
-// (0, a surrogate, past Unicode) is refused. Nothing is cut or turned into another character.
+// characters they name, in text and in attributes; a file with one that names what XML 1.0
+// forbids (0, a control character, a surrogate, past Unicode) is refused. Nothing is cut or
+// turned into another character, a U+FEFF first included.
 void referencesRoundTrip(QByteArrayView bytes)
 {
     QByteArray references;
@@ -66,10 +77,10 @@ void referencesRoundTrip(QByteArrayView bytes)
         const bool hex = flags & 1;
         references += QByteArray(hex ? "&#x" : "&#") + ((flags & 4) ? "00" : "")
                       + QByteArray::number(static_cast<qulonglong>(number), hex ? 16 : 10) + ';';
-        if (number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
+        if (number > 0x10FFFF || !isXmlChar(static_cast<char32_t>(number)))
             valid = false;
         else
-            expected += QString::fromUcs4(std::array{static_cast<char32_t>(number)}.data(), 1);
+            expected += QChar::fromUcs4(static_cast<char32_t>(number)); // QString::fromUcs4 drops a first U+FEFF
     }
     XmlDocument doc;
     const bool read = doc.loadBytes("<r a=\"" + references + "\">" + references + "</r>", QStringLiteral("refs.xml")).ok();
