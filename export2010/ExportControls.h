@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <algorithm>
+
 // The controls the export windows are built of.
 namespace vorn::exportControls {
 
@@ -33,6 +35,25 @@ inline NumberEdit* spinEdit(const QString& name, QWidget* parent, int minimum, i
     auto* edit = new NumberEdit(name, parent);
     edit->setRange(minimum, maximum);
     edit->setValue(value);
+    return edit;
+}
+
+// The whole value the edit's range allows, put back into the edit when it differs, so the box
+// shows the value a run uses.
+inline int heldInRange(NumberEdit& edit)
+{
+    const int value = std::clamp(qRound(edit.value()), static_cast<int>(edit.minimum()),
+                                 static_cast<int>(edit.maximum()));
+    if (edit.text() != QString::number(value))
+        edit.setValue(value);
+    return value;
+}
+
+// A whole-number edit that takes the value it allows whenever it is left.
+inline NumberEdit* rangedEdit(const QString& name, QWidget* parent, int minimum, int maximum, int value)
+{
+    NumberEdit* edit = spinEdit(name, parent, minimum, maximum, value);
+    QObject::connect(edit, &QAbstractSpinBox::editingFinished, edit, [edit] { heldInRange(*edit); });
     return edit;
 }
 

@@ -130,10 +130,10 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
     RzComboBox1 = comboBox(u"RzComboBox1"_s, fields, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
-    RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
+    RzSpinEdit1 = rangedEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
     RzComboBox2 = comboBox(u"RzComboBox2"_s, fields,
                            {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
-    RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 1, 200, 200);
+    RzSpinEdit2 = rangedEdit(u"RzSpinEdit2"_s, fields, 1, 200, 200);
     m_departments = new DepartmentFilter(this, fields, RzPanel2,
                                          {u"RzBitBtn3"_s, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s}});
     // While departments are picked only the panel works.

@@ -1,5 +1,6 @@
 #include "export2010/FormExportWindow.h"
 
+#include "export2010/ExportControls.h"
 #include "export2010/PacketPrint.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
@@ -15,17 +16,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
-
-int valueIn(const NumberEdit& edit)
-{
-    return std::clamp(qRound(edit.value()), static_cast<int>(edit.minimum()), static_cast<int>(edit.maximum()));
-}
 
 ExportWindow::Frame frameOf(FormTable table)
 {
@@ -94,7 +89,8 @@ void FormExportWindow::RzBitBtn2Click()
         return;
     const QString base = programContext().databasePath();
     const Szv6Selection chosen = selection();
-    const Szv6Packing packing{chosen.year, chosen.period, valueIn(*RzSpinEdit1), valueIn(*RzSpinEdit2),
+    const Szv6Packing packing{chosen.year, chosen.period, exportControls::heldInRange(*RzSpinEdit1),
+                              exportControls::heldInRange(*RzSpinEdit2),
                               m_table == FormTable::Szv6 && adv62First()};
 
     setBusy(true);

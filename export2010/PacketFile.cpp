@@ -189,12 +189,18 @@ XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const 
     return writeEmployerGroup(parent, groupName, employer());
 }
 
+XmlStreamElement TPacketFile::WriteTaxNumber(XmlStreamElement parent, const EmployerDetails& employer)
+{
+    XmlStreamElement tax = parent.append(u"НалоговыйНомер"_s);
+    tax.setOrAppend(u"ИНН"_s, employer.inn);
+    setIfNotEmpty(tax, u"КПП"_s, employer.kpp);
+    return tax;
+}
+
 XmlStreamElement TPacketFile::writeEmployerGroup(XmlStreamElement parent, const QString& groupName, const EmployerDetails& employer)
 {
     XmlStreamElement group = parent.append(groupName);
-    XmlStreamElement tax = group.append(u"НалоговыйНомер"_s);
-    tax.setOrAppend(u"ИНН"_s, employer.inn);
-    tax.setOrAppend(u"КПП"_s, employer.kpp);
+    WriteTaxNumber(group, employer);
     setIfNotEmpty(group, u"КодЕГРЮЛ"_s, employer.egryl);
     setIfNotEmpty(group, u"КодЕГРИП"_s, employer.egrip);
     setIfNotEmpty(group, u"Форма"_s, employer.legalForm);

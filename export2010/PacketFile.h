@@ -129,6 +129,10 @@ public:
     // Работодатель) and returns it.
     XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const;
 
+    // Appends НалоговыйНомер with ИНН, always, and КПП only when set: an entrepreneur has no
+    // КПП, and the format types an empty one as a fault.
+    static XmlStreamElement WriteTaxNumber(XmlStreamElement parent, const EmployerDetails& employer);
+
     // Appends ФИО (or the element named) with Фамилия, Имя and Отчество, each written also
     // when empty.
     static XmlStreamElement WritePersonName(XmlStreamElement parent, const QString& surname, const QString& name,

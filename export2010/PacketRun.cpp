@@ -25,7 +25,7 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
         run.choosePackets ? m_dialogs.choosePackets(u"Какие пачки записывать?"_s) : PacketChoice::All;
     view.setBusy(true);
     // Whatever ends the run, a failed table read included, the window is given back.
-    const auto idle = qScopeGuard([&view] { view.setBusy(false); });
+    auto idle = qScopeGuard([&view] { view.setBusy(false); });
     // Sums are always written with ".", whatever the locale, so the run changes no setting.
     result.folder = m_dialogs.chooseFolder(u"Выберите каталог для записи"_s, startFolder(run));
     if (result.folder.isEmpty())
@@ -66,6 +66,9 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
             view.processEvents();
         }
     }
+    // The panels go before the end box, so no trace of them is left behind it.
+    idle.dismiss();
+    view.setBusy(false);
     if (result.written.isEmpty())
         m_dialogs.warn(u"Ни одна пачка не записана!"_s);
     else if (result.written.size() < packets.size())

@@ -275,9 +275,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         writeKind(doc, form->tipSved);
         doc.append(u"РегистрационныйНомер"_s, employer.regNum);
         doc.append(u"НаименованиеКраткое"_s, employer.shortName);
-        XmlStreamElement tax = doc.append(u"НалоговыйНомер"_s);
-        tax.append(u"ИНН"_s, employer.inn);
-        tax.append(u"КПП"_s, employer.kpp);
+        TPacketFile::WriteTaxNumber(doc, employer);
         doc.append(u"КодКатегории"_s, form->kateg);
         writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
         if (!spv && (form->tipSved == kCorrectiveKind || form->tipSved == kCancellingKind))

@@ -46,8 +46,14 @@ private:
 class RecordedView final : public PacketRunView {
 public:
     QStringList events;
+    QStringList* alsoInto = nullptr; // a second log, e.g. that of the boxes
 
-    void setBusy(bool busy) override { events.append(busy ? u"busy"_s : u"idle"_s); }
+    void setBusy(bool busy) override
+    {
+        events.append(busy ? u"busy"_s : u"idle"_s);
+        if (alsoInto != nullptr)
+            alsoInto->append(events.constLast());
+    }
     void beginWriting(const QString& label, int packetCount) override
     {
         events.append(u"writing "_s + label + u' ' + QString::number(packetCount));
@@ -208,6 +214,26 @@ TEST_F(PacketRunTest, ARunThatMissedSomeSaysHowMany)
         ASSERT_FALSE(dialogs.shown.isEmpty());
         EXPECT_EQ(dialogs.shown.filter(u"Пачка №"_s).size(), 2) << dialogs.shown.join(u" | "_s).toStdString();
         EXPECT_EQ(dialogs.shown.constLast(), u"Внимание!!!\rЗаписано пачек: 1 из 3.\rНе записано: 2."_s);
+    }
+}
+
+// The busy panel is hidden, and painted, before the end box shows, whichever end it is.
+TEST_F(PacketRunTest, ThePanelIsGoneBeforeTheEndBox)
+{
+    view.alsoInto = &dialogs.shown;
+    const std::pair<PacketRun::EndMessage, QString> cases[] = {
+        {PacketRun::EndMessage::PacketsWritten, u"Пачки записаны!"_s},
+        {PacketRun::EndMessage::WritingFinished, u"Запись пачек окончена!"_s},
+    };
+    for (const auto& [endMessage, text] : cases) {
+        run.endMessage = endMessage;
+        dialogs.folders = {out};
+        dialogs.shown.clear();
+        for (const QString& name : files(out))
+            ASSERT_TRUE(QFile::remove(QDir(out).filePath(name)));
+        EXPECT_EQ(packetFile.WritePackets(source, view, run).written.size(), 3);
+        EXPECT_EQ(dialogs.shown.mid(dialogs.shown.size() - 2), QStringList({u"idle"_s, text}));
+        EXPECT_EQ(dialogs.shown.count(u"idle"_s), 1);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
+#include "platform/text/Codepage.h"
 #include "shell/testing/TestBase.h"
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,21 @@ protected:
         }
     }
 
+    // Forms and writes the packets afresh into an emptied out() for an employer with the given
+    // КПП; returns how many of the files written carry a КПП element.
+    qsizetype filesWithKpp(const QString& kpp, const Szv6Selection& selection, const Szv6Packing& packing,
+                           const QString& year)
+    {
+        EXPECT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"KPP"_s, kpp));
+        QDir(out()).removeRecursively();
+        EXPECT_GT(form(selection, packing), 0);
+        EXPECT_FALSE(write(PacketChoice::All, out(), std::nullopt, year).written.isEmpty());
+        qsizetype withKpp = 0;
+        for (const QString& name : QDir(out()).entryList(QDir::Files))
+            withKpp += decode(fileBytes(QDir(out()).filePath(name)), Codepage::Cp1251).contains(u"<КПП"_s) ? 1 : 0;
+        return withKpp;
+    }
+
     QString out() const
     {
         const QString path = QDir(folder.path()).filePath(u"out"_s);
@@ -157,6 +173,14 @@ TEST_F(Szv6ExportTest, GoldenPackets)
     EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
     expectGolden(u"export2010/szv6"_s, 8);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+}
+
+// An entrepreneur has no КПП: no SZV-6 packet nor the ADV-6-2 inventory carries an empty one,
+// while an organisation's carry theirs in every file.
+TEST_F(Szv6ExportTest, KppOnlyWhenTheEmployerHasOne)
+{
+    EXPECT_EQ(filesWithKpp(QString(), firstQuarter(), packing(), u"2011"_s), 0);
+    EXPECT_EQ(filesWithKpp(u"526001001"_s, firstQuarter(), packing(), u"2011"_s), 8);
 }
 
 // What forming leaves in the work tables: a row per packet with the group it was cut from and
@@ -523,6 +547,13 @@ TEST_F(SpvExportTest, GoldenPackets)
     EXPECT_EQ(write(PacketChoice::All, out(), std::nullopt, u"2010"_s).written, QList<qint64>({10}));
     expectGolden(u"export2010/spv"_s, 6);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2010"_s, {}), u"10"_s);
+}
+
+// An entrepreneur's SPV-1 packets carry no КПП; an organisation's carry it in every file.
+TEST_F(SpvExportTest, KppOnlyWhenTheEmployerHasOne)
+{
+    EXPECT_EQ(filesWithKpp(QString(), secondHalfYear(), spvPacking(), u"2010"_s), 0);
+    EXPECT_EQ(filesWithKpp(u"526001001"_s, secondHalfYear(), spvPacking(), u"2010"_s), 5);
 }
 
 // The packet rows of an SPV-1 forming: the group of the last document, the four sums

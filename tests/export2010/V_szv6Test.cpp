@@ -127,6 +127,35 @@ TEST_F(V_szv6Test, OpensEmptyWithoutAYear)
     window->leave();
 }
 
+// The packet size and the start number show, once left, the value forming uses; forming
+// from a box still being typed in puts that value into it too.
+TEST_F(V_szv6Test, TheNumberBoxesHoldTheValueUsed)
+{
+    TfV_szv6* window = open();
+    const struct {
+        QString box;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {u"RzSpinEdit2"_s, u"201"_s, u"200"_s}, {u"RzSpinEdit2"_s, u"0"_s, u"1"_s},
+        {u"RzSpinEdit2"_s, u""_s, u"1"_s},      {u"RzSpinEdit2"_s, u"150"_s, u"150"_s},
+        {u"RzSpinEdit1"_s, u"0"_s, u"1"_s},     {u"RzSpinEdit1"_s, u"100000"_s, u"99999"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.box + u' ' + c.typed).toStdString());
+        UiHarness::setText(window, c.box, c.typed);
+        UiHarness::setText(window, u"RzComboBox2"_s, u"СТРАХОВОЙ НОМЕР"_s);
+        EXPECT_EQ(UiHarness::text(window, c.box), c.shown);
+    }
+
+    chooseFirstQuarter(window);
+    UiHarness::setText(window, u"RzSpinEdit1"_s, u"5"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"201"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit2"_s), u"200"_s);
+    window->leave();
+}
+
 TEST_F(V_szv6Test, TheYearBringsItsPeriodsAndItsNextPacketNumber)
 {
     ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2011"_s, u"12"_s));

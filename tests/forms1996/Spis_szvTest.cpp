@@ -212,8 +212,11 @@ TEST_F(Spis_szvTest, TheSzv3AndSzv1ListsTakeTheQuarterEveryKindAndTheirOwnOrder)
     const QString szv1 = printedBy(u"RzBitBtn4"_s);
     EXPECT_EQ(families(szv1), (QStringList{u"БОРИСОВ"_s, u"АНДРЕЕВ"_s})) << "by the SZV-1 block's own order";
     for (const QString& value : {u"СПИСОК ФОРМ ИНДИВИДУАЛЬНЫХ СВЕДЕНИЙ СЗВ-1"_s, u"Расчетный период: 1999"_s,
-                                 u"Квартал: 0"_s, u"ОТМН"_s, u"31.12.1999"_s, u"8300.00"_s})
+                                 u"Квартал: 0"_s, u"ОТМН"_s, u"31.12.1999"_s, u"8300.00"_s,
+                                 u"Взносы работодателя"_s, u"Взносы ЗЛ"_s})
         EXPECT_TRUE(szv1.simplified().contains(value)) << value.toStdString() << "\n" << szv1.toStdString();
+    // SZV-1 sums are the employer's and the insured person's contributions, not the two parts.
+    EXPECT_FALSE(szv1.contains(u"часть"_s)) << szv1.toStdString();
 
     UiHarness::setText(window, u"RzComboBox15"_s, u"ИСХОДНЫЕ"_s);
     EXPECT_EQ(families(printedBy(u"RzBitBtn4"_s)), QStringList{u"АНДРЕЕВ"_s});
