@@ -189,15 +189,18 @@ void TfInfBaz::setControlsEnabled(bool enabled)
         control->setEnabled(enabled);
 }
 
+QString vorn::mainCaption()
+{
+    const ProgramContext& context = programContext();
+    return u"Программа подготовки отчетных документов для ПФР версии "_s + context.version() + u" от "_s
+           + context.versionDate() + u" - "_s
+           + context.programIni().readString(u"Setup"_s, u"NameDatabase"_s, QString());
+}
+
 void TfInfBaz::setMainCaption() const
 {
-    const vorn::ProgramContext& context = vorn::programContext();
-    if (const vorn::WindowHost* host = vorn::windowHost()) {
-        host->mainWindow()->setWindowTitle(
-            u"Программа подготовки документов Персонифицированного учета версии "_s + context.version() + u" от "_s
-            + context.versionDate() + u" - "_s
-            + context.programIni().readString(u"Setup"_s, u"NameDatabase"_s, QString()));
-    }
+    if (const vorn::WindowHost* host = vorn::windowHost())
+        host->mainWindow()->setWindowTitle(vorn::mainCaption());
 }
 
 bool TfInfBaz::written(bool ok, const vorn::BaseRegistry& registry)
@@ -285,7 +288,9 @@ void TfInfBaz::RzBitBtn7Click()
 {
     const QString typed = RzEdit2->text();
     if (!QDir::isAbsolutePath(typed.trimmed())) {
-        vorn::warn(u"Путь до каталога необходимо\rуказать полностью,\rнапример: C:\\Vorn_gorv\\Database"_s);
+        // The example is a full path of this system, spelt as its paths are.
+        vorn::warn(u"Путь до каталога необходимо\rуказать полностью,\rнапример: "_s
+                   + QDir::toNativeSeparators(QDir::homePath() + u"/Vorn/Database"_s));
         return;
     }
     vorn::BaseRegistry bases = registry();

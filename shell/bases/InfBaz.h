@@ -14,6 +14,10 @@ class BaseRegistry;
 class BusyPanel;
 class Button;
 struct RegisteredBase;
+
+// The main window's caption, at start and after every switch: the version and the name of the
+// base in use.
+QString mainCaption();
 }
 
 // "Настройка и выбор информационных баз": the registered bases, the choice of the current

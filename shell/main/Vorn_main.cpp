@@ -7,6 +7,7 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
 #include "shell/main/AboutBox.h"
+#include "shell/bases/InfBaz.h"
 #include "shell/boxes/Boxes.h"
 #include "platform/dbf/IndexFiles.h"
 #include "shell/context/IniSetup.h"
@@ -229,9 +230,7 @@ void TfVorn_main::FormActivate()
     if (!kladr.isEmpty())
         vorn::removeIndexFiles(kladr, QStringLiteral("*.mdx"));
 
-    setWindowTitle(QStringLiteral("Программа подготовки отчетных документов для ПФР версии ") + Version
-                   + QStringLiteral(" от ") + VersionDate + QStringLiteral(" - ")
-                   + ProgramIni->readString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), QString()));
+    setWindowTitle(vorn::mainCaption());
     processPendingMessages();
 
     Update_file(this);

@@ -31,6 +31,13 @@ protected:
     {
         base.fill(table, fields, rows);
     }
+    // Drops the template's rows of a table.
+    void empty(const QString& table) const
+    {
+        DbfTable t;
+        t.open(base.databasePath(), table);
+        t.zap();
+    }
 
     // The list row and the questionnaire row.
     void addPerson(const Person& p) const

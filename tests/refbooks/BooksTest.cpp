@@ -529,6 +529,7 @@ TEST_F(BooksTest, CodeBooksTakeTheirCodesAsTheirFieldsAllow)
 TEST_F(BooksTest, ADictionaryHoldsEachNameOnceAndSearchesAsTheUserTypes)
 {
     const QString twenty = u"АБВГДЕЖЗИКЛМНОПРСТУФ"_s;
+    empty(u"s_name.dbf"_s);
     base.fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}, {u"ИВАН"_s}, {twenty + u"А"_s}});
     BookWindow* window = ui.open<TfS_name>();
     QWidget* search = UiHarness::control(window, u"RzEdit1"_s);
@@ -721,6 +722,7 @@ TEST_F(BooksTest, APickEndsTheBookWhateverItsStateAndAnEmptyBookGivesAnEmptyText
     EXPECT_EQ(host->text(u"Combo_dolgn"_s), u"ИНЖЕНЕР"_s);
     EXPECT_EQ(openWindow<TfDolgn>(), nullptr);
 
+    empty(u"s_father.dbf"_s);
     base.fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}, {u"ИВАНОВИЧ"_s}});
     window = ui.open<TfS_father>(host);
     UiHarness::type(UiHarness::control(window, u"RzEdit1"_s), u"П"_s);

@@ -253,6 +253,9 @@ TEST(TableCatalogue, TemplateRowsTheFormsRelyOn)
         {"country.dbf", "code", u"643"_s},      {"vid_deyat.dbf", "kod_pfr", u"РАБОТА"_s},
         {"ras_per.dbf", "period", qint64(1)},    {"ras_per.dbf", "period", qint64(4)},
         {"kps.dbf", "cod", u"2240500а-13243"_s}, {"v_let.dbf", "kod_pfr", u"27-ПД"_s},
+        {"s_name.dbf", "name", u"ИВАН"_s},       {"s_father.dbf", "name", u"ПЕТРОВИЧ"_s},
+        {"m_region.dbf", "name", u"ТУЛЬСКАЯ"_s}, {"m_rayon.dbf", "name", u"АЛЕКСАНДРОВСКИЙ"_s},
+        {"m_punkt.dbf", "name", u"ТУЛА"_s},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(column(c.table, QString::fromLatin1(c.field)).contains(c.value))

@@ -113,6 +113,11 @@ TEST_F(TableCheckTest, AFreshBaseHoldsEveryRowOfTheDataFiles)
     ASSERT_EQ(check(), QStringList());
     const auto rows = sourceRows();
     ASSERT_EQ(rows.value(u"kps.dbf"_s).size(), 4742);
+    // The name and birthplace dictionaries come filled, so that common names need no confirmation.
+    const QList<std::pair<QString, qsizetype>> dictionaries = {{u"s_name.dbf"_s, 739}, {u"s_father.dbf"_s, 784},
+        {u"m_region.dbf"_s, 83}, {u"m_rayon.dbf"_s, 515}, {u"m_punkt.dbf"_s, 1086}};
+    for (const auto& [table, count] : dictionaries)
+        EXPECT_EQ(rows.value(table).size(), count) << table.toStdString();
     for (auto it = rows.begin(); it != rows.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         const TableLayout& layout = *catalogue().find(it.key());

@@ -6,6 +6,7 @@
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -75,6 +76,8 @@ protected:
 
 TEST_F(InfBazTest, BasesAreRegisteredChosenAndEachKeepsItsOwnTablesAndIni)
 {
+    const QString started = main->windowTitle();
+    EXPECT_EQ(started, u"Программа подготовки отчетных документов для ПФР версии 1.37 от 06.07.2010г - База №1"_s);
     TfInfBaz* window = open();
     const QString first = firstBase();
     EXPECT_EQ(rows(window), (QList<QStringList>{{u"База №1"_s, first}}));
@@ -101,8 +104,8 @@ TEST_F(InfBazTest, BasesAreRegisteredChosenAndEachKeepsItsOwnTablesAndIni)
     UiHarness::click(window, u"RzBitBtn2"_s);
     EXPECT_EQ(boxes.lastText(), u"Выбрана информационная база: \rФилиал - "_s + branch);
     EXPECT_EQ(window->RzLabel5->text(), u" Выбрана информационная база: Филиал - "_s + branch);
-    EXPECT_EQ(main->windowTitle(),
-              u"Программа подготовки документов Персонифицированного учета версии 1.37 от 06.07.2010г - Филиал"_s);
+    EXPECT_EQ(main->windowTitle(), started.chopped(u"База №1"_s.size()) + u"Филиал"_s)
+        << "the caption keeps the form it has at start";
     EXPECT_EQ(main->DatabasePath, first) << "the program keeps its base until the window is left";
 
     UiHarness::click(window, u"RzBitBtn1"_s);
@@ -223,6 +226,9 @@ TEST_F(InfBazTest, RegistrationsOfNoFullPathOrOfARegisteredFolderAreRefused)
     QFile blocker(path(u"a-file"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // The example is a full path of this system.
+    const QString relative = u"Путь до каталога необходимо\rуказать полностью,\rнапример: "_s
+                             + QDir::toNativeSeparators(QDir::homePath() + u"/Vorn/Database"_s);
     const QString duplicate = u"Заданный Вами каталог\r%1\rуже указан для информационной базы \rБаза №1\r"
                               u"Пути ко всем информационным базам\rдолжны быть различными!"_s;
     struct Case {
@@ -230,8 +236,8 @@ TEST_F(InfBazTest, RegistrationsOfNoFullPathOrOfARegisteredFolderAreRefused)
         QString message;
     };
     const Case cases[] = {
-        {u"DataBase7"_s, u"Путь до каталога необходимо\rуказать полностью,\rнапример: C:\\Vorn_gorv\\Database"_s},
-        {u"C:\\Vorn_gorv\\Database"_s, u"Путь до каталога необходимо\rуказать полностью,\rнапример: C:\\Vorn_gorv\\Database"_s},
+        {u"DataBase7"_s, relative},
+        {u"C:\\Vorn_gorv\\Database"_s, relative},
         {u" "_s + programPath() + u"DATABASE "_s, duplicate.arg(u" "_s + programPath() + u"DATABASE "_s)},
         {programPath() + u"DataBase/"_s, duplicate.arg(programPath() + u"DataBase/"_s)},
         {programPath() + u"KLADR/../DataBase"_s, duplicate.arg(programPath() + u"KLADR/../DataBase"_s)},
