@@ -41,11 +41,11 @@ struct LevelText {
 const LevelText& textOf(AddressLevel level)
 {
     static const LevelText texts[] = {
-        {u"region", u"Регион", u"Выберите регион", kladr::kRegionPrefix},
-        {u"rayon", u"Район", u"Выберите район", kladr::kDistrictPrefix},
-        {u"gorod", u"Город", u"Выберите город", kladr::kCityPrefix},
-        {u"punkt", u"Населенный пункт", u"Выберите населенный пункт", kladr::kLocalityPrefix},
-        {u"street", u"Улица", u"Выберите улицу", kladr::kStreetPrefix}};
+        {u"region", u"Регион:", u"Выберите регион", kladr::kRegionPrefix},
+        {u"rayon", u"Район:", u"Выберите район", kladr::kDistrictPrefix},
+        {u"gorod", u"Город:", u"Выберите город", kladr::kCityPrefix},
+        {u"punkt", u"Населенный пункт:", u"Выберите населенный пункт", kladr::kLocalityPrefix},
+        {u"street", u"Улица:", u"Выберите улицу", kladr::kStreetPrefix}};
     return texts[int(level)];
 }
 
@@ -107,7 +107,7 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         return field;
     };
 
-    auto* index = edit(u"index"_s, u"Индекс"_s, 6, kIndexWidth);
+    auto* index = edit(u"index"_s, u"Индекс:"_s, 6, kIndexWidth);
     if (m_options.digitsOnlyIndex)
         index->setAllowedCharacters(u"0123456789"_s);
     m_index = index;
@@ -115,10 +115,10 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         auto* list = new QComboBox(this);
         list->setObjectName(m_prefix + m_options.countryName);
         list->setEditable(true);
-        captioned(list, u"Страна"_s, kCountryWidth);
+        captioned(list, u"Страна:"_s, kCountryWidth);
         m_country = list;
     } else {
-        m_country = edit(m_options.countryName, u"Страна"_s, 40, kCountryWidth);
+        m_country = edit(m_options.countryName, u"Страна:"_s, 40, kCountryWidth);
     }
     for (const AddressLevel level : kLevels) {
         const LevelText& text = textOf(level);
@@ -133,9 +133,9 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         field->installEventFilter(this);
         m_levels.append(field);
     }
-    m_house = edit(u"dom"_s, u"Дом"_s, 20, kNumberWidth);
-    m_building = edit(u"korp"_s, u"Корпус"_s, 20, kNumberWidth);
-    m_flat = edit(u"flat"_s, u"Квартира"_s, 20, kNumberWidth);
+    m_house = edit(u"dom"_s, u"Дом:"_s, 20, kNumberWidth);
+    m_building = edit(u"korp"_s, u"Корпус:"_s, 20, kNumberWidth);
+    m_flat = edit(u"flat"_s, u"Квартира:"_s, 20, kNumberWidth);
     if (!m_options.abbreviationSwitch.isEmpty()) {
         m_switch = new QCheckBox(u"При сохранении вносить аббревиатуру Д., КОРП., КВ."_s, this);
         m_switch->setObjectName(m_options.abbreviationSwitch);

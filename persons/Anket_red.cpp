@@ -91,6 +91,26 @@ QStringList column(const QString& table, const QString& tag, const QString& fiel
     return values;
 }
 
+// The department and position boxes type in capitals as the text boxes do, so that a name
+// typed there reaches its book as the book's other names are.
+void typeInCapitals(QComboBox* box)
+{
+    auto* edit = new LineEdit(box->objectName() + u"Edit"_s, box);
+    edit->setUpperCase(true);
+    box->setLineEdit(edit);
+}
+
+// "Копировать из ..." and "Очистить адрес" under the address block of a page.
+void placeAddressButtons(QWidget* page, const QString& copyName, const QString& copyCaption,
+                         const QString& clearName, AddressBlock& block, const AddressBlock& source)
+{
+    const int top = block.geometry().bottom() + 8;
+    connectHandler(placeButton(page, copyName, copyCaption, QRect(10, top, 220, 28)), &QPushButton::clicked, &block,
+                   [&block, &source] { block.copyFrom(source); });
+    connectHandler(placeButton(page, clearName, u"Очистить адрес"_s, QRect(240, top, 160, 28)), &QPushButton::clicked,
+                   &block, &AddressBlock::clear);
+}
+
 AddressTexts abbreviated(AddressTexts texts, bool on)
 {
     texts.house = withAbbreviation(texts.house, u"Д."_s, on);
@@ -154,6 +174,10 @@ TfAnket_red::TfAnket_red(QWidget* parent)
                      u"RzRapidFireButton10"_s);
     buildAddressPage(sheets[3], actual, u"Fakt_"_s, u"Save_abbr2"_s, 6, u"RzRapidFireButton11"_s,
                      u"RzRapidFireButton12"_s);
+    placeAddressButtons(sheets[2], u"RzBitBtn3"_s, u"Копировать из фактического"_s, u"RzBitBtn7"_s, *registration,
+                        *actual);
+    placeAddressButtons(sheets[3], u"RzBitBtn4"_s, u"Копировать из регистрации"_s, u"RzBitBtn8"_s, *actual,
+                        *registration);
     connectHandler(registration->abbreviationSwitch(), &QCheckBox::clicked, this, &TfAnket_red::Save_abbr1Click);
     connectHandler(actual->abbreviationSwitch(), &QCheckBox::clicked, this, &TfAnket_red::Save_abbr2Click);
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this,
@@ -266,11 +290,13 @@ void TfAnket_red::buildPersonPage(QWidget* page)
 
     placeLabel(page, u"Отдел:"_s, QRect(l, 130, 120, 22));
     Combo_otdel = list(page, u"Combo_otdel"_s, QRect(f, 130, 250, 22), true);
+    typeInCapitals(Combo_otdel);
     picker(page, u"RzRapidFireButton1"_s, QRect(382, 130, 22, 22), [this] { childWindow<TfOtdel>(this)->show(); });
     clearer(page, u"RzRapidFireButton2"_s, QRect(406, 130, 22, 22), Combo_otdel);
     connectHandler(Combo_otdel->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_otdelExit);
     placeLabel(page, u"Должность:"_s, QRect(l, 158, 120, 22));
     Combo_dolgn = list(page, u"Combo_dolgn"_s, QRect(f, 158, 250, 22), true);
+    typeInCapitals(Combo_dolgn);
     picker(page, u"RzRapidFireButton7"_s, QRect(382, 158, 22, 22), [this] { childWindow<TfDolgn>(this)->show(); });
     clearer(page, u"RzRapidFireButton8"_s, QRect(406, 158, 22, 22), Combo_dolgn);
     connectHandler(Combo_dolgn->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_dolgnExit);
@@ -425,6 +451,8 @@ void TfAnket_red::formShow()
     actual->abbreviationSwitch()->setChecked(abbreviation);
     addressPicker->openRegions();
     MaskEdit1->setFocus();
+    // At the first digit, so that a number typed straight away fills the mask.
+    MaskEdit1->setCursorPosition(0);
 }
 
 void TfAnket_red::loadQuestionnaire(const Dataset& anket)

@@ -19,6 +19,7 @@
 #include "refbooks/Udl.h"
 #include "shell/boxes/Boxes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +51,9 @@ protected:
         fill(u"udl.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"name"_s}, {{99, u"ПРОПУСК"_s, u"ПРОПУСК НА ЗАВОД"_s}});
         fill(u"otdel.dbf"_s, {u"kod"_s, u"name"_s}, {{4, u"БУХГАЛТЕРИЯ"_s}});
         fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{7, u"ИНЖЕНЕР"_s}});
+        // The dictionaries hold only the test's rows, so that adding a name can be seen.
+        for (const QString& table : {u"s_name.dbf"_s, u"s_father.dbf"_s, u"m_punkt.dbf"_s, u"m_rayon.dbf"_s, u"m_region.dbf"_s})
+            empty(table);
         fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}});
         fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}});
         fill(u"m_punkt.dbf"_s, {u"name"_s}, {{u"ТУЛА"_s}});
@@ -158,7 +162,8 @@ TEST_F(AnketRedTest, AddsAPersonThroughPickersTheAddressPanelAndTheNextNumber)
     EXPECT_FALSE(ed->RzSpinEdit1->isEnabled());
     EXPECT_EQ(column(u"num.dbf"_s, u"num"_s), QStringList{u"12"_s}) << "no number before the save";
 
-    UiHarness::setText(ed, u"MaskEdit1"_s, u"100-000-000 09"_s);
+    UiHarness::type(ed->MaskEdit1, u"10000000009"_s); // straight after opening
+    EXPECT_EQ(ed->MaskEdit1->maskedText(), u"100-000-000 09"_s);
     UiHarness::type(ed->Edit_fam, u"петров"_s);
     pickOnly<TfS_name>(ed, u"RzRapidFireButton19"_s);
     pickOnly<TfS_father>(ed, u"RzRapidFireButton22"_s);
@@ -167,7 +172,7 @@ TEST_F(AnketRedTest, AddsAPersonThroughPickersTheAddressPanelAndTheNextNumber)
     UiHarness::setText(ed, u"RzNumericEdit1"_s, u"77"_s);
     UiHarness::type(ed->Edit2, u"77x01"_s);
     pickOnly<TfOtdel>(ed, u"RzRapidFireButton1"_s);
-    UiHarness::setText(ed, u"Combo_dolgn"_s, u"ТОКАРЬ"_s); // a position the book lacks
+    UiHarness::type(ed->Combo_dolgn->lineEdit(), u"токарь"_s); // a position the book lacks
     pickOnly<TfM_punkt>(ed, u"RzRapidFireButton13"_s);
     pickOnly<TfM_rayon>(ed, u"RzRapidFireButton15"_s);
     pickOnly<TfM_region>(ed, u"RzRapidFireButton17"_s);
@@ -378,7 +383,7 @@ TEST_F(AnketRedTest, LeavingAsksWhetherToSaveAndDoubtfulValuesAreAsked)
     // "Не сохранять": nothing written, but a typed department stays in its book.
     TfAnket_red* ed = add();
     fillRequired(ed);
-    UiHarness::setText(ed, u"Combo_otdel"_s, u"СКЛАД"_s);
+    UiHarness::type(ed->Combo_otdel->lineEdit(), u"склад"_s);
     ed->Combo_otdelExit();
     ui.boxes().push(box::discard);
     UiHarness::click(ed, u"RzBitBtn1"_s);
@@ -486,26 +491,30 @@ TEST_F(AnketRedTest, TheAbbreviationSettingCarriesOverToTheNextEditor)
 }
 
 // The country's picker and clearing button, placed before the page is first laid out, sit
-// beside the country box once the page is shown, clear of every other control of the page.
-TEST_F(AnketRedTest, TheCountryButtonsSitBesideTheCountryClearOfTheOtherControls)
+// beside the country box once the page is shown; they and the address buttons under the block
+// lie on the page clear of every other control of the page.
+TEST_F(AnketRedTest, TheCountryAndAddressButtonsSitClearOfTheOtherControls)
 {
     TfAnket_red* ed = add();
     ASSERT_NE(ed, nullptr);
-    const std::tuple<AddressBlock*, QString, QString> pages[] = {
-        {ed->registration, u"RzRapidFireButton9"_s, u"RzRapidFireButton10"_s},
-        {ed->actual, u"RzRapidFireButton11"_s, u"RzRapidFireButton12"_s}};
-    for (const auto& [block, pick, clear] : pages) {
+    const std::tuple<AddressBlock*, QString, QString, QStringList> pages[] = {
+        {ed->registration, u"RzRapidFireButton9"_s, u"RzRapidFireButton10"_s, {u"RzBitBtn3"_s, u"RzBitBtn7"_s}},
+        {ed->actual, u"RzRapidFireButton11"_s, u"RzRapidFireButton12"_s, {u"RzBitBtn4"_s, u"RzBitBtn8"_s}}};
+    for (const auto& [block, pick, clear, addressButtons] : pages) {
         QWidget* page = block->parentWidget();
         ed->RzPageControl1->setCurrentWidget(page);
         UiHarness::settle();
         const auto onPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
         const QRect country = onPage(block->countryField());
-        for (const QString& name : {pick, clear}) {
+        for (const QString& name : QStringList{pick, clear} + addressButtons) {
             const QWidget* button = UiHarness::control(ed, name);
             ASSERT_TRUE(button->isVisible()) << name.toStdString();
             const QRect rect = onPage(button);
-            EXPECT_EQ(rect.top(), country.top()) << name.toStdString();
-            EXPECT_GT(rect.left(), country.right()) << name.toStdString();
+            EXPECT_TRUE(page->rect().contains(rect)) << name.toStdString();
+            if (!addressButtons.contains(name)) {
+                EXPECT_EQ(rect.top(), country.top()) << name.toStdString();
+                EXPECT_GT(rect.left(), country.right()) << name.toStdString();
+            }
             for (const QWidget* other : page->findChildren<QWidget*>()) {
                 if (other == button || other->isWindow() || !other->isVisible() || other->isAncestorOf(button))
                     continue;
@@ -515,6 +524,49 @@ TEST_F(AnketRedTest, TheCountryButtonsSitBesideTheCountryClearOfTheOtherControls
             }
         }
     }
+    ui.boxes().push(box::discard);
+    ed->exit();
+}
+
+// Each address page copies the other page's address, codes included, and clears its own.
+TEST_F(AnketRedTest, TheAddressPagesCopyFromEachOtherAndClear)
+{
+    TfAnket_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    pickAddress(ed, *ed->registration, AddressLevel::Region, u"БАШ"_s);
+    pickAddress(ed, *ed->registration, AddressLevel::City, u"УФА"_s);
+    UiHarness::setText(ed, u"Reg_dom"_s, u"5"_s);
+    UiHarness::setText(ed, u"Reg_flat"_s, u"14"_s);
+    const AddressTexts registered = ed->registration->texts();
+    const kladr::AddressCodes codes = ed->registration->codes;
+    ASSERT_FALSE(codes.city.isEmpty());
+    const auto press = [&](AddressBlock* block, const QString& name, const QString& caption) {
+        ed->RzPageControl1->setCurrentWidget(block->parentWidget());
+        auto* button = qobject_cast<QAbstractButton*>(UiHarness::control(ed, name));
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        EXPECT_EQ(button->parentWidget(), block->parentWidget()) << name.toStdString();
+        EXPECT_EQ(button->text(), caption);
+        UiHarness::click(ed, name);
+    };
+
+    press(ed->actual, u"RzBitBtn4"_s, u"Копировать из регистрации"_s);
+    EXPECT_EQ(ed->actual->texts(), registered);
+    EXPECT_EQ(ed->actual->codes, codes);
+
+    UiHarness::setText(ed, u"Fakt_flat"_s, u"15"_s);
+    press(ed->registration, u"RzBitBtn7"_s, u"Очистить адрес"_s);
+    EXPECT_EQ(ed->registration->texts(), AddressTexts{});
+    EXPECT_EQ(ed->registration->codes, kladr::AddressCodes{});
+    EXPECT_EQ(ed->actual->codes, codes) << "the other page keeps its address";
+
+    press(ed->registration, u"RzBitBtn3"_s, u"Копировать из фактического"_s);
+    EXPECT_EQ(ed->registration->texts().flat, u"15"_s);
+    EXPECT_EQ(ed->registration->codes, codes);
+
+    press(ed->actual, u"RzBitBtn8"_s, u"Очистить адрес"_s);
+    EXPECT_EQ(ed->actual->texts(), AddressTexts{});
+    EXPECT_EQ(ed->actual->codes, kladr::AddressCodes{});
+    EXPECT_EQ(ed->registration->texts().city, registered.city);
     ui.boxes().push(box::discard);
     ed->exit();
 }

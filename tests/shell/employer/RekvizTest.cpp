@@ -1,6 +1,7 @@
 #include "shell/employer/EmployerDetails.h"
 #include "shell/employer/Rekviz.h"
 
+#include "persons/AddressPanel.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/WindowHost.h"
@@ -13,7 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +90,10 @@ protected:
 TEST_F(RekvizTest, AnOrganisationIsWrittenKeyByKeyInOrder)
 {
     ASSERT_TRUE(base.programIni().writeBool(u"Memory"_s, u"Rekviz_Abbreviatura"_s, true));
+    // A section stored in another order is written in the window's order.
+    for (auto key = employerKeys().crbegin(); key != employerKeys().crend(); ++key)
+        ASSERT_TRUE(base.databaseIni().writeString(kSection, *key, employerKeyDefault(*key)));
+    ASSERT_EQ(base.databaseIni().readSection(kSection).first(), u"Flat"_s);
     TfRekviz* w = open();
     fillOrganisation(w);
     const QStringList typed[] = {
@@ -113,7 +120,8 @@ TEST_F(RekvizTest, AnOrganisationIsWrittenKeyByKeyInOrder)
     EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
     EXPECT_EQ(openWindow<TfRekviz>(), nullptr);
     EXPECT_TRUE(windowHost()->menuEnabled());
-    EXPECT_EQ(base.databaseIni().readSection(kSection), employerKeys());
+    EXPECT_EQ(base.databaseIni().readSection(kSection).join(u' ').toStdString(),
+              employerKeys().join(u' ').toStdString());
     const QStringList expected = {
         u"1"_s, u"087-001-000123"_s, u"ООО \"РОМАШКА\""_s, u"РОМАШКА"_s, {}, {}, {}, {}, {},
         u"7701234567"_s, u"770101001"_s, u"7701"_s, u"1027700000001"_s, {}, u"45000123"_s,
@@ -279,6 +287,19 @@ TEST_F(RekvizTest, AMissingSectionOpensAnOrganisationWithTheDefaults)
     UiHarness::click(w, u"RzBitBtn1"_s);
     EXPECT_FALSE(base.databaseIni().sectionExists(kSection));
     EXPECT_TRUE(windowHost()->menuEnabled());
+}
+
+TEST_F(RekvizTest, TheAddressFieldsAreCaptionedTopToBottom)
+{
+    TfRekviz* w = open();
+    QList<QLabel*> labels = w->Reg->findChildren<QLabel*>();
+    std::ranges::sort(labels, {}, [](const QLabel* l) { return l->y(); });
+    QStringList captions;
+    for (const QLabel* label : labels)
+        captions << label->text();
+    EXPECT_EQ(captions.join(u'|').toStdString(),
+              "Индекс:|Страна:|Регион:|Район:|Город:|Населенный пункт:|Улица:|Дом:|Корпус:|Квартира:");
+    UiHarness::click(w, u"RzBitBtn1"_s);
 }
 
 // A stored entrepreneur opens as one: its own keys shown, the organisation's shown and saved
