@@ -4,6 +4,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -324,6 +325,16 @@ NumberEdit::NumberEdit(const QString& objectName, QWidget* parent)
 {
     setObjectName(objectName);
     connect(lineEdit(), &QLineEdit::textChanged, this, &NumberEdit::textChanged);
+    // Connected first, so that the window's own leave handlers already read a number.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        const QString typed = text().trimmed();
+        if (!m_filledOnLeaving)
+            return;
+        if (typed.isEmpty()) // the value nearest 0 the range allows: 0, or a positive minimum
+            setValue(m_minimum < m_maximum ? std::clamp(0.0, m_minimum, m_maximum) : m_minimum);
+        else if (!parseNumber(typed))
+            setValue(m_minimum);
+    });
 }
 
 void NumberEdit::setRange(double minimum, double maximum)
@@ -378,6 +389,14 @@ QValidator::State NumberEdit::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
     const QString trimmed = input.trimmed();
+    if (m_decimals == 0 && (trimmed.contains(u'.') || trimmed.contains(u','))) {
+        // A separator in a whole number would let the digits after it run on, a hundredfold
+        // error, so it is refused audibly, a paste holding one as a whole; text put in by
+        // code is not the user's, so it draws no sound.
+        if (hasFocus())
+            QApplication::beep();
+        return QValidator::Invalid;
+    }
     if (trimmed.isEmpty() || trimmed == u"-" || trimmed == u"." || trimmed == u"-.")
         return QValidator::Intermediate;
     const qsizetype point = trimmed.indexOf(u'.');

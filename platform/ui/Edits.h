@@ -91,7 +91,8 @@ public:
     void setDate(const QDate& date);
 };
 
-// A number edit: a typed "," is taken as "."; a value put into it is limited to the range
+// A number edit: a typed "," is taken as "." (a separator in an edit without decimals is
+// refused with a beep, a paste holding one as a whole); a value put into it is limited to the range
 // and rounded to its decimals (a half away from zero), while typed text is not forced into
 // the range; the up and down arrows step within the range. Without buttons it serves as a
 // plain numeric edit.
@@ -109,6 +110,9 @@ public:
     void setStep(double step) { m_step = step; }
     // Entering the edit while it holds 0 empties it for typing.
     void setEmptyZeroOnEntry(bool on) { m_emptyZeroOnEntry = on; }
+    // On by default: left empty, the edit shows the value nearest 0 its range allows; left
+    // with text that is no number, its minimum. Off for a field whose empty text means "none".
+    void setFilledOnLeaving(bool on) { m_filledOnLeaving = on; }
 
     // The typed value; empty or malformed text reads as 0.
     double value() const;
@@ -136,6 +140,7 @@ private:
     double m_maximum = 0; // minimum == maximum: no range
     double m_step = 1;
     bool m_emptyZeroOnEntry = false;
+    bool m_filledOnLeaving = true;
 };
 
 // A cell of a calculation form: a number edit that holds 64-bit whole numbers (or fixed

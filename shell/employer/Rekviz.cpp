@@ -202,6 +202,7 @@ void TfRekviz::buildMainPage(QWidget* page)
     bindMasked(u"SNILS"_s, Edit_SNILS, snilsToStore);
     Edit_Year_birth = new NumberEdit(u"Edit_Year_birth"_s, page);
     Edit_Year_birth->setRange(0, 9999);
+    Edit_Year_birth->setFilledOnLeaving(false); // an unknown year stays empty
     special(Edit_Year_birth, u"Год рождения:"_s);
     m_fields.insert(u"Year_birth"_s,
                     {[this](const QString& text) { Edit_Year_birth->setText(text); },

@@ -116,6 +116,19 @@ TEST_F(Szv3EditorTest, AccrualsLessSickLeaveGiveTheTaxableIncomeAndItsContributi
     EXPECT_DOUBLE_EQ(value(ed, u"NETR_01"_s), 200.0);
 }
 
+TEST_F(Szv3EditorTest, AnEmptiedSickLeaveBoxShowsZeroOnLeavingAndTheTotalsFollow)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    auto* february = UiHarness::control<NumberEdit>(ed, u"NETR_02"_s);
+    UiHarness::setText(ed, u"NETR_02"_s, u"300"_s);
+    UiHarness::setText(ed, u"NETR_02"_s, QString());
+    UiHarness::setText(ed, u"RzEdit1"_s, u"д-1"_s); // leaves the box
+    EXPECT_FALSE(february->text().isEmpty());
+    EXPECT_DOUBLE_EQ(february->value(), 0.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit5"_s), 0.0);
+}
+
 TEST_F(Szv3EditorTest, TheCancellingKindAsksAndItsRefusalRestoresThePreviousKind)
 {
     TfSzv3_red* ed = add();

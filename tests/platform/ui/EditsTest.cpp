@@ -310,6 +310,82 @@ TEST_F(EditsTest, CellEditHoldsWholeNumbersSignalsChangesOnlyAndIgnoresTheWheel)
     EXPECT_EQ(share->text(), QStringLiteral("166.66667"));
 }
 
+TEST_F(EditsTest, AnEmptiedOrMalformedNumberShowsItsMinimumOnLeaving)
+{
+    auto* other = add(new NumberEdit(QStringLiteral("Other")));
+    struct Case {
+        int decimals;
+        double minimum, maximum;
+        const char16_t* typed;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {0, 0, 99999999999.0, u"", u"0"},
+        {0, 1, 99, u"", u"1"},                        // a positive minimum
+        {0, -999999999, 99999999999.0, u"", u"0"},    // 0 where the range holds it
+        {0, -999999999, 99999999999.0, u"-", u"-999999999"},
+        {2, 0, 99999999999.0, u"", u"0.00"},
+        {2, 0, 99999999999.0, u".", u"0.00"},
+        {0, 0, 0, u"", u"0"},                         // no range
+        {0, 0, 99999999999.0, u"15", u"15"},
+    };
+    for (const Case& c : cases) {
+        auto* cell = add(new CellEdit(QStringLiteral("Cell")));
+        cell->setDecimals(c.decimals);
+        cell->setRange(c.minimum, c.maximum);
+        cell->setValue(7);
+        QStringList seenOnLeaving;
+        QObject::connect(cell, &QAbstractSpinBox::editingFinished, [&] { seenOnLeaving << cell->text(); });
+        UiHarness::type(cell, QString());
+        cell->setText(QString());
+        UiHarness::type(cell, QString::fromUtf16(c.typed));
+        UiHarness::type(other, QString());
+        const QString shown = QString::fromUtf16(c.shown);
+        EXPECT_EQ(cell->text(), shown) << c.minimum << " typed " << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(seenOnLeaving, QStringList{shown}) << "the window's leave handler reads the number";
+        delete cell;
+    }
+
+    auto* year = add(new NumberEdit(QStringLiteral("Year")));
+    year->setRange(0, 9999);
+    year->setFilledOnLeaving(false);
+    UiHarness::type(year, QString());
+    UiHarness::type(other, QString());
+    EXPECT_EQ(year->text(), QString()) << "a field whose empty text means none stays empty";
+}
+
+TEST_F(EditsTest, AWholeNumberRefusesASeparatorTypedOrPasted)
+{
+    struct Case {
+        int decimals;
+        const char16_t* typed;
+        const char16_t* pasted;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {0, u"100.", nullptr, u"100"},
+        {0, u"100,", nullptr, u"100"},
+        {0, u"1", u"100.55", u"1"},  // refused whole, never 10055
+        {0, u"1", u"100,55", u"1"},
+        {0, u"1", u"00", u"100"},
+        {2, u"100,", nullptr, u"100."},
+        {2, u"1", u"00.55", u"100.55"},
+    };
+    for (const Case& c : cases) {
+        auto* cell = add(new CellEdit(QStringLiteral("Cell")));
+        cell->setDecimals(c.decimals);
+        cell->setRange(0, 99999999999.0);
+        cell->setText(QString());
+        UiHarness::type(cell, QString::fromUtf16(c.typed));
+        if (c.pasted != nullptr) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf16(c.pasted));
+            UiHarness::key(cell, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(cell->text(), QString::fromUtf16(c.shown)) << c.decimals << " " << QString::fromUtf16(c.typed).toStdString();
+        delete cell;
+    }
+}
+
 TEST_F(EditsTest, CodedComboSelectsByCode)
 {
     auto* kind = add(new CodeComboBox(QStringLiteral("RzComboBox3")));
