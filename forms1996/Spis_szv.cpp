@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@ namespace {
 constexpr int kSzv1Group = 1;
 constexpr int kSzv3Group = 2;
 constexpr int kSzv4Group = 3;
+constexpr int kFieldHeight = 22;
 
 QComboBox* orderList(const QString& name, QWidget* parent)
 {
@@ -92,7 +94,8 @@ TfSpis_szv::TfSpis_szv(QWidget* parent)
     : MaintenanceWindow(parent, u"fSpis_szv"_s, u"Список форм индивидуальных сведений СЗВ"_s)
     , m_blocks(new QWidget(this))
 {
-    auto* blocks = new QVBoxLayout(m_blocks);
+    // Side by side, so that every field keeps a readable height within the window.
+    auto* blocks = new QGridLayout(m_blocks);
     blocks->setContentsMargins(0, 0, 0, 0);
     content()->addWidget(m_blocks);
 
@@ -124,6 +127,9 @@ TfSpis_szv::TfSpis_szv(QWidget* parent)
     szv1->addRow(u"Квартал:"_s, RzSpinEdit1 = quarterEdit(u"RzSpinEdit1"_s, box));
     szv1->addRow(u"Категория:"_s, RzComboBox14 = layoutList(box, u"RzComboBox14"_s));
     szv1->addRow(u"Тип сведений:"_s, RzComboBox15 = kindList(u"RzComboBox15"_s, box));
+    for (QWidget* field : m_blocks->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(field) || qobject_cast<NumberEdit*>(field))
+            field->setMinimumHeight(kFieldHeight);
 
     departments = new DepartmentFilter(this);
     content()->addWidget(departments);
@@ -152,7 +158,9 @@ QFormLayout* TfSpis_szv::addBlock(const QString& caption, const QString& printBu
     auto* button = new Button(printButton, u"Печать списка"_s, block);
     connectHandler(button, &QPushButton::clicked, this, print);
     layout->addWidget(button, 0, Qt::AlignRight);
-    m_blocks->layout()->addWidget(block);
+    auto* blocks = static_cast<QGridLayout*>(m_blocks->layout());
+    const int placed = blocks->count();
+    blocks->addWidget(block, placed / 2, placed % 2, Qt::AlignTop);
     return form;
 }
 

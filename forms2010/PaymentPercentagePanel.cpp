@@ -27,6 +27,8 @@ NumberEdit* percentEdit(const QString& name, QWidget* parent)
     edit->setDecimals(5);
     edit->setEmptyZeroOnEntry(true);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Left, a typed percentage shows all its decimals, as a stored one does.
+    QObject::connect(edit, &QAbstractSpinBox::editingFinished, edit, [edit] { edit->setValue(edit->value()); });
     return edit;
 }
 

@@ -13,7 +13,7 @@ QList<GridColumn> yearColumns()
 {
     QList<GridColumn> columns{{u"year"_s, u"Год"_s, 50}};
     for (int n = 1; n <= 3; ++n) {
-        const QString band = vorn::birthGroups2002().at(n - 1) + u'|';
+        const QString band = u"Максимальная шкала|"_s + vorn::birthGroups2002().at(n - 1) + u'|';
         columns << vorn::amountColumn(u"strah%1"_s.arg(n), band + u"Страховая"_s, 95)
                 << vorn::amountColumn(u"nakop%1"_s.arg(n), band + u"Накопительная"_s, 95);
     }

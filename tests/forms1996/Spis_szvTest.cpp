@@ -261,5 +261,16 @@ TEST_F(Spis_szvTest, ChecksTheChoicesInOrderAndNamesAMissingTemplate)
     EXPECT_TRUE(ui.boxes().lastText().contains(u"spis_szv3.fr3"_s)) << ui.boxes().lastText().toStdString();
 }
 
+// The three blocks, with their lists at a readable height, leave no control outside the window.
+TEST_F(Spis_szvTest, EveryControlLiesInsideTheWindow)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->objectName().isEmpty())
+            continue;
+        const QRect placed(control->mapTo(window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(window->rect().contains(placed)) << control->objectName().toStdString();
+    }
+}
+
 } // namespace
 } // namespace vorn::test

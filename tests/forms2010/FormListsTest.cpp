@@ -340,6 +340,7 @@ TEST_F(FormListFixture, ThePaymentPercentagesOfAPeriodAreSharedByBothLists)
     EXPECT_EQ(panel->Koef_n->value(), 0);
     UiHarness::setText(panel, u"Koef_s"_s, u"100"_s);
     UiHarness::setText(panel, u"Koef_n"_s, u"12,5"_s);
+    EXPECT_EQ(UiHarness::text(panel, u"Koef_s"_s), u"100.00000"_s) << "left, with all its decimals";
     UiHarness::click(panel, u"RzBitBtn13"_s);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(base.databaseIni().readString(u"Szv6"_s, u"Koef_s_20112"_s, {}), u"100"_s);
@@ -363,6 +364,7 @@ TEST_F(FormListFixture, ThePaymentPercentagesOfAPeriodAreSharedByBothLists)
     UiHarness::setText(spv->RzPanel4, u"Period_k"_s, u"2"_s);
     EXPECT_EQ(spv->RzPanel4->Koef_s->value(), 100);
     EXPECT_EQ(spv->RzPanel4->Koef_n->value(), 12.5);
+    EXPECT_EQ(UiHarness::text(spv->RzPanel4, u"Koef_n"_s), u"12.50000"_s);
     spv->leave();
 }
 

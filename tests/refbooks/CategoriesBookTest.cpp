@@ -280,7 +280,8 @@ TEST_F(CategoriesBookTest, RatesOpenOverTheBookInTheWindowOfTheGroupAndKind)
     category(7, u"НР"_s, u"НАЕМНЫЕ РАБОТНИКИ"_s, 5);
     const QString maximum = u"Максимальная шкала|"_s;
     const QString unregressed = u"Максимальная шкала|Процент без учета регресса"_s;
-    const QStringList groups2002 = {u"М<=1952 и Ж<=1956|"_s, u"1953<=М<=1966 и 1957<=Ж<=1966|"_s, u"М и Ж>=1967|"_s};
+    const QStringList groups2002 = {maximum + u"М<=1952 и Ж<=1956|"_s, maximum + u"1953<=М<=1966 и 1957<=Ж<=1966|"_s,
+                                    maximum + u"М и Ж>=1967|"_s};
     const QStringList years2002 = {u"Год"_s, groups2002[0] + u"Страховая"_s, groups2002[0] + u"Накопительная"_s,
                                    groups2002[1] + u"Страховая"_s, groups2002[1] + u"Накопительная"_s,
                                    groups2002[2] + u"Страховая"_s, groups2002[2] + u"Накопительная"_s};
@@ -327,6 +328,18 @@ TEST_F(CategoriesBookTest, RatesOpenOverTheBookInTheWindowOfTheGroupAndKind)
         EXPECT_EQ(rates->pos(), QPoint(0, 0)) << "over the book";
         EXPECT_EQ(UiHarness::text(rates, u"RzLabel1"_s), c.title);
         EXPECT_EQ(titles(*rates->DBGridEh1), c.columns);
+        if (c.columns == years2002) {
+            // One band over the six rate columns, each birth group's band under it.
+            const DataGrid& grid = *rates->DBGridEh1;
+            const QList<GridTitleCell> cells = grid.gridHeader()->titleCells(1);
+            ASSERT_EQ(cells.size(), 3);
+            EXPECT_EQ(cells[0].text, u"Максимальная шкала"_s);
+            int ratesWidth = 0;
+            for (int column = 1; column <= 6; ++column)
+                ratesWidth += grid.columnWidth(column);
+            EXPECT_EQ(cells[0].rect.width(), ratesWidth);
+            EXPECT_EQ(cells[1].rect.width(), grid.columnWidth(1) + grid.columnWidth(2));
+        }
         for (const QPushButton* button : rates->findChildren<QPushButton*>())
             EXPECT_NE(button->text(), u"Выбрать"_s) << "nothing to pick";
         UiHarness::click(rates, u"RzBitBtn1"_s);

@@ -69,6 +69,8 @@ public:
                 checkGroup(*group);
             else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
                 checkEdit(*edit);
+            else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                checkCombo(*combo);
             else if (const auto* header = qobject_cast<const GridHeader*>(widget))
                 checkGridHeader(*header);
             else if (const auto* plain = qobject_cast<const QHeaderView*>(widget))
@@ -234,6 +236,14 @@ private:
         const int needs = edit.fontMetrics().horizontalAdvance(edit.displayText());
         if (needs > has)
             report(spin ? static_cast<const QWidget*>(spin) : &edit, edit.text(), QStringLiteral("width"), needs, has);
+    }
+
+    // A list squeezed by its layout below a line of text shows no readable choice.
+    void checkCombo(const QComboBox& combo)
+    {
+        const int needs = combo.fontMetrics().height();
+        if (combo.height() < needs)
+            report(&combo, combo.currentText(), QStringLiteral("height"), needs, combo.height());
     }
 
     void checkGridHeader(const GridHeader& header)

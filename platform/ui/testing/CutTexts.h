@@ -11,8 +11,8 @@ namespace vorn::testing {
 // boxes and the texts of read-only boxes, on every page of
 // the window (hidden tab pages included), each as "name: text (needs N, has M)". A label
 // that wraps words, a grid title cell, and a text of several lines must fit in height too.
-// A control that reaches past the panel or page it lies on is cut as well ("name: at R
-// outside R").
+// A combo box lower than its text, and a control that reaches past the panel or page it
+// lies on ("name: at R outside R"), are cut as well.
 QStringList cutTexts(const QWidget* window);
 
 } // namespace vorn::testing
