@@ -59,6 +59,12 @@ const QImage& unitDevice()
     return image;
 }
 
+// Where a text item's text is laid out: its rectangle less the memo's gaps.
+QRectF textRoom(const PreparedItem& item)
+{
+    return item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
+}
+
 void drawFrame(QPainter& painter, const PreparedItem& item)
 {
     if (item.frameSides == 0)
@@ -103,8 +109,7 @@ QRectF drawnTextRect(const PreparedItem& item)
 {
     const QImage& device = unitDevice();
     const QFontMetricsF metrics(deviceFont(item.font, &device), &device);
-    const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
-    return metrics.boundingRect(inner, textFlags(item), item.text);
+    return metrics.boundingRect(textRoom(item), textFlags(item), item.text);
 }
 
 QStringList cutTexts(const PreparedDocument& document)
@@ -141,7 +146,7 @@ void renderPage(QPainter& painter, const PreparedPage& page, double scale)
             if (!item.text.isEmpty()) {
                 painter.setPen(Qt::black);
                 painter.setFont(deviceFont(item.font, device));
-                const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
+                const QRectF inner = textRoom(item);
                 painter.save();
                 painter.setClipRect(item.rect);
                 painter.drawText(inner, textFlags(item), item.text);

@@ -104,10 +104,11 @@ QList<GridTitleCell> GridHeader::titleCells(int logicalIndex) const
 {
     QList<GridTitleCell> cells = upperCells(logicalIndex);
     const int top = cells.isEmpty() ? 0 : cells.constLast().rect.bottom() + 1;
-    const int bottom = std::max(height(), sizeHint().height());
+    // Down to the header's bottom; before the header is laid out, as high as the title needs
+    // (asking every title here would make each paint of a section go over all of them).
     const QStringList texts = levels(logicalIndex);
     QRect last = span(logicalIndex, static_cast<int>(texts.size()) - 1, top);
-    last.setBottom(bottom - 1);
+    last.setBottom(std::max(height() - 1, last.bottom()));
     cells.append({last, texts.constLast()});
     return cells;
 }
