@@ -375,13 +375,14 @@ void CalculationList::copyCurrent()
     const FieldValues header = copiedValues(calculations, m_kind.copied);
 
     const OpenChildTables open = openChildren();
+    PaintThrottle painting;
     QList<QList<FieldValues>> childRows;
     for (qsizetype i = 0; i < m_children.size(); ++i) {
         QList<FieldValues> rows;
         if (hasSource) {
             forEachChildRow(*m_children.at(i), source, [&](Dataset& row) {
                 rows << copiedValues(row, m_kind.children.at(i).copied);
-                keepPainting();
+                painting.paintIfDue();
             });
         }
         childRows << rows;
@@ -393,7 +394,7 @@ void CalculationList::copyCurrent()
             setValues(rows, values);
             rows.setValue(u"num_doc"_s, number);
             rows.post();
-            keepPainting();
+            painting.paintIfDue();
         }
     }
 

@@ -11,7 +11,6 @@
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/DepartmentFilter.h"
 
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +23,7 @@ namespace vorn {
 using namespace exportControls;
 
 // The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
-// documents of the current packet. Stepping it keeps the window painting now and then.
+// documents of the current packet.
 class WritingPanel : public QFrame {
 public:
     explicit WritingPanel(QWidget* parent)
@@ -32,6 +31,8 @@ public:
         , Lab_pach(new QLabel(this))
         , RzProgressBar1(new QProgressBar(this))
         , RzProgressBar2(new QProgressBar(this))
+        , m_packets(RzProgressBar1)
+        , m_documents(RzProgressBar2)
     {
         setObjectName(u"RzPanel4"_s);
         setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -54,51 +55,37 @@ public:
     void start(const QString& label, int packets)
     {
         Lab_pach->setText(label);
-        RzProgressBar1->setRange(0, packets);
-        RzProgressBar1->setValue(0);
-        RzProgressBar2->setValue(0);
         if (const QWidget* parent = parentWidget())
             move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
         show();
         raise();
-        paint();
+        m_documents.start();
+        m_packets.start(packets);
     }
 
+    // A packet of a few documents must not paint for each: its start waits for the throttle.
     void startPacket(const QString& label, int documents)
     {
         Lab_pach->setText(label);
-        RzProgressBar2->setRange(0, documents);
-        RzProgressBar2->setValue(0);
-        paintNowAndThen();
+        m_documents.count(0, documents);
     }
 
-    void stepDocument() { step(RzProgressBar2); }
-    void stepPacket() { step(RzProgressBar1); }
+    void stepDocument() { m_documents.step(); }
+    void stepPacket() { m_packets.step(); }
+
+    void finish()
+    {
+        m_packets.finish();
+        m_documents.finish();
+        hide();
+    }
 
 private:
-    void step(QProgressBar* bar)
-    {
-        bar->setValue(bar->value() + 1);
-        paintNowAndThen();
-    }
-
-    void paint()
-    {
-        keepPainting();
-        m_sincePaint.start();
-    }
-
-    void paintNowAndThen()
-    {
-        constexpr int kPaintInterval = 40; // ms: tight loops stay fast
-        if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= kPaintInterval)
-            paint();
-    }
-
     QLabel* Lab_pach;
     QProgressBar* RzProgressBar1;
     QProgressBar* RzProgressBar2;
-    QElapsedTimer m_sincePaint;
+    ProgressMeter m_packets;
+    ProgressMeter m_documents;
 };
 
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
@@ -298,7 +285,7 @@ void ExportWindow::endWriting()
     if (!m_writingFrom || !Dbf_p->gotoBookmark(*m_writingFrom))
         Dbf_p->first();
     Dbf_s->first();
-    RzPanel4->hide();
+    RzPanel4->finish();
     keepPainting();
 }
 

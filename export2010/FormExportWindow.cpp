@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -98,15 +97,9 @@ void FormExportWindow::RzBitBtn2Click()
     m_forms = Szv6FormSet::read(base, chosen);
     const ClosedWorkTables closed(*this);
     WorkTables tables(base);
-    QElapsedTimer sincePaint;
-    sincePaint.start();
-    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()), [&] {
-        constexpr int kPaintInterval = 40; // ms
-        if (sincePaint.elapsed() >= kPaintInterval) {
-            keepPainting();
-            sincePaint.restart();
-        }
-    });
+    PaintThrottle painting;
+    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()),
+                    [&] { painting.paintIfDue(); });
 }
 
 void FormExportWindow::RzBitBtn7Click()

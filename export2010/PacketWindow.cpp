@@ -181,7 +181,7 @@ void PacketWindow::setBusy(bool busy)
 
 void PacketWindow::processEvents()
 {
-    keepPainting();
+    m_painting.paintIfDue();
 }
 
 } // namespace vorn

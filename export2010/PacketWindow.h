@@ -4,6 +4,7 @@
 #include "export2010/PacketFile.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Panels.h"
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>
@@ -14,7 +15,6 @@ class QLayout;
 
 namespace vorn {
 
-class BusyPanel;
 class Button;
 class NumberEdit;
 
@@ -91,6 +91,7 @@ private:
 
     PacketBoxes m_dialogs{this};
     QList<QWidget*> m_lockable;
+    PaintThrottle m_painting;
     QString m_writeFolder; // chosen at the last write; the desktop before any
     bool m_workTablesOpen = false;
     qint64 m_currentPachka = 0;

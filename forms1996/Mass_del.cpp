@@ -9,7 +9,6 @@
 #include "shell/context/ProgramContext.h"
 
 #include <QComboBox>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -88,10 +87,7 @@ void TfMass_del::deleteChosen(Forms1996SelectionBlock& block)
         RzPanel2->start(u"Идет удаление данных"_s, 0);
         deleted = deleteForms(programContext().databasePath(), tableStemOf(selection.kind),
                               [&](const Dataset& form) { return selection.matches(form); },
-                              [this](int done, int total) {
-                                  RzPanel2->bar()->setMaximum(total);
-                                  RzPanel2->setPosition(done);
-                              });
+                              [this](int done, int total) { RzPanel2->count(done, total); });
         return true;
     });
     if (completed())

@@ -4,6 +4,7 @@
 #include "forms1996/Szv4YearCopy.h"
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/context/ProgramContext.h"
 #include "shell/kit/Placing.h"
@@ -104,13 +105,11 @@ void TfMass_szv4::RzBitBtn2Click()
     request.replace = RzComboBox9->currentText() == kReplace;
     Szv4YearCopyResult result;
     run([&] {
-        RzProgressBar1->setValue(0);
-        result = copySzv4Year(programContext().databasePath(), request, QDate::currentDate(), [&](int done, int total) {
-            RzProgressBar1->setMaximum(total);
-            RzProgressBar1->setValue(done);
-            keepPainting();
-        });
-        RzProgressBar1->setValue(RzProgressBar1->maximum());
+        ProgressMeter meter(RzProgressBar1);
+        meter.start();
+        result = copySzv4Year(programContext().databasePath(), request, QDate::currentDate(),
+                              [&](int done, int total) { meter.count(done, total); });
+        meter.complete();
         return true;
     });
     if (completed())

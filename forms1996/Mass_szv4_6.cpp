@@ -113,13 +113,11 @@ void TfMass_szv4_6::RzBitBtn2Click()
     request.replace = RzComboBox9->currentText() == kReplace;
     Szv4ToSzv6Result result;
     run([&] {
-        RzProgressBar1->setValue(0);
-        result = copySzv4ToSzv6(programContext().databasePath(), request, [this](int done, int total) {
-            RzProgressBar1->setMaximum(total);
-            RzProgressBar1->setValue(done);
-            keepPainting();
-        });
-        RzProgressBar1->setValue(RzProgressBar1->maximum());
+        ProgressMeter meter(RzProgressBar1);
+        meter.start();
+        result = copySzv4ToSzv6(programContext().databasePath(), request,
+                                [&](int done, int total) { meter.count(done, total); });
+        meter.complete();
         return true;
     });
     if (!completed())

@@ -50,13 +50,11 @@ void TfMass_vznos::runKind(Forms1996Kind kind, QProgressBar* progress)
     const bool withScale = regressiveScale(programContext().databaseIni());
     MassRecountResult result;
     run([&] {
-        progress->setValue(0);
-        result = recountForms1996(programContext().databasePath(), kind, withScale, [&](int done, int total) {
-            progress->setMaximum(total);
-            progress->setValue(done);
-            keepPainting();
-        });
-        progress->setValue(progress->maximum());
+        ProgressMeter meter(progress);
+        meter.start();
+        result = recountForms1996(programContext().databasePath(), kind, withScale,
+                                  [&](int done, int total) { meter.count(done, total); });
+        meter.complete();
         return true;
     });
     if (!completed())

@@ -5,7 +5,6 @@
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
 
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -62,10 +61,7 @@ void TfMass_del2::RzBitBtn4Click()
     int deleted = 0;
     run([&] {
         RzPanel2->start(u"Идет удаление данных"_s, 0);
-        deleted = deleteSelectedForms(selection, [this](int done, int total) {
-            RzPanel2->bar()->setMaximum(total);
-            RzPanel2->setPosition(done);
-        });
+        deleted = deleteSelectedForms(selection, [this](int done, int total) { RzPanel2->count(done, total); });
         return true;
     });
     if (completed())

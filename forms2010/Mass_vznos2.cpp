@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -82,10 +81,8 @@ void TfMass_vznos2::RzBitBtn4Click()
     RecountResult result;
     run([&] {
         RzPanel2->start(u"Идет перерасчет взносов"_s, 0);
-        result = recountContributions(programContext().databasePath(), request, [this](int done, int total) {
-            RzPanel2->bar()->setMaximum(total);
-            RzPanel2->setPosition(done);
-        });
+        result = recountContributions(programContext().databasePath(), request,
+                                      [this](int done, int total) { RzPanel2->count(done, total); });
         return true;
     });
     if (!completed())

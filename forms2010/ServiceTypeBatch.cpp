@@ -39,19 +39,17 @@ void ServiceTypeBatch::runKind(const QString& kind, QProgressBar* progress, cons
     openBaseTable(*Dbf_Szv, kind + u".dbf"_s);
     openBaseTable(*Dbf_s, kind + u"s.dbf"_s, u"num_nzap"_s);
     openBaseTable(*Dbf_l, kind + u"l.dbf"_s, u"num_nzap"_s);
-    const int forms = Dbf_Szv->recordCount();
-    progress->setRange(0, forms);
-    progress->setValue(0);
+    ProgressMeter meter(progress);
+    meter.start(Dbf_Szv->recordCount());
     for (Dbf_Szv->first(); !Dbf_Szv->eof();) {
         const ServiceType type = rule(*Dbf_Szv, *Dbf_s, *Dbf_l);
         Dbf_Szv->edit();
         storeServiceType(*Dbf_Szv, type);
         Dbf_Szv->post();
-        progress->setValue(Dbf_Szv->recNo());
+        meter.setPosition(Dbf_Szv->recNo());
         Dbf_Szv->next();
-        keepPainting();
     }
-    progress->setValue(forms);
+    meter.complete();
 }
 
 } // namespace vorn

@@ -91,21 +91,18 @@ bool TfSinch_klas::synchronise()
     int ticked = 0;
     for (const QCheckBox* box : std::as_const(RzCheckBoxes))
         ticked += box->isChecked() ? 1 : 0;
-    m_total->setRange(0, qMax(ticked, 1));
-    m_total->setValue(0);
-    m_classifier->setValue(0);
+    vorn::ProgressMeter total(m_total);
+    vorn::ProgressMeter rows(m_classifier);
+    total.start(qMax(ticked, 1));
     for (int i = 0; i < all.size(); ++i) {
         if (!RzCheckBoxes[i]->isChecked())
             continue;
-        m_classifier->setValue(0);
         m_classifierText->setText(all[i].progress);
-        vorn::keepPainting();
+        rows.start();
         try {
-            m_classifier->setRange(0, int(qMax<qint64>(sync.templateRows(all[i]), 1)));
-            sync.run(all[i], [this] {
-                m_classifier->setValue(m_classifier->value() + 1);
-                vorn::keepPainting();
-            });
+            rows.setMaximum(int(qMax<qint64>(sync.templateRows(all[i]), 1)));
+            sync.run(all[i], [&rows] { rows.step(); });
+            rows.finish();
         } catch (const vorn::ClassifierSyncError& e) {
             vorn::warn(e.message());
             return false;
@@ -113,8 +110,9 @@ bool TfSinch_klas::synchronise()
             vorn::warn(QStringLiteral("Классификатор \"%1\" не синхронизирован:\r%2").arg(all[i].caption, e.message()));
             return false;
         }
-        m_total->setValue(m_total->value() + 1);
+        total.step();
     }
+    total.finish();
     return true;
 }
 

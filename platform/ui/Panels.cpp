@@ -8,8 +8,6 @@
 namespace vorn {
 namespace {
 
-constexpr int paintInterval = 40; // ms
-
 void centreOverParent(QWidget* panel)
 {
     if (const QWidget* parent = panel->parentWidget())
@@ -29,6 +27,51 @@ void frame(QFrame* panel)
 void keepPainting()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void PaintThrottle::paint()
+{
+    keepPainting();
+    m_sincePaint.start();
+}
+
+ProgressMeter::ProgressMeter(QProgressBar* bar)
+    : m_bar(bar)
+    , m_maximum(bar->maximum())
+    , m_position(qMax(bar->value(), 0))
+{
+}
+
+void ProgressMeter::start(int maximum)
+{
+    m_maximum = maximum;
+    m_position = 0;
+    show();
+}
+
+void ProgressMeter::setPosition(int position)
+{
+    m_position = position;
+    if (position == m_maximum || m_painting.due())
+        show();
+}
+
+void ProgressMeter::finish()
+{
+    handOver();
+}
+
+void ProgressMeter::handOver()
+{
+    // The range first: a bar refuses a value outside its range.
+    m_bar->setRange(0, m_maximum);
+    m_bar->setValue(m_position);
+}
+
+void ProgressMeter::show()
+{
+    handOver();
+    m_painting.paint();
 }
 
 BusyPanel::BusyPanel(const QString& objectName, QWidget* parent, const QString& text)
@@ -64,6 +107,7 @@ ProgressPanel::ProgressPanel(const QString& objectName, QWidget* parent)
     : QFrame(parent)
     , m_caption(new QLabel(this))
     , m_bar(new QProgressBar(this))
+    , m_meter(m_bar)
 {
     setObjectName(objectName);
     frame(this);
@@ -77,14 +121,11 @@ ProgressPanel::ProgressPanel(const QString& objectName, QWidget* parent)
 void ProgressPanel::start(const QString& caption, int maximum)
 {
     m_caption->setText(caption);
-    m_bar->setRange(0, maximum);
-    m_bar->setValue(0);
     if (!m_placedByOwner)
         centreOverParent(this);
     show();
     raise();
-    keepPainting();
-    m_sincePaint.start();
+    m_meter.start(maximum);
 }
 
 void ProgressPanel::placeAt(QPoint position)
@@ -98,27 +139,9 @@ void ProgressPanel::setCaption(const QString& caption)
     m_caption->setText(caption);
 }
 
-void ProgressPanel::setPosition(int position)
-{
-    m_bar->setValue(position);
-    if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= paintInterval) {
-        keepPainting();
-        m_sincePaint.restart();
-    }
-}
-
-int ProgressPanel::position() const
-{
-    return m_bar->value();
-}
-
-int ProgressPanel::maximum() const
-{
-    return m_bar->maximum();
-}
-
 void ProgressPanel::finish()
 {
+    m_meter.finish();
     hide();
     keepPainting();
 }

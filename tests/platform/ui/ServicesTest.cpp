@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vorn {
 namespace {
@@ -131,18 +134,58 @@ TEST(Panels, BusyPanelShowsOverItsWindowForAScope)
     EXPECT_FALSE(window->busy->isVisible());
 }
 
-TEST(Panels, ProgressPanelCountsSteps)
+TEST(Panels, ProgressPanelHandsItsBarFewValuesInATightLoopAndTheLastOneAtTheEnd)
+{
+    constexpr int kSteps = 10000;
+    const struct {
+        const char* name;
+        int startMaximum;
+        std::function<void(ProgressPanel&, int done)> advance;
+    } cases[] = {
+        {"step", kSteps, [](ProgressPanel& panel, int) { panel.step(); }},
+        {"count", 0, [](ProgressPanel& panel, int done) { panel.count(done, kSteps); }},
+    };
+    for (const auto& c : cases) {
+        UiHarness ui;
+        auto* window = ui.open<ExportWindow>();
+        int handed = 0;
+        QObject::connect(window->progress->bar(), &QProgressBar::valueChanged, window, [&handed] { ++handed; });
+        window->progress->start(QStringLiteral("Изменение структуры базы"), c.startMaximum);
+        for (int done = 1; done <= kSteps; ++done)
+            c.advance(*window->progress, done);
+        // Only a very slow machine needs more than 4 s for the loop.
+        EXPECT_LT(handed, 100) << c.name;
+        EXPECT_TRUE(window->progress->isVisible()) << c.name;
+        EXPECT_EQ(window->progress->position(), kSteps) << c.name;
+        EXPECT_EQ(window->progress->maximum(), kSteps) << c.name;
+        EXPECT_EQ(window->progress->bar()->value(), kSteps) << c.name;
+        EXPECT_EQ(window->progress->bar()->maximum(), kSteps) << c.name;
+        window->progress->finish();
+        EXPECT_FALSE(window->progress->isVisible()) << c.name;
+    }
+}
+
+TEST(Panels, ProgressMeterShowsAStepAfterAPauseAtOnceAndTheLastPositionOnFinish)
 {
     UiHarness ui;
     auto* window = ui.open<ExportWindow>();
-    window->progress->start(QStringLiteral("Изменение структуры базы"), 1000);
-    for (int i = 0; i < 1000; ++i)
-        window->progress->step();
-    EXPECT_TRUE(window->progress->isVisible());
-    EXPECT_EQ(window->progress->position(), 1000);
-    EXPECT_EQ(window->progress->maximum(), 1000);
-    window->progress->finish();
-    EXPECT_FALSE(window->progress->isVisible());
+    auto* bar = new QProgressBar(window);
+    bar->setRange(0, 20);
+    bar->show();
+    ProgressMeter meter(bar);
+    meter.start();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), 20) << "the bar's own maximum is kept";
+
+    QThread::msleep(PaintThrottle::interval + 20);
+    meter.step();
+    EXPECT_EQ(bar->value(), 1);
+
+    meter.step();
+    meter.finish();
+    EXPECT_EQ(bar->value(), 2);
+    meter.complete();
+    EXPECT_EQ(bar->value(), 20);
 }
 
 } // namespace
