@@ -349,7 +349,7 @@ QString qtDatePicture(const QString& templatePicture)
     return picture;
 }
 
-// "%2.2n", "%2.2f", "%g", "%d" of the numeric display format.
+// "%2.2n", "%2.2f", "%g", "%d", "%2.2d" of the numeric display format.
 QString formatNumeric(double x, const QString& picture)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(%-?\d*(?:\.(\d+))?([dfgnm]))"));
@@ -360,7 +360,12 @@ QString formatNumeric(double x, const QString& picture)
     const int decimals = m.captured(1).isEmpty() ? 2 : m.captured(1).toInt();
     QString text;
     if (kind == u'd') {
-        text = QString::number(static_cast<qint64>(std::llround(x)));
+        // The precision of %d is the least number of digits ("%2.2d": 6 as 06).
+        const qint64 whole = static_cast<qint64>(std::llround(x));
+        const int digits = m.captured(1).isEmpty() ? 1 : decimals;
+        text = QString::number(whole < 0 ? -whole : whole).rightJustified(digits, u'0');
+        if (whole < 0)
+            text.prepend(u'-');
     } else if (kind == u'g') {
         text = formatNumber(x);
     } else {

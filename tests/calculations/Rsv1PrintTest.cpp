@@ -116,9 +116,10 @@ protected:
         CalculationPrintFixture::SetUp();
         installTemplate(u"rsv-1.fr3"_s);
         base.fill(u"rsv1.dbf"_s,
-                  {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"s_100_3"_s, u"s_120_3"_s,
-                   u"s_241_3"_s, u"s_341_3"_s, u"s_140_3"_s, u"s_510_3"_s, u"s_520_3"_s},
-                  {{5, u"2010"_s, 3, 0, u"01"_s, 1000, 55, 2600, 30, 700, 900, 250}});
+                  {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"kol_list"_s, u"s_100_3"_s,
+                   u"s_120_3"_s, u"s_241_3"_s, u"s_341_3"_s, u"s_140_3"_s, u"s_510_3"_s, u"s_520_3"_s, u"s_421_3"_s,
+                   u"s_422_3"_s},
+                  {{5, u"2010"_s, 6, 0, u"01"_s, 2, 1000, 55, 2600, 30, 700, 900, 250, 3, 5}});
     }
 
     // Tariff rows i = from .. to - 1, each with its own code.
@@ -172,6 +173,53 @@ TEST_F(Rsv1PrintTest, PrintsTheFormWithTheEditorsDerivedLinesAndTheWorkersAmongT
     EXPECT_FALSE(text.contains(u"ЧУЖОЙ"_s)) << "a worker of another calculation";
     EXPECT_TRUE(text.contains(u"0 0 7 7 0 1 2 3 4 5 6 7"_s) || text.contains(u"007701234567"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"05.03.2011"_s));
+}
+
+TEST_F(Rsv1PrintTest, PrintsTheTitleAndTheSectionsAsThePaperFormHasThem)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    addTariffRows(0, 1);
+    const auto printed = print();
+    ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
+    ASSERT_EQ(printed->pages, 5);
+    const QString& text = printed->text;
+    const QString flat = text.simplified();
+
+    EXPECT_TRUE(text.contains(u"Отчетный период (код) 06"_s)) << "the period code in two digits";
+    EXPECT_TRUE(text.contains(u"Расчет представлен на (страниц) 5"_s)) << "the pages of the calculation";
+    EXPECT_TRUE(text.contains(u"Количество листов подтверждающих документов 2"_s));
+
+    for (const QString& heading :
+         {u"Раздел 3. Расчет страховых взносов по пониженному тарифу в отношении отдельных работников"_s,
+          u"3.1. В отношении выплат в пользу работников, являющимися инвалидами I,II или III группы"_s,
+          u"3.2. В отношении выплат в пользу работников, занятых в деятельности, облагаемой ЕНВД"_s,
+          u"Раздел 5. Сведения о состоянии задолженности (переплаты) на обязательное пенсионное страхование, "
+          "образовавшееся по состоянию на 31 декабря 2009 года"_s})
+        EXPECT_TRUE(flat.contains(heading)) << heading.toStdString();
+    EXPECT_LT(flat.indexOf(u"3.1. В отношении"_s), flat.indexOf(u"3.2. В отношении"_s));
+    const qsizetype section41 = flat.indexOf(u"Раздел 4.1."_s);
+    EXPECT_GE(section41, 0);
+    EXPECT_LT(section41, flat.indexOf(u"Раздел 4.2."_s)) << "section 4.1 before 4.2";
+    EXPECT_LT(flat.indexOf(u"Раздел 4.2."_s), flat.indexOf(u"Раздел 5."_s));
+
+    // Every row of sections 3, 4.2 and 5 carries the name of its line before its code.
+    QList<int> codes{300, 301, 302, 310, 311, 312, 314, 315, 316, 317, 318, 320, 321, 330, 341, 342, 343,
+                     344, 350, 351, 352, 360, 361, 362, 363, 364, 365, 370, 371, 380, 391, 392, 393, 394};
+    for (int code = 421; code <= 429; ++code)
+        codes << code;
+    codes << 510 << 520 << 530;
+    for (const int code : codes) {
+        const QRegularExpression row(u"^(.*\\S) %1 -?\\d+(?:\\.\\d+)?(?: -?\\d+(?:\\.\\d+)?)* ?$"_s.arg(code),
+                                     QRegularExpression::MultilineOption);
+        const QString name = row.match(text).captured(1);
+        EXPECT_TRUE(name.contains(QRegularExpression(u"[А-Яа-я]{3}"_s))) << code << ": \"" << name.toStdString() << "\"";
+    }
+    EXPECT_TRUE(text.contains(u"Остаток задолженности (переплаты) на начало расчетного периода 510 900"_s));
+
+    // The shares with five decimals, also where the whole is 0.
+    EXPECT_EQ(lineValues(text, 423), u"166.66667 0.00000 0.00000 0.00000"_s) << "5 / 3 x 100";
+    EXPECT_EQ(lineValues(text, 429), u"0.00000 0.00000 0.00000 0.00000"_s);
 }
 
 TEST_F(Rsv1PrintTest, APageForEachTariffRowAsOnThePaperForm)

@@ -45,6 +45,7 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
     EXPECT_TRUE(text.contains(u"0 5 . 0 3 . 2 0 1 1"_s)) << "today's digits in the date boxes";
     EXPECT_TRUE(text.contains(u"05.03.2011"_s));
     EXPECT_TRUE(text.contains(u"ПЕТРОВ"_s));
+    EXPECT_TRUE(text.contains(u"Отчетный период (код) 03"_s)) << "the period code in two digits";
 
     // What the editor shows for the same row.
     Rv3Sheet sheet;

@@ -82,6 +82,11 @@ TEST(Expression, DisplayFormatsNumbersAndDates)
     EXPECT_EQ(expandText(QStringLiteral("[ds.\"kol\"]"), scope, fixed), QStringLiteral("12.00"));
     EXPECT_EQ(formatValue(-1234567.0, money), QStringLiteral("-1 234 567.00"));
     EXPECT_EQ(formatValue(QStringLiteral("5,5"), fixed), QStringLiteral("5.50"));
+    const DisplayFormat code{DisplayFormat::Kind::Numeric, QStringLiteral("%2.2d")};
+    EXPECT_EQ(formatValue(6, code), QStringLiteral("06")) << "the precision of %d is the least number of digits";
+    EXPECT_EQ(formatValue(12, code), QStringLiteral("12"));
+    EXPECT_EQ(formatValue(-6, code), QStringLiteral("-06"));
+    EXPECT_EQ(formatValue(6.4, DisplayFormat{DisplayFormat::Kind::Numeric, QStringLiteral("%d")}), QStringLiteral("6"));
     const DisplayFormat date{DisplayFormat::Kind::Date, QStringLiteral("dd.mm.yy")};
     EXPECT_EQ(formatValue(QDate(2011, 3, 9), date), QStringLiteral("09.03.11"));
     EXPECT_EQ(formatValue(QDate()), QString());
