@@ -37,6 +37,15 @@ private:
     QScrollArea* m_box;
 };
 
+const QString kPageHeading = u"PageHeading"_s;
+
+QLabel* placeHeading(QWidget* page, const QString& text, const QRect& rect)
+{
+    auto* label = placeLabel(page, shownText(text), rect);
+    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    return label;
+}
+
 } // namespace
 
 QString noRatesMessage(const QString& code, int year)
@@ -121,13 +130,32 @@ QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QSt
 {
     auto* page = new QWidget;
     pages.addTab(page, caption);
-    auto* label = placeLabel(page, shownText(heading), QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22));
-    label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
+    placeHeading(page, heading, QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22))->setObjectName(kPageHeading);
     return page;
+}
+
+int placeSubheading(QWidget* page, const QString& text)
+{
+    const auto* heading = page->findChild<QLabel*>(kPageHeading, Qt::FindDirectChildrenOnly);
+    const int top = heading->geometry().bottom() + 1;
+    const int lines = int(text.count(u'\r')) + 1;
+    return placeHeading(page, text, QRect(8, top, 770, 4 + 16 * lines))->geometry().bottom() + 1;
+}
+
+QStringList periodTitles()
+{
+    return {u"Всего с начала\rрасчет.период."_s, u"1 месяц"_s, u"2 месяц"_s, u"3 месяц"_s};
+}
+
+QString lastMonthsBand()
+{
+    return u"В том числе за последние 3 месяца отчетн.пер."_s;
 }
 
 QScrollArea* placeCells(QWidget* page, const CellGrid& grid)
 {
+    // Wide enough for the longest value with its sign and decimals.
+    constexpr int kCellWidth = 100;
     auto* box = new QScrollArea(page);
     box->setObjectName(grid.name);
     box->setGeometry(grid.rect);
@@ -135,23 +163,36 @@ QScrollArea* placeCells(QWidget* page, const CellGrid& grid)
     box->setFocusPolicy(Qt::StrongFocus);
     auto* content = new QWidget;
     auto* layout = new QGridLayout(content);
+    const int columns = int(grid.columns.size());
+    int row = 0;
+    if (!grid.band.isEmpty())
+        layout->addWidget(new QLabel(shownText(grid.band)), row++, 2, 1, columns - 1, Qt::AlignCenter);
     for (qsizetype i = 0; i < grid.titles.size(); ++i)
-        layout->addWidget(new QLabel(shownText(grid.titles.at(i))), 0, int(i) + 1, Qt::AlignCenter);
-    int row = 1;
+        layout->addWidget(new QLabel(shownText(grid.titles.at(i))), row, int(i) + 1, Qt::AlignCenter);
+    ++row;
     for (const int line : grid.lines) {
+        if (const QString caption = grid.captions.value(line); !caption.isEmpty()) {
+            auto* label = new QLabel(shownText(caption));
+            label->setStyleSheet(u"font-weight: bold;"_s);
+            layout->addWidget(label, row++, 0, 1, columns + 1);
+        }
         const QString label = grid.labels.value(line);
         layout->addWidget(
             new QLabel(label.isEmpty() ? u"Строка %1"_s.arg(line) : u"%1  %2"_s.arg(line).arg(shownText(label))), row, 0);
-        for (qsizetype i = 0; i < grid.columns.size(); ++i) {
+        for (int i = 0; i < columns; ++i) {
             auto* cell = new CellEdit(cellName(line, grid.columns.at(i)), content);
-            cell->setMinimumWidth(130);
+            cell->setMinimumWidth(kCellWidth);
             moveFocusOnEnter(cell);
             if (grid.wheelScrolls)
                 QObject::connect(cell, &CellEdit::wheelTurned, box, [box](int delta) { scrollByWheel(box, delta); });
-            layout->addWidget(cell, row, int(i) + 1);
+            layout->addWidget(cell, row, i + 1);
         }
         ++row;
     }
+    for (int i = 1; i <= columns; ++i)
+        layout->setColumnStretch(i, 1);
+    // A short grid keeps its lines together at the top.
+    layout->setRowStretch(row, 1);
     box->setWidget(content);
     if (grid.wheelScrolls)
         scrollOnWheel(box->viewport(), box);

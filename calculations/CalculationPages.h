@@ -46,22 +46,33 @@ void closeRowTables(const QList<DataGrid*>& grids, const QList<DbfDataset*>& tab
 
 // A page of the page control with its heading on top.
 QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QString& heading);
+// A second heading under the page's heading; returns the top of the room left below it.
+int placeSubheading(QWidget* page, const QString& text);
+
+// The columns of a line over the reporting period: the total since its start, then the last
+// three months under their band.
+QStringList periodTitles();
+QString lastMonthsBand();
 
 // How the cells of a page are laid out: a row per line (its code and its label, "Строка"
 // and the code when it has none), a column per column of the form under its title.
 struct CellGrid {
-    QString name; // of the scroll box
-    QList<int> lines;
-    QList<int> columns;
-    QStringList titles;
-    QHash<int, QString> labels;
-    QRect rect;
+    QString name{}; // of the scroll box
+    QList<int> lines{};
+    QList<int> columns{};
+    QStringList titles{};
+    QHash<int, QString> labels{};
+    QRect rect{};
     // The wheel over a cell scrolls the box; otherwise it is swallowed.
     bool wheelScrolls = true;
+    // A title over the column titles but the first.
+    QString band{};
+    // A caption across the grid above the line it is keyed by, opening a block of lines.
+    QHash<int, QString> captions{};
 };
 
 // The cell edits of the grid in a scroll box on the page; the box takes the focus so that
-// the wheel scrolls it.
+// the wheel scrolls it. The columns share the box's width, so it scrolls only downwards.
 QScrollArea* placeCells(QWidget* page, const CellGrid& grid);
 
 // A turn of the wheel over the box scrolls it by the wheel distance.

@@ -31,9 +31,9 @@ using namespace vorn;
 namespace {
 
 const QList<int> kPeriodColumns{3, 4, 5, 6};
-const QStringList kPeriodTitles{u"Всего с начала\rрасчет.период."_s, u"1 месяц"_s, u"2 месяц"_s, u"3 месяц"_s};
 const QString kNoTariff = u"Код тарифа\rдолжен быть заполнен!"_s;
 const QString kNoYear = u"Календарный год\rдолжен быть заполнен!"_s;
+const QString kSection4 = u"Раздел 4. Основания для применения пониженного тарифа"_s;
 
 // The lines of section 3 for disabled workers: with any of them filled, section 4.1 must be.
 const QList<int> kDisabledWorkerLines{301, 302, 311, 312, 314, 315, 317, 318, 341, 342, 343, 344};
@@ -76,10 +76,12 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
                                   .representativeTop = 190}})
 {
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
-    JvScrollBox1 = addCells(section1, u"JvScrollBox1"_s, {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
-                            kPeriodColumns,
-                            {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s},
-                            QRect(4, 30, 776, 370), true);
+    JvScrollBox1 = addCells({.name = u"JvScrollBox1"_s,
+                             .lines = {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
+                             .columns = kPeriodColumns,
+                             .titles = {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s},
+                             .rect = QRect(4, 30, 776, 370)},
+                            section1);
 
     QWidget* section2 = addPage(u"Раздел 2"_s, u"Раздел 2. Расчет страховых взносов по тарифу (без учета раздела 3)"_s);
     DBGridEh3 = new DataGrid(u"DBGridEh3"_s, section2);
@@ -99,34 +101,58 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
 
     QWidget* section3 = addPage(u"Раздел 3"_s, u"Раздел 3. Расчет страховых взносов по пониженному тарифу\r"
                                                u"в отношении отдельных работников"_s);
-    JvScrollBox3 = addCells(section3, u"JvScrollBox3"_s,
-                            {300, 301, 302, 310, 311, 312, 314, 315, 316, 317, 318, 320, 321, 330, 341, 342, 343, 344,
-                             350, 351, 352, 360, 361, 362, 363, 364, 365, 370, 371, 380, 391, 392, 393, 394},
-                            kPeriodColumns, kPeriodTitles, QRect(4, 44, 776, 356), true);
+    JvScrollBox3 = addCells(
+        {.name = u"JvScrollBox3"_s,
+         .lines = {300, 301, 302, 310, 311, 312, 314, 315, 316, 317, 318, 320, 321, 330, 341, 342, 343, 344,
+                   350, 351, 352, 360, 361, 362, 363, 364, 365, 370, 371, 380, 391, 392, 393, 394},
+         .columns = kPeriodColumns,
+         .titles = periodTitles(),
+         .rect = QRect(4, 44, 776, 356),
+         .captions = {{300, u"В отношении выплат в пользу работников, являющимися инвалидами I,II или III группы"_s},
+                      {350, u"В отношении выплат в пользу работников, занятых в деятельности, облагаемой ЕНВД"_s}}},
+        section3);
 
-    QWidget* section41 = addPage(u"Раздел 4.1"_s, u"Раздел 4. Основания для применения пониженного тарифа"_s);
+    QWidget* section41 = addPage(u"Раздел 4.1"_s, kSection4);
+    const int workersTop = placeSubheading(
+        section41, u"4.1. Сведения, необходимые для применения пониженного тарифа, установленного пунктом 2 части 2 "
+                   u"статьи 57 \rи пунктом 4 части 1 статьи 58 Федерального закона от 24 июля 2009г. №212-ФЗ"_s);
     DBGridEh2 = new DataGrid(u"DBGridEh2"_s, section41);
-    DBGridEh2->setGeometry(4, 30, 600, 370);
+    DBGridEh2->setGeometry(4, workersTop + 2, 600, 398 - workersTop);
     DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},
                            {u"name"_s, u"Имя"_s, 120},
                            {u"father"_s, u"Отчество"_s, 150},
                            GridColumn::numberColumn(u"sum0"_s, u"Сумма"_s, 120, 0)});
-    RzBitBtn3 = placeButton(section41, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, 30, 160, 32));
-    auto* changeWorker = placeButton(section41, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, 68, 160, 32));
-    auto* deleteWorker = placeButton(section41, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, 106, 160, 32));
+    RzBitBtn3 = placeButton(section41, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, workersTop + 2, 160, 32));
+    auto* changeWorker =
+        placeButton(section41, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, workersTop + 40, 160, 32));
+    auto* deleteWorker =
+        placeButton(section41, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, workersTop + 78, 160, 32));
     connectHandler(RzBitBtn3, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn3Click);
     connectHandler(changeWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn4Click);
     connectHandler(deleteWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn5Click);
     connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn4Click);
 
-    QWidget* section42 = addPage(u"Раздел 4.2"_s, u"Раздел 4. Основания для применения пониженного тарифа"_s);
-    JvScrollBox4 = addCells(section42, u"JvScrollBox4"_s, {421, 422, 423, 424, 425, 426, 427, 428, 429}, kPeriodColumns,
-                            kPeriodTitles, QRect(4, 30, 776, 370), true);
+    QWidget* section42 = addPage(u"Раздел 4.2"_s, kSection4);
+    const int sharesTop = placeSubheading(
+        section42, u"4.2. Расчет соответствия условий на право применения пониженного тарифа для уплаты страховых "
+                   u"взносов,\rустановленного пунктом 2 части 2 статьи 57 и пунктом 4 части 1 статьи 58\r"
+                   u"Федерального закона от 24 июля 2009г. №212-ФЗ"_s);
+    JvScrollBox4 = addCells({.name = u"JvScrollBox4"_s,
+                             .lines = {421, 422, 423, 424, 425, 426, 427, 428, 429},
+                             .columns = kPeriodColumns,
+                             .titles = periodTitles(),
+                             .rect = QRect(4, sharesTop + 2, 776, 398 - sharesTop)},
+                            section42);
 
     QWidget* section5 = addPage(u"Раздел 5"_s, u"Раздел 5. Сведения о состоянии задолженности (переплаты) на обязательное\r"
                                                u"пенсионное страхование, образовавшееся по состоянию на 31 декабря 2009 года"_s);
-    addCells(section5, u"ScrollBox5"_s, {510, 520, 530}, {3, 4},
-             {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, QRect(4, 44, 500, 200), false);
+    addCells({.name = u"ScrollBox5"_s,
+              .lines = {510, 520, 530},
+              .columns = {3, 4},
+              .titles = {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s},
+              .rect = QRect(4, 44, 500, 200),
+              .wheelScrolls = false},
+             section5);
 
     RzBitBtn17 = placeButton(this, u"RzBitBtn17"_s, u"Расчет взносов раздела 3"_s, QRect(8, 470, 230, 32));
     placeSaveAndCancel(RzBitBtn17);
@@ -155,10 +181,10 @@ QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
     return addCalculationPage(*RzPageControl1, caption, heading);
 }
 
-QScrollArea* TfRsv1zl::addCells(QWidget* parent, const QString& name, const QList<int>& lines,
-                                const QList<int>& columns, const QStringList& titles, const QRect& rect, bool scrolls)
+QScrollArea* TfRsv1zl::addCells(CellGrid grid, QWidget* parent)
 {
-    return placeCells(parent, {name, lines, columns, titles, kTariffLineLabels, rect, scrolls});
+    grid.labels = kTariffLineLabels;
+    return placeCells(parent, grid);
 }
 
 void TfRsv1zl::buildTariffPanel()
@@ -167,9 +193,14 @@ void TfRsv1zl::buildTariffPanel()
     placeLabel(RzPanel4, u"Код тарифа:"_s, QRect(8, 30, 90, 22));
     Tarif2 = placeList(RzPanel4, u"Tarif2"_s, QRect(100, 30, 80, 22));
     moveFocusOnEnter(Tarif2);
-    JvScrollBox2 = addCells(RzPanel4, u"JvScrollBox2"_s,
-                            {200, 201, 202, 210, 211, 212, 214, 215, 216, 217, 218, 220, 221, 230, 241, 242, 243, 244},
-                            kPeriodColumns, kPeriodTitles, QRect(4, 58, 784, 330), true);
+    JvScrollBox2 = addCells(
+        {.name = u"JvScrollBox2"_s,
+         .lines = {200, 201, 202, 210, 211, 212, 214, 215, 216, 217, 218, 220, 221, 230, 241, 242, 243, 244},
+         .columns = kPeriodColumns,
+         .titles = periodTitles(),
+         .rect = QRect(4, 58, 784, 330),
+         .band = lastMonthsBand()},
+        RzPanel4);
     scrollOnWheel(Tarif2, JvScrollBox2);
     auto* compute = placeButton(RzPanel4, u"RzBitBtn11"_s, u"Расчет взносов"_s, QRect(8, 394, 200, 32));
     auto* accept = placeButton(RzPanel4, u"RzBitBtn12"_s, u"Сохранить"_s, QRect(480, 394, 140, 32));

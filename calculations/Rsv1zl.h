@@ -12,6 +12,7 @@ class QScrollArea;
 
 namespace vorn {
 class CellBinding;
+struct CellGrid;
 class DataGrid;
 class DateEdit;
 class DbfDataset;
@@ -59,8 +60,8 @@ private:
     void buildTariffPanel();
     void buildWorkerPanels();
     QWidget* addPage(const QString& caption, const QString& heading);
-    QScrollArea* addCells(QWidget* parent, const QString& name, const QList<int>& lines, const QList<int>& columns,
-                          const QStringList& titles, const QRect& rect, bool scrolls);
+    // The cells of a page or of the tariff row, their lines named as the tariff row names them.
+    QScrollArea* addCells(vorn::CellGrid grid, QWidget* parent);
     void rebuildTariffTotals();
     bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
 

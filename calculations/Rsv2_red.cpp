@@ -75,9 +75,13 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
 {
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
-    placeCells(section1, {u"ScrollBox1"_s, {100, 110, 120, 130, 140, 150}, Rsv2Sheet::funds,
-                          {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s}, kLineLabels,
-                          QRect(4, 30, 776, 370), false});
+    placeCells(section1, {.name = u"ScrollBox1"_s,
+                          .lines = {100, 110, 120, 130, 140, 150},
+                          .columns = Rsv2Sheet::funds,
+                          .titles = {u"Страховая\rчасть ПФ"_s, u"Накопительная\rчасть ПФ"_s, u"ФФОМС"_s, u"ТФОМС"_s},
+                          .labels = kLineLabels,
+                          .rect = QRect(4, 30, 776, 370),
+                          .wheelScrolls = false});
     buildPeriodPage(addCalculationPage(*RzPageControl1, u"Раздел 2.1"_s,
                                        u"Раздел 2. Данные для расчета сумм начисленных страховых взносов\r"
                                        u"2.1. Периоды осуществления индивидуальной трудовой деятельности"_s));
@@ -88,9 +92,13 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
         *RzPageControl1, u"Раздел 3"_s,
         u"Раздел 3. Сведения о состоянии задолженности (переплаты) на обязательное\r"
         u"пенсионное страхование, образовавшееся по состоянию на 31 декабря 2009 года"_s);
-    placeCells(section3, {u"ScrollBox3"_s, {510, 520, 530}, {3, 4},
-                          {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s}, kLineLabels,
-                          QRect(4, 44, 600, 200), false});
+    placeCells(section3, {.name = u"ScrollBox3"_s,
+                          .lines = {510, 520, 530},
+                          .columns = {3, 4},
+                          .titles = {u"На страховую\rчасть пенсии"_s, u"На накопительную\rчасть пенсии"_s},
+                          .labels = kLineLabels,
+                          .rect = QRect(4, 44, 600, 200),
+                          .wheelScrolls = false});
 
     RzBitBtn16 = placeButton(this, u"RzBitBtn16"_s, u"Расчет взносов"_s, QRect(8, 470, 200, 32));
     placeSaveAndCancel(RzBitBtn16);

@@ -61,30 +61,36 @@ TfRv3_red::TfRv3_red(QWidget* parent)
 
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным взносам"_s);
-    JvScrollBox1 = placeCells(section1, {u"JvScrollBox1"_s,
-                                         {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144, 150},
-                                         {3},
-                                         {u"Взносы по\rдополнительному тарифу"_s},
-                                         kLineLabels,
-                                         QRect(4, 30, 776, 370),
-                                         true});
+    JvScrollBox1 = placeCells(section1, {.name = u"JvScrollBox1"_s,
+                                         .lines = {100, 110, 111, 112, 113, 114, 120, 130, 140, 141, 142, 143, 144,
+                                                   150},
+                                         .columns = {3},
+                                         .titles = {u"Взносы по\rдополнительному тарифу"_s},
+                                         .labels = kLineLabels,
+                                         .rect = QRect(4, 30, 776, 370)});
 
     QWidget* section2 = addCalculationPage(*RzPageControl1, u"Раздел 2"_s,
                                            u"Раздел 2. Расчет базы для начисления взносов по дополнительномутарифу"_s);
-    JvScrollBox2 = placeCells(section2, {u"JvScrollBox2"_s,
-                                         {200},
-                                         {3, 4, 5, 6},
-                                         {u"Всего с начала\rрасчет.период."_s, u"1 месяц"_s, u"2 месяц"_s, u"3 месяц"_s},
-                                         kLineLabels,
-                                         QRect(4, 30, 776, 200),
-                                         false});
+    JvScrollBox2 = placeCells(section2, {.name = u"JvScrollBox2"_s,
+                                         .lines = {200},
+                                         .columns = {3, 4, 5, 6},
+                                         .titles = periodTitles(),
+                                         .labels = kLineLabels,
+                                         .rect = QRect(4, 30, 776, 200),
+                                         .wheelScrolls = false,
+                                         .band = lastMonthsBand()});
 
     QWidget* section3 = addCalculationPage(
         *RzPageControl1, u"Раздел 3"_s,
         u"Раздел 3. Сведения о состоянии задолженности (переплаты) по взносам по дополнительному\r"
         u"тарифу, образовавшееся по состоянию на 31 декабря 2009 года"_s);
-    placeCells(section3, {u"ScrollBox3"_s, {510, 520, 530}, {3}, {u"Сумма взноса"_s}, kLineLabels,
-                          QRect(4, 44, 600, 200), false});
+    placeCells(section3, {.name = u"ScrollBox3"_s,
+                          .lines = {510, 520, 530},
+                          .columns = {3},
+                          .titles = {u"Сумма взноса"_s},
+                          .labels = kLineLabels,
+                          .rect = QRect(4, 44, 600, 200),
+                          .wheelScrolls = false});
 
     placeSaveAndCancel();
     connectHandler(RzPageControl1, &QTabWidget::currentChanged, this, [this] {

@@ -25,6 +25,7 @@ namespace {
 using testing::UiHarness;
 
 const QString kTariffDone = u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 2\rдля строк №241,242,243,244\r"_s;
+const QString kMonthsBand = u"В том числе за последние 3 месяца отчетн.пер."_s;
 const QString kSection3Done = u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 3\r"
                               u"для строк №341,342,343,344\rи №391,392,393,394."_s;
 
@@ -360,6 +361,59 @@ TEST_F(Rsv1zlTest, TheWheelScrollsASectionAndNeverChangesACell)
     QApplication::sendEvent(UiHarness::control(ed, u"S_510_3"_s), &overSection5);
     EXPECT_EQ(text(ed, u"S_510_3"_s), u"5"_s);
     EXPECT_EQ(text(ed, u"S_530_3"_s), u"5"_s);
+}
+
+TEST_F(Rsv1zlTest, EachSectionShowsItsCaptionsAndTheLastMonthInView)
+{
+    TfRsv1zl* ed = add();
+    auto* pages = UiHarness::control<QTabWidget>(ed, u"RzPageControl1"_s);
+    const QString disabled = u"В отношении выплат в пользу работников, являющимися инвалидами I,II или III группы"_s;
+    const QString envd = u"В отношении выплат в пользу работников, занятых в деятельности, облагаемой ЕНВД"_s;
+    const struct {
+        int page;
+        QString text;
+    } captions[] = {
+        {3, disabled},
+        {3, envd},
+        {4, u"4.1. Сведения, необходимые для применения пониженного тарифа, установленного пунктом 2 части 2 статьи 57 "
+            u"\rи пунктом 4 части 1 статьи 58 Федерального закона от 24 июля 2009г. №212-ФЗ"_s},
+        {5, u"4.2. Расчет соответствия условий на право применения пониженного тарифа для уплаты страховых взносов,\r"
+            u"установленного пунктом 2 части 2 статьи 57 и пунктом 4 части 1 статьи 58\r"
+            u"Федерального закона от 24 июля 2009г. №212-ФЗ"_s},
+    };
+    for (const auto& [index, caption] : captions)
+        EXPECT_NE(labelShowing(pages->widget(index), caption), nullptr) << caption.toStdString();
+
+    // Each block of section 3 opens under its caption.
+    const auto top = [ed](const QString& cell) { return UiHarness::control(ed, cell)->y(); };
+    if (const QLabel* first = labelShowing(pages->widget(3), disabled)) {
+        EXPECT_LT(first->geometry().bottom(), top(u"S_300_3"_s));
+    }
+    if (const QLabel* second = labelShowing(pages->widget(3), envd)) {
+        EXPECT_GT(second->y(), top(u"S_344_3"_s));
+        EXPECT_LT(second->geometry().bottom(), top(u"S_350_3"_s));
+    }
+
+    const struct {
+        int page;
+        QString box;
+        QString cell;
+    } lastMonths[] = {
+        {1, u"JvScrollBox1"_s, u"S_150_6"_s},
+        {3, u"JvScrollBox3"_s, u"S_394_6"_s},
+        {5, u"JvScrollBox4"_s, u"S_429_6"_s},
+    };
+    for (const auto& [index, box, cell] : lastMonths) {
+        page(ed, index);
+        EXPECT_TRUE(seenAcross(ed, box, cell));
+    }
+
+    page(ed, 2);
+    click(ed, u"RzBitBtn14"_s);
+    EXPECT_TRUE(seenAcross(ed, u"JvScrollBox2"_s, u"S_244_6"_s));
+    EXPECT_TRUE(bandOver(ed, labelShowing(UiHarness::control(ed, u"RzPanel4"_s), kMonthsBand), u"S_200_4"_s,
+                         u"S_200_6"_s));
+    click(ed, u"RzBitBtn13"_s);
 }
 
 TEST_F(Rsv1zlTest, EditingKeepsItsKeyButRefusesAnother)

@@ -80,6 +80,14 @@ protected:
     }
 };
 
+TEST_F(Rsv2Test, EveryFundOfSection1IsInView)
+{
+    auto* ed = add();
+    page(ed, 1);
+    for (const int line : {100, 110, 120, 130, 140, 150})
+        EXPECT_TRUE(seenAcross(ed, u"ScrollBox1"_s, u"S_%1_6"_s.arg(line)));
+}
+
 TEST_F(Rsv2Test, Line110IsTheHeadsMinimumWagePlusTheMembersOnEveryPress)
 {
     TfRsv2_red* ed = change(0);

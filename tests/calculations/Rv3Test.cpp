@@ -147,6 +147,16 @@ TEST_F(Rv3Test, AStoredCalculationOpensWithItsDerivedLines)
         << "a typed correction number is brought to its bound";
 }
 
+TEST_F(Rv3Test, TheMonthsOfTheBaseStandUnderTheirBandInView)
+{
+    auto* ed = add();
+    UiHarness::control<QTabWidget>(ed, u"RzPageControl1"_s)->setCurrentIndex(2);
+    EXPECT_TRUE(seenAcross(ed, u"JvScrollBox2"_s, u"S_200_6"_s));
+    const QLabel* band =
+        labelShowing(UiHarness::control(ed, u"JvScrollBox2"_s), u"В том числе за последние 3 месяца отчетн.пер."_s);
+    EXPECT_TRUE(bandOver(ed, band, u"S_200_4"_s, u"S_200_6"_s));
+}
+
 TEST_F(Rv3Test, ANewCalculationIsCheckedInOrderAndStored)
 {
     TfRv3_red* ed = add();
