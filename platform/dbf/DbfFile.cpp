@@ -1,6 +1,7 @@
 #include "platform/dbf/DbfFile.h"
 
 #include "platform/dbf/DbfTagCatalog.h"
+#include "platform/dbf/DbfTagKeep.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Dates.h"
 
@@ -10,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <exception>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +68,24 @@ QString lostRecordsText(quint32 counted, quint32 held)
         .arg(quint64(counted) + held);
 }
 
+void takeFileState(const struct stat& info, DbfDiskStamp& stamp)
+{
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    stamp.inode = info.st_ino;
+}
+
+// A change within the tick of the file system's clock that stamped the file leaves its
+// times as they were: only a stamp older than the tick now tells every later change.
+bool settled(const DbfDiskStamp& stamp)
+{
+    timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
+        return false;
+    return std::max(stamp.modifiedNs, stamp.changedNs) < qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 int setLock(int fd, short type)
 {
     struct flock lock {};
@@ -96,6 +117,7 @@ DbfFile::DbfFile(const QString& path, bool rawText)
 
 DbfFile::~DbfFile()
 {
+    keepBuilt();
     registry().remove(m_path);
     if (m_file.isOpen())
         ::flock(fd(), LOCK_UN);
@@ -141,6 +163,8 @@ std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, b
     if (file->m_lost > 0)
         file->fail(DbfError::Kind::Damaged, lostRecordsText(file->recordCount(), file->m_lost));
     file->compileTags();
+    file->agree();
+    file->takeBackBuilt();
     registry().insert(canonical, file);
     return file;
 }
@@ -269,6 +293,7 @@ void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
     if (::pread(fd(), out, bytes, m_header.recordOffset(first)) != ssize_t(bytes))
         fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                           .arg(first).arg(quint64(first) + count - 1));
+    m_recordsReadDirectly += count;
 }
 
 template <class Visit>
@@ -500,6 +525,7 @@ void DbfFile::zap()
     m_deleted.emplace();
     for (const auto& tag : m_tags)
         tag->clear();
+    agree();
 }
 
 bool DbfFile::dropUncounted()
@@ -510,6 +536,7 @@ bool DbfFile::dropUncounted()
     const qint64 end = m_header.recordOffset(recordCount() + 1);
     if (currentSize() <= end + 1)
         return false;
+    m_agreed.reset();
     writeAt(end, QByteArrayView(&DbfHeader::kEndOfData, 1));
     if (::ftruncate(fd(), end + 1) != 0)
         fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
@@ -555,6 +582,7 @@ void DbfFile::pack()
     ++m_generation;
     m_deleted.emplace();
     rebuildTags();
+    agree();
 }
 
 void DbfFile::reload(bool rowsChangedInPlace)
@@ -565,8 +593,10 @@ void DbfFile::reload(bool rowsChangedInPlace)
     const FixedPart before = m_fixed;
     followOthers(true);
     // followOthers rebuilt what the header told of; the rest may have changed in place.
-    if (rowsChangedInPlace && m_fixed == before && recordCount() == was)
+    if (rowsChangedInPlace && m_fixed == before && recordCount() == was) {
         rebuildTags();
+        agree();
+    }
 }
 
 void DbfFile::followOthers(bool dropCache)
@@ -616,11 +646,14 @@ void DbfFile::followOthers(bool dropCache)
         for (const auto& tag : m_tags)
             if (tag->isBuilt())
                 tag->insertStored(added);
+        // Rows the other program changed in place since this state agreed would go unseen.
+        m_agreed.reset();
     } else {
         m_blocks.clear();
         m_cachedBytes = 0;
         m_deleted.reset();
         rebuildTags();
+        agree();
     }
 }
 
@@ -631,13 +664,73 @@ DbfDiskStamp DbfFile::diskStamp() const
     if (::pread(fd(), stamp.fixedPart.data(), stamp.fixedPart.size(), 0) != stamp.fixedPart.size())
         stamp.fixedPart.clear();
     struct stat info {};
-    if (::stat(QFile::encodeName(m_path).constData(), &info) == 0) {
-        stamp.size = info.st_size;
-        stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-        stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
-        stamp.inode = info.st_ino;
-    }
+    if (::stat(QFile::encodeName(m_path).constData(), &info) == 0)
+        takeFileState(info, stamp);
     return stamp;
+}
+
+std::optional<DbfDiskStamp> DbfFile::heldStamp() const
+{
+    struct stat info {};
+    if (::fstat(fd(), &info) != 0)
+        return std::nullopt;
+    DbfDiskStamp stamp;
+    stamp.fixedPart = QByteArray(m_fixed.data(), qsizetype(m_fixed.size()));
+    takeFileState(info, stamp);
+    return stamp;
+}
+
+void DbfFile::agree() noexcept
+{
+    try {
+        m_agreed = heldStamp();
+    } catch (...) {
+        m_agreed.reset();
+    }
+}
+
+void DbfFile::checkAgreed()
+{
+    if (m_agreed && heldStamp() != m_agreed)
+        m_agreed.reset();
+}
+
+void DbfFile::takeBackBuilt()
+{
+    if (!m_agreed)
+        return;
+    std::optional<DbfBuiltState> kept = DbfTagKeep::instance().takeBack(m_path, *m_agreed, m_page);
+    if (!kept)
+        return;
+    // A tag defined otherwise since is built anew.
+    for (auto& tag : m_tags) {
+        const auto same = std::find_if(kept->tags.begin(), kept->tags.end(), [&](const auto& k) {
+            return k->name() == tag->name() && k->expression().text() == tag->expression().text();
+        });
+        if (same != kept->tags.end())
+            tag = *same;
+    }
+    m_deleted = std::move(kept->deleted);
+}
+
+void DbfFile::keepBuilt() noexcept
+{
+    if (!m_agreed)
+        return;
+    try {
+        DbfBuiltState state;
+        for (const auto& tag : m_tags)
+            if (tag->isBuilt() && tag.use_count() == 1) // no one else goes on using it
+                state.tags.push_back(tag);
+        state.deleted = std::move(m_deleted);
+        if (state.tags.empty() && !state.deleted)
+            return;
+        const DbfDiskStamp now = diskStamp();
+        if (now == *m_agreed && settled(now))
+            DbfTagKeep::instance().keep(m_path, now, m_page, std::move(state));
+    } catch (...) {
+        // Not kept: the next opening builds them.
+    }
 }
 
 bool DbfFile::lockOthersOut()
@@ -693,20 +786,32 @@ void DbfFile::leaveLock(bool taken)
         setLock(fd(), F_UNLCK);
 }
 
-DbfFile::WriteLock::WriteLock(DbfFile& file) : m_file(file), m_taken(file.enterLock(F_WRLCK))
+DbfFile::WriteLock::WriteLock(DbfFile& file)
+    : m_file(file),
+      m_outer(file.m_lockDepth == 0),
+      m_exceptions(std::uncaught_exceptions()),
+      m_taken(file.enterLock(F_WRLCK))
 {
-    if (!m_taken)
-        return;
-    try {
-        file.followOthers();
-    } catch (...) {
-        file.leaveLock(true);
-        throw;
+    if (m_taken) {
+        try {
+            file.followOthers();
+        } catch (...) {
+            file.m_agreed.reset();
+            file.leaveLock(true);
+            throw;
+        }
     }
+    if (m_outer)
+        file.checkAgreed();
 }
 
 DbfFile::WriteLock::~WriteLock()
 {
+    // Still under the lock, the file changed only by the writes made under it.
+    if (m_outer && std::uncaught_exceptions() > m_exceptions)
+        m_file.m_agreed.reset();
+    else if (m_outer && m_file.m_agreed)
+        m_file.agree();
     m_file.leaveLock(m_taken);
 }
 

@@ -41,6 +41,9 @@ struct DbfDiskStamp
 // readers see any change by a writer of the engine even when the file's size and time stay;
 // an append of n rows bumps it by n, so that others can tell appends from other changes.
 // Tags are built on first use (tag()); a tag not built costs nothing and writes skip it.
+// Built tags and the count of deleted rows outlive the state: closing keeps them for the run
+// (DbfTagKeep) while the file is as they were built from, and the next opening of an equal
+// file takes them back.
 class DbfFile
 {
 public:
@@ -80,6 +83,8 @@ public:
     // the cache: for reads that would only crowd it (a pass over a large table, rows picked
     // here and there).
     void readRecords(quint32 first, quint32 count, char* out) const;
+    // How many records readRecords has read: the passes a statement made over the table.
+    quint64 recordsReadDirectly() const { return m_recordsReadDirectly; }
     // The records that are not deleted: all of them, and those numbered up to recno. The
     // first call reads the deletion flags once; writes keep the count from then on.
     quint32 liveCount();
@@ -114,6 +119,8 @@ public:
         Q_DISABLE_COPY_MOVE(WriteLock)
     private:
         DbfFile& m_file;
+        bool m_outer;     // no write lock of this state was held before
+        int m_exceptions; // under way when it was taken
         bool m_taken;
     };
 
@@ -165,6 +172,7 @@ public:
 
 private:
     using FixedPart = std::array<char, DbfHeader::kFixedSize>;
+    mutable quint64 m_recordsReadDirectly = 0;
 
     DbfFile(const QString& path, bool rawText);
     void openFile(bool exclusive);
@@ -201,6 +209,14 @@ private:
     int fd() const { return m_file.handle(); }
     // The file's size on disk now, as other programs left it.
     qint64 currentSize() const;
+    // The stamp of the file as this state holds it: the header as last read or written
+    // here, the rest as the open file is now.
+    std::optional<DbfDiskStamp> heldStamp() const;
+    void agree() noexcept;
+    // Before a write: the file changed only as this state knows since it last agreed.
+    void checkAgreed();
+    void takeBackBuilt();
+    void keepBuilt() noexcept;
 
     QString m_path;
     QString m_fileName;
@@ -224,6 +240,11 @@ private:
 
     std::vector<std::shared_ptr<DbfTag>> m_tags;
     std::optional<std::vector<quint32>> m_deleted; // sorted; not known until first asked
+    // Invariant: while set and the file is still so stamped, the built tags and m_deleted
+    // are what building them now would give. Set on opening, after this process wrote
+    // under the write lock and after all was built again; cleared when the file may have
+    // changed otherwise (another program's rows taken in one by one, a write failed).
+    std::optional<DbfDiskStamp> m_agreed;
     BulkAppend* m_bulk = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,17 @@ const ByteMap& upperMap()
         return up.size() == 1 && up.at(0) != '?' ? up.at(0) : c;
     });
     return map;
+}
+
+// The eight bytes of a number whose byte order is the order of the values.
+void writeNumberKey(double value, char* out)
+{
+    if (value == 0)
+        value = 0; // -0 and 0 are one key
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits = (bits & (quint64(1) << 63)) ? ~bits : bits ^ (quint64(1) << 63);
+    qToBigEndian(bits, out);
 }
 
 void mapBytes(char* bytes, int length, const ByteMap& map)
@@ -83,18 +95,21 @@ struct DbfKeyExpression::Node
             return;
         case Kind::NumberKey: {
             const auto x = dbfvalue::parseNumber(QByteArrayView(record + field.offset, field.width));
-            const QByteArray key = numberKey(x.value_or(0.0));
-            std::memcpy(out, key.constData(), length);
+            writeNumberKey(x.value_or(0.0), out);
             return;
         }
         case Kind::Str: {
+            // Every record of a table passes here when a tag is built: no allocation.
             const auto x = dbfvalue::parseNumber(QByteArrayView(record + field.offset, field.width));
-            const QByteArray digits = QByteArray::number(qint64(std::llround(x.value_or(0.0))));
-            if (digits.size() > length) {
+            std::array<char, 24> digits;
+            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                           qint64(std::llround(x.value_or(0.0)))).ptr;
+            const int size = int(end - digits.data());
+            if (size > length) {
                 std::memset(out, '*', length);
             } else {
-                std::memset(out, ' ', length - digits.size());
-                std::memcpy(out + length - digits.size(), digits.constData(), digits.size());
+                std::memset(out, ' ', length - size);
+                std::memcpy(out + length - size, digits.data(), size);
             }
             return;
         }
@@ -323,13 +338,8 @@ void DbfKeyExpression::build(const char* record, char* out) const
 
 QByteArray DbfKeyExpression::numberKey(double value)
 {
-    if (value == 0)
-        value = 0; // -0 and 0 are one key
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    bits = (bits & (quint64(1) << 63)) ? ~bits : bits ^ (quint64(1) << 63);
     QByteArray key(8, '\0');
-    qToBigEndian(bits, key.data());
+    writeNumberKey(value, key.data());
     return key;
 }
 

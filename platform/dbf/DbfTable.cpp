@@ -65,8 +65,8 @@ void DbfTable::close()
     m_file->detach();
     if (m_holdsExclusive && m_file.use_count() > 1)
         m_file->releaseExclusive();
+    m_tag.reset(); // before the file, which keeps its tags when no one holds them
     m_file.reset();
-    m_tag.reset();
     m_filteredRows = {};
     m_low.reset();
     m_high.reset();
@@ -210,7 +210,23 @@ void DbfTable::placeOn(quint32 recno)
     m_buffer.resize(m_file->header().recordLength);
     std::memcpy(m_buffer.data(), m_file->record(recno), m_buffer.size());
     m_bufferGeneration = m_file->generation();
-    m_placeKey = m_tag ? QByteArray(m_tag->keyOf(recno), m_tag->keyLength()) : QByteArray();
+    if (m_tag) {
+        m_placeKey.resize(m_tag->keyLength()); // the room of the last place, not a new one
+        std::memcpy(m_placeKey.data(), m_tag->keyOf(recno), std::size_t(m_tag->keyLength()));
+    } else {
+        m_placeKey.clear();
+    }
+    const bool found = m_tag && m_found.tag.lock() == m_tag && m_found.version == m_tag->version()
+        && *m_found.at == recno;
+    m_kept = found ? m_found : Found{};
+}
+
+std::optional<DbfTag::Iterator> DbfTable::keptPlace() const
+{
+    // The version moves with every change of the order, which is all that moves its entries.
+    if (m_tag && m_kept.tag.lock() == m_tag && m_kept.version == m_tag->version() && *m_kept.at == m_recno)
+        return m_kept.at;
+    return std::nullopt;
 }
 
 void DbfTable::placeNowhere()
@@ -244,6 +260,7 @@ bool DbfTable::passes(quint32 recno)
     // a row is being edited.
     const quint32 was = m_recno;
     const QByteArray wasKey = m_placeKey;
+    const Found wasKept = m_kept;
     const std::vector<char> wasBuffer = m_buffer;
     const quint64 wasGeneration = m_bufferGeneration;
     const State wasState = m_state;
@@ -252,6 +269,7 @@ bool DbfTable::passes(quint32 recno)
     const auto restore = qScopeGuard([&] {
         m_recno = was;
         m_placeKey = wasKey;
+        m_kept = wasKept;
         m_buffer = wasBuffer;
         m_bufferGeneration = wasGeneration;
         m_state = wasState;
@@ -286,8 +304,10 @@ std::optional<quint32> DbfTable::tagForward(DbfTag::Iterator it, const QByteArra
             return std::nullopt;
         if (m_high && m_tag->comparePrefix(recno, {*m_high}) > 0)
             return std::nullopt;
-        if (inRange(recno) && passes(recno))
+        if (inRange(recno) && passes(recno)) {
+            m_found = {m_tag, m_tag->version(), it};
             return recno;
+        }
     }
     return std::nullopt;
 }
@@ -299,8 +319,10 @@ std::optional<quint32> DbfTable::tagBackward(DbfTag::Iterator it)
         const quint32 recno = *--it;
         if (m_low && m_tag->comparePrefix(recno, {*m_low}) < 0)
             return std::nullopt;
-        if (inRange(recno) && passes(recno))
+        if (inRange(recno) && passes(recno)) {
+            m_found = {m_tag, m_tag->version(), it};
             return recno;
+        }
     }
     return std::nullopt;
 }
@@ -370,6 +392,46 @@ qint64 DbfTable::visiblePosition()
     return qint64(order.rank(it) - order.rank(rangeBegin())) + 1;
 }
 
+bool DbfTable::gotoPosition(qint64 position)
+{
+    checkBrowseMode();
+    if (position < 1)
+        return false;
+    quint32 recno = 0;
+    if (filtering()) {
+        const std::vector<quint32>& rows = filteredRows();
+        if (position > qint64(rows.size()))
+            return false;
+        recno = rows[std::size_t(position - 1)];
+    } else if (!m_tag) {
+        if (position > qint64(m_file->liveCount()))
+            return false;
+        // The first record with that many live ones up to it is the live one sought.
+        quint32 low = 1;
+        quint32 high = m_file->recordCount();
+        while (low < high) {
+            const quint32 middle = low + (high - low) / 2;
+            if (qint64(m_file->liveUpTo(middle)) >= position)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        recno = low;
+    } else {
+        const auto& order = m_tag->order();
+        const std::size_t at = order.rank(rangeBegin()) + std::size_t(position - 1);
+        if (at >= order.rank(rangeEnd()))
+            return false;
+        const auto it = order.at(at);
+        m_found = {m_tag, m_tag->version(), it};
+        recno = *it;
+    }
+    placeOn(recno);
+    m_eof = m_bof = false;
+    scrolled();
+    return true;
+}
+
 const std::vector<quint32>& DbfTable::filteredRows()
 {
     FilteredRows& cached = m_filteredRows;
@@ -394,6 +456,8 @@ std::optional<quint32> DbfTable::visibleAfter()
 {
     if (!m_tag)
         return physicalFrom(qint64(m_recno) + 1, 1);
+    if (const auto at = keptPlace())
+        return tagForward(std::next(*at));
     return tagForward(m_tag->order().upper_bound(place()));
 }
 
@@ -401,6 +465,8 @@ std::optional<quint32> DbfTable::visibleBefore()
 {
     if (!m_tag)
         return physicalFrom(qint64(m_recno) - 1, -1);
+    if (const auto at = keptPlace())
+        return tagBackward(*at);
     return tagBackward(m_tag->order().lower_bound(place()));
 }
 

@@ -72,6 +72,9 @@ public:
     // range or the filter change.
     qint64 visibleCount();
     qint64 visiblePosition();
+    // Moves to the visible row at a position from 1 in the same time; false (the cursor
+    // staying) when there is none.
+    bool gotoPosition(qint64 position);
     Bookmark bookmark() const { return m_recno; }
     bool gotoBookmark(Bookmark bookmark); // false when the row is gone
 
@@ -202,6 +205,9 @@ private:
     std::optional<quint32> physicalFrom(qint64 from, int step);
     std::optional<quint32> tagForward(DbfTag::Iterator it, const QByteArray* mustMatch = nullptr);
     std::optional<quint32> tagBackward(DbfTag::Iterator it);
+    // The current row's place in the order, when a step found it there and the order is
+    // as it was; a walk then takes the next entry instead of searching for the row.
+    std::optional<DbfTag::Iterator> keptPlace() const;
     std::optional<quint32> firstVisible();
     std::optional<quint32> lastVisible();
     std::optional<quint32> visibleAfter();
@@ -221,6 +227,14 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     QByteArray m_placeKey; // the current row's key in the current tag
+    struct Found
+    {
+        std::weak_ptr<DbfTag> tag;
+        quint64 version = 0;
+        DbfTag::Iterator at;
+    };
+    Found m_found; // where tagForward or tagBackward last found a row
+    Found m_kept;  // the current row's, taken from m_found when placed on that row
     mutable std::vector<char> m_buffer;
     mutable quint64 m_bufferGeneration = 0;
     std::vector<char> m_editBuffer;

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/DbfKey.h"
 #include "platform/dbf/DbfTagOrder.h"
+#include "platform/dbf/LargeBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,9 @@ public:
 
     // Changes on every insert and removal, so that cursors can keep their place.
     quint64 version() const { return m_version; }
+    std::size_t memoryBytes() const { return m_keys.capacity() + m_order.size() * sizeof(quint32); }
+    // Tags built in the process so far, so that tests see a build that did not happen.
+    static quint64 builds() { return s_builds; }
 
     // A search key compared over the shorter of its length and the key length.
     struct Prefix { QByteArrayView bytes; };
@@ -72,14 +76,18 @@ public:
     int comparePrefix(quint32 recno, const Prefix& p) const;
 
 private:
+    // Puts record numbers in the order of their stored keys.
+    void sortByKey(std::vector<quint32>& recnos) const;
+
     QString m_name;
     DbfKeyExpression m_expression;
     int m_keyLength;
-    std::vector<char> m_keys;
+    std::vector<char, LargeBufferAllocator<char>> m_keys;
     Order m_order;
     quint64 m_version = 0;
     bool m_built = false;
     bool m_detached = false;
+    inline static quint64 s_builds = 0;
 };
 
 template <class ForEach>
@@ -95,10 +103,11 @@ void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
         m_expression.build(record, m_keys.data() + std::size_t(recno) * m_keyLength);
         live.push_back(recno);
     });
-    std::sort(live.begin(), live.end(), Less{this});
+    sortByKey(live);
     m_order.assign(live);
     m_built = true;
     ++m_version;
+    ++s_builds;
 }
 
 } // namespace vorn

@@ -12,13 +12,16 @@ namespace vorn {
 // statement of the process until the table changes. A table whose records take more than
 // snapshotLimit bytes (the address classifier's streets) is read where it lies instead:
 // a comparison with a field that a tag is built on alone (equality, a range, a LIKE or GLOB
-// prefix) is answered from the tag, anything else by reading the records in turn, so the
-// memory a statement takes does not grow with the table.
+// prefix) is answered from the tag; an equality with a field without one, from a lookup
+// that the statement builds in one pass and that keeps the fields it reads of every row up
+// to lookupLimit bytes (past that, a row found is read again); anything else by reading the
+// records in turn. So a join reads each table once, whatever its size and its tags.
 class DbfCatalog : public SqlTableCatalog {
 public:
     static constexpr qint64 kSnapshotLimit = 16 * 1024 * 1024;
+    static constexpr qint64 kLookupLimit = 64 * 1024 * 1024;
 
-    explicit DbfCatalog(QString folder, qint64 snapshotLimit = kSnapshotLimit);
+    explicit DbfCatalog(QString folder, qint64 snapshotLimit = kSnapshotLimit, qint64 lookupLimit = kLookupLimit);
 
     std::unique_ptr<SqlTableSource> open(const QString& name) override;
     QString location() const override;
@@ -26,6 +29,7 @@ public:
 private:
     QString m_folder;
     qint64 m_snapshotLimit;
+    qint64 m_lookupLimit;
 };
 
 } // namespace vorn

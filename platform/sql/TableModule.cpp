@@ -24,7 +24,10 @@ namespace {
 struct Table : sqlite3_vtab {
     std::unique_ptr<SqlTableSource> source;
     SqlTableModule::Context* context = nullptr;
+    std::vector<bool> textColumns; // by column: SQL compares its values as texts
 };
+
+using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
 
 void setError(sqlite3_vtab* table, const QString& message)
 {
@@ -44,7 +47,9 @@ struct Cursor : sqlite3_vtab_cursor {
     size_t count = 0;
     // A cursor runs one plan, filtered again and again in a join: read once.
     std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
+    SqlColumnsUsed used;
     std::vector<SqlConstraint> constraints;
+    std::vector<ValueCopy> numberTexts; // the texts of numbers the constraints compare with texts
 
     int row() const { return lookedUp ? rows[position] : static_cast<int>(position); }
 };
@@ -124,6 +129,8 @@ int create(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vt
         *error = sqlite3_mprintf("%s", QStringLiteral("поле %1 встречается в таблице дважды").arg(*twice).toUtf8().constData());
         return SQLITE_ERROR;
     }
+    for (const FieldDef& field : fields)
+        table->textColumns.push_back(comparedAsText(field.type));
     const int rc = sqlite3_declare_vtab(db, schemaOf(fields).toUtf8().constData());
     if (rc != SQLITE_OK) {
         *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
@@ -177,19 +184,24 @@ std::optional<SqlConstraint::Op> opOf(unsigned char op)
     }
 }
 
-// A plan names the constraints it takes, in the order of their values: "column:op;" each.
-QByteArray planOf(const std::vector<std::pair<int, SqlConstraint::Op>>& taken)
+// A plan names the columns the statement reads ("u<mask>;") and the constraints it takes, in
+// the order of their values: "column:op;" each.
+QByteArray planOf(SqlColumnsUsed used, const std::vector<std::pair<int, SqlConstraint::Op>>& taken)
 {
-    QByteArray plan;
+    QByteArray plan = 'u' + QByteArray::number(used.mask) + ';';
     for (const auto& [column, op] : taken)
         plan += QByteArray::number(column) + ':' + QByteArray::number(static_cast<int>(op)) + ';';
     return plan;
 }
 
-std::vector<std::pair<int, SqlConstraint::Op>> takenOf(const char* plan)
+std::vector<std::pair<int, SqlConstraint::Op>> takenOf(const char* plan, SqlColumnsUsed& used)
 {
     std::vector<std::pair<int, SqlConstraint::Op>> taken;
     for (const QByteArray& part : QByteArray(plan ? plan : "").split(';')) {
+        if (part.startsWith('u')) {
+            used.mask = part.mid(1).toULongLong();
+            continue;
+        }
         const qsizetype colon = part.indexOf(':');
         if (colon > 0)
             taken.emplace_back(part.left(colon).toInt(), static_cast<SqlConstraint::Op>(part.mid(colon + 1).toInt()));
@@ -198,7 +210,7 @@ std::vector<std::pair<int, SqlConstraint::Op>> takenOf(const char* plan)
 }
 
 // A snapshot answers one equality on any column from its lookups; live rows answer what their
-// tags narrow. Whatever is taken, the rows found may be a few too many: SQLite checks them again.
+// tags narrow and any equality (from a lookup built once per statement). Whatever is taken, the rows found may be a few too many: SQLite checks them again.
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     const auto* table = static_cast<Table*>(vtab);
@@ -220,7 +232,7 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->aConstraintUsage[i].omit = 0;
     }
     info->idxNum = static_cast<int>(taken.size());
-    info->idxStr = taken.empty() ? nullptr : sqlite3_mprintf("%s", planOf(taken).constData());
+    info->idxStr = sqlite3_mprintf("%s", planOf(SqlColumnsUsed{info->colUsed}, taken).constData());
     info->needToFreeIdxStr = 1;
     const double found = equality ? 10 : taken.empty() ? rows : std::max(1.0, rows / 20);
     info->estimatedCost = found;
@@ -274,20 +286,29 @@ SqlValue valueOf(sqlite3_value* value)
     }
 }
 
-using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
-
 int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
     if (!cursor->taken)
-        cursor->taken = takenOf(plan);
+        cursor->taken = takenOf(plan, cursor->used);
     const auto& taken = *cursor->taken;
     std::vector<SqlConstraint>& constraints = cursor->constraints;
     constraints.clear();
-    for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i)
-        constraints.push_back({taken[i].first, taken[i].second, valueOf(argv[i])});
+    cursor->numberTexts.clear();
+    for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i) {
+        SqlConstraint& c = constraints.emplace_back(taken[i].first, taken[i].second, valueOf(argv[i]));
+        // Against a text field a number may be compared as text: as SQLite itself writes it.
+        if (c.op == SqlConstraint::Op::Eq && c.value.isNumber() && cursor->table->textColumns.at(c.column)) {
+            ValueCopy number(sqlite3_value_dup(argv[i]), sqlite3_value_free);
+            const auto* text = number ? reinterpret_cast<const char*>(sqlite3_value_text(number.get())) : nullptr;
+            if (!text)
+                return SQLITE_NOMEM;
+            c.value.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
+            cursor->numberTexts.push_back(std::move(number));
+        }
+    }
     if (cursor->live)
-        return guardedStep(cursor, [&] { cursor->live->find(constraints); });
+        return guardedStep(cursor, [&] { cursor->live->find(constraints, cursor->used); });
 
     cursor->position = 0;
     const auto equality = std::find_if(constraints.begin(), constraints.end(),
@@ -297,22 +318,9 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
         cursor->count = static_cast<size_t>(cursor->snapshot->rowCount());
         return SQLITE_OK;
     }
-    const int column = equality->column;
-    SqlValue key = equality->value;
-    // Against a text field a number may be compared as text: as SQLite itself writes it.
-    ValueCopy number(nullptr, sqlite3_value_free);
-    if (key.isNumber() && cursor->snapshot->comparesAsText(column)) {
-        number.reset(sqlite3_value_dup(argv[equality - constraints.begin()]));
-        if (!number)
-            return SQLITE_NOMEM;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(number.get()));
-        if (!text)
-            return SQLITE_NOMEM;
-        key.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
-    }
     // The lookup, and the column it reads, are built on first use.
     return guardedStep(cursor, [&] {
-        cursor->rows = cursor->snapshot->rowsMatching(column, key, cursor->mergedRows);
+        cursor->rows = cursor->snapshot->rowsMatching(equality->column, equality->value, cursor->mergedRows);
         cursor->lookedUp = true;
         cursor->count = cursor->rows.size();
     });

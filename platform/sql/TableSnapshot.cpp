@@ -11,15 +11,15 @@
 namespace vorn {
 namespace {
 
-bool isTextType(FieldType type)
-{
-    return type == FieldType::String || type == FieldType::Date || type == FieldType::Memo;
-}
-
 // Texts keyed as a numeric field keys them: by the number they read as.
 constexpr FieldType kByNumber = FieldType::Float;
 
 } // namespace
+
+bool comparedAsText(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Date || type == FieldType::Memo;
+}
 
 struct TableSnapshot::Column {
     struct Cell {
@@ -127,7 +127,7 @@ SqlValue TableSnapshot::value(int row, int column) const
 
 bool TableSnapshot::comparesAsText(int column) const
 {
-    return isTextType(m_fields.at(column).type);
+    return comparedAsText(m_fields.at(column).type);
 }
 
 // A value as a lookup holds it: whole numbers (those of reals too, below 2^53, where every
@@ -201,17 +201,17 @@ std::optional<TableSnapshot::LookupKey> TableSnapshot::lookupKey(FieldType type,
     case SqlValue::Kind::Null:
         return std::nullopt;
     case SqlValue::Kind::Integer:
-        if (isTextType(type))
+        if (comparedAsText(type))
             return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
         return LookupKey{LookupKey::Kind::Integer, value.integer, {}};
     case SqlValue::Kind::Real:
-        if (isTextType(type))
+        if (comparedAsText(type))
             return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
         return LookupKey::ofNumber(value.real);
     case SqlValue::Kind::Text:
         break;
     }
-    if (isTextType(type)) {
+    if (comparedAsText(type)) {
         QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
         while (bytes.endsWith(' '))
             bytes.chop(1);

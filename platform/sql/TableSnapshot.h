@@ -24,6 +24,9 @@ struct SqlValue {
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
 };
 
+// Texts, dates and memos: SQL compares their values as text.
+bool comparedAsText(FieldType type);
+
 // The live rows of one table at one moment, converted into the values SQL reads a column at
 // a time, when a statement first reads that column: a statement pays for the columns it names,
 // not for the whole record. Shared by every statement that reads the table until the table

@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/sql/TableSnapshot.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vorn {
@@ -15,6 +16,14 @@ struct SqlConstraint {
     SqlValue value;
 };
 
+// The columns a statement reads, as SQLite tells them: bit i for column i, the last bit for
+// every column past the 63rd.
+struct SqlColumnsUsed {
+    quint64 mask = ~quint64(0);
+
+    bool has(int column) const { return ((mask >> std::min(column, 63)) & 1) != 0; }
+};
+
 // The rows of a table as one statement reads them where they lie, for a table too large
 // to hold in a snapshot.
 class SqlLiveRows {
@@ -22,8 +31,9 @@ public:
     virtual ~SqlLiveRows() = default;
 
     // Goes to the first of the rows that may meet every constraint: all that do, in row
-    // order, and perhaps some that do not (SQLite checks each again). Throws DatasetError.
-    virtual void find(const std::vector<SqlConstraint>& constraints) = 0;
+    // order, and perhaps some that do not (SQLite checks each again). Only the columns used
+    // are read afterwards. Throws DatasetError.
+    virtual void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used) = 0;
     virtual bool atEnd() const = 0;
     virtual void next() = 0;
     virtual qint64 rowid() const = 0;
@@ -47,7 +57,8 @@ public:
     virtual bool readsLive() const { return false; }
     // The rows as they are now, for one statement. Throws DatasetError.
     virtual std::unique_ptr<SqlLiveRows> liveRows() { return nullptr; }
-    // Whether the live rows find the rows of this comparison without reading them all.
+    // Whether the live rows find the rows of this comparison without reading them all for
+    // each value: from a tag, or, for an equality, from a lookup built once per statement.
     virtual bool narrows(int /*column*/, SqlConstraint::Op /*op*/) const { return false; }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <set>
 
 using namespace vorn;
@@ -210,6 +212,97 @@ TEST_F(DbfIndexTest, TagsStayInStepWithEveryWrite)
     writer.zap();
     reader.first();
     EXPECT_TRUE(reader.eof());
+}
+
+// A tag built over many rows orders them as a plain sort of their keys does: keys that share
+// their first bytes, keys shorter than eight bytes, numbers below zero, and many equal keys
+// (in record order).
+// A cursor stepping through the order goes to the row a search from where it stands finds,
+// while another cursor adds and deletes rows between its steps.
+TEST_F(DbfIndexTest, StepsFollowTheOrderWhileAnotherCursorWrites)
+{
+    makeForms();
+    DbfTable walker;
+    DbfTable writer;
+    walker.open(folder(), QStringLiteral("szv6.dbf"));
+    writer.open(folder(), QStringLiteral("szv6.dbf"));
+    walker.setIndexName(QStringLiteral("num_period"));
+    QRandomGenerator random(314);
+    walker.first();
+    for (int step = 0; step < 400; ++step) {
+        if (random.bounded(3) == 0) {
+            if (random.bounded(2) == 0 || writer.recordCount() < 4) {
+                appendRows(writer, {{1000 + step, int(random.bounded(500)), 2010, 1, u"ИСХД"_s, 1.0}});
+            } else if (writer.gotoBookmark(random.bounded(1, int(writer.recordCount()) + 1))
+                       && writer.recNo() != walker.recNo()) {
+                writer.remove();
+            }
+        }
+        const bool forward = random.bounded(4) != 0;
+        // Where a cursor that searches from the walker's row goes.
+        DbfTable searcher;
+        searcher.open(folder(), QStringLiteral("szv6.dbf"));
+        searcher.setIndexName(QStringLiteral("num_period"));
+        ASSERT_TRUE(searcher.gotoBookmark(walker.recNo()));
+        forward ? searcher.next() : searcher.prior();
+        const bool past = forward ? searcher.eof() : searcher.bof();
+        forward ? walker.next() : walker.prior();
+        ASSERT_EQ(forward ? walker.eof() : walker.bof(), past) << "step " << step;
+        if (past)
+            forward ? walker.first() : walker.last();
+        else
+            ASSERT_EQ(walker.recNo(), searcher.recNo()) << "step " << step;
+    }
+}
+
+TEST_F(DbfIndexTest, ABuiltTagOrdersItsRowsAsTheirKeysSort)
+{
+    DbfTable::create(folder(), u"rows.dbf"_s, {{u"code"_s, 'C', 3, 0}, {u"name"_s, 'C', 20, 0}, {u"num"_s, 'N', 6, 0}}, 0xC9);
+    QRandomGenerator random(7);
+    struct Row
+    {
+        QByteArray code, name;
+        int num;
+    };
+    QList<Row> rows;
+    {
+        DbfTable table;
+        table.open(folder(), u"rows.dbf"_s);
+        for (int i = 0; i < 3000; ++i) {
+            const QString code = QString(QChar(u"АБВ"[random.bounded(3)])) + QChar(u"ая"[random.bounded(2)]);
+            QString name = random.bounded(2) ? u"Константинов"_s : u"Ко"_s;
+            for (int n = random.bounded(4); n > 0; --n)
+                name += QChar(u"аояё"[random.bounded(4)]);
+            const int num = int(random.bounded(101)) - 50;
+            appendRows(table, {{code, name, num}});
+            rows.append({encode(code, Codepage::Cp1251).leftJustified(3), encode(name, Codepage::Cp1251).leftJustified(20), num});
+        }
+    }
+    using Less = std::function<bool(const Row&, const Row&)>;
+    const QList<std::pair<QString, Less>> tags = {
+        {u"name"_s, [](const Row& a, const Row& b) { return a.name < b.name; }},
+        {u"code"_s, [](const Row& a, const Row& b) { return a.code < b.code; }},
+        {u"num"_s, [](const Row& a, const Row& b) { return a.num < b.num; }},
+        {u"code+name"_s, [](const Row& a, const Row& b) { return a.code + a.name < b.code + b.name; }},
+    };
+    QList<DbfTagDefinition> definitions;
+    for (const auto& [expression, less] : tags)
+        definitions.append({u"t%1"_s.arg(definitions.size()), expression});
+    DbfTagCatalog::instance().define(folder(), u"rows.dbf"_s, definitions);
+    for (qsizetype t = 0; t < tags.size(); ++t) {
+        SCOPED_TRACE(tags[t].first.toStdString());
+        QList<qint64> expected(rows.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](qint64 a, qint64 b) { return tags[t].second(rows[a - 1], rows[b - 1]); });
+        DbfTable table;
+        table.open(folder(), u"rows.dbf"_s);
+        table.setIndexName(definitions[t].name);
+        QList<qint64> walked;
+        for (table.first(); !table.eof(); table.next())
+            walked.append(table.recNo());
+        EXPECT_EQ(walked, expected);
+    }
 }
 
 TEST_F(DbfIndexTest, TagsComeFromTheCatalogueAndFollowAddAndDelete)

@@ -1,4 +1,5 @@
 #include "platform/data/MasterDetailLink.h"
+#include "platform/dbf/DbfFile.h"
 #include "platform/sql/DbfCatalog.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/sql/SqlQuery.h"
@@ -8,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QScopeGuard>
 #include <QtEndian>
@@ -20,12 +22,26 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Statements read a table through a snapshot of its rows, or, as a table too large to hold
-// is read, where it lies: through tags (every field has one here) or record by record.
-enum class Reading { Snapshots, InPlace };
+// is read, where it lies: through tags (every field has one here) or record by record, or,
+// with no tags at all, through lookups the statement builds.
+enum class Reading { Snapshots, InPlace, InPlaceUntagged };
+
+const char* nameOf(Reading reading)
+{
+    switch (reading) {
+    case Reading::Snapshots:
+        return "Snapshots";
+    case Reading::InPlace:
+        return "InPlace";
+    case Reading::InPlaceUntagged:
+        break;
+    }
+    return "InPlaceUntagged";
+}
 
 void PrintTo(Reading reading, std::ostream* out)
 {
-    *out << (reading == Reading::Snapshots ? "snapshots" : "in place");
+    *out << nameOf(reading);
 }
 
 class SqlConnectionTest : public test::SqlFixture, public ::testing::WithParamInterface<Reading> {
@@ -35,7 +51,7 @@ protected:
     std::unique_ptr<MemDataset> query(const QString& sql, const QVariantList& params = {})
     {
         if (!m_connection) {
-            const qint64 limit = GetParam() == Reading::InPlace ? -1 : DbfCatalog::kSnapshotLimit;
+            const qint64 limit = GetParam() == Reading::Snapshots ? DbfCatalog::kSnapshotLimit : -1;
             m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder(), limit));
         }
         return m_connection->query(sql, params);
@@ -63,10 +79,9 @@ protected:
     std::unique_ptr<SqlConnection> m_connection;
 };
 
-INSTANTIATE_TEST_SUITE_P(Reading, SqlConnectionTest, ::testing::Values(Reading::Snapshots, Reading::InPlace),
-                         [](const ::testing::TestParamInfo<Reading>& info) {
-                             return info.param == Reading::Snapshots ? "Snapshots" : "InPlace";
-                         });
+INSTANTIATE_TEST_SUITE_P(Reading, SqlConnectionTest,
+                         ::testing::Values(Reading::Snapshots, Reading::InPlace, Reading::InPlaceUntagged),
+                         [](const ::testing::TestParamInfo<Reading>& info) { return nameOf(info.param); });
 
 } // namespace
 
@@ -579,73 +594,133 @@ protected:
                 rows(Reading::Snapshots, sql, params).join(u" / ").toStdString()};
     }
 
+    // Every kind of comparison, read in place and through a snapshot: texts padded with
+    // blanks or with zero bytes, letter case and collations, numbers against texts and texts
+    // against numbers, prefixes of LIKE and GLOB, ranges, joins.
+    void expectEveryComparisonAsASnapshot()
+    {
+        makeTable(u"street"_s, {c("name", 20), c("code", 17), n("num", 6), n("sum", 8, 2)},
+                  {{u"Арбат"_s, u"7700000000000100"_s, 1, 1.5},
+                   {u"арбат"_s, u"7700000000000200"_s, 2, QVariant()},
+                   {u"Ёлочная"_s, u"770"_s, 10, 0.0},
+                   {u"Zeta"_s, u"7800000000000000"_s, QVariant(), -1.0},
+                   {u"zeta"_s, u"78"_s, 2, 2.0},
+                   {u"a_b"_s, u"1"_s, 3, 3.0},
+                   {u"a%b"_s, u"1.0"_s, 4, 1.0},
+                   {QString(), u" 77"_s, 5, 5.0},
+                   {u"Nul"_s, u"7700000000000300"_s, 6, 6.0},
+                   {u"Nul"_s, u"7700000000000400"_s, 7, 7.0}},
+                  0xC9);
+        makeTable(u"codes"_s, {c("code", 17)}, {{u"7700000000000100"_s}, {u"78"_s}, {u"nosuch"_s}}, 0xC9);
+        // Another program pads this name with zero bytes; the field still reads "Nul".
+        {
+            QFile file(QDir(folder()).filePath(u"street.dbf"_s));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype at = bytes.lastIndexOf("Nul                 ");
+            ASSERT_GT(at, 0);
+            bytes.replace(at + 3, 17, QByteArray(17, '\0'));
+            ASSERT_TRUE(file.seek(0));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
+        struct Case { QString where; QVariantList params; };
+        const Case cases[] = {
+            {u"code = '7700000000000100'"_s, {}}, {u"code = ?"_s, {u"78"_s}}, {u"code = '78   '"_s, {}},
+            {u"code = 7700000000000100"_s, {}}, {u"code = ?"_s, {1.0}}, {u"code = 1"_s, {}}, {u"code = ?"_s, {77}},
+            {u"code = NULL"_s, {}}, {u"code IN ('770', '78', 'x')"_s, {}},
+            {u"name = 'Арбат'"_s, {}}, {u"name = 'арбат' COLLATE NOCASE"_s, {}}, {u"name = 'Арбат' COLLATE BINARY"_s, {}},
+            {u"name = 'Nul'"_s, {}}, {u"name = ''"_s, {}}, {u"name = 'Арбат длиннее двадцати букв'"_s, {}},
+            {u"code LIKE '77%'"_s, {}}, {u"code LIKE '7700000000000_00'"_s, {}}, {u"name LIKE 'ZE%'"_s, {}},
+            {u"name LIKE 'ар%'"_s, {}}, {u"name LIKE 'a_b'"_s, {}}, {u"name LIKE '%бат'"_s, {}}, {u"name LIKE ?"_s, {u"Nu%"_s}},
+            {u"name GLOB 'Zet*'"_s, {}}, {u"name GLOB 'z*'"_s, {}},
+            {u"code >= '77' AND code < '78'"_s, {}}, {u"code > '7700000000000100'"_s, {}}, {u"code <= '770'"_s, {}},
+            {u"name >= 'Ё' AND name < 'Б'"_s, {}}, {u"name BETWEEN 'A' AND 'Z'"_s, {}}, {u"code > ?"_s, {7.5}},
+            {u"name > 'Nul' COLLATE NOCASE"_s, {}},
+            {u"num = 2"_s, {}}, {u"num = '2'"_s, {}}, {u"num = 2.0"_s, {}}, {u"num = ?"_s, {u" 2 "_s}}, {u"num = ?"_s, {u"два"_s}},
+            {u"num > 1 AND num < 6"_s, {}}, {u"num IS NULL"_s, {}}, {u"sum = 1.5"_s, {}}, {u"sum = 0"_s, {}}, {u"sum = -1"_s, {}},
+            {u"substring(code, 1, 2) = '77'"_s, {}},
+        };
+        for (const Case& c : cases) {
+            const auto [inPlace, snapshot] = bothWays(u"SELECT name, code, num, sum FROM street WHERE "_s + c.where
+                                                      + u" ORDER BY rowid"_s, c.params);
+            EXPECT_EQ(inPlace, snapshot) << c.where.toStdString();
+        }
+        const QString join = u"SELECT s.name, c.code FROM codes c, street s WHERE s.code = c.code ORDER BY s.rowid"_s;
+        const auto [joinedInPlace, joinedFromSnapshots] = bothWays(join);
+        EXPECT_EQ(joinedInPlace, joinedFromSnapshots);
+        EXPECT_EQ(rows(Reading::InPlace, join).size(), 2);
+    }
+
     std::unique_ptr<SqlConnection> m_inPlace;
     std::unique_ptr<SqlConnection> m_snapshots;
 };
 
 } // namespace
 
-// Every kind of comparison a tag can narrow, and those it cannot, gives the rows a snapshot
-// gives: texts padded with blanks or with zero bytes, letter case and collations, numbers
-// against texts and texts against numbers, prefixes of LIKE and GLOB, ranges, joins.
+// Whatever a tag can narrow, and what it cannot, gives the rows a snapshot gives; the tag
+// answers for equality and for a prefix.
 TEST_F(SqlInPlaceTest, TaggedLookupsGiveTheRowsOfASnapshot)
 {
-    makeTable(u"street"_s, {c("name", 20), c("code", 17), n("num", 6), n("sum", 8, 2)},
-              {{u"Арбат"_s, u"7700000000000100"_s, 1, 1.5},
-               {u"арбат"_s, u"7700000000000200"_s, 2, QVariant()},
-               {u"Ёлочная"_s, u"770"_s, 10, 0.0},
-               {u"Zeta"_s, u"7800000000000000"_s, QVariant(), -1.0},
-               {u"zeta"_s, u"78"_s, 2, 2.0},
-               {u"a_b"_s, u"1"_s, 3, 3.0},
-               {u"a%b"_s, u"1.0"_s, 4, 1.0},
-               {QString(), u" 77"_s, 5, 5.0},
-               {u"Nul"_s, u"7700000000000300"_s, 6, 6.0},
-               {u"Nul"_s, u"7700000000000400"_s, 7, 7.0}},
-              0xC9);
-    makeTable(u"codes"_s, {c("code", 17)}, {{u"7700000000000100"_s}, {u"78"_s}, {u"nosuch"_s}}, 0xC9);
-    // Another program pads this name with zero bytes; the field still reads "Nul".
-    {
-        QFile file(QDir(folder()).filePath(u"street.dbf"_s));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        const qsizetype at = bytes.lastIndexOf("Nul                 ");
-        ASSERT_GT(at, 0);
-        bytes.replace(at + 3, 17, QByteArray(17, '\0'));
-        ASSERT_TRUE(file.seek(0));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    struct Case { QString where; QVariantList params; };
-    const Case cases[] = {
-        {u"code = '7700000000000100'"_s, {}}, {u"code = ?"_s, {u"78"_s}}, {u"code = '78   '"_s, {}},
-        {u"code = 7700000000000100"_s, {}}, {u"code = ?"_s, {1.0}}, {u"code = 1"_s, {}}, {u"code = ?"_s, {77}},
-        {u"code = NULL"_s, {}}, {u"code IN ('770', '78', 'x')"_s, {}},
-        {u"name = 'Арбат'"_s, {}}, {u"name = 'арбат' COLLATE NOCASE"_s, {}}, {u"name = 'Арбат' COLLATE BINARY"_s, {}},
-        {u"name = 'Nul'"_s, {}}, {u"name = ''"_s, {}}, {u"name = 'Арбат длиннее двадцати букв'"_s, {}},
-        {u"code LIKE '77%'"_s, {}}, {u"code LIKE '7700000000000_00'"_s, {}}, {u"name LIKE 'ZE%'"_s, {}},
-        {u"name LIKE 'ар%'"_s, {}}, {u"name LIKE 'a_b'"_s, {}}, {u"name LIKE '%бат'"_s, {}}, {u"name LIKE ?"_s, {u"Nu%"_s}},
-        {u"name GLOB 'Zet*'"_s, {}}, {u"name GLOB 'z*'"_s, {}},
-        {u"code >= '77' AND code < '78'"_s, {}}, {u"code > '7700000000000100'"_s, {}}, {u"code <= '770'"_s, {}},
-        {u"name >= 'Ё' AND name < 'Б'"_s, {}}, {u"name BETWEEN 'A' AND 'Z'"_s, {}}, {u"code > ?"_s, {7.5}},
-        {u"name > 'Nul' COLLATE NOCASE"_s, {}},
-        {u"num = 2"_s, {}}, {u"num = '2'"_s, {}}, {u"num = 2.0"_s, {}}, {u"num = ?"_s, {u" 2 "_s}}, {u"num = ?"_s, {u"два"_s}},
-        {u"num > 1 AND num < 6"_s, {}}, {u"num IS NULL"_s, {}}, {u"sum = 1.5"_s, {}}, {u"sum = 0"_s, {}}, {u"sum = -1"_s, {}},
-        {u"substring(code, 1, 2) = '77'"_s, {}},
-    };
-    for (const Case& c : cases) {
-        const auto [inPlace, snapshot] = bothWays(u"SELECT name, code, num, sum FROM street WHERE "_s + c.where
-                                                  + u" ORDER BY rowid"_s, c.params);
-        EXPECT_EQ(inPlace, snapshot) << c.where.toStdString();
-    }
-    const QString join = u"SELECT s.name, c.code FROM codes c, street s WHERE s.code = c.code ORDER BY s.rowid"_s;
-    const auto [joinedInPlace, joinedFromSnapshots] = bothWays(join);
-    EXPECT_EQ(joinedInPlace, joinedFromSnapshots);
-    EXPECT_EQ(rows(Reading::InPlace, join).size(), 2);
+    expectEveryComparisonAsASnapshot();
 
     // The tag answers: SQLite is told of an index on the code, for equality and for a prefix.
     for (const QString& where : {u"code = ?"_s, u"code LIKE '77%'"_s, u"code >= ?"_s}) {
         const QStringList plan = rows(Reading::InPlace, u"EXPLAIN QUERY PLAN SELECT * FROM street WHERE "_s + where,
                                       where.contains(u'?') ? QVariantList{u"77"_s} : QVariantList{});
         EXPECT_TRUE(plan.join(u' ').contains(u"VIRTUAL TABLE INDEX"_s)) << where.toStdString() << ": " << plan.join(u' ').toStdString();
+    }
+}
+
+// Without tags, equalities are answered by a lookup the statement builds: the same rows.
+TEST_F(SqlInPlaceTest, LookupsOfAStatementGiveTheRowsOfASnapshot)
+{
+    tagEveryField = false;
+    expectEveryComparisonAsASnapshot();
+}
+
+// A join on fields without tags, of tables too large to hold, reads each table once however
+// many rows probe it; a lookup that may not keep the rows it finds reads them at most once more.
+TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
+{
+    constexpr int kPersons = 2000;
+    tagEveryField = false;
+    QList<QVariantList> persons, questionnaires, forms;
+    for (int num = 1; num <= kPersons; ++num) {
+        persons.append({num, u"Фамилия%1"_s.arg(num)});
+        questionnaires.append({kPersons + 1 - num, u"Город%1"_s.arg(num % 10)});
+        for (int quarter = 1; quarter <= 4; ++quarter)
+            forms.append({quarter * kPersons + num, num, quarter});
+    }
+    makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, persons);
+    makeTable(u"anket"_s, {n("num", 9), c("gorod", 20)}, questionnaires);
+    makeTable(u"szv6"_s, {n("num_doc", 9), n("num", 9), n("kvartal", 1)}, forms);
+    const QString join = u"SELECT spis.num, ank.num, szv.num, szv.num_doc FROM spisok spis, anket ank, szv6 szv "
+                         u"WHERE spis.num=ank.num and szv.num=spis.num and szv.kvartal=?"_s;
+
+    std::vector<std::shared_ptr<DbfFile>> files;
+    for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s})
+        files.push_back(DbfFile::acquire(QFileInfo(QDir(folder()).filePath(table)).canonicalFilePath(), false, false));
+    for (const qint64 lookupLimit : {DbfCatalog::kLookupLimit, qint64(1)}) {
+        SCOPED_TRACE(lookupLimit);
+        std::vector<quint64> readBefore;
+        for (const auto& file : files)
+            readBefore.push_back(file->recordsReadDirectly());
+        SqlConnection connection(std::make_unique<DbfCatalog>(folder(), -1, lookupLimit));
+        auto result = connection.query(join, {2});
+        ASSERT_EQ(result->recordCount(), kPersons);
+        for (result->first(); !result->eof(); result->next()) {
+            const qint64 num = result->value(0).toLongLong();
+            ASSERT_EQ(result->value(1).toLongLong(), num);
+            ASSERT_EQ(result->value(2).toLongLong(), num);
+            ASSERT_EQ(result->value(3).toLongLong(), 2 * kPersons + num);
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const quint64 read = files[i]->recordsReadDirectly() - readBefore[i];
+            if (lookupLimit == DbfCatalog::kLookupLimit)
+                EXPECT_EQ(read, files[i]->recordCount()) << files[i]->fileName().toStdString();
+            else
+                EXPECT_LE(read, 2 * files[i]->recordCount()) << files[i]->fileName().toStdString();
+        }
     }
 }
 

@@ -1,0 +1,245 @@
+#include "platform/sql/TransientLookup.h"
+
+#include "platform/text/Codepage.h"
+
+#include <QHashFunctions>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace vorn::dbfsql {
+namespace {
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+// Bytes of a stored record copied into a kept row: neighbouring fields go in one copy.
+struct Run {
+    int from = 0;
+    int to = 0;
+    int width = 0;
+};
+
+// Keys as SQL compares them: texts by their Windows-1251 bytes without trailing blanks,
+// numbers by value (whole ones, those of reals too below 2^53, alike).
+quint64 textHash(QByteArrayView bytes)
+{
+    return quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 1));
+}
+
+quint64 wholeNumberHash(qint64 whole)
+{
+    return quint64(qHashBits(&whole, sizeof whole, 2));
+}
+
+quint64 numberHash(double x)
+{
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    if (std::trunc(x) == x && std::fabs(x) < kExact)
+        return wholeNumberHash(static_cast<qint64>(x));
+    return quint64(qHashBits(&x, sizeof x, 3));
+}
+
+std::optional<quint64> numberHashOfText(QByteArrayView text)
+{
+    bool ok = false;
+    const double x = text.toByteArray().trimmed().toDouble(&ok);
+    return ok ? std::optional(numberHash(x)) : std::nullopt;
+}
+
+std::optional<quint64> numberHashOf(const SqlValue& value)
+{
+    switch (value.kind) {
+    case SqlValue::Kind::Integer:
+        return wholeNumberHash(value.integer);
+    case SqlValue::Kind::Real:
+        return numberHash(value.real);
+    case SqlValue::Kind::Text:
+        return numberHashOfText(value.text);
+    case SqlValue::Kind::Null:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The hash a value looked up in a field of that type has.
+std::optional<quint64> probeHash(FieldType type, const SqlValue& value)
+{
+    if (value.kind == SqlValue::Kind::Null)
+        return std::nullopt;
+    if (!comparedAsText(type))
+        return numberHashOf(value);
+    if (value.isNumber())
+        return textHash(value.text); // as SQLite writes the number: ASCII alike in every page
+    QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
+    while (bytes.endsWith(' '))
+        bytes.chop(1);
+    return textHash(bytes);
+}
+
+// Stored text of a page as Windows-1251, byte for byte.
+class ToWindows1251 {
+public:
+    explicit ToWindows1251(Codepage page)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            m_bytes[std::size_t(b)] = encode(decode(QByteArrayView(&byte, 1), page), Codepage::Cp1251).at(0);
+        }
+    }
+
+    void convert(QByteArrayView stored, QByteArray& out) const
+    {
+        out.resize(stored.size());
+        std::transform(stored.begin(), stored.end(), out.begin(),
+                       [this](char c) { return m_bytes[static_cast<unsigned char>(c)]; });
+    }
+
+private:
+    std::array<char, 256> m_bytes {};
+};
+
+} // namespace
+
+// The rows of every hash of one column, sorted by hash and, within a hash, by row.
+class TransientLookup::Hashes {
+public:
+    void add(quint64 hash, int row) { m_entries.push_back({hash, row}); }
+
+    void seal()
+    {
+        std::sort(m_entries.begin(), m_entries.end());
+        m_hashes.reserve(m_entries.size());
+        m_rows.reserve(m_entries.size());
+        for (const auto& [hash, row] : m_entries) {
+            m_hashes.push_back(hash);
+            m_rows.push_back(row);
+        }
+        m_entries = {};
+    }
+
+    std::span<const int> rows(quint64 hash) const
+    {
+        const auto [from, to] = std::equal_range(m_hashes.begin(), m_hashes.end(), hash);
+        return std::span<const int>(m_rows).subspan(std::size_t(from - m_hashes.begin()), std::size_t(to - from));
+    }
+
+private:
+    std::vector<std::pair<quint64, int>> m_entries; // until sealed
+    std::vector<quint64> m_hashes;
+    std::vector<int> m_rows;
+};
+
+TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& types,
+                                 const std::vector<int>& keyColumns, SqlColumnsUsed used, qint64 budget)
+    : m_types(types)
+    , m_page(file.codepage())
+    , m_kept(file.fields())
+    , m_hashes(std::size_t(types.size()))
+    , m_numberHashes(std::size_t(types.size()))
+{
+    const auto isKey = [&](int column) {
+        return std::find(keyColumns.begin(), keyColumns.end(), column) != keyColumns.end();
+    };
+    qint64 usedWidth = 0;
+    for (int i = 0; i < m_kept.size(); ++i)
+        if (used.has(i) || isKey(i))
+            usedWidth += m_kept.at(i).width;
+    m_keepsAll = qint64(file.recordCount()) * usedWidth <= budget;
+
+    std::vector<Run> runs;
+    int length = 0;
+    for (int i = 0; i < m_kept.size(); ++i) {
+        DbfField& field = m_kept[i];
+        if (!(m_keepsAll && used.has(i)) && !isKey(i)) {
+            field.width = 0;
+            continue;
+        }
+        if (!runs.empty() && runs.back().from + runs.back().width == field.offset)
+            runs.back().width += field.width;
+        else
+            runs.push_back({field.offset, length, field.width});
+        field.offset = length;
+        length += field.width;
+    }
+    m_rows.length = quint32(length);
+
+    const quint32 count = file.recordCount();
+    const quint32 recordLength = file.header().recordLength;
+    const quint32 perRead = quint32(std::max<std::size_t>(1, kBlockBytes / recordLength));
+    m_rows.bytes.resize(std::size_t(count) * std::size_t(length));
+    m_recnos.reserve(count);
+    std::vector<char> block;
+    char* to = m_rows.bytes.data();
+    for (quint64 first = 1; first <= count; first += perRead) {
+        const quint32 n = quint32(std::min<quint64>(perRead, count - first + 1));
+        block.resize(std::size_t(n) * recordLength);
+        file.readRecords(quint32(first), n, block.data());
+        for (quint32 i = 0; i < n; ++i) {
+            const char* record = block.data() + std::size_t(i) * recordLength;
+            if (record[0] == '*')
+                continue;
+            m_recnos.push_back(quint32(first + i));
+            for (const Run& run : runs)
+                std::memcpy(to + run.to, record + run.from, std::size_t(run.width));
+            to += length;
+        }
+    }
+    m_rows.count = int(m_recnos.size());
+    m_rows.bytes.resize(std::size_t(m_rows.count) * std::size_t(length));
+    m_rows.bytes.shrink_to_fit();
+}
+
+TransientLookup::~TransientLookup() = default;
+
+const TransientLookup::Hashes& TransientLookup::hashesOf(int column, bool byNumber)
+{
+    std::unique_ptr<Hashes>& slot = (byNumber ? m_numberHashes : m_hashes)[std::size_t(column)];
+    if (slot)
+        return *slot;
+    auto hashes = std::make_unique<Hashes>();
+    const DbfField& field = m_kept.at(column);
+    const FieldType type = m_types.at(column).type;
+    const ToWindows1251 windows1251(m_page);
+    QByteArray text;
+    for (int row = 0; row < m_rows.count; ++row) {
+        const QByteArrayView stored = m_rows.field(row, field);
+        std::optional<quint64> hash;
+        if (byNumber) {
+            hash = numberHashOfText(trimmedRight(stored));
+        } else if (type == FieldType::String) {
+            windows1251.convert(trimmedRight(stored), text);
+            hash = textHash(text);
+        } else {
+            hash = probeHash(type, sqlValueOf(field, type, stored, m_page, text));
+        }
+        if (hash)
+            hashes->add(*hash, row);
+    }
+    hashes->seal();
+    slot = std::move(hashes);
+    return *slot;
+}
+
+std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged)
+{
+    Q_ASSERT(m_kept.at(column).width > 0);
+    const FieldType type = m_types.at(column).type;
+    const std::optional<quint64> hash = probeHash(type, value);
+    if (!hash)
+        return {};
+    const std::span<const int> rows = hashesOf(column, false).rows(*hash);
+    if (!value.isNumber() || !comparedAsText(type))
+        return rows;
+    // A number met by a text field: also the texts that read as that number.
+    const std::span<const int> byNumber = hashesOf(column, true).rows(*numberHashOf(value));
+    if (byNumber.empty())
+        return rows;
+    merged.clear();
+    std::set_union(rows.begin(), rows.end(), byNumber.begin(), byNumber.end(), std::back_inserter(merged));
+    return merged;
+}
+
+} // namespace vorn::dbfsql
