@@ -118,13 +118,11 @@ QList<FormSums> readForms(const QString& databasePath, const Rsv1Selection& sele
 {
     const SqlText text = formSelection(selection);
     SqlConnection connection(databasePath);
-    const SqlResult result = connection.select(text.sql, text.params);
     QList<FormSums> forms;
-    forms.reserve(qsizetype(result.rows.size()));
-    for (const QVariantList& row : result.rows) {
-        forms.append({row.at(0).toString(), row.at(1).toDate(), row.at(2).toDouble(), row.at(3).toDouble(),
-                      row.at(4).toDouble(), row.at(5).toDouble(), row.at(6).toDouble()});
-    }
+    // Row by row: a large employer's year would otherwise be held twice.
+    connection.forEachRow(text.sql, text.params, [&forms](const SqlRow& row) {
+        forms.append({row.text(0), row.date(1), row.real(2), row.real(3), row.real(4), row.real(5), row.real(6)});
+    });
     return forms;
 }
 
