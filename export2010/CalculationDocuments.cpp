@@ -475,7 +475,8 @@ void writeRv3(XmlStreamElement document, const Dataset& c, const Rekviz& rekviz,
     writeHead(document, rekviz, c, true);
     appendIfSet(document, u"НаименованиеОрганизации"_s, rekviz(u"Name"_s));
     document.append(u"ИНН"_s, rekviz(u"INN"_s));
-    document.append(u"КПП"_s, rekviz(u"KPP"_s));
+    // An entrepreneur has no КПП, and the format takes an empty one for a fault.
+    appendIfSet(document, u"КПП"_s, rekviz(u"KPP"_s));
     appendIfSet(document, u"ОГРН"_s, rekviz(u"OGRN"_s));
     appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
     appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));

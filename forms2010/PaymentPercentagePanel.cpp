@@ -4,6 +4,7 @@
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "shell/boxes/Boxes.h"
@@ -27,8 +28,7 @@ NumberEdit* percentEdit(const QString& name, QWidget* parent)
     edit->setDecimals(5);
     edit->setEmptyZeroOnEntry(true);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // Left, a typed percentage shows all its decimals, as a stored one does.
-    QObject::connect(edit, &QAbstractSpinBox::editingFinished, edit, [edit] { edit->setValue(edit->value()); });
+    addCalculatorButton(edit);
     return edit;
 }
 

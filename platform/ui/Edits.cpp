@@ -326,15 +326,26 @@ NumberEdit::NumberEdit(const QString& objectName, QWidget* parent)
     setObjectName(objectName);
     connect(lineEdit(), &QLineEdit::textChanged, this, &NumberEdit::textChanged);
     // Connected first, so that the window's own leave handlers already read a number.
-    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
-        const QString typed = text().trimmed();
+    connect(this, &QAbstractSpinBox::editingFinished, this, &NumberEdit::completeOnLeaving);
+}
+
+void NumberEdit::completeOnLeaving()
+{
+    const QString typed = text().trimmed();
+    const std::optional<double> number = parseNumber(typed);
+    if (!number) {
         if (!m_filledOnLeaving)
             return;
         if (typed.isEmpty()) // the value nearest 0 the range allows: 0, or a positive minimum
             setValue(m_minimum < m_maximum ? std::clamp(0.0, m_minimum, m_maximum) : m_minimum);
-        else if (!parseNumber(typed))
+        else
             setValue(m_minimum);
-    });
+        return;
+    }
+    // A whole number within the range stays as typed: its 64-bit digits need no double.
+    const bool outside = m_minimum < m_maximum && (*number < m_minimum || *number > m_maximum);
+    if (outside || m_decimals > 0)
+        setValue(*number);
 }
 
 void NumberEdit::setRange(double minimum, double maximum)

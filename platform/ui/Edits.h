@@ -93,9 +93,9 @@ public:
 
 // A number edit: a typed "," is taken as "." (a separator in an edit without decimals is
 // refused with a beep, a paste holding one as a whole); a value put into it is limited to the range
-// and rounded to its decimals (a half away from zero), while typed text is not forced into
-// the range; the up and down arrows step within the range. Without buttons it serves as a
-// plain numeric edit.
+// and rounded to its decimals (a half away from zero); typed text is forced into the range
+// and shown with all its decimals only on leaving; the up and down arrows step within the
+// range. Without buttons it serves as a plain numeric edit.
 class NumberEdit : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -134,6 +134,8 @@ protected:
 
 private:
     QString format(double value) const;
+    // The text taken as the value: within the range, with all its decimals.
+    void completeOnLeaving();
 
     int m_decimals = 0;
     double m_minimum = 0;

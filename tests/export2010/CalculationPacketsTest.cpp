@@ -135,6 +135,18 @@ TEST_F(CalculationPacketsTest, Rv3WithDebtLines)
               QList<QStringList>({{u"7"_s, u"1"_s, u"РВ-3"_s}}));
 }
 
+// An entrepreneur has no КПП: the RV-3 packet leaves the element out rather than write it empty.
+TEST_F(CalculationPacketsTest, Rv3OfAnEntrepreneurHasNoKpp)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Tip"_s, u"2"_s));
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"KPP"_s, QString()));
+    const PacketRunResult result = write(CalculationKind::Rv3, {2011, 3, 5, u"01"_s}, 7, 1);
+    ASSERT_EQ(result.written, QList<qint64>{7});
+    const QString packet = decode(written(7), Codepage::Cp1251);
+    EXPECT_TRUE(packet.contains(u"<ИНН>"_s));
+    EXPECT_FALSE(packet.contains(u"КПП"_s));
+}
+
 // An entrepreneur's RSV-2 with two members and two activity periods: members in name order with
 // whole sums and their totals added unrounded, periods in date order, the debt of 2009.
 TEST_F(CalculationPacketsTest, Rsv2WithMembersAndPeriods)

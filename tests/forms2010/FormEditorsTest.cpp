@@ -218,6 +218,27 @@ TEST_F(FormEditorTest, EntersAnSzv6FormWithPeriodsSumsAndItsTypeOfService)
     EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"1"_s});
 }
 
+// A sum typed whole or with one decimal shows both decimals once the cursor leaves it.
+TEST_F(FormEditorTest, TypedSumsShowTwoDecimalsOnLeaving)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    const std::pair<NumberEdit*, QString> typed[] = {
+        {ed->RzSpinEdit2, u"10000"_s}, {ed->RzSpinEdit8, u"2600,5"_s}, {ed->RzSpinEdit9, u"0"_s}};
+    for (const auto& [sum, digits] : typed) {
+        UiHarness::type(sum, digits);
+        EXPECT_EQ(sum->text(), digits == u"0"_s ? digits : QString(digits).replace(u',', u'.'));
+        UiHarness::type(ed->DBDateTimeEditEh1, QString());
+    }
+    EXPECT_EQ(ed->RzSpinEdit2->text(), u"10000.00"_s);
+    EXPECT_EQ(ed->RzSpinEdit8->text(), u"2600.50"_s);
+    EXPECT_EQ(ed->RzSpinEdit9->text(), u"0.00"_s);
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 TEST_F(FormEditorTest, LeavingWithoutSavingKeepsAnEditedFormAndDropsANewOne)
 {
     base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s,

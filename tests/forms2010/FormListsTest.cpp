@@ -2,6 +2,7 @@
 #include "forms2010/Spv.h"
 #include "forms2010/Szv6.h"
 #include "persons/Anket_red.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
@@ -341,6 +342,15 @@ TEST_F(FormListFixture, ThePaymentPercentagesOfAPeriodAreSharedByBothLists)
     UiHarness::setText(panel, u"Koef_s"_s, u"100"_s);
     UiHarness::setText(panel, u"Koef_n"_s, u"12,5"_s);
     EXPECT_EQ(UiHarness::text(panel, u"Koef_s"_s), u"100.00000"_s) << "left, with all its decimals";
+    for (const QString& keys : {u"*2"_s, u"/2"_s}) { // the calculator starts from the percentage
+        UiHarness::click(panel, u"Koef_n_calc"_s);
+        auto* calculator = panel->Koef_n->findChild<CalculatorPopup*>();
+        ASSERT_NE(calculator, nullptr);
+        UiHarness::type(calculator, keys);
+        UiHarness::key(calculator, Qt::Key_Enter);
+        UiHarness::settle();
+    }
+    EXPECT_EQ(UiHarness::text(panel, u"Koef_n"_s), u"12.50000"_s);
     UiHarness::click(panel, u"RzBitBtn13"_s);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(base.databaseIni().readString(u"Szv6"_s, u"Koef_s_20112"_s, {}), u"100"_s);

@@ -310,7 +310,9 @@ TEST_F(EditsTest, CellEditHoldsWholeNumbersSignalsChangesOnlyAndIgnoresTheWheel)
     EXPECT_EQ(share->text(), QStringLiteral("166.66667"));
 }
 
-TEST_F(EditsTest, AnEmptiedOrMalformedNumberShowsItsMinimumOnLeaving)
+// Left, a number edit shows what its value is: an empty or malformed text its minimum (or 0),
+// a number beyond the range the nearer bound, a number with decimals all of them.
+TEST_F(EditsTest, ANumberIsCompletedOnLeaving)
 {
     auto* other = add(new NumberEdit(QStringLiteral("Other")));
     struct Case {
@@ -328,6 +330,14 @@ TEST_F(EditsTest, AnEmptiedOrMalformedNumberShowsItsMinimumOnLeaving)
         {2, 0, 99999999999.0, u".", u"0.00"},
         {0, 0, 0, u"", u"0"},                         // no range
         {0, 0, 99999999999.0, u"15", u"15"},
+        {2, 0, 99999999999.0, u"10000", u"10000.00"},
+        {2, 0, 99999999999.0, u"5.5", u"5.50"},
+        {5, 0, 0, u"12.3", u"12.30000"},              // decimals without a range
+        {0, 1, 99, u"150", u"99"},
+        {0, 1, 99, u"0", u"1"},
+        {0, -999999999, 99999999999.0, u"-5000000000", u"-999999999"},
+        {2, 0, 99999999999.0, u"123456789012", u"99999999999.00"},
+        {0, 0, 0, u"123456789012345", u"123456789012345"}, // no range to pull it back
     };
     for (const Case& c : cases) {
         auto* cell = add(new CellEdit(QStringLiteral("Cell")));
@@ -352,6 +362,9 @@ TEST_F(EditsTest, AnEmptiedOrMalformedNumberShowsItsMinimumOnLeaving)
     UiHarness::type(year, QString());
     UiHarness::type(other, QString());
     EXPECT_EQ(year->text(), QString()) << "a field whose empty text means none stays empty";
+    UiHarness::type(year, QStringLiteral("12345"));
+    UiHarness::type(other, QString());
+    EXPECT_EQ(year->text(), QStringLiteral("9999"));
 }
 
 TEST_F(EditsTest, AWholeNumberRefusesASeparatorTypedOrPasted)
