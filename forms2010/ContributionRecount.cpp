@@ -131,6 +131,13 @@ void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std:
 {
     DbfDataset persons;
     openTable(persons, baseFolder, u"spisok.dbf"_s, u"snils"_s);
+    // The forms are written one after another: the header once, at the end.
+    std::optional<DbfTable::WriteHold> writing;
+    try {
+        writing.emplace(forms.table());
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
     const int total = persons.recordCount();
     int done = 0;
     for (persons.first(); !persons.eof(); persons.next()) {

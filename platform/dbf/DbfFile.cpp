@@ -14,6 +14,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/file.h>
@@ -421,6 +422,15 @@ void DbfFile::writeCount(quint32 count, quint32 changes)
     m_header.productionIndex = 0;
 }
 
+void DbfFile::countChange()
+{
+    if (m_lockDepth > 1) {
+        ++m_uncountedChanges;
+        return;
+    }
+    writeCount(recordCount());
+}
+
 void DbfFile::requireRow(quint32 recno)
 {
     if (isDeleted(recno))
@@ -483,7 +493,7 @@ void DbfFile::update(quint32 recno, const char* rec)
     const WriteLock lock(*this);
     requireRow(recno);
     writeAt(m_header.recordOffset(recno), QByteArrayView(rec, m_header.recordLength));
-    writeCount(recordCount());
+    countChange();
     touched(recno, QByteArrayView(rec, m_header.recordLength));
     for (const auto& tag : m_tags)
         if (tag->isBuilt())
@@ -495,7 +505,7 @@ void DbfFile::markDeleted(quint32 recno)
     const WriteLock lock(*this);
     requireRow(recno);
     writeAt(m_header.recordOffset(recno), QByteArrayView("*", 1));
-    writeCount(recordCount());
+    countChange();
     touched(recno, QByteArrayView("*", 1));
     if (m_deleted)
         m_deleted->insert(std::lower_bound(m_deleted->begin(), m_deleted->end(), recno), recno);
@@ -807,6 +817,13 @@ DbfFile::WriteLock::WriteLock(DbfFile& file)
 
 DbfFile::WriteLock::~WriteLock()
 {
+    if (m_outer && m_file.m_uncountedChanges > 0) {
+        try {
+            m_file.writeCount(m_file.recordCount(), std::exchange(m_file.m_uncountedChanges, 0));
+        } catch (const DbfError&) {
+            m_file.m_agreed.reset(); // other programs still see the file's new time
+        }
+    }
     // Still under the lock, the file changed only by the writes made under it.
     if (m_outer && std::uncaught_exceptions() > m_exceptions)
         m_file.m_agreed.reset();

@@ -204,6 +204,9 @@ private:
     void writeAt(qint64 offset, QByteArrayView bytes);
     // Writes the count and the date; the change counter moves on by changes.
     void writeCount(quint32 count, quint32 changes = 1);
+    // A row changed in place: the change counter moves on now, or, inside a write lock held
+    // around many writes, once when that lock is released.
+    void countChange();
     void touched(quint32 recno, QByteArrayView written);
     QDate updateDate();
     int fd() const { return m_file.handle(); }
@@ -226,6 +229,7 @@ private:
     bool m_exclusive = false;
     int m_users = 0;
     int m_lockDepth = 0;
+    quint32 m_uncountedChanges = 0; // rows changed under the held lock, not yet in the header
     DbfHeader m_header;
     quint32 m_lost = 0; // lostRecords() when the header was read
     FixedPart m_fixed{}; // the header's first bytes as this process last read or wrote them

@@ -690,6 +690,19 @@ void DbfTable::addIndex(const QString& name, const QString& expression)
     }
 }
 
+struct DbfTable::WriteHold::Private {
+    explicit Private(DbfFile& file) : lock(file) {}
+    DbfFile::WriteLock lock;
+};
+
+DbfTable::WriteHold::WriteHold(DbfTable& table)
+{
+    table.requireOpen();
+    d = std::make_unique<Private>(*table.m_file);
+}
+
+DbfTable::WriteHold::~WriteHold() = default;
+
 void DbfTable::deleteIndex(const QString& name)
 {
     checkBrowseMode();

@@ -173,6 +173,21 @@ public:
         std::unique_ptr<Private> d;
     };
 
+    // Holds the table's write lock across the posts of a batch: other programs' writes wait
+    // for it, and the header's change counter is written once, on release, instead of at
+    // every post. Throws DbfError (Locked) when the lock cannot be taken.
+    class WriteHold
+    {
+    public:
+        explicit WriteHold(DbfTable& table);
+        ~WriteHold();
+        Q_DISABLE_COPY_MOVE(WriteHold)
+
+    private:
+        struct Private;
+        std::unique_ptr<Private> d;
+    };
+
     // A new empty table from field definitions (offsets are computed), replacing a file
     // of that name. The driver byte decides the code page of its character data.
     static void create(const QString& folder, const QString& tableName,

@@ -23,12 +23,12 @@ struct DbfBuiltState
 // describes (the closing DbfFile keeps it only then), read in that code page; it is given
 // back only for an equal stamp and page, and only once (the open file owns it from then on).
 // Bound: kLimitBytes in all, the files closed longest ago going first. The tags of the person
-// list of a base of 200,000 persons take some 25 MB, so the lists a user goes between stay,
-// holding no more than some ten such lists would hold open.
+// list of a base of 200,000 persons take some 25 MB, those of its SZV-6 list some 20 MB: the
+// lists a user goes between stay, while a large employer's run keeps within its memory.
 class DbfTagKeep
 {
 public:
-    static constexpr std::size_t kLimitBytes = std::size_t(256) << 20;
+    static constexpr std::size_t kLimitBytes = std::size_t(64) << 20;
 
     static DbfTagKeep& instance();
 

@@ -1,4 +1,5 @@
-// Many rows appended in one go: counted once, in the tags in one pass, never half there.
+// Many rows written in one go: appended rows counted once, in the tags in one pass, never
+// half there; rows changed under a held lock counted once, on release.
 #include "WriterTableFixture.h"
 
 #include <QDir>
@@ -190,4 +191,30 @@ TEST_F(DbfBulkAppendTest, AnotherProgramsBatchReachesThisProgramsTags)
     EXPECT_EQ(table.value(u"num"), 2999);
     table.first();
     EXPECT_EQ(table.value(u"num"), 0);
+}
+
+// Every post under a held write lock lands at once; the header's change counter waits for the
+// release and then moves on by as many changes, so other programs see the batch as one.
+TEST_F(DbfBulkAppendTest, ChangesUnderAHeldLockAreCountedOnceOnRelease)
+{
+    DbfTable table;
+    table.open(folder(), kTable);
+    appendRows(table, {{1, u"№1"_s}, {2, u"№2"_s}, {3, u"№3"_s}});
+    const quint32 changes = changeCounter();
+    {
+        const DbfTable::WriteHold hold(table);
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.setValue(u"num", table.value(u"num").toInt() + 100);
+            table.post();
+        }
+        EXPECT_EQ(nums(), (QList<qint64>{101, 102, 103})) << "the rows are written";
+        EXPECT_EQ(changeCounter(), changes) << "the header waits for the release";
+    }
+    EXPECT_EQ(changeCounter(), changes + 3);
+    table.first();
+    table.edit();
+    table.setValue(u"num", 1);
+    table.post();
+    EXPECT_EQ(changeCounter(), changes + 4) << "without a hold, each post counts at once";
 }
