@@ -87,6 +87,16 @@ QDate Dataset::asDate(const QString& field) const
     return v.toDate();
 }
 
+bool Dataset::moveToRecNo(int position)
+{
+    if (position < 1 || position > recordCount())
+        return false;
+    first();
+    for (int at = 1; at < position && !eof(); ++at)
+        next();
+    return !eof();
+}
+
 void Dataset::append() { readOnly(*this); }
 void Dataset::edit() { readOnly(*this); }
 void Dataset::setFieldValue(int, const QVariant&) { readOnly(*this); }

@@ -89,6 +89,9 @@ public:
     virtual bool bof() const = 0;
     virtual int recordCount() const = 0; // visible rows
     virtual int recNo() const = 0;       // 1-based position among the visible rows, 0 when none
+    // Moves to the visible row at a position as recNo() counts; false, the cursor staying,
+    // when there is none. Tables and rows in memory take O(log n); the default walks.
+    virtual bool moveToRecNo(int position);
     bool isEmpty() const { return recordCount() == 0; }
 
     virtual Bookmark bookmark() const = 0;

@@ -124,6 +124,11 @@ int DbfDataset::recNo() const
     return guarded([&] { return int(m_table.visiblePosition()); });
 }
 
+bool DbfDataset::moveToRecNo(int position)
+{
+    return isOpen() && guarded([&] { return m_table.gotoPosition(position); });
+}
+
 bool DbfDataset::gotoBookmark(Bookmark mark)
 {
     return guarded([&] { return m_table.gotoBookmark(mark); });

@@ -15,8 +15,9 @@ DatasetError datasetErrorOf(const DbfError& error);
 // A table of the engine seen through the dataset interface: its fields, its cursor and
 // editing, and its current tag as the index of findKey, findNearest and setRange, whose keys
 // are built from field values through the tag's key expression. Engine failures come out
-// as DatasetError. recordCount() and recNo() take O(log n) without a filter; with one they
-// walk the rows once and keep what they found until the rows or the filter change.
+// as DatasetError. recordCount(), recNo() and moveToRecNo() take O(log n) without a filter;
+// with one they walk the rows once and keep what they found until the rows or the filter
+// change.
 class DbfDataset : public Dataset {
     Q_OBJECT
 
@@ -46,6 +47,7 @@ public:
     bool bof() const override { return m_table.bof(); }
     int recordCount() const override;
     int recNo() const override;
+    bool moveToRecNo(int position) override;
 
     Bookmark bookmark() const override { return m_table.bookmark(); }
     bool gotoBookmark(Bookmark mark) override;

@@ -199,6 +199,14 @@ int MemDataset::recNo() const
     return m_view.empty() ? 0 : static_cast<int>(m_pos + 1);
 }
 
+bool MemDataset::moveToRecNo(int position)
+{
+    if (position < 1 || position > recordCount())
+        return false;
+    moveTo(position - 1);
+    return true;
+}
+
 Dataset::Bookmark MemDataset::bookmark() const
 {
     return currentRowId();

@@ -48,6 +48,7 @@ public:
     bool bof() const override { return m_bof; }
     int recordCount() const override { return static_cast<int>(m_view.size()); }
     int recNo() const override;
+    bool moveToRecNo(int position) override;
 
     Bookmark bookmark() const override;
     bool gotoBookmark(Bookmark mark) override;

@@ -4,7 +4,11 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/ModalBoxes.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -62,7 +66,7 @@ void DatasetTableModel::setDataset(Dataset* dataset)
             connect(dataset, &Dataset::viewsReleased, this, [this] {
                 if (m_frozen > 0)
                     return;
-                if (m_dirty)
+                if (m_dirty || m_missed)
                     reload();
                 emit currentRowChanged(currentRow());
             }),
@@ -75,9 +79,16 @@ void DatasetTableModel::setDataset(Dataset* dataset)
 void DatasetTableModel::forgetRows()
 {
     beginResetModel();
-    m_rows.clear();
-    m_rowOf.clear();
+    m_count = 0;
+    dropBlocks();
     endResetModel();
+}
+
+void DatasetTableModel::dropBlocks()
+{
+    m_blocks.clear();
+    m_rowOf.clear();
+    m_missed = false;
 }
 
 void DatasetTableModel::setColumns(QList<GridColumn> columns)
@@ -102,10 +113,16 @@ void DatasetTableModel::resolveFields()
 
 int DatasetTableModel::currentRow() const
 {
-    if (!m_dataset || !m_dataset->isOpen() || m_dataset->recNo() <= 0
-        || m_dataset->state() == Dataset::State::Insert)
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->state() == Dataset::State::Insert)
         return -1;
-    return m_rowOf.value(m_dataset->bookmark(), -1);
+    const int recNo = m_dataset->recNo();
+    if (recNo <= 0)
+        return -1;
+    // A row the model holds stays where it is shown until the model starts over.
+    const auto held = m_rowOf.constFind(m_dataset->bookmark());
+    if (held != m_rowOf.cend())
+        return *held;
+    return recNo <= m_count ? recNo - 1 : -1;
 }
 
 bool DatasetTableModel::moveTo(int row)
@@ -114,10 +131,13 @@ bool DatasetTableModel::moveTo(int row)
         return false;
     if (row == currentRow())
         return true;
+    // The row clicked is the one shown there, even when posting the edit moves rows.
+    const Row* shown = rowAt(row);
+    const std::optional<Dataset::Bookmark> mark = shown ? std::optional(shown->mark) : std::nullopt;
     try {
         if (m_dataset->state() != Dataset::State::Browse)
             m_dataset->post();
-        return m_dataset->gotoBookmark(m_rows.at(static_cast<size_t>(row)).mark);
+        return mark ? m_dataset->gotoBookmark(*mark) : m_dataset->moveToRecNo(row + 1);
     } catch (const DatasetError& error) {
         showMessage(error.message());
         return false;
@@ -150,6 +170,12 @@ bool DatasetTableModel::following() const
     return m_frozen == 0 && !(m_dataset && m_dataset->viewsHeld());
 }
 
+bool DatasetTableModel::mayMoveCursor() const
+{
+    return !m_reading && following() && m_dataset && m_dataset->isOpen()
+        && m_dataset->state() == Dataset::State::Browse;
+}
+
 void DatasetTableModel::scheduleReload()
 {
     m_dirty = true;
@@ -164,34 +190,21 @@ void DatasetTableModel::scheduleReload()
 
 void DatasetTableModel::reload()
 {
-    // The cursor cannot leave a row being edited, nor be taken from one who holds the
-    // views: the walk waits for the post or the release.
+    // A row being edited, or views held by someone walking the rows, keep the rows shown
+    // until the post or the release.
     if (m_dataset && m_dataset->isOpen() && (m_dataset->state() != Dataset::State::Browse || m_dataset->viewsHeld())) {
         m_dirty = true;
         return;
     }
     beginResetModel();
-    m_rows.clear();
-    m_rowOf.clear();
+    dropBlocks();
     resolveFields(); // a table opened, closed or reopened after the grid was bound to it
+    m_count = 0;
     if (m_dataset && m_dataset->isOpen() && m_frozen == 0) {
-        Dataset& ds = *m_dataset;
-        const QSignalBlocker quiet(&ds);
-        const bool onRow = ds.recNo() > 0;
-        const Dataset::Bookmark mark = onRow ? ds.bookmark() : 0;
-        const bool atEof = ds.eof();
-        const bool atBof = ds.bof();
-        for (ds.first(); !ds.eof(); ds.next()) {
-            m_rowOf.insert(ds.bookmark(), static_cast<int>(m_rows.size()));
-            m_rows.push_back(readRow());
-        }
-        if (onRow && ds.gotoBookmark(mark)) {
-            if (atEof)
-                ds.next();
-            else if (atBof)
-                ds.prior();
-        } else {
-            ds.first();
+        try {
+            m_count = m_dataset->recordCount();
+        } catch (const DatasetError& error) {
+            showMessage(error.message());
         }
     }
     m_dirty = false;
@@ -214,6 +227,78 @@ DatasetTableModel::Row DatasetTableModel::readRow() const
     return row;
 }
 
+const DatasetTableModel::Row* DatasetTableModel::rowAt(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return nullptr;
+    const int number = row / kBlockRows;
+    auto found = m_blocks.find(number);
+    Block* block = found != m_blocks.end() ? &found->second : readBlock(number);
+    if (block == nullptr)
+        return nullptr;
+    block->used = ++m_uses;
+    const auto at = static_cast<std::size_t>(row % kBlockRows);
+    return at < block->rows.size() ? &block->rows[at] : nullptr;
+}
+
+DatasetTableModel::Block* DatasetTableModel::readBlock(int number) const
+{
+    if (!mayMoveCursor()) {
+        m_missed = true;
+        return nullptr;
+    }
+    Dataset& ds = *m_dataset;
+    const QScopedValueRollback reading(m_reading, true);
+    const QSignalBlocker quiet(&ds);
+    const bool onRow = ds.recNo() > 0;
+    const Dataset::Bookmark mark = onRow ? ds.bookmark() : 0;
+    const bool atEof = ds.eof();
+    const bool atBof = ds.bof();
+    Block block;
+    bool failed = false;
+    try {
+        const int first = number * kBlockRows;
+        const int end = std::min(first + kBlockRows, m_count);
+        if (ds.moveToRecNo(first + 1)) {
+            for (int row = first; row < end && !ds.eof(); ++row) {
+                block.rows.push_back(readRow());
+                if (row + 1 < end)
+                    ds.next();
+            }
+        }
+    } catch (const DatasetError&) {
+        failed = true; // blank rows; the next time they are asked for they are tried again
+    }
+    try {
+        if (onRow && ds.gotoBookmark(mark)) {
+            if (atEof)
+                ds.next();
+            else if (atBof)
+                ds.prior();
+        } else {
+            ds.first();
+        }
+    } catch (const DatasetError&) {
+        failed = true;
+    }
+    if (failed)
+        return nullptr;
+    if (m_blocks.size() >= kKeptBlocks)
+        dropOldestBlock();
+    for (std::size_t i = 0; i < block.rows.size(); ++i)
+        m_rowOf.insert(block.rows[i].mark, number * kBlockRows + static_cast<int>(i));
+    return &(m_blocks[number] = std::move(block));
+}
+
+void DatasetTableModel::dropOldestBlock() const
+{
+    const auto oldest = std::min_element(m_blocks.begin(), m_blocks.end(),
+                                         [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    for (const Row& row : oldest->second.rows)
+        m_rowOf.remove(row.mark);
+    m_blocks.erase(oldest);
+}
+
 void DatasetTableModel::refreshCurrentRow()
 {
     if (!m_dataset)
@@ -233,15 +318,26 @@ void DatasetTableModel::refreshCurrentRow()
             scheduleReload();
         return;
     }
-    Row fresh = readRow();
-    fresh.mark = m_rows.at(static_cast<size_t>(row)).mark;
-    m_rows[static_cast<size_t>(row)] = std::move(fresh);
+    const auto found = m_blocks.find(row / kBlockRows);
+    const auto at = static_cast<std::size_t>(row % kBlockRows);
+    if (found != m_blocks.end() && at < found->second.rows.size()) {
+        Row& held = found->second.rows[at];
+        Row fresh = readRow();
+        fresh.mark = held.mark;
+        held = std::move(fresh);
+    }
+    if (m_missed && m_dataset->state() == Dataset::State::Browse && rowCount() > 0) {
+        // Rows asked for during the edit were left blank: the views ask again.
+        m_missed = false;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
@@ -274,17 +370,25 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& column = m_columns.at(index.column());
     const int field = m_fields.at(index.column());
-    const Row& row = m_rows.at(static_cast<size_t>(index.row()));
-    const QVariant& value = row.values.at(index.column());
+    // Only the roles that show a value read the row.
+    const auto rowOf = [&] { return rowAt(index.row()); };
     switch (role) {
-    case Qt::DisplayRole:
-        return column.checkBox ? QVariant() : QVariant(cellText(column, value));
-    case Qt::CheckStateRole:
+    case Qt::DisplayRole: {
         if (column.checkBox)
-            return value.toBool() ? Qt::Checked : Qt::Unchecked;
-        return {};
-    case Qt::BackgroundRole:
-        return row.colour.isValid() ? QVariant(row.colour) : QVariant();
+            return {};
+        const Row* row = rowOf();
+        return row ? cellText(column, row->values.at(index.column())) : QString();
+    }
+    case Qt::CheckStateRole: {
+        if (!column.checkBox)
+            return {};
+        const Row* row = rowOf();
+        return row && row->values.at(index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::BackgroundRole: {
+        const Row* row = rowOf();
+        return row && row->colour.isValid() ? QVariant(row->colour) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         if (field >= 0 && m_dataset && isNumber(m_dataset->fieldDef(field).type))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

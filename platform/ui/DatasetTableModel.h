@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
@@ -36,11 +37,13 @@ struct GridColumn {
 // The colour of a row's background, read with the dataset on that row; invalid: the default.
 using RowColour = std::function<QColor(const Dataset&)>;
 
-// A table model over a dataset. The dataset is a cursor, so the model keeps a copy of the
-// shown values: it walks the rows (with the dataset's signals held back and the cursor put
-// back) whenever rows come, go or move, coalescing bursts of changes into one walk; a row
-// written in place is read again alone. While the dataset's views are held it neither
-// follows the cursor nor walks, and catches up on the release.
+// A table model over a dataset. It knows how many rows the dataset shows and reads only the
+// rows a view asks for, in blocks found by position, keeping the blocks last asked for: a list
+// of any length opens at the cost of a screenful. The dataset is a cursor, so a block is read
+// with its signals held back and the cursor put back. Rows coming, going or moving start the
+// model over, bursts of such changes coalesced into one; a row written in place is read again
+// alone. While the model is frozen, the dataset's views held, or a row being edited, it moves
+// no cursor: it shows the rows it has and catches up afterwards.
 class DatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -81,12 +84,23 @@ private:
         QVariantList values;
         QColor colour;
     };
+    struct Block {
+        std::vector<Row> rows;
+        quint64 used = 0;
+    };
+    static constexpr int kBlockRows = 64;
+    static constexpr std::size_t kKeptBlocks = 32;
 
     bool following() const;
+    bool mayMoveCursor() const;
     void reload();
     void forgetRows();
+    void dropBlocks();
     void scheduleReload();
     Row readRow() const;
+    const Row* rowAt(int row) const;
+    Block* readBlock(int block) const;
+    void dropOldestBlock() const;
     void refreshCurrentRow();
     void resolveFields();
     static QString cellText(const GridColumn& column, const QVariant& value);
@@ -95,8 +109,12 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_fields; // dataset field of each column, -1 when none
     RowColour m_colour;
-    std::vector<Row> m_rows;
-    QHash<Dataset::Bookmark, int> m_rowOf;
+    int m_count = 0;
+    mutable std::unordered_map<int, Block> m_blocks;
+    mutable QHash<Dataset::Bookmark, int> m_rowOf; // rows of the blocks kept
+    mutable quint64 m_uses = 0;
+    mutable bool m_reading = false;
+    mutable bool m_missed = false; // a row was asked for while the cursor could not move
     int m_frozen = 0;
     bool m_dirty = false;
     bool m_reloadQueued = false;

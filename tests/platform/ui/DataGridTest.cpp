@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -435,6 +436,179 @@ TEST(DataGridAlone, TitlesDrawEveryLevelOnceAndWhole)
             EXPECT_GT(dark, 10) << cell.text.toStdString();
         }
     }
+}
+
+// Lists of any length: the model reads the rows a view shows, found by position.
+constexpr int kRows = 10000;
+
+// Families sort against the numbers: in family order row r holds number kRows - r.
+QString familyOf(int num)
+{
+    return QStringLiteral("Ф%1").arg(kRows - num, 5, 10, QChar(u'0'));
+}
+
+std::unique_ptr<Dataset> makeList(Rows rows, const QString& folder)
+{
+    if (rows == Rows::InMemory) {
+        auto list = std::make_unique<MemDataset>(QList<FieldDef>{field("num", FieldType::Integer, 9),
+                                                                 field("family", FieldType::String, 20)});
+        std::vector<QVariantList> values;
+        for (int num = 1; num <= kRows; ++num)
+            values.push_back({num, familyOf(num)});
+        list->setRows(std::move(values));
+        list->setIndexFields({QStringLiteral("family")});
+        list->first();
+        return list;
+    }
+    DbfTable::create(folder, QStringLiteral("spisok"), {{QStringLiteral("num"), 'N', 9, 0}, {QStringLiteral("family"), 'C', 20, 0}});
+    DbfTagCatalog::instance().define(folder, QStringLiteral("spisok.dbf"), {{QStringLiteral("family"), QStringLiteral("family")}});
+    {
+        DbfTable table;
+        table.open(folder, QStringLiteral("spisok"));
+        DbfTable::BulkAppend load(table);
+        for (int num = 1; num <= kRows; ++num) {
+            load.newRow();
+            load.setValue(0, num);
+            load.setValue(1, familyOf(num));
+        }
+        load.commit();
+    }
+    auto list = std::make_unique<DbfDataset>();
+    list->open(folder, QStringLiteral("spisok"));
+    list->setIndexName(QStringLiteral("family"));
+    list->first();
+    return list;
+}
+
+class ListWindow : public WorkingWindow {
+public:
+    explicit ListWindow(QWidget* parent) : WorkingWindow(parent) {}
+};
+
+class LongListTest : public ::testing::TestWithParam<Rows> {
+protected:
+    void SetUp() override
+    {
+        QObject::connect(&list, &Dataset::afterScroll, &list, [this] { ++scrolls; });
+        window = ui.open<ListWindow>(nullptr, [this](ListWindow& w) {
+            grid = new DataGrid(QStringLiteral("DBGridEh1"), &w);
+            grid->setGeometry(10, 10, 400, 300);
+            grid->setDataset(&list);
+            grid->setColumns({{QStringLiteral("num"), QStringLiteral("Номер"), 60},
+                              {QStringLiteral("family"), QStringLiteral("Фамилия"), 150},
+                              GridColumn::computedColumn(QStringLiteral("read"), QStringLiteral("Прочтено"), 60,
+                                                         [this](const Dataset&) { return QString::number(++reads); })});
+        });
+        UiHarness::settle();
+    }
+    void TearDown() override { DbfTagCatalog::instance().clear(); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Dataset> rows = makeList(GetParam(), folder.path());
+    Dataset& list = *rows;
+    int reads = 0;   // rows the model read
+    int scrolls = 0; // moves of the cursor that its listeners saw
+    UiHarness ui;
+    ListWindow* window = nullptr;
+    DataGrid* grid = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, LongListTest, ::testing::Values(Rows::InMemory, Rows::InTable),
+                         [](const ::testing::TestParamInfo<Rows>& info) {
+                             return info.param == Rows::InMemory ? "InMemory" : "InTable";
+                         });
+
+TEST_P(LongListTest, OpensWithAScreenfulAndScrollsToTheEnd)
+{
+    ASSERT_EQ(grid->rowCount(), kRows);
+    EXPECT_GT(reads, 0);
+    EXPECT_LE(reads, 100) << "opening reads about a screenful";
+    EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("10000"));
+
+    grid->scrollToBottom();
+    UiHarness::settle();
+    EXPECT_LE(reads, 200);
+    EXPECT_EQ(grid->cellText(kRows - 1, 0), QStringLiteral("1"));
+    EXPECT_EQ(grid->cellText(kRows - 2, 1), familyOf(2));
+    EXPECT_EQ(scrolls, 0) << "reading moves no cursor anyone sees";
+    EXPECT_EQ(list.recNo(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    UiHarness::key(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(list.recNo(), kRows);
+    EXPECT_EQ(list.asInteger(QStringLiteral("num")), 1);
+    list.prior();
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 2);
+    list.first();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+TEST_P(LongListTest, PositionsHoldWithARangeAndAFilter)
+{
+    list.setRange({familyOf(5000)}, {familyOf(4001)});
+    ASSERT_EQ(grid->rowCount(), 1000);
+    EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("5000"));
+    EXPECT_EQ(grid->cellText(999, 0), QStringLiteral("4001"));
+    ASSERT_TRUE(list.findKey({familyOf(4500)}));
+    EXPECT_EQ(grid->currentIndex().row(), 500);
+    ASSERT_TRUE(grid->datasetModel()->moveTo(990));
+    EXPECT_EQ(list.asInteger(QStringLiteral("num")), 4010);
+
+    list.cancelRange();
+    list.setFilter([](const Dataset& row) { return row.asInteger(QStringLiteral("num")) % 3 == 0; });
+    list.setFiltered(true);
+    ASSERT_EQ(grid->rowCount(), kRows / 3);
+    // In family order the filtered rows run 9999, 9996, ... 3.
+    for (const int row : {0, 1000, kRows / 3 - 1})
+        EXPECT_EQ(grid->cellText(row, 0), QString::number(9999 - 3 * row)) << row;
+    ASSERT_TRUE(grid->datasetModel()->moveTo(1000));
+    EXPECT_EQ(list.asInteger(QStringLiteral("num")), 6999);
+    EXPECT_EQ(list.recNo(), 1001);
+    ASSERT_TRUE(list.findKey({familyOf(3)}));
+    EXPECT_EQ(grid->currentIndex().row(), kRows / 3 - 1);
+}
+
+// Rows written through another cursor show once the list starts over, as a window's
+// refresh makes it.
+TEST(LongListAlone, RowsWrittenElsewhereShow)
+{
+    QTemporaryDir folder;
+    const auto forgetTags = qScopeGuard([] { DbfTagCatalog::instance().clear(); });
+    auto rows = makeList(Rows::InTable, folder.path());
+    auto& list = *qobject_cast<DbfDataset*>(rows.get());
+    DataGrid grid(QStringLiteral("DBGridEh1"));
+    grid.setDataset(&list);
+    grid.setColumns({{QStringLiteral("num"), QStringLiteral("Номер")}, {QStringLiteral("family"), QStringLiteral("Фамилия")}});
+    ASSERT_EQ(grid.cellText(kRows - 1, 0), QStringLiteral("1"));
+    ASSERT_EQ(grid.cellText(5000, 0), QStringLiteral("5000"));
+
+    DbfTable other;
+    other.open(folder.path(), QStringLiteral("spisok"));
+    other.append();
+    other.setValue(0, 10001);
+    other.setValue(1, QStringLiteral("ЯКОВЛЕВ"));
+    other.post();
+    ASSERT_TRUE(other.gotoBookmark(5000));
+    other.edit();
+    other.setValue(0, 50000);
+    other.post();
+    ASSERT_TRUE(other.gotoBookmark(1));
+    other.remove();
+
+    list.setIndexName(QStringLiteral("family"));
+    ASSERT_EQ(grid.rowCount(), kRows);
+    EXPECT_EQ(grid.cellText(kRows - 1, 1), QStringLiteral("ЯКОВЛЕВ"));
+    EXPECT_EQ(grid.cellText(kRows - 2, 0), QStringLiteral("2"));
+    EXPECT_EQ(grid.cellText(5000, 0), QStringLiteral("50000"));
+
+    list.setIndexName({}); // in record order positions step over the deleted row
+    ASSERT_EQ(grid.rowCount(), kRows);
+    EXPECT_EQ(grid.cellText(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(grid.cellText(4998, 0), QStringLiteral("50000"));
+    EXPECT_EQ(grid.cellText(kRows - 1, 0), QStringLiteral("10001"));
+    ASSERT_TRUE(grid.datasetModel()->moveTo(4998));
+    EXPECT_EQ(list.recNo(), 4999);
+    EXPECT_EQ(list.asInteger(QStringLiteral("num")), 50000);
 }
 
 } // namespace
