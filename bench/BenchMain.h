@@ -9,10 +9,11 @@
 namespace vorn::bench {
 
 // `beforeRun` builds what the run's report needs before the first benchmark (a fixture whose
-// memory is printed, say); `afterRun` reports once the benchmarks are shut down.
+// memory is printed, say); `afterRun` reports once the benchmarks are shut down. `display`,
+// when given, replaces the console report.
 template <class Application>
 int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeRun = {},
-                  const std::function<void()>& afterRun = {})
+                  const std::function<void()>& afterRun = {}, benchmark::BenchmarkReporter* display = nullptr)
 {
     // Windows and printed pages need a platform even where there is no screen.
     if constexpr (!std::is_same_v<Application, QCoreApplication>) {
@@ -23,7 +24,7 @@ int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeRun 
     benchmark::Initialize(&argc, argv);
     if (beforeRun)
         beforeRun();
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(display);
     benchmark::Shutdown();
     if (afterRun)
         afterRun();

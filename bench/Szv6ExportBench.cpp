@@ -5,8 +5,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchPackets.h"
 #include "bench/BenchTables.h"
-#include "export2010/Szv6Forming.h"
-#include "export2010/Szv6Packets.h"
+#include "bench/Szv6Steps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kForms = 10000;
-const QString kYear = u"2011"_s;
 
 using bench::createTable;
 using bench::fill;
@@ -83,28 +81,12 @@ struct Fixture : bench::PacketBase {
              preferential);
     }
 
-    Szv6FormSet form()
-    {
-        Szv6Selection selection;
-        selection.year = 2011;
-        selection.period = 1;
-        Szv6FormSet forms = Szv6FormSet::read(base, selection);
-        WorkTables tables(base);
-        formSzv6Packets(forms, ExportLists::read(base), {2011, 1, 1, 200, false}, tables,
-                        packetFileNames(packetFile, kYear));
-        return forms;
-    }
+    Szv6FormSet form() { return bench::formSzv6Quarter(*this, 2011, 1); }
 
     int write(const Szv6FormSet& forms, const QString& folder)
     {
-        dialogs.folder = folder;
-        WorkTables tables(base);
-        Szv6PacketSource source(packetFile, tables, forms, readLongServiceUnits(base), QDate(2011, 4, 15),
-                                std::nullopt);
-        PacketRun run;
-        run.yearText = kYear;
         SilentPacketRunView view;
-        return static_cast<int>(packetFile.WritePackets(source, view, run).written.size());
+        return bench::writeSzv6Packets(*this, forms, 2011, folder, view);
     }
 };
 

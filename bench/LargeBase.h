@@ -1,0 +1,77 @@
+#pragma once
+
+// A base at a large employer's size for the benchmarks of bench_large_base: N persons with
+// their questionnaires and four SZV-6 forms each, one a quarter of 2011 (4·N forms), every
+// form with a main period and every fifth period with a preferential row, all with the
+// tables' real layouts and filled fields; beside it the same rows in a native SQLite file with
+// the indexes a SQLite schema would have, which the floors run on.
+#include "bench/BenchPackets.h"
+
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace vorn::bench {
+
+// The native copy: one SQLite table per dBase table, its columns typed after the fields
+// (text with the ANSI collation, dates as ISO text).
+class NativeBase {
+public:
+    // `wholeInCache`: room in SQLite's cache for the whole database, as a floor reads it.
+    NativeBase(const QString& path, bool wholeInCache);
+    ~NativeBase();
+    NativeBase(const NativeBase&) = delete;
+    NativeBase& operator=(const NativeBase&) = delete;
+
+    sqlite3* db() const { return m_db; }
+    // Runs a statement without rows; a failure stops the run.
+    void exec(const QString& sql) const;
+    // Steps every row of the statement and reads every column, as a result reader does;
+    // returns the rows.
+    qint64 readAll(const QString& sql) const;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class LargeBase : public PacketBase {
+public:
+    static constexpr int kQuarters = 4;
+    static constexpr int kYear = 2011;
+
+    explicit LargeBase(int persons);
+    ~LargeBase();
+
+    int persons() const { return m_persons; }
+    int formsOfQuarter() const { return m_persons; }
+    int forms() const { return m_persons * kQuarters; }
+    // A connection to the native copy for one floor; its cache, and the memory it takes, go
+    // with it, so that no step of the program counts them.
+    std::unique_ptr<NativeBase> openNative() const;
+
+private:
+    void writeTables(NativeBase& native);
+
+    int m_persons;
+    QString m_nativePath;
+};
+
+// The base of that size, written at the first call; asking for another size drops the
+// last one, so that one base at a time takes memory.
+LargeBase& largeBase(int persons);
+// Drops the base, before the application goes.
+void dropLargeBase();
+
+// The sizes a run measures, smallest first: VORN_BENCH_PERSONS ("10000,200000"), else 10,000
+// and 50,000.
+QList<int> benchSizes();
+
+// The peak resident memory of the process since the start or the last resetPeakMemory(), in
+// megabytes.
+double peakMegabytes();
+void resetPeakMemory();
+// The resident memory now, in megabytes.
+double residentMegabytes();
+
+} // namespace vorn::bench

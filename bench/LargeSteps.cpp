@@ -1,0 +1,195 @@
+// bench_large_base: the steps of a large employer's base, each against its floor, at every
+// size VORN_BENCH_PERSONS names (10,000 and 50,000 without it; "10000,200000" for the goals).
+// Each step runs once untimed before its timed runs, so that none pays for what another left
+// undone; only the first opens of the lists, measured on fresh copies, do not. A summary at the end gives
+// every figure over its floor, every figure's growth from the smallest size to the largest,
+// and the peak memory while each step ran.
+#include "bench/LargeSteps.h"
+
+#include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorn::bench {
+namespace {
+
+struct Step {
+    std::string name;
+    int iterations;
+    int least;
+    LargeStepRun run;
+};
+
+struct Ratio {
+    std::string figure;
+    std::string floor;
+    double most;
+};
+
+std::vector<Step>& steps()
+{
+    static std::vector<Step> list;
+    return list;
+}
+
+std::vector<Ratio>& ratios()
+{
+    static std::vector<Ratio> list;
+    return list;
+}
+
+std::vector<std::pair<std::string, double>>& limits()
+{
+    static std::vector<std::pair<std::string, double>> list;
+    return list;
+}
+
+std::string nameAt(const std::string& step, int persons)
+{
+    return step + '/' + std::to_string(persons);
+}
+
+// The console report, keeping each run's real time per iteration by name.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            // The name as registered, without "/iterations:N".
+            const std::string& name = run.run_name.function_name;
+            ms[name] = run.real_accumulated_time * 1e3 / double(run.iterations);
+            const auto peak = run.counters.find("peakMB");
+            const auto start = run.counters.find("startMB");
+            if (peak != run.counters.end() && start != run.counters.end())
+                memoryMB[name] = {start->second.value, peak->second.value};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> ms;
+    // The resident memory of the process as the step began and at its peak.
+    std::map<std::string, std::pair<double, double>> memoryMB;
+};
+
+const char* mark(double value, double most)
+{
+    return most <= 0 ? "" : value <= most ? "ok" : "ABOVE";
+}
+
+void printSummary(const SummaryReporter& report, const QList<int>& sizes)
+{
+    const std::map<std::string, double>& ms = report.ms;
+    std::printf("\nFigure over floor (real time per run; goal: the most the ratio should be)\n");
+    std::printf("%-8s %-34s %10s  %-40s %10s %8s %6s\n", "persons", "figure", "ms", "floor", "ms", "ratio", "goal");
+    for (const int persons : sizes) {
+        for (const Ratio& r : ratios()) {
+            const auto figure = ms.find(nameAt(r.figure, persons));
+            const auto floor = ms.find(nameAt(r.floor, persons));
+            if (figure == ms.end() || floor == ms.end())
+                continue;
+            const double ratio = figure->second / floor->second;
+            const std::string goal = r.most > 0 ? std::to_string(int(r.most)) : "-";
+            std::printf("%-8d %-34s %10.2f  %-40s %10.2f %8.2f %6s %s\n", persons, r.figure.c_str(), figure->second,
+                        r.floor.c_str(), floor->second, ratio, goal.c_str(), mark(ratio, r.most));
+        }
+    }
+    for (const auto& [step, mostMs] : limits()) {
+        for (const int persons : sizes) {
+            const auto figure = ms.find(nameAt(step, persons));
+            if (figure != ms.end())
+                std::printf("%-8d %-34s %10.2f  (goal: at most %.0f ms) %s\n", persons, step.c_str(), figure->second,
+                            mostMs, mark(figure->second, mostMs));
+        }
+    }
+    if (sizes.size() > 1) {
+        const int small = sizes.constFirst();
+        const int large = sizes.constLast();
+        // 25 times for 20 times the persons: a quarter over linear at most.
+        const double most = 1.25 * large / small;
+        std::printf("\nGrowth from %d to %d persons (x%.0f; goal: at most x%.1f)\n", small, large, double(large) / small, most);
+        for (const Step& step : steps()) {
+            const auto from = ms.find(nameAt(step.name, small));
+            const auto to = ms.find(nameAt(step.name, large));
+            if (from == ms.end() || to == ms.end())
+                continue;
+            const double growth = to->second / from->second;
+            const bool floor = step.name.find("_floor_") != std::string::npos;
+            std::printf("%-44s %10.2f -> %10.2f ms  x%6.1f %s\n", step.name.c_str(), from->second, to->second, growth,
+                        floor ? "" : mark(growth, most));
+        }
+    }
+    // The floors' SQLite cache is no memory of the program's.
+    std::printf("\nPeak memory while a step of the program ran, and at its start (goal: under 400 MB at 200000 persons)\n");
+    for (const int persons : sizes) {
+        std::string worst;
+        std::pair<double, double> most{0, 0};
+        for (const Step& step : steps()) {
+            const auto memory = report.memoryMB.find(nameAt(step.name, persons));
+            if (step.name.find("_floor_") == std::string::npos && memory != report.memoryMB.end()
+                && memory->second.second > most.second) {
+                most = memory->second;
+                worst = step.name;
+            }
+        }
+        std::printf("%-8d %6.0f MB, from %.0f MB (%s) %s\n", persons, most.second, most.first, worst.c_str(),
+                    persons >= 200'000 ? mark(most.second, 400) : "");
+    }
+}
+
+} // namespace
+
+bool addLargeStep(const std::string& name, int iterations, LargeStepRun run, int least)
+{
+    steps().push_back({name, iterations, least, std::move(run)});
+    return true;
+}
+
+bool addRatio(const std::string& figure, const std::string& floor, double most)
+{
+    ratios().push_back({figure, floor, most});
+    return true;
+}
+
+bool addLimit(const std::string& figure, double mostMs)
+{
+    limits().emplace_back(figure, mostMs);
+    return true;
+}
+
+} // namespace vorn::bench
+
+int main(int argc, char** argv)
+{
+    using namespace vorn::bench;
+    const QList<int> sizes = benchSizes();
+    SummaryReporter reporter;
+    const auto registerSteps = [&sizes] {
+        for (const int persons : sizes) {
+            for (const Step& step : steps()) {
+                const int iterations = std::max(step.least, int(qint64(step.iterations) * 10'000 / persons));
+                benchmark::RegisterBenchmark(nameAt(step.name, persons).c_str(),
+                                             [run = step.run, persons](benchmark::State& state) {
+                                                 LargeBase& base = largeBase(persons);
+                                                 resetPeakMemory();
+                                                 const double start = residentMegabytes();
+                                                 run(state, base);
+                                                 state.counters["startMB"] = start;
+                                                 state.counters["peakMB"] = peakMegabytes();
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(iterations);
+            }
+        }
+    };
+    return runBenchmarks<QApplication>(argc, argv, registerSteps, [&] {
+        dropLargeBase();
+        printSummary(reporter, sizes);
+    }, &reporter);
+}
