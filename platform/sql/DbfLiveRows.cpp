@@ -51,6 +51,8 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 // Rows found that a lookup does not keep are read one by one when they are at most this part
 // of the table; more are read in a pass over it.
 constexpr std::size_t kFewRowsPart = 8;
+// Probes of a tag in one statement after which its rows are read from a lookup, when they fit.
+constexpr int kProbesBeforeLookup = 1024;
 
 } // namespace
 
@@ -196,10 +198,18 @@ void DbfLiveRows::load()
     m_record = m_block.data();
 }
 
-// The rows the constraints narrow to, best first: a tag's for an equality, a lookup's for an
-// equality on a field without one, a tag's for a range; false when none narrows them.
+// The rows the constraints narrow to, best first: a tag's for an equality (the lookup's once
+// the statement has probed the tag often), a lookup's for an equality on a field without one,
+// a tag's for a range; false when none narrows them.
 bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used)
 {
+    // A join that probes a tag again and again reads the rows it finds one by one: once it
+    // has probed enough, a lookup that keeps their fields reads them all in one pass.
+    if (m_lookup || (m_tagProbes >= kProbesBeforeLookup
+                     && TransientLookup::wouldKeepAll(*m_file, equalityColumns(constraints), used, m_lookupBudget))) {
+        if (lookUpWithoutTags(constraints, used))
+            return true;
+    }
     for (const SqlConstraint& c : constraints) {
         if (c.op != SqlConstraint::Op::Eq || tagOf(c.column) == nullptr)
             continue;
@@ -209,6 +219,7 @@ bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColum
         }
         if (const auto bounds = equalityBounds(c)) {
             take(c.column, *bounds);
+            ++m_tagProbes;
             return true;
         }
     }
@@ -235,10 +246,7 @@ bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColum
 // lookup does not keep (a pass over the file reads them faster than one by one).
 bool DbfLiveRows::lookUpWithoutTags(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used)
 {
-    std::vector<int> keys;
-    for (const SqlConstraint& c : constraints)
-        if (c.op == SqlConstraint::Op::Eq && std::find(keys.begin(), keys.end(), c.column) == keys.end())
-            keys.push_back(c.column);
+    const std::vector<int> keys = equalityColumns(constraints);
     if (keys.empty())
         return false;
     if (!m_lookup)
@@ -261,6 +269,15 @@ bool DbfLiveRows::lookUpWithoutTags(const std::vector<SqlConstraint>& constraint
     m_found = *fewest;
     m_reading = Reading::LookedUp;
     return true;
+}
+
+std::vector<int> DbfLiveRows::equalityColumns(const std::vector<SqlConstraint>& constraints)
+{
+    std::vector<int> columns;
+    for (const SqlConstraint& c : constraints)
+        if (c.op == SqlConstraint::Op::Eq && std::find(columns.begin(), columns.end(), c.column) == columns.end())
+            columns.push_back(c.column);
+    return columns;
 }
 
 DbfTag* DbfLiveRows::tagOf(int column) const

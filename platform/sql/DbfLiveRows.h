@@ -45,6 +45,7 @@ private:
     std::optional<Bounds> rangeBounds(const SqlConstraint& c) const;
     void take(int column, const Bounds& bounds);
     bool lookUpWithoutTags(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used);
+    static std::vector<int> equalityColumns(const std::vector<SqlConstraint>& constraints);
 
     std::shared_ptr<DbfFile> m_file;
     const QList<FieldDef>& m_fields;
@@ -55,6 +56,7 @@ private:
     std::vector<int> m_gathered; // the same, of an equality being tried
     QByteArray m_text;
     Reading m_reading = Reading::All;
+    int m_tagProbes = 0; // equalities this statement has looked up in a tag
     quint32 m_recno = 0;
     quint32 m_count = 0;
     std::vector<quint32> m_rows; // of a tag: record numbers

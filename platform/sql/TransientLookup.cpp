@@ -143,11 +143,7 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
     const auto isKey = [&](int column) {
         return std::find(keyColumns.begin(), keyColumns.end(), column) != keyColumns.end();
     };
-    qint64 usedWidth = 0;
-    for (int i = 0; i < m_kept.size(); ++i)
-        if (used.has(i) || isKey(i))
-            usedWidth += m_kept.at(i).width;
-    m_keepsAll = qint64(file.recordCount()) * usedWidth <= budget;
+    m_keepsAll = wouldKeepAll(file, keyColumns, used, budget);
 
     std::vector<Run> runs;
     int length = 0;
@@ -193,6 +189,16 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
 }
 
 TransientLookup::~TransientLookup() = default;
+
+bool TransientLookup::wouldKeepAll(const DbfFile& file, const std::vector<int>& keyColumns, SqlColumnsUsed used,
+                                   qint64 budget)
+{
+    qint64 usedWidth = 0;
+    for (int i = 0; i < file.fields().size(); ++i)
+        if (used.has(i) || std::find(keyColumns.begin(), keyColumns.end(), i) != keyColumns.end())
+            usedWidth += file.fields().at(i).width;
+    return qint64(file.recordCount()) * usedWidth <= budget;
+}
 
 const TransientLookup::Hashes& TransientLookup::hashesOf(int column, bool byNumber)
 {

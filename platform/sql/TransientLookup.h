@@ -23,6 +23,10 @@ public:
     TransientLookup(const TransientLookup&) = delete;
     TransientLookup& operator=(const TransientLookup&) = delete;
 
+    // Whether a lookup of these keys would keep every field the statement reads.
+    static bool wouldKeepAll(const DbfFile& file, const std::vector<int>& keyColumns, SqlColumnsUsed used,
+                             qint64 budget);
+
     int rowCount() const { return m_rows.count; }
     // Whether the rows keep every field the statement reads.
     bool keepsAll() const { return m_keepsAll; }
