@@ -2,6 +2,7 @@
 
 #include "export2010/PacketDocument.h"
 #include "export2010/PacketRun.h"
+#include "platform/files/FolderSpellings.h"
 
 #include <QDate>
 #include <QString>
@@ -189,6 +190,7 @@ private:
     QString pfrFolder() const;
     bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);
     bool saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText);
+    QString existingFile(const QString& folder, const QString& fileName) const;
     bool write(const PacketDocument& document, const QString& path, const QString& numberText);
     void rememberNumber(const QString& yearText, const QString& numberText);
     QString startFolder(const PacketRun& run) const;
@@ -199,6 +201,7 @@ private:
     QString m_version;
     PacketDialogs& m_dialogs;
     FreeSpace m_freeSpace;
+    std::optional<FolderSpellings> m_runFolder; // the folder a packet run writes to, listed once
 };
 
 } // namespace vorn

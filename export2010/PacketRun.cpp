@@ -2,6 +2,7 @@
 
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -47,6 +48,8 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
 
     const PacketNames names = namesFor(run.yearText);
     view.beginWriting(u"Запись пачки"_s, static_cast<int>(packets.size()));
+    m_runFolder.emplace(QDir::cleanPath(QFileInfo(result.folder).absoluteFilePath()));
+    const auto listed = qScopeGuard([this] { m_runFolder.reset(); });
     {
         const auto written = qScopeGuard([&] {
             view.endWriting();

@@ -71,7 +71,7 @@ bool TPacketFile::saveFile(const PacketDocument& document, const PacketName& nam
     }
     const QString folder = QFileInfo(name.path).absolutePath();
     // The file may be there under another spelling of its name.
-    const QString existing = findExisting(folder, name.fileName);
+    const QString existing = existingFile(folder, name.fileName);
     bool written = false;
     if (existing.isEmpty()) {
         written = write(document, name.path, numberText);
@@ -85,9 +85,20 @@ bool TPacketFile::saveFile(const PacketDocument& document, const PacketName& nam
     }
     if (!written)
         return false;
-    if (!existing.isEmpty() && QFileInfo(existing).fileName() != name.fileName)
-        QFile::remove(existing);
+    const bool inRunFolder = m_runFolder && m_runFolder->folder() == folder;
+    if (inRunFolder)
+        m_runFolder->add(name.fileName);
+    if (!existing.isEmpty() && QFileInfo(existing).fileName() != name.fileName && QFile::remove(existing)
+        && inRunFolder)
+        m_runFolder->remove(QFileInfo(existing).fileName());
     return true;
+}
+
+QString TPacketFile::existingFile(const QString& folder, const QString& fileName) const
+{
+    if (m_runFolder && m_runFolder->folder() == folder)
+        return m_runFolder->find(fileName);
+    return findExisting(folder, fileName);
 }
 
 // The new file takes the old one's place by a rename once it is whole, so the drive must hold
