@@ -214,7 +214,7 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     sql.forEachRow(mainSql, conditions.params, [&set](const SqlRow& row) {
         qint64 numDoc = 0;
         const MainPeriod period = mainPeriodOf(row, &numDoc);
-        set.m_mainPeriods[numDoc].append(period);
+        set.m_mainPeriods.add(numDoc, period);
     });
     const QString preferentialSql = u"SELECT %1l.num_doc2, %1l.n_zap, %1l.ter_us, %1l.koef, %1l.us_tr, %1l.kps, "
                                     u"%1l.its_osn, %1l.par1, %1l.par2, %1l.its_ds, %1l.v_let, %1l.vpar1, %1l.vpar2, "
@@ -223,8 +223,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     sql.forEachRow(preferentialSql, conditions.params, [&set](const SqlRow& row) {
         qint64 numDoc2 = 0;
         const PreferentialRow line = preferentialRowOf(row, &numDoc2);
-        set.m_preferentialRows[numDoc2].append(line);
+        set.m_preferentialRows.add(numDoc2, line);
     });
+    set.m_mainPeriods.seal();
+    set.m_preferentialRows.seal();
     return set;
 }
 
@@ -232,20 +234,6 @@ const Szv6Form* Szv6FormSet::form(qint64 numDoc) const
 {
     const auto found = m_formByNumber.constFind(numDoc);
     return found == m_formByNumber.cend() ? nullptr : &m_forms[static_cast<std::size_t>(*found)];
-}
-
-const QList<MainPeriod>& Szv6FormSet::mainPeriods(qint64 numDoc) const
-{
-    static const QList<MainPeriod> none;
-    const auto found = m_mainPeriods.constFind(numDoc);
-    return found == m_mainPeriods.cend() ? none : *found;
-}
-
-const QList<PreferentialRow>& Szv6FormSet::preferentialRows(qint64 numDoc2) const
-{
-    static const QList<PreferentialRow> none;
-    const auto found = m_preferentialRows.constFind(numDoc2);
-    return found == m_preferentialRows.cend() ? none : *found;
 }
 
 } // namespace vorn

@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
+#include <span>
+#include <vector>
 #include <QList>
 #include <QString>
 #include <deque>
@@ -84,6 +87,37 @@ struct Szv6Selection {
     FormOrder order = FormOrder::Name;
 };
 
+// Rows grouped by a key, each group in the order its rows came: one array for every group,
+// so that a large employer's hundreds of thousands of groups cost no allocation each.
+template <class Row>
+class GroupedRows {
+public:
+    void add(qint64 key, Row row) { m_entries.emplace_back(key, std::move(row)); }
+    // After the last add, before the first look-up.
+    void seal()
+    {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_keys.reserve(m_entries.size());
+        m_rows.reserve(m_entries.size());
+        for (auto& [key, row] : m_entries) {
+            m_keys.push_back(key);
+            m_rows.push_back(std::move(row));
+        }
+        m_entries = {};
+    }
+    std::span<const Row> of(qint64 key) const
+    {
+        const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), key);
+        return std::span<const Row>(m_rows).subspan(std::size_t(from - m_keys.begin()), std::size_t(to - from));
+    }
+
+private:
+    std::vector<std::pair<qint64, Row>> m_entries; // until sealed
+    std::vector<qint64> m_keys;
+    std::vector<Row> m_rows;
+};
+
 // The forms of a selection with their persons in the chosen order, their main periods and the
 // preferential rows of those periods, each period list in record-number order. Read once by
 // forming and kept for the packet writer, which finds a form by its number and a period's
@@ -97,15 +131,15 @@ public:
     const std::deque<Szv6Form>& forms() const { return m_forms; }
     // Null when the form is not in the set.
     const Szv6Form* form(qint64 numDoc) const;
-    const QList<MainPeriod>& mainPeriods(qint64 numDoc) const;
-    const QList<PreferentialRow>& preferentialRows(qint64 numDoc2) const;
+    std::span<const MainPeriod> mainPeriods(qint64 numDoc) const { return m_mainPeriods.of(numDoc); }
+    std::span<const PreferentialRow> preferentialRows(qint64 numDoc2) const { return m_preferentialRows.of(numDoc2); }
 
 private:
     FormTable m_table = FormTable::Szv6;
     std::deque<Szv6Form> m_forms; // grows as the rows come, never moving a form
     QHash<qint64, qsizetype> m_formByNumber;
-    QHash<qint64, QList<MainPeriod>> m_mainPeriods;
-    QHash<qint64, QList<PreferentialRow>> m_preferentialRows;
+    GroupedRows<MainPeriod> m_mainPeriods;
+    GroupedRows<PreferentialRow> m_preferentialRows;
 };
 
 } // namespace vorn

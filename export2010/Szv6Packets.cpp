@@ -295,9 +295,9 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
             period.append(u"НомерСтроки"_s, number(main.nZap));
             period.append(u"ДатаНачалаПериода"_s, dateToStr(main.dBeg));
             period.append(u"ДатаКонцаПериода"_s, dateToStr(main.dEnd));
-            const QList<PreferentialRow>& rows = m_forms.preferentialRows(main.numDoc2);
-            if (!rows.isEmpty())
-                period.append(u"КоличествоЛьготныхСоставляющих"_s, number(rows.size()));
+            const std::span<const PreferentialRow> rows = m_forms.preferentialRows(main.numDoc2);
+            if (!rows.empty())
+                period.append(u"КоличествоЛьготныхСоставляющих"_s, number(qint64(rows.size())));
             for (const PreferentialRow& row : rows)
                 writePreferential(period, row, m_units);
         }

@@ -288,9 +288,9 @@ TEST_F(Szv6ExportTest, SelectionTakesTheFormsAsked)
     Szv6Selection marked = firstQuarter();
     marked.onlyMarked = true;
     form(marked, packing());
-    EXPECT_TRUE(forms->mainPeriods(101).isEmpty());
-    EXPECT_EQ(forms->mainPeriods(108).size(), 1);
-    EXPECT_EQ(forms->preferentialRows(1004).size(), 1);
+    EXPECT_TRUE(forms->mainPeriods(101).empty());
+    EXPECT_EQ(forms->mainPeriods(108).size(), 1u);
+    EXPECT_EQ(forms->preferentialRows(1004).size(), 1u);
 }
 
 // A code that its book holds twice is still one group: no form goes into two packets.
