@@ -2,6 +2,8 @@
 
 #include "platform/sql/SqlConnection.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -71,10 +73,20 @@ constexpr int kRegistrationAddress = kActualCountry + 1;
 constexpr int kDateMadeUpTo = kRegistrationAddress + kAddressFields;
 
 // Reads a row of a result by position.
+// Texts that many forms repeat (categories, kinds, names, addresses) share one copy: a large
+// employer's quarter would otherwise hold each of them hundreds of thousands of times.
+using TextPool = QSet<QString>;
+
 class Columns {
 public:
-    explicit Columns(const SqlRow& row) : m_row(row) {}
-    QString text() { return m_row.text(m_next++); }
+    explicit Columns(const SqlRow& row, TextPool* pool = nullptr) : m_row(row), m_pool(pool) {}
+    QString text()
+    {
+        QString read = m_row.text(m_next++);
+        return m_pool && !read.isEmpty() ? *m_pool->insert(std::move(read)) : read;
+    }
+    // A text no other form has.
+    QString ownText() { return m_row.text(m_next++); }
     qint64 integer() { return m_row.integer(m_next++); }
     int small() { return static_cast<int>(integer()); }
     double real() { return m_row.real(m_next++); }
@@ -83,6 +95,7 @@ public:
 
 private:
     const SqlRow& m_row;
+    TextPool* m_pool;
     int m_next = 0;
 };
 
@@ -109,15 +122,15 @@ bool isEmpty(const RussianAddress& a)
         && a.flat.isEmpty();
 }
 
-void readForm(const SqlRow& row, Szv6Form& f)
+void readForm(const SqlRow& row, Szv6Form& f, TextPool& pool)
 {
-    Columns c(row);
+    Columns c(row, &pool);
     f.num = c.integer();
     f.numDoc = c.integer();
     f.family = c.text();
     f.name = c.text();
     f.father = c.text();
-    f.snils = c.text();
+    f.snils = c.ownText();
     f.period = c.small();
     f.kvartal = c.small();
     f.periodk = c.small();
@@ -155,9 +168,9 @@ MainPeriod mainPeriodOf(const SqlRow& row, qint64* numDoc)
     return p;
 }
 
-PreferentialRow preferentialRowOf(const SqlRow& row, qint64* numDoc2)
+PreferentialRow preferentialRowOf(const SqlRow& row, qint64* numDoc2, TextPool& pool)
 {
-    Columns c(row);
+    Columns c(row, &pool);
     *numDoc2 = c.integer();
     PreferentialRow p;
     p.nZap = c.small();
@@ -199,9 +212,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
         formSql += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
     }
     formSql += orderBy(selection.order, t);
-    sql.forEachRow(formSql, formParams, [&set](const SqlRow& row) {
+    TextPool pool;
+    sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
         Szv6Form& form = set.m_forms.emplace_back();
-        readForm(row, form);
+        readForm(row, form, pool);
         if (!set.m_formByNumber.contains(form.numDoc))
             set.m_formByNumber.insert(form.numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
     });
@@ -220,10 +234,10 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
                                     u"%1l.its_osn, %1l.par1, %1l.par2, %1l.its_ds, %1l.v_let, %1l.vpar1, %1l.vpar2, "
                                     u"%1l.vpar3 FROM %1l %1l WHERE %1l.num_doc IN ("_s.arg(t)
         + formNumbers + u") ORDER BY %1l.n_zap"_s.arg(t);
-    sql.forEachRow(preferentialSql, conditions.params, [&set](const SqlRow& row) {
+    sql.forEachRow(preferentialSql, conditions.params, [&set, &pool](const SqlRow& row) {
         qint64 numDoc2 = 0;
-        const PreferentialRow line = preferentialRowOf(row, &numDoc2);
-        set.m_preferentialRows.add(numDoc2, line);
+        PreferentialRow line = preferentialRowOf(row, &numDoc2, pool);
+        set.m_preferentialRows.add(numDoc2, std::move(line));
     });
     set.m_mainPeriods.seal();
     set.m_preferentialRows.seal();
