@@ -10,7 +10,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "refbooks/KladrImport.h"
-#include "refbooks/testing/KladrSources.h"
+#include "tests/support/refbooks/KladrSources.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "refbooks/Udl.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
 

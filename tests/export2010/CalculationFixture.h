@@ -4,7 +4,7 @@
 #include "Szv6Fixture.h"
 
 #include "export2010/CalculationPackets.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QDir>
 #include <QTemporaryDir>

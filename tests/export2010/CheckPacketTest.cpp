@@ -5,7 +5,7 @@
 #include "export2010/View_html.h"
 #include "platform/text/Codepage.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "export2010/CheckerLogPage.h"
 #include "export2010/View_html.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "export2010/PacketBoxes.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 #include "shell/boxes/Boxes.h"
 
 #include <gtest/gtest.h>

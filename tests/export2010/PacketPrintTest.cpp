@@ -3,7 +3,7 @@
 #include "export2010/PacketPrint.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

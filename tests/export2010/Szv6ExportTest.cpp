@@ -4,7 +4,7 @@
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
 #include "platform/text/Codepage.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include "export2010/XmlTreeModel.h"
 #include "platform/text/Codepage.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/support/TestSupport.h"
 

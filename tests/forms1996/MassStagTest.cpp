@@ -1,6 +1,6 @@
 #include "forms1996/Mass_stag.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "forms1996/Mass_vznos.h"
 #include "platform/ini/IniFile.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/kit/DepartmentFilter.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "refbooks/Ras_per.h"
 #include "refbooks/Us_tr.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

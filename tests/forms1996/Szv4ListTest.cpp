@@ -8,7 +8,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Panels.h"
 #include "platform/ui/Edits.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/ui/Edits.h"
 #include "refbooks/Ter_us.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

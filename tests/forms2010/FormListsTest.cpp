@@ -7,7 +7,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "shell/boxes/Boxes.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

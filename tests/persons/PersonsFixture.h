@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dbf/DbfTable.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDate>

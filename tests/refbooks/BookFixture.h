@@ -5,7 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "refbooks/BookWindow.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "platform/files/Paths.h"
 #include "shell/tables/TableCatalogue.h"
 #include "shell/tables/TableCheck.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 #include "refbooks/ClassifierSync.h"
 #include "platform/ui/Button.h"
 #include "refbooks/Sinch_klas.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Edits.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "refbooks/KladrImport.h"
-#include "refbooks/testing/KladrSources.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/refbooks/KladrSources.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QDir>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Panels.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

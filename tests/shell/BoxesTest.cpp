@@ -1,6 +1,6 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 #include "shell/boxes/Boxes.h"
 #include "shell/boxes/Warning.h"
 #include "shell/boxes/Warning2.h"

@@ -10,7 +10,7 @@
 #include "shell/maintenance/StructureUpdate.h"
 #include "shell/tables/TableCatalogue.h"
 #include "shell/tables/TableCheck.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -46,8 +46,8 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/ModalBoxes.h"
-#include "platform/ui/testing/CutTexts.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/CutTexts.h"
+#include "tests/support/ui/UiHarness.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 #include "tests/support/DesktopCatcher.h"
 #include "tests/support/TestSupport.h"
 

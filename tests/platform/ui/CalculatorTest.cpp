@@ -1,7 +1,7 @@
 #include "platform/ui/Calculator.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QLineEdit>
 #include <QToolButton>

@@ -3,8 +3,8 @@
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/CutTexts.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/CutTexts.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

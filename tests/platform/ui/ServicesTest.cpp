@@ -2,7 +2,7 @@
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 #include "shell/main/Vorn_main.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/WindowHost.h"
 #include "refbooks/Kat_pl.h"
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ini/IniFile.h"
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -5,7 +5,7 @@
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WorkingWindow.h"
-#include "platform/ui/testing/CutTexts.h"
+#include "tests/support/ui/CutTexts.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/testing/TestBase.h"
+#include "tests/support/shell/TestBase.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"

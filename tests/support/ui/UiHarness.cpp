@@ -1,4 +1,4 @@
-#include "platform/ui/testing/UiHarness.h"
+#include "tests/support/ui/UiHarness.h"
 
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"

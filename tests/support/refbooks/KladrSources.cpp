@@ -1,4 +1,4 @@
-#include "refbooks/testing/KladrSources.h"
+#include "tests/support/refbooks/KladrSources.h"
 
 using namespace Qt::StringLiterals;
 

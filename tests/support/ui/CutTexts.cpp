@@ -1,4 +1,4 @@
-#include "platform/ui/testing/CutTexts.h"
+#include "tests/support/ui/CutTexts.h"
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WorkingWindow.h"
