@@ -3,7 +3,7 @@
 // The tables of a benchmark's base: made empty from the program's own descriptions, then
 // filled row by row.
 #include "platform/dbf/DbfTable.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QList>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "refbooks/ClassifierSync.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

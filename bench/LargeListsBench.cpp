@@ -8,7 +8,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/DatasetTableModel.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QDir>
 #include <QFile>

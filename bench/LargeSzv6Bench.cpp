@@ -15,8 +15,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalBoxes.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,9 +7,9 @@
 #include "forms1996/Mass_stag.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QApplication>
 #include <QDate>

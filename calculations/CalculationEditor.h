@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculations/CalculationTitle.h"
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 class QPushButton;
 class QTabWidget;

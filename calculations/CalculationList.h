@@ -2,7 +2,7 @@
 
 #include "calculations/CalculationTables.h"
 #include "platform/ui/WorkingWindow.h"
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 #include <QList>
 #include <QSet>

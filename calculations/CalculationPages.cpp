@@ -4,8 +4,8 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/Placing.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QGridLayout>
 #include <QLabel>

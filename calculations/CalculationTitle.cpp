@@ -12,7 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Udl.h"
-#include "shell/kit/Placing.h"
+#include "foundation/kit/Placing.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -14,9 +14,9 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "refbooks/DbfRateTables.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Placing.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 
 #include <QPushButton>
 #include <QScrollArea>

@@ -14,9 +14,9 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Printing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Printing.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 #include "platform/files/Paths.h"
 #include "platform/process/Process.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/DepartmentFilter.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/DepartmentFilter.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "export2010/PacketBoxes.h"
 
 #include "platform/ui/FileDialogs.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 namespace vorn {
 

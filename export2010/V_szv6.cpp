@@ -1,8 +1,8 @@
 #include "export2010/V_szv6.h"
 
 #include "export2010/Adv62Inventory.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QComboBox>
 #include <QScopeGuard>

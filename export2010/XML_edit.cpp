@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalBoxes.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/BookKeys.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QComboBox>
 #include <QFrame>

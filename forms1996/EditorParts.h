@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/Placing.h"
+#include "foundation/kit/Placing.h"
 
 #include <QList>
 #include <QRect>

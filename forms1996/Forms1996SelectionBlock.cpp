@@ -4,8 +4,8 @@
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "forms1996/Forms1996Window.h"
 
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/ListActions.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/ListActions.h"
 
 using namespace Qt::StringLiterals;
 

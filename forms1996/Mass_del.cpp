@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

@@ -5,9 +5,9 @@
 #include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFormLayout>

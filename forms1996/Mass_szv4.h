@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 class QComboBox;
 class QProgressBar;

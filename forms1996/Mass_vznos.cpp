@@ -2,8 +2,8 @@
 
 #include "forms2010/ContributionRecount.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QProgressBar>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms1996/MassContributions.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 class QProgressBar;
 

@@ -15,7 +15,7 @@
 #include "refbooks/Ter_us.h"
 #include "refbooks/Us_tr.h"
 #include "refbooks/V_let.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -11,8 +11,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QDate>
 #include <QFrame>

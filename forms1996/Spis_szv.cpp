@@ -6,12 +6,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/DepartmentFilter.h"
-#include "shell/kit/Printing.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/DepartmentFilter.h"
+#include "foundation/kit/Printing.h"
+#include "foundation/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "forms1996/FormLists1996.h"
 #include "platform/report/Report.h"
 #include "platform/sql/SqlQuery.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 class QComboBox;
 class QFormLayout;

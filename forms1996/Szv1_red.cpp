@@ -16,9 +16,9 @@
 #include "refbooks/Dolgn.h"
 #include "refbooks/Kat_pl.h"
 #include "refbooks/Ras_per.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QComboBox>
 #include <QFrame>

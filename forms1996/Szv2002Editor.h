@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms1996/ServicePeriods1996.h"
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 #include <QStringList>
 

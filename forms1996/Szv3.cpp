@@ -2,7 +2,7 @@
 
 #include "forms1996/FormMemos2002.h"
 #include "forms1996/Szv3_red.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;

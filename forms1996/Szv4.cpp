@@ -3,7 +3,7 @@
 #include "forms1996/FormMemos2002.h"
 #include "forms1996/Szv4_red.h"
 #include "platform/report/Report.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;

@@ -3,7 +3,7 @@
 #include "forms1996/Szv4YearCopy.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
-#include "shell/tables/Counter.h"
+#include "foundation/tables/Counter.h"
 
 #include <QSet>
 #include <cmath>

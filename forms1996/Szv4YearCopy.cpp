@@ -1,7 +1,7 @@
 #include "forms1996/Szv4YearCopy.h"
 
 #include "platform/data/DbfDataset.h"
-#include "shell/tables/Counter.h"
+#include "foundation/tables/Counter.h"
 
 #include <QSet>
 #include <QVariantList>

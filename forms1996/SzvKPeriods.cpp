@@ -9,7 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Dolgn_k.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <QFrame>
 

@@ -14,9 +14,9 @@
 #include "refbooks/BookNames.h"
 #include "refbooks/Organiz.h"
 #include "refbooks/Vid_deyat.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QComboBox>
 #include <QFrame>

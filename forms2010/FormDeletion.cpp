@@ -1,6 +1,6 @@
 #include "forms2010/FormDeletion.h"
 
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 class QComboBox;
 class QLabel;

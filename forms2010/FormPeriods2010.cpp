@@ -15,8 +15,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Dolgn.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QFrame>
 #include <QLabel>

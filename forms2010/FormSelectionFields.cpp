@@ -4,11 +4,11 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/DepartmentFilter.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/DepartmentFilter.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFormLayout>
 

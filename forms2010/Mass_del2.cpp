@@ -3,7 +3,7 @@
 #include "forms2010/FormDeletion.h"
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <QVBoxLayout>
 

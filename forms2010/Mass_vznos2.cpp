@@ -3,8 +3,8 @@
 #include "forms2010/ContributionRecount.h"
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QComboBox>
 #include <QFormLayout>

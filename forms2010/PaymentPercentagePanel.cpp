@@ -7,8 +7,8 @@
 #include "platform/ui/Calculator.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Panels.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QProgressBar>
 #include <QScopeGuard>

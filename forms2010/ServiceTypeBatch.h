@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms2010/ServiceType2010.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Printing.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Printing.h"
 
 #include <QScopeGuard>
 #include <QVBoxLayout>

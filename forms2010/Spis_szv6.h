@@ -2,7 +2,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/sql/SqlQuery.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 namespace vorn {
 class FormSelectionFields;

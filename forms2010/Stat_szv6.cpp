@@ -5,8 +5,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Printing.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Printing.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "forms2010/Szv6_red.h"
 
 #include "platform/ini/IniFile.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 using namespace vorn;

@@ -8,8 +8,8 @@
 #include "platform/ui/Panels.h"
 #include "refbooks/KladrCodes.h"
 #include "refbooks/KladrLocate.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

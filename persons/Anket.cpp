@@ -9,11 +9,11 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/ListActions.h"
-#include "shell/kit/Printing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/ListActions.h"
+#include "foundation/kit/Printing.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -21,10 +21,10 @@
 #include "refbooks/S_father.h"
 #include "refbooks/S_name.h"
 #include "refbooks/Udl.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/Placing.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/FieldBinding.h"
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 #include <QRect>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "persons/PersonDeletion.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 

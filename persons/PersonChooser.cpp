@@ -8,9 +8,9 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
-#include "shell/kit/BaseTables.h"
-#include "shell/kit/ListSearch.h"
-#include "shell/kit/Placing.h"
+#include "foundation/kit/BaseTables.h"
+#include "foundation/kit/ListSearch.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFrame>
 #include <QLabel>

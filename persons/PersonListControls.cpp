@@ -4,7 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "shell/kit/ListSearch.h"
+#include "foundation/kit/ListSearch.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

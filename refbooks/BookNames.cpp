@@ -2,8 +2,8 @@
 
 #include "platform/data/DbfDataset.h"
 #include "refbooks/BookKeys.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
 
 using namespace Qt::StringLiterals;
 

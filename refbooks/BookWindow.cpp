@@ -8,9 +8,9 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "refbooks/BookKeys.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QComboBox>
 #include <QFrame>

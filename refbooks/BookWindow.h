@@ -4,7 +4,7 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/BookPanel.h"
-#include "shell/kit/Picking.h"
+#include "foundation/kit/Picking.h"
 
 #include <QList>
 #include <QVariant>

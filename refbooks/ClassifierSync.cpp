@@ -5,8 +5,8 @@
 #include "platform/files/Paths.h"
 #include "platform/text/Strings.h"
 #include "refbooks/ClassifierMerge.h"
-#include "shell/tables/TableSwap.h"
-#include "shell/tables/TemplateRows.h"
+#include "foundation/tables/TableSwap.h"
+#include "foundation/tables/TemplateRows.h"
 
 #include <QFileInfo>
 

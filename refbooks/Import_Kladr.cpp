@@ -7,9 +7,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
 #include "refbooks/KladrImport.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/ListActions.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/ListActions.h"
 #include "shell/maintenance/Indeks.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/Dataset.h"
-#include "shell/kit/MaintenanceWindow.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 #include <memory>
 #include <optional>

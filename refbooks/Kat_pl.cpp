@@ -10,7 +10,7 @@
 #include "refbooks/Kat_pl_tarif3.h"
 #include "refbooks/Kat_pl_tarif4.h"
 #include "refbooks/Kat_pl_tarif5.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QSet>
 #include <functional>

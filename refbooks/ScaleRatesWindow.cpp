@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "platform/text/Codepage.h"
 #include "shell/bases/ArjListing.h"
 #include "shell/bases/Archiver.h"
-#include "shell/tables/TableSwap.h"
+#include "foundation/tables/TableSwap.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 #include "shell/bases/Archiver.h"
 #include "shell/bases/BaseArchive.h"
 #include "shell/bases/WindowParts.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 #include "shell/maintenance/Indeks.h"
 
 #include <QAction>

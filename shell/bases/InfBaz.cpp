@@ -9,8 +9,8 @@
 #include "platform/ui/WindowHost.h"
 #include "shell/bases/BaseRegistry.h"
 #include "shell/bases/WindowParts.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QDir>
 #include <QFileInfo>

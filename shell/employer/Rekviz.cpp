@@ -9,10 +9,10 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "refbooks/Kat_pl.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 #include "shell/employer/EmployerDetails.h"
-#include "shell/kit/BaseTables.h"
+#include "foundation/kit/BaseTables.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

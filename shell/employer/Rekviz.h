@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/kit/EditorWindow.h"
+#include "foundation/kit/EditorWindow.h"
 
 #include <QHash>
 #include <QList>

@@ -57,7 +57,7 @@
 #include "refbooks/Vid_deyat.h"
 #include "shell/bases/Copy.h"
 #include "shell/bases/InfBaz.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "shell/employer/Rekviz.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/main/Vorn_main.h"

@@ -8,16 +8,16 @@
 #include "platform/ui/WorkingWindow.h"
 #include "shell/main/AboutBox.h"
 #include "shell/bases/InfBaz.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "platform/dbf/IndexFiles.h"
-#include "shell/context/IniSetup.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/context/IniSetup.h"
+#include "foundation/context/ProgramContext.h"
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/maintenance/StructureUpdate.h"
 #include "forms2010/Mass_stag2.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

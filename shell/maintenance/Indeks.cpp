@@ -4,8 +4,8 @@
 #include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QCheckBox>
 #include <QDir>

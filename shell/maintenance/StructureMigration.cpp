@@ -5,7 +5,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
-#include "shell/tables/TableSwap.h"
+#include "foundation/tables/TableSwap.h"
 #include "platform/dbf/IndexFiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QStringList>
 

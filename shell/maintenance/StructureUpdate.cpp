@@ -3,7 +3,7 @@
 #include "platform/files/Paths.h"
 #include "platform/ui/Panels.h"
 #include "refbooks/Sinch_klas.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "shell/maintenance/Indeks.h"
 
 namespace vorn {

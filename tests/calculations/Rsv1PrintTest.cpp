@@ -7,7 +7,7 @@
 #include "platform/report/UserDataset.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/calculations/CalculationPrintFixture.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

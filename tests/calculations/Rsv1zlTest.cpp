@@ -5,7 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "refbooks/Udl.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"

@@ -4,7 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"

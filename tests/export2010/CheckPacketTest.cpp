@@ -4,7 +4,7 @@
 #include "export2010/PacketFile.h"
 #include "export2010/View_html.h"
 #include "platform/text/Codepage.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

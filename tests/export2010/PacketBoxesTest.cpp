@@ -1,6 +1,6 @@
 #include "export2010/PacketBoxes.h"
 #include "tests/support/ui/UiHarness.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QApplication>

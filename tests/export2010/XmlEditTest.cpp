@@ -2,7 +2,7 @@
 #include "export2010/XML_edit.h"
 #include "export2010/XmlTreeModel.h"
 #include "platform/text/Codepage.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "forms1996/Mass_del.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/support/TestSupport.h"

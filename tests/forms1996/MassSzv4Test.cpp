@@ -1,6 +1,6 @@
 #include "forms1996/Mass_szv4.h"
 #include "forms1996/Szv4YearCopy.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/forms1996/TableRows.h"

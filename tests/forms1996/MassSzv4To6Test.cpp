@@ -6,7 +6,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

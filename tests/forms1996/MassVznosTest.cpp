@@ -1,6 +1,6 @@
 #include "forms1996/Mass_vznos.h"
 #include "platform/ini/IniFile.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

@@ -3,8 +3,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/kit/DepartmentFilter.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/kit/DepartmentFilter.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

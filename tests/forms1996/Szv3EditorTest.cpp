@@ -3,7 +3,7 @@
 #include "forms1996/Szv3_red.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include "refbooks/Kat_pl.h"
 #include "refbooks/Ras_per.h"
 #include "refbooks/Us_tr.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

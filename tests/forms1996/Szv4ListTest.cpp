@@ -7,7 +7,7 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"

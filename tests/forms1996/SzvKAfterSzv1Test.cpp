@@ -9,7 +9,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

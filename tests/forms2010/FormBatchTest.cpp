@@ -13,7 +13,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

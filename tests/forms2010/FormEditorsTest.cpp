@@ -8,7 +8,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
 #include "refbooks/Ter_us.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

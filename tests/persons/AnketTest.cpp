@@ -5,7 +5,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

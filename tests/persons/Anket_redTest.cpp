@@ -17,7 +17,7 @@
 #include "refbooks/S_father.h"
 #include "refbooks/S_name.h"
 #include "refbooks/Udl.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -23,8 +23,8 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/tables/TableCatalogue.h"
 #include "tests/refbooks/BookFixture.h"
 #include "tests/support/TestSupport.h"
 

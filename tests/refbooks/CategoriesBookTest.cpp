@@ -7,7 +7,7 @@
 #include "refbooks/Kat_pl_tarif5.h"
 
 #include "platform/data/DbfDataset.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/refbooks/BookFixture.h"
 
 #include <QComboBox>

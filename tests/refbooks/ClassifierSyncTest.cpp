@@ -1,13 +1,13 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TableCheck.h"
 #include "tests/support/shell/TestBase.h"
 #include "refbooks/ClassifierSync.h"
 #include "platform/ui/Button.h"
 #include "refbooks/Sinch_klas.h"
-#include "shell/tables/EtalonWriter.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/tables/EtalonWriter.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/shell/TableHolder.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/refbooks/BookFixture.h"
 
 #include <QComboBox>

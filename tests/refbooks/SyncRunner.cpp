@@ -5,7 +5,7 @@
 // "rename", the number (0: run to the end).
 #include "platform/files/Paths.h"
 #include "refbooks/ClassifierSync.h"
-#include "shell/tables/TableCatalogue.h"
+#include "foundation/tables/TableCatalogue.h"
 
 #include <QCoreApplication>
 #include <csignal>

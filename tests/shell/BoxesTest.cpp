@@ -1,11 +1,11 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "tests/support/ui/UiHarness.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/boxes/Warning.h"
-#include "shell/boxes/Warning2.h"
-#include "shell/boxes/Warning3.h"
-#include "shell/boxes/Warning4.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/boxes/Warning.h"
+#include "foundation/boxes/Warning2.h"
+#include "foundation/boxes/Warning3.h"
+#include "foundation/boxes/Warning4.h"
 
 #include <QApplication>
 #include <QKeyEvent>

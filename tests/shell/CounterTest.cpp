@@ -1,8 +1,8 @@
 #include "TablesFixture.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "shell/tables/Counter.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/Counter.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Takes numbers from the counter of a base in a separate program, to race the tests' own.
 // Arguments: base folder, kind, how many, output file (one number a line).
-#include "shell/tables/Counter.h"
+#include "foundation/tables/Counter.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/Button.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 #include "shell/maintenance/Indeks.h"
 #include "shell/maintenance/StructureUpdate.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TableCheck.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QCheckBox>

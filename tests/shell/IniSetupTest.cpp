@@ -1,4 +1,4 @@
-#include "shell/context/IniSetup.h"
+#include "foundation/context/IniSetup.h"
 
 #include "platform/ini/IniFile.h"
 

@@ -1,9 +1,9 @@
 #include "shell/bases/InfBaz.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TableCheck.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"

@@ -4,7 +4,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/IndexFiles.h"
 #include "shell/maintenance/Reorganizer.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QFile>
 

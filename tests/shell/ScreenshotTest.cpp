@@ -1,8 +1,8 @@
 #include "platform/data/MemDataset.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/support/ui/UiHarness.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/boxes/Warning2.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/boxes/Warning2.h"
 
 #include <QCoreApplication>
 #include <QDir>

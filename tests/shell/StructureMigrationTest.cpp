@@ -7,7 +7,7 @@
 #include "platform/dbf/IndexFiles.h"
 #include "shell/maintenance/Reorganizer.h"
 #include "shell/maintenance/StructureMigration.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
-#include "shell/tables/TableSwap.h"
+#include "foundation/tables/TableSwap.h"
 #include "TableHolder.h"
 
 #include <QDir>

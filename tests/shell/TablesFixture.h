@@ -2,8 +2,8 @@
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TemplateRows.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TemplateRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ namespace vorn::test {
 // The rows of the templates as the source tree keeps them, by table.
 inline QHash<QString, QList<TemplateRow>> sourceRows()
 {
-    return readTemplateRows(TableCatalogue::standard(), QDir(sourceDir()).filePath(QStringLiteral("shell/tables/rows")));
+    return readTemplateRows(TableCatalogue::standard(), QDir(sourceDir()).filePath(QStringLiteral("foundation/tables/rows")));
 }
 
 // A program folder with the templates the build wrote, and room for information bases

@@ -2,7 +2,7 @@
 
 #include "tests/shell/TablesFixture.h"
 
-#include "shell/tables/TableCheck.h"
+#include "foundation/tables/TableCheck.h"
 
 #include <QPair>
 

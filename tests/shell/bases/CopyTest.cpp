@@ -4,8 +4,8 @@
 #include "tests/shell/TableHolder.h"
 
 #include "shell/bases/ArjListing.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 #include "shell/maintenance/Indeks.h"
 
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/kit/Picking.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Picking.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 

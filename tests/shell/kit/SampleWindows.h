@@ -5,9 +5,9 @@
 #include "platform/report/Report.h"
 #include "platform/sql/SqlQuery.h"
 #include "platform/ui/FieldBinding.h"
-#include "shell/kit/EditorWindow.h"
-#include "shell/kit/ListActions.h"
-#include "shell/kit/ListSearch.h"
+#include "foundation/kit/EditorWindow.h"
+#include "foundation/kit/ListActions.h"
+#include "foundation/kit/ListSearch.h"
 
 #include <memory>
 

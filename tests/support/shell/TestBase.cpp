@@ -6,11 +6,11 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
-#include "shell/boxes/Boxes.h"
-#include "shell/context/IniSetup.h"
-#include "shell/context/ProgramContext.h"
-#include "shell/tables/TableCatalogue.h"
-#include "shell/tables/TableCheck.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/IniSetup.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/tables/TableCatalogue.h"
+#include "foundation/tables/TableCheck.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
