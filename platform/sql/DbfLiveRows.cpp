@@ -205,8 +205,9 @@ bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColum
 {
     // A join that probes a tag again and again reads the rows it finds one by one: once it
     // has probed enough, a lookup that keeps their fields reads them all in one pass.
-    if (m_lookup || (m_tagProbes >= kProbesBeforeLookup
-                     && TransientLookup::wouldKeepAll(*m_file, equalityColumns(constraints), used, m_lookupBudget))) {
+    if (m_tagProbes == kProbesBeforeLookup) // the plan is the cursor's: asked once
+        m_lookupFits = TransientLookup::wouldKeepAll(*m_file, equalityColumns(constraints), used, m_lookupBudget);
+    if (m_lookup || (m_tagProbes >= kProbesBeforeLookup && m_lookupFits)) {
         if (lookUpWithoutTags(constraints, used))
             return true;
     }

@@ -57,6 +57,7 @@ private:
     QByteArray m_text;
     Reading m_reading = Reading::All;
     int m_tagProbes = 0; // equalities this statement has looked up in a tag
+    bool m_lookupFits = false; // whether a lookup would keep the fields read, once probes are many
     quint32 m_recno = 0;
     quint32 m_count = 0;
     std::vector<quint32> m_rows; // of a tag: record numbers

@@ -5,7 +5,6 @@
 #include <QHashFunctions>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
