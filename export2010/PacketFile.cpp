@@ -157,11 +157,17 @@ XmlStreamElement TPacketFile::WriteInventoryHead(XmlStreamElement packet, Invent
                                         const QString& documentType, int documentCount,
                                         const QDate& formationDate) const
 {
-    const EmployerDetails employer = this->employer();
+    return WriteInventoryHead(packet, kind, number, documentType, documentCount, formationDate, employer());
+}
+
+XmlStreamElement TPacketFile::WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
+                                                 const QString& documentType, int documentCount,
+                                                 const QDate& formationDate, const EmployerDetails& employer)
+{
     XmlStreamElement inventory = packet.append(inventoryElement(kind));
     inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
     inventory.setOrAppend(u"ТипВходящейОписи"_s, u"ОПИСЬ ПАЧКИ"_s);
-    writeEmployerGroup(inventory, u"СоставительПачки"_s, employer);
+    WriteEmployerGroup(inventory, u"СоставительПачки"_s, employer);
 
     inventory.append(u"НомерПачки"_s)
         .setOrAppend(employer.hasDepartment() ? u"ПоПодразделению"_s : u"Основной"_s, paddedNumber(number));
@@ -186,7 +192,7 @@ XmlStreamElement TPacketFile::AppendDocument(XmlStreamElement packet, const QStr
 
 XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const
 {
-    return writeEmployerGroup(parent, groupName, employer());
+    return WriteEmployerGroup(parent, groupName, employer());
 }
 
 XmlStreamElement TPacketFile::WriteTaxNumber(XmlStreamElement parent, const EmployerDetails& employer)
@@ -197,7 +203,7 @@ XmlStreamElement TPacketFile::WriteTaxNumber(XmlStreamElement parent, const Empl
     return tax;
 }
 
-XmlStreamElement TPacketFile::writeEmployerGroup(XmlStreamElement parent, const QString& groupName, const EmployerDetails& employer)
+XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName, const EmployerDetails& employer)
 {
     XmlStreamElement group = parent.append(groupName);
     WriteTaxNumber(group, employer);

@@ -120,6 +120,10 @@ public:
     XmlStreamElement WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
                                         const QString& documentType, int documentCount,
                                         const QDate& formationDate) const;
+    // The same with the employer read once for the run; reads no file, so any thread may call it.
+    static XmlStreamElement WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
+                                               const QString& documentType, int documentCount,
+                                               const QDate& formationDate, const EmployerDetails& employer);
 
     // Appends a document, or the single calculation, to the packet element with its
     // НомерВпачке: its place among the packet's children, so 1 for a calculation and 2, 3, ...
@@ -129,6 +133,8 @@ public:
     // Appends the employer group under the given name (СоставительПачки, Страхователь,
     // Работодатель) and returns it.
     XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const;
+    static XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName,
+                                               const EmployerDetails& employer);
 
     // Appends НалоговыйНомер with ИНН, always, and КПП only when set: an entrepreneur has no
     // КПП, and the format types an empty one as a fault.
@@ -184,8 +190,6 @@ public:
 private:
     QString fileNameRegNum() const;
     static std::optional<QString> fileNameKeysFault(const QString& regNum, const EmployerDetails& employer);
-    static XmlStreamElement writeEmployerGroup(XmlStreamElement parent, const QString& groupName,
-                                               const EmployerDetails& employer);
     bool countsPackets() const;
     QString pfrFolder() const;
     bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);

@@ -1,10 +1,13 @@
 #include "export2010/PacketFile.h"
 
+#include "export2010/PacketBuildsAhead.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,12 +59,26 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
             if (!result.written.isEmpty())
                 rememberNumber(run.yearText, QString::number(result.written.constLast()));
         });
+        std::optional<PacketBuildsAhead> ahead;
+        if (source.buildsConcurrently() && packets.size() > 1) {
+            ahead.emplace(source, packets, [&](int index) {
+                return CreatePacketDocument(names(result.folder, packets[index].number).fileName, run.environment);
+            });
+        }
         for (int i = 0; i < packets.size(); ++i) {
             const PacketSource::Packet& packet = packets[i];
             view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
             const PacketName name = names(result.folder, packet.number);
-            PacketDocument document = CreatePacketDocument(name.fileName, run.environment);
-            source.build(i, packet, document, [&view] { view.documentWritten(); });
+            PacketDocument document;
+            if (ahead) {
+                PacketBuildsAhead::Built built = ahead->take(i);
+                document = std::move(built.document);
+                for (int written = 0; written < built.documentsWritten; ++written)
+                    view.documentWritten();
+            } else {
+                document = CreatePacketDocument(name.fileName, run.environment);
+                source.build(i, packet, document, [&view] { view.documentWritten(); });
+            }
             view.packetWritten();
             // A packet not written leaves its reason on the screen; the run goes on.
             if (saveFile(document, name, QString::number(packet.number)))

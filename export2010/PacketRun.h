@@ -68,6 +68,9 @@ public:
     // to the document, calling documentWritten after each document.
     virtual void build(int index, const Packet& packet, PacketDocument& document,
                        const std::function<void()>& documentWritten) = 0;
+    // Whether build() reads nothing but what collect() gathered and writes nothing but its
+    // document, so that packets may be built at once on worker threads.
+    virtual bool buildsConcurrently() const { return false; }
 
 protected:
     PacketSource() = default;

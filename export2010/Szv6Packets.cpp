@@ -5,6 +5,8 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -224,9 +226,19 @@ QList<PacketSource::Packet> Szv6PacketSource::collect(PacketChoice choice)
         if (isChosen(packet, choice, m_current))
             m_chosen.append(packet);
     }
-    m_contents.clear();
-    for (const ContentRow& content : m_tables.contents())
-        m_contents[content.pachka].append(content);
+    // A packet of forms needs only its forms' numbers; a large run holds a row per person.
+    QSet<qint64> formPackets;
+    QSet<qint64> summaryPackets;
+    for (const PacketRow& packet : std::as_const(m_chosen))
+        (writesForms(packet) ? formPackets : summaryPackets).insert(packet.pachka);
+    m_documents.clear();
+    m_summaryRows.clear();
+    m_tables.forEachContent([&](const ContentRow& content) {
+        if (formPackets.contains(content.pachka))
+            m_documents[content.pachka].push_back(content.numDoc);
+        else if (summaryPackets.contains(content.pachka))
+            m_summaryRows[content.pachka].append(content);
+    });
 
     QList<Packet> packets;
     for (const PacketRow& packet : std::as_const(m_chosen))
@@ -238,10 +250,15 @@ void Szv6PacketSource::build(int index, const Packet&, PacketDocument& document,
                              const std::function<void()>& documentWritten)
 {
     const PacketRow& packet = m_chosen.at(index);
-    if (m_forms.table() == FormTable::Spv || packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s)
+    if (writesForms(packet))
         buildSzv6(packet, document, documentWritten);
     else if (packet.isAdv62())
         buildAdv62(packet, document, documentWritten);
+}
+
+bool Szv6PacketSource::writesForms(const PacketRow& packet) const
+{
+    return m_forms.table() == FormTable::Spv || packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s;
 }
 
 void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& document,
@@ -249,8 +266,9 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
 {
     const bool spv = m_forms.table() == FormTable::Spv;
     const QString formationDate = dateToStr(m_formationDate);
-    XmlStreamElement inventory = m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka,
-                                                        kSzv6Document, packet.kol, m_formationDate);
+    XmlStreamElement inventory = TPacketFile::WriteInventoryHead(document.packet, InventoryKind::Contributions,
+                                                                 packet.pachka, kSzv6Document, packet.kol,
+                                                                 m_formationDate, m_employer);
     writeKind(inventory, packet.ptipSved);
     inventory.append(u"КодКатегории"_s, packet.pkateg);
     writePeriod(inventory, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
@@ -261,12 +279,15 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         writeContributions(inventory, packet.sums.roundedToUnits());
 
     const EmployerDetails& employer = m_employer;
-    for (const ContentRow& content : m_contents.value(packet.pachka)) {
-        const Szv6Form* form = m_forms.form(content.numDoc);
+    const auto documents = m_documents.constFind(packet.pachka);
+    if (documents == m_documents.cend())
+        return;
+    for (const qint64 numDoc : *documents) {
+        const Szv6Form* form = m_forms.form(numDoc);
         if (form == nullptr) {
             throw DatasetError(u"Форма %1 №%2 пачки №%3 не найдена среди сформированных.\rСформируйте пачки заново."_s
                                    .arg(spv ? u"СПВ-1"_s : u"СЗВ-6"_s)
-                                   .arg(content.numDoc)
+                                   .arg(numDoc)
                                    .arg(packet.pachka));
         }
         XmlStreamElement doc = TPacketFile::AppendDocument(document.packet, kSzv6Document);
@@ -308,15 +329,15 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
 void Szv6PacketSource::buildAdv62(const PacketRow& packet, PacketDocument& document,
                                   const std::function<void()>& documentWritten)
 {
-    m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka, kAdv62Document, 1,
-                                    m_formationDate);
+    TPacketFile::WriteInventoryHead(document.packet, InventoryKind::Contributions, packet.pachka, kAdv62Document, 1,
+                                    m_formationDate, m_employer);
     XmlStreamElement doc = TPacketFile::AppendDocument(document.packet, kAdv62Document);
-    m_packetFile.WriteEmployerGroup(doc, u"Страхователь"_s);
+    TPacketFile::WriteEmployerGroup(doc, u"Страхователь"_s, m_employer);
     writePeriod(doc, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
 
     QList<ContentRow> initial;
     QList<ContentRow> corrective;
-    for (const ContentRow& row : m_contents.value(packet.pachka))
+    for (const ContentRow& row : m_summaryRows.value(packet.pachka))
         (row.ptipSved == kInitialKind ? initial : corrective).append(row);
     doc.append(u"ЧислоИсходныхПачек"_s, number(initial.size()));
     doc.append(u"ЧислоКорректирующихПачек"_s, number(corrective.size()));

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -32,8 +33,10 @@ public:
     // Throws std::runtime_error when a document's form is not in the form set.
     void build(int index, const Packet& packet, PacketDocument& document,
                const std::function<void()>& documentWritten) override;
+    bool buildsConcurrently() const override { return true; }
 
 private:
+    bool writesForms(const PacketRow& packet) const;
     void buildSzv6(const PacketRow& packet, PacketDocument& document, const std::function<void()>& documentWritten);
     void buildAdv62(const PacketRow& packet, PacketDocument& document, const std::function<void()>& documentWritten);
 
@@ -45,7 +48,8 @@ private:
     std::optional<DbfTable::Bookmark> m_current;
     EmployerDetails m_employer; // as the run found them
     QList<PacketRow> m_chosen;
-    QHash<qint64, QList<ContentRow>> m_contents;
+    QHash<qint64, std::vector<qint64>> m_documents; // a packet of forms: its forms' num_doc in order
+    QHash<qint64, QList<ContentRow>> m_summaryRows; // an ADV-6-2 packet: its rows whole
 };
 
 } // namespace vorn

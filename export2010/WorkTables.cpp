@@ -179,6 +179,12 @@ QList<PacketRow> WorkTables::packets()
 QList<ContentRow> WorkTables::contents()
 {
     QList<ContentRow> rows;
+    forEachContent([&rows](const ContentRow& row) { rows.append(row); });
+    return rows;
+}
+
+void WorkTables::forEachContent(const std::function<void(const ContentRow&)>& use)
+{
     for (m_contents.first(); !m_contents.eof(); m_contents.next()) {
         ContentRow row;
         row.pachka = m_contents.value(m_s[S_pachka]).toLongLong();
@@ -192,9 +198,8 @@ QList<ContentRow> WorkTables::contents()
         row.ptipSved = m_contents.value(m_s[S_ptip_sved]).toString();
         row.pkateg = m_contents.value(m_s[S_pkateg]).toString();
         row.sums = readSums(m_contents, m_sSums);
-        rows.append(row);
+        use(row);
     }
-    return rows;
 }
 
 void WorkTables::setDocumentCount(DbfTable::Bookmark packet, int kol)

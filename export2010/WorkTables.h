@@ -95,6 +95,8 @@ public:
     // The rows in table order.
     QList<PacketRow> packets();
     QList<ContentRow> contents();
+    // The same rows one at a time, none kept.
+    void forEachContent(const std::function<void(const ContentRow&)>& use);
 
     void setDocumentCount(DbfTable::Bookmark packet, int kol);
     void removePacket(DbfTable::Bookmark packet);

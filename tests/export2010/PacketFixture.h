@@ -100,6 +100,12 @@ protected:
         ASSERT_EQ(file.write(data), data.size());
     }
 
+    static QByteArray readBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)");
+    }
+
     static QStringList files(const QString& folder)
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);

@@ -1,5 +1,7 @@
 #include "PacketFixture.h"
 
+#include <QThread>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn::test {
@@ -316,6 +318,73 @@ TEST_F(PacketRunTest, AFailingSourceGivesTheWindowBack)
                                         u"events"_s, u"Запись пачки №6 0"_s, u"end"_s, u"idle"_s}));
     EXPECT_EQ(files(out), QStringList({fileOf(5)}));
     EXPECT_EQ(counter(u"2010"_s), u"5"_s);
+}
+
+// Packets built ahead on worker threads, finishing out of order, are written as those built
+// in turn: the same bytes, the same steps on the screen; a build that fails ends the run at
+// its packet as it would in turn.
+TEST_F(PacketRunTest, PacketsBuiltAheadAreWrittenAsThoseBuiltInTurn)
+{
+    class ManyPackets final : public PacketSource {
+    public:
+        ManyPackets(bool concurrently, EmployerDetails employer, int failingIndex = -1)
+            : m_concurrently(concurrently), m_employer(std::move(employer)), m_failingIndex(failingIndex)
+        {
+        }
+        QList<Packet> collect(PacketChoice) override
+        {
+            QList<Packet> packets;
+            for (int i = 0; i < 24; ++i)
+                packets.append({100 + i, i % 4});
+            return packets;
+        }
+        void build(int index, const Packet& packet, PacketDocument& document,
+                   const std::function<void()>& documentWritten) override
+        {
+            if (m_concurrently)
+                QThread::usleep(static_cast<unsigned long>(24 - index) * 200); // the early ones finish late
+            if (index == m_failingIndex)
+                throw std::runtime_error("table locked");
+            TPacketFile::WriteInventoryHead(document.packet, InventoryKind::Plain, packet.number, u"АНКЕТА_ЗЛ"_s,
+                                            packet.documentCount, QDate(2011, 1, 15), m_employer);
+            for (int i = 0; i < packet.documentCount; ++i) {
+                TPacketFile::AppendDocument(document.packet, u"АНКЕТА_ЗЛ"_s).append(u"Номер"_s, QString::number(i));
+                documentWritten();
+            }
+        }
+        bool buildsConcurrently() const override { return m_concurrently; }
+
+    private:
+        bool m_concurrently;
+        EmployerDetails m_employer;
+        int m_failingIndex;
+    };
+
+    const auto writeInto = [&](PacketSource& source, const QString& name) {
+        view.events.clear();
+        dialogs.folders = {folder(name)};
+        return packetFile.WritePackets(source, view, run).written;
+    };
+    ManyPackets inTurn(false, packetFile.employer());
+    const QList<qint64> writtenInTurn = writeInto(inTurn, u"inTurn"_s);
+    const QStringList stepsInTurn = view.events;
+    ManyPackets ahead(true, packetFile.employer());
+    EXPECT_EQ(writeInto(ahead, u"ahead"_s), writtenInTurn);
+    EXPECT_EQ(view.events, stepsInTurn);
+    const QStringList names = files(root.filePath(u"inTurn"_s));
+    ASSERT_EQ(names.size(), 24);
+    EXPECT_EQ(files(root.filePath(u"ahead"_s)), names);
+    for (const QString& name : names) {
+        EXPECT_EQ(readBytes(QDir(root.filePath(u"ahead"_s)).filePath(name)),
+                  readBytes(QDir(root.filePath(u"inTurn"_s)).filePath(name)))
+            << name.toStdString();
+    }
+
+    ManyPackets failing(true, packetFile.employer(), 5);
+    EXPECT_THROW(writeInto(failing, u"failing"_s), std::runtime_error);
+    EXPECT_EQ(files(root.filePath(u"failing"_s)), names.mid(0, 5));
+    EXPECT_EQ(view.events.mid(view.events.size() - 3),
+              QStringList({u"Запись пачки №105 1"_s, u"end"_s, u"idle"_s}));
 }
 
 // The calculations write their one packet without the question; DSV-1 always starts in the
