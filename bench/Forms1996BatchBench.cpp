@@ -3,10 +3,10 @@
 // the next, each beside its floor, the table engine reading the same rows and posting as many.
 #include "bench/BenchMain.h"
 #include "bench/Szv4Fixture.h"
+#include "forms/FormDeletion.h"
 #include "forms1996/Forms1996Selection.h"
 #include "forms1996/MassContributions.h"
 #include "forms1996/Szv4YearCopy.h"
-#include "forms2010/FormDeletion.h"
 #include "platform/data/DbfDataset.h"
 
 #include <QCoreApplication>

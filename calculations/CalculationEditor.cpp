@@ -2,7 +2,9 @@
 
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
+#include "calculations/PersonRows.h"
 #include "platform/data/DbfDataset.h"
+#include "refbooks/DbfRateTables.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 #include "foundation/context/ProgramContext.h"
@@ -17,12 +19,69 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 
 CalculationEditor::CalculationEditor(QWidget* parent, const Form& form)
-    : EditorWindow(parent), m_calculations(form.calculations)
+    : EditorWindow(parent), m_calculations(form.calculations), m_opensRates(form.rates)
 {
     setObjectName(form.objectName);
     RzPageControl1 = placeEditorPages(this, form.heading);
     title = new TitleFields(*this, addCalculationPage(*RzPageControl1, u"Титульный лист"_s, form.titleHeading),
                             form.title);
+}
+
+CalculationEditor::~CalculationEditor() = default;
+
+PersonRows* CalculationEditor::addPersonRows(QWidget* page, const QRect& grid, const GridColumn& lastColumn)
+{
+    persons = new PersonRows(*this, page, grid, lastColumn);
+    return persons;
+}
+
+void CalculationEditor::formShow()
+{
+    const QString folder = programContext().databasePath();
+    if (m_opensRates)
+        m_rates = std::make_unique<DbfRateTables>(folder);
+    startPages(folder);
+    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
+    if (EditMode == 1)
+        loadCells(calculations());
+    openChildTables();
+    if (persons != nullptr)
+        persons->start();
+    RzPageControl1->setCurrentIndex(0);
+}
+
+void CalculationEditor::formClose()
+{
+    closeChildTables();
+    if (persons != nullptr)
+        persons->stop();
+    m_rates.reset();
+}
+
+void CalculationEditor::startPages(const QString&) {}
+
+bool CalculationEditor::checkPages()
+{
+    return true;
+}
+
+bool CalculationEditor::check()
+{
+    if (const auto missing = title->refusal())
+        return refuse(missing->message, missing->control);
+    if (!checkPages())
+        return false;
+    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
+        return refuse(taken->message, taken->control);
+    return true;
+}
+
+void CalculationEditor::write(RowWrites& writes)
+{
+    Dataset& row = calculations();
+    beginCalculationRow(writes, row, EditMode, DocNumber);
+    title->store(row);
+    storeCells(row);
 }
 
 void CalculationEditor::placeSaveAndCancel(QWidget* calculationButton)
@@ -99,6 +158,11 @@ void CalculationEditor::RzBitBtn2Click()
 Dataset& CalculationEditor::calculations() const
 {
     return hostDataset(parentWidget(), m_calculations);
+}
+
+const DbfRateTables& CalculationEditor::rates() const
+{
+    return *m_rates;
 }
 
 int CalculationEditor::year() const

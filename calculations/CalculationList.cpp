@@ -1,5 +1,6 @@
 #include "calculations/CalculationList.h"
 
+#include "foundation/kit/Placing.h"
 #include "calculations/CalculationPrint.h"
 #include "calculations/CalculationTitle.h"
 
@@ -40,7 +41,7 @@ QString folder()
 CalculationList::CalculationList(QWidget* parent, Kind kind)
     : WorkingWindow(parent)
     , m_kind(std::move(kind))
-    , m_panel(new QFrame(this))
+    , m_panel(placeFrame(this))
     , m_calculations(new DbfDataset(this))
 {
     setObjectName(m_kind.objectName);
@@ -51,13 +52,7 @@ CalculationList::CalculationList(QWidget* parent, Kind kind)
         m_children << rows;
     }
 
-    m_panel->setObjectName(u"RzPanel1"_s);
-    m_panel->setFrameShape(QFrame::Box);
-    m_panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* title = new QLabel(m_kind.title, m_panel);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 600, 26);
+    placeHeading(m_panel, m_kind.title, QRect(16, 8, 600, 26));
 
     const auto button = [this](const QString& name, const QString& caption, int top, auto handler) {
         Button* b = addListButton(name, caption, top);

@@ -2,13 +2,16 @@
 
 #include "calculations/CellSheet.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
 #include "foundation/kit/BaseTables.h"
 #include "foundation/kit/Placing.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -39,7 +42,7 @@ private:
 
 const QString kPageHeading = u"PageHeading"_s;
 
-QLabel* placeHeading(QWidget* page, const QString& text, const QRect& rect)
+QLabel* placePageHeading(QWidget* page, const QString& text, const QRect& rect)
 {
     auto* label = placeLabel(page, shownText(text), rect);
     label->setStyleSheet(u"color: navy; font-weight: bold;"_s);
@@ -71,23 +74,6 @@ void scrollOnWheel(QWidget* control, QScrollArea* box)
     control->installEventFilter(new WheelScrolls(box, control));
 }
 
-QTabWidget* placeEditorPages(QWidget* window, const QString& title)
-{
-    auto* heading = placeLabel(window, title, QRect(16, 4, 600, 24));
-    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    auto* pages = new QTabWidget(window);
-    pages->setObjectName(u"RzPageControl1"_s);
-    pages->setGeometry(4, 30, 792, 434);
-    return pages;
-}
-
-NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect)
-{
-    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked)
 {
     for (QWidget* w : locked)
@@ -102,6 +88,22 @@ void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked)
     for (QWidget* w : locked)
         w->setEnabled(true);
     panel->hide();
+}
+
+QPushButton* placeRowButtons(QWidget* window, DataGrid* grid, const QStringList& names,
+                             const std::function<void()>& add, const std::function<void()>& change,
+                             const std::function<void()>& remove)
+{
+    QWidget* page = grid->parentWidget();
+    const int top = grid->geometry().top();
+    QPushButton* adding = placeButton(page, names.at(0), u"Добавить"_s, QRect(616, top, 160, 32));
+    QPushButton* changing = placeButton(page, names.at(1), u"Изменить"_s, QRect(616, top + 38, 160, 32));
+    QPushButton* removing = placeButton(page, names.at(2), u"Удалить"_s, QRect(616, top + 76, 160, 32));
+    connectHandler(adding, &QPushButton::clicked, window, add);
+    connectHandler(changing, &QPushButton::clicked, window, change);
+    connectHandler(removing, &QPushButton::clicked, window, remove);
+    connectHandler(grid, &DataGrid::rowActivated, window, change);
+    return adding;
 }
 
 DbfDataset* openRowTable(const QWidget* host, const QString& dataset, const QString& file, const QString& tag,
@@ -130,7 +132,7 @@ QWidget* addCalculationPage(QTabWidget& pages, const QString& caption, const QSt
 {
     auto* page = new QWidget;
     pages.addTab(page, caption);
-    placeHeading(page, heading, QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22))->setObjectName(kPageHeading);
+    placePageHeading(page, heading, QRect(8, 2, 770, heading.contains(u'\r') ? 40 : 22))->setObjectName(kPageHeading);
     return page;
 }
 
@@ -139,7 +141,7 @@ int placeSubheading(QWidget* page, const QString& text)
     const auto* heading = page->findChild<QLabel*>(kPageHeading, Qt::FindDirectChildrenOnly);
     const int top = heading->geometry().bottom() + 1;
     const int lines = int(text.count(u'\r')) + 1;
-    return placeHeading(page, text, QRect(8, top, 770, 4 + 16 * lines))->geometry().bottom() + 1;
+    return placePageHeading(page, text, QRect(8, top, 770, 4 + 16 * lines))->geometry().bottom() + 1;
 }
 
 QStringList periodTitles()

@@ -5,7 +5,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
@@ -14,7 +16,6 @@ namespace vorn {
 
 class DataGrid;
 class DbfDataset;
-class NumberEdit;
 
 // The pages of the calculation editors (RSV-1, RSV-2, RV-3).
 
@@ -24,16 +25,16 @@ QString noRatesMessage(const QString& code, int year);
 // A text of the program with its "\r" line breaks as a label shows them.
 QString shownText(const QString& text);
 
-// The heading of an editor and its page control `RzPageControl1` under it.
-QTabWidget* placeEditorPages(QWidget* window, const QString& title);
-
-// A number box of a title page or a row panel; Enter moves on.
-NumberEdit* placeCounter(QWidget* parent, const QString& name, double maximum, const QRect& rect);
-
 // A row panel of an editor opens over the pages: the controls `locked` (the pages and the
 // editor's own buttons) are disabled until it closes.
 void openRowPanel(QWidget* panel, QWidget* focus, const QList<QWidget*>& locked);
 void closeRowPanel(QWidget* panel, const QList<QWidget*>& locked);
+
+// "Добавить", "Изменить" and "Удалить", named `names`, right of a grid of child rows from its
+// top; choosing a row of the grid changes it as "Изменить" does. Returns "Добавить".
+QPushButton* placeRowButtons(QWidget* window, DataGrid* grid, const QStringList& names,
+                             const std::function<void()>& add, const std::function<void()>& change,
+                             const std::function<void()>& remove);
 
 // A child table of the calculation, found on the host list by its dataset name, opened on
 // `tag`, ranged to the calculation's rows and shown in `grid`.

@@ -1,6 +1,6 @@
 #include "calculations/CalculationTables.h"
 
-#include "forms2010/ReportingPeriodList.h"
+#include "forms/ReportingPeriodList.h"
 #include "platform/text/Numbers.h"
 
 #include <QScopeGuard>

@@ -25,6 +25,15 @@ namespace {
 
 const QString kRepresentative = u"2"_s;
 
+// A control the calculation lacks (null) has no field: it stays null.
+void bindFields(FieldBinding& fields, std::initializer_list<std::pair<QWidget*, QString>> controls)
+{
+    for (const auto& [control, field] : controls) {
+        if (control != nullptr)
+            fields.bind(control, field);
+    }
+}
+
 } // namespace
 
 void fillReportingPeriods(CodeComboBox& periods, PeriodCodes codes)
@@ -80,7 +89,7 @@ const QStringList RepresentativeBlock::namedKinds{
 
 RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top,
                                          const QString& issueDateName)
-    : QObject(&window)
+    : QObject(&window), m_fields(page)
 {
     const int field = left + 250;
     const auto row = [&](int index) { return top + index * 27; };
@@ -134,6 +143,10 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
         Combo_udlChange();
     });
     window.registerHandler(u"Combo_udlChange"_s, [this](QObject*) { Combo_udlChange(); });
+    bindFields(m_fields, {{Tip_plat, u"tip_plat"_s}, {Fam_predst, u"fam_predst"_s}, {Nam_predst, u"nam_predst"_s},
+                          {Fat_predst, u"fat_predst"_s}, {Combo_udl, u"tip_dok"_s}, {Edit6, u"naimen_dok"_s},
+                          {Edit7, u"ser1"_s}, {Edit8, u"ser2"_s}, {DBDateTimeEditEh3, u"d_vid"_s},
+                          {Edit10, u"kem_vid"_s}});
 }
 
 void RepresentativeBlock::start(const QString& databasePath)
@@ -154,36 +167,18 @@ void RepresentativeBlock::start(const QString& databasePath)
     DBDateTimeEditEh3->setDate(QDate());
 }
 
+// The number is never empty in the row: an empty one is kept as "0".
 void RepresentativeBlock::load(const Dataset& row)
 {
-    if (!Tip_plat->selectCode(row.asString(u"tip_plat"_s)))
-        Tip_plat->setCurrentIndex(-1);
-    Fam_predst->setText(row.asString(u"fam_predst"_s));
-    Nam_predst->setText(row.asString(u"nam_predst"_s));
-    Fat_predst->setText(row.asString(u"fat_predst"_s));
-    Combo_udl->setCurrentIndex(Combo_udl->findText(row.asString(u"tip_dok"_s)));
-    Edit6->setText(row.asString(u"naimen_dok"_s));
-    Edit7->setText(row.asString(u"ser1"_s));
-    Edit8->setText(row.asString(u"ser2"_s));
+    m_fields.load(row);
     const QString number = row.asString(u"nomer"_s);
     Nomer->setText(number.isEmpty() ? u"0"_s : number);
-    DBDateTimeEditEh3->setDate(row.asDate(u"d_vid"_s));
-    Edit10->setText(row.asString(u"kem_vid"_s));
 }
 
 void RepresentativeBlock::store(Dataset& row) const
 {
-    row.setValue(u"tip_plat"_s, Tip_plat->code());
-    row.setValue(u"fam_predst"_s, Fam_predst->text());
-    row.setValue(u"nam_predst"_s, Nam_predst->text());
-    row.setValue(u"fat_predst"_s, Fat_predst->text());
-    row.setValue(u"tip_dok"_s, Combo_udl->currentText());
-    row.setValue(u"naimen_dok"_s, Edit6->text());
-    row.setValue(u"ser1"_s, Edit7->text());
-    row.setValue(u"ser2"_s, Edit8->text());
+    m_fields.store(row);
     row.setValue(u"nomer"_s, Nomer->text().isEmpty() ? u"0"_s : Nomer->text());
-    row.setValue(u"d_vid"_s, DBDateTimeEditEh3->date());
-    row.setValue(u"kem_vid"_s, Edit10->text());
 }
 
 void RepresentativeBlock::Tip_platChange()
@@ -242,7 +237,7 @@ std::optional<RepresentativeBlock::Refusal> RepresentativeBlock::refusal() const
 }
 
 TitleFields::TitleFields(WorkingWindow& window, QWidget* page, const Layout& layout)
-    : QObject(&window)
+    : QObject(&window), m_fields(page)
 {
     int top = 34;
     const auto row = [page, &top](const QString& label) {
@@ -258,21 +253,25 @@ TitleFields::TitleFields(WorkingWindow& window, QWidget* page, const Layout& lay
         Period->setGeometry(258, row(u"Отчетный период:"_s), 180, 22);
         moveFocusOnEnter(Period);
     }
-    Korr = placeCounter(page, u"Korr"_s, 999, QRect(258, row(u"Номер корректировки:"_s), 80, 22));
+    Korr = placeCounter(page, u"Korr"_s, QRect(258, row(u"Номер корректировки:"_s), 80, 22), 999);
     if (layout.periodAndTariff) {
         Tarif = placeList(page, u"Tarif"_s, QRect(258, row(layout.tariffLabel), 80, 22));
         moveFocusOnEnter(Tarif);
     }
-    Kol_zl = placeCounter(page, u"Kol_zl"_s, 999999, QRect(258, row(layout.insuredLabel), 100, 22));
+    Kol_zl = placeCounter(page, u"Kol_zl"_s, QRect(258, row(layout.insuredLabel), 100, 22), 999999);
     if (layout.headcount)
-        Chislen = placeCounter(page, u"Chislen"_s, 999999, QRect(258, row(u"Среднесписочная численность:"_s), 100, 22));
+        Chislen = placeCounter(page, u"Chislen"_s, QRect(258, row(u"Среднесписочная численность:"_s), 100, 22),
+                               999999);
     placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, 999, QRect(610, 40, 80, 22));
+    Kol_list = placeCounter(page, u"Kol_list"_s, QRect(610, 40, 80, 22), 999);
     placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
     D_zapol->setGeometry(610, 86, 90, 22);
     representative = new RepresentativeBlock(window, page, 8, layout.representativeTop, layout.issueDateName);
     connectHandler(D_zapol, &QLineEdit::returnPressed, &window, [this] { representative->Tip_plat->setFocus(); });
+    bindFields(m_fields, {{Year, u"year"_s}, {Period, u"period"_s}, {Korr, u"korr"_s}, {Tarif, u"tarif"_s},
+                          {Kol_zl, u"kol_zl"_s}, {Chislen, u"chislen"_s}, {Kol_list, u"kol_list"_s},
+                          {D_zapol, u"d_zapol"_s}});
 }
 
 void TitleFields::start(const QString& databasePath, const Dataset* calculation)
@@ -299,34 +298,14 @@ void TitleFields::start(const QString& databasePath, const Dataset* calculation)
 
 void TitleFields::load(const Dataset& row)
 {
-    Year->setCurrentIndex(Year->findText(row.asString(u"year"_s)));
-    if (Period != nullptr && !Period->selectCode(QString::number(row.asInteger(u"period"_s))))
-        Period->setCurrentIndex(-1);
-    Korr->setValue(double(row.asInteger(u"korr"_s)));
-    if (Tarif != nullptr)
-        Tarif->setCurrentIndex(Tarif->findText(row.asString(u"tarif"_s)));
-    Kol_zl->setValue(double(row.asInteger(u"kol_zl"_s)));
-    if (Chislen != nullptr)
-        Chislen->setValue(double(row.asInteger(u"chislen"_s)));
-    Kol_list->setValue(double(row.asInteger(u"kol_list"_s)));
+    m_fields.load(row);
     representative->load(row);
-    D_zapol->setDate(row.asDate(u"d_zapol"_s));
 }
 
 void TitleFields::store(Dataset& row) const
 {
-    row.setValue(u"year"_s, year());
-    if (Period != nullptr)
-        row.setValue(u"period"_s, Period->code().toInt());
-    row.setValue(u"korr"_s, correction());
-    if (Tarif != nullptr)
-        row.setValue(u"tarif"_s, Tarif->currentText());
-    row.setValue(u"kol_zl"_s, roundHalfEven(Kol_zl->value()));
-    if (Chislen != nullptr)
-        row.setValue(u"chislen"_s, roundHalfEven(Chislen->value()));
-    row.setValue(u"kol_list"_s, roundHalfEven(Kol_list->value()));
+    m_fields.store(row);
     representative->store(row);
-    row.setValue(u"d_zapol"_s, D_zapol->date());
 }
 
 int TitleFields::year() const

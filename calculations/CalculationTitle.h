@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FieldBinding.h"
+
 #include <QDate>
 #include <QObject>
 #include <QStringList>
@@ -94,6 +96,7 @@ public:
 private:
     void openInputsByKind();
 
+    FieldBinding m_fields;
     QStringList m_udlNames; // UdlNames: parallel to the entries of Combo_udl
 };
 
@@ -142,6 +145,9 @@ public:
     // The refusal of a key another calculation of the table already has; a new calculation
     // (editMode 0) may take no key in the table.
     std::optional<RepresentativeBlock::Refusal> duplicate(Dataset& calculations, int editMode, qint64 docNumber) const;
+
+private:
+    FieldBinding m_fields;
 };
 
 // The calculation's row begun for the save: a new one appended under its number, unchecked.

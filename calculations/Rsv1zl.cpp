@@ -3,9 +3,8 @@
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
-#include "calculations/CellBinding.h"
 #include "calculations/ContributionLines.h"
-#include "persons/PersonChooser.h"
+#include "calculations/PersonRows.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/Handlers.h"
 #include "refbooks/DbfRateTables.h"
 #include "foundation/boxes/Boxes.h"
-#include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 
 #include <QComboBox>
@@ -56,24 +54,18 @@ const QHash<int, QString> kTariffLineLabels{
     {244, u"ТФОМС"_s},
 };
 
-LineEdit* nameEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
-{
-    LineEdit* edit = placeTextEdit(parent, name, length, rect);
-    moveFocusOnEnter(edit);
-    return edit;
-}
-
 } // namespace
 
 TfRsv1zl::TfRsv1zl(QWidget* parent)
-    : CalculationEditor(parent, {u"fRsv1zl"_s,
-                                 u"Расчет страховых взносов РСВ-1"_s,
-                                 u"Титульный лист формы РСВ-1"_s,
-                                 u"Dbf_Rsv1"_s,
-                                 {.tariffLabel = u"Основной код тарифа:"_s,
-                                  .insuredLabel = u"Количество застраховынных лиц:"_s,
-                                  .headcount = true,
-                                  .representativeTop = 190}})
+    : SheetEditor(parent, {u"fRsv1zl"_s,
+                           u"Расчет страховых взносов РСВ-1"_s,
+                           u"Титульный лист формы РСВ-1"_s,
+                           u"Dbf_Rsv1"_s,
+                           {.tariffLabel = u"Основной код тарифа:"_s,
+                            .insuredLabel = u"Количество застраховынных лиц:"_s,
+                            .headcount = true,
+                            .representativeTop = 190},
+                           true})
 {
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells({.name = u"JvScrollBox1"_s,
@@ -91,13 +83,9 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
                            GridColumn::numberColumn(u"s_242_3"_s, u"Накопительная"_s, 120, 0),
                            GridColumn::numberColumn(u"s_243_3"_s, u"ФФОМС"_s, 120, 0),
                            GridColumn::numberColumn(u"s_244_3"_s, u"ТФОМС"_s, 120, 0)});
-    RzBitBtn14 = placeButton(section2, u"RzBitBtn14"_s, u"Добавить"_s, QRect(616, 30, 160, 32));
-    auto* changeTariff = placeButton(section2, u"RzBitBtn15"_s, u"Изменить"_s, QRect(616, 68, 160, 32));
-    auto* deleteTariff = placeButton(section2, u"RzBitBtn16"_s, u"Удалить"_s, QRect(616, 106, 160, 32));
-    connectHandler(RzBitBtn14, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn14Click);
-    connectHandler(changeTariff, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn15Click);
-    connectHandler(deleteTariff, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn16Click);
-    connectHandler(DBGridEh3, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn15Click);
+    RzBitBtn14 = placeRowButtons(this, DBGridEh3, {u"RzBitBtn14"_s, u"RzBitBtn15"_s, u"RzBitBtn16"_s},
+                                 [this] { RzBitBtn14Click(); }, [this] { RzBitBtn15Click(); },
+                                 [this] { RzBitBtn16Click(); });
 
     QWidget* section3 = addPage(u"Раздел 3"_s, u"Раздел 3. Расчет страховых взносов по пониженному тарифу\r"
                                                u"в отношении отдельных работников"_s);
@@ -116,21 +104,8 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     const int workersTop = placeSubheading(
         section41, u"4.1. Сведения, необходимые для применения пониженного тарифа, установленного пунктом 2 части 2 "
                    u"статьи 57 \rи пунктом 4 части 1 статьи 58 Федерального закона от 24 июля 2009г. №212-ФЗ"_s);
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, section41);
-    DBGridEh2->setGeometry(4, workersTop + 2, 600, 398 - workersTop);
-    DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},
-                           {u"name"_s, u"Имя"_s, 120},
-                           {u"father"_s, u"Отчество"_s, 150},
-                           GridColumn::numberColumn(u"sum0"_s, u"Сумма"_s, 120, 0)});
-    RzBitBtn3 = placeButton(section41, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, workersTop + 2, 160, 32));
-    auto* changeWorker =
-        placeButton(section41, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, workersTop + 40, 160, 32));
-    auto* deleteWorker =
-        placeButton(section41, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, workersTop + 78, 160, 32));
-    connectHandler(RzBitBtn3, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn3Click);
-    connectHandler(changeWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn4Click);
-    connectHandler(deleteWorker, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn5Click);
-    connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfRsv1zl::RzBitBtn4Click);
+    addPersonRows(section41, QRect(4, workersTop + 2, 600, 398 - workersTop),
+                  GridColumn::numberColumn(u"sum0"_s, u"Сумма"_s, 120, 0));
 
     QWidget* section42 = addPage(u"Раздел 4.2"_s, kSection4);
     const int sharesTop = placeSubheading(
@@ -164,16 +139,10 @@ TfRsv1zl::TfRsv1zl(QWidget* parent)
     });
 
     buildTariffPanel();
-    buildWorkerPanels();
-    setChildTables({{u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv1zl},
+    buildWorkerPanel();
+    setChildTables({{u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s, u"fio"_s, persons->DBGridEh2, &persons->rows},
                     {u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s, u"tarif"_s, DBGridEh3, &Dbf_Rsv1ras}});
-    m_cells = new CellBinding(m_sheet, this);
-}
-
-TfRsv1zl::~TfRsv1zl()
-{
-    // The cells go with the window's children, after the sheet: they must not reach it then.
-    delete m_cells;
+    bindCells();
 }
 
 QWidget* TfRsv1zl::addPage(const QString& caption, const QString& heading)
@@ -210,72 +179,53 @@ void TfRsv1zl::buildTariffPanel()
     connectHandler(cancel, &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn13Click);
 }
 
-void TfRsv1zl::buildWorkerPanels()
+void TfRsv1zl::buildWorkerPanel()
 {
-    RzPanel2 = placePanel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 60, 560, 330));
-    const auto label = [this](const QString& text, int top) { placeLabel(RzPanel2, text, QRect(8, top, 240, 22)); };
-    label(u"Фамилия:"_s, 32);
-    RzEdit2 = nameEdit(RzPanel2, u"RzEdit2"_s, 30, QRect(250, 32, 220, 22));
-    label(u"Имя:"_s, 60);
-    RzEdit3 = nameEdit(RzPanel2, u"RzEdit3"_s, 20, QRect(250, 60, 160, 22));
-    label(u"Отчество:"_s, 88);
-    RzEdit4 = nameEdit(RzPanel2, u"RzEdit4"_s, 30, QRect(250, 88, 220, 22));
-    label(u"Дата выдачи справки МСЭ:"_s, 116);
-    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, RzPanel2);
-    DBDateTimeEditEh1->setGeometry(250, 116, 90, 22);
-    label(u"Дата окончания действия МСЭ:"_s, 144);
-    DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, RzPanel2);
-    DBDateTimeEditEh2->setGeometry(250, 144, 90, 22);
-    const QStringList sumLabels{u"Суммы выплат всего:"_s, u"Суммы выплат за 1 месяц:"_s, u"Суммы выплат за 2 месяц:"_s,
-                                u"Суммы выплат за 3 месяц:"_s};
-    for (int i = 0; i < 4; ++i) {
-        label(sumLabels.at(i), 172 + i * 28);
-        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 172 + i * 28, 140, 22));
-    }
-    workerButtons << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(110, 290, 140, 32))
-                  << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32))
-                  << placeButton(RzPanel2, u"RzBitBtn8"_s, u"Выбрать"_s, QRect(410, 290, 140, 32));
-    connectHandler(workerButtons.at(0), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn6Click);
-    connectHandler(workerButtons.at(1), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn7Click);
-    connectHandler(workerButtons.at(2), &QPushButton::clicked, this, &TfRsv1zl::RzBitBtn8Click);
-
-    chooser = new PersonChooser(*this, QRect(100, 36, 600, 420), workerButtons, [this](const Dataset& person) {
-        RzEdit2->setText(person.asString(u"family"_s));
-        RzEdit3->setText(person.asString(u"name"_s));
-        RzEdit4->setText(person.asString(u"father"_s));
-    });
+    persons->placePanel(QRect(120, 60, 560, 330));
+    const int issued = persons->addRow(u"Дата выдачи справки МСЭ:"_s);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, persons->RzPanel2);
+    DBDateTimeEditEh1->setGeometry(250, issued, 90, 22);
+    const int ends = persons->addRow(u"Дата окончания действия МСЭ:"_s);
+    DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, persons->RzPanel2);
+    DBDateTimeEditEh2->setGeometry(250, ends, 90, 22);
+    persons->bind(DBDateTimeEditEh1, u"d_vid"_s);
+    persons->bind(DBDateTimeEditEh2, u"d_deyst"_s);
+    persons->addSums({u"Суммы выплат всего:"_s, u"Суммы выплат за 1 месяц:"_s, u"Суммы выплат за 2 месяц:"_s,
+                      u"Суммы выплат за 3 месяц:"_s},
+                     {u"sum0"_s, u"sum1"_s, u"sum2"_s, u"sum3"_s});
+    persons->placeButtons({{u"RzBitBtn6"_s, u"Сохранить"_s, QRect(110, 290, 140, 32)},
+                           {u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32)},
+                           {u"RzBitBtn8"_s, u"Выбрать"_s, QRect(410, 290, 140, 32)}});
+    persons->rules.accepted = [this] {
+        const auto refused = [](const QString& message, QWidget* control) {
+            warn(message);
+            control->setFocus();
+            return false;
+        };
+        if (DBDateTimeEditEh1->isEmpty())
+            return refused(u"Дата выдачи справки МСЭ\rдолжна быть заполнена!"_s, DBDateTimeEditEh1);
+        const QDate issued = DBDateTimeEditEh1->date();
+        const QDate ends = DBDateTimeEditEh2->date();
+        if (ends.isValid() && issued.isValid() && issued > ends)
+            return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
+                           DBDateTimeEditEh1);
+        return true;
+    };
 }
 
-void TfRsv1zl::formShow()
+void TfRsv1zl::startPages(const QString& databasePath)
 {
-    const QString folder = programContext().databasePath();
-    m_rates = std::make_unique<DbfRateTables>(folder);
-    const QStringList codes = categoryCodes(folder, 4);
+    const QStringList codes = categoryCodes(databasePath, 4);
     setItems(title->Tarif, QStringList{u"00"_s} + codes);
     setItems(Tarif2, codes);
-    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
-    if (EditMode == 1)
-        m_sheet.loadCalculation(calculations());
-    openChildTables();
-    chooser->start();
-    RzPageControl1->setCurrentIndex(0);
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2, JvScrollBox3, JvScrollBox4})
         box->verticalScrollBar()->setValue(0);
 }
 
-void TfRsv1zl::formClose()
-{
-    closeChildTables();
-    chooser->stop();
-    m_rates.reset();
-}
-
 // --- saving and leaving ---
 
-bool TfRsv1zl::check()
+bool TfRsv1zl::checkPages()
 {
-    if (const auto missing = title->refusal())
-        return refuse(missing->message, missing->control);
     if (Dbf_Rsv1ras->isEmpty())
         return refuse(u"Данные в разделе 2\rдолжны быть заполнены\rхотя бы для одного тарифа!"_s, RzBitBtn14);
     const auto anyFilled = [this](const QList<int>& lines) {
@@ -287,25 +237,20 @@ bool TfRsv1zl::check()
         }
         return false;
     };
-    if (Dbf_Rsv1zl->isEmpty() && anyFilled(kDisabledWorkerLines))
+    if (persons->rows->isEmpty() && anyFilled(kDisabledWorkerLines))
         return refuse(u"Данные в разделе 4.1\rдолжны быть заполнены\rтак как заполнен раздел 3\r"
                       u"в отношении работников-инвалидов!"_s,
-                      RzBitBtn3);
+                      persons->RzBitBtn3);
     if (anyFilled({421, 422}) && anyFilled({424, 425, 427, 428})) {
         refuse(u"Данные в разделе 4.2\rдолжны быть заполнены\rлибо для I части, либо для II."_s, nullptr);
         RzPageControl1->setCurrentIndex(5);
         return false;
     }
-    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
-        return refuse(taken->message, taken->control);
     return true;
 }
 
-void TfRsv1zl::write(RowWrites& writes)
+void TfRsv1zl::storeCells(Dataset& row)
 {
-    Dataset& row = calculations();
-    beginCalculationRow(writes, row, EditMode, DocNumber);
-    title->store(row);
     for (const QString& cell : m_sheet.storedCells())
         row.setValue(cell.toLower(), m_sheet.value(cell));
     const QStringList totals = m_sheet.tariffRowCells();
@@ -395,8 +340,8 @@ void TfRsv1zl::rebuildTariffTotals()
 
 bool TfRsv1zl::computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target)
 {
-    const auto rates = m_rates->ratesOf(CategoryGroup::Calculations2010, code, year());
-    if (!rates)
+    const auto found = rates().ratesOf(CategoryGroup::Calculations2010, code, year());
+    if (!found)
         return false;
     ContributionBases bases;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -405,7 +350,7 @@ bool TfRsv1zl::computeLines(const QString& code, int pensionOlder, int pensionYo
         bases.younger.at(i) = m_sheet.value(cellName(pensionYounger, column));
         bases.medical.at(i) = m_sheet.value(cellName(medical, column));
     }
-    const ContributionLines lines = contributionLines(bases, *rates);
+    const ContributionLines lines = contributionLines(bases, *found);
     for (std::size_t i = 0; i < 4; ++i) {
         const int column = kPeriodColumns.at(qsizetype(i));
         m_sheet.assign(cellName(target, column), lines.insurance.at(i));
@@ -454,82 +399,4 @@ void TfRsv1zl::RzBitBtn17Click()
     if (disabled || envd)
         warn(u"Произведен расчет взносов\rпо введенным Вами доходам\rраздела 3\rдля строк №341,342,343,344\r"
              u"и №391,392,393,394."_s);
-}
-
-// --- section 4.1 ---
-
-void TfRsv1zl::RzBitBtn3Click()
-{
-    WorkerRowMode = 0;
-    for (LineEdit* e : {RzEdit2, RzEdit3, RzEdit4})
-        e->clear();
-    DBDateTimeEditEh1->setDate(QDate());
-    DBDateTimeEditEh2->setDate(QDate());
-    for (NumberEdit* sum : std::as_const(sums))
-        sum->setValue(0);
-    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
-}
-
-void TfRsv1zl::RzBitBtn4Click()
-{
-    if (Dbf_Rsv1zl->isEmpty())
-        return;
-    WorkerRowMode = 1;
-    RzEdit2->setText(Dbf_Rsv1zl->asString(u"family"_s));
-    RzEdit3->setText(Dbf_Rsv1zl->asString(u"name"_s));
-    RzEdit4->setText(Dbf_Rsv1zl->asString(u"father"_s));
-    DBDateTimeEditEh1->setDate(Dbf_Rsv1zl->asDate(u"d_vid"_s));
-    DBDateTimeEditEh2->setDate(Dbf_Rsv1zl->asDate(u"d_deyst"_s));
-    for (qsizetype i = 0; i < sums.size(); ++i)
-        sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv1zl->asFloat(u"sum%1"_s.arg(i)))));
-    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
-}
-
-void TfRsv1zl::RzBitBtn6Click()
-{
-    const auto refused = [](const QString& message, QWidget* control) {
-        warn(message);
-        control->setFocus();
-    };
-    if (RzEdit2->text().isEmpty())
-        return refused(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
-    if (RzEdit3->text().isEmpty())
-        return refused(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
-    if (DBDateTimeEditEh1->isEmpty())
-        return refused(u"Дата выдачи справки МСЭ\rдолжна быть заполнена!"_s, DBDateTimeEditEh1);
-    const QDate issued = DBDateTimeEditEh1->date();
-    const QDate ends = DBDateTimeEditEh2->date();
-    if (ends.isValid() && issued.isValid() && issued > ends)
-        return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
-                       DBDateTimeEditEh1);
-    beginChildRow(*Dbf_Rsv1zl, WorkerRowMode);
-    Dbf_Rsv1zl->setValue(u"family"_s, RzEdit2->text());
-    Dbf_Rsv1zl->setValue(u"name"_s, RzEdit3->text());
-    Dbf_Rsv1zl->setValue(u"father"_s, RzEdit4->text());
-    Dbf_Rsv1zl->setValue(u"d_vid"_s, issued);
-    Dbf_Rsv1zl->setValue(u"d_deyst"_s, ends);
-    for (qsizetype i = 0; i < sums.size(); ++i)
-        Dbf_Rsv1zl->setValue(u"sum%1"_s.arg(i), roundHalfEven(sums.at(i)->value()));
-    Dbf_Rsv1zl->post();
-    closeRowPanel(RzPanel2, lockedByPanels());
-}
-
-void TfRsv1zl::RzBitBtn7Click()
-{
-    closeRowPanel(RzPanel2, lockedByPanels());
-}
-
-void TfRsv1zl::RzBitBtn5Click()
-{
-    if (Dbf_Rsv1zl->isEmpty())
-        return;
-    if (confirm(u"Вы действительно хотите\rудалить выбранного сотрудника?"_s))
-        Dbf_Rsv1zl->remove();
-}
-
-// --- the person chooser ---
-
-void TfRsv1zl::RzBitBtn8Click()
-{
-    chooser->open();
 }

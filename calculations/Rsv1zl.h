@@ -3,7 +3,6 @@
 #include "calculations/CalculationEditor.h"
 #include "calculations/Rsv1Sheet.h"
 
-#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -11,15 +10,10 @@ class QPushButton;
 class QScrollArea;
 
 namespace vorn {
-class CellBinding;
 struct CellGrid;
 class DataGrid;
 class DateEdit;
 class DbfDataset;
-class DbfRateTables;
-class LineEdit;
-class PersonChooser;
-class NumberEdit;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-1": one RSV-1 calculation on seven pages: the title page,
@@ -29,12 +23,11 @@ class NumberEdit;
 // Dbf_Rsv1ras: a row of a panel at once when accepted, the calculation's row on "Сохранить".
 // "Отменить" never asks: a new calculation loses the rows written for it, an edited one
 // keeps every row and the section-2 totals already written.
-class TfRsv1zl : public vorn::CalculationEditor {
+class TfRsv1zl : public vorn::SheetEditor<vorn::Rsv1Sheet> {
     Q_OBJECT
 
 public:
     explicit TfRsv1zl(QWidget* parent);
-    ~TfRsv1zl() override;
 
     void RzBitBtn17Click(); // "Расчет взносов раздела 3"
     void RzBitBtn14Click(); // "Добавить" of section 2
@@ -43,56 +36,35 @@ public:
     void RzBitBtn11Click(); // "Расчет взносов" of the tariff row
     void RzBitBtn12Click(); // "Сохранить" of the tariff row
     void RzBitBtn13Click(); // "Отменить" of the tariff row
-    void RzBitBtn3Click();  // "Добавить" of section 4.1
-    void RzBitBtn4Click();  // "Изменить" of section 4.1
-    void RzBitBtn5Click();  // "Удалить" of section 4.1
-    void RzBitBtn6Click();  // "Сохранить" of the worker
-    void RzBitBtn7Click();  // "Отменить" of the worker
-    void RzBitBtn8Click();  // "Выбрать": the person chooser
 
 protected:
-    void formShow() override;
-    void formClose() override;
-    bool check() override;
-    void write(vorn::RowWrites& writes) override;
+    void startPages(const QString& databasePath) override;
+    bool checkPages() override;
+    void storeCells(vorn::Dataset& row) override;
 
 private:
     void buildTariffPanel();
-    void buildWorkerPanels();
+    void buildWorkerPanel();
     QWidget* addPage(const QString& caption, const QString& heading);
     // The cells of a page or of the tariff row, their lines named as the tariff row names them.
     QScrollArea* addCells(vorn::CellGrid grid, QWidget* parent);
     void rebuildTariffTotals();
     bool computeLines(const QString& code, int pensionOlder, int pensionYounger, int medical, int target);
 
-    vorn::Rsv1Sheet m_sheet;
-    vorn::CellBinding* m_cells = nullptr;
-    std::unique_ptr<vorn::DbfRateTables> m_rates;
-    vorn::DbfDataset* Dbf_Rsv1zl = nullptr;
     vorn::DbfDataset* Dbf_Rsv1ras = nullptr;
     int TariffRowMode = 0;
-    int WorkerRowMode = 0;
 
     QPushButton* RzBitBtn17;
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox3;
     QScrollArea* JvScrollBox4;
     QPushButton* RzBitBtn14;
-    QPushButton* RzBitBtn3;
     vorn::DataGrid* DBGridEh3;
-    vorn::DataGrid* DBGridEh2;
 
     QFrame* RzPanel4;
     QComboBox* Tarif2;
     QScrollArea* JvScrollBox2;
 
-    QFrame* RzPanel2;
-    vorn::LineEdit* RzEdit2;
-    vorn::LineEdit* RzEdit3;
-    vorn::LineEdit* RzEdit4;
     vorn::DateEdit* DBDateTimeEditEh1;
     vorn::DateEdit* DBDateTimeEditEh2;
-    QList<vorn::NumberEdit*> sums; // RzSpinEdit1 to RzSpinEdit4: sum0 to sum3
-    QList<QPushButton*> workerButtons; // RzBitBtn6, RzBitBtn7, RzBitBtn8
-    vorn::PersonChooser* chooser;
 };

@@ -3,8 +3,7 @@
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
-#include "calculations/CellBinding.h"
-#include "persons/PersonChooser.h"
+#include "calculations/PersonRows.h"
 #include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -64,14 +63,15 @@ void refused(const QString& message, QWidget* control)
 } // namespace
 
 TfRsv2_red::TfRsv2_red(QWidget* parent)
-    : CalculationEditor(parent, {u"fRsv2_red"_s,
-                                 u"Расчет страховых взносов РСВ-2"_s,
-                                 u"Титульный лист формы РСВ-2"_s,
-                                 u"Dbf_Rsv2"_s,
-                                 {.periodAndTariff = false,
-                                  .insuredLabel = u"Количество членов кр. хозяйств:"_s,
-                                  .representativeTop = 150,
-                                  .issueDateName = u"DBDateTimeEditEh5"_s}})
+    : SheetEditor(parent, {u"fRsv2_red"_s,
+                           u"Расчет страховых взносов РСВ-2"_s,
+                           u"Титульный лист формы РСВ-2"_s,
+                           u"Dbf_Rsv2"_s,
+                           {.periodAndTariff = false,
+                            .insuredLabel = u"Количество членов кр. хозяйств:"_s,
+                            .representativeTop = 150,
+                            .issueDateName = u"DBDateTimeEditEh5"_s},
+                           true})
 {
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
@@ -104,14 +104,8 @@ TfRsv2_red::TfRsv2_red(QWidget* parent)
     placeSaveAndCancel(RzBitBtn16);
     connectHandler(RzBitBtn16, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn16Click);
     setChildTables({{u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, u"data"_s, DBGridEh3, &Dbf_Rsv2p},
-                    {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, DBGridEh2, &Dbf_Rsv2zl}});
-    m_cells = new CellBinding(m_sheet, this);
-}
-
-TfRsv2_red::~TfRsv2_red()
-{
-    // The cells go with the window's children, after the sheet: they must not reach it then.
-    delete m_cells;
+                    {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s, u"fio"_s, persons->DBGridEh2, &persons->rows}});
+    bindCells();
 }
 
 void TfRsv2_red::buildPeriodPage(QWidget* page)
@@ -119,13 +113,8 @@ void TfRsv2_red::buildPeriodPage(QWidget* page)
     DBGridEh3 = new DataGrid(u"DBGridEh3"_s, page);
     DBGridEh3->setGeometry(4, 48, 600, 350);
     DBGridEh3->setColumns({{u"d_beg"_s, u"Дата начала периода"_s, 150}, {u"d_end"_s, u"Дата окончания периода"_s, 150}});
-    auto* add = placeButton(page, u"RzBitBtn11"_s, u"Добавить"_s, QRect(616, 48, 160, 32));
-    auto* change = placeButton(page, u"RzBitBtn12"_s, u"Изменить"_s, QRect(616, 86, 160, 32));
-    auto* remove = placeButton(page, u"RzBitBtn13"_s, u"Удалить"_s, QRect(616, 124, 160, 32));
-    connectHandler(add, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn11Click);
-    connectHandler(change, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn12Click);
-    connectHandler(remove, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn13Click);
-    connectHandler(DBGridEh3, &DataGrid::rowActivated, this, &TfRsv2_red::RzBitBtn12Click);
+    placeRowButtons(this, DBGridEh3, {u"RzBitBtn11"_s, u"RzBitBtn12"_s, u"RzBitBtn13"_s}, [this] { RzBitBtn11Click(); },
+                    [this] { RzBitBtn12Click(); }, [this] { RzBitBtn13Click(); });
 
     RzPanel4 = placePanel(this, u"RzPanel4"_s, u"Введите период трудовой деятельности"_s, QRect(200, 150, 400, 150));
     placeLabel(RzPanel4, u"Дата начала периода:"_s, QRect(8, 32, 200, 22));
@@ -136,102 +125,55 @@ void TfRsv2_red::buildPeriodPage(QWidget* page)
     auto* cancel = placeButton(RzPanel4, u"RzBitBtn15"_s, u"Отмена"_s, QRect(210, 100, 130, 32));
     connectHandler(accept, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn14Click);
     connectHandler(cancel, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn15Click);
+    m_periodFields.bind(DBDateTimeEditEh3, u"d_beg"_s);
+    m_periodFields.bind(DBDateTimeEditEh4, u"d_end"_s);
 }
 
 void TfRsv2_red::buildMemberPage(QWidget* page)
 {
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, page);
-    DBGridEh2->setGeometry(4, 48, 600, 350);
-    DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},
-                           {u"name"_s, u"Имя"_s, 120},
-                           {u"father"_s, u"Отчество"_s, 150},
-                           {u"snils"_s, u"СНИЛС"_s, 120}});
-    auto* add = placeButton(page, u"RzBitBtn3"_s, u"Добавить"_s, QRect(616, 48, 160, 32));
-    auto* change = placeButton(page, u"RzBitBtn4"_s, u"Изменить"_s, QRect(616, 86, 160, 32));
-    auto* remove = placeButton(page, u"RzBitBtn5"_s, u"Удалить"_s, QRect(616, 124, 160, 32));
-    connectHandler(add, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn3Click);
-    connectHandler(change, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn4Click);
-    connectHandler(remove, &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn5Click);
-    connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &TfRsv2_red::RzBitBtn4Click);
-
-    RzPanel2 = placePanel(this, u"RzPanel2"_s, u"Введите данные на сотрудника"_s, QRect(120, 40, 560, 420));
-    const auto label = [this](const QString& text, int top) { placeLabel(RzPanel2, text, QRect(8, top, 240, 22)); };
-    label(u"Фамилия:"_s, 32);
-    RzEdit2 = placeTextEdit(RzPanel2, u"RzEdit2"_s, 30, QRect(250, 32, 220, 22));
-    label(u"Имя:"_s, 60);
-    RzEdit3 = placeTextEdit(RzPanel2, u"RzEdit3"_s, 20, QRect(250, 60, 160, 22));
-    label(u"Отчество:"_s, 88);
-    RzEdit4 = placeTextEdit(RzPanel2, u"RzEdit4"_s, 30, QRect(250, 88, 220, 22));
-    label(u"Страховой номер:"_s, 116);
-    RzMaskEdit1 = new MaskEdit(u"RzMaskEdit1"_s, u"999-999-999 99"_s, RzPanel2);
-    RzMaskEdit1->setGeometry(250, 116, 120, 22);
+    addPersonRows(page, QRect(4, 48, 600, 350), {u"snils"_s, u"СНИЛС"_s, 120});
+    persons->placePanel(QRect(120, 40, 560, 420));
+    QWidget* panel = persons->RzPanel2;
+    const int snils = persons->addRow(u"Страховой номер:"_s);
+    RzMaskEdit1 = new MaskEdit(u"RzMaskEdit1"_s, u"999-999-999 99"_s, panel);
+    RzMaskEdit1->setGeometry(250, snils, 120, 22);
     connectHandler(RzMaskEdit1, &QLineEdit::editingFinished, this, &TfRsv2_red::RzMaskEdit1Exit);
-    label(u"Год рождения:"_s, 144);
-    RzSpinEdit5 = placeCounter(RzPanel2, u"RzSpinEdit5"_s, 9999, QRect(250, 144, 80, 22));
-    label(u"Дата начала периода:"_s, 172);
-    DBDateTimeEditEh1 = dateEdit(RzPanel2, u"DBDateTimeEditEh1"_s, QRect(250, 172, 90, 22));
-    label(u"Дата окончания периода:"_s, 200);
-    DBDateTimeEditEh2 = dateEdit(RzPanel2, u"DBDateTimeEditEh2"_s, QRect(250, 200, 90, 22));
-    const QStringList sumLabels{u"Сумма страховой части:"_s, u"Сумма накопительной части:"_s, u"Сумма ФФОМС:"_s,
-                                u"Сумма ТФОМС:"_s};
-    for (int i = 0; i < 4; ++i) {
-        label(sumLabels.at(i), 228 + i * 28);
-        sums << placeCounter(RzPanel2, u"RzSpinEdit%1"_s.arg(i + 1), 99999999999.0, QRect(250, 228 + i * 28, 140, 22));
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{RzEdit2, RzEdit3, RzEdit4, RzMaskEdit1})
-        moveFocusOnEnter(w);
-    memberButtons << placeButton(RzPanel2, u"RzBitBtn17"_s, u"Расчет"_s, QRect(8, 370, 125, 32))
-                  << placeButton(RzPanel2, u"RzBitBtn8"_s, u"Выбрать"_s, QRect(143, 370, 125, 32))
-                  << placeButton(RzPanel2, u"RzBitBtn6"_s, u"Сохранить"_s, QRect(278, 370, 125, 32))
-                  << placeButton(RzPanel2, u"RzBitBtn7"_s, u"Отмена"_s, QRect(413, 370, 125, 32));
-    connectHandler(memberButtons.at(0), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn17Click);
-    connectHandler(memberButtons.at(1), &QPushButton::clicked, this, [this] { chooser->open(); });
-    connectHandler(memberButtons.at(2), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn6Click);
-    connectHandler(memberButtons.at(3), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn7Click);
+    const int birth = persons->addRow(u"Год рождения:"_s);
+    RzSpinEdit5 = placeCounter(panel, u"RzSpinEdit5"_s, QRect(250, birth, 80, 22), 9999);
+    const int begins = persons->addRow(u"Дата начала периода:"_s);
+    DBDateTimeEditEh1 = dateEdit(panel, u"DBDateTimeEditEh1"_s, QRect(250, begins, 90, 22));
+    const int ends = persons->addRow(u"Дата окончания периода:"_s);
+    DBDateTimeEditEh2 = dateEdit(panel, u"DBDateTimeEditEh2"_s, QRect(250, ends, 90, 22));
+    persons->addSums({u"Сумма страховой части:"_s, u"Сумма накопительной части:"_s, u"Сумма ФФОМС:"_s,
+                      u"Сумма ТФОМС:"_s},
+                     kMemberSums);
+    moveFocusOnEnter(RzMaskEdit1);
+    persons->bind(RzSpinEdit5, u"year_birth"_s);
+    persons->bind(DBDateTimeEditEh1, u"d_beg"_s);
+    persons->bind(DBDateTimeEditEh2, u"d_end"_s);
+    const QList<QPushButton*> buttons =
+        persons->placeButtons({{u"RzBitBtn17"_s, u"Расчет"_s, QRect(8, 370, 125, 32)},
+                               {u"RzBitBtn8"_s, u"Выбрать"_s, QRect(143, 370, 125, 32)},
+                               {u"RzBitBtn6"_s, u"Сохранить"_s, QRect(278, 370, 125, 32)},
+                               {u"RzBitBtn7"_s, u"Отмена"_s, QRect(413, 370, 125, 32)}});
+    connectHandler(buttons.at(0), &QPushButton::clicked, this, &TfRsv2_red::RzBitBtn17Click);
 
-    chooser = new PersonChooser(*this, QRect(100, 36, 600, 420), memberButtons, [this](const Dataset& person) {
-        RzEdit2->setText(person.asString(u"family"_s));
-        RzEdit3->setText(person.asString(u"name"_s));
-        RzEdit4->setText(person.asString(u"father"_s));
-        RzMaskEdit1->setMaskedText(person.asString(u"snils"_s));
-    });
+    PersonRows::Rules& rules = persons->rules;
+    rules.mayOpen = [this] { return !refuseWithoutYear(); };
+    rules.cleared = [this] {
+        RzMaskEdit1->setMaskedText(QString());
+        RzSpinEdit5->setValue(0);
+        DBDateTimeEditEh1->setDate(QDate(year(), 1, 1));
+        DBDateTimeEditEh2->setDate(QDate(year(), 12, 31));
+    };
+    rules.loaded = [this](const Dataset& row) { RzMaskEdit1->setMaskedText(row.asString(u"snils"_s)); };
+    rules.chosen = rules.loaded;
+    rules.accepted = [this] { return memberAccepted(); };
+    rules.stored = [this](Dataset& row) { row.setValue(u"snils"_s, snilsToStore(RzMaskEdit1->maskedText())); };
 }
 
-void TfRsv2_red::formShow()
+void TfRsv2_red::storeCells(Dataset& row)
 {
-    const QString folder = programContext().databasePath();
-    m_rates = std::make_unique<DbfRateTables>(folder);
-    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
-    if (EditMode == 1)
-        m_sheet.loadCalculation(calculations());
-    openChildTables();
-    chooser->start();
-    RzPageControl1->setCurrentIndex(0);
-}
-
-void TfRsv2_red::formClose()
-{
-    closeChildTables();
-    chooser->stop();
-    m_rates.reset();
-}
-
-// --- saving and leaving ---
-
-bool TfRsv2_red::check()
-{
-    if (const auto missing = title->refusal())
-        return refuse(missing->message, missing->control);
-    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
-        return refuse(taken->message, taken->control);
-    return true;
-}
-
-void TfRsv2_red::write(RowWrites& writes)
-{
-    Dataset& row = calculations();
-    beginCalculationRow(writes, row, EditMode, DocNumber);
-    title->store(row);
     for (const QString& cell : Rsv2Sheet::section1)
         row.setValue(cell.toLower(), m_sheet.fraction(cell));
     for (const QString& cell : Rsv2Sheet::section3)
@@ -242,7 +184,7 @@ void TfRsv2_red::write(RowWrites& writes)
 
 std::optional<CategoryRates> TfRsv2_red::farmRates() const
 {
-    return m_rates->ratesOf(CategoryGroup::Calculations2010, kFarmCategory, year());
+    return rates().ratesOf(CategoryGroup::Calculations2010, kFarmCategory, year());
 }
 
 void TfRsv2_red::RzBitBtn16Click()
@@ -264,7 +206,7 @@ void TfRsv2_red::RzBitBtn16Click()
     FundAmounts members{};
     {
         const ViewHold holdPeriods(*Dbf_Rsv2p);
-        const ViewHold holdMembers(*Dbf_Rsv2zl);
+        const ViewHold holdMembers(*persons->rows);
         const auto keepPlace = [](DbfDataset& rows, auto&& visit) {
             const bool onRow = !rows.isEmpty() && !rows.eof();
             const Dataset::Bookmark here = onRow ? rows.bookmark() : 0;
@@ -276,7 +218,7 @@ void TfRsv2_red::RzBitBtn16Click()
         keepPlace(*Dbf_Rsv2p, [&](Dataset& row) {
             periods.append({row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s)});
         });
-        keepPlace(*Dbf_Rsv2zl, [&](Dataset& row) {
+        keepPlace(*persons->rows, [&](Dataset& row) {
             for (std::size_t fund = 0; fund < members.size(); ++fund)
                 members.at(fund) += double(roundHalfEven(row.asFloat(kMemberSums.at(qsizetype(fund)))));
         });
@@ -305,8 +247,8 @@ void TfRsv2_red::RzBitBtn17Click()
     }
     const FundAmounts member = minimumWageContributions({{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}},
                                                         *rates, int(roundHalfEven(RzSpinEdit5->value())));
-    for (qsizetype i = 0; i < sums.size(); ++i)
-        sums.at(i)->setValue(double(roundHalfEven(member.at(std::size_t(i)))));
+    for (qsizetype i = 0; i < persons->sums.size(); ++i)
+        persons->sums.at(i)->setValue(double(roundHalfEven(member.at(std::size_t(i)))));
 }
 
 // --- section 2.1 ---
@@ -351,8 +293,7 @@ void TfRsv2_red::RzBitBtn11Click()
     if (refuseWithoutYear())
         return;
     PeriodMode = 0;
-    DBDateTimeEditEh3->setDate(QDate());
-    DBDateTimeEditEh4->setDate(QDate());
+    m_periodFields.clear();
     openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
 }
 
@@ -361,8 +302,7 @@ void TfRsv2_red::RzBitBtn12Click()
     if (refuseWithoutYear() || Dbf_Rsv2p->isEmpty())
         return;
     PeriodMode = 1;
-    DBDateTimeEditEh3->setDate(Dbf_Rsv2p->asDate(u"d_beg"_s));
-    DBDateTimeEditEh4->setDate(Dbf_Rsv2p->asDate(u"d_end"_s));
+    m_periodFields.load(*Dbf_Rsv2p);
     openRowPanel(RzPanel4, DBDateTimeEditEh3, lockedByPanels());
 }
 
@@ -379,8 +319,7 @@ void TfRsv2_red::RzBitBtn14Click()
     if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4))
         return;
     beginChildRow(*Dbf_Rsv2p, PeriodMode);
-    Dbf_Rsv2p->setValue(u"d_beg"_s, DBDateTimeEditEh3->date());
-    Dbf_Rsv2p->setValue(u"d_end"_s, DBDateTimeEditEh4->date());
+    m_periodFields.store(*Dbf_Rsv2p);
     Dbf_Rsv2p->post();
     closeRowPanel(RzPanel4, lockedByPanels());
 }
@@ -392,84 +331,28 @@ void TfRsv2_red::RzBitBtn15Click()
 
 // --- section 2.2 ---
 
-void TfRsv2_red::RzBitBtn3Click()
-{
-    if (refuseWithoutYear())
-        return;
-    MemberMode = 0;
-    for (LineEdit* e : {RzEdit2, RzEdit3, RzEdit4})
-        e->clear();
-    RzMaskEdit1->setMaskedText(QString());
-    RzSpinEdit5->setValue(0);
-    for (NumberEdit* sum : std::as_const(sums))
-        sum->setValue(0);
-    DBDateTimeEditEh1->setDate(QDate(year(), 1, 1));
-    DBDateTimeEditEh2->setDate(QDate(year(), 12, 31));
-    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
-}
-
-void TfRsv2_red::RzBitBtn4Click()
-{
-    if (refuseWithoutYear() || Dbf_Rsv2zl->isEmpty())
-        return;
-    MemberMode = 1;
-    RzEdit2->setText(Dbf_Rsv2zl->asString(u"family"_s));
-    RzEdit3->setText(Dbf_Rsv2zl->asString(u"name"_s));
-    RzEdit4->setText(Dbf_Rsv2zl->asString(u"father"_s));
-    RzMaskEdit1->setMaskedText(Dbf_Rsv2zl->asString(u"snils"_s));
-    RzSpinEdit5->setValue(double(Dbf_Rsv2zl->asInteger(u"year_birth"_s)));
-    DBDateTimeEditEh1->setDate(Dbf_Rsv2zl->asDate(u"d_beg"_s));
-    DBDateTimeEditEh2->setDate(Dbf_Rsv2zl->asDate(u"d_end"_s));
-    for (qsizetype i = 0; i < sums.size(); ++i)
-        sums.at(i)->setValue(double(roundHalfEven(Dbf_Rsv2zl->asFloat(kMemberSums.at(i)))));
-    openRowPanel(RzPanel2, RzEdit2, lockedByPanels());
-}
-
-void TfRsv2_red::RzBitBtn5Click()
-{
-    if (Dbf_Rsv2zl->isEmpty())
-        return;
-    if (confirm(u"Вы действительно хотите\rудалить выбранного сотрудника?"_s))
-        Dbf_Rsv2zl->remove();
-}
-
 void TfRsv2_red::RzMaskEdit1Exit()
 {
     if (Proverka_snils(RzMaskEdit1->maskedText()) == SnilsCheck::Invalid)
         refused(kWrongSnils, RzMaskEdit1);
 }
 
-void TfRsv2_red::RzBitBtn6Click()
+bool TfRsv2_red::memberAccepted()
 {
-    if (RzEdit2->text().isEmpty())
-        return refused(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
-    if (RzEdit3->text().isEmpty())
-        return refused(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
-    if (RzMaskEdit1->text().isEmpty())
-        return refused(u"Страховой номер\rдолжен быть заполнен!"_s, RzMaskEdit1);
-    if (roundHalfEven(RzSpinEdit5->value()) == 0)
-        return refused(kNoBirthYear, RzSpinEdit5);
+    if (RzMaskEdit1->text().isEmpty()) {
+        refused(u"Страховой номер\rдолжен быть заполнен!"_s, RzMaskEdit1);
+        return false;
+    }
+    if (roundHalfEven(RzSpinEdit5->value()) == 0) {
+        refused(kNoBirthYear, RzSpinEdit5);
+        return false;
+    }
     if (!periodAccepted(DBDateTimeEditEh1, DBDateTimeEditEh2))
-        return;
+        return false;
     if (Proverka_snils(RzMaskEdit1->maskedText()) == SnilsCheck::Invalid) {
         RzPageControl1->setCurrentIndex(0);
-        return refused(kWrongSnils, RzMaskEdit1);
+        refused(kWrongSnils, RzMaskEdit1);
+        return false;
     }
-    beginChildRow(*Dbf_Rsv2zl, MemberMode);
-    Dbf_Rsv2zl->setValue(u"family"_s, RzEdit2->text());
-    Dbf_Rsv2zl->setValue(u"name"_s, RzEdit3->text());
-    Dbf_Rsv2zl->setValue(u"father"_s, RzEdit4->text());
-    Dbf_Rsv2zl->setValue(u"snils"_s, snilsToStore(RzMaskEdit1->maskedText()));
-    Dbf_Rsv2zl->setValue(u"year_birth"_s, roundHalfEven(RzSpinEdit5->value()));
-    Dbf_Rsv2zl->setValue(u"d_beg"_s, DBDateTimeEditEh1->date());
-    Dbf_Rsv2zl->setValue(u"d_end"_s, DBDateTimeEditEh2->date());
-    for (qsizetype i = 0; i < sums.size(); ++i)
-        Dbf_Rsv2zl->setValue(kMemberSums.at(i), roundHalfEven(sums.at(i)->value()));
-    Dbf_Rsv2zl->post();
-    closeRowPanel(RzPanel2, lockedByPanels());
-}
-
-void TfRsv2_red::RzBitBtn7Click()
-{
-    closeRowPanel(RzPanel2, lockedByPanels());
+    return true;
 }

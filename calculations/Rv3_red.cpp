@@ -3,12 +3,10 @@
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
-#include "calculations/CellBinding.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 
 #include <QPushButton>
@@ -48,14 +46,14 @@ const QHash<int, QString> kLineLabels{
 } // namespace
 
 TfRv3_red::TfRv3_red(QWidget* parent)
-    : CalculationEditor(parent, {u"fRv3_red"_s,
-                                 u"Расчет взносов РВ-3"_s,
-                                 u"Титульный лист формы РВ-3"_s,
-                                 u"Dbf_Rv3"_s,
-                                 {.tariffLabel = u"Код тарифа:"_s,
-                                  .insuredLabel = u"Количество застраховынных лиц:"_s,
-                                  .representativeTop = 170,
-                                  .issueDateName = u"DBDateTimeEditEh5"_s}})
+    : SheetEditor(parent, {u"fRv3_red"_s,
+                           u"Расчет взносов РВ-3"_s,
+                           u"Титульный лист формы РВ-3"_s,
+                           u"Dbf_Rv3"_s,
+                           {.tariffLabel = u"Код тарифа:"_s,
+                            .insuredLabel = u"Количество застраховынных лиц:"_s,
+                            .representativeTop = 170,
+                            .issueDateName = u"DBDateTimeEditEh5"_s}})
 {
     connectHandler(title->Korr, &QAbstractSpinBox::editingFinished, this, [this] { boundKorr(); });
 
@@ -97,13 +95,7 @@ TfRv3_red::TfRv3_red(QWidget* parent)
         if (RzPageControl1->currentIndex() == 1)
             JvScrollBox1->setFocus();
     });
-    m_cells = new CellBinding(m_sheet, this);
-}
-
-TfRv3_red::~TfRv3_red()
-{
-    // The cells go with the window's children, after the sheet: they must not reach it then.
-    delete m_cells;
+    bindCells();
 }
 
 void TfRv3_red::boundKorr()
@@ -113,34 +105,22 @@ void TfRv3_red::boundKorr()
         title->Korr->setValue(double(bounded));
 }
 
-void TfRv3_red::formShow()
+void TfRv3_red::startPages(const QString& databasePath)
 {
-    const QString folder = programContext().databasePath();
-    setItems(title->Tarif, categoryCodes(folder, 4));
-    title->start(folder, EditMode == 1 ? &calculations() : nullptr);
-    if (EditMode == 1)
-        m_sheet.loadCalculation(calculations());
-    RzPageControl1->setCurrentIndex(0);
+    setItems(title->Tarif, categoryCodes(databasePath, 4));
     for (QScrollArea* box : {JvScrollBox1, JvScrollBox2})
         box->verticalScrollBar()->setValue(0);
 }
 
-bool TfRv3_red::check()
+// The key takes the correction number as the title page stores it.
+bool TfRv3_red::checkPages()
 {
-    if (const auto missing = title->refusal())
-        return refuse(missing->message, missing->control);
     boundKorr();
-    if (const auto taken = title->duplicate(calculations(), EditMode, DocNumber))
-        return refuse(taken->message, taken->control);
     return true;
 }
 
-void TfRv3_red::write(RowWrites& writes)
+void TfRv3_red::storeCells(Dataset& row)
 {
-    Dataset& row = calculations();
-    beginCalculationRow(writes, row, EditMode, DocNumber);
-    boundKorr();
-    title->store(row);
     for (const QString& cell : Rv3Sheet::storedCells)
         row.setValue(cell.toLower(), m_sheet.value(cell));
 }

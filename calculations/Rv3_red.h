@@ -5,31 +5,23 @@
 
 class QScrollArea;
 
-namespace vorn {
-class CellBinding;
-} // namespace vorn
-
 // "Расчет взносов РВ-3": one RV-3 calculation on four pages: the title page, section 1
 // (lines 100-150), section 2 (line 200) and section 3 (510-530). It writes the list
 // window's Dbf_Rv3 on "Сохранить"; "Отменить" closes at once.
-class TfRv3_red : public vorn::CalculationEditor {
+class TfRv3_red : public vorn::SheetEditor<vorn::Rv3Sheet> {
     Q_OBJECT
 
 public:
     explicit TfRv3_red(QWidget* parent);
-    ~TfRv3_red() override;
 
 protected:
-    void formShow() override;
-    bool check() override;
-    void write(vorn::RowWrites& writes) override;
+    void startPages(const QString& databasePath) override;
+    bool checkPages() override;
+    void storeCells(vorn::Dataset& row) override;
 
 private:
     // Brings a typed correction number within 0 to 999, as the key holds it.
     void boundKorr();
-
-    vorn::Rv3Sheet m_sheet;
-    vorn::CellBinding* m_cells = nullptr;
 
     QScrollArea* JvScrollBox1;
     QScrollArea* JvScrollBox2;

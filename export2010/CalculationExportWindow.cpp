@@ -5,7 +5,6 @@
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv2Print.h"
 #include "calculations/Rv3Print.h"
-#include "export2010/ExportControls.h"
 #include "export2010/PacketFile.h"
 #include "platform/report/Report.h"
 #include "platform/text/Dates.h"
@@ -16,10 +15,12 @@
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 #include "foundation/kit/Printing.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -27,8 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
-
-using namespace exportControls;
 
 const QString kDateMissing = u"Дата формирования пачек\rдолжна быть указана."_s;
 
@@ -54,29 +53,29 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     , m_selection(kind)
     , frxReport1(new Report(this))
 {
-    QLabel* caption = titleLabel(title, this);
+    QLabel* caption = layoutTitle(this, title);
     caption->setObjectName(u"RzLabel1"_s);
 
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
-    RzComboBox1 = comboBox(u"RzComboBox1"_s, fields);
+    RzComboBox1 = layoutList(fields, u"RzComboBox1"_s);
     form->addRow(u"Календарный год:"_s, RzComboBox1);
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
     addLockable({RzComboBox1, DBDateTimeEditEh1});
     if (hasPeriodAndTariff()) {
-        RzComboBox2 = comboBox(u"RzComboBox2"_s, fields, {u"03"_s, u"06"_s, u"09"_s, u"12"_s});
+        RzComboBox2 = layoutList(fields, u"RzComboBox2"_s, {u"03"_s, u"06"_s, u"09"_s, u"12"_s});
         form->addRow(u"Отчетный период:"_s, RzComboBox2);
         addLockable({RzComboBox2});
     }
-    RzSpinEdit2 = spinEdit(u"RzSpinEdit2"_s, fields, 0, 999, 0);
+    RzSpinEdit2 = layoutNumber(fields, u"RzSpinEdit2"_s, 0, 999, 0);
     form->addRow(u"Номер корректировки:"_s, RzSpinEdit2);
     if (hasPeriodAndTariff()) {
-        RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
+        RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
         form->addRow(u"Код тарифа:"_s, RzComboBox3);
         addLockable({RzComboBox3});
     }
-    RzSpinEdit1 = spinEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
+    RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
     addLockable({RzSpinEdit2, RzSpinEdit1});
 

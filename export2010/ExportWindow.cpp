@@ -1,6 +1,5 @@
 #include "export2010/ExportWindow.h"
 
-#include "export2010/ExportControls.h"
 #include "export2010/WorkTables.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Panels.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/DepartmentFilter.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,7 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-using namespace exportControls;
 
 // The panel "Запись пачек": the packet now written, a bar over the packets and a bar over the
 // documents of the current packet.
@@ -38,7 +37,7 @@ public:
         setFrameStyle(QFrame::Panel | QFrame::Raised);
         setLineWidth(2);
         setAutoFillBackground(true);
-        QLabel* title = titleLabel(u"Запись пачек"_s, this);
+        QLabel* title = layoutTitle(this, u"Запись пачек"_s);
         Lab_pach->setObjectName(u"Lab_pach"_s);
         Lab_pach->setAlignment(Qt::AlignCenter);
         RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
@@ -91,7 +90,7 @@ private:
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
     : PacketWindow(parent, title)
 {
-    QLabel* caption = titleLabel(title, this);
+    QLabel* caption = layoutTitle(this, title);
     caption->setObjectName(u"RzLabel1"_s);
 
     // The fields with the buttons under them on the left, the grids on the right.
@@ -116,19 +115,20 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
 {
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
-    RzComboBox1 = comboBox(u"RzComboBox1"_s, fields, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
-    RzSpinEdit1 = rangedEdit(u"RzSpinEdit1"_s, fields, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
-    RzComboBox2 = comboBox(u"RzComboBox2"_s, fields,
-                           {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
-    RzSpinEdit2 = rangedEdit(u"RzSpinEdit2"_s, fields, 1, 200, 200);
+    RzComboBox1 = layoutList(fields, u"RzComboBox1"_s, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
+    RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1,
+                               Hold::InRange);
+    RzComboBox2 = layoutList(fields, u"RzComboBox2"_s,
+                             {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
+    RzSpinEdit2 = layoutNumber(fields, u"RzSpinEdit2"_s, 1, 200, 200, Hold::InRange);
     m_departments = new DepartmentFilter(this, fields, RzPanel2,
                                          {u"RzBitBtn3"_s, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s}});
     // While departments are picked only the panel works.
     connect(m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
-    RzComboBox3 = comboBox(u"RzComboBox3"_s, fields);
-    Period = comboBox(u"Period"_s, fields);
-    RzComboBox4 = comboBox(u"RzComboBox4"_s, fields);
+    RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
+    Period = layoutList(fields, u"Period"_s);
+    RzComboBox4 = layoutList(fields, u"RzComboBox4"_s);
     RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, fields);
     if (everyKindItem)
         RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);

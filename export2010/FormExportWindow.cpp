@@ -1,6 +1,5 @@
 #include "export2010/FormExportWindow.h"
 
-#include "export2010/ExportControls.h"
 #include "export2010/PacketPrint.h"
 #include "export2010/Szv6Forming.h"
 #include "export2010/Szv6Packets.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +88,8 @@ void FormExportWindow::RzBitBtn2Click()
         return;
     const QString base = programContext().databasePath();
     const Szv6Selection chosen = selection();
-    const Szv6Packing packing{chosen.year, chosen.period, exportControls::heldInRange(*RzSpinEdit1),
-                              exportControls::heldInRange(*RzSpinEdit2),
+    const Szv6Packing packing{chosen.year, chosen.period, heldInRange(*RzSpinEdit1),
+                              heldInRange(*RzSpinEdit2),
                               m_table == FormTable::Szv6 && adv62First()};
 
     setBusy(true);

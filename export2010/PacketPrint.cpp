@@ -1,6 +1,6 @@
 #include "export2010/PacketPrint.h"
 
-#include "forms2010/FormMemos.h"
+#include "forms/FormMemos.h"
 #include "platform/data/Dataset.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"

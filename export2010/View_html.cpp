@@ -1,5 +1,6 @@
 #include "export2010/View_html.h"
 
+#include "foundation/kit/Placing.h"
 #include "export2010/CheckerLogPage.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Button.h"
@@ -87,10 +88,7 @@ TfView_html::TfView_html(QWidget* parent)
     setObjectName(u"fView_html"_s);
     setWindowTitle(u"Просмотр HTML-страницы"_s);
 
-    auto* title = new QLabel(u"Журнал проверки пачки документов"_s, this);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 768, 26);
+    vorn::placeHeading(this, u"Журнал проверки пачки документов"_s, QRect(16, 8, 768, 26));
 
     WebBrowser1 = new LogBrowser(LogFileName, this);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);

@@ -1,5 +1,6 @@
 #include "export2010/XML_edit.h"
 
+#include "foundation/kit/Placing.h"
 #include "export2010/XmlTreeModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
@@ -42,10 +43,7 @@ TfXML_edit::TfXML_edit(QWidget* parent)
 {
     setObjectName(u"fXML_edit"_s);
 
-    auto* title = new QLabel(u"Просмотр и редактирование XML"_s, this);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 768, 26);
+    vorn::placeHeading(this, u"Просмотр и редактирование XML"_s, QRect(16, 8, 768, 26));
 
     RzPageControl1 = new QTabWidget(this);
     RzPageControl1->setObjectName(u"RzPageControl1"_s);

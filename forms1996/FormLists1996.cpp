@@ -1,6 +1,6 @@
 #include "forms1996/FormLists1996.h"
 
-#include "forms2010/FormMemos.h"
+#include "forms/FormMemos.h"
 #include "platform/report/Report.h"
 #include "platform/sql/SqlQuery.h"
 
@@ -20,18 +20,18 @@ QString Forms1996ListSelection::table() const
 
 ListedForms Forms1996ListSelection::forms() const
 {
-    FormSelection::Condition condition{u"szv.period=?"_s, {year}};
+    SqlStatement condition{u"szv.period=?"_s, {year}};
     const auto add = [&condition](const QString& field, const QVariant& value) {
         condition.text += u" and szv.%1=?"_s.arg(field);
         condition.params.append(value);
     };
     if (kind != Forms1996Kind::Szv4)
         add(u"kvartal"_s, quarter);
-    if (category != FormSelection::all)
+    if (category != everyChoice)
         add(u"kateg"_s, category);
-    if (kind != Forms1996Kind::Szv1 && extraTariff != FormSelection::all)
+    if (kind != Forms1996Kind::Szv1 && extraTariff != everyChoice)
         add(u"doptarif"_s, extraTariff);
-    if (kind == Forms1996Kind::Szv4 || information != FormSelection::all)
+    if (kind == Forms1996Kind::Szv4 || information != everyChoice)
         add(u"tip_sved"_s, information);
     if (kind == Forms1996Kind::Szv4)
         add(u"vid_kor"_s, correction);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/FormListQueries.h"
 #include "forms1996/MassContributions.h"
-#include "forms2010/FormListQueries.h"
 
 namespace vorn {
 
@@ -19,9 +19,9 @@ struct Forms1996ListSelection
     Forms1996Kind kind = Forms1996Kind::Szv4;
     int year = 0;
     int quarter = 0;
-    QString category = FormSelection::all;
-    QString extraTariff = FormSelection::all;
-    QString information = FormSelection::all;
+    QString category = everyChoice;
+    QString extraTariff = everyChoice;
+    QString information = everyChoice;
     QString correction;
     std::optional<QList<qint64>> departments;
 

@@ -1,7 +1,7 @@
 #include "forms1996/Forms1996SelectionBlock.h"
 
 #include "calculations/CalculationTables.h"
-#include "forms2010/ReportingPeriodList.h"
+#include "forms/ReportingPeriodList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "foundation/boxes/Boxes.h"

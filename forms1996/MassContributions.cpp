@@ -1,6 +1,6 @@
 #include "forms1996/MassContributions.h"
 
-#include "forms2010/ContributionRecount.h"
+#include "forms/FormRecount.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"

@@ -1,7 +1,7 @@
 #include "forms1996/Mass_del.h"
 
+#include "forms/FormDeletion.h"
 #include "forms1996/Forms1996SelectionBlock.h"
-#include "forms2010/FormDeletion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms2010/ServiceTypeBatch.h"
+#include "forms/ServiceTypeBatch.h"
 
 // "Массовое определение типа стажа": the type of service of every SZV-4, SZV-3 and SZV-1
 // form derived again from its periods, a block with a progress bar for each kind.

@@ -1,8 +1,8 @@
 #include "forms1996/Mass_szv4.h"
 
+#include "forms/ReportingPeriodList.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4YearCopy.h"
-#include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"

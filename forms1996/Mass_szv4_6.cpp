@@ -1,8 +1,8 @@
 #include "forms1996/Mass_szv4_6.h"
 
+#include "forms/ReportingPeriodList.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4ToSzv6.h"
-#include "forms2010/ReportingPeriodList.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"

@@ -1,6 +1,6 @@
 #include "forms1996/Mass_vznos.h"
 
-#include "forms2010/ContributionRecount.h"
+#include "forms/FormRecount.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"

@@ -1,6 +1,6 @@
 #include "forms1996/ServicePeriods1996.h"
 
-#include "forms1996/EditorParts.h"
+#include "forms/FormEditorHelpers.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/data/RowWrites.h"
@@ -11,8 +11,8 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
-#include "foundation/boxes/Boxes.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QDate>
 #include <QFrame>
@@ -23,10 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
-
-// The fields a period row shares with the panel besides its conditions.
-const std::pair<const char*, const char*> kPeriodFields[] = {
-    {"RzSpinEdit18", "n_zap"}, {"DBDateTimeEditEh2", "d_beg"}, {"DBDateTimeEditEh3", "d_end"}};
 
 // A main period whose conditions go beyond the territorial ones may carry extra rows.
 bool hasSpecialCodes(const Dataset& period)
@@ -62,21 +58,22 @@ QList<GridColumn> periodColumns(bool withDates)
 } // namespace
 
 ServicePeriods1996::ServicePeriods1996(Setup setup)
-    : QObject(setup.window)
-    , Dbf_s(new DbfDataset(setup.window))
-    , Dbf_l(new DbfDataset(setup.window))
+    : ServicePeriods(setup.window, setup.kind, setup.panelOpen, ExtraDeletion::OnARow)
     , m_setup(std::move(setup))
     , m_wholeMain(new DbfDataset(this))
     , m_wholeExtra(new DbfDataset(this))
 {
-    Dbf_s->setObjectName(u"Dbf_s"_s);
-    Dbf_l->setObjectName(u"Dbf_l"_s);
     buildGrids();
-    buildPeriodPanel();
-    m_fields = std::make_unique<FieldBinding>(m_setup.window);
-    for (const auto& [control, field] : kPeriodFields)
-        m_fields->bind(QString::fromLatin1(control), QString::fromLatin1(field));
-    m_conditions->bind(*m_fields);
+    placeConditionsPanel({.heading = u"Введите данные стажа"_s,
+                          .numberLabel = QRect(16, 36, 90, 22),
+                          .number = QRect(110, 36, 60, 22),
+                          .placeBetween = [this](QFrame* panel) { placeDates(panel); },
+                          .conditions = m_setup.conditions});
+    RzLabel22 = findComponent<QLabel>(RzPanel2, u"RzPanel2Heading"_s);
+    RzLabel22->setObjectName(u"RzLabel22"_s);
+    // Here the panel enters a main period's dates too.
+    m_fields->bind(u"DBDateTimeEditEh2"_s, u"d_beg"_s);
+    m_fields->bind(u"DBDateTimeEditEh3"_s, u"d_end"_s);
 }
 
 ServicePeriods1996::~ServicePeriods1996() = default;
@@ -85,43 +82,15 @@ void ServicePeriods1996::buildGrids()
 {
     QWidget* host = m_setup.gridHost;
     placeLabel(host, u"Основная запись о стаже"_s, QRect(8, 28, 300, 18));
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, host);
-    DBGridEh1->setGeometry(8, 46, 650, 170);
-    DBGridEh1->setColumns(periodColumns(true));
-    DBGridEh1->setDataset(Dbf_s);
+    DBGridEh1 = placeGrid(host, u"DBGridEh1"_s, QRect(8, 46, 650, 170), periodColumns(true), Dbf_s);
     placeLabel(host, u"Дополнительные записи о льготном стаже"_s, QRect(8, 222, 300, 18));
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, host);
-    DBGridEh2->setGeometry(8, 240, 650, 150);
-    DBGridEh2->setColumns(periodColumns(false));
-    DBGridEh2->setDataset(Dbf_l);
-
-    const auto button = [this, host](const QString& name, const QString& caption, int top,
-                                     void (ServicePeriods1996::*handler)()) {
-        Button* b = placeButton(host, name, caption, QRect(666, top, 106, 30));
-        connectHandler(b, &QPushButton::clicked, m_setup.window, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    m_mainButtons = {button(u"RzBitBtn3"_s, u"Добавить"_s, 46, &ServicePeriods1996::RzBitBtn3Click),
-                     button(u"RzBitBtn4"_s, u"Изменить"_s, 80, &ServicePeriods1996::RzBitBtn4Click),
-                     button(u"RzBitBtn5"_s, u"Удалить"_s, 114, &ServicePeriods1996::RzBitBtn5Click)};
-    m_extraButtons = {button(u"RzBitBtn6"_s, u"Добавить"_s, 240, &ServicePeriods1996::RzBitBtn6Click),
-                      button(u"RzBitBtn7"_s, u"Изменить"_s, 274, &ServicePeriods1996::RzBitBtn7Click),
-                      button(u"RzBitBtn8"_s, u"Удалить"_s, 308, &ServicePeriods1996::RzBitBtn8Click)};
-    connectHandler(DBGridEh1, &DataGrid::rowActivated, m_setup.window, [this] { RzBitBtn4Click(); });
-    connectHandler(DBGridEh2, &DataGrid::rowActivated, m_setup.window, [this] { RzBitBtn7Click(); });
+    DBGridEh2 = placeGrid(host, u"DBGridEh2"_s, QRect(8, 240, 650, 150), periodColumns(false), Dbf_l);
+    // Three main buttons from the top of the first grid, three extra ones from the second's.
+    placeGridButtons(host, [](int index) { return QRect(666, (index < 3 ? 46 : 240) + index % 3 * 34, 106, 30); });
 }
 
-void ServicePeriods1996::buildPeriodPanel()
+void ServicePeriods1996::placeDates(QFrame* p)
 {
-    RzPanel2 = placePanel(m_setup.window, u"RzPanel2"_s, QString(), QRect(10, 24, 780, 440));
-    RzLabel22 = findComponent<QLabel>(RzPanel2, u"RzPanel2Heading"_s);
-    RzLabel22->setObjectName(u"RzLabel22"_s);
-    RzLabel22->setText(u"Введите данные стажа"_s);
-    QFrame* p = RzPanel2;
-
-    placeLabel(p, u"Номер:"_s, QRect(16, 36, 90, 22));
-    RzSpinEdit18 = placeNumber(p, u"RzSpinEdit18"_s, QRect(110, 36, 60, 22), 99);
-    RzSpinEdit18->setRange(1, 99);
     placeLabel(p, u"Начало:"_s, QRect(190, 36, 60, 22));
     DBDateTimeEditEh2 = new DateEdit(u"DBDateTimeEditEh2"_s, p);
     DBDateTimeEditEh2->setGeometry(250, 36, 100, 22);
@@ -130,38 +99,26 @@ void ServicePeriods1996::buildPeriodPanel()
     DBDateTimeEditEh3->setGeometry(450, 36, 100, 22);
     moveFocusOnEnter(DBDateTimeEditEh2);
     moveFocusOnEnter(DBDateTimeEditEh3);
-
-    m_conditions = new ServiceConditions(m_setup.window, p, m_setup.conditions);
-
-    auto* accept = placeButton(p, u"RzBitBtn9"_s, u"Принять"_s, QRect(500, 400, 130, 30));
-    auto* cancel = placeButton(p, u"RzBitBtn10"_s, u"Отменить"_s, QRect(640, 400, 130, 30));
-    connectHandler(accept, &QPushButton::clicked, m_setup.window, [this] { RzBitBtn9Click(); });
-    connectHandler(cancel, &QPushButton::clicked, m_setup.window, [this] { RzBitBtn10Click(); });
 }
 
 void ServicePeriods1996::open()
 {
-    openBaseTable(*Dbf_s, m_setup.kind + u"s.dbf"_s, u"num_nzap"_s);
-    openBaseTable(*Dbf_l, m_setup.kind + u"l.dbf"_s, u"num_nzap"_s);
+    openTables();
     // Connected once the table is open: opening moves the cursor before the fields are known.
     connectHandler(Dbf_s, &Dataset::afterScroll, m_setup.window, [this] { setExtraButtons(); });
     if (m_setup.ownerRows)
         m_mainOfOwner = std::make_unique<MasterDetailLink>(*m_setup.ownerRows, [this](const Dataset&) { rangeMain(); });
     rangeMain();
-    m_extraOfMain = std::make_unique<MasterDetailLink>(*Dbf_s, QStringList{u"num_doc2"_s}, *Dbf_l);
-    m_conditions->open(m_setup.codes);
+    linkExtraRows(m_setup.codes);
     setExtraButtons();
 }
 
 void ServicePeriods1996::close()
 {
-    m_extraOfMain.reset();
     m_mainOfOwner.reset();
-    m_conditions->close();
     m_wholeExtra->close();
     m_wholeMain->close();
-    Dbf_l->close();
-    Dbf_s->close();
+    closeTables();
 }
 
 void ServicePeriods1996::rangeMain()
@@ -173,30 +130,13 @@ void ServicePeriods1996::rangeMain()
 void ServicePeriods1996::setEnabled(bool on)
 {
     m_enabled = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGridEh1, DBGridEh2})
-        w->setEnabled(on);
-    for (Button* b : m_mainButtons)
-        b->setEnabled(on);
+    ServicePeriods::setEnabled(on);
     setExtraButtons();
-}
-
-bool ServicePeriods1996::hasMainPeriod() const
-{
-    return Dbf_s->isOpen() && !Dbf_s->isEmpty();
 }
 
 QWidget* ServicePeriods1996::mainAddButton() const
 {
-    return m_mainButtons.first();
-}
-
-// The extra rows of the current main period; Dbf_l holds only them.
-void ServicePeriods1996::removeExtraRows()
-{
-    while (!Dbf_l->isEmpty()) {
-        Dbf_l->first();
-        Dbf_l->remove();
-    }
+    return m_gridButtons.first();
 }
 
 void ServicePeriods1996::openWholeTables()
@@ -233,8 +173,13 @@ void ServicePeriods1996::deleteAll(qint64 docNumber)
 void ServicePeriods1996::setExtraButtons()
 {
     const bool special = m_enabled && hasCurrentRow(*Dbf_s) && hasSpecialCodes(*Dbf_s);
-    for (Button* b : m_extraButtons)
+    for (Button* b : m_gridButtons.mid(3))
         b->setEnabled(special);
+}
+
+void ServicePeriods1996::mainRemoved()
+{
+    setExtraButtons();
 }
 
 void ServicePeriods1996::openPeriodPanel(Target target, bool adding)
@@ -245,23 +190,12 @@ void ServicePeriods1996::openPeriodPanel(Target target, bool adding)
     DBDateTimeEditEh2->setEnabled(main);
     DBDateTimeEditEh3->setEnabled(main);
     m_conditions->runChangeRules();
-    m_setup.panelOpen(true);
-    RzPanel2->show();
-    RzPanel2->raise();
-    if (main)
-        DBDateTimeEditEh2->setFocus();
-    else
-        m_conditions->firstControl()->setFocus();
+    showPanel(RzPanel2, main ? static_cast<QWidget*>(DBDateTimeEditEh2) : m_conditions->firstControl());
 }
 
 void ServicePeriods1996::closePeriodPanel()
 {
-    RzPanel2->hide();
-    m_setup.panelOpen(false);
-    if (m_target == Target::Main)
-        DBGridEh1->setFocus();
-    else
-        DBGridEh2->setFocus();
+    closePanel(RzPanel2, m_target == Target::Main ? DBGridEh1 : DBGridEh2);
 }
 
 // Leaves the cursor on the last main period.
@@ -307,17 +241,6 @@ void ServicePeriods1996::RzBitBtn4Click()
     openPeriodPanel(Target::Main, false);
 }
 
-void ServicePeriods1996::RzBitBtn5Click()
-{
-    if (!hasCurrentRow(*Dbf_s))
-        return;
-    if (!confirm(u"Вы действительно хотите\rудалить основной и его\rдополнительный стаж?"_s))
-        return;
-    removeExtraRows();
-    Dbf_s->remove();
-    setExtraButtons();
-}
-
 void ServicePeriods1996::RzBitBtn6Click()
 {
     if (!hasCurrentRow(*Dbf_s))
@@ -338,35 +261,9 @@ void ServicePeriods1996::RzBitBtn7Click()
     openPeriodPanel(Target::Extra, false);
 }
 
-void ServicePeriods1996::RzBitBtn8Click()
-{
-    if (!hasCurrentRow(*Dbf_l))
-        return;
-    if (confirm(u"Вы действительно хотите\rудалить дополнительный стаж?"_s))
-        Dbf_l->remove();
-}
-
 void ServicePeriods1996::RzBitBtn10Click()
 {
     closePeriodPanel();
-}
-
-bool ServicePeriods1996::refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    if (control->isEnabled())
-        control->setFocus();
-    return false;
-}
-
-// Whether another row of the owner has the number; the row being edited does not count,
-// a renumbering onto a number in use is refused like a new row.
-bool ServicePeriods1996::numberTaken(Dataset& rows, qint64 owner, int number, bool adding) const
-{
-    const Dataset::Bookmark here = rows.bookmark();
-    const bool taken = rows.findKey({owner, number}) && (adding || rows.bookmark() != here);
-    rows.gotoBookmark(here);
-    return taken;
 }
 
 QString ServicePeriods1996::startRefusal(int year) const
@@ -406,25 +303,10 @@ bool ServicePeriods1996::check()
         return refuse(u"Дата окончания периода\rдолжна быть указана."_s, DBDateTimeEditEh3);
     if (m_setup.reportingYear && !checkDatesInYear())
         return false;
-    const int number = int(RzSpinEdit18->value());
-    if (m_target == Target::Main) {
-        const qint64 owner = m_setup.owner();
-        if (numberTaken(*Dbf_s, owner, number, m_adding))
-            return refuse(u"Номер записи основного\rпериода стажа уже существует."_s, RzSpinEdit18);
-        if (number > 1) {
-            const Dataset::Bookmark here = Dbf_s->bookmark();
-            const bool follows = !Dbf_s->findKey({owner, number - 1})
-                                 || DBDateTimeEditEh2->date() > Dbf_s->asDate(u"d_end"_s);
-            Dbf_s->gotoBookmark(here);
-            if (!follows)
-                return refuse(u"Дата начала периода должна быть\rбольше даты конца предыдущего периода."_s,
-                              DBDateTimeEditEh2);
-        }
-        return true;
-    }
-    if (numberTaken(*Dbf_l, Dbf_s->asInteger(u"num_doc2"_s), number, m_adding))
-        return refuse(u"Номер записи дополнительного льготного\rпериода стажа уже существует."_s, RzSpinEdit18);
-    return true;
+    if (m_target == Target::Main)
+        return mainNumberFits(m_setup.owner(), RzSpinEdit18, DBDateTimeEditEh2,
+                              u"Дата начала периода должна быть\rбольше даты конца предыдущего периода."_s);
+    return extraNumberFree();
 }
 
 void ServicePeriods1996::RzBitBtn9Click()
@@ -435,7 +317,7 @@ void ServicePeriods1996::RzBitBtn9Click()
     if (m_target == Target::Main)
         writeMain();
     else
-        writeExtra();
+        writeExtraRow(m_setup.stamp, false);
     setExtraButtons();
     closePeriodPanel();
 }
@@ -443,10 +325,7 @@ void ServicePeriods1996::RzBitBtn9Click()
 void ServicePeriods1996::writeMain()
 {
     if (m_adding) {
-        DbfDataset ids;
-        openBaseTable(ids, m_setup.kind + u"s.dbf"_s, u"num_doc2"_s);
-        ids.last();
-        const qint64 id = ids.isEmpty() ? 1 : ids.asInteger(u"num_doc2"_s) + 1;
+        const qint64 id = nextMainId();
         Dbf_s->append();
         m_setup.stamp(*Dbf_s);
         Dbf_s->setValue(u"num_doc2"_s, id);
@@ -456,37 +335,6 @@ void ServicePeriods1996::writeMain()
     m_fields->store(*Dbf_s);
     Dbf_s->post();
     followMainDates();
-}
-
-// An extra row keeps the dates of its main period.
-void ServicePeriods1996::followMainDates()
-{
-    const QDate begin = Dbf_s->asDate(u"d_beg"_s);
-    const QDate end = Dbf_s->asDate(u"d_end"_s);
-    for (Dbf_l->first(); !Dbf_l->eof(); Dbf_l->next()) {
-        if (Dbf_l->asDate(u"d_beg"_s) == begin && Dbf_l->asDate(u"d_end"_s) == end)
-            continue;
-        Dbf_l->edit();
-        Dbf_l->setValue(u"d_beg"_s, begin);
-        Dbf_l->setValue(u"d_end"_s, end);
-        Dbf_l->post();
-    }
-    Dbf_l->first();
-}
-
-void ServicePeriods1996::writeExtra()
-{
-    if (m_adding) {
-        Dbf_l->append();
-        m_setup.stamp(*Dbf_l);
-        Dbf_l->setValue(u"num_doc2"_s, Dbf_s->asInteger(u"num_doc2"_s));
-        Dbf_l->setValue(u"dop_stag"_s, 1);
-    } else {
-        Dbf_l->edit();
-    }
-    m_fields->store(*Dbf_l);
-    Dbf_l->post();
-    m_extraOfMain->sync();
 }
 
 } // namespace vorn

@@ -1,38 +1,19 @@
 #pragma once
 
-#include "forms1996/ServiceConditions.h"
+#include "forms/ServicePeriods.h"
 
-#include <QObject>
-#include <functional>
-#include <memory>
-
-class QFrame;
 class QLabel;
-class QWidget;
 
 namespace vorn {
 
-class Button;
-class DataGrid;
-class Dataset;
-class DateEdit;
-class DbfDataset;
-class FieldBinding;
-class MasterDetailLink;
-class NumberEdit;
 class RowWrites;
-class WorkingWindow;
 
-// The service periods of a 1996–2009 form (or of an SZV-K organisation): the grid of main
-// periods of the owner and the grid of extra preferential rows of the main period under the
-// cursor, each with "Добавить", "Изменить" and "Удалить", and one period panel RzPanel2 that
-// enters either kind with its conditions. A period is written when its panel is accepted;
-// an extra row keeps its main period's dates, and a main period's change of dates moves
-// them. Extra rows are allowed under a main period with special conditions only.
-//
-// The tables are `kind` + "s.dbf" and `kind` + "l.dbf" on their tags num_nzap, whose keys
-// begin with the owner (the main periods) and with the main period's num_doc2 (the extra rows).
-class ServicePeriods1996 : public QObject {
+// The service periods of a 1996–2009 form (or of an SZV-K organisation): the main periods
+// of the owner, whose keys begin with it, and one period panel RzPanel2 that enters either
+// kind, a main period with its dates and conditions too. A main period's change of dates
+// moves its extra rows'. Extra rows are allowed under a main period with special conditions
+// only.
+class ServicePeriods1996 : public ServicePeriods {
     Q_OBJECT
 
 public:
@@ -59,35 +40,28 @@ public:
     explicit ServicePeriods1996(Setup setup);
     ~ServicePeriods1996() override;
 
-    DbfDataset* const Dbf_s; // main periods of the owner
-    DbfDataset* const Dbf_l; // extra rows of the current main period
-
     // Opens both tables ranged to the owner and fills the code lists. Throws DatasetError.
     void open();
     void close();
-    // The grids and their six buttons.
-    void setEnabled(bool on);
-    bool hasMainPeriod() const;
+    void setEnabled(bool on) override;
     // Deletes every main period of the owner that belongs to the document `docNumber`, each
     // with its extra rows: at once, or with the other rows of a save.
     void deleteAll(qint64 docNumber);
     void deleteAll(qint64 docNumber, RowWrites& writes);
     QWidget* mainAddButton() const;
 
-    void RzBitBtn3Click();  // main "Добавить"
-    void RzBitBtn4Click();  // main "Изменить"
-    void RzBitBtn5Click();  // main "Удалить"
-    void RzBitBtn6Click();  // extra "Добавить"
-    void RzBitBtn7Click();  // extra "Изменить"
-    void RzBitBtn8Click();  // extra "Удалить"
-    void RzBitBtn9Click();  // "Принять"
-    void RzBitBtn10Click(); // "Отменить"
+    void RzBitBtn3Click() override;
+    void RzBitBtn4Click() override;
+    void RzBitBtn6Click() override;
+    void RzBitBtn7Click() override;
+    void RzBitBtn9Click() override;
+    void RzBitBtn10Click() override;
 
 private:
     enum class Target { Main, Extra };
 
     void buildGrids();
-    void buildPeriodPanel();
+    void placeDates(QFrame* panel);
     void rangeMain();
     void setExtraButtons();
     void proposeMainDates(qint64 number);
@@ -97,35 +71,21 @@ private:
     bool checkDatesInYear();
     // The message refusing the start date under the start rule; empty when it is allowed.
     QString startRefusal(int year) const;
-    bool refuse(const QString& message, QWidget* control);
-    bool numberTaken(Dataset& rows, qint64 owner, int number, bool adding) const;
     void writeMain();
-    void writeExtra();
-    void followMainDates();
-    void removeExtraRows();
     void openWholeTables();
+    void mainRemoved() override;
 
     Setup m_setup;
     std::unique_ptr<MasterDetailLink> m_mainOfOwner;
-    std::unique_ptr<MasterDetailLink> m_extraOfMain;
-    std::unique_ptr<FieldBinding> m_fields;
     // Both tables without a range, where rows to delete with a save stay in reach.
     DbfDataset* const m_wholeMain;
     DbfDataset* const m_wholeExtra;
 
-    DataGrid* DBGridEh1 = nullptr;
-    DataGrid* DBGridEh2 = nullptr;
-    QList<Button*> m_mainButtons;
-    QList<Button*> m_extraButtons;
-    QFrame* RzPanel2 = nullptr;
     QLabel* RzLabel22 = nullptr;
-    NumberEdit* RzSpinEdit18 = nullptr; // number
     DateEdit* DBDateTimeEditEh2 = nullptr;
     DateEdit* DBDateTimeEditEh3 = nullptr;
-    ServiceConditions* m_conditions = nullptr;
 
     Target m_target = Target::Main;
-    bool m_adding = false;
     bool m_enabled = true;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms2010/ServiceType2010.h"
+#include "forms/ServiceType.h"
 
 namespace vorn {
 

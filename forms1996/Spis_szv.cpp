@@ -1,5 +1,6 @@
 #include "forms1996/Spis_szv.h"
 
+#include "forms/FormListQueries.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/PayerCategories.h"
 #include "platform/data/DbfDataset.h"
@@ -69,7 +70,7 @@ QMap<int, QStringList> yearsByGroup()
 
 void setAllAnd(QComboBox* combo, const QStringList& codes)
 {
-    setItems(combo, QStringList{FormSelection::all} + codes);
+    setItems(combo, QStringList{everyChoice} + codes);
     combo->setCurrentIndex(0);
 }
 

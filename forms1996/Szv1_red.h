@@ -1,33 +1,23 @@
 #pragma once
 
-#include "foundation/kit/EditorWindow.h"
+#include "forms1996/FormEditing1996.h"
+#include "forms1996/FormEditor1996.h"
 
 #include <QList>
 #include <QStringList>
 
-class QComboBox;
-class QLabel;
-class QTabWidget;
-
 namespace vorn {
-class Button;
-class CodeComboBox;
-class DateEdit;
 class LineEdit;
 class NumberEdit;
-class ServicePeriods1996;
-struct ServiceType;
 } // namespace vorn
 
 // "Введите сведения формы СЗВ-1": one SZV-1 form of the person under the cursor of the list
-// TfSzv1, which opens it with EditMode and DocNumber. The header (year, quarter value,
-// category, kind of information, currency, the monthly accruals with their sick-leave part,
-// the contributions, the contract, the fill date) goes into the list's Dbf_Szv1 on
-// "Сохранить" with the type of service derived from the periods; the periods are written as
-// soon as their panel is accepted, under DocNumber, and a new form left unsaved takes them
-// away again. A cancelling form, or one of the category "БЕЗР", keeps no accruals,
-// contributions or periods: its periods count as none and go with the save.
-class TfSzv1_red : public vorn::EditorWindow
+// TfSzv1: the quarter value beside the year, the category's short name under it, the
+// currency, the monthly accruals with their sick-leave part, the contributions and the
+// contract. A cancelling form, or one of the category "БЕЗР", keeps no accruals,
+// contributions or periods once the user agreed: its periods count as none and go with the
+// save.
+class TfSzv1_red : public vorn::FormEditor1996
 {
     Q_OBJECT
 
@@ -35,13 +25,8 @@ public:
     explicit TfSzv1_red(QWidget* parent);
     ~TfSzv1_red() override;
 
-    QTabWidget* RzPageControl1;
-    QLabel* Sotr;
-    QComboBox* Combo_ras_per;
     vorn::NumberEdit* Spin_Kvartal;
-    QComboBox* Combo_kat_pl;
     QLabel* RzLabel_kat;
-    vorn::CodeComboBox* RzComboBox3; // kind of information
     vorn::CodeComboBox* RzComboBox4; // currency
     vorn::NumberEdit* RzSpinEdit4;   // accruals, total
     vorn::NumberEdit* RzSpinEdit5;   // of which sick-leave pay
@@ -51,49 +36,37 @@ public:
     vorn::LineEdit* RzEdit1;         // contract number
     vorn::DateEdit* DBDateTimeEditEh4; // contract date
     QComboBox* RzComboBox1;          // kind of payment
-    vorn::DateEdit* DBDateTimeEditEh1; // fill date
     QList<vorn::NumberEdit*> Sum;    // Sum_01 … Sum_12
     QList<vorn::NumberEdit*> NETR;   // NETR_01 … NETR_12
-    vorn::ServicePeriods1996* periods;
 
     void Sum_01Exit();  // leaving a month's accruals
     void NETR_01Exit(); // leaving a month's sick-leave pay
-    void Rasch_vznosClick();
+    void Rasch_vznosClick() override;
     void RzComboBox3Change();
-    void Combo_kat_plChange();
+    void Combo_kat_plChange() override;
 
 protected:
-    void formShow() override;
-    void formClose() override;
-    bool check() override;
-    void write(vorn::RowWrites& writes) override;
-    void discard() override;
+    void fillCategories() override;
+    void loadFields(const vorn::Dataset& form) override;
+    void presetFields() override;
+    void applyFieldStates() override;
+    bool checkFields() override;
+    bool checkFieldsAfterDate() override;
+    bool samePlace(const vorn::Dataset& other) const override;
+    bool periodsDropped() const override { return m_cancelAccepted || m_noPaymentsAccepted; }
+    vorn::ServiceTypeVariant serviceVariant(bool onSave) const override;
 
 private:
-    void buildMainPage(QWidget* page);
-    void buildMonths(QWidget* page);
-    void buildPeriodsPage(QWidget* page);
-    void loadForm();
-    void presetNewForm();
-    void setIncome(double income);
-    // Accruals, contributions and periods are kept unless the form is cancelling or of no
-    // payments and the user agreed to drop them.
-    void applyDropRules();
+    void buildFields(QWidget* page);
+    void bindFields();
+    // The kind shown once the form is; a cancelling form stored so has dropped its
+    // accruals and periods already.
+    void takeKind();
+    vorn::AccrualTotals totals() const;
     void zeroAccruals(bool withTotals);
-    bool periodsDropped() const { return m_cancelAccepted || m_noPaymentsAccepted; }
-    bool hasPeriods() const;
-    bool uniqueInitialForm();
-    // On save the territorial code counts as a special condition and dropped periods as
-    // none; on leaving, the periods as they stand by the batch's rule.
-    vorn::ServiceType serviceType(bool onSave);
-    vorn::Dataset& forms() const;
-    void lock(bool panelOpen);
 
     QStringList m_shortNames; // of the categories, item by item
     QString m_kind;           // the kind of information chosen before the last change
     bool m_cancelAccepted = false;
     bool m_noPaymentsAccepted = false;
-    bool m_opening = false;
-    vorn::Button* RzBitBtn1 = nullptr;
-    vorn::Button* RzBitBtn2 = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "forms1996/Szv3_red.h"
 
 #include "forms1996/Contributions2002.h"
-#include "forms1996/EditorParts.h"
+#include "forms1996/FormEditing1996.h"
 #include "platform/data/Dataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
@@ -15,15 +15,10 @@
 #include "foundation/kit/Placing.h"
 
 #include <QComboBox>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
-
-namespace {
-
-const QString kCancelling = u"ОТМН"_s;
-
-} // namespace
 
 TfSzv3_red::TfSzv3_red(QWidget* parent)
     : Szv2002Editor(parent, {.windowName = u"fSzv3_red"_s,
@@ -44,69 +39,55 @@ void TfSzv3_red::buildFields(QWidget* page)
     placeLabel(page, u"Квартал:"_s, QRect(290, 32, 60, 22));
     Spin_Kvartal = placeNumber(page, u"Spin_Kvartal"_s, QRect(350, 32, 40, 22), 9);
 
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
-    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, kCancelling);
+    addAccrualFormKinds(RzComboBox3);
     connectHandler(RzComboBox3, &QComboBox::activated, this, &TfSzv3_red::RzComboBox3Change);
-    placeLabel(page, u"Вид валюты:"_s, QRect(10, 144, 150, 22));
-    RzComboBox4 = placeCurrencyBox(page, QRect(160, 144, 200, 22));
-
-    const auto amount = [page](const QString& caption, const QString& name, int top, bool readOnly) {
-        placeLabel(page, caption, QRect(10, top, 170, 22));
-        NumberEdit* box = placeAmount(page, name, QRect(180, top, 120, 22));
-        box->setReadOnly(readOnly);
-        return box;
-    };
-    RzSpinEdit4 = amount(u"Начисления всего:"_s, u"RzSpinEdit4"_s, 180, true);
-    RzSpinEdit5 = amount(u"В т.ч. б/листкам всего:"_s, u"RzSpinEdit5"_s, 206, true);
-    RzSpinEdit2 = amount(u"Налогооблагаемый доход:"_s, u"RzSpinEdit2"_s, 232, true);
-    RzSpinEdit3 = amount(u"Взносы:"_s, u"RzSpinEdit3"_s, 258, false);
+    std::tie(RzComboBox4, RzSpinEdit4, RzSpinEdit5, RzSpinEdit2) = placeAccrualTotals(page, 144, 180).parts();
+    RzSpinEdit3 = placeAmountRow(page, u"Взносы:"_s, u"RzSpinEdit3"_s, 258, false);
     auto* calculate = placeButton(page, u"Rasch_vznos"_s, u"Расчет"_s, QRect(306, 258, 80, 22));
     connectHandler(calculate, &QPushButton::clicked, this, &TfSzv3_red::Rasch_vznosClick);
 
     contract = placeContractFields(page);
 
     months = placeMonthlyAccruals(page);
+
+    fields.bind(Spin_Kvartal, u"kvartal"_s);
+    fields.bind(RzSpinEdit3, u"strah"_s);
+    totals().bind(fields);
+    contract.bind(fields);
+    months.bind(fields);
     for (NumberEdit* sum : months.sums)
         connectHandler(sum, &NumberEdit::editingFinished, this, &TfSzv3_red::Sum_01Exit);
     for (NumberEdit* sick : months.sickPay)
         connectHandler(sick, &NumberEdit::editingFinished, this, &TfSzv3_red::NETR_01Exit);
 }
 
-void TfSzv3_red::loadFields(const Dataset& form)
+AccrualTotals TfSzv3_red::totals() const
 {
-    Spin_Kvartal->setValue(double(form.asInteger(u"kvartal"_s)));
-    const QString money = form.asString(u"money"_s);
-    RzComboBox4->selectCode(money.isEmpty() ? u"РУБ"_s : money);
-    const std::pair<NumberEdit*, const char16_t*> amounts[] = {
-        {RzSpinEdit2, u"dohod"}, {RzSpinEdit3, u"strah"}, {RzSpinEdit4, u"sum"}, {RzSpinEdit5, u"netr"}};
-    for (const auto& [box, field] : amounts)
-        box->setValue(form.asFloat(QString::fromUtf16(field)));
-    loadContractFields(contract, form);
-    for (int month = 1; month <= 12; ++month) {
-        months.sums[month - 1]->setValue(form.asFloat(u"sum_"_s + monthSuffix(month)));
-        months.sickPay[month - 1]->setValue(form.asFloat(u"netr_"_s + monthSuffix(month)));
-    }
+    return {RzComboBox4, RzSpinEdit4, RzSpinEdit5, RzSpinEdit2};
+}
+
+void TfSzv3_red::loadOwnFields(const Dataset& form)
+{
+    totals().presetCurrency(&form);
     m_kind = RzComboBox3->code();
 }
 
 void TfSzv3_red::presetFields()
 {
-    RzComboBox4->selectCode(u"РУБ"_s);
+    totals().presetCurrency(nullptr);
     m_kind = RzComboBox3->code();
 }
 
 bool TfSzv3_red::periodsDropped() const
 {
-    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox3->code() == kCancelling;
+    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox3->code() == cancelling;
 }
 
 void TfSzv3_red::applyFieldStates()
 {
     const QString category = Combo_kat_pl->currentText();
-    const bool cancelling = RzComboBox3->code() == kCancelling;
-    const bool noPayments = category == u"БЕЗР"_s || cancelling;
+    const bool cancelled = RzComboBox3->code() == cancelling;
+    const bool noPayments = category == u"БЕЗР"_s || cancelled;
     const bool accrued = !noPayments && category != u"СДП"_s;
     for (NumberEdit* box : months.sums + months.sickPay)
         allowAmount(box, accrued);
@@ -134,28 +115,22 @@ void TfSzv3_red::Combo_doptarifChange()
 
 void TfSzv3_red::RzComboBox3Change()
 {
-    if (RzComboBox3->code() == kCancelling && m_kind != kCancelling && !confirm(cancellingQuestion))
+    if (RzComboBox3->code() == cancelling && m_kind != cancelling && !confirm(cancellingQuestion))
         RzComboBox3->selectCode(m_kind);
     m_kind = RzComboBox3->code();
     applyFieldStates();
 }
 
-void TfSzv3_red::setIncome(double income)
-{
-    RzSpinEdit2->setValue(income);
-    calculateOnLeaving();
-}
-
 void TfSzv3_red::Sum_01Exit()
 {
-    RzSpinEdit4->setValue(months.accrued());
-    setIncome(months.accrued() - months.sickPaid());
+    totals().followAccrued(months);
+    calculateOnLeaving();
 }
 
 void TfSzv3_red::NETR_01Exit()
 {
-    RzSpinEdit5->setValue(months.sickPaid());
-    setIncome(months.accrued() - months.sickPaid());
+    totals().followSickPaid(months);
+    calculateOnLeaving();
 }
 
 void TfSzv3_red::Rasch_vznosClick()
@@ -182,19 +157,4 @@ bool TfSzv3_red::checkedForDuplicates() const
 bool TfSzv3_red::samePlace(const Dataset& other) const
 {
     return other.asInteger(u"kvartal"_s) == qint64(Spin_Kvartal->value());
-}
-
-void TfSzv3_red::writeFields(Dataset& form)
-{
-    form.setValue(u"kvartal"_s, qint64(Spin_Kvartal->value()));
-    form.setValue(u"money"_s, RzComboBox4->code());
-    form.setValue(u"dohod"_s, RzSpinEdit2->value());
-    form.setValue(u"strah"_s, RzSpinEdit3->value());
-    storeContractFields(contract, form);
-    for (int month = 1; month <= 12; ++month) {
-        form.setValue(u"sum_"_s + monthSuffix(month), months.sums[month - 1]->value());
-        form.setValue(u"netr_"_s + monthSuffix(month), months.sickPay[month - 1]->value());
-    }
-    form.setValue(u"sum"_s, RzSpinEdit4->value());
-    form.setValue(u"netr"_s, RzSpinEdit5->value());
 }

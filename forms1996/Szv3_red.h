@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms1996/EditorParts.h"
+#include "forms1996/FormEditing1996.h"
 #include "forms1996/Szv2002Editor.h"
 
 namespace vorn {
@@ -37,18 +37,17 @@ public:
     void NETR_01Exit(); // leaving a month's sick-leave pay
 
 protected:
-    void loadFields(const vorn::Dataset& form) override;
+    void loadOwnFields(const vorn::Dataset& form) override;
     void presetFields() override;
     void applyFieldStates() override;
     bool checkFields() override;
     bool checkedForDuplicates() const override;
     bool samePlace(const vorn::Dataset& other) const override;
-    void writeFields(vorn::Dataset& form) override;
     bool periodsDropped() const override;
 
 private:
     void buildFields(QWidget* page);
-    void setIncome(double income);
+    vorn::AccrualTotals totals() const;
 
     QString m_kind; // the kind of information chosen before the last change
 };

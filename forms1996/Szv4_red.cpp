@@ -1,14 +1,13 @@
 #include "forms1996/Szv4_red.h"
 
 #include "forms1996/Contributions2002.h"
-#include "forms1996/EditorParts.h"
+#include "forms1996/FormEditing1996.h"
 #include "forms1996/ServiceType2002.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/Dataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "refbooks/DbfRateTables.h"
@@ -24,9 +23,7 @@ using namespace vorn;
 
 namespace {
 
-const QString kCancelling = u"ОТМН"_s;
-
-// The fields of szv4.dbf the boxes hold, in the order they are written.
+// The fields of szv4.dbf the boxes hold.
 const std::pair<const char*, const char*> kBoxFields[] = {
     {"RzSpinEdit2", "dohod"},     {"RzSpinEdit3", "strah"},     {"RzSpinEdit4", "nakop"},
     {"RzSpinEdit5", "dop"},       {"RzSpinEdit6", "netr_mes"},  {"RzSpinEdit7", "netr_day"},
@@ -57,7 +54,7 @@ void TfSzv4_red::buildFields(QWidget* page)
     RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, page);
     RzComboBox4->addCoded(u"НЕТ"_s, QString());
     RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, kCancelling);
+    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, cancelling);
     RzComboBox4->setGeometry(160, 144, 200, 22);
     connectHandler(RzComboBox4, &QComboBox::activated, this, &TfSzv4_red::RzComboBox4Change);
 
@@ -91,37 +88,39 @@ void TfSzv4_red::buildFields(QWidget* page)
     RzSpinEdit12 = amount(u"Накопительная часть:"_s, u"RzSpinEdit12"_s, 10, 370);
     for (NumberEdit* box : {RzSpinEdit2, RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
         connectHandler(box, &NumberEdit::editingFinished, this, &TfSzv4_red::calculateOnLeaving);
+
+    fields.bind(RzComboBox4, u"vid_kor"_s);
+    for (const auto& [box, field] : kBoxFields)
+        fields.bind(QString::fromLatin1(box), QString::fromLatin1(field));
 }
 
-void TfSzv4_red::loadFields(const Dataset& form)
+// A correction no longer known shows as none.
+void TfSzv4_red::loadOwnFields(const Dataset&)
 {
-    const QString correction = form.asString(u"vid_kor"_s);
-    if (!RzComboBox4->selectCode(correction))
+    if (RzComboBox4->currentIndex() < 0)
         RzComboBox4->selectCode(QString());
-    for (const auto& [box, field] : kBoxFields)
-        findComponent<NumberEdit>(this, QString::fromLatin1(box))->setValue(form.asFloat(QString::fromLatin1(field)));
 }
 
 bool TfSzv4_red::periodsDropped() const
 {
-    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox4->code() == kCancelling;
+    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox4->code() == cancelling;
 }
 
 void TfSzv4_red::applyFieldStates()
 {
     const QString category = Combo_kat_pl->currentText();
-    const bool cancelling = RzComboBox4->code() == kCancelling;
+    const bool cancelled = RzComboBox4->code() == cancelling;
     const bool noPayments = category == u"БЕЗР"_s;
     const bool periodsOnly = category == u"ДП"_s;
     const bool noIncome = noPayments || periodsOnly || category == u"СДП"_s;
-    allowAmount(RzSpinEdit2, !noIncome && !cancelling);
+    allowAmount(RzSpinEdit2, !noIncome && !cancelled);
     for (NumberEdit* box : {RzSpinEdit3, RzSpinEdit4})
-        allowAmount(box, !noPayments && !cancelling);
-    allowAmount(RzSpinEdit5, !Combo_doptarif->currentText().isEmpty() && !noPayments && !cancelling);
+        allowAmount(box, !noPayments && !cancelled);
+    allowAmount(RzSpinEdit5, !Combo_doptarif->currentText().isEmpty() && !noPayments && !cancelled);
     for (NumberEdit* box : {RzSpinEdit6, RzSpinEdit7, RzSpinEdit8, RzSpinEdit9})
-        allowAmount(box, !periodsOnly && !cancelling);
+        allowAmount(box, !periodsOnly && !cancelled);
     for (NumberEdit* box : {RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
-        allowAmount(box, !noIncome && !cancelling);
+        allowAmount(box, !noIncome && !cancelled);
     periods->setEnabled(!periodsDropped());
 }
 
@@ -140,7 +139,7 @@ void TfSzv4_red::Combo_doptarifChange()
 
 void TfSzv4_red::RzComboBox4Change()
 {
-    if (RzComboBox4->code() == kCancelling && !confirm(cancellingQuestion))
+    if (RzComboBox4->code() == cancelling && !confirm(cancellingQuestion))
         RzComboBox4->selectCode(QString());
     applyFieldStates();
 }
@@ -183,11 +182,4 @@ bool TfSzv4_red::subdivisionPaid(bool byBoxes) const
     const double insurance = byBoxes ? RzSpinEdit11->value() : forms().asFloat(u"podr_str"_s);
     const double accumulative = byBoxes ? RzSpinEdit12->value() : forms().asFloat(u"podr_nak"_s);
     return roundHalfEven(insurance) > 0 || roundHalfEven(accumulative) > 0;
-}
-
-void TfSzv4_red::writeFields(Dataset& form)
-{
-    form.setValue(u"vid_kor"_s, RzComboBox4->code());
-    for (const auto& [box, field] : kBoxFields)
-        form.setValue(QString::fromLatin1(field), findComponent<NumberEdit>(this, QString::fromLatin1(box))->value());
 }

@@ -37,11 +37,10 @@ public:
     void RzComboBox4Change();
 
 protected:
-    void loadFields(const vorn::Dataset& form) override;
+    void loadOwnFields(const vorn::Dataset& form) override;
     void applyFieldStates() override;
     bool checkedForDuplicates() const override;
     bool samePlace(const vorn::Dataset& other) const override;
-    void writeFields(vorn::Dataset& form) override;
     bool periodsDropped() const override;
     bool subdivisionPaid(bool byBoxes) const override;
 

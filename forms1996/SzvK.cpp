@@ -1,6 +1,6 @@
 #include "forms1996/SzvK.h"
 
-#include "forms1996/EditorParts.h"
+#include "forms/FormEditorHelpers.h"
 #include "forms1996/SzvK_red.h"
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
@@ -20,6 +20,7 @@
 #include "foundation/kit/EditorWindow.h"
 #include "foundation/kit/ListActions.h"
 #include "foundation/kit/Printing.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -50,14 +51,8 @@ TfSzvK::TfSzvK(QWidget* parent)
     Dbf_anket->setObjectName(u"Dbf_anket"_s);
     Dbf_SzvK->setObjectName(u"Dbf_SzvK"_s);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(u"RzPanel1"_s);
-    panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* title = new QLabel(u"Сведения о трудовом стаже СЗВ-К"_s, panel);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 500, 26);
+    QFrame* panel = placeFrame(this);
+    placeHeading(panel, u"Сведения о трудовом стаже СЗВ-К"_s, QRect(16, 8, 500, 26));
     buildButtons(panel);
 
     m_persons = new PersonListControls(this, panel, *Dbf_spis, {false, u"Сотрудники"_s},

@@ -1,6 +1,6 @@
 #include "forms1996/SzvKPeriods.h"
 
-#include "forms1996/EditorParts.h"
+#include "forms/FormEditorHelpers.h"
 #include "forms1996/ServicePeriods1996.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/WorkingWindow.h"
 #include "refbooks/Dolgn_k.h"
 #include "foundation/boxes/Boxes.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #include "forms1996/SzvK_red.h"
 
-#include "forms1996/EditorParts.h"
+#include "forms/FormEditorHelpers.h"
 #include "forms1996/ServiceTotals.h"
 #include "forms1996/SzvKPeriods.h"
 #include "persons/PersonDeletion.h"
@@ -17,6 +17,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -114,6 +115,11 @@ void TfSzvK_red::buildMainPage(QWidget* page)
     RzComboBox1 = placeList(page, u"RzComboBox1"_s, QRect(180, 74, 120, 22));
     placeLabel(page, u"Коэффициент:"_s, QRect(320, 74, 90, 22));
     RzSpinEdit2 = placeNumber(page, u"RzSpinEdit2"_s, QRect(410, 74, 70, 22), 9.99, 2, 0.1);
+    const std::pair<QWidget*, const char16_t*> bound[] = {{RzComboBox3, u"tip_sved"}, {RzComboBox1, u"ter_us"},
+                                                          {RzSpinEdit2, u"koef"},      {RzSpinEdit8, u"s_y"},
+                                                          {RzSpinEdit6, u"s_m"},       {RzSpinEdit7, u"s_d"}};
+    for (const auto& [control, field] : bound)
+        m_fields.bind(control, QString::fromUtf16(field));
 
     DBGridEh3 = new DataGrid(u"DBGridEh3"_s, page);
     DBGridEh3->setGeometry(10, 110, 620, 280);
@@ -239,15 +245,8 @@ void TfSzvK_red::formShow()
     setItems(Combo_vid_deyat, bookCodes(u"vid_deyat.dbf"_s));
     m_periods->open();
 
-    if (EditMode == 1) {
-        const Dataset& record = hostDataset(parentWidget(), u"Dbf_SzvK"_s);
-        RzComboBox3->selectCode(record.asString(u"tip_sved"_s));
-        RzComboBox1->setCurrentIndex(RzComboBox1->findText(record.asString(u"ter_us"_s)));
-        RzSpinEdit2->setValue(record.asFloat(u"koef"_s));
-        RzSpinEdit8->setValue(double(record.asInteger(u"s_y"_s)));
-        RzSpinEdit6->setValue(double(record.asInteger(u"s_m"_s)));
-        RzSpinEdit7->setValue(double(record.asInteger(u"s_d"_s)));
-    }
+    if (EditMode == 1)
+        m_fields.load(hostDataset(parentWidget(), u"Dbf_SzvK"_s));
     RzComboBox3->setFocus();
 }
 
@@ -520,12 +519,8 @@ void TfSzvK_red::write(RowWrites& writes)
         records.setValue(u"num"_s, person);
         records.setValue(u"check"_s, false);
     }
-    records.setValue(u"tip_sved"_s, RzComboBox3->code());
-    records.setValue(u"ter_us"_s, RzComboBox1->currentText());
-    records.setValue(u"koef"_s, RzSpinEdit2->value());
-    records.setValue(u"s_y"_s, qint64(RzSpinEdit8->value()));
-    records.setValue(u"s_m"_s, qint64(RzSpinEdit6->value()));
-    records.setValue(u"s_d"_s, qint64(RzSpinEdit7->value()));
+    m_fields.store(records);
+    // The fill date is today's also for a stored record, so it is stored but never loaded.
     records.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
 }
 

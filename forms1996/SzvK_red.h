@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/kit/EditorWindow.h"
+#include "platform/ui/FieldBinding.h"
 
 #include <QDate>
 
@@ -97,6 +98,7 @@ private:
     vorn::NumberEdit* RzSpinEdit5 = nullptr;
     vorn::NumberEdit* RzSpinEdit9 = nullptr;
 
+    vorn::FieldBinding m_fields{this, vorn::FieldBinding::BlankNumber::Zero}; // the header
     vorn::SzvKPeriods* m_periods = nullptr;
     bool m_addingOrganisation = false;
     bool m_addingTotal = false;

@@ -1,5 +1,6 @@
 #include "forms2010/ContributionRecount.h"
 
+#include "forms/FormRecount.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
@@ -116,43 +117,6 @@ private:
 };
 
 } // namespace
-
-QString recountDoneMessage(int failed)
-{
-    QString message = u"Перерасчет страховых взносов завершен."_s;
-    if (failed > 0)
-        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
-                       .arg(failed);
-    return message;
-}
-
-void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std::function<void(qint64 person)>& take,
-                        const std::function<void(int done, int total)>& progress)
-{
-    DbfDataset persons;
-    openTable(persons, baseFolder, u"spisok.dbf"_s, u"snils"_s);
-    // The forms are written one after another: the header once, at the end.
-    std::optional<DbfTable::WriteHold> writing;
-    try {
-        writing.emplace(forms.table());
-    } catch (const DbfError& error) {
-        throw datasetErrorOf(error);
-    }
-    const int total = persons.recordCount();
-    int done = 0;
-    for (persons.first(); !persons.eof(); persons.next()) {
-        const qint64 person = persons.asInteger(u"num"_s);
-        try {
-            forms.setRange({person}, {person});
-            for (; !forms.eof(); forms.next())
-                take(person);
-        } catch (const DbfError& error) {
-            throw datasetErrorOf(error);
-        }
-        if (progress)
-            progress(++done, total);
-    }
-}
 
 RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
                                    const std::function<void(int done, int total)>& progress)

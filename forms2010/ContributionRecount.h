@@ -43,18 +43,6 @@ struct RecountResult
 // year order; a form is written once, with every part it changes. `progress` is told the
 // persons done of the total after each person. Throws DatasetError; the forms written before
 // stay written.
-// The closing message of a recount that left `failed` forms as they were.
-QString recountDoneMessage(int failed);
-
-class DbfDataset;
-
-// Walks the persons of the base folder's spisok.dbf in insurance-number order and, for each,
-// the forms of that person in `forms` (whose tag begins with the person's number), handing
-// each form under the cursor to `take`; `progress` is told the persons done after each one.
-// Other programs' writes to the forms wait until the run ends. Throws DatasetError.
-void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std::function<void(qint64 person)>& take,
-                        const std::function<void(int done, int total)>& progress);
-
 RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
                                    const std::function<void(int done, int total)>& progress = {});
 

@@ -1,6 +1,6 @@
 #include "forms2010/FormEditor2010.h"
 
-#include "forms1996/EditorParts.h"
+#include "forms/FormEditorHelpers.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/FormPeriods2010.h"
 #include "persons/DbfQuestionnaires.h"
@@ -18,12 +18,14 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +102,7 @@ FormEditor2010::FormEditor2010(QWidget* parent, FormEditorSpec spec)
     QWidget* mainPage = editorFrame.first;
     QWidget* periodsPage = editorFrame.second;
     buildMainPage(mainPage);
+    bindFields();
 
     RzBitBtn2 = placeButton(frame, u"RzBitBtn2"_s, u"Сохранить"_s, QRect(500, 468, 140, 32));
     RzBitBtn1 = placeButton(frame, u"RzBitBtn1"_s, u"Выход"_s, QRect(650, 468, 140, 32));
@@ -268,6 +271,21 @@ void FormEditor2010::buildSums(QWidget* page, int top)
         });
 }
 
+// The corrected period (0 for none), the reporting period's code and the fill date, which is
+// today's also for a stored form, are written by hand.
+void FormEditor2010::bindFields()
+{
+    std::vector<std::pair<QWidget*, const char16_t*>> bound = {
+        {Combo_ras_per, u"period"}, {Combo_kat_pl, u"kateg"},  {RzComboBox3, u"tip_sved"}, {RzSpinEdit2, u"dohod"},
+        {RzSpinEdit3, u"strah"},    {RzSpinEdit4, u"nakop"},   {RzSpinEdit8, u"str_upl"},  {RzSpinEdit9, u"nak_upl"}};
+    if (m_spec.corrective)
+        bound.insert(bound.end(), {{RzSpinEdit6, u"str_don"}, {RzSpinEdit7, u"nak_don"}});
+    else
+        bound.push_back({DBDateTimeEditEh4, u"d_sostav"});
+    for (const auto& [control, field] : bound)
+        fields.bind(control, QString::fromUtf16(field));
+}
+
 Dataset& FormEditor2010::forms() const
 {
     return hostDataset(parentWidget(), m_spec.formsDataset);
@@ -305,24 +323,13 @@ void FormEditor2010::formShow()
 
     if (EditMode == 1) {
         const Dataset& form = forms();
-        selectText(Combo_ras_per, form.asString(u"period"_s));
-        selectText(Combo_kat_pl, form.asString(u"kateg"_s));
-        RzComboBox3->selectCode(form.asString(u"tip_sved"_s));
-        const std::pair<NumberEdit*, const char16_t*> loaded[] = {
-            {RzSpinEdit2, u"dohod"}, {RzSpinEdit3, u"strah"}, {RzSpinEdit4, u"nakop"},
-            {RzSpinEdit8, u"str_upl"}, {RzSpinEdit9, u"nak_upl"}};
-        for (const auto& [edit, field] : loaded)
-            edit->setValue(form.asFloat(QString::fromUtf16(field)));
+        fields.load(form);
         fillPeriods(Period, Combo_ras_per->currentText(), true);
         Period->setCurrentIndex(Period->findData(form.asString(u"kvartal"_s)));
         if (m_spec.corrective) {
             selectText(Combo_ras_per_k, form.asString(u"periodk"_s));
-            RzSpinEdit6->setValue(form.asFloat(u"str_don"_s));
-            RzSpinEdit7->setValue(form.asFloat(u"nak_don"_s));
             fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
             Period_k->setCurrentIndex(Period_k->findData(form.asString(u"kvartalk"_s)));
-        } else {
-            DBDateTimeEditEh4->setDate(form.asDate(u"d_sostav"_s));
         }
     } else {
         const QDate now = today();
@@ -671,27 +678,13 @@ void FormEditor2010::write(RowWrites& writes)
         form.setValue(u"num_doc"_s, DocNumber);
         form.setValue(u"num"_s, hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s));
     }
-    form.setValue(u"period"_s, Combo_ras_per->currentText().toInt());
+    fields.store(form);
     form.setValue(u"kvartal"_s, periodValue(Period).toInt());
     if (m_spec.corrective) {
         form.setValue(u"periodk"_s, Combo_ras_per_k->currentText().toInt());
         form.setValue(u"kvartalk"_s, periodValue(Period_k).toInt());
     }
-    form.setValue(u"kateg"_s, Combo_kat_pl->currentText());
-    form.setValue(u"tip_sved"_s, RzComboBox3->code());
-    form.setValue(u"dohod"_s, RzSpinEdit2->value());
-    form.setValue(u"strah"_s, RzSpinEdit3->value());
-    form.setValue(u"nakop"_s, RzSpinEdit4->value());
-    if (m_spec.corrective) {
-        form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
-        form.setValue(u"str_don"_s, RzSpinEdit6->value());
-        form.setValue(u"nak_don"_s, RzSpinEdit7->value());
-    } else {
-        form.setValue(u"d_sostav"_s, DBDateTimeEditEh4->date());
-        form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
-    }
-    form.setValue(u"str_upl"_s, RzSpinEdit8->value());
-    form.setValue(u"nak_upl"_s, RzSpinEdit9->value());
+    form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
     // The periods of a cancelled form go with the save that cancels it, or stay with a
     // save that fails.
     if (m_dropPeriods) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/kit/EditorWindow.h"
+#include "platform/ui/FieldBinding.h"
 
 class QComboBox;
 class QLabel;
@@ -82,6 +83,7 @@ protected:
 private:
     void buildMainPage(QWidget* page);
     void buildSums(QWidget* page, int top);
+    void bindFields();
     void lock(bool panelOpen);
     void fillPeriods(QComboBox* periods, const QString& year, bool ofGroup);
     void selectNewPeriod();
@@ -98,6 +100,7 @@ private:
     Dataset& forms() const;
 
     FormEditorSpec m_spec;
+    FieldBinding fields{this, FieldBinding::BlankNumber::Zero}; // the header
     QTabWidget* RzPageControl1 = nullptr;
     QLabel* Sotr = nullptr;
     Button* RzBitBtn1 = nullptr;

@@ -1,7 +1,7 @@
 #include "forms2010/FormPeriods2010.h"
 
-#include "forms1996/EditorParts.h"
-#include "forms1996/ServiceConditions.h"
+#include "forms/FormEditorHelpers.h"
+#include "forms/ServiceConditions.h"
 #include "forms2010/ReportingPeriods2010.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
@@ -17,6 +17,7 @@
 #include "refbooks/Dolgn.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -65,20 +66,27 @@ std::optional<PeriodBounds> proposedBounds(const FormPeriods2010::Governing& gov
 } // namespace
 
 FormPeriods2010::FormPeriods2010(Editor editor)
-    : QObject(editor.window)
-    , Dbf_s(new DbfDataset(editor.window))
-    , Dbf_l(new DbfDataset(editor.window))
+    : ServicePeriods(editor.window, editor.kind, editor.panelOpen, ExtraDeletion::AskFirst)
     , m_editor(std::move(editor))
 {
-    Dbf_s->setObjectName(u"Dbf_s"_s);
-    Dbf_l->setObjectName(u"Dbf_l"_s);
     buildGrids();
     buildMainPanel();
-    buildExtraPanel();
-    m_extraFields = std::make_unique<FieldBinding>(m_editor.window);
+    WorkingWindow* window = m_editor.window;
     // A preferential row shows its number and conditions; its dates are its main period's.
-    m_extraFields->bind(u"RzSpinEdit18"_s, u"n_zap"_s);
-    m_conditions->bind(*m_extraFields);
+    placeConditionsPanel({.heading = u"Введите данные льготных условий"_s,
+                          .numberLabel = QRect(16, 36, 60, 22),
+                          .number = QRect(80, 36, 60, 22),
+                          .placeBetween =
+                              [this](QFrame* panel) {
+                                  RzLabel24 = placeLabel(panel, u"Период стажа:"_s, QRect(160, 36, 400, 22));
+                                  RzLabel24->setObjectName(u"RzLabel24"_s);
+                              },
+                          .conditions = {.positionBook = u"dolgn.dbf"_s,
+                                         .pickPosition = [window] { childWindow<TfDolgn>(window)->show(); },
+                                         .positionLength = 100,
+                                         .upperCasePosition = true,
+                                         .serviceFirstMaximum = 99999,
+                                         .serviceFirstWidth = 70}});
 }
 
 FormPeriods2010::~FormPeriods2010() = default;
@@ -86,31 +94,14 @@ FormPeriods2010::~FormPeriods2010() = default;
 void FormPeriods2010::buildGrids()
 {
     QWidget* page = m_editor.page;
-    DBGridEh1 = new DataGrid(u"DBGridEh1"_s, page);
-    DBGridEh1->setGeometry(6, 6, 212, 330);
-    DBGridEh1->setColumns({{u"n_zap"_s, u"Основная запись о стаже|№"_s, 26},
+    DBGridEh1 = placeGrid(page, u"DBGridEh1"_s, QRect(6, 6, 212, 330),
+                          {{u"n_zap"_s, u"Основная запись о стаже|№"_s, 26},
                            {u"d_beg"_s, u"Основная запись о стаже|Начало"_s, 76},
-                           {u"d_end"_s, u"Основная запись о стаже|Окончание"_s, 76}});
-    DBGridEh1->setDataset(Dbf_s);
-    DBGridEh2 = new DataGrid(u"DBGridEh2"_s, page);
-    DBGridEh2->setGeometry(224, 6, 556, 330);
-    DBGridEh2->setColumns(extraColumns());
-    DBGridEh2->setDataset(Dbf_l);
-
-    const auto button = [this, page](const QString& name, const QString& caption, int left,
-                                     void (FormPeriods2010::*handler)()) {
-        Button* b = placeButton(page, name, caption, QRect(left, 344, 100, 30));
-        connectHandler(b, &QPushButton::clicked, m_editor.window, [this, handler] { (this->*handler)(); });
-        m_gridButtons << b;
-    };
-    button(u"RzBitBtn3"_s, u"Добавить"_s, 6, &FormPeriods2010::RzBitBtn3Click);
-    button(u"RzBitBtn4"_s, u"Изменить"_s, 110, &FormPeriods2010::RzBitBtn4Click);
-    button(u"RzBitBtn5"_s, u"Удалить"_s, 6 + 2 * 104, &FormPeriods2010::RzBitBtn5Click);
-    button(u"RzBitBtn6"_s, u"Добавить"_s, 360, &FormPeriods2010::RzBitBtn6Click);
-    button(u"RzBitBtn7"_s, u"Изменить"_s, 464, &FormPeriods2010::RzBitBtn7Click);
-    button(u"RzBitBtn8"_s, u"Удалить"_s, 568, &FormPeriods2010::RzBitBtn8Click);
-    connectHandler(DBGridEh1, &DataGrid::rowActivated, m_editor.window, [this] { RzBitBtn4Click(); });
-    connectHandler(DBGridEh2, &DataGrid::rowActivated, m_editor.window, [this] { RzBitBtn7Click(); });
+                           {u"d_end"_s, u"Основная запись о стаже|Окончание"_s, 76}},
+                          Dbf_s);
+    DBGridEh2 = placeGrid(page, u"DBGridEh2"_s, QRect(224, 6, 556, 330), extraColumns(), Dbf_l);
+    // A row under the grids: three main buttons, then three preferential ones.
+    placeGridButtons(page, [](int index) { return QRect((index < 3 ? 6 : 360) + index % 3 * 104, 344, 100, 30); });
 }
 
 void FormPeriods2010::buildMainPanel()
@@ -136,65 +127,19 @@ void FormPeriods2010::buildMainPanel()
     connectHandler(cancel, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn12Click(); });
 }
 
-void FormPeriods2010::buildExtraPanel()
-{
-    RzPanel2 = placePanel(m_editor.window, u"RzPanel2"_s, u"Введите данные льготных условий"_s,
-                          QRect(10, 24, 780, 440));
-    QFrame* p = RzPanel2;
-
-    placeLabel(p, u"Номер:"_s, QRect(16, 36, 60, 22));
-    RzSpinEdit18 = placeNumber(p, u"RzSpinEdit18"_s, QRect(80, 36, 60, 22), 99);
-    RzSpinEdit18->setRange(1, 99);
-    RzLabel24 = placeLabel(p, u"Период стажа:"_s, QRect(160, 36, 400, 22));
-    RzLabel24->setObjectName(u"RzLabel24"_s);
-
-    WorkingWindow* window = m_editor.window;
-    m_conditions = new ServiceConditions(window, p,
-                                         {.positionBook = u"dolgn.dbf"_s,
-                                          .pickPosition = [window] { childWindow<TfDolgn>(window)->show(); },
-                                          .positionLength = 100,
-                                          .upperCasePosition = true,
-                                          .serviceFirstMaximum = 99999,
-                                          .serviceFirstWidth = 70});
-
-    auto* accept = placeButton(p, u"RzBitBtn9"_s, u"Принять"_s, QRect(500, 400, 130, 30));
-    auto* cancel = placeButton(p, u"RzBitBtn10"_s, u"Отменить"_s, QRect(640, 400, 130, 30));
-    connectHandler(accept, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn9Click(); });
-    connectHandler(cancel, &QPushButton::clicked, m_editor.window, [this] { RzBitBtn10Click(); });
-}
-
 void FormPeriods2010::open()
 {
     const qint64 form = m_editor.docNumber();
-    openBaseTable(*Dbf_s, m_editor.kind + u"s.dbf"_s, u"num_nzap"_s);
+    openTables();
     Dbf_s->setRange({form}, {form});
-    openBaseTable(*Dbf_l, m_editor.kind + u"l.dbf"_s, u"num_nzap"_s);
-    m_extraOfMain = std::make_unique<MasterDetailLink>(*Dbf_s, QStringList{u"num_doc2"_s}, *Dbf_l);
-
-    m_conditions->open(codesInForce);
+    linkExtraRows(codesInForce);
 }
 
 void FormPeriods2010::close()
 {
-    m_extraOfMain.reset();
     m_removedExtra.reset();
     m_removedMain.reset();
-    Dbf_l->close();
-    Dbf_s->close();
-    m_conditions->close();
-}
-
-void FormPeriods2010::setEnabled(bool on)
-{
-    DBGridEh1->setEnabled(on);
-    DBGridEh2->setEnabled(on);
-    for (Button* b : m_gridButtons)
-        b->setEnabled(on);
-}
-
-bool FormPeriods2010::hasMainPeriod() const
-{
-    return hasCurrentRow(*Dbf_s);
+    closeTables();
 }
 
 QList<ServicePeriod> FormPeriods2010::mainPeriods() const
@@ -218,15 +163,6 @@ ServiceType FormPeriods2010::serviceType() const
     return Opred_tip_stag_2010(m_editor.docNumber(), mainPeriods, extraPeriods);
 }
 
-// The preferential periods of the current main period; Dbf_l holds only them.
-void FormPeriods2010::removeExtraPeriods()
-{
-    while (!Dbf_l->isEmpty()) {
-        Dbf_l->first();
-        Dbf_l->remove();
-    }
-}
-
 void FormPeriods2010::deleteAll(RowWrites& writes)
 {
     m_removedMain = std::make_unique<DbfDataset>();
@@ -244,41 +180,6 @@ void FormPeriods2010::deleteAll(RowWrites& writes)
     }
     // The writes find each row again by its bookmark: every preferential row must be in view.
     m_removedExtra->cancelRange();
-}
-
-void FormPeriods2010::showPanel(QFrame* panel, QWidget* focus)
-{
-    m_editor.panelOpen(true);
-    panel->show();
-    panel->raise();
-    focus->setFocus();
-}
-
-void FormPeriods2010::closePanel(QFrame* panel, QWidget* grid)
-{
-    panel->hide();
-    m_editor.panelOpen(false);
-    grid->setFocus();
-}
-
-bool FormPeriods2010::refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    if (control->isEnabled())
-        control->setFocus();
-    return false;
-}
-
-// Whether a row of the owner other than the one being changed has the number; the cursor
-// stays on its row.
-bool FormPeriods2010::numberTaken(DbfDataset& rows, qint64 owner, int number, bool adding) const
-{
-    const bool onRow = hasCurrentRow(rows);
-    const Dataset::Bookmark here = onRow ? rows.bookmark() : 0;
-    const bool taken = rows.findKey({owner, number}) && (adding || rows.bookmark() != here);
-    if (onRow)
-        rows.gotoBookmark(here);
-    return taken;
 }
 
 // --- main periods ---
@@ -316,16 +217,6 @@ void FormPeriods2010::RzBitBtn4Click()
     showPanel(RzPanel3, DBDateTimeEditEh2);
 }
 
-void FormPeriods2010::RzBitBtn5Click()
-{
-    if (!hasMainPeriod())
-        return;
-    if (!confirm(u"Вы действительно хотите\rудалить основной и его\rдополнительный стаж?"_s))
-        return;
-    removeExtraPeriods();
-    Dbf_s->remove();
-}
-
 bool FormPeriods2010::checkMain()
 {
     const QDate begin = DBDateTimeEditEh2->date();
@@ -345,31 +236,14 @@ bool FormPeriods2010::checkMain()
                       DBDateTimeEditEh3);
     if (begin > end)
         return refuse(u"Дата конца периода\rдолжна быть больше\rдаты начала периода."_s, DBDateTimeEditEh2);
-    const qint64 form = m_editor.docNumber();
-    const int number = int(RzSpinEdit19->value());
-    if (numberTaken(*Dbf_s, form, number, m_adding))
-        return refuse(u"Номер записи основного\rпериода стажа уже существует."_s, RzSpinEdit19);
-    if (number > 1) {
-        const bool onRow = hasMainPeriod();
-        const Dataset::Bookmark here = onRow ? Dbf_s->bookmark() : 0;
-        const bool follows = !Dbf_s->findKey({form, number - 1}) || begin > Dbf_s->asDate(u"d_end"_s);
-        if (onRow)
-            Dbf_s->gotoBookmark(here);
-        if (!follows)
-            return refuse(u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s,
-                          DBDateTimeEditEh2);
-    }
-    return true;
+    return mainNumberFits(m_editor.docNumber(), RzSpinEdit19, DBDateTimeEditEh2,
+                          u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s);
 }
 
 void FormPeriods2010::writeMain()
 {
     if (m_adding) {
-        DbfDataset ids;
-        openBaseTable(ids, m_editor.kind + u"s.dbf"_s, u"num_doc2"_s);
-        ids.last();
-        const qint64 id = ids.isEmpty() ? 1 : ids.asInteger(u"num_doc2"_s) + 1;
-        ids.close();
+        const qint64 id = nextMainId();
         Dbf_s->append();
         Dbf_s->setValue(u"num_doc"_s, m_editor.docNumber());
         Dbf_s->setValue(u"num_doc2"_s, id);
@@ -381,19 +255,7 @@ void FormPeriods2010::writeMain()
     Dbf_s->setValue(u"d_end"_s, DBDateTimeEditEh3->date());
     Dbf_s->post();
     m_extraOfMain->sync();
-
-    // Preferential periods keep the dates of their main period.
-    const QDate begin = Dbf_s->asDate(u"d_beg"_s);
-    const QDate end = Dbf_s->asDate(u"d_end"_s);
-    for (Dbf_l->first(); !Dbf_l->eof(); Dbf_l->next()) {
-        if (Dbf_l->asDate(u"d_beg"_s) == begin && Dbf_l->asDate(u"d_end"_s) == end)
-            continue;
-        Dbf_l->edit();
-        Dbf_l->setValue(u"d_beg"_s, begin);
-        Dbf_l->setValue(u"d_end"_s, end);
-        Dbf_l->post();
-    }
-    Dbf_l->first();
+    followMainDates();
 }
 
 void FormPeriods2010::RzBitBtn11Click()
@@ -422,7 +284,7 @@ void FormPeriods2010::RzBitBtn6Click()
 {
     if (!hasMainPeriod())
         return;
-    m_extraFields->clear();
+    m_fields->clear();
     RzSpinEdit18->setValue(double(nextRowNumber(*Dbf_l)));
     m_conditions->runChangeRules();
     setExtraLabel();
@@ -434,42 +296,19 @@ void FormPeriods2010::RzBitBtn7Click()
 {
     if (!hasCurrentRow(*Dbf_l))
         return;
-    m_extraFields->load(*Dbf_l);
+    m_fields->load(*Dbf_l);
     m_conditions->runChangeRules();
     setExtraLabel();
     m_adding = false;
     showPanel(RzPanel2, m_conditions->firstControl());
 }
 
-void FormPeriods2010::RzBitBtn8Click()
-{
-    if (!confirm(u"Вы действительно хотите\rудалить дополнительный стаж?"_s))
-        return;
-    if (hasCurrentRow(*Dbf_l))
-        Dbf_l->remove();
-}
-
 void FormPeriods2010::RzBitBtn9Click()
 {
     m_conditions->Combo_DolgnExit();
-    const qint64 main = Dbf_s->asInteger(u"num_doc2"_s);
-    if (numberTaken(*Dbf_l, main, int(RzSpinEdit18->value()), m_adding)) {
-        refuse(u"Номер записи дополнительного льготного\rпериода стажа уже существует."_s, RzSpinEdit18);
+    if (!extraNumberFree())
         return;
-    }
-    if (m_adding) {
-        Dbf_l->append();
-        Dbf_l->setValue(u"num_doc"_s, m_editor.docNumber());
-        Dbf_l->setValue(u"num_doc2"_s, main);
-        Dbf_l->setValue(u"dop_stag"_s, 1);
-    } else {
-        Dbf_l->edit();
-    }
-    m_extraFields->store(*Dbf_l);
-    Dbf_l->setValue(u"d_beg"_s, Dbf_s->asDate(u"d_beg"_s));
-    Dbf_l->setValue(u"d_end"_s, Dbf_s->asDate(u"d_end"_s));
-    Dbf_l->post();
-    m_extraOfMain->sync();
+    writeExtraRow([this](Dataset& row) { row.setValue(u"num_doc"_s, m_editor.docNumber()); }, true);
     closePanel(RzPanel2, DBGridEh2);
 }
 

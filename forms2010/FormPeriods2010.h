@@ -1,35 +1,22 @@
 #pragma once
 
+#include "forms/ServicePeriods.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/ServiceType2010.h"
 
-#include <QObject>
-#include <functional>
-#include <memory>
 #include <optional>
 
-class QFrame;
 class QLabel;
-class QWidget;
 
 namespace vorn {
 
-class Button;
-class DataGrid;
-class DateEdit;
-class DbfDataset;
-class FieldBinding;
-class MasterDetailLink;
-class NumberEdit;
 class RowWrites;
-class ServiceConditions;
-class WorkingWindow;
 
 // The tab "Основной и льготный стаж" of a form editor from 2010: the main periods of the form
 // (`kind` + "s.dbf") and the preferential periods of the main period under the cursor
 // (`kind` + "l.dbf"), each entered in its own panel and written when the panel is accepted,
 // before the form itself is saved. A preferential period keeps the dates of its main period.
-class FormPeriods2010 : public QObject {
+class FormPeriods2010 : public ServicePeriods {
     Q_OBJECT
 
 public:
@@ -56,66 +43,41 @@ public:
     explicit FormPeriods2010(Editor editor);
     ~FormPeriods2010() override;
 
-    DbfDataset* const Dbf_s; // main periods of the form
-    DbfDataset* const Dbf_l; // preferential periods of the current main period
-
     // Opens both tables ranged to the form and fills the code lists.
     void open();
     void close();
-    // The grids and their six buttons, off for a cancelling form.
-    void setEnabled(bool on);
-
-    bool hasMainPeriod() const;
     QList<ServicePeriod> mainPeriods() const;
     ServiceType serviceType() const;
     // Every main period of the form with its preferential periods, removed when the writes
     // are committed (through cursors of their own, so the grids stay as they are until then).
     void deleteAll(RowWrites& writes);
 
-    void RzBitBtn3Click();  // main "Добавить"
-    void RzBitBtn4Click();  // main "Изменить"
-    void RzBitBtn5Click();  // main "Удалить"
-    void RzBitBtn6Click();  // preferential "Добавить"
-    void RzBitBtn7Click();  // preferential "Изменить"
-    void RzBitBtn8Click();  // preferential "Удалить"
-    void RzBitBtn11Click(); // main "Принять"
-    void RzBitBtn12Click(); // main "Отменить"
-    void RzBitBtn9Click();  // preferential "Принять"
-    void RzBitBtn10Click(); // preferential "Отменить"
+    void RzBitBtn3Click() override;
+    void RzBitBtn4Click() override;
+    void RzBitBtn6Click() override;
+    void RzBitBtn7Click() override;
+    void RzBitBtn9Click() override;
+    void RzBitBtn10Click() override;
+    void RzBitBtn11Click(); // "Принять" of the main period
+    void RzBitBtn12Click(); // "Отменить" of the main period
 
 private:
     void buildGrids();
     void buildMainPanel();
-    void buildExtraPanel();
-    void showPanel(QFrame* panel, QWidget* focus);
-    void closePanel(QFrame* panel, QWidget* grid);
-    bool refuse(const QString& message, QWidget* control);
-    bool numberTaken(DbfDataset& rows, qint64 owner, int number, bool adding) const;
     bool checkMain();
     void writeMain();
-    void removeExtraPeriods();
     void setExtraLabel();
 
     Editor m_editor;
-    std::unique_ptr<MasterDetailLink> m_extraOfMain;
-    std::unique_ptr<FieldBinding> m_extraFields;
     // The cursors deleteAll() leaves to the writes.
     std::unique_ptr<DbfDataset> m_removedMain;
     std::unique_ptr<DbfDataset> m_removedExtra;
 
-    DataGrid* DBGridEh1 = nullptr;
-    DataGrid* DBGridEh2 = nullptr;
-    QList<Button*> m_gridButtons;
     QFrame* RzPanel3 = nullptr; // main period
     NumberEdit* RzSpinEdit19 = nullptr;
     DateEdit* DBDateTimeEditEh2 = nullptr;
     DateEdit* DBDateTimeEditEh3 = nullptr;
-    QFrame* RzPanel2 = nullptr; // preferential period
-    NumberEdit* RzSpinEdit18 = nullptr;
     QLabel* RzLabel24 = nullptr;
-    ServiceConditions* m_conditions = nullptr;
-
-    bool m_adding = false;
 };
 
 } // namespace vorn

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "forms/FormListQueries.h"
+
 #include <QString>
-#include <QVariantList>
 #include <optional>
 
 namespace vorn {
@@ -13,7 +14,7 @@ class Dataset;
 // information ("ВСЕ" takes every one).
 struct FormSelection
 {
-    static inline const QString all = QStringLiteral("ВСЕ");
+    static inline const QString& all = everyChoice;
 
     QString table = QStringLiteral("szv6"); // the header table's stem: "szv6" or "spv"
     QString year;                           // as the year list shows it
@@ -25,11 +26,7 @@ struct FormSelection
     bool matches(const Dataset& form) const;
 
     // The same test as an SQL condition on the header table under the alias, its values bound.
-    struct Condition
-    {
-        QString text;
-        QVariantList params;
-    };
+    using Condition = SqlStatement;
     Condition condition(const QString& alias) const;
 };
 

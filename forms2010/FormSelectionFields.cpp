@@ -1,6 +1,6 @@
 #include "forms2010/FormSelectionFields.h"
 
-#include "forms2010/ReportingPeriodList.h"
+#include "forms/ReportingPeriodList.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms2010/FormListQueries.h"
 #include "forms2010/FormSelection.h"
+#include "forms2010/SelectedFormQueries.h"
 
 #include <QList>
 #include <QWidget>

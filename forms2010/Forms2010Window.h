@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms2010/PersonFormsWindow.h"
+#include "forms/PersonFormsWindow.h"
 
 namespace vorn {
 

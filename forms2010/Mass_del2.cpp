@@ -1,9 +1,10 @@
 #include "forms2010/Mass_del2.h"
 
-#include "forms2010/FormDeletion.h"
+#include "forms/FormDeletion.h"
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QVBoxLayout>
 
@@ -61,7 +62,9 @@ void TfMass_del2::RzBitBtn4Click()
     int deleted = 0;
     run([&] {
         RzPanel2->start(u"Идет удаление данных"_s, 0);
-        deleted = deleteSelectedForms(selection, [this](int done, int total) { RzPanel2->count(done, total); });
+        deleted = deleteForms(programContext().databasePath(), selection.table,
+                              [&](const Dataset& form) { return selection.matches(form); },
+                              [this](int done, int total) { RzPanel2->count(done, total); });
         return true;
     });
     if (completed())

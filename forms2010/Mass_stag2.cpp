@@ -1,5 +1,6 @@
 #include "forms2010/Mass_stag2.h"
 
+#include "forms2010/ServiceType2010.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Panels.h"
 

@@ -1,5 +1,6 @@
 #include "forms2010/Mass_vznos2.h"
 
+#include "forms/FormRecount.h"
 #include "forms2010/ContributionRecount.h"
 #include "forms2010/FormSelectionFields.h"
 #include "platform/ui/Panels.h"

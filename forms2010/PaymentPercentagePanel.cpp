@@ -1,7 +1,7 @@
 #include "forms2010/PaymentPercentagePanel.h"
 
+#include "forms/ReportingPeriodList.h"
 #include "forms2010/Contributions2010.h"
-#include "forms2010/ReportingPeriodList.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Calculator.h"

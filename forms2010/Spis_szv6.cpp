@@ -1,8 +1,8 @@
 #include "forms2010/Spis_szv6.h"
 
-#include "forms2010/FormListQueries.h"
-#include "forms2010/FormMemos.h"
+#include "forms/FormMemos.h"
 #include "forms2010/FormSelectionFields.h"
+#include "forms2010/SelectedFormQueries.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "foundation/context/ProgramContext.h"

@@ -1,5 +1,6 @@
 #include "persons/Anket.h"
 
+#include "foundation/kit/Placing.h"
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
 #include "persons/PersonListControls.h"
@@ -30,15 +31,8 @@ TfAnket::TfAnket(QWidget* parent)
     Dbf_spis->setObjectName(u"Dbf_spis"_s);
     Dbf_anket->setObjectName(u"Dbf_anket"_s);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(u"RzPanel1"_s);
-    panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-
-    auto* title = new QLabel(u"Анкеты застрахованных лиц"_s, panel);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 500, 26);
+    QFrame* panel = placeFrame(this);
+    placeHeading(panel, u"Анкеты застрахованных лиц"_s, QRect(16, 8, 500, 26));
 
     const auto button = [this, panel](const QString& name, const QString& caption, int top, auto handler) {
         auto* b = new Button(name, caption, panel);

@@ -24,6 +24,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Picking.h"
 #include "foundation/kit/Placing.h"
 
 #include <QCheckBox>
@@ -260,13 +261,13 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     Edit_fam = placeTextEdit(page, u"Edit_fam"_s, 35, QRect(f, 38, 250, 22));
     placeLabel(page, u"Имя:"_s, QRect(l, 66, 120, 22));
     Edit_nam = placeTextEdit(page, u"Edit_nam"_s, 30, QRect(f, 66, 250, 22));
-    picker(page, u"RzRapidFireButton19"_s, QRect(382, 66, 22, 22), [this] { childWindow<TfS_name>(this)->show(); });
+    picker(page, u"RzRapidFireButton19"_s, QRect(382, 66, 22, 22), [this] { openPicker<TfS_name>(this); });
     clearer(page, u"RzRapidFireButton20"_s, QRect(406, 66, 22, 22), Edit_nam);
     dictionaryAdder(page, u"RzRapidFireButton23"_s, QRect(430, 66, 22, 22), Edit_nam, u"s_name.dbf"_s,
                     u"Имя не указано,\rдобавление невозможно."_s, u"Имя: "_s, u"добавлено в справочник."_s);
     placeLabel(page, u"Отчество:"_s, QRect(l, 94, 120, 22));
     Edit_fat = placeTextEdit(page, u"Edit_fat"_s, 35, QRect(f, 94, 250, 22));
-    picker(page, u"RzRapidFireButton22"_s, QRect(382, 94, 22, 22), [this] { childWindow<TfS_father>(this)->show(); });
+    picker(page, u"RzRapidFireButton22"_s, QRect(382, 94, 22, 22), [this] { openPicker<TfS_father>(this); });
     clearer(page, u"RzRapidFireButton21"_s, QRect(406, 94, 22, 22), Edit_fat);
     dictionaryAdder(page, u"RzRapidFireButton24"_s, QRect(430, 94, 22, 22), Edit_fat, u"s_father.dbf"_s,
                     u"Отчество не указано,\rдобавление невозможно."_s, u"Отчество: "_s,
@@ -288,18 +289,22 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     RzSpinEdit3 = number(page, u"RzSpinEdit3"_s, 9999, QRect(580, 122, 70, 22));
     connectHandler(RzCheckBox1, &QCheckBox::clicked, this, &TfAnket_red::RzCheckBox1Click);
 
-    placeLabel(page, u"Отдел:"_s, QRect(l, 130, 120, 22));
-    Combo_otdel = list(page, u"Combo_otdel"_s, QRect(f, 130, 250, 22), true);
-    typeInCapitals(Combo_otdel);
-    picker(page, u"RzRapidFireButton1"_s, QRect(382, 130, 22, 22), [this] { childWindow<TfOtdel>(this)->show(); });
-    clearer(page, u"RzRapidFireButton2"_s, QRect(406, 130, 22, 22), Combo_otdel);
-    connectHandler(Combo_otdel->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_otdelExit);
-    placeLabel(page, u"Должность:"_s, QRect(l, 158, 120, 22));
-    Combo_dolgn = list(page, u"Combo_dolgn"_s, QRect(f, 158, 250, 22), true);
-    typeInCapitals(Combo_dolgn);
-    picker(page, u"RzRapidFireButton7"_s, QRect(382, 158, 22, 22), [this] { childWindow<TfDolgn>(this)->show(); });
-    clearer(page, u"RzRapidFireButton8"_s, QRect(406, 158, 22, 22), Combo_dolgn);
-    connectHandler(Combo_dolgn->lineEdit(), &QLineEdit::editingFinished, this, &TfAnket_red::Combo_dolgnExit);
+    // A list of a book's names, typed in capitals, with the book's picker and a clearer; a name
+    // typed and left goes into the book.
+    const auto bookList = [&](const QString& caption, const QString& name, int top, const QString& pickName,
+                              const QString& clearName, std::function<void()> open, void (TfAnket_red::*left)()) {
+        placeLabel(page, caption, QRect(l, top, 120, 22));
+        QComboBox* combo = list(page, name, QRect(f, top, 250, 22), true);
+        typeInCapitals(combo);
+        picker(page, pickName, QRect(382, top, 22, 22), std::move(open));
+        clearer(page, clearName, QRect(406, top, 22, 22), combo);
+        connectHandler(combo->lineEdit(), &QLineEdit::editingFinished, this, left);
+        return combo;
+    };
+    Combo_otdel = bookList(u"Отдел:"_s, u"Combo_otdel"_s, 130, u"RzRapidFireButton1"_s, u"RzRapidFireButton2"_s,
+                           [this] { openPicker<TfOtdel>(this); }, &TfAnket_red::Combo_otdelExit);
+    Combo_dolgn = bookList(u"Должность:"_s, u"Combo_dolgn"_s, 158, u"RzRapidFireButton7"_s, u"RzRapidFireButton8"_s,
+                           [this] { openPicker<TfDolgn>(this); }, &TfAnket_red::Combo_dolgnExit);
 
     placeLabel(page, u"Тип места рожден:"_s, QRect(l, 194, 120, 22));
     RzComboBox6 = list(page, u"RzComboBox6"_s, QRect(f, 194, 150, 22), false);
@@ -309,27 +314,24 @@ void TfAnket_red::buildPersonPage(QWidget* page)
         field = placeTextEdit(page, name, 40, QRect(f, top, 250, 22));
     };
     birthplace(RzEdit1_m, u"RzEdit1_m"_s, u"Нас.пункт:"_s, 222);
-    picker(page, u"RzRapidFireButton13"_s, QRect(382, 222, 22, 22), [this] { childWindow<TfM_punkt>(this)->show(); });
+    picker(page, u"RzRapidFireButton13"_s, QRect(382, 222, 22, 22), [this] { openPicker<TfM_punkt>(this); });
     clearer(page, u"RzRapidFireButton14"_s, QRect(406, 222, 22, 22), RzEdit1_m);
     dictionaryAdder(page, u"RzRapidFireButton25"_s, QRect(430, 222, 22, 22), RzEdit1_m, u"m_punkt.dbf"_s,
                     u"Населенный пункт не указан,\rдобавление невозможно."_s, u"Населенный пункт: "_s,
                     u"добавлен в справочник."_s);
     birthplace(RzEdit2_m, u"RzEdit2_m"_s, u"Район:"_s, 250);
-    picker(page, u"RzRapidFireButton15"_s, QRect(382, 250, 22, 22), [this] { childWindow<TfM_rayon>(this)->show(); });
+    picker(page, u"RzRapidFireButton15"_s, QRect(382, 250, 22, 22), [this] { openPicker<TfM_rayon>(this); });
     clearer(page, u"RzRapidFireButton16"_s, QRect(406, 250, 22, 22), RzEdit2_m);
     dictionaryAdder(page, u"RzRapidFireButton26"_s, QRect(430, 250, 22, 22), RzEdit2_m, u"m_rayon.dbf"_s,
                     u"Район не указан,\rдобавление невозможно."_s, u"Район: "_s, u"добавлен в справочник."_s);
     birthplace(RzEdit3_m, u"RzEdit3_m"_s, u"Регион:"_s, 278);
-    picker(page, u"RzRapidFireButton17"_s, QRect(382, 278, 22, 22),
-           [this] { childWindow<TfM_region>(this)->show(); });
+    picker(page, u"RzRapidFireButton17"_s, QRect(382, 278, 22, 22), [this] { openPicker<TfM_region>(this); });
     clearer(page, u"RzRapidFireButton18"_s, QRect(406, 278, 22, 22), RzEdit3_m);
     dictionaryAdder(page, u"RzRapidFireButton27"_s, QRect(430, 278, 22, 22), RzEdit3_m, u"m_region.dbf"_s,
                     u"Регион не указан,\rдобавление невозможно."_s, u"Регион: "_s, u"добавлен в справочник."_s);
     birthplace(RzEdit4_m, u"RzEdit4_m"_s, u"Страна:"_s, 306);
     picker(page, u"RzRapidFireButton5"_s, QRect(382, 306, 22, 22), [this] {
-        auto* countries = childWindow<TfCountry>(this);
-        countries->TargetName = u"RzEdit4_m"_s;
-        countries->show();
+        openPicker<TfCountry>(this, [](TfCountry& countries) { countries.TargetName = u"RzEdit4_m"_s; });
     });
     clearer(page, u"RzRapidFireButton6"_s, QRect(406, 306, 22, 22), RzEdit4_m);
     placeLabel(page, u"(Страна для граждан бывшего СССР - не заполнятеся)"_s, QRect(460, 306, 320, 22));
@@ -355,7 +357,7 @@ void TfAnket_red::buildDocumentPage(QWidget* page)
 {
     placeLabel(page, u"Тип документа:"_s, QRect(10, 10, 120, 22));
     Combo_udl = list(page, u"Combo_udl"_s, QRect(130, 10, 160, 22), false);
-    picker(page, u"RzRapidFireButton3"_s, QRect(292, 10, 22, 22), [this] { childWindow<TfUdl>(this)->show(); });
+    picker(page, u"RzRapidFireButton3"_s, QRect(292, 10, 22, 22), [this] { openPicker<TfUdl>(this); });
     connectHandler(placeGlyphButton(page, u"RzRapidFireButton4"_s, u"X"_s, u"Очистить поле"_s, QRect(316, 10, 22, 22)),
                    &QPushButton::clicked, this, [this] {
                        Combo_udl->setCurrentIndex(-1);
@@ -399,9 +401,7 @@ void TfAnket_red::buildAddressPage(QWidget* page, AddressBlock*& block, const QS
     const QString target = prefix + u"Country"_s;
     const QRect button(0, 0, 22, 22);
     picker(page, pickName, button, [this, target] {
-        auto* countries = childWindow<TfCountry>(this);
-        countries->TargetName = target;
-        countries->show();
+        openPicker<TfCountry>(this, [&target](TfCountry& countries) { countries.TargetName = target; });
     });
     clearer(page, clearName, button, block->countryField());
     block->placeBesideCountry({page->findChild<QWidget*>(pickName, Qt::FindDirectChildrenOnly),

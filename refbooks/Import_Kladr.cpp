@@ -10,7 +10,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/ListActions.h"
-#include "shell/maintenance/Indeks.h"
+#include "foundation/kit/MaintenanceWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,7 +232,7 @@ bool TfImport_kladr::load()
     const QString order = Dbf_region->isOpen() ? Dbf_region->table().indexName() : QString();
     Dbf_region->close();
     vorn::warn(u"Необходима индексация классификатора адресов.\rСейчас она будет запущена автоматически."_s);
-    TfIndeks::drive(this, 1, {vorn::TableGroup::Address}, TfIndeks::Run::Index);
+    vorn::reorganiseFor(this, {vorn::TableGroup::Address}, vorn::Reorganisation::Index);
     if (current && openRegions()) {
         orderRegionsBy(order);
         Dbf_region->gotoBookmark(*current);

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 #include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -97,6 +98,34 @@ void MaintenanceWindow::setIdle(bool idle)
     for (QAbstractButton* control : findChildren<QAbstractButton*>())
         control->setEnabled(idle);
     idleChanged(idle);
+}
+
+namespace {
+ReorganisingWindow& reorganisingWindow()
+{
+    static ReorganisingWindow window;
+    return window;
+}
+} // namespace
+
+void setReorganisingWindow(ReorganisingWindow window)
+{
+    reorganisingWindow() = std::move(window);
+}
+
+bool reorganiseFor(QWidget* parent, const QList<TableGroup>& groups, Reorganisation work)
+{
+    if (reorganisingWindow())
+        return reorganisingWindow()(parent, groups, work);
+    ReorganisationSteps steps;
+    steps.waiting = &keepPainting;
+    const ProgramContext& context = programContext();
+    if (const std::optional<QString> stop =
+            reorganiseGroups(context.programPath(), context.databasePath(), groups, work, steps)) {
+        warn(*stop);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vorn

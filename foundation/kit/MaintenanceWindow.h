@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/tables/Reorganizer.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/WorkingWindow.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -82,5 +85,13 @@ private:
     QHBoxLayout* m_buttons;
     bool m_completed = false;
 };
+
+// Reorganises groups of tables another window's work left unindexed (the address import).
+// The main window sets its reorganising window to do it in the open, driven as from code;
+// without one (a window tested alone) the tables are worked in place and a failure is told
+// in a box. False when the run stopped at a table.
+using ReorganisingWindow = std::function<bool(QWidget* parent, const QList<TableGroup>& groups, Reorganisation work)>;
+void setReorganisingWindow(ReorganisingWindow window);
+bool reorganiseFor(QWidget* parent, const QList<TableGroup>& groups, Reorganisation work);
 
 } // namespace vorn

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/ui/WorkingWindow.h"
+
 #include <QList>
 #include <QString>
 
 namespace vorn {
 
 class Dataset;
-class WorkingWindow;
 
 // One value a pick gives its caller: the field of the current row, the caller's component it
 // goes into, and the caller's change handler to run after writing it (none when empty).
@@ -27,6 +28,23 @@ inline bool pickRow(WorkingWindow& picker, const Dataset& rows, const QString& f
                     const QString& handler = {})
 {
     return pickRow(picker, rows, {{field, target, handler}});
+}
+
+// Opens the list W as a picker over caller, whose components its "Выбрать" fills: the open
+// instance or a new one, its public fields set by prepare before it shows.
+template <class W, class Prepare>
+W* openPicker(QWidget* caller, Prepare&& prepare)
+{
+    W* picker = childWindow<W>(caller);
+    prepare(*picker);
+    picker->show();
+    return picker;
+}
+
+template <class W>
+W* openPicker(QWidget* caller)
+{
+    return openPicker<W>(caller, [](W&) {});
 }
 
 } // namespace vorn

@@ -2,11 +2,15 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/WorkingWindow.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +20,24 @@ QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(rect);
+    return label;
+}
+
+QLabel* placeHeading(QWidget* parent, const QString& text, const QRect& rect)
+{
+    QLabel* heading = placeLabel(parent, text, rect);
+    heading->setObjectName(u"RzLabel1"_s);
+    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    return heading;
+}
+
+QLabel* layoutTitle(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
@@ -44,10 +66,11 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     return list;
 }
 
-QComboBox* layoutList(QWidget* parent, const QString& name)
+QComboBox* layoutList(QWidget* parent, const QString& name, const QStringList& items)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
+    list->addItems(items);
     return list;
 }
 
@@ -64,6 +87,24 @@ NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect,
     return number;
 }
 
+NumberEdit* layoutNumber(QWidget* parent, const QString& name, int minimum, int maximum, int value, Hold hold)
+{
+    auto* number = new NumberEdit(name, parent);
+    number->setRange(minimum, maximum);
+    number->setValue(value);
+    if (hold == Hold::InRange)
+        QObject::connect(number, &QAbstractSpinBox::editingFinished, number, [number] { heldInRange(*number); });
+    return number;
+}
+
+int heldInRange(NumberEdit& box)
+{
+    const int value = std::clamp(qRound(box.value()), static_cast<int>(box.minimum()), static_cast<int>(box.maximum()));
+    if (box.text() != QString::number(value))
+        box.setValue(value);
+    return value;
+}
+
 QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading, const QRect& rect)
 {
     auto* panel = new QFrame(parent);
@@ -78,6 +119,20 @@ QFrame* placePanel(QWidget* parent, const QString& name, const QString& heading,
     title->setAlignment(Qt::AlignCenter);
     panel->hide();
     return panel;
+}
+
+QFrame* placeFrame(QWidget* parent, const QString& name, const QRect& rect)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(rect);
+    return frame;
+}
+
+QFrame* placeFrame(WorkingWindow* window)
+{
+    return placeFrame(window, u"RzPanel1"_s, QRect(QPoint(), WorkingWindow::clientSize));
 }
 
 LineEdit* placeTextEdit(QWidget* parent, const QString& name, int length, const QRect& rect)
@@ -97,6 +152,37 @@ void setItems(QComboBox* list, const QStringList& items)
     list->setCurrentIndex(-1);
     if (list->isEditable())
         list->setEditText(QString());
+}
+
+NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
+{
+    return placeNumber(parent, name, rect, 99'999'999'999.0, 2, 1);
+}
+
+CodeComboBox* placeCurrencyBox(QWidget* parent, const QRect& rect)
+{
+    auto* currency = new CodeComboBox(u"RzComboBox4"_s, parent);
+    currency->addCoded(u"РУБЛИ"_s, u"РУБ"_s);
+    currency->addCoded(u"ДОЛЛАРЫ"_s, u"ДОЛ"_s);
+    currency->addCoded(u"МАРКИ"_s, u"ДМ"_s);
+    currency->setGeometry(rect);
+    return currency;
+}
+
+NumberEdit* placeCounter(QWidget* parent, const QString& name, const QRect& rect, double maximum)
+{
+    NumberEdit* edit = placeNumber(parent, name, rect, maximum);
+    moveFocusOnEnter(edit);
+    return edit;
+}
+
+QTabWidget* placeEditorPages(QWidget* window, const QString& heading)
+{
+    placeHeading(window, heading, QRect(16, 4, 600, 24));
+    auto* pages = new QTabWidget(window);
+    pages->setObjectName(u"RzPageControl1"_s);
+    pages->setGeometry(4, 30, 792, 434);
+    return pages;
 }
 
 } // namespace vorn

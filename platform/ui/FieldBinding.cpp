@@ -28,13 +28,13 @@ QVariant valueOf(const QWidget* control)
     return componentText(control);
 }
 
-void setValueOf(QWidget* control, const QVariant& value)
+void setValueOf(QWidget* control, const QVariant& value, FieldBinding::BlankNumber blank)
 {
     const QSignalBlocker quiet(control);
     if (auto* date = qobject_cast<DateEdit*>(control)) {
         date->setDate(value.toDate());
     } else if (auto* number = qobject_cast<NumberEdit*>(control)) {
-        if (value.isNull())
+        if (value.isNull() && blank == FieldBinding::BlankNumber::Empty)
             number->setText(QString());
         else
             number->setValue(value.toDouble());
@@ -87,7 +87,7 @@ void FieldBinding::load(const Dataset& row)
     for (Entry& entry : m_entries) {
         if (!entry.control)
             continue;
-        setValueOf(entry.control, row.value(entry.field));
+        setValueOf(entry.control, row.value(entry.field), m_blank);
         entry.loaded = valueOf(entry.control);
     }
 }
@@ -97,7 +97,7 @@ void FieldBinding::clear()
     for (Entry& entry : m_entries) {
         if (!entry.control)
             continue;
-        setValueOf(entry.control, QVariant());
+        setValueOf(entry.control, QVariant(), m_blank);
         entry.loaded = valueOf(entry.control);
     }
 }

@@ -24,8 +24,12 @@ namespace vorn {
 //   fields.store(spisok);
 class FieldBinding {
 public:
+    // What a number edit shows for a blank number field: nothing, or 0 where the edit always
+    // holds a number (as the form editors read every number field).
+    enum class BlankNumber { Empty, Zero };
+
     // Controls bound by name are found on the window without regard to case.
-    explicit FieldBinding(QWidget* window) : m_window(window) {}
+    explicit FieldBinding(QWidget* window, BlankNumber blank = BlankNumber::Empty) : m_window(window), m_blank(blank) {}
 
     // A missing control is a fault of the window: std::logic_error naming it.
     void bind(const QString& control, const QString& field);
@@ -46,6 +50,7 @@ private:
     };
 
     QPointer<QWidget> m_window;
+    BlankNumber m_blank;
     QList<Entry> m_entries;
 };
 

@@ -7,9 +7,9 @@
 #include "platform/ui/Handlers.h"
 #include "shell/bases/Archiver.h"
 #include "shell/bases/BaseArchive.h"
-#include "shell/bases/WindowParts.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 #include "shell/maintenance/Indeks.h"
 
 #include <QAction>
@@ -24,7 +24,8 @@
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
-using vorn::windowParts::label;
+using vorn::placeButton;
+using vorn::placeLabel;
 
 namespace {
 
@@ -46,33 +47,28 @@ TfCopy::TfCopy(QWidget* parent)
     : vorn::WorkingWindow(parent)
 {
     setObjectName(u"fCopy"_s);
-    QFrame* panel = vorn::windowParts::fillingPanel(this);
+    QFrame* panel = vorn::placeFrame(this);
 
-    QLabel* heading = label(u"Архивация и восстановление базы данных"_s, panel, {16, 12, 600, 28});
-    heading->setObjectName(u"RzLabel1"_s);
-    heading->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    vorn::placeHeading(panel, u"Архивация и восстановление базы данных"_s, {16, 12, 600, 28});
 
-    label(u"Укажите каталог для архивирования:"_s, panel, {16, 60, 600, 20});
+    placeLabel(panel, u"Укажите каталог для архивирования:"_s, {16, 60, 600, 20});
     RzButtonEdit1 = buttonEdit(u"RzButtonEdit1"_s, panel, {16, 82, 600, 24}, this, &TfCopy::RzButtonEdit1ButtonClick);
-    label(u"Введите имя архива:"_s, panel, {16, 116, 600, 20});
+    placeLabel(panel, u"Введите имя архива:"_s, {16, 116, 600, 20});
     RzEdit1 = new QLineEdit(panel);
     RzEdit1->setObjectName(u"RzEdit1"_s);
     RzEdit1->setGeometry(16, 138, 300, 24);
-    RzBitBtn2 = new vorn::Button(u"RzBitBtn2"_s, u"Архивация"_s, panel);
-    RzBitBtn2->setGeometry(16, 176, 150, 32);
+    RzBitBtn2 = placeButton(panel, u"RzBitBtn2"_s, u"Архивация"_s, {16, 176, 150, 32});
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfCopy::RzBitBtn2Click);
 
-    label(u"Выберите файл архива базы данных:"_s, panel, {16, 250, 600, 20});
+    placeLabel(panel, u"Выберите файл архива базы данных:"_s, {16, 250, 600, 20});
     RzButtonEdit2 = buttonEdit(u"RzButtonEdit2"_s, panel, {16, 272, 600, 24}, this, &TfCopy::RzButtonEdit2ButtonClick);
     RzCheckBox1 = new QCheckBox(u"Восстанавливать общий файл настроек Vorn_gorv.ini"_s, panel);
     RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
     RzCheckBox1->setGeometry(16, 306, 600, 24);
-    RzBitBtn3 = new vorn::Button(u"RzBitBtn3"_s, u"Восстановление"_s, panel);
-    RzBitBtn3->setGeometry(16, 342, 150, 32);
+    RzBitBtn3 = placeButton(panel, u"RzBitBtn3"_s, u"Восстановление"_s, {16, 342, 150, 32});
     connectHandler(RzBitBtn3, &QPushButton::clicked, this, &TfCopy::RzBitBtn3Click);
 
-    RzBitBtn1 = new vorn::Button(u"RzBitBtn1"_s, u"Выход"_s, panel);
-    RzBitBtn1->setGeometry(680, 460, 110, 32);
+    RzBitBtn1 = placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {680, 460, 110, 32});
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfCopy::RzBitBtn1Click);
 }
 

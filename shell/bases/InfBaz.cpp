@@ -8,9 +8,9 @@
 #include "platform/ui/Panels.h"
 #include "platform/ui/WindowHost.h"
 #include "shell/bases/BaseRegistry.h"
-#include "shell/bases/WindowParts.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +21,8 @@
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
-using vorn::windowParts::label;
+using vorn::placeButton;
+using vorn::placeLabel;
 
 namespace {
 
@@ -51,15 +52,15 @@ TfInfBaz::TfInfBaz(QWidget* parent)
     : vorn::WorkingWindow(parent)
 {
     setObjectName(u"fInfBaz"_s);
-    QFrame* panel = vorn::windowParts::fillingPanel(this);
+    QFrame* panel = vorn::placeFrame(this);
 
-    RzLabel5 = label({}, panel, {8, 8, 784, 24});
+    RzLabel5 = placeLabel(panel, {}, {8, 8, 784, 24});
     RzLabel5->setObjectName(u"RzLabel5"_s);
     QFont bold = RzLabel5->font();
     bold.setBold(true);
     RzLabel5->setFont(bold);
 
-    label(u"Поиск по описанию информационной базы:"_s, panel, {8, 42, 300, 22});
+    placeLabel(panel, u"Поиск по описанию информационной базы:"_s, {8, 42, 300, 22});
     RzEdit3 = new QLineEdit(panel);
     RzEdit3->setObjectName(u"RzEdit3"_s);
     RzEdit3->setGeometry(310, 40, 482, 24);
@@ -79,8 +80,7 @@ TfInfBaz::TfInfBaz(QWidget* parent)
 
     const auto button = [this, panel](vorn::Button*& member, const QString& name, const QString& caption,
                                       const QRect& geometry, void (TfInfBaz::*handler)()) {
-        member = new vorn::Button(name, caption, panel);
-        member->setGeometry(geometry);
+        member = placeButton(panel, name, caption, geometry);
         connectHandler(member, &QPushButton::clicked, this, handler);
         m_controls.append(member);
     };
@@ -105,32 +105,26 @@ TfInfBaz::TfInfBaz(QWidget* parent)
 
 void TfInfBaz::buildRegistrationPanel(QWidget* parent)
 {
-    RzPanel2 = new QFrame(parent);
-    RzPanel2->setObjectName(u"RzPanel2"_s);
-    RzPanel2->setFrameShape(QFrame::Box);
+    RzPanel2 = vorn::placeFrame(parent, u"RzPanel2"_s, {100, 110, 600, 250});
     RzPanel2->setAutoFillBackground(true);
-    RzPanel2->setGeometry(100, 110, 600, 250);
-    QLabel* title = label(u"Регистрация информационной базы"_s, RzPanel2, {12, 8, 576, 24});
+    QLabel* title = placeLabel(RzPanel2, u"Регистрация информационной базы"_s, {12, 8, 576, 24});
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    label(u"Описание информационной базы"_s, RzPanel2, {12, 40, 576, 20});
+    placeLabel(RzPanel2, u"Описание информационной базы"_s, {12, 40, 576, 20});
     RzEdit1 = new QLineEdit(RzPanel2);
     RzEdit1->setObjectName(u"RzEdit1"_s);
     RzEdit1->setGeometry(12, 62, 576, 24);
-    label(u"Местоположение информационной базы"_s, RzPanel2, {12, 96, 576, 20});
+    placeLabel(RzPanel2, u"Местоположение информационной базы"_s, {12, 96, 576, 20});
     RzEdit2 = new QLineEdit(RzPanel2);
     RzEdit2->setObjectName(u"RzEdit2"_s);
     RzEdit2->setGeometry(12, 118, 480, 24);
-    RzBitBtn6 = new vorn::Button(u"RzBitBtn6"_s, u"Обзор"_s, RzPanel2);
-    RzBitBtn6->setGeometry(500, 116, 88, 28);
+    RzBitBtn6 = placeButton(RzPanel2, u"RzBitBtn6"_s, u"Обзор"_s, {500, 116, 88, 28});
     connectHandler(RzBitBtn6, &QPushButton::clicked, this, &TfInfBaz::RzBitBtn6Click);
-    label(u"Если указанный каталог не существует, то он будет создан автоматически"_s, RzPanel2, {12, 150, 576, 20});
-    RzBitBtn7 = new vorn::Button(u"RzBitBtn7"_s, u"Сохранить"_s, RzPanel2);
-    RzBitBtn7->setGeometry(360, 206, 110, 30);
+    placeLabel(RzPanel2, u"Если указанный каталог не существует, то он будет создан автоматически"_s, {12, 150, 576, 20});
+    RzBitBtn7 = placeButton(RzPanel2, u"RzBitBtn7"_s, u"Сохранить"_s, {360, 206, 110, 30});
     connectHandler(RzBitBtn7, &QPushButton::clicked, this, &TfInfBaz::RzBitBtn7Click);
-    RzBitBtn8 = new vorn::Button(u"RzBitBtn8"_s, u"Отмена"_s, RzPanel2);
-    RzBitBtn8->setGeometry(478, 206, 110, 30);
+    RzBitBtn8 = placeButton(RzPanel2, u"RzBitBtn8"_s, u"Отмена"_s, {478, 206, 110, 30});
     connectHandler(RzBitBtn8, &QPushButton::clicked, this, &TfInfBaz::RzBitBtn8Click);
     RzPanel2->hide();
 }

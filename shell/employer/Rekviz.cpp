@@ -1,5 +1,6 @@
 #include "shell/employer/Rekviz.h"
 
+#include "foundation/kit/Placing.h"
 #include "persons/AddressPanel.h"
 #include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
@@ -13,6 +14,7 @@
 #include "foundation/context/ProgramContext.h"
 #include "shell/employer/EmployerDetails.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Picking.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,13 +56,6 @@ const QStringList kLegalForms = {
     u"ФОНД"_s,
 };
 
-QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& rect)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    return label;
-}
-
 QToolButton* placeToolButton(QWidget* parent, const QString& name, const QString& text, const QString& hint,
                              const QRect& rect)
 {
@@ -84,13 +79,8 @@ TfRekviz::TfRekviz(QWidget* parent)
     : EditorWindow(parent)
 {
     setObjectName(u"fRekviz"_s);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(u"RzPanel1"_s);
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(0, 0, clientSize.width(), clientSize.height());
-    auto* title = placeLabel(frame, u"Реквизиты предприятия"_s, QRect(16, 4, 500, 24));
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
+    QFrame* frame = placeFrame(this);
+    placeHeading(frame, u"Реквизиты предприятия"_s, QRect(16, 4, 500, 24));
 
     RzPageControl1 = new QTabWidget(frame);
     RzPageControl1->setObjectName(u"RzPageControl1"_s);
@@ -396,12 +386,12 @@ bool TfRekviz::eventFilter(QObject* watched, QEvent* event)
 
 void TfRekviz::RzRapidFireButton15Click()
 {
-    auto* book = childWindow<TfKat_pl>(this);
-    book->PickDopTarif = 0;
-    // The group of 2002-2009 comes first; the user may switch to another.
-    book->RzComboBox1->setCurrentIndex(2);
-    book->RzComboBox1->setEnabled(true);
-    book->show();
+    openPicker<TfKat_pl>(this, [](TfKat_pl& book) {
+        book.PickDopTarif = 0;
+        // The group of 2002-2009 comes first; the user may switch to another.
+        book.RzComboBox1->setCurrentIndex(2);
+        book.RzComboBox1->setEnabled(true);
+    });
 }
 
 void TfRekviz::RzRapidFireButton16Click()

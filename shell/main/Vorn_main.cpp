@@ -14,6 +14,7 @@
 #include "foundation/context/ProgramContext.h"
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
+#include "shell/maintenance/Indeks.h"
 #include "shell/maintenance/StructureUpdate.h"
 #include "forms2010/Mass_stag2.h"
 #include "foundation/tables/TableCatalogue.h"
@@ -79,6 +80,10 @@ TfVorn_main::TfVorn_main(const QString& programPath, const QStringList& argument
     buildComponents();
     vorn::setWindowHost(this);
     vorn::useProgramBoxes();
+    vorn::setReorganisingWindow([](QWidget* parent, const QList<vorn::TableGroup>& groups, vorn::Reorganisation work) {
+        return TfIndeks::drive(parent, 1, groups,
+                               work == vorn::Reorganisation::Index ? TfIndeks::Run::Index : TfIndeks::Run::Pack);
+    });
 }
 
 TfVorn_main::~TfVorn_main()
@@ -90,6 +95,7 @@ TfVorn_main::~TfVorn_main()
         vorn::setWindowHost(nullptr);
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        vorn::setReorganisingWindow({});
         vorn::programContext().clear(); // its INI files go with this window
     }
 }

@@ -1,14 +1,11 @@
 #include "shell/maintenance/Indeks.h"
 
-#include "platform/dbf/DbfError.h"
-#include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,33 +172,28 @@ void TfIndeks::markChosenGroups()
 
 bool TfIndeks::runOverTables(bool pack)
 {
-    vorn::Reorganizer reorganizer(vorn::TableCatalogue::standard(), vorn::programContext().programPath(), BasePath);
-    reorganizer.setWaitStep(&vorn::keepPainting);
-    const QList<vorn::ReorganisedTable>& tables = vorn::reorganisedTables();
-    for (TableGroup group : {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers}) {
-        if (!boxOf(group)->isChecked())
-            continue;
-        for (int row = 0; row < tables.size(); ++row) {
-            if (tables[row].group != group)
-                continue;
-            if (!pack) {
-                setPicture(row, Picture::None);
-                setPicture(row, Picture::Job);
-            }
-            try {
-                const auto outcome = pack ? reorganizer.pack(tables[row]) : reorganizer.reindex(tables[row]);
-                setPicture(row, Picture::None);
-                setPicture(row, outcome == vorn::Reorganizer::Outcome::Done ? Picture::Yes : Picture::No);
-            } catch (const vorn::DbfError& e) {
-                setPicture(row, Picture::No);
-                vorn::warn(QStringLiteral("%1 прервана на таблице %2:\r%3")
-                               .arg(pack ? QStringLiteral("Упаковка") : QStringLiteral("Индексация"),
-                                    tables[row].fileName, e.message()));
-                return false;
-            }
-        }
-    }
-    return true;
+    QList<TableGroup> groups;
+    for (TableGroup group : {TableGroup::Base, TableGroup::Address, TableGroup::Classifiers})
+        if (boxOf(group)->isChecked())
+            groups.append(group);
+    vorn::ReorganisationSteps steps;
+    if (!pack)
+        steps.starting = [this](int row) {
+            setPicture(row, Picture::None);
+            setPicture(row, Picture::Job);
+        };
+    steps.finished = [this](int row, vorn::Reorganizer::Outcome outcome) {
+        setPicture(row, Picture::None);
+        setPicture(row, outcome == vorn::Reorganizer::Outcome::Done ? Picture::Yes : Picture::No);
+    };
+    steps.failed = [this](int row) { setPicture(row, Picture::No); };
+    steps.waiting = &vorn::keepPainting;
+    const std::optional<QString> stop = vorn::reorganiseGroups(
+        vorn::programContext().programPath(), BasePath, groups,
+        pack ? vorn::Reorganisation::Pack : vorn::Reorganisation::Index, steps);
+    if (stop)
+        vorn::warn(*stop);
+    return !stop;
 }
 
 void TfIndeks::RzButton1Click()

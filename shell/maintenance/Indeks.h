@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/kit/MaintenanceWindow.h"
-#include "shell/maintenance/Reorganizer.h"
+#include "foundation/tables/Reorganizer.h"
 
 #include <QList>
 

@@ -514,5 +514,39 @@ TEST_F(Rsv1zlTest, TheLargestCellSurvivesSaveAndReload)
     EXPECT_EQ(text(ed, u"S_220_3"_s), u"99999999999"_s);
 }
 
+// Every field of the title page and of a worker goes back to the row as it came.
+TEST_F(Rsv1zlTest, AStoredCalculationAndItsWorkerSavedUnchangedKeepEveryField)
+{
+    const QStringList title{u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"kol_zl"_s, u"chislen"_s, u"kol_list"_s,
+                            u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s, u"tip_dok"_s,
+                            u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s, u"d_zapol"_s};
+    base.fill(u"rsv1.dbf"_s, QStringList{u"num_doc"_s} + title,
+              {{7, 2011, 6, 2, u"02"_s, 12, 10, 3, u"2"_s, u"СИДОРОВ"_s, u"СИДОР"_s, u"СИДОРОВИЧ"_s,
+                u"ПАСПОРТ РОССИИ"_s, u"ПАСПОРТ ГРАЖДАНИНА РФ"_s, u"45"_s, u"01"_s, u"123456"_s, QDate(2005, 3, 4),
+                u"ОВД"_s, QDate(2011, 7, 15)}});
+    base.fill(u"rsv1ras.dbf"_s, {u"num_doc"_s, u"tarif2"_s}, {{7, u"01"_s}});
+    const QStringList worker{u"family"_s, u"name"_s, u"father"_s, u"d_vid"_s, u"d_deyst"_s,
+                             u"sum0"_s, u"sum1"_s, u"sum2"_s, u"sum3"_s};
+    base.fill(u"rsv1zl.dbf"_s, QStringList{u"num_doc"_s} + worker,
+              {{7, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, QDate(2010, 1, 1), QDate(2012, 1, 1), 900, 300, 300, 300}});
+    const QStringList storedTitle = rows(u"rsv1.dbf"_s, title);
+    const QStringList storedWorker = rows(u"rsv1zl.dbf"_s, worker);
+
+    TfRsv1zl* ed = change(0);
+    page(ed, 4);
+    click(ed, u"RzBitBtn4"_s);
+    for (const auto& [control, shown] : {std::pair{u"Period"_s, u"06 - ПОЛУГОДИЕ"_s},
+                                         {u"Combo_udl"_s, u"ПАСПОРТ РОССИИ"_s},
+                                         {u"RzEdit4"_s, u"ПЕТРОВИЧ"_s},
+                                         {u"DBDateTimeEditEh2"_s, u"01.01.2012"_s},
+                                         {u"RzSpinEdit1"_s, u"900"_s}})
+        EXPECT_EQ(text(ed, control), shown) << control.toStdString();
+    click(ed, u"RzBitBtn6"_s);
+    click(ed, u"RzBitBtn1"_s);
+    EXPECT_EQ(openWindow<TfRsv1zl>(), nullptr);
+    EXPECT_EQ(rows(u"rsv1.dbf"_s, title), storedTitle);
+    EXPECT_EQ(rows(u"rsv1zl.dbf"_s, worker), storedWorker);
+}
+
 } // namespace
 } // namespace vorn

@@ -274,5 +274,29 @@ TEST_F(Rsv2Test, DeletingAndCopyingTouchExactlyTheCalculationsRows)
     EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"num_doc"_s), (QStringList{u"6"_s, u"31"_s}));
 }
 
+TEST_F(Rsv2Test, AMemberSavedUnchangedKeepsEveryField)
+{
+    const QStringList member{u"family"_s, u"name"_s,    u"father"_s,  u"snils"_s,  u"year_birth"_s, u"d_beg"_s,
+                             u"d_end"_s,  u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s};
+    emptyTables({u"rsv2zl.dbf"_s});
+    base.fill(u"rsv2zl.dbf"_s, QStringList{u"num_doc"_s} + member,
+              {{5, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"112-233-445 95"_s, 1980, QDate(2010, 3, 1),
+                QDate(2010, 12, 31), 7274, 3118, 1611, 1039}});
+    const QStringList stored = rows(u"rsv2zl.dbf"_s, member);
+
+    TfRsv2_red* ed = change(0);
+    page(ed, 3);
+    UiHarness::click(ed, u"RzBitBtn4"_s);
+    for (const auto& [control, shown] : {std::pair{u"RzMaskEdit1"_s, u"112-233-445 95"_s},
+                                         {u"RzSpinEdit5"_s, u"1980"_s},
+                                         {u"DBDateTimeEditEh1"_s, u"01.03.2010"_s},
+                                         {u"RzSpinEdit4"_s, u"1039"_s}})
+        EXPECT_EQ(text(ed, control), shown) << control.toStdString();
+    EXPECT_EQ(said(ed, u"RzBitBtn6"_s, false), QString());
+    EXPECT_EQ(said(ed, u"RzBitBtn1"_s, false), QString());
+    EXPECT_EQ(openWindow<TfRsv2_red>(), nullptr);
+    EXPECT_EQ(rows(u"rsv2zl.dbf"_s, member), stored);
+}
+
 } // namespace
 } // namespace vorn

@@ -1,6 +1,6 @@
 #include "tests/persons/MemQuestionnaires.h"
 #include "tests/refbooks/MemRateTables.h"
-#include "tests/shell/TemplateBaseFixture.h"
+#include "tests/support/tables/TemplateBaseFixture.h"
 
 #include "forms1996/Contributions1996.h"
 #include "forms1996/Contributions2002.h"

@@ -277,6 +277,29 @@ TEST_F(Szv1EditorTest, ACancellingFormDropsItsPeriodsOnlyWhenSaved)
               u"ОТМН 0 0 0 2 2 "_s);
 }
 
+// A stored form saved unchanged keeps its header as it was stored, blank amounts shown and
+// written as zeros and the empty contract date left empty; a form stored without a currency
+// takes roubles.
+TEST_F(Szv1EditorTest, AStoredFormSavedUnchangedKeepsItsHeader)
+{
+    const QStringList header = {u"num_doc"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s, u"kateg_n"_s,
+                                u"money"_s,   u"sum_01"_s, u"netr_01"_s, u"sum"_s,      u"netr"_s,  u"dohod"_s,
+                                u"strah"_s,   u"strah2"_s, u"num_dog"_s, u"d_dog"_s,    u"vid_vipl"_s, u"d_zapol"_s};
+    const struct {
+        qint64 form;
+        QString saved;
+    } cases[] = {{1, u"1 1998 0 ИСХД НР НАЕМНЫЕ РАБОТНИКИ РУБ 500 0 500 0 500 140 0    20.05.2001"_s},
+                 {2, u"2 1998 2 КОРР НР НАЕМНЫЕ РАБОТНИКИ РУБ 0 0 0 0 0 0 0    20.05.2001"_s}};
+    for (const auto& c : cases) {
+        TfSzv1_red* ed = edit(c.form);
+        ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(UiHarness::text(ed, u"NETR_01"_s), u"0.00"_s) << "a blank amount shows 0";
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        EXPECT_EQ(openWindow<TfSzv1_red>(), nullptr) << "form " << c.form << " saved";
+        EXPECT_EQ(rows(u"szv1.dbf"_s, header).at(int(c.form - 1)), c.saved);
+    }
+}
+
 TEST_F(Szv1EditorTest, TheCategoryOfNoPaymentsDropsTheAccrualsAndPeriodsOnlyWhenAgreedAndSaved)
 {
     TfSzv1_red* ed = edit(1);

@@ -286,6 +286,26 @@ TEST_F(SzvKTest, ChangingAMainPeriodMovesItsExtraPeriodsAndNumbersAreNotTakenTwi
     list->leave();
 }
 
+// A stored record saved unchanged keeps its header, the coefficient with its decimals, a blank
+// number shown and written as 0; the fill date is today's.
+TEST_F(SzvKTest, AStoredRecordSavedUnchangedKeepsItsHeader)
+{
+    const QStringList header = {u"num_doc"_s, u"num"_s, u"tip_sved"_s, u"ter_us"_s, u"koef"_s,
+                                u"s_y"_s,     u"s_m"_s, u"s_d"_s};
+    base.fill(u"szvk.dbf"_s, header, {{4, 1, u"ИСХД"_s, u"РКС"_s, 1.15, 3, QVariant(), 1}});
+    TfSzvK* list = ui.open<TfSzvK>();
+    UiHarness::key(list->RzEdit1, Qt::Key_Return);
+    TfSzvK_red* ed = openWindow<TfSzvK_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"0"_s) << "blank months show 0";
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    UiHarness::settle();
+    EXPECT_EQ(openWindow<TfSzvK_red>(), nullptr);
+    EXPECT_EQ(rows(u"szvk.dbf"_s, header + QStringList{u"d_zapol"_s}),
+              QStringList{u"num_doc=4 num=1 tip_sved=ИСХД ter_us=РКС koef=1.15 s_y=3 s_m=0 s_d=1 d_zapol=20.05.2011"_s});
+    list->leave();
+}
+
 TEST_F(SzvKTest, ComputingReplacesTheTotalsEnteredByHandAndSavesTheEditedHeader)
 {
     addRecord(1, 4, u"ИСХД"_s);

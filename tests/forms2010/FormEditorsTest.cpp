@@ -298,6 +298,39 @@ TEST_F(FormEditorTest, LeavingWithoutSavingKeepsAnEditedFormAndDropsANewOne)
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"1"_s});
 }
 
+// A stored form of either kind saved unchanged keeps its header: kopecks, blank sums shown and
+// written as zeros, no corrected period as 0, the composition date of the SPV-1; the fill date
+// is today's.
+TEST_F(FormEditorTest, AStoredFormSavedUnchangedKeepsItsHeader)
+{
+    const QStringList stored = {u"num_doc"_s, u"num"_s,   u"period"_s,  u"kvartal"_s, u"tip_sved"_s,
+                                u"kateg"_s,   u"dohod"_s, u"strah"_s,   u"str_upl"_s, u"d_zapol"_s};
+    const QStringList periodFields = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s};
+    const QVariantList form = {7, 1, 2011, 1, u"ИСХД"_s, u"НР"_s, 1000.5, 260.13, 100.25, QDate(2011, 4, 10)};
+    base.fill(u"szv6.dbf"_s, stored + QStringList{u"periodk"_s, u"kvartalk"_s}, {form + QVariantList{0, 0}});
+    base.fill(u"spv.dbf"_s, stored + QStringList{u"d_sostav"_s}, {form + QVariantList{QDate(2011, 3, 31)}});
+    for (const QString& periods : {u"szv6s.dbf"_s, u"spvs.dbf"_s})
+        base.fill(periods, periodFields, {{7, 70, 1, QDate(2011, 1, 1), QDate(2011, 3, 31)}});
+
+    const auto resave = [this](QWidget* list, auto* (*opened)()) {
+        UiHarness::click(list, u"RzBitBtn3"_s);
+        QWidget* ed = opened();
+        ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(text(ed, u"RzSpinEdit4"_s), u"0.00"_s) << "a blank sum shows 0";
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        EXPECT_EQ(opened(), nullptr) << "saved";
+    };
+    resave(ui.open<TfSzv6>(), &openWindow<TfSzv6_red>);
+    resave(ui.open<TfSpv>(), &openWindow<TfSpv_red>);
+
+    const QStringList sums = {u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s,   u"dohod"_s,
+                              u"strah"_s,  u"nakop"_s,   u"str_upl"_s,  u"nak_upl"_s, u"d_zapol"_s};
+    EXPECT_EQ(rows(u"szv6.dbf"_s, sums + QStringList{u"periodk"_s, u"kvartalk"_s, u"str_don"_s, u"nak_don"_s}),
+              QStringList{u"2011 1 ИСХД НР 1000.5 260.13 0 100.25 0 20.05.2011 0 0 0 0"_s});
+    EXPECT_EQ(rows(u"spv.dbf"_s, sums + QStringList{u"d_sostav"_s}),
+              QStringList{u"2011 1 ИСХД НР 1000.5 260.13 0 100.25 0 20.05.2011 31.03.2011"_s});
+}
+
 // The periods of a cancelling form go in the same write as its header: a save that fails
 // (the header table meets a full disk) keeps them, and the next save takes them away.
 TEST_F(FormEditorTest, ACancellingSaveThatFailsKeepsThePeriods)

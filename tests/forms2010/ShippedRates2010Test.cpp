@@ -1,4 +1,4 @@
-#include "tests/shell/TemplateBaseFixture.h"
+#include "tests/support/tables/TemplateBaseFixture.h"
 
 #include "forms2010/Contributions2010.h"
 #include "persons/DbfQuestionnaires.h"

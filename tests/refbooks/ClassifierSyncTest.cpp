@@ -8,7 +8,7 @@
 #include "refbooks/Sinch_klas.h"
 #include "foundation/tables/EtalonWriter.h"
 #include "foundation/boxes/Boxes.h"
-#include "tests/shell/TableHolder.h"
+#include "tests/support/tables/TableHolder.h"
 
 #include <QCheckBox>
 #include <QFile>

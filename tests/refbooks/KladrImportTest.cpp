@@ -5,6 +5,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
+#include "foundation/kit/MaintenanceWindow.h"
 #include "platform/ui/Panels.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +185,15 @@ TEST_F(KladrImportTest, TheWindowLoadsTwoTickedRegionsAndReindexes)
     EXPECT_EQ(regions[2][1], u"МОСКОВСКАЯ ОБЛ"_s);
     EXPECT_EQ(ui.dialogs().titles(), QStringList{u"Выберите каталог с КЛАДР"_s});
 
+    // The main window reindexes in its reorganising window; here the tables are done in place.
+    QList<TableGroup> reorganised;
+    setReorganisingWindow([&reorganised](QWidget*, const QList<TableGroup>& groups, Reorganisation work) {
+        reorganised = groups;
+        EXPECT_EQ(work, Reorganisation::Index);
+        setReorganisingWindow({});
+        return reorganiseFor(nullptr, groups, work);
+    });
+    const auto unset = qScopeGuard([] { setReorganisingWindow({}); });
     tick(*window, u"БАШКОРТОСТАН РЕСП"_s);
     tick(*window, u"МОСКВА Г"_s);
     ui.boxes().push(1);
@@ -190,6 +201,7 @@ TEST_F(KladrImportTest, TheWindowLoadsTwoTickedRegionsAndReindexes)
     UiHarness::click(window, u"RzBitBtn2"_s);
     EXPECT_EQ(ui.boxes().texts(), (QStringList{u"Необходима индексация классификатора адресов.\rСейчас она будет запущена автоматически."_s,
                                                u"Загрузка завершена!"_s}));
+    EXPECT_EQ(reorganised, QList<TableGroup>{TableGroup::Address});
     EXPECT_EQ(rows(u"gorod.dbf"_s).size(), 3);
     EXPECT_EQ(rows(u"street.dbf"_s).size(), 9);
     EXPECT_TRUE(QFile::exists(QDir(base.kladrPath()).filePath(u"street.cdx"_s))) << "reindexed";

@@ -1,4 +1,4 @@
-#include "tests/shell/TemplateBaseFixture.h"
+#include "tests/support/tables/TemplateBaseFixture.h"
 
 #include "refbooks/DbfRateTables.h"
 

@@ -1,11 +1,11 @@
 #include "IndexFileReader.h"
-#include "TableHolder.h"
-#include "TablesFixture.h"
+#include "tests/support/tables/TableHolder.h"
+#include "tests/support/tables/TablesFixture.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
 #include "platform/dbf/IndexFiles.h"
-#include "shell/maintenance/Reorganizer.h"
+#include "foundation/tables/Reorganizer.h"
 #include "shell/maintenance/StructureMigration.h"
 #include "foundation/tables/TableCheck.h"
 

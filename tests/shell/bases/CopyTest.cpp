@@ -1,7 +1,7 @@
 #include "shell/bases/Copy.h"
 #include "tests/shell/bases/ArjFixtures.h"
 #include "tests/shell/bases/ProgramFixture.h"
-#include "tests/shell/TableHolder.h"
+#include "tests/support/tables/TableHolder.h"
 
 #include "shell/bases/ArjListing.h"
 #include "foundation/boxes/Boxes.h"

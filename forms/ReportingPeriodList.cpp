@@ -1,0 +1,54 @@
+#include "forms/ReportingPeriodList.h"
+
+#include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfTable.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// The values of `field` of the rows of the group that `take` accepts, each once or as often as
+// they occur.
+QStringList collect(const QString& folder, int group, const QString& field,
+                    const std::function<bool(const DbfTable&)>& take, bool once = true)
+{
+    QStringList values;
+    try {
+        DbfTable periods;
+        periods.open(folder, u"ras_per.dbf"_s);
+        periods.setIndexName(u"year"_s);
+        for (periods.first(); !periods.eof(); periods.next()) {
+            if (periods.value(u"period").toLongLong() != group || !take(periods))
+                continue;
+            const QString value = periods.value(field).toString();
+            if (!once || !values.contains(value))
+                values << value;
+        }
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+    return values;
+}
+
+} // namespace
+
+QStringList reportingYears(const QString& folder, int group)
+{
+    return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; });
+}
+
+QStringList reportingYearRows(const QString& folder, int group)
+{
+    return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; }, false);
+}
+
+QStringList reportingPeriods(const QString& folder, int group, const QString& year)
+{
+    return collect(folder, group, u"kvartal"_s,
+                   [&](const DbfTable& row) { return row.value(u"year").toString() == year; });
+}
+
+} // namespace vorn

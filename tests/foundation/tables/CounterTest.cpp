@@ -1,0 +1,107 @@
+#include "tests/support/tables/TablesFixture.h"
+
+#include "platform/dbf/DbfTable.h"
+#include "foundation/tables/Counter.h"
+#include "foundation/tables/TableCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+class CounterTest : public TablesFixture
+{
+protected:
+    void SetUp() override
+    {
+        TablesFixture::SetUp();
+        ASSERT_EQ(TableCheck(catalogue(), programPath(), basePath()).run(), QStringList());
+    }
+};
+
+TEST_F(CounterTest, EachKindCountsFromOne)
+{
+    const Counter counter(basePath());
+    for (const QString& kind : {u"num"_s, u"num_szv4"_s, u"num_Spv"_s, u"NUM_RSV2"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        EXPECT_EQ(counter.next(kind), 1);
+        EXPECT_EQ(counter.next(kind), 2);
+        EXPECT_EQ(counter.next(kind), 3);
+    }
+    EXPECT_EQ(counter.next(u"num_spv"_s), 4) << "names are matched without regard to case";
+
+    DbfTable num;
+    num.open(basePath(), u"num.dbf"_s);
+    EXPECT_EQ(num.recordCount(), 1) << "the first number created the one row";
+    EXPECT_EQ(num.value(u"num_szv4").toLongLong(), 3);
+    EXPECT_EQ(num.value(u"num_adv2").toLongLong(), 0);
+}
+
+TEST_F(CounterTest, ContinuesFromTheStoredValue)
+{
+    {
+        DbfTable num;
+        num.open(basePath(), u"num.dbf"_s);
+        num.append();
+        num.setValue(u"num", 41);
+        num.post();
+    }
+    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 42);
+}
+
+TEST_F(CounterTest, UnknownKindIsAnError)
+{
+    EXPECT_THROW(Counter(basePath()).next(u"num_szv9"_s), DbfError);
+}
+
+// Two windows: one holds the counter table open while the other takes numbers.
+TEST_F(CounterTest, TwoWindowsNeverShareANumber)
+{
+    DbfTable heldOpen;
+    heldOpen.open(basePath(), u"num.dbf"_s);
+    const Counter first(basePath());
+    const Counter second(basePath());
+    QSet<qint64> issued;
+    for (int i = 0; i < 20; ++i) {
+        issued.insert(first.next(u"num_szv6"_s));
+        issued.insert(second.next(u"num_szv6"_s));
+    }
+    EXPECT_EQ(issued.size(), 40);
+    heldOpen.first();
+    EXPECT_EQ(heldOpen.value(u"num_szv6").toLongLong(), 40) << "the open cursor sees the last number";
+}
+
+// Two programs on one base, taking numbers at the same time.
+TEST_F(CounterTest, TwoProcessesNeverShareANumber)
+{
+    constexpr int kEach = 100;
+    const QString childOut = QDir(root()).filePath(u"child.txt"_s);
+    QProcess other;
+    other.start(QStringLiteral(VORN_COUNTER_WRITER),
+                {basePath(), u"num"_s, QString::number(kEach), childOut});
+    ASSERT_TRUE(other.waitForStarted());
+    QSet<qint64> issued;
+    const Counter counter(basePath());
+    for (int i = 0; i < kEach; ++i)
+        issued.insert(counter.next(u"num"_s));
+    ASSERT_TRUE(other.waitForFinished(60000));
+
+    QFile in(childOut);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray written = in.readAll();
+    ASSERT_EQ(other.exitCode(), 0) << written.toStdString();
+    for (const QByteArray& line : written.split('\n')) {
+        if (!line.isEmpty())
+            issued.insert(line.toLongLong());
+    }
+    EXPECT_EQ(issued.size(), 2 * kEach);
+    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 2 * kEach + 1);
+}
+
+} // namespace
+} // namespace vorn::test
