@@ -65,7 +65,7 @@ public:
         bool periodAndTariff = true; // keyed by year, period, tariff, correction; else year, correction
         bool mainTariff = true; // the copy asks for the main tariff code, "00" among them
         CopiedFields copied;    // of the header row
-        QList<ChildTable> children;
+        QList<ChildTable> children = {};
     };
 
     ~CalculationList() override;

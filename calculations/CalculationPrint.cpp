@@ -86,7 +86,8 @@ QHash<QString, QVariant> cellValues(CellSheet& sheet, const QStringList& cells)
     QHash<QString, QVariant> values;
     for (const QString& cell : cells) {
         const QString name = cell.toUpper();
-        values.insert(cell, sheet.spec(name).decimals > 0 ? QVariant(sheet.fraction(name)) : QVariant(sheet.value(name)));
+        const bool fraction = sheet.description(name).decimals > 0;
+        values.insert(cell, fraction ? QVariant(sheet.fraction(name)) : QVariant(sheet.value(name)));
     }
     return values;
 }

@@ -64,7 +64,7 @@ void deleteChildRows(const QList<DbfDataset*>& children, qint64 numDoc);
 // (rounded to the nearest, a half to even).
 struct CopiedFields {
     QStringList asIs;
-    std::function<bool(const QString& field)> wholeNumber; // no function: none rounded
+    std::function<bool(const QString& field)> wholeNumber = {}; // no function: none rounded
 };
 
 using FieldValues = QList<QPair<QString, QVariant>>;

@@ -2,6 +2,7 @@
 
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
+#include "foundation/kit/Picking.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/RowWrites.h"
@@ -136,8 +137,7 @@ RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, i
     connectHandler(DBDateTimeEditEh3, &QLineEdit::returnPressed, &window, [this] { Edit10->setFocus(); });
     connectHandler(Tip_plat, &QComboBox::activated, &window, [this] { Tip_platChange(); });
     connectHandler(Combo_udl, &QComboBox::activated, &window, [this] { Combo_udlChange(); });
-    connectHandler(RzRapidFireButton3, &QPushButton::clicked, &window,
-                   [&window] { childWindow<TfUdl>(&window)->show(); });
+    connectHandler(RzRapidFireButton3, &QPushButton::clicked, &window, [&window] { openPicker<TfUdl>(&window); });
     connectHandler(RzRapidFireButton4, &QPushButton::clicked, &window, [this] {
         Combo_udl->setCurrentIndex(-1);
         Combo_udlChange();

@@ -20,13 +20,13 @@ CellBinding::CellBinding(CellSheet& sheet, QWidget* window)
         CellEdit* edit = found.value(name.toUpper());
         if (edit == nullptr)
             throw std::logic_error("no cell edit " + name.toStdString());
-        const CellSheet::Spec& spec = sheet.spec(name);
-        edit->setRange(double(spec.minimum), double(spec.maximum));
-        edit->setDecimals(spec.decimals);
+        const CellSheet::CellDescription& description = sheet.description(name);
+        edit->setRange(double(description.minimum), double(description.maximum));
+        edit->setDecimals(description.decimals);
         // The sheet's own enter rule blanks a 0.
         edit->setEmptyZeroOnEntry(false);
         edit->setText(sheet.text(name));
-        if (spec.kind == CellSheet::Kind::Derived) {
+        if (description.kind == CellSheet::Kind::Derived) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
             QPalette tint = edit->palette();

@@ -31,11 +31,11 @@ QString cellName(int line, int column)
     return u"S_%1_%2"_s.arg(line).arg(column);
 }
 
-void CellSheet::addCell(const Spec& spec)
+void CellSheet::addCell(const CellDescription& description)
 {
-    const QString key = spec.name.toUpper();
-    m_cells.insert(key, Cell{spec, format(spec, 0), {}});
-    m_order << spec.name;
+    const QString key = description.name.toUpper();
+    m_cells.insert(key, Cell{description, format(description, 0), {}});
+    m_order << description.name;
 }
 
 void CellSheet::addRule(const QString& name, Rule rule)
@@ -59,9 +59,9 @@ const CellSheet::Cell& CellSheet::cell(const QString& name) const
     return *found;
 }
 
-const CellSheet::Spec& CellSheet::spec(const QString& name) const
+const CellSheet::CellDescription& CellSheet::description(const QString& name) const
 {
-    return cell(name).spec;
+    return cell(name).description;
 }
 
 QString CellSheet::text(const QString& name) const
@@ -76,23 +76,23 @@ void CellSheet::setText(const QString& name, const QString& text)
         return;
     target.text = text;
     if (m_observer)
-        m_observer(target.spec.name, text);
+        m_observer(target.description.name, text);
     // An entered cell waits while the user has no number in it yet ("" or a lone sign).
-    if (target.spec.kind == Kind::Entered && !target.spec.runsOnEmpty && !numberIn(text))
+    if (target.description.kind == Kind::Entered && !target.description.runsOnEmpty && !numberIn(text))
         return;
     // The rules may add nothing to the sheet, so the cell stays where it is.
     for (const Rule& rule : std::as_const(target.rules))
         rule(*this);
 }
 
-QString CellSheet::format(const Spec& spec, qint64 value) const
+QString CellSheet::format(const CellDescription& description, qint64 value) const
 {
-    return spec.decimals == 0 ? QString::number(value) : formatFixed(double(value), spec.decimals);
+    return description.decimals == 0 ? QString::number(value) : formatFixed(double(value), description.decimals);
 }
 
 void CellSheet::assign(const QString& name, qint64 value)
 {
-    const Spec& s = spec(name);
+    const CellDescription& s = description(name);
     if (s.decimals > 0) {
         assignFraction(name, double(value));
         return;
@@ -102,7 +102,7 @@ void CellSheet::assign(const QString& name, qint64 value)
 
 void CellSheet::assignFraction(const QString& name, double value)
 {
-    const Spec& s = spec(name);
+    const CellDescription& s = description(name);
     const double bounded = std::clamp(value, double(s.minimum), double(s.maximum));
     const double scale = power10(s.decimals);
     setText(name, formatFixed(std::round(bounded * scale) / scale, s.decimals));
@@ -113,7 +113,7 @@ qint64 CellSheet::value(const QString& name)
     const Cell& c = cell(name);
     if (const auto number = numberIn(c.text))
         return roundHalfEven(*number);
-    const qint64 minimum = c.spec.minimum;
+    const qint64 minimum = c.description.minimum;
     assign(name, minimum);
     return minimum;
 }
@@ -124,7 +124,7 @@ void CellSheet::addSum(int line, const QList<int>& plus, const QList<int>& minus
         // A line with decimals sums its terms with theirs, a whole line their whole values.
         const Rule recompute = [=](CellSheet& sheet) {
             const QString target = cellName(line, column);
-            if (sheet.spec(target).decimals > 0) {
+            if (sheet.description(target).decimals > 0) {
                 double total = 0;
                 for (const int term : plus)
                     total += sheet.fraction(cellName(term, column));
@@ -149,7 +149,7 @@ double CellSheet::fraction(const QString& name)
 {
     if (const auto number = numberIn(cell(name).text))
         return *number;
-    const qint64 minimum = cell(name).spec.minimum;
+    const qint64 minimum = cell(name).description.minimum;
     assign(name, minimum);
     return double(minimum);
 }
@@ -157,7 +157,7 @@ double CellSheet::fraction(const QString& name)
 void CellSheet::enter(const QString& name)
 {
     const Cell& c = cell(name);
-    if (c.spec.kind != Kind::Entered)
+    if (c.description.kind != Kind::Entered)
         return;
     if (const auto number = numberIn(c.text); number && *number == 0)
         setText(name, QString());
@@ -166,16 +166,16 @@ void CellSheet::enter(const QString& name)
 void CellSheet::leave(const QString& name)
 {
     const Cell& c = cell(name);
-    if (c.spec.kind != Kind::Entered)
+    if (c.description.kind != Kind::Entered)
         return;
-    if (c.spec.zeroWhenLeftEmpty && c.text.trimmed().isEmpty())
+    if (c.description.zeroWhenLeftEmpty && c.text.trimmed().isEmpty())
         setText(name, u"0"_s);
     const auto number = numberIn(cell(name).text);
     if (!number) {
-        assign(name, spec(name).minimum);
+        assign(name, description(name).minimum);
         return;
     }
-    const Spec& s = spec(name);
+    const CellDescription& s = description(name);
     if (s.decimals > 0)
         assignFraction(name, *number);
     else

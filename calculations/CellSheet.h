@@ -21,7 +21,7 @@ public:
         Derived, // read-only, computed from other cells; never empty
     };
 
-    struct Spec {
+    struct CellDescription {
         QString name;
         Kind kind = Kind::Entered;
         qint64 minimum = 0;
@@ -38,13 +38,13 @@ public:
     virtual ~CellSheet() = default;
 
     // A new cell shows 0 (in its decimals).
-    void addCell(const Spec& spec);
+    void addCell(const CellDescription& description);
     // Rules of a cell run in the order they were added.
     void addRule(const QString& name, Rule rule);
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
     bool contains(const QString& name) const { return m_cells.contains(name.toUpper()); }
-    const Spec& spec(const QString& name) const;
+    const CellDescription& description(const QString& name) const;
     QStringList names() const { return m_order; }
     QString text(const QString& name) const;
 
@@ -67,14 +67,14 @@ public:
     void leave(const QString& name);
 
 protected:
-    QString format(const Spec& spec, qint64 value) const;
+    QString format(const CellDescription& description, qint64 value) const;
     // Line `line` of each column is the sum of the lines `plus` less the lines `minus` of
     // that column, recomputed whenever one of them changes.
     void addSum(int line, const QList<int>& plus, const QList<int>& minus, const QList<int>& columns);
 
 private:
     struct Cell {
-        Spec spec;
+        CellDescription description;
         QString text;
         QList<Rule> rules;
     };

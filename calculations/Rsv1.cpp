@@ -34,26 +34,25 @@ bool startsWith(const QString& field, const QString& prefix)
 
 CalculationList::Kind rsv1Kind()
 {
-    CalculationList::Kind kind;
-    kind.objectName = u"fRsv1"_s;
-    kind.title = u"Расчет страховых взносов РСВ-1"_s;
-    kind.formName = u"РСВ-1"_s;
-    kind.component = u"Dbf_Rsv1"_s;
-    kind.file = u"rsv1.dbf"_s;
-    kind.counter = u"num_rsv1"_s;
     // Line 395 is kept in the table but belongs to no line of the form: a copy leaves it out.
-    kind.copied = {{u"kol_zl"_s, u"chislen"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s,
-                    u"fat_predst"_s, u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s,
-                    u"kem_vid"_s},
-                   [](const QString& field) { return startsWith(field, u"s_"_s) && !startsWith(field, u"s_395_"_s); }};
-    kind.children = {
-        {u"Dbf_Rsv1zl"_s, u"rsv1zl.dbf"_s,
-         {{u"family"_s, u"name"_s, u"father"_s, u"d_vid"_s, u"d_deyst"_s, u"sum0"_s, u"sum1"_s, u"sum2"_s, u"sum3"_s},
-          {}}},
-        {u"Dbf_Rsv1ras"_s, u"rsv1ras.dbf"_s,
-         {{u"tarif2"_s}, [](const QString& field) { return startsWith(field, u"s_"_s); }}},
-    };
-    return kind;
+    return {.objectName = u"fRsv1"_s, .title = u"Расчет страховых взносов РСВ-1"_s, .formName = u"РСВ-1"_s,
+            .component = u"Dbf_Rsv1"_s, .file = u"rsv1.dbf"_s, .counter = u"num_rsv1"_s,
+            .copied = {.asIs = {u"kol_zl"_s, u"chislen"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s,
+                                u"nam_predst"_s, u"fat_predst"_s, u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s,
+                                u"nomer"_s, u"d_vid"_s, u"kem_vid"_s},
+                       .wholeNumber = [](const QString& field) {
+                           return startsWith(field, u"s_"_s) && !startsWith(field, u"s_395_"_s);
+                       }},
+            .children = {
+                {.component = u"Dbf_Rsv1zl"_s,
+                 .file = u"rsv1zl.dbf"_s,
+                 .copied = {.asIs = {u"family"_s, u"name"_s, u"father"_s, u"d_vid"_s, u"d_deyst"_s, u"sum0"_s,
+                                     u"sum1"_s, u"sum2"_s, u"sum3"_s}}},
+                {.component = u"Dbf_Rsv1ras"_s,
+                 .file = u"rsv1ras.dbf"_s,
+                 .copied = {.asIs = {u"tarif2"_s},
+                            .wholeNumber = [](const QString& field) { return startsWith(field, u"s_"_s); }}},
+            }};
 }
 
 // Line 130 of a fund ("Всего к уплате"): the balance (100), the contributions of sections 2,

@@ -32,24 +32,24 @@ bool isShare(int line)
     return line == 423 || line == 426 || line == 429;
 }
 
-CellSheet::Spec specOf(int line, int column, CellSheet::Kind kind)
+CellSheet::CellDescription descriptionOf(int line, int column, CellSheet::Kind kind)
 {
-    CellSheet::Spec spec;
-    spec.name = cellName(line, column);
-    spec.kind = kind;
-    spec.maximum = kTop;
+    CellSheet::CellDescription description;
+    description.name = cellName(line, column);
+    description.kind = kind;
+    description.maximum = kTop;
     if (kind == CellSheet::Kind::Entered) {
-        spec.minimum = isBalance(line) ? kBalanceBottom : 0;
-        spec.zeroWhenLeftEmpty = isBalance(line);
+        description.minimum = isBalance(line) ? kBalanceBottom : 0;
+        description.zeroWhenLeftEmpty = isBalance(line);
         // Clearing the wage fund of the second month shows 0 at once and clears its share.
-        spec.runsOnEmpty = line == 427 && column == 5;
+        description.runsOnEmpty = line == 427 && column == 5;
     } else if (isShare(line)) {
-        spec.decimals = 5;
+        description.decimals = 5;
     } else {
         const bool payments = column == 3 && (line == 200 || line == 300 || line == 350);
-        spec.minimum = payments || line == 530 ? kBalanceBottom : kDerivedBottom;
+        description.minimum = payments || line == 530 ? kBalanceBottom : kDerivedBottom;
     }
-    return spec;
+    return description;
 }
 
 double share(qint64 part, qint64 whole)
@@ -72,7 +72,7 @@ Rsv1Sheet::Rsv1Sheet()
     const auto addLines = [this](const QList<int>& lines, Kind kind, const QList<int>& columns) {
         for (const int line : lines) {
             for (const int column : columns)
-                addCell(specOf(line, column, kind));
+                addCell(descriptionOf(line, column, kind));
         }
     };
     addLines(kSection1Entered, Kind::Entered, kPeriods);

@@ -57,15 +57,12 @@ const QHash<int, QString> kTariffLineLabels{
 } // namespace
 
 TfRsv1zl::TfRsv1zl(QWidget* parent)
-    : SheetEditor(parent, {u"fRsv1zl"_s,
-                           u"Расчет страховых взносов РСВ-1"_s,
-                           u"Титульный лист формы РСВ-1"_s,
-                           u"Dbf_Rsv1"_s,
-                           {.tariffLabel = u"Основной код тарифа:"_s,
-                            .insuredLabel = u"Количество застраховынных лиц:"_s,
-                            .headcount = true,
-                            .representativeTop = 190},
-                           true})
+    : SheetEditor(parent, {.objectName = u"fRsv1zl"_s, .heading = u"Расчет страховых взносов РСВ-1"_s,
+                           .titleHeading = u"Титульный лист формы РСВ-1"_s, .calculations = u"Dbf_Rsv1"_s,
+                           .title = {.tariffLabel = u"Основной код тарифа:"_s,
+                                     .insuredLabel = u"Количество застраховынных лиц:"_s,
+                                     .headcount = true, .representativeTop = 190},
+                           .rates = true})
 {
     QWidget* section1 = addPage(u"Раздел 1"_s, u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);
     JvScrollBox1 = addCells({.name = u"JvScrollBox1"_s,

@@ -12,14 +12,6 @@ namespace {
 
 CalculationList::Kind rsv2Kind()
 {
-    CalculationList::Kind kind;
-    kind.objectName = u"fRsv2"_s;
-    kind.title = u"Расчет страховых взносов РСВ-2"_s;
-    kind.formName = u"РСВ-2"_s;
-    kind.component = u"Dbf_Rsv2"_s;
-    kind.file = u"rsv2.dbf"_s;
-    kind.counter = u"num_Rsv2"_s;
-    kind.periodAndTariff = false;
     QStringList header{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
                        u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s};
     // Section 1 keeps its kopecks; the section-3 balances are whole roubles.
@@ -27,15 +19,16 @@ CalculationList::Kind rsv2Kind()
         for (int column = 3; column <= 6; ++column)
             header << u"s_%1_%2"_s.arg(line).arg(column);
     }
-    kind.copied = {header, [](const QString& field) { return field.startsWith(u"s_5"_s); }};
-    kind.children = {
-        {u"Dbf_Rsv2p"_s, u"rsv2p.dbf"_s, {{u"d_beg"_s, u"d_end"_s}, {}}},
-        {u"Dbf_Rsv2zl"_s, u"rsv2zl.dbf"_s,
-         {{u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"year_birth"_s, u"d_beg"_s, u"d_end"_s, u"sum_str"_s,
-           u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s},
-          {}}},
-    };
-    return kind;
+    return {.objectName = u"fRsv2"_s, .title = u"Расчет страховых взносов РСВ-2"_s, .formName = u"РСВ-2"_s,
+            .component = u"Dbf_Rsv2"_s, .file = u"rsv2.dbf"_s, .counter = u"num_Rsv2"_s, .periodAndTariff = false,
+            .copied = {.asIs = header, .wholeNumber = [](const QString& field) { return field.startsWith(u"s_5"_s); }},
+            .children = {
+                {.component = u"Dbf_Rsv2p"_s, .file = u"rsv2p.dbf"_s, .copied = {.asIs = {u"d_beg"_s, u"d_end"_s}}},
+                {.component = u"Dbf_Rsv2zl"_s,
+                 .file = u"rsv2zl.dbf"_s,
+                 .copied = {.asIs = {u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"year_birth"_s, u"d_beg"_s,
+                                     u"d_end"_s, u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s}}},
+            }};
 }
 
 } // namespace

@@ -30,23 +30,25 @@ Rsv2Sheet::Rsv2Sheet()
 {
     for (const int line : {100, 110, 120, 140}) {
         for (const int column : funds) {
-            Spec spec;
-            spec.name = cellName(line, column);
-            spec.maximum = kTop;
-            spec.decimals = 2;
-            spec.minimum = line == 100 ? kBalanceBottom : 0;
-            spec.zeroWhenLeftEmpty = line == 100;
-            addCell(spec);
+            addCell({.name = cellName(line, column),
+                     .minimum = line == 100 ? kBalanceBottom : 0,
+                     .maximum = kTop,
+                     .decimals = 2,
+                     .zeroWhenLeftEmpty = line == 100});
         }
     }
     for (const int line : {130, 150}) {
         for (const int column : funds)
-            addCell({cellName(line, column), Kind::Derived, kDerivedBottom, kTop, 2});
+            addCell({.name = cellName(line, column),
+                     .kind = Kind::Derived,
+                     .minimum = kDerivedBottom,
+                     .maximum = kTop,
+                     .decimals = 2});
     }
     for (const QString& name : section3)
-        addCell({name, Kind::Entered, kBalanceBottom, kTop, 0, true});
+        addCell({.name = name, .minimum = kBalanceBottom, .maximum = kTop, .zeroWhenLeftEmpty = true});
     for (const int column : {3, 4})
-        addCell({cellName(530, column), Kind::Derived, kBalanceBottom, kTop});
+        addCell({.name = cellName(530, column), .kind = Kind::Derived, .minimum = kBalanceBottom, .maximum = kTop});
     addSum(130, {100, 110, 120}, {}, funds);
     addSum(150, {130}, {140}, funds);
     addSum(530, {510}, {520}, {3, 4});

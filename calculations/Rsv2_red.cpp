@@ -63,15 +63,13 @@ void refused(const QString& message, QWidget* control)
 } // namespace
 
 TfRsv2_red::TfRsv2_red(QWidget* parent)
-    : SheetEditor(parent, {u"fRsv2_red"_s,
-                           u"Расчет страховых взносов РСВ-2"_s,
-                           u"Титульный лист формы РСВ-2"_s,
-                           u"Dbf_Rsv2"_s,
-                           {.periodAndTariff = false,
-                            .insuredLabel = u"Количество членов кр. хозяйств:"_s,
-                            .representativeTop = 150,
-                            .issueDateName = u"DBDateTimeEditEh5"_s},
-                           true})
+    : SheetEditor(parent, {.objectName = u"fRsv2_red"_s, .heading = u"Расчет страховых взносов РСВ-2"_s,
+                           .titleHeading = u"Титульный лист формы РСВ-2"_s, .calculations = u"Dbf_Rsv2"_s,
+                           .title = {.periodAndTariff = false,
+                                     .insuredLabel = u"Количество членов кр. хозяйств:"_s,
+                                     .representativeTop = 150,
+                                     .issueDateName = u"DBDateTimeEditEh5"_s},
+                           .rates = true})
 {
     QWidget* section1 = addCalculationPage(*RzPageControl1, u"Раздел 1"_s,
                                            u"Раздел 1. Расчет по начисленным и уплаченным страховым взносам"_s);

@@ -13,19 +13,13 @@ namespace {
 
 CalculationList::Kind rv3Kind()
 {
-    CalculationList::Kind kind;
-    kind.objectName = u"fRv3"_s;
-    kind.title = u"Расчет взносов РВ-3"_s;
     // The messages of this list name the form "РСВ-3".
-    kind.formName = u"РСВ-3"_s;
-    kind.component = u"Dbf_Rv3"_s;
-    kind.file = u"rv3.dbf"_s;
-    kind.counter = u"num_rv3"_s;
-    kind.mainTariff = false;
-    kind.copied = {{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
-                    u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s},
-                   [](const QString& field) { return field.startsWith(u"s_"_s); }};
-    return kind;
+    return {.objectName = u"fRv3"_s, .title = u"Расчет взносов РВ-3"_s, .formName = u"РСВ-3"_s,
+            .component = u"Dbf_Rv3"_s, .file = u"rv3.dbf"_s, .counter = u"num_rv3"_s, .mainTariff = false,
+            .copied = {.asIs = {u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s,
+                                u"fat_predst"_s, u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s,
+                                u"d_vid"_s, u"kem_vid"_s},
+                       .wholeNumber = [](const QString& field) { return field.startsWith(u"s_"_s); }}};
 }
 
 // Line 130 ("Всего к уплате (100+110+120)"), each cell in whole roubles, a half to even.

@@ -12,24 +12,20 @@ constexpr qint64 kTop = 99999999999;
 constexpr qint64 kBalanceBottom = -999999999;
 constexpr qint64 kDerivedBottom = -9999999999;
 
-CellSheet::Spec entered(const QString& name, bool balance)
+CellSheet::CellDescription entered(const QString& name, bool balance)
 {
-    CellSheet::Spec spec;
-    spec.name = name;
-    spec.maximum = kTop;
-    spec.minimum = balance ? kBalanceBottom : 0;
-    spec.zeroWhenLeftEmpty = balance;
-    return spec;
+    return {.name = name,
+            .minimum = balance ? kBalanceBottom : 0,
+            .maximum = kTop,
+            .zeroWhenLeftEmpty = balance};
 }
 
-CellSheet::Spec derived(int line)
+CellSheet::CellDescription derived(int line)
 {
-    CellSheet::Spec spec;
-    spec.name = cellName(line, 3);
-    spec.kind = CellSheet::Kind::Derived;
-    spec.maximum = kTop;
-    spec.minimum = line == 530 ? kBalanceBottom : kDerivedBottom;
-    return spec;
+    return {.name = cellName(line, 3),
+            .kind = CellSheet::Kind::Derived,
+            .minimum = line == 530 ? kBalanceBottom : kDerivedBottom,
+            .maximum = kTop};
 }
 
 } // namespace

@@ -46,14 +46,11 @@ const QHash<int, QString> kLineLabels{
 } // namespace
 
 TfRv3_red::TfRv3_red(QWidget* parent)
-    : SheetEditor(parent, {u"fRv3_red"_s,
-                           u"Расчет взносов РВ-3"_s,
-                           u"Титульный лист формы РВ-3"_s,
-                           u"Dbf_Rv3"_s,
-                           {.tariffLabel = u"Код тарифа:"_s,
-                            .insuredLabel = u"Количество застраховынных лиц:"_s,
-                            .representativeTop = 170,
-                            .issueDateName = u"DBDateTimeEditEh5"_s}})
+    : SheetEditor(parent, {.objectName = u"fRv3_red"_s, .heading = u"Расчет взносов РВ-3"_s,
+                           .titleHeading = u"Титульный лист формы РВ-3"_s, .calculations = u"Dbf_Rv3"_s,
+                           .title = {.tariffLabel = u"Код тарифа:"_s,
+                                     .insuredLabel = u"Количество застраховынных лиц:"_s,
+                                     .representativeTop = 170, .issueDateName = u"DBDateTimeEditEh5"_s}})
 {
     connectHandler(title->Korr, &QAbstractSpinBox::editingFinished, this, [this] { boundKorr(); });
 

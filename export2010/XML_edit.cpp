@@ -80,23 +80,24 @@ TfXML_edit::TfXML_edit(QWidget* parent)
 
     buildMenus();
 
-    struct ButtonSpec {
+    struct ButtonDescription {
         const char16_t* name;
         const char16_t* caption;
         void (TfXML_edit::*handler)();
     };
-    const ButtonSpec buttons[] = {
-        {u"RzBitBtn2", u"Открыть", &TfXML_edit::acFileOpenExecute},
-        {u"RzBitBtn3", u"Сохранить", &TfXML_edit::acFileSaveAsExecute},
-        {u"RzBitBtn4", u"Новый", &TfXML_edit::acFileNewExecute},
-        {u"RzBitBtn1", u"Выход", &TfXML_edit::RzBitBtn1Click},
+    const ButtonDescription buttons[] = {
+        {.name = u"RzBitBtn2", .caption = u"Открыть", .handler = &TfXML_edit::acFileOpenExecute},
+        {.name = u"RzBitBtn3", .caption = u"Сохранить", .handler = &TfXML_edit::acFileSaveAsExecute},
+        {.name = u"RzBitBtn4", .caption = u"Новый", .handler = &TfXML_edit::acFileNewExecute},
+        {.name = u"RzBitBtn1", .caption = u"Выход", .handler = &TfXML_edit::RzBitBtn1Click},
     };
     int left = 320;
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new vorn::Button(QString::fromUtf16(spec.name), QString::fromUtf16(spec.caption), this);
+    for (const ButtonDescription& description : buttons) {
+        auto* button =
+            new vorn::Button(QString::fromUtf16(description.name), QString::fromUtf16(description.caption), this);
         button->setGeometry(left, 464, 110, 32);
         left += 118;
-        connect(button, &QPushButton::clicked, this, spec.handler);
+        connect(button, &QPushButton::clicked, this, description.handler);
     }
 
     connect(m_tree, &vorn::XmlTreeModel::editRefused, this, &vorn::warn, Qt::QueuedConnection);

@@ -39,24 +39,24 @@ constexpr int kButtonPitch = 35;
 
 } // namespace
 
-PersonFormsWindow::PersonFormsWindow(QWidget* parent, PersonFormsSpec spec)
+PersonFormsWindow::PersonFormsWindow(QWidget* parent, PersonFormsDescription description)
     : WorkingWindow(parent)
     , Dbf_spis(new DbfDataset(this))
     , Dbf_anket(new DbfDataset(this))
     , formsTable(new DbfDataset(this))
     , Dbf_s(new DbfDataset(this))
     , Dbf_l(new DbfDataset(this))
-    , m_spec(std::move(spec))
+    , m_description(std::move(description))
 {
-    setObjectName(m_spec.windowName);
+    setObjectName(m_description.windowName);
     Dbf_spis->setObjectName(u"Dbf_spis"_s);
     Dbf_anket->setObjectName(u"Dbf_anket"_s);
-    formsTable->setObjectName(m_spec.formsDataset);
+    formsTable->setObjectName(m_description.formsDataset);
     Dbf_s->setObjectName(u"Dbf_s"_s);
     Dbf_l->setObjectName(u"Dbf_l"_s);
 
     m_frame = placeFrame(this);
-    placeHeading(m_frame, m_spec.title, QRect(16, 8, 500, 26));
+    placeHeading(m_frame, m_description.title, QRect(16, 8, 500, 26));
 
     addButton(u"RzBitBtn5"_s, u"Добавить"_s, 0, [this] { RzBitBtn5Click(); });
     addButton(u"RzBitBtn6"_s, u"Изменить"_s, 1, [this] { RzBitBtn6Click(); });
@@ -72,8 +72,11 @@ PersonFormsWindow::PersonFormsWindow(QWidget* parent, PersonFormsSpec spec)
     leaveButton->move(leaveButton->x(), 466);
     setFormEditor({});
 
-    m_persons = new PersonListControls(this, m_frame, *Dbf_spis, {false, u"Сотрудники"_s},
-                                       {{180, 36, 200, 44}, {388, 36, 170, 44}, {644, 4, 150, 80}, {180, 88, 614, 196}});
+    m_persons = new PersonListControls(this, m_frame, *Dbf_spis, {.heading = u"Сотрудники"_s},
+                                       {.search = {180, 36, 200, 44},
+                                        .filter = {388, 36, 170, 44},
+                                        .kinds = {644, 4, 150, 80},
+                                        .grid = {180, 88, 614, 196}});
     DBGridEh1 = m_persons->DBGridEh1;
     RzEdit1 = m_persons->RzEdit1;
     RzLabel2 = m_persons->RzLabel2;
@@ -91,7 +94,7 @@ PersonFormsWindow::PersonFormsWindow(QWidget* parent, PersonFormsSpec spec)
 
     DBGridEh2 = new DataGrid(u"DBGridEh2"_s, m_frame);
     DBGridEh2->setGeometry(180, 290, 614, 210);
-    DBGridEh2->setColumns(m_spec.formColumns);
+    DBGridEh2->setColumns(m_description.formColumns);
     DBGridEh2->setDataset(formsTable);
     connectHandler(DBGridEh2, &DataGrid::rowActivated, this, &PersonFormsWindow::RzBitBtn3Click);
     connectHandler(RzEdit1, &QLineEdit::returnPressed, this, &PersonFormsWindow::RzBitBtn3Click);
@@ -133,12 +136,12 @@ void PersonFormsWindow::formShow()
     ProgramContext& context = programContext();
     context.setDatabasePath(databasePathFrom(context.programIni(), context.programPath()));
     openBaseTable(*Dbf_spis, u"spisok.dbf"_s, u"fio"_s);
-    openBaseTable(*formsTable, m_spec.kind + u".dbf"_s, u"num_period"_s);
+    openBaseTable(*formsTable, m_description.kind + u".dbf"_s, u"num_period"_s);
     {
         const QSignalBlocker quietYears(RzComboBox2);
         RzComboBox2->clear();
         RzComboBox2->addItem(allYears);
-        RzComboBox2->addItems(reportingYears(programContext().databasePath(), m_spec.yearGroup));
+        RzComboBox2->addItems(reportingYears(programContext().databasePath(), m_description.yearGroup));
         RzComboBox2->setCurrentIndex(0);
     }
     m_formsOfPerson = std::make_unique<MasterDetailLink>(*Dbf_spis, [this](const Dataset&) { applyFormsRange(); });
@@ -214,13 +217,13 @@ void PersonFormsWindow::RzBitBtn10Click()
             return year == allYears || form.asString(u"period"_s) == year;
         });
     });
-    warn(u"Все документы %1 помечены."_s.arg(m_spec.formName));
+    warn(u"Все документы %1 помечены."_s.arg(m_description.formName));
 }
 
 void PersonFormsWindow::RzBitBtn9Click()
 {
     overWholeTable([&] { m_actions->clearMarks(); });
-    warn(u"Все документы %1 размечены."_s.arg(m_spec.formName));
+    warn(u"Все документы %1 размечены."_s.arg(m_description.formName));
 }
 
 void PersonFormsWindow::RzBitBtn2Click()
@@ -231,7 +234,7 @@ void PersonFormsWindow::RzBitBtn2Click()
     }
     if (Dbf_spis->isEmpty())
         return;
-    m_formEditor(*this, 0, nextNumber(m_spec.counter));
+    m_formEditor(*this, 0, nextNumber(m_description.counter));
 }
 
 void PersonFormsWindow::RzBitBtn3Click()
@@ -252,7 +255,7 @@ void PersonFormsWindow::RzBitBtn4Click()
             formsTable->asString(u"period"_s))))
         return;
     const BusyScope busy(*RzPanel2);
-    FormPeriodTables periods(*Dbf_s, *Dbf_l, m_spec.kind);
+    FormPeriodTables periods(*Dbf_s, *Dbf_l, m_description.kind);
     Udalit_formu(*formsTable, periods);
 }
 
@@ -266,12 +269,12 @@ void PersonFormsWindow::RzBitBtn11Click()
             u"Вы действительно хотите удалить\rпомеченные индивидуальные сведения?"_s,
             [&](Dataset& form) {
                 if (!periods)
-                    periods.emplace(*Dbf_s, *Dbf_l, m_spec.kind);
+                    periods.emplace(*Dbf_s, *Dbf_l, m_description.kind);
                 Udalit_formu(form, *periods);
             });
     });
     if (deleted)
-        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_spec.formName).arg(*deleted));
+        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_description.formName).arg(*deleted));
 }
 
 void PersonFormsWindow::RzBitBtn7Click()
@@ -288,15 +291,15 @@ void PersonFormsWindow::printForm(const QString& templateName, bool withPreferen
     const qint64 form = formsTable->asInteger(u"num_doc"_s);
     AdsQ.setFolder(folder);
     AdsQ.setSql(u"SELECT szv.*, spis.*, ank.* FROM %1 szv, spisok spis, anket ank "
-                u"WHERE szv.num=spis.num and ank.num=spis.num and szv.num_doc=?"_s.arg(m_spec.kind),
+                u"WHERE szv.num=spis.num and ank.num=spis.num and szv.num_doc=?"_s.arg(m_description.kind),
                 {form});
     AdsQ.open();
     AdsQ2.setFolder(folder);
-    AdsQ2.setSql(u"SELECT szvs.* FROM %1s szvs WHERE szvs.num_doc=? ORDER BY n_zap"_s.arg(m_spec.kind), {form});
+    AdsQ2.setSql(u"SELECT szvs.* FROM %1s szvs WHERE szvs.num_doc=? ORDER BY n_zap"_s.arg(m_description.kind), {form});
     AdsQ2.open();
     if (withPreferential) {
         AdsQ3.setFolder(folder);
-        AdsQ3.setSql(u"SELECT szvl.* FROM %1l szvl WHERE szvl.num_doc=? ORDER BY n_zap"_s.arg(m_spec.kind), {form});
+        AdsQ3.setSql(u"SELECT szvl.* FROM %1l szvl WHERE szvl.num_doc=? ORDER BY n_zap"_s.arg(m_description.kind), {form});
         AdsQ3.open();
     }
     m_report.setDataset(u"frxDBDataset4"_s, withPreferential ? &AdsQ3 : nullptr);

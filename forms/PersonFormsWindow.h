@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/kit/EditorWindow.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/report/Report.h"
 #include "platform/sql/SqlQuery.h"
@@ -26,7 +27,7 @@ class MasterDetailLink;
 class PersonListControls;
 
 // What tells the list windows of the form kinds apart.
-struct PersonFormsSpec {
+struct PersonFormsDescription {
     QString windowName;   // object name of the window: "fSzv6"
     QString title;        // the title label: "Индивидуальные сведения СЗВ-6"
     QString kind;         // stem of the header table and of its period tables "s" and "l": "szv6"
@@ -47,7 +48,7 @@ struct PersonFormsSpec {
 // none) and the chosen year, except inside the walks over the whole table of the marks and
 // of "Удалить помеченных", which put the range back.
 //
-// A window of a kind describes it in a PersonFormsSpec, adds its own buttons (addButton) and
+// A window of a kind describes it in a PersonFormsDescription, adds its own buttons (addButton) and
 // prints its form (printCurrentForm, through printForm). The questionnaire editor and the form editor find the
 // window's datasets Dbf_spis, Dbf_anket and the forms dataset by these names.
 class PersonFormsWindow : public WorkingWindow {
@@ -86,7 +87,7 @@ public:
     void RzComboBox2Change();
 
 protected:
-    PersonFormsWindow(QWidget* parent, PersonFormsSpec spec);
+    PersonFormsWindow(QWidget* parent, PersonFormsDescription description);
 
     void formShow() override;
 
@@ -100,6 +101,14 @@ protected:
     // Null while there is none; the form buttons "Добавить" and "Изменить" stay disabled.
     using FormEditor = std::function<void(PersonFormsWindow& host, int editMode, qint64 docNumber)>;
     void setFormEditor(FormEditor editor);
+    // The editor E of the kind's forms, opened over this window.
+    template <class E>
+    void setFormEditor()
+    {
+        setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
+            openEditor<E>(&host, editMode, docNumber);
+        });
+    }
 
     // "Печать" of the current form, of which there is one: printForm with the kind's template.
     virtual void printCurrentForm() = 0;
@@ -111,14 +120,14 @@ protected:
     void printForm(const QString& templateName, bool withPreferential,
                    const std::function<void(Report&)>& fillMemos = {});
 
-    const PersonFormsSpec& spec() const { return m_spec; }
+    const PersonFormsDescription& description() const { return m_description; }
 
 private:
     void applyFormsRange();
     // Walks every form of every person, the grid held, then ranges again on the form it left.
     void overWholeTable(const std::function<void()>& walk);
 
-    PersonFormsSpec m_spec;
+    PersonFormsDescription m_description;
     QFrame* m_frame;
     FormEditor m_formEditor;
     std::unique_ptr<ListActions> m_actions;

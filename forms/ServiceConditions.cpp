@@ -1,5 +1,6 @@
 #include "forms/ServiceConditions.h"
 
+#include "foundation/kit/Picking.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Components.h"
@@ -57,7 +58,7 @@ LongServiceParameters longServiceParameters(const QString& unit)
 template <class Book>
 std::function<void()> opensPicker(WorkingWindow* editor)
 {
-    return [editor] { childWindow<Book>(editor)->show(); };
+    return [editor] { openPicker<Book>(editor); };
 }
 
 } // namespace

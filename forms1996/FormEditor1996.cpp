@@ -4,6 +4,7 @@
 #include "forms/ReportingPeriodList.h"
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/ServiceType2002.h"
+#include "foundation/kit/Picking.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
@@ -62,12 +63,7 @@ void FormEditor1996::placeYearRow()
 {
     Combo_ras_per = placeCodeRow(
         u"Расчетный период:"_s, u"Combo_ras_per"_s, u"19,20"_s, 32,
-        [this] {
-            auto* book = childWindow<TfRas_per>(this);
-            book->RzComboBox1->setCurrentIndex(m_setup.yearGroup - 1);
-            book->RzComboBox1->setEnabled(false);
-            book->show();
-        },
+        [this] { openPicker<TfRas_per>(this, [this](TfRas_per& book) { book.lockGroup(m_setup.yearGroup - 1); }); },
         [this] { Combo_ras_per->setCurrentIndex(-1); });
     fields.bind(Combo_ras_per, u"period"_s);
 }
@@ -109,7 +105,7 @@ void FormEditor1996::placePeriodsAndButtons()
          .ownerRows = nullptr,
          .stamp = [this](Dataset& row) { row.setValue(u"num_doc"_s, DocNumber); },
          .conditions = {.positionBook = u"dolgn.dbf"_s,
-                        .pickPosition = [this] { childWindow<TfDolgn>(this)->show(); },
+                        .pickPosition = [this] { openPicker<TfDolgn>(this); },
                         .positionLength = 50,
                         .upperCasePosition = true,
                         .serviceFirstMaximum = 100,
@@ -134,11 +130,10 @@ void FormEditor1996::placePeriodsAndButtons()
 
 void FormEditor1996::pickCategory(int pickDopTarif)
 {
-    auto* book = childWindow<TfKat_pl>(this);
-    book->PickDopTarif = pickDopTarif;
-    book->RzComboBox1->setCurrentIndex(m_setup.yearGroup - 1);
-    book->RzComboBox1->setEnabled(false);
-    book->show();
+    openPicker<TfKat_pl>(this, [&](TfKat_pl& book) {
+        book.PickDopTarif = pickDopTarif;
+        book.lockGroup(m_setup.yearGroup - 1);
+    });
 }
 
 Dataset& FormEditor1996::forms() const

@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-Forms1996Window::Forms1996Window(QWidget* parent, PersonFormsSpec spec)
-    : PersonFormsWindow(parent, std::move(spec))
+Forms1996Window::Forms1996Window(QWidget* parent, PersonFormsDescription description)
+    : PersonFormsWindow(parent, std::move(description))
     , m_personActions(std::make_unique<ListActions>(*DBGridEh1, *RzPanel2))
 {
     addButton(u"RzBitBtn12"_s, u"Количество анкет"_s, 5, [this] { RzBitBtn12Click(); });

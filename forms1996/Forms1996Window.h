@@ -19,7 +19,7 @@ public:
     void RzBitBtn12Click(); // "Количество анкет"
 
 protected:
-    Forms1996Window(QWidget* parent, PersonFormsSpec spec);
+    Forms1996Window(QWidget* parent, PersonFormsDescription description);
 
 private:
     std::unique_ptr<ListActions> m_personActions;

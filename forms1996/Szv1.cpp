@@ -25,13 +25,12 @@ QList<GridColumn> szv1Columns()
 } // namespace
 
 TfSzv1::TfSzv1(QWidget* parent)
-    : Forms1996Window(parent, {u"fSzv1"_s, u"Индивидуальные сведения СЗВ-1"_s, u"szv1"_s, u"Dbf_Szv1"_s,
-                               u"num_Szv1"_s, u"СЗВ-1"_s, 1, szv1Columns()})
+    : Forms1996Window(parent, {.windowName = u"fSzv1"_s, .title = u"Индивидуальные сведения СЗВ-1"_s,
+                               .kind = u"szv1"_s, .formsDataset = u"Dbf_Szv1"_s, .counter = u"num_Szv1"_s,
+                               .formName = u"СЗВ-1"_s, .yearGroup = 1, .formColumns = szv1Columns()})
     , Dbf_Szv1(formsTable)
 {
-    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
-        openEditor<TfSzv1_red>(&host, editMode, docNumber);
-    });
+    setFormEditor<TfSzv1_red>();
 }
 
 void TfSzv1::printCurrentForm()

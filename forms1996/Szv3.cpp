@@ -26,13 +26,12 @@ QList<GridColumn> szv3Columns()
 } // namespace
 
 TfSzv3::TfSzv3(QWidget* parent)
-    : Forms1996Window(parent, {u"fSzv3"_s, u"Индивидуальные сведения СЗВ-3"_s, u"szv3"_s, u"Dbf_Szv3"_s,
-                               u"num_Szv3"_s, u"СЗВ-3"_s, 2, szv3Columns()})
+    : Forms1996Window(parent, {.windowName = u"fSzv3"_s, .title = u"Индивидуальные сведения СЗВ-3"_s,
+                               .kind = u"szv3"_s, .formsDataset = u"Dbf_Szv3"_s, .counter = u"num_Szv3"_s,
+                               .formName = u"СЗВ-3"_s, .yearGroup = 2, .formColumns = szv3Columns()})
     , Dbf_Szv3(formsTable)
 {
-    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
-        openEditor<TfSzv3_red>(&host, editMode, docNumber);
-    });
+    setFormEditor<TfSzv3_red>();
 }
 
 void TfSzv3::printCurrentForm()

@@ -29,13 +29,12 @@ QList<GridColumn> szv4Columns()
 } // namespace
 
 TfSzv4::TfSzv4(QWidget* parent)
-    : Forms1996Window(parent, {u"fSzv4"_s, u"Индивидуальные сведения СЗВ-4"_s, u"szv4"_s, u"Dbf_Szv4"_s,
-                               u"num_szv4"_s, u"СЗВ-4"_s, 3, szv4Columns()})
+    : Forms1996Window(parent, {.windowName = u"fSzv4"_s, .title = u"Индивидуальные сведения СЗВ-4"_s,
+                               .kind = u"szv4"_s, .formsDataset = u"Dbf_Szv4"_s, .counter = u"num_szv4"_s,
+                               .formName = u"СЗВ-4"_s, .yearGroup = 3, .formColumns = szv4Columns()})
     , Dbf_Szv4(formsTable)
 {
-    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
-        openEditor<TfSzv4_red>(&host, editMode, docNumber);
-    });
+    setFormEditor<TfSzv4_red>();
 }
 
 void TfSzv4::printCurrentForm()

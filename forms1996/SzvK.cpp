@@ -55,8 +55,11 @@ TfSzvK::TfSzvK(QWidget* parent)
     placeHeading(panel, u"Сведения о трудовом стаже СЗВ-К"_s, QRect(16, 8, 500, 26));
     buildButtons(panel);
 
-    m_persons = new PersonListControls(this, panel, *Dbf_spis, {false, u"Сотрудники"_s},
-                                       {{180, 44, 220, 46}, {410, 44, 180, 46}, {600, 36, 192, 92}, {180, 134, 612, 166}});
+    m_persons = new PersonListControls(this, panel, *Dbf_spis, {.heading = u"Сотрудники"_s},
+                                       {.search = {180, 44, 220, 46},
+                                        .filter = {410, 44, 180, 46},
+                                        .kinds = {600, 36, 192, 92},
+                                        .grid = {180, 134, 612, 166}});
     DBGridEh1 = m_persons->DBGridEh1;
     RzEdit1 = m_persons->RzEdit1;
     RzLabel2 = m_persons->RzLabel2;

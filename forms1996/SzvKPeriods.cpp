@@ -2,6 +2,7 @@
 
 #include "forms/FormEditorHelpers.h"
 #include "forms1996/ServicePeriods1996.h"
+#include "foundation/kit/Picking.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Components.h"
@@ -41,7 +42,7 @@ ServicePeriods1996::Setup periodsSetup(const SzvKPeriods::Editor& editor, QWidge
                     row.setValue(u"num_org"_s, currentOrganisation(*organisations));
                 },
             .conditions = {.positionBook = u"dolgn_k.dbf"_s,
-                           .pickPosition = [window] { childWindow<TfDolgn_k>(window)->show(); },
+                           .pickPosition = [window] { openPicker<TfDolgn_k>(window); },
                            .positionLength = 50,
                            .upperCasePosition = false,
                            .serviceFirstMaximum = 99,

@@ -3,6 +3,7 @@
 #include "forms/FormEditorHelpers.h"
 #include "forms1996/ServiceTotals.h"
 #include "forms1996/SzvKPeriods.h"
+#include "foundation/kit/Picking.h"
 #include "persons/PersonDeletion.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
@@ -198,9 +199,9 @@ void TfSzvK_red::buildOrganisationPanel()
     const auto picker = [this](const QString& name, const QRect& rect, auto open) {
         connectHandler(placeButton(RzPanel4, name, u"..."_s, rect), &QPushButton::clicked, this, open);
     };
-    picker(u"RzRapidFireButton15"_s, QRect(552, 68, 24, 22), [this] { childWindow<TfOrganiz>(this)->show(); });
+    picker(u"RzRapidFireButton15"_s, QRect(552, 68, 24, 22), [this] { openPicker<TfOrganiz>(this); });
     picker(u"RzRapidFireButton16"_s, QRect(578, 68, 24, 22), [this] { setComponentText(Combo_organiz, {}); });
-    picker(u"RzRapidFireButton17"_s, QRect(392, 100, 24, 22), [this] { childWindow<TfVid_deyat>(this)->show(); });
+    picker(u"RzRapidFireButton17"_s, QRect(392, 100, 24, 22), [this] { openPicker<TfVid_deyat>(this); });
     picker(u"RzRapidFireButton18"_s, QRect(418, 100, 24, 22), [this] { setComponentText(Combo_vid_deyat, {}); });
 
     connectHandler(placeButton(RzPanel4, u"RzBitBtn16"_s, u"Принять"_s, QRect(330, 132, 136, 30)),

@@ -3,6 +3,7 @@
 #include "forms/FormEditorHelpers.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/FormPeriods2010.h"
+#include "foundation/kit/Picking.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -90,12 +91,12 @@ NumberEdit* placeSum(QWidget* parent, const QString& name, const QRect& rect, bo
 
 } // namespace
 
-FormEditor2010::FormEditor2010(QWidget* parent, FormEditorSpec spec)
+FormEditor2010::FormEditor2010(QWidget* parent, FormEditorDescription description)
     : EditorWindow(parent)
-    , m_spec(std::move(spec))
+    , m_description(std::move(description))
 {
-    setObjectName(m_spec.objectName);
-    const EditorFrame editorFrame = placeEditorFrame(this, m_spec.title, u"Основные данные"_s,
+    setObjectName(m_description.objectName);
+    const EditorFrame editorFrame = placeEditorFrame(this, m_description.title, u"Основные данные"_s,
                                                      u"Основной и льготный стаж"_s);
     QFrame* frame = editorFrame.frame;
     RzPageControl1 = editorFrame.pages;
@@ -109,19 +110,26 @@ FormEditor2010::FormEditor2010(QWidget* parent, FormEditorSpec spec)
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &FormEditor2010::save);
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, &FormEditor2010::exit);
 
-    periods = new FormPeriods2010({this, periodsPage, m_spec.kind, [this] { return DocNumber; },
-                                   [this](bool adding) { return headerAllowsPeriods(adding); },
-                                   [this] {
-                                       const bool corrected = m_spec.corrective && !kindIs(kInitial);
-                                       return FormPeriods2010::Governing{
-                                           (corrected ? Combo_ras_per_k : Combo_ras_per)->currentText().toInt(),
-                                           periodValue(corrected ? Period_k : Period).toInt()};
-                                   },
-                                   [this](bool open) { lock(open); },
-                                   [this] {
-                                       if (memoryOption(u"Rasch_vznos"_s) && Combo_kat_pl->currentText() == kIndividual)
-                                           Rasch_vznosClick();
-                                   }});
+    periods = new FormPeriods2010({.window = this,
+                                   .page = periodsPage,
+                                   .kind = m_description.kind,
+                                   .docNumber = [this] { return DocNumber; },
+                                   .headerAllows = [this](bool adding) { return headerAllowsPeriods(adding); },
+                                   .governing =
+                                       [this] {
+                                           const bool corrected = m_description.corrective && !kindIs(kInitial);
+                                           const QComboBox* year = corrected ? Combo_ras_per_k : Combo_ras_per;
+                                           return FormPeriods2010::Governing{
+                                               .year = year->currentText().toInt(),
+                                               .code = periodValue(corrected ? Period_k : Period).toInt()};
+                                       },
+                                   .panelOpen = [this](bool open) { lock(open); },
+                                   .mainAccepted =
+                                       [this] {
+                                           if (memoryOption(u"Rasch_vznos"_s)
+                                               && Combo_kat_pl->currentText() == kIndividual)
+                                               Rasch_vznosClick();
+                                       }});
 }
 
 FormEditor2010::~FormEditor2010() = default;
@@ -140,19 +148,15 @@ void FormEditor2010::buildMainPage(QWidget* page)
     placeLabel(page, u"Отчетный период:"_s, QRect(300, 32, 120, 22));
     Period = placeList(page, u"Period"_s, QRect(420, 32, 200, 22));
     connectHandler(Combo_ras_per, &QComboBox::activated, this, &FormEditor2010::Combo_ras_perChange);
-    connectHandler(pickPeriod, &QPushButton::clicked, this, [this] {
-        auto* book = childWindow<TfRas_per>(this);
-        book->RzComboBox1->setCurrentIndex(3);
-        book->RzComboBox1->setEnabled(false);
-        book->show();
-    });
+    connectHandler(pickPeriod, &QPushButton::clicked, this,
+                   [this] { openPicker<TfRas_per>(this, [](TfRas_per& book) { book.lockGroup(3); }); });
     connectHandler(clearPeriod, &QPushButton::clicked, this, [this] {
         Combo_ras_per->setCurrentIndex(-1);
         Combo_ras_perChange();
     });
 
     int top = 60;
-    if (m_spec.corrective) {
+    if (m_description.corrective) {
         placeLabel(page, u"Коррект. календарный год:"_s, QRect(10, top, 150, 22));
         Combo_ras_per_k = yearList(u"Combo_ras_per_k"_s, QRect(160, top, 80, 22));
         Combo_ras_per_k->setToolTip(u"Корректируемый календарный год"_s);
@@ -169,11 +173,10 @@ void FormEditor2010::buildMainPage(QWidget* page)
     auto* clearCategory = placeButton(page, u"RzRapidFireButton16"_s, u"X"_s, QRect(268, top, 24, 22));
     connectHandler(Combo_kat_pl, &QComboBox::activated, this, &FormEditor2010::Combo_kat_plChange);
     connectHandler(pickCategory, &QPushButton::clicked, this, [this] {
-        auto* book = childWindow<TfKat_pl>(this);
-        book->PickDopTarif = 0;
-        book->RzComboBox1->setCurrentIndex(4);
-        book->RzComboBox1->setEnabled(false);
-        book->show();
+        openPicker<TfKat_pl>(this, [](TfKat_pl& book) {
+            book.PickDopTarif = 0;
+            book.lockGroup(4);
+        });
     });
     connectHandler(clearCategory, &QPushButton::clicked, this, [this] {
         Combo_kat_pl->setCurrentIndex(-1);
@@ -190,7 +193,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
     connectHandler(RzComboBox3, &QComboBox::activated, this, &FormEditor2010::RzComboBox4Change);
     top += 28;
 
-    if (!m_spec.corrective) {
+    if (!m_description.corrective) {
         placeLabel(page, u"Дата составления на:"_s, QRect(10, top, 150, 22));
         DBDateTimeEditEh4 = new DateEdit(u"DBDateTimeEditEh4"_s, page);
         DBDateTimeEditEh4->setGeometry(160, top, 100, 22);
@@ -216,7 +219,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
     for (NumberEdit* sum : sums())
         moveFocusOnEnter(sum);
 
-    auto* notice = placeLabel(page, QString(m_spec.notice).replace(u'\r', u'\n'), QRect(10, 330, 770, 66));
+    auto* notice = placeLabel(page, QString(m_description.notice).replace(u'\r', u'\n'), QRect(10, 330, 770, 66));
     notice->setObjectName(u"RzLabel_notice"_s);
     notice->setWordWrap(true);
     notice->setStyleSheet(u"color: maroon;"_s);
@@ -228,7 +231,7 @@ void FormEditor2010::buildSums(QWidget* page, int top)
         auto* label = placeLabel(page, caption, rect);
         label->setStyleSheet(u"font-weight: bold;"_s);
     };
-    group(m_spec.corrective ? u"Начислено (для корр.форм: начислено+доначислено)"_s : u"Начислено"_s,
+    group(m_description.corrective ? u"Начислено (для корр.форм: начислено+доначислено)"_s : u"Начислено"_s,
           QRect(10, top, 380, 20));
     placeLabel(page, u"Доход:"_s, QRect(10, top + 24, 150, 22));
     RzSpinEdit2 = placeSum(page, u"RzSpinEdit2"_s, QRect(160, top + 24, 130, 22));
@@ -254,7 +257,7 @@ void FormEditor2010::buildSums(QWidget* page, int top)
     connectHandler(RzSpinEdit8, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit8Change);
     connectHandler(RzSpinEdit9, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit9Change);
 
-    if (!m_spec.corrective)
+    if (!m_description.corrective)
         return;
     group(u"В том числе доначислено (для корректировки)"_s, QRect(10, top + 108, 380, 20));
     placeLabel(page, u"Страховая часть:"_s, QRect(10, top + 132, 150, 22));
@@ -278,7 +281,7 @@ void FormEditor2010::bindFields()
     std::vector<std::pair<QWidget*, const char16_t*>> bound = {
         {Combo_ras_per, u"period"}, {Combo_kat_pl, u"kateg"},  {RzComboBox3, u"tip_sved"}, {RzSpinEdit2, u"dohod"},
         {RzSpinEdit3, u"strah"},    {RzSpinEdit4, u"nakop"},   {RzSpinEdit8, u"str_upl"},  {RzSpinEdit9, u"nak_upl"}};
-    if (m_spec.corrective)
+    if (m_description.corrective)
         bound.insert(bound.end(), {{RzSpinEdit6, u"str_don"}, {RzSpinEdit7, u"nak_don"}});
     else
         bound.push_back({DBDateTimeEditEh4, u"d_sostav"});
@@ -288,7 +291,7 @@ void FormEditor2010::bindFields()
 
 Dataset& FormEditor2010::forms() const
 {
-    return hostDataset(parentWidget(), m_spec.formsDataset);
+    return hostDataset(parentWidget(), m_description.formsDataset);
 }
 
 bool FormEditor2010::kindIs(const QString& code) const
@@ -299,7 +302,7 @@ bool FormEditor2010::kindIs(const QString& code) const
 QList<NumberEdit*> FormEditor2010::sums() const
 {
     QList<NumberEdit*> all = {RzSpinEdit2, RzSpinEdit3, RzSpinEdit4, RzSpinEdit8, RzSpinEdit9};
-    if (m_spec.corrective)
+    if (m_description.corrective)
         all << RzSpinEdit6 << RzSpinEdit7;
     return all;
 }
@@ -318,7 +321,7 @@ void FormEditor2010::formShow()
     setItems(Combo_kat_pl, categories2010());
     const QStringList years = reportingYears2010();
     setItems(Combo_ras_per, years);
-    if (m_spec.corrective)
+    if (m_description.corrective)
         setItems(Combo_ras_per_k, years);
 
     if (EditMode == 1) {
@@ -326,7 +329,7 @@ void FormEditor2010::formShow()
         fields.load(form);
         fillPeriods(Period, Combo_ras_per->currentText(), true);
         Period->setCurrentIndex(Period->findData(form.asString(u"kvartal"_s)));
-        if (m_spec.corrective) {
+        if (m_description.corrective) {
             selectText(Combo_ras_per_k, form.asString(u"periodk"_s));
             fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
             Period_k->setCurrentIndex(Period_k->findData(form.asString(u"kvartalk"_s)));
@@ -397,7 +400,7 @@ void FormEditor2010::applyKindRules()
     }
     enableSums(!cancel);
     periods->setEnabled(!cancel);
-    if (!m_spec.corrective)
+    if (!m_description.corrective)
         return;
     const bool corrected = kindIs(corrective) || (cancel && !m_opening);
     if (!corrected) {
@@ -437,7 +440,7 @@ void FormEditor2010::RzComboBox4Change()
         if (!confirm(u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
                      u"стаже будут удалены.\rВы согласны?"_s)) {
             RzComboBox3->selectCode(kInitial);
-            if (m_spec.corrective) {
+            if (m_description.corrective) {
                 Combo_ras_per_k->setCurrentIndex(-1);
                 Period_k->setCurrentIndex(-1);
                 Combo_ras_per_k->setEnabled(false);
@@ -487,7 +490,7 @@ void FormEditor2010::RzSpinEdit3Change()
         return;
     // An emptied accrued sum of a form without corrections leaves the colours alone.
     auto* changed = qobject_cast<NumberEdit*>(sender());
-    if (!m_spec.corrective && changed && changed->text().isEmpty())
+    if (!m_description.corrective && changed && changed->text().isEmpty())
         return;
     colourBoth();
 }
@@ -565,7 +568,7 @@ bool FormEditor2010::headerAllowsPeriods(bool adding)
     if (Combo_ras_per->currentText().isEmpty() || periodValue(Period).isEmpty())
         return refuse(u"Перед добавлением стажа необходимо\rуказать календарный год и\rотчетный период."_s,
                       Combo_ras_per);
-    if (!m_spec.corrective)
+    if (!m_description.corrective)
         return true;
     if (adding && !kindIs(kInitial) && !RzComboBox3->code().isEmpty()
         && (Combo_ras_per_k->currentText().isEmpty() || periodValue(Period_k).isEmpty()))
@@ -582,7 +585,7 @@ bool FormEditor2010::headerAllowsPeriods(bool adding)
 bool FormEditor2010::uniqueInitialForm()
 {
     DbfDataset all;
-    openBaseTable(all, m_spec.kind + u".dbf"_s, u"num_period"_s);
+    openBaseTable(all, m_description.kind + u".dbf"_s, u"num_period"_s);
     const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
     all.setRange({person}, {person});
     const QString period = periodValue(Period);
@@ -607,7 +610,7 @@ bool FormEditor2010::check()
         return refuse(u"Категория плательщика\rдолжна быть указана."_s, Combo_kat_pl);
     if (RzComboBox3->code().isEmpty())
         return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox3);
-    if (m_spec.corrective && (kindIs(corrective) || kindIs(cancelling))) {
+    if (m_description.corrective && (kindIs(corrective) || kindIs(cancelling))) {
         const QString year = Combo_ras_per->currentText();
         const QString correctedYear = Combo_ras_per_k->currentText();
         if (correctedYear.isEmpty())
@@ -622,7 +625,7 @@ bool FormEditor2010::check()
             return refuse(u"Корректируемый отчетный период\rдолжен быть меньше\rосновного отчетного периода."_s,
                           Period_k);
     }
-    if (m_spec.corrective) {
+    if (m_description.corrective) {
         if (RzSpinEdit6->value() > RzSpinEdit3->value())
             return refuse(u"Сумма доначисленная страховой части\rдолжна быть меньше либо равена\r"
                           u"сумме начисленной страховой части."_s,
@@ -642,7 +645,7 @@ bool FormEditor2010::check()
                                  && RzSpinEdit8->value() == 0 && RzSpinEdit9->value() == 0;
         // A form without payments needs no sums; neither does a form of an individual
         // without corrections (its contributions come from the minimum wage).
-        const QString exempt = m_spec.corrective ? kNoPayments : kIndividual;
+        const QString exempt = m_description.corrective ? kNoPayments : kIndividual;
         if (nothingPaid && Combo_kat_pl->currentText() != exempt
             && !confirm(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто хотя бы одна сумма "
                         u"начисленных или\rуплаченных взносов должна быть заполнена.\rВы действительно хотите "
@@ -680,7 +683,7 @@ void FormEditor2010::write(RowWrites& writes)
     }
     fields.store(form);
     form.setValue(u"kvartal"_s, periodValue(Period).toInt());
-    if (m_spec.corrective) {
+    if (m_description.corrective) {
         form.setValue(u"periodk"_s, Combo_ras_per_k->currentText().toInt());
         form.setValue(u"kvartalk"_s, periodValue(Period_k).toInt());
     }

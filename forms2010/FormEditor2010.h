@@ -16,7 +16,7 @@ class FormPeriods2010;
 class NumberEdit;
 
 // What tells the editors of the forms from 2010 apart.
-struct FormEditorSpec {
+struct FormEditorDescription {
     QString objectName;   // "fSzv6_red"
     QString title;        // "Введите сведения формы СЗВ-6"
     QString kind;         // stem of the tables: "szv6"
@@ -73,7 +73,7 @@ public:
     void RzSpinEdit9Change();
 
 protected:
-    FormEditor2010(QWidget* parent, FormEditorSpec spec);
+    FormEditor2010(QWidget* parent, FormEditorDescription description);
 
     void formShow() override;
     bool check() override;
@@ -99,7 +99,7 @@ private:
     void saveServiceType();
     Dataset& forms() const;
 
-    FormEditorSpec m_spec;
+    FormEditorDescription m_description;
     FieldBinding fields{this, FieldBinding::BlankNumber::Zero}; // the header
     QTabWidget* RzPageControl1 = nullptr;
     QLabel* Sotr = nullptr;

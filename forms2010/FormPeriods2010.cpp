@@ -3,6 +3,7 @@
 #include "forms/FormEditorHelpers.h"
 #include "forms/ServiceConditions.h"
 #include "forms2010/ReportingPeriods2010.h"
+#include "foundation/kit/Picking.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/data/RowWrites.h"
@@ -82,7 +83,7 @@ FormPeriods2010::FormPeriods2010(Editor editor)
                                   RzLabel24->setObjectName(u"RzLabel24"_s);
                               },
                           .conditions = {.positionBook = u"dolgn.dbf"_s,
-                                         .pickPosition = [window] { childWindow<TfDolgn>(window)->show(); },
+                                         .pickPosition = [window] { openPicker<TfDolgn>(window); },
                                          .positionLength = 100,
                                          .upperCasePosition = true,
                                          .serviceFirstMaximum = 99999,

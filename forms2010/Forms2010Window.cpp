@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-Forms2010Window::Forms2010Window(QWidget* parent, PersonFormsSpec spec)
-    : PersonFormsWindow(parent, std::move(spec))
+Forms2010Window::Forms2010Window(QWidget* parent, PersonFormsDescription description)
+    : PersonFormsWindow(parent, std::move(description))
     , RzPanel4(new PaymentPercentagePanel(this))
 {
     addButton(u"RzBitBtn12"_s, u"Процент уплаты"_s, 5, [this] { RzBitBtn12Click(); });

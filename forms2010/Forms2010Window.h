@@ -17,7 +17,7 @@ public:
     void RzBitBtn12Click(); // "Процент уплаты"
 
 protected:
-    Forms2010Window(QWidget* parent, PersonFormsSpec spec);
+    Forms2010Window(QWidget* parent, PersonFormsDescription description);
 
     // The columns of the forms grid, each title under the kind's heading ("Сведения СЗВ-6").
     static QList<GridColumn> formColumns(const QString& heading, bool corrected);

@@ -6,13 +6,12 @@ using namespace Qt::StringLiterals;
 using namespace vorn;
 
 TfSpv::TfSpv(QWidget* parent)
-    : Forms2010Window(parent, {u"fSpv"_s, u"Cведения СПВ-1"_s, u"spv"_s, u"Dbf_Spv"_s, u"num_Spv"_s, u"СПВ-1"_s, 4,
-                               formColumns(u"Сведения СПВ-1"_s, false)})
+    : Forms2010Window(parent, {.windowName = u"fSpv"_s, .title = u"Cведения СПВ-1"_s, .kind = u"spv"_s,
+                               .formsDataset = u"Dbf_Spv"_s, .counter = u"num_Spv"_s, .formName = u"СПВ-1"_s,
+                               .yearGroup = 4, .formColumns = formColumns(u"Сведения СПВ-1"_s, false)})
     , Dbf_Spv(formsTable)
 {
-    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
-        openEditor<TfSpv_red>(&host, editMode, docNumber);
-    });
+    setFormEditor<TfSpv_red>();
 }
 
 void TfSpv::printCurrentForm()

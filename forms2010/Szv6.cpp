@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 using namespace vorn;
 
 TfSzv6::TfSzv6(QWidget* parent)
-    : Forms2010Window(parent, {u"fSzv6"_s, u"Индивидуальные сведения СЗВ-6"_s, u"szv6"_s, u"Dbf_Szv6"_s,
-                               u"num_Szv6"_s, u"СЗВ-6"_s, 4, formColumns(u"Сведения СЗВ-6"_s, true)})
+    : Forms2010Window(parent, {.windowName = u"fSzv6"_s, .title = u"Индивидуальные сведения СЗВ-6"_s,
+                               .kind = u"szv6"_s, .formsDataset = u"Dbf_Szv6"_s, .counter = u"num_Szv6"_s,
+                               .formName = u"СЗВ-6"_s, .yearGroup = 4,
+                               .formColumns = formColumns(u"Сведения СЗВ-6"_s, true)})
     , Dbf_Szv6(formsTable)
 {
-    setFormEditor([](PersonFormsWindow& host, int editMode, qint64 docNumber) {
-        openEditor<TfSzv6_red>(&host, editMode, docNumber);
-    });
+    setFormEditor<TfSzv6_red>();
 }
 
 void TfSzv6::printCurrentForm()

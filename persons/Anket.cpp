@@ -49,8 +49,11 @@ TfAnket::TfAnket(QWidget* parent)
     button(u"RzBitBtn7"_s, u"Разметить все"_s, 296, &TfAnket::RzBitBtn7Click);
     button(u"RzBitBtn1"_s, u"Выход"_s, 466, &TfAnket::RzBitBtn1Click);
 
-    m_persons = new PersonListControls(this, panel, *Dbf_spis, {true, {}},
-                                       {{180, 44, 220, 46}, {410, 44, 180, 46}, {600, 36, 192, 92}, {180, 134, 612, 366}});
+    m_persons = new PersonListControls(this, panel, *Dbf_spis, {.marks = true},
+                                       {.search = {180, 44, 220, 46},
+                                        .filter = {410, 44, 180, 46},
+                                        .kinds = {600, 36, 192, 92},
+                                        .grid = {180, 134, 612, 366}});
     DBGridEh1 = m_persons->DBGridEh1;
     RzEdit1 = m_persons->RzEdit1;
     RzLabel2 = m_persons->RzLabel2;

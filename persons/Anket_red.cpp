@@ -167,7 +167,9 @@ TfAnket_red::TfAnket_red(QWidget* parent)
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfAnket_red::save);
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfAnket_red::exit);
 
-    addressPicker = new AddressPicker(this, {AddressPicker::RegionOrder::Stored, BusyPanel::defaultText, false});
+    addressPicker = new AddressPicker(this, {.regionOrder = AddressPicker::RegionOrder::Stored,
+                                             .waitText = BusyPanel::defaultText,
+                                             .showCode = false});
     addressPicker->lockWhileOpen({RzPageControl1, RzBitBtn1, RzBitBtn2});
     buildPersonPage(sheets[0]);
     buildDocumentPage(sheets[1]);

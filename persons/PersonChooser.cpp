@@ -47,8 +47,8 @@ PersonChooser::PersonChooser(WorkingWindow& window, const QRect& geometry, QList
     connectHandler(DBGridEh1, &DataGrid::rowActivated, &window, [this] { RzBitBtn9Click(); });
     connectHandler(RzEdit7, &QLineEdit::returnPressed, &window, [this] { RzBitBtn9Click(); });
     m_search = new ListSearch(*DBGridEh1, *Dbf, *RzEdit7, *RzLabel14,
-                              {{u"FIO"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 0},
-                               {u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, {}, 0}},
+                              {{.column = u"FIO"_s, .tag = u"fio"_s, .caption = u"Поиск по фамилии:"_s},
+                               {.column = u"snils"_s, .tag = u"snils"_s, .caption = u"Поиск по страховому:"_s}},
                               this);
 }
 

@@ -92,9 +92,18 @@ PersonListControls::PersonListControls(QWidget* window, QWidget* frame, DbfDatas
     DBGridEh1->setDataset(&persons);
 
     m_search = new ListSearch(*DBGridEh1, persons, *RzEdit1, *RzLabel2,
-                              {{u"snils"_s, u"snils"_s, u"Поиск по страховому:"_s, false, u"[0-9 -]*"_s, 14},
-                               {u"fio"_s, u"fio"_s, u"Поиск по фамилии:"_s, false, {}, 40},
-                               {u"tabnum"_s, u"tabnum"_s, u"Поиск по табельному:"_s, true, u"[0-9]*"_s, 9}},
+                              {{.column = u"snils"_s,
+                                .tag = u"snils"_s,
+                                .caption = u"Поиск по страховому:"_s,
+                                .accepts = u"[0-9 -]*"_s,
+                                .maxLength = 14},
+                               {.column = u"fio"_s, .tag = u"fio"_s, .caption = u"Поиск по фамилии:"_s, .maxLength = 40},
+                               {.column = u"tabnum"_s,
+                                .tag = u"tabnum"_s,
+                                .caption = u"Поиск по табельному:"_s,
+                                .numeric = true,
+                                .accepts = u"[0-9]*"_s,
+                                .maxLength = 9}},
                               this);
     QObject::connect(m_search, &ListSearch::chosen, this,
                      [this](int item) { RzRadioGroup1->button(item)->setChecked(true); });

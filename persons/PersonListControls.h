@@ -45,8 +45,8 @@ public:
         QRect grid;
     };
     struct Grid {
-        bool marks = false; // a check-box column of the mark `check` first
-        QString heading;    // a title over the columns ("Сотрудники"), or none
+        bool marks = false;   // a check-box column of the mark `check` first
+        QString heading = {}; // a title over the columns ("Сотрудники"), or none
     };
 
     PersonListControls(QWidget* window, QWidget* frame, DbfDataset& persons, const Grid& grid, const Layout& layout);

@@ -208,6 +208,12 @@ void BookWindow::focusList()
         DBGridEh1->setFocus();
 }
 
+void BookWindow::lockGroup(int index)
+{
+    m_groups->setCurrentIndex(index);
+    m_groups->setEnabled(false);
+}
+
 void BookWindow::RzComboBox1Change()
 {
     if (!Dbf->isOpen())

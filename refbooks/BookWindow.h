@@ -104,6 +104,8 @@ public:
     void DBGridEh1DblClick();
     // Another group chosen: the list shows its rows from the first.
     void RzComboBox1Change();
+    // A picking editor keeps the list to the group of its forms (counted from 0).
+    void lockGroup(int index);
 
 protected:
     BookWindow(QWidget* parent, const BookDescription& book);

@@ -8,9 +8,12 @@
 
 TfWarning4::TfWarning4(QWidget* parent)
     : WarningBox(QStringLiteral("fWarning4"), {380, 120}, QColor(166, 202, 240), false,
-                 {{QStringLiteral("RzBitBtn1"), QStringLiteral("Все"), 8, {99, 30}},
-                  {QStringLiteral("RzBitBtn2"), QStringLiteral("Отмеченные"), 6, {97, 30}},
-                  {QStringLiteral("RzBitBtn3"), QStringLiteral("Текущая"), 7, {97, 30}}},
+                 {{.name = QStringLiteral("RzBitBtn1"), .caption = QStringLiteral("Все"),
+                   .result = 8, .size = {99, 30}},
+                  {.name = QStringLiteral("RzBitBtn2"), .caption = QStringLiteral("Отмеченные"),
+                   .result = 6, .size = {97, 30}},
+                  {.name = QStringLiteral("RzBitBtn3"), .caption = QStringLiteral("Текущая"),
+                   .result = 7, .size = {97, 30}}},
                  parent)
 {
     label()->setGeometry(16, 16, 345, 33);

@@ -27,7 +27,7 @@ int roundInt(double x)
 } // namespace
 
 WarningBox::WarningBox(const QString& objectName, QSize size, const QColor& panelColour, bool picture,
-                       const QList<ButtonSpec>& buttons, QWidget* parent)
+                       const QList<ButtonDescription>& buttons, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_panel(new QFrame(this))
     , m_label(new QLabel(m_panel))
@@ -54,11 +54,11 @@ WarningBox::WarningBox(const QString& objectName, QSize size, const QColor& pane
         image->setScaledContents(true);
         image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
     }
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new Button(spec.name, spec.caption, m_panel);
-        button->resize(spec.size);
+    for (const ButtonDescription& description : buttons) {
+        auto* button = new Button(description.name, description.caption, m_panel);
+        button->resize(description.size);
         button->setAutoDefault(true);
-        connect(button, &QPushButton::clicked, this, [this, result = spec.result] { done(result); });
+        connect(button, &QPushButton::clicked, this, [this, result = description.result] { done(result); });
         m_buttons.append(button);
     }
     resizeAll(size.width(), size.height());

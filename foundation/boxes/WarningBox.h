@@ -28,7 +28,7 @@ public:
     int buttonCount() const { return static_cast<int>(m_buttons.size()); }
 
 protected:
-    struct ButtonSpec {
+    struct ButtonDescription {
         QString name;
         QString caption;
         int result;
@@ -36,7 +36,7 @@ protected:
     };
 
     WarningBox(const QString& objectName, QSize size, const QColor& panelColour, bool picture,
-               const QList<ButtonSpec>& buttons, QWidget* parent);
+               const QList<ButtonDescription>& buttons, QWidget* parent);
 
     // Sizes and places the box for Message; run before every showing.
     virtual void layOut() = 0;

@@ -31,8 +31,8 @@ public:
         QString tag;
         QString caption;
         bool numeric = false;
-        QString accepts; // a regular expression the whole search text matches; empty: any text
-        int maxLength = 0; // 0: no limit
+        QString accepts = {}; // a regular expression the whole search text matches; empty: any text
+        int maxLength = 0;    // 0: no limit
     };
 
     ListSearch(DataGrid& grid, DbfDataset& rows, QLineEdit& text, QLabel& caption, QList<Order> orders,

@@ -281,11 +281,13 @@ void TfRekviz::buildSignersPage(QWidget* page)
 
 void TfRekviz::buildAddressPage(QWidget* page)
 {
-    Picker = new AddressPicker(this, {AddressPicker::RegionOrder::ByName, u"Идет выборка данных..."_s, true});
+    Picker = new AddressPicker(this, {.regionOrder = AddressPicker::RegionOrder::ByName,
+                                      .waitText = u"Идет выборка данных..."_s,
+                                      .showCode = true});
     Picker->lockWhileOpen({RzPageControl1, RzBitBtn1, RzBitBtn2});
     Reg = new AddressBlock(u"Reg_"_s, {.levelLength = 0, .digitsOnlyIndex = false, .countryList = false,
-                                      .countryName = u"country"_s, .abbreviationSwitch = u"Save_abbr1"_s,
-                                      .streets = kladr::StreetFilter::Prefix},
+                                       .countryName = u"country"_s, .abbreviationSwitch = u"Save_abbr1"_s,
+                                       .streets = kladr::StreetFilter::Prefix},
                            page);
     Picker->attach(*Reg, 1);
     Save_abbr1 = Reg->abbreviationSwitch();

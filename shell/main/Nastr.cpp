@@ -18,7 +18,7 @@ namespace {
 
 const QString kMemory = QStringLiteral("Memory");
 
-struct OptionSpec {
+struct OptionDescription {
     const char* key;
     const char* component;
     const char* caption;
@@ -26,18 +26,27 @@ struct OptionSpec {
 };
 
 // In the order they are written.
-const OptionSpec kOptions[] = {
-    {"Abbreviatura", "Save_abbr_doc", "При сохранении адресов в документах вносить аббревиатуру Д., КОРП., КВ.", true},
-    {"Rekviz_Abbreviatura", "Save_abbr_rekwiz",
-     "При сохранении адресов в реквизитах вносить аббревиатуру Д., КОРП., КВ.", true},
-    {"Szv_dolgn", "Save_szv_dolgn", "Выводить должности в печатных формах СЗВ", true},
-    {"Rasch_vznos", "Save_rasch_vznos", "Автоматический расчет страховых взносов", true},
-    {"Adv11_round", "Save_adv11", "Округление сводной ведомости АДВ-11", true},
-    {"Is_Exit", "Is_Exit", "Выдавать запрос при выходе из программы", true},
-    {"Is_DocExit", "Is_DocExit", "Выдавать запрос при выходе из ввода документа", true},
-    {"Adv62_first", "Save_adv62", "АДВ-6-2 первая в формируемых пачках", false},
-    {"Nom_pach", "Save_nom_pach", "Запоминать и использовать последний номер записываемых пачек", true},
-    {"Szv62p", "Save_Szv62p", "В формах СЗВ-6-2 подписи на каждой странице", true},
+const OptionDescription kOptions[] = {
+    {.key = "Abbreviatura", .component = "Save_abbr_doc",
+     .caption = "При сохранении адресов в документах вносить аббревиатуру Д., КОРП., КВ.", .defaultValue = true},
+    {.key = "Rekviz_Abbreviatura", .component = "Save_abbr_rekwiz",
+     .caption = "При сохранении адресов в реквизитах вносить аббревиатуру Д., КОРП., КВ.", .defaultValue = true},
+    {.key = "Szv_dolgn", .component = "Save_szv_dolgn",
+     .caption = "Выводить должности в печатных формах СЗВ", .defaultValue = true},
+    {.key = "Rasch_vznos", .component = "Save_rasch_vznos",
+     .caption = "Автоматический расчет страховых взносов", .defaultValue = true},
+    {.key = "Adv11_round", .component = "Save_adv11",
+     .caption = "Округление сводной ведомости АДВ-11", .defaultValue = true},
+    {.key = "Is_Exit", .component = "Is_Exit",
+     .caption = "Выдавать запрос при выходе из программы", .defaultValue = true},
+    {.key = "Is_DocExit", .component = "Is_DocExit",
+     .caption = "Выдавать запрос при выходе из ввода документа", .defaultValue = true},
+    {.key = "Adv62_first", .component = "Save_adv62",
+     .caption = "АДВ-6-2 первая в формируемых пачках", .defaultValue = false},
+    {.key = "Nom_pach", .component = "Save_nom_pach",
+     .caption = "Запоминать и использовать последний номер записываемых пачек", .defaultValue = true},
+    {.key = "Szv62p", .component = "Save_Szv62p",
+     .caption = "В формах СЗВ-6-2 подписи на каждой странице", .defaultValue = true},
 };
 
 vorn::IniFile& programIni()
@@ -75,12 +84,12 @@ TfNastr::TfNastr(QWidget* parent)
     connect(folderButton, &QAction::triggered, this, &TfNastr::RzButtonEdit1ButtonClick);
 
     int top = 116;
-    for (const OptionSpec& spec : kOptions) {
-        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), panel);
-        box->setObjectName(QString::fromLatin1(spec.component));
+    for (const OptionDescription& option : kOptions) {
+        auto* box = new QCheckBox(QString::fromUtf8(option.caption), panel);
+        box->setObjectName(QString::fromLatin1(option.component));
         box->setGeometry(16, top, 700, 24);
         top += 30;
-        m_options.append({QString::fromLatin1(spec.key), spec.defaultValue, box});
+        m_options.append({QString::fromLatin1(option.key), option.defaultValue, box});
     }
 
     auto* save = new vorn::Button(QStringLiteral("RzBitBtn2"), QStringLiteral("Сохранить"), panel);

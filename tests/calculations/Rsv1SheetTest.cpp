@@ -176,8 +176,8 @@ TEST_F(Rsv1SheetTest, ValuesAreWholeSixtyFourBitNumbersKeptInTheirRanges)
     EXPECT_EQ(sheet.storedCells().size(), 24 + 88 + 24 + 4);
     EXPECT_EQ(sheet.storedCells().first(), u"S_100_3"_s);
     EXPECT_EQ(sheet.tariffRowCells().size(), 48);
-    EXPECT_EQ(sheet.spec(u"S_100_3"_s).minimum, -999999999);
-    EXPECT_EQ(sheet.spec(u"S_110_3"_s).kind, CellSheet::Kind::Derived);
+    EXPECT_EQ(sheet.description(u"S_100_3"_s).minimum, -999999999);
+    EXPECT_EQ(sheet.description(u"S_110_3"_s).kind, CellSheet::Kind::Derived);
 }
 
 } // namespace

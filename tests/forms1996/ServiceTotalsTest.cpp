@@ -22,7 +22,7 @@ QDate d(int day, int month, int year)
 }
 
 constexpr auto kTer = PreferenceKind::Territorial;
-constexpr auto kSpec = PreferenceKind::Special;
+constexpr auto kSpecial = PreferenceKind::Special;
 constexpr auto kLong = PreferenceKind::LongService;
 
 TEST(ServiceTotals, MainPeriodsMakeTheTotalAndEveryPeriodItsCodesTotalsInFirstSeenOrder)
@@ -43,7 +43,7 @@ TEST(ServiceTotals, MainPeriodsMakeTheTotalAndEveryPeriodItsCodesTotalsInFirstSe
     EXPECT_EQ(totals->total, (ServiceLength{1, 0, 1})) << "15 + 16 days + 11 months; extra periods add nothing";
     const std::vector<PreferenceTotal> expected = {
         {kTer, u"РКС"_s, {0, 11, 15}},
-        {kSpec, u"ЗП12А"_s, {0, 1, 2}}, // the extra period's 16 days counted a second time
+        {kSpecial, u"ЗП12А"_s, {0, 1, 2}}, // the extra period's 16 days counted a second time
         {kLong, u"ЗП81ГД"_s, {0, 0, 16}},
         {kTer, u"МКС"_s, {0, 0, 0}},    // reversed: no length, but a total all the same
     };
@@ -57,7 +57,7 @@ TEST(ServiceTotals, TheSameCodeOfTwoKindsMakesTwoTotalsAndLongCodesAreCut)
     const std::optional<ServiceTotals> totals = computeServiceTotals(record);
     ASSERT_TRUE(totals.has_value());
     const std::vector<PreferenceTotal> expected = {
-        {kTer, u"КОД"_s, {0, 1, 0}}, {kSpec, u"КОД"_s, {0, 1, 0}}, {kLong, u"ОЧЕНЬДЛИНН"_s, {0, 1, 0}}};
+        {kTer, u"КОД"_s, {0, 1, 0}}, {kSpecial, u"КОД"_s, {0, 1, 0}}, {kLong, u"ОЧЕНЬДЛИНН"_s, {0, 1, 0}}};
     EXPECT_EQ(totals->preferences, expected);
 }
 

@@ -42,10 +42,18 @@ public:
         layout->addWidget(pages);
         layout->addWidget(exit);
         layout->addWidget(save);
-        picker = new AddressPicker(this, {AddressPicker::RegionOrder::Stored, BusyPanel::defaultText, false});
+        picker = new AddressPicker(this, {.regionOrder = AddressPicker::RegionOrder::Stored,
+                                          .waitText = BusyPanel::defaultText,
+                                          .showCode = false});
         picker->lockWhileOpen({pages, exit, save});
-        reg = new AddressBlock(u"Reg_"_s, {50, true, true, u"Country"_s, u"Save_abbr1"_s, kladr::StreetFilter::ExactParent}, pages);
-        fakt = new AddressBlock(u"Fakt_"_s, {50, true, true, u"Country"_s, u"Save_abbr2"_s, kladr::StreetFilter::Prefix}, pages);
+        reg = new AddressBlock(u"Reg_"_s, {.levelLength = 50, .digitsOnlyIndex = true, .countryList = true,
+                                           .countryName = u"Country"_s, .abbreviationSwitch = u"Save_abbr1"_s,
+                                           .streets = kladr::StreetFilter::ExactParent},
+                               pages);
+        fakt = new AddressBlock(u"Fakt_"_s, {.levelLength = 50, .digitsOnlyIndex = true, .countryList = true,
+                                             .countryName = u"Country"_s, .abbreviationSwitch = u"Save_abbr2"_s,
+                                             .streets = kladr::StreetFilter::Prefix},
+                                pages);
         pages->addTab(reg, u"Адрес регистрации"_s);
         pages->addTab(fakt, u"Адрес фактический"_s);
         picker->attach(*reg, 1);
