@@ -115,8 +115,9 @@ void setReorganisingWindow(ReorganisingWindow window)
 
 bool reorganiseFor(QWidget* parent, const QList<TableGroup>& groups, Reorganisation work)
 {
-    if (reorganisingWindow())
-        return reorganisingWindow()(parent, groups, work);
+    // A copy: the window may be set anew while it runs.
+    if (const ReorganisingWindow window = reorganisingWindow())
+        return window(parent, groups, work);
     ReorganisationSteps steps;
     steps.waiting = &keepPainting;
     const ProgramContext& context = programContext();
