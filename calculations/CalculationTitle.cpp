@@ -90,7 +90,7 @@ const QStringList RepresentativeBlock::namedKinds{
 
 RepresentativeBlock::RepresentativeBlock(WorkingWindow& window, QWidget* page, int left, int top,
                                          const QString& issueDateName)
-    : QObject(&window), m_fields(page)
+    : QObject(&window), m_fields(page, FieldBinding::BlankNumber::Zero)
 {
     const int field = left + 250;
     const auto row = [&](int index) { return top + index * 27; };
@@ -237,7 +237,7 @@ std::optional<RepresentativeBlock::Refusal> RepresentativeBlock::refusal() const
 }
 
 TitleFields::TitleFields(WorkingWindow& window, QWidget* page, const Layout& layout)
-    : QObject(&window), m_fields(page)
+    : QObject(&window), m_fields(page, FieldBinding::BlankNumber::Zero)
 {
     int top = 34;
     const auto row = [page, &top](const QString& label) {

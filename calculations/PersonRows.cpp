@@ -25,7 +25,7 @@ constexpr int kRowStep = 28;
 } // namespace
 
 PersonRows::PersonRows(CalculationEditor& editor, QWidget* page, const QRect& grid, const GridColumn& lastColumn)
-    : QObject(&editor), DBGridEh2(new DataGrid(u"DBGridEh2"_s, page)), m_editor(editor), m_fields(&editor)
+    : QObject(&editor), DBGridEh2(new DataGrid(u"DBGridEh2"_s, page)), m_editor(editor), m_fields(&editor, FieldBinding::BlankNumber::Zero)
 {
     DBGridEh2->setGeometry(grid);
     DBGridEh2->setColumns({{u"family"_s, u"Фамилия"_s, 150},

@@ -57,7 +57,7 @@ private:
 
     vorn::DbfDataset* Dbf_Rsv2p = nullptr;
     int PeriodMode = 0;
-    vorn::FieldBinding m_periodFields{this};
+    vorn::FieldBinding m_periodFields{this, vorn::FieldBinding::BlankNumber::Zero};
 
     QPushButton* RzBitBtn16;
     vorn::DataGrid* DBGridEh3;
