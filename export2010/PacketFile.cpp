@@ -154,13 +154,6 @@ PacketDocument TPacketFile::CreatePacketDocument(const QString& fileName, Packet
 }
 
 XmlStreamElement TPacketFile::WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
-                                        const QString& documentType, int documentCount,
-                                        const QDate& formationDate) const
-{
-    return WriteInventoryHead(packet, kind, number, documentType, documentCount, formationDate, employer());
-}
-
-XmlStreamElement TPacketFile::WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
                                                  const QString& documentType, int documentCount,
                                                  const QDate& formationDate, const EmployerDetails& employer)
 {
@@ -188,11 +181,6 @@ XmlStreamElement TPacketFile::AppendDocument(XmlStreamElement packet, const QStr
     XmlStreamElement document = packet.append(element);
     document.setOrAppend(u"НомерВпачке"_s, QString::number(number));
     return document;
-}
-
-XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const
-{
-    return WriteEmployerGroup(parent, groupName, employer());
 }
 
 XmlStreamElement TPacketFile::WriteTaxNumber(XmlStreamElement parent, const EmployerDetails& employer)

@@ -116,11 +116,8 @@ public:
     PacketDocument CreatePacketDocument(const QString& fileName, PacketEnvironment environment) const;
 
     // Appends the inventory with its common children up to ДатаСоставления and returns it;
-    // the writer's own inventory children follow.
-    XmlStreamElement WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
-                                        const QString& documentType, int documentCount,
-                                        const QDate& formationDate) const;
-    // The same with the employer read once for the run; reads no file, so any thread may call it.
+    // the writer's own inventory children follow. The employer is read once for a run (see
+    // employer()): nothing here reads a file, so any thread may call it.
     static XmlStreamElement WriteInventoryHead(XmlStreamElement packet, InventoryKind kind, qint64 number,
                                                const QString& documentType, int documentCount,
                                                const QDate& formationDate, const EmployerDetails& employer);
@@ -132,7 +129,6 @@ public:
 
     // Appends the employer group under the given name (СоставительПачки, Страхователь,
     // Работодатель) and returns it.
-    XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName) const;
     static XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName,
                                                const EmployerDetails& employer);
 

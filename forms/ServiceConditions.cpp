@@ -80,8 +80,7 @@ void ServiceConditions::build(QFrame* p)
 {
     placeLabel(p, u"Территориальные условия:  Код:"_s, QRect(16, 70, 200, 22));
     Combo_Ter_us = placeList(p, u"Combo_Ter_us"_s, QRect(220, 70, 120, 22));
-    auto* pickTer = placeButton(p, u"RzRapidFireButton2"_s, u"..."_s, QRect(342, 70, 24, 22));
-    auto* clearTer = placeButton(p, u"RzRapidFireButton1"_s, u"X"_s, QRect(368, 70, 24, 22));
+    const PickButtons ter = placePickButtons(p, Combo_Ter_us->geometry(), u"RzRapidFireButton2"_s, u"RzRapidFireButton1"_s);
     QLabel* coefficientLabel = placeLabel(p, u"Коэффициент:"_s, QRect(410, 70, 90, 22));
     RzSpinEdit1 = placeNumber(p, u"RzSpinEdit1"_s, QRect(500, 70, 70, 22), m_setup.coefficientMaximum, 2, 0.1);
     coefficientLabel->setVisible(m_setup.coefficientShown);
@@ -89,15 +88,12 @@ void ServiceConditions::build(QFrame* p)
 
     placeLabel(p, u"Особые условия труда:  Код:"_s, QRect(16, 104, 200, 22));
     Combo_Us_tr = placeList(p, u"Combo_Us_tr"_s, QRect(220, 104, 120, 22));
-    auto* pickUs = placeButton(p, u"RzRapidFireButton3"_s, u"..."_s, QRect(342, 104, 24, 22));
-    auto* clearUs = placeButton(p, u"RzRapidFireButton4"_s, u"X"_s, QRect(368, 104, 24, 22));
+    const PickButtons us = placePickButtons(p, Combo_Us_tr->geometry(), u"RzRapidFireButton3"_s, u"RzRapidFireButton4"_s);
     placeLabel(p, u"Код позиции Списка:"_s, QRect(410, 104, 130, 22));
-    Edit_kps = new LineEdit(u"Edit_kps"_s, p);
-    Edit_kps->setUpperCase(true);
-    Edit_kps->setMaxLength(14);
-    Edit_kps->setGeometry(540, 104, 150, 22);
-    RzRapidFireButton5 = placeButton(p, u"RzRapidFireButton5"_s, u"..."_s, QRect(692, 104, 24, 22));
-    RzRapidFireButton6 = placeButton(p, u"RzRapidFireButton6"_s, u"X"_s, QRect(718, 104, 24, 22));
+    Edit_kps = placeTextEdit(p, u"Edit_kps"_s, 14, QRect(540, 104, 150, 22));
+    const PickButtons kps = placePickButtons(p, Edit_kps->geometry(), u"RzRapidFireButton5"_s, u"RzRapidFireButton6"_s);
+    RzRapidFireButton5 = kps.pick;
+    RzRapidFireButton6 = kps.clear;
 
     placeLabel(p, u"Профессия, должность:"_s, QRect(16, 138, 200, 22));
     Combo_Dolgn = placeList(p, u"Combo_Dolgn"_s, QRect(220, 138, 420, 22), true);
@@ -109,8 +105,7 @@ void ServiceConditions::build(QFrame* p)
             if (text != text.toUpper())
                 Combo_Dolgn->setEditText(text.toUpper());
         });
-    auto* pickDolgn = placeButton(p, u"RzRapidFireButton7"_s, u"..."_s, QRect(642, 138, 24, 22));
-    auto* clearDolgn = placeButton(p, u"RzRapidFireButton8"_s, u"X"_s, QRect(668, 138, 24, 22));
+    const PickButtons dolgn = placePickButtons(p, Combo_Dolgn->geometry(), u"RzRapidFireButton7"_s, u"RzRapidFireButton8"_s);
     connectHandler(Combo_Dolgn->lineEdit(), &QLineEdit::editingFinished, m_window, [this] { Combo_DolgnExit(); });
 
     // A wider first box moves the second parameter along.
@@ -118,8 +113,7 @@ void ServiceConditions::build(QFrame* p)
     placeLabel(p, u"Исчисление страхового стажа"_s, QRect(16, 176, 300, 20));
     placeLabel(p, u"Основание:"_s, QRect(16, 200, 100, 22));
     Combo_its_osn = placeList(p, u"Combo_its_osn"_s, QRect(120, 200, 120, 22));
-    auto* pickOsn = placeButton(p, u"RzRapidFireButton9"_s, u"..."_s, QRect(242, 200, 24, 22));
-    auto* clearOsn = placeButton(p, u"RzRapidFireButton10"_s, u"X"_s, QRect(268, 200, 24, 22));
+    const PickButtons osn = placePickButtons(p, Combo_its_osn->geometry(), u"RzRapidFireButton9"_s, u"RzRapidFireButton10"_s);
     placeLabel(p, u"Первый параметр:\n(месяцы, часы)"_s, QRect(300, 196, 130, 32));
     RzSpinEdit13 = placeNumber(p, u"RzSpinEdit13"_s, QRect(430, 200, m_setup.serviceFirstWidth, 22),
                                m_setup.serviceFirstMaximum);
@@ -127,14 +121,12 @@ void ServiceConditions::build(QFrame* p)
     RzSpinEdit14 = placeNumber(p, u"RzSpinEdit14"_s, QRect(620 + shift, 200, 60, 22), 99);
     placeLabel(p, u"Третий параметр:"_s, QRect(16, 234, 100, 22));
     Combo_Its_ds = placeList(p, u"Combo_Its_ds"_s, QRect(120, 234, 120, 22));
-    auto* pickDs = placeButton(p, u"RzRapidFireButton11"_s, u"..."_s, QRect(242, 234, 24, 22));
-    auto* clearDs = placeButton(p, u"RzRapidFireButton12"_s, u"X"_s, QRect(268, 234, 24, 22));
+    const PickButtons ds = placePickButtons(p, Combo_Its_ds->geometry(), u"RzRapidFireButton11"_s, u"RzRapidFireButton12"_s);
 
     placeLabel(p, u"Условие для досрочной трудовой пенсии"_s, QRect(16, 272, 300, 20));
     placeLabel(p, u"Основание:"_s, QRect(16, 296, 100, 22));
     Combo_v_let = placeList(p, u"Combo_v_let"_s, QRect(120, 296, 120, 22));
-    auto* pickLet = placeButton(p, u"RzRapidFireButton13"_s, u"..."_s, QRect(242, 296, 24, 22));
-    auto* clearLet = placeButton(p, u"RzRapidFireButton14"_s, u"X"_s, QRect(268, 296, 24, 22));
+    const PickButtons let = placePickButtons(p, Combo_v_let->geometry(), u"RzRapidFireButton13"_s, u"RzRapidFireButton14"_s);
     placeLabel(p, u"Первый параметр:\n(месяцы, часы, кол-во прыжков, спусков, подъемов)"_s, QRect(16, 330, 330, 32));
     RzSpinEdit15 = placeNumber(p, u"RzSpinEdit15"_s, QRect(350, 334, 70, 22), 9999);
     placeLabel(p, u"Второй параметр:\n(дни, минуты)"_s, QRect(430, 330, 120, 32));
@@ -143,13 +135,13 @@ void ServiceConditions::build(QFrame* p)
     RzSpinEdit17 = placeNumber(p, u"RzSpinEdit17"_s, QRect(140, 370, 80, 22), 9999, 2, 0.1);
 
     WorkingWindow* window = m_window;
-    connectPicker(pickTer, opensPicker<TfTer_us>(window), clearTer, Combo_Ter_us, u"Combo_Ter_usChange"_s);
-    connectPicker(pickUs, opensPicker<TfUs_tr>(window), clearUs, Combo_Us_tr, u"Combo_Us_trChange"_s);
+    connectPicker(ter.pick, opensPicker<TfTer_us>(window), ter.clear, Combo_Ter_us, u"Combo_Ter_usChange"_s);
+    connectPicker(us.pick, opensPicker<TfUs_tr>(window), us.clear, Combo_Us_tr, u"Combo_Us_trChange"_s);
     connectPicker(RzRapidFireButton5, opensPicker<TfKps>(window), RzRapidFireButton6, Edit_kps, {});
-    connectPicker(pickDolgn, m_setup.pickPosition, clearDolgn, Combo_Dolgn, {});
-    connectPicker(pickOsn, opensPicker<TfIsch_stag_osn>(window), clearOsn, Combo_its_osn, {});
-    connectPicker(pickDs, opensPicker<TfIsch_stag_dop>(window), clearDs, Combo_Its_ds, {});
-    connectPicker(pickLet, opensPicker<TfV_let>(window), clearLet, Combo_v_let, u"Combo_v_letChange"_s);
+    connectPicker(dolgn.pick, m_setup.pickPosition, dolgn.clear, Combo_Dolgn, {});
+    connectPicker(osn.pick, opensPicker<TfIsch_stag_osn>(window), osn.clear, Combo_its_osn, {});
+    connectPicker(ds.pick, opensPicker<TfIsch_stag_dop>(window), ds.clear, Combo_Its_ds, {});
+    connectPicker(let.pick, opensPicker<TfV_let>(window), let.clear, Combo_v_let, u"Combo_v_letChange"_s);
     connectHandler(Combo_Ter_us, &QComboBox::activated, window, [this] { Combo_Ter_usChange(); });
     connectHandler(Combo_Us_tr, &QComboBox::activated, window, [this] { Combo_Us_trChange(); });
     connectHandler(Combo_v_let, &QComboBox::activated, window, [this] { Combo_v_letChange(); });

@@ -50,12 +50,11 @@ QComboBox* FormEditor1996::placeCodeRow(const QString& caption, const QString& n
 {
     placeLabel(m_firstPage, caption, QRect(10, top, 150, 22));
     QComboBox* list = placeList(m_firstPage, name, QRect(160, top, 70, 22));
-    auto* pickButton = placeButton(m_firstPage, u"RzRapidFireButton"_s + buttons.section(u',', 0, 0), u"..."_s,
-                                   QRect(232, top, 24, 22));
-    auto* clearButton = placeButton(m_firstPage, u"RzRapidFireButton"_s + buttons.section(u',', 1, 1), u"X"_s,
-                                    QRect(258, top, 24, 22));
-    connectHandler(pickButton, &QPushButton::clicked, this, std::move(pick));
-    connectHandler(clearButton, &QPushButton::clicked, this, std::move(clear));
+    const PickButtons pickAndClear =
+        placePickButtons(m_firstPage, list->geometry(), u"RzRapidFireButton"_s + buttons.section(u',', 0, 0),
+                         u"RzRapidFireButton"_s + buttons.section(u',', 1, 1));
+    connectHandler(pickAndClear.pick, &QPushButton::clicked, this, std::move(pick));
+    connectHandler(pickAndClear.clear, &QPushButton::clicked, this, std::move(clear));
     return list;
 }
 

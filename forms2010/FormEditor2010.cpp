@@ -138,19 +138,16 @@ void FormEditor2010::buildMainPage(QWidget* page)
 {
     Sotr = placeLabel(page, QString(), QRect(10, 6, 770, 20));
     Sotr->setObjectName(u"Sotr"_s);
-    const auto yearList = [page](const QString& name, const QRect& rect) {
-        return placeList(page, name, rect);
-    };
     placeLabel(page, u"Календарный год:"_s, QRect(10, 32, 150, 22));
-    Combo_ras_per = yearList(u"Combo_ras_per"_s, QRect(160, 32, 80, 22));
-    auto* pickPeriod = placeButton(page, u"RzRapidFireButton19"_s, u"..."_s, QRect(242, 32, 24, 22));
-    auto* clearPeriod = placeButton(page, u"RzRapidFireButton20"_s, u"X"_s, QRect(268, 32, 24, 22));
+    Combo_ras_per = placeList(page, u"Combo_ras_per"_s, QRect(160, 32, 80, 22));
+    const PickButtons period =
+        placePickButtons(page, Combo_ras_per->geometry(), u"RzRapidFireButton19"_s, u"RzRapidFireButton20"_s);
     placeLabel(page, u"Отчетный период:"_s, QRect(300, 32, 120, 22));
     Period = placeList(page, u"Period"_s, QRect(420, 32, 200, 22));
     connectHandler(Combo_ras_per, &QComboBox::activated, this, &FormEditor2010::Combo_ras_perChange);
-    connectHandler(pickPeriod, &QPushButton::clicked, this,
+    connectHandler(period.pick, &QPushButton::clicked, this,
                    [this] { openPicker<TfRas_per>(this, [](TfRas_per& book) { book.lockGroup(3); }); });
-    connectHandler(clearPeriod, &QPushButton::clicked, this, [this] {
+    connectHandler(period.clear, &QPushButton::clicked, this, [this] {
         Combo_ras_per->setCurrentIndex(-1);
         Combo_ras_perChange();
     });
@@ -158,7 +155,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
     int top = 60;
     if (m_description.corrective) {
         placeLabel(page, u"Коррект. календарный год:"_s, QRect(10, top, 150, 22));
-        Combo_ras_per_k = yearList(u"Combo_ras_per_k"_s, QRect(160, top, 80, 22));
+        Combo_ras_per_k = placeList(page, u"Combo_ras_per_k"_s, QRect(160, top, 80, 22));
         Combo_ras_per_k->setToolTip(u"Корректируемый календарный год"_s);
         placeLabel(page, u"Коррект. отчетный период:"_s, QRect(300, top, 160, 22));
         Period_k = placeList(page, u"Period_k"_s, QRect(460, top, 200, 22));
@@ -169,16 +166,16 @@ void FormEditor2010::buildMainPage(QWidget* page)
 
     placeLabel(page, u"Категория плательщика:"_s, QRect(10, top, 150, 22));
     Combo_kat_pl = placeList(page, u"Combo_kat_pl"_s, QRect(160, top, 80, 22));
-    auto* pickCategory = placeButton(page, u"RzRapidFireButton15"_s, u"..."_s, QRect(242, top, 24, 22));
-    auto* clearCategory = placeButton(page, u"RzRapidFireButton16"_s, u"X"_s, QRect(268, top, 24, 22));
+    const PickButtons category =
+        placePickButtons(page, Combo_kat_pl->geometry(), u"RzRapidFireButton15"_s, u"RzRapidFireButton16"_s);
     connectHandler(Combo_kat_pl, &QComboBox::activated, this, &FormEditor2010::Combo_kat_plChange);
-    connectHandler(pickCategory, &QPushButton::clicked, this, [this] {
+    connectHandler(category.pick, &QPushButton::clicked, this, [this] {
         openPicker<TfKat_pl>(this, [](TfKat_pl& book) {
             book.PickDopTarif = 0;
             book.lockGroup(4);
         });
     });
-    connectHandler(clearCategory, &QPushButton::clicked, this, [this] {
+    connectHandler(category.clear, &QPushButton::clicked, this, [this] {
         Combo_kat_pl->setCurrentIndex(-1);
         Combo_kat_plChange();
     });

@@ -48,6 +48,13 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
     return button;
 }
 
+PickButtons placePickButtons(QWidget* parent, const QRect& field, const QString& pickName, const QString& clearName)
+{
+    const int left = field.x() + field.width() + 2;
+    return {placeButton(parent, pickName, u"..."_s, QRect(left, field.y(), 24, 22)),
+            placeButton(parent, clearName, u"X"_s, QRect(left + 26, field.y(), 24, 22))};
+}
+
 Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& glyph, const QString& hint,
                          const QRect& rect)
 {

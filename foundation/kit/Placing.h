@@ -29,6 +29,12 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
 // never takes the focus from the field.
 Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& glyph, const QString& hint,
                          const QRect& rect);
+// "..." and "X" just right of a field, 24 wide each: the buttons that pick its value and clear it.
+struct PickButtons {
+    Button* pick;
+    Button* clear;
+};
+PickButtons placePickButtons(QWidget* parent, const QRect& field, const QString& pickName, const QString& clearName);
 // A list of codes to choose from (not editable), or a list that also takes typed text.
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
 // A list to choose from (not editable) that a layout places; given items, the first is chosen.

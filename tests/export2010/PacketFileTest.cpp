@@ -98,8 +98,8 @@ TEST_F(PacketFileTest, GoldenPacket)
     const QString target = folder(u"out"_s);
     const PacketName name = packetFile.PacketFileName(target, u"2010"_s, 7);
     PacketDocument packet = packetFile.CreatePacketDocument(name.fileName, PacketEnvironment::InFile);
-    packetFile.WriteInventoryHead(packet.packet, InventoryKind::Contributions, 7,
-                                  u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s, 1, QDate(2011, 1, 15));
+    TPacketFile::WriteInventoryHead(packet.packet, InventoryKind::Contributions, 7,
+                                  u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s, 1, QDate(2011, 1, 15), packetFile.employer());
     const XmlStreamElement document =
         TPacketFile::AppendDocument(packet.packet, u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s);
     TPacketFile::WritePersonName(document, u"ИВАНОВ"_s, u"ПЁТР"_s, QString());
@@ -147,7 +147,7 @@ TEST_F(PacketFileTest, PacketElementAttributes)
 TEST_F(PacketFileTest, NumberingInsideAPacket)
 {
     PacketDocument packet = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::InFile);
-    packetFile.WriteInventoryHead(packet.packet, InventoryKind::Plain, 1, u"АНКЕТА_ЗЛ"_s, 3, QDate(2011, 1, 15));
+    TPacketFile::WriteInventoryHead(packet.packet, InventoryKind::Plain, 1, u"АНКЕТА_ЗЛ"_s, 3, QDate(2011, 1, 15), packetFile.employer());
     for (int i = 0; i < 3; ++i)
         TPacketFile::AppendDocument(packet.packet, u"АНКЕТА_ЗЛ"_s).setOrAppend(u"Фамилия"_s, u"Ф"_s);
     const XmlDocument back = parsed(packet.xml);
@@ -195,7 +195,7 @@ TEST_F(PacketFileTest, EmployerGroup)
         ASSERT_TRUE(databaseIni.eraseSection(u"Rekviz"_s));
         setRekviz(c.rekviz);
         XmlStreamWriter written;
-        packetFile.WriteEmployerGroup(written.create(u"x"_s), u"Г"_s);
+        TPacketFile::WriteEmployerGroup(written.create(u"x"_s), u"Г"_s, packetFile.employer());
         EXPECT_EQ(compact(parsed(written)), u"<x>"_s + c.expected + u"</x>"_s);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(PacketFileTest, InventoryHead)
         ASSERT_TRUE(databaseIni.eraseSection(u"Rekviz"_s));
         setRekviz(c.rekviz);
         PacketDocument doc = packetFile.CreatePacketDocument(u"P.XML"_s, PacketEnvironment::InFile);
-        packetFile.WriteInventoryHead(doc.packet, c.kind, c.number, u"ТИП"_s, c.count, c.date);
+        TPacketFile::WriteInventoryHead(doc.packet, c.kind, c.number, u"ТИП"_s, c.count, c.date, packetFile.employer());
         const XmlDocument back = parsed(doc.xml);
         const XmlNode inventory = back.root().child(u"ПачкаВходящихДокументов").childAt(0);
         QStringList children;
@@ -416,7 +416,7 @@ TEST_F(PacketFileTest, AValueXmlForbidsIsNotWritten)
         dialogs.shown.clear();
         PacketDocument packet = packetFile.CreatePacketDocument(name.fileName, PacketEnvironment::SingleRequest);
         packet.packet.appendAttribute(u"ДобровольныеПравоотношения"_s, c.voluntary);
-        packetFile.WriteInventoryHead(packet.packet, InventoryKind::Plain, 7, u"АНКЕТА_ЗЛ"_s, 1, QDate(2011, 1, 15));
+        TPacketFile::WriteInventoryHead(packet.packet, InventoryKind::Plain, 7, u"АНКЕТА_ЗЛ"_s, 1, QDate(2011, 1, 15), packetFile.employer());
 
         EXPECT_FALSE(packetFile.SavePacket(packet, name, 7, u"2010"_s));
         EXPECT_EQ(dialogs.shown, QStringList({u"Внимание!!!\rПачка №7 НЕ записана!\r"_s + c.expected}));

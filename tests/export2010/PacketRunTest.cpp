@@ -32,8 +32,8 @@ public:
                const std::function<void()>& documentWritten) override
     {
         built.append(QString::number(index) + u':' + QString::number(packet.number));
-        m_packetFile.WriteInventoryHead(document.packet, InventoryKind::Plain, packet.number, u"АНКЕТА_ЗЛ"_s,
-                                        packet.documentCount, QDate(2011, 1, 15));
+        TPacketFile::WriteInventoryHead(document.packet, InventoryKind::Plain, packet.number, u"АНКЕТА_ЗЛ"_s,
+                                        packet.documentCount, QDate(2011, 1, 15), m_packetFile.employer());
         for (int i = 0; i < packet.documentCount; ++i) {
             TPacketFile::AppendDocument(document.packet, u"АНКЕТА_ЗЛ"_s);
             documentWritten();

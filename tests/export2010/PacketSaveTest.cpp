@@ -27,7 +27,7 @@ protected:
     PacketDocument packet(const PacketName& name)
     {
         PacketDocument doc = packetFile.CreatePacketDocument(name.fileName, PacketEnvironment::InFile);
-        packetFile.WriteInventoryHead(doc.packet, InventoryKind::Plain, 7, u"ТИП"_s, 0, QDate(2011, 1, 15));
+        TPacketFile::WriteInventoryHead(doc.packet, InventoryKind::Plain, 7, u"ТИП"_s, 0, QDate(2011, 1, 15), packetFile.employer());
         return doc;
     }
 
