@@ -134,7 +134,7 @@ void CalculationExportWindow::formShow()
         RzComboBox3->setCurrentIndex(-1);
     }
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1);
+    readStartNumber(*RzSpinEdit1, yearText());
 }
 
 void CalculationExportWindow::formClose()
@@ -149,7 +149,7 @@ QString CalculationExportWindow::yearText() const
 
 void CalculationExportWindow::RzComboBox1Change()
 {
-    readStartNumber(*RzSpinEdit1);
+    readStartNumber(*RzSpinEdit1, yearText());
 }
 
 bool CalculationExportWindow::checkDate()

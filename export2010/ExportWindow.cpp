@@ -98,11 +98,11 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& f
     layout->addWidget(caption);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(buildFields(frame.everyKindItem));
-    left->addWidget(buildButtons(frame.rebuildButton));
+    left->addWidget(buildFields(frame.yearCaption));
+    left->addWidget(buildButtons(frame));
     left->addStretch(1);
     columns->addLayout(left);
-    columns->addWidget(buildGrids(), 1);
+    columns->addWidget(buildGrids(frame.packetColumns), 1);
     layout->addLayout(columns, 1);
     RzPanel4 = new WritingPanel(this);
 
@@ -111,10 +111,11 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& f
 
 ExportWindow::~ExportWindow() = default;
 
-QWidget* ExportWindow::buildFields(bool everyKindItem)
+QWidget* ExportWindow::buildFields(const QString& yearCaption)
 {
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
+    m_fields = form;
     RzComboBox1 = layoutList(fields, u"RzComboBox1"_s, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
     RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1,
                                Hold::InRange);
@@ -127,14 +128,6 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     connect(m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
     RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
-    Period = layoutList(fields, u"Period"_s);
-    RzComboBox4 = layoutList(fields, u"RzComboBox4"_s);
-    RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, fields);
-    if (everyKindItem)
-        RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
-    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
 
     form->addRow(u"Вид выгрузки:"_s, RzComboBox1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
@@ -142,47 +135,40 @@ QWidget* ExportWindow::buildFields(bool everyKindItem)
     form->addRow(u"Количество в пачке:"_s, RzSpinEdit2);
     form->addRow(m_departments);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
-    form->addRow(u"Календарный год:"_s, RzComboBox3);
-    form->addRow(u"Отчетный период:"_s, Period);
-    form->addRow(u"Категория:"_s, RzComboBox4);
-    form->addRow(u"Тип сведений:"_s, RzComboBox6);
-    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1, RzComboBox3,
-                 Period, RzComboBox4, RzComboBox6});
+    form->addRow(yearCaption, RzComboBox3);
+    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1, RzComboBox3});
     return fields;
 }
 
-QWidget* ExportWindow::buildGrids()
+void ExportWindow::addField(const QString& label, QWidget* field)
+{
+    m_fields->addRow(label, field);
+    addLockable({field});
+}
+
+QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 {
     auto* grids = new QWidget(this);
     auto* layout = new QVBoxLayout(grids);
-    const PacketGrids packetGrids =
-        addPacketGrids(layout,
-                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                        {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
-                        GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
-                        GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
-                        GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
-                        GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)},
-                       u"Содержание пачки:"_s, 3);
+    const PacketGrids packetGrids = addPacketGrids(layout, std::move(packetColumns), u"Содержание пачки:"_s, 3);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
     return grids;
 }
 
-QWidget* ExportWindow::buildButtons(bool rebuildButton)
+QWidget* ExportWindow::buildButtons(const Frame& frame)
 {
     auto* buttons = new QWidget(this);
     auto* layout = new QVBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    connectHandler(addButton(layout, u"RzBitBtn2"_s, u"Сформировать пачки"_s), &QPushButton::clicked, this,
+    connectHandler(addButton(layout, u"RzBitBtn2"_s, frame.formingCaption), &QPushButton::clicked, this,
                    [this] { RzBitBtn2Click(); });
     Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true);
     connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
     Button* print = addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s, true);
     connectHandler(print, &QPushButton::clicked, this, [this] { RzBitBtn8Click(); });
-    if (rebuildButton) {
+    if (frame.rebuildButton) {
         Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s, true);
         connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
     }
@@ -200,21 +186,16 @@ void ExportWindow::formShow()
     const QString base = programContext().databasePath();
     WorkTables(base).clear();
     openWorkTables();
-    m_lists = ExportLists::read(base);
 
-    RzComboBox4->clear();
-    RzComboBox4->addItems(QStringList{u"ВСЕ"_s} + m_lists.KategList);
-    RzComboBox4->setCurrentIndex(0);
+    const QStringList years = showLists();
     RzComboBox3->clear();
-    RzComboBox3->addItems(m_lists.years);
+    RzComboBox3->addItems(years);
     RzComboBox3->setCurrentIndex(-1);
-    Period->clear();
-    RzComboBox6->setCurrentIndex(-1);
     RzComboBox2->setCurrentIndex(0);
 
     m_departments->reset();
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1);
+    readStartNumber(*RzSpinEdit1, RzComboBox3->currentText());
 }
 
 void ExportWindow::formClose()
@@ -244,10 +225,7 @@ QString ExportWindow::yearText() const
 
 void ExportWindow::RzComboBox3Change()
 {
-    Period->clear();
-    Period->addItems(reportingPeriodsOf(programContext().databasePath(), RzComboBox3->currentText()));
-    Period->setCurrentIndex(-1);
-    readStartNumber(*RzSpinEdit1);
+    readStartNumber(*RzSpinEdit1, RzComboBox3->currentText());
 }
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "export2010/ExportLists.h"
 #include "export2010/PacketWindow.h"
 
 #include <QList>
 #include <optional>
 
 class QComboBox;
+class QFormLayout;
 
 namespace vorn {
 
-class CodeComboBox;
 class DataGrid;
 class DateEdit;
 class DepartmentFilter;
@@ -18,13 +17,14 @@ class MasterDetailLink;
 class NumberEdit;
 class WritingPanel;
 
-// The frame of the packet export windows of the forms from 2010: the fields that choose the
+// The frame of the packet export windows of the individual forms: the fields that choose the
 // forms and number the packets, the packet grid over vygr_p.dbf with the contents grid over
 // the current packet's rows of vygr_s.dbf, the department panel, the busy lock and the
 // writing panel that the batch write shows its progress in, the check and view of the current
 // packet's written file, and leaving.
 //
-// A window derives from it, forms its packets on "Сформировать пачки" (RzBitBtn2Click) and
+// A window derives from it, adds the fields of its own forms under the year, reads its lists
+// when it is shown (showLists), forms its packets on the forming button (RzBitBtn2Click),
 // writes them on "Запись пачек в файлы" (RzBitBtn7Click) through writePackets and prints them
 // on "Печать пачек всех документов" (RzBitBtn8Click). The packet buttons are enabled while the
 // packet table has rows.
@@ -35,17 +35,19 @@ public:
     ~ExportWindow() override;
 
     // Handlers of the frame.
-    void RzComboBox3Change(); // the year changed
+    virtual void RzComboBox3Change(); // the year changed
 
     // The window's own jobs.
-    virtual void RzBitBtn2Click() = 0; // "Сформировать пачки"
+    virtual void RzBitBtn2Click() = 0; // the forming
     virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
     virtual void RzBitBtn8Click() = 0; // "Печать пачек всех документов"
 
     // What a window's frame has beyond the common part.
     struct Frame {
-        bool rebuildButton = false; // "Переформировать АДВ-6-2" (RzBitBtn9Click)
-        bool everyKindItem = false; // "ВСЕ" in the kind-of-information list
+        QString formingCaption;           // of RzBitBtn2
+        QString yearCaption;              // of the year list RzComboBox3
+        QList<GridColumn> packetColumns;  // of the packet grid
+        bool rebuildButton = false;       // "Переформировать АДВ-6-2" (RzBitBtn9Click)
     };
 
 protected:
@@ -56,6 +58,12 @@ protected:
     void formShow() override;
     void formClose() override;
 
+    // Reads the window's lists from the base when it is shown, fills its own fields with them
+    // and returns the years of the year list.
+    virtual QStringList showLists() = 0;
+    // A field of the window's own under the frame's fields, locked with them.
+    void addField(const QString& label, QWidget* field);
+
     QString yearText() const override;
 
     // The batch write's view of the window.
@@ -64,8 +72,6 @@ protected:
     void documentWritten() override;
     void packetWritten() override;
     void endWriting() override;
-
-    const ExportLists& lists() const { return m_lists; }
 
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> chosenDepartments() const;
@@ -83,26 +89,22 @@ protected:
     };
 
     // "Вид выгрузки:", "Начать нумерацию пачек с:", "Сортировка по:", "Количество в пачке:",
-    // "Выгружать только отделы:", "Дата формирования пачек документов:", "Календарный год:",
-    // "Отчетный период:", "Категория:", "Тип сведений:".
+    // "Выгружать только отделы:", "Дата формирования пачек документов:", the year.
     QComboBox* RzComboBox1;
     NumberEdit* RzSpinEdit1;
     QComboBox* RzComboBox2;
     NumberEdit* RzSpinEdit2;
     DateEdit* DBDateTimeEditEh1;
     QComboBox* RzComboBox3;
-    QComboBox* Period;
-    QComboBox* RzComboBox4;
-    CodeComboBox* RzComboBox6;
     DataGrid* DBGridEh1;
     DataGrid* DBGridEh2;
 
 private:
-    QWidget* buildFields(bool everyKindItem);
-    QWidget* buildGrids();
-    QWidget* buildButtons(bool rebuildButton);
+    QWidget* buildFields(const QString& yearCaption);
+    QWidget* buildGrids(QList<GridColumn> packetColumns);
+    QWidget* buildButtons(const Frame& frame);
 
-    ExportLists m_lists;
+    QFormLayout* m_fields;
     DepartmentFilter* m_departments;
     WritingPanel* RzPanel4;
     std::optional<DbfDataset::Bookmark> m_writingFrom;

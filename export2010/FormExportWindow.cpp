@@ -23,9 +23,17 @@ namespace {
 
 ExportWindow::Frame frameOf(FormTable table)
 {
-    // Only SZV-6 packets have the inventory ADV-6-2 and take every kind of information at once.
-    const bool szv6 = table == FormTable::Szv6;
-    return {.rebuildButton = szv6, .everyKindItem = szv6};
+    return {.formingCaption = u"Сформировать пачки"_s,
+            .yearCaption = u"Календарный год:"_s,
+            .packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                              {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                              {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
+                              GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
+                              GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
+                              GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
+                              GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)},
+            // Only SZV-6 packets have the inventory ADV-6-2.
+            .rebuildButton = table == FormTable::Szv6};
 }
 
 } // namespace
@@ -34,6 +42,37 @@ FormExportWindow::FormExportWindow(QWidget* parent, const QString& title, FormTa
     : ExportWindow(parent, title, frameOf(table))
     , m_table(table)
 {
+    Period = layoutList(this, u"Period"_s);
+    RzComboBox4 = layoutList(this, u"RzComboBox4"_s);
+    RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, this);
+    // Only SZV-6 packets take every kind of information at once.
+    if (table == FormTable::Szv6)
+        RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+    addField(u"Отчетный период:"_s, Period);
+    addField(u"Категория:"_s, RzComboBox4);
+    addField(u"Тип сведений:"_s, RzComboBox6);
+}
+
+QStringList FormExportWindow::showLists()
+{
+    m_lists = ExportLists::read(programContext().databasePath());
+    RzComboBox4->clear();
+    RzComboBox4->addItems(QStringList{u"ВСЕ"_s} + m_lists.KategList);
+    RzComboBox4->setCurrentIndex(0);
+    Period->clear();
+    RzComboBox6->setCurrentIndex(-1);
+    return m_lists.years;
+}
+
+void FormExportWindow::RzComboBox3Change()
+{
+    Period->clear();
+    Period->addItems(reportingPeriodsOf(programContext().databasePath(), RzComboBox3->currentText()));
+    Period->setCurrentIndex(-1);
+    ExportWindow::RzComboBox3Change();
 }
 
 bool FormExportWindow::checkFields()
@@ -98,7 +137,7 @@ void FormExportWindow::RzBitBtn2Click()
     const ClosedWorkTables closed(*this);
     WorkTables tables(base);
     PaintThrottle painting;
-    formSzv6Packets(*m_forms, lists(), packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()),
+    formSzv6Packets(*m_forms, m_lists, packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()),
                     [&] { painting.paintIfDue(); });
 }
 

@@ -191,7 +191,8 @@ XmlStreamElement TPacketFile::WriteTaxNumber(XmlStreamElement parent, const Empl
     return tax;
 }
 
-XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName, const EmployerDetails& employer)
+XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const QString& groupName,
+                                                 const EmployerDetails& employer, DepartmentNumber departmentNumber)
 {
     XmlStreamElement group = parent.append(groupName);
     WriteTaxNumber(group, employer);
@@ -204,9 +205,8 @@ XmlStreamElement TPacketFile::WriteEmployerGroup(XmlStreamElement parent, const 
     if (employer.hasDepartment()) {
         XmlStreamElement department = group.append(u"Подразделение"_s);
         department.setOrAppend(u"НаименованиеПодразделения"_s, employer.departmentName);
-        department.setOrAppend(u"НомерПодразделения"_s, employer.departmentNumber.isEmpty()
-                                                               ? kNoDepartmentNumber
-                                                               : employer.departmentNumber);
+        const bool padded = departmentNumber == DepartmentNumber::Padded && employer.departmentNumber.isEmpty();
+        department.setOrAppend(u"НомерПодразделения"_s, padded ? kNoDepartmentNumber : employer.departmentNumber);
     }
     return group;
 }

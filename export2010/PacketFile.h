@@ -51,6 +51,10 @@ struct RussianAddress {
     QString flat;
 };
 
+// НомерПодразделения of the employer group: "000000" for an empty Podr_nomer (the inventory
+// and most documents) or as stored, also empty (the 1996-2009 individual forms).
+enum class DepartmentNumber { Padded, AsStored };
+
 // The flat's Номер trimmed (the documents of persons) or as stored (the employer's address
 // in the calculations).
 enum class FlatNumber { Trimmed, AsStored };
@@ -130,7 +134,8 @@ public:
     // Appends the employer group under the given name (СоставительПачки, Страхователь,
     // Работодатель) and returns it.
     static XmlStreamElement WriteEmployerGroup(XmlStreamElement parent, const QString& groupName,
-                                               const EmployerDetails& employer);
+                                               const EmployerDetails& employer,
+                                               DepartmentNumber departmentNumber = DepartmentNumber::Padded);
 
     // Appends НалоговыйНомер with ИНН, always, and КПП only when set: an entrepreneur has no
     // КПП, and the format types an empty one as a fault.

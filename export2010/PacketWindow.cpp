@@ -47,9 +47,9 @@ void PacketWindow::writePackets(TPacketFile& writer, PacketSource& source, const
         m_writeFolder = result.folder;
 }
 
-void PacketWindow::readStartNumber(NumberEdit& startNumber)
+void PacketWindow::readStartNumber(NumberEdit& startNumber, const QString& yearText)
 {
-    if (const std::optional<int> start = packetFile().startNumber(yearText()))
+    if (const std::optional<int> start = packetFile().startNumber(yearText))
         startNumber.setValue(*start);
 }
 
@@ -150,8 +150,10 @@ void PacketWindow::lock(bool locked)
 {
     for (QWidget* control : std::as_const(m_lockable))
         control->setEnabled(!locked);
-    if (!locked)
+    if (!locked) {
         updatePacketButtons();
+        controlsReleased();
+    }
 }
 
 void PacketWindow::updatePacketButtons()

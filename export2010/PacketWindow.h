@@ -36,7 +36,7 @@ public:
 protected:
     PacketWindow(QWidget* parent, const QString& title);
 
-    // The year of the window's year list, which names the packet files and their counter.
+    // The year that names the packet files the check and view look for.
     virtual QString yearText() const = 0;
 
     // The packet file over the program's current base, answering through the window's boxes.
@@ -46,7 +46,7 @@ protected:
     // view buttons.
     void writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run);
     // "Начать нумерацию пачек с:" for the year, unless the counter is off.
-    void readStartNumber(NumberEdit& startNumber);
+    void readStartNumber(NumberEdit& startNumber, const QString& yearText);
 
     // The contents follow the packet only while both tables are open: a table being opened
     // moves its cursor before its fields are known.
@@ -73,6 +73,8 @@ protected:
     // Controls the busy lock disables.
     void addLockable(std::initializer_list<QWidget*> controls);
     void lock(bool locked);
+    // After the lock has enabled the controls again: a window disables those that stay off.
+    virtual void controlsReleased() {}
     // Enables the packet buttons when the packet table has rows, else disables them.
     void updatePacketButtons();
     // Shows the message, then puts the focus on the control; returns false for the caller.

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "export2010/FormRows.h"
+#include "export2010/GroupedRows.h"
 #include "export2010/PacketFile.h"
 #include "export2010/WorkTables.h"
 
 #include <QDate>
 #include <QHash>
-#include <algorithm>
 #include <span>
-#include <vector>
 #include <QList>
 #include <QString>
 #include <deque>
@@ -50,26 +50,6 @@ struct MainPeriod {
     QDate dEnd;
 };
 
-// A preferential row of a main period (szv6l.dbf, spvl.dbf).
-struct PreferentialRow {
-    int nZap = 0;
-    QString terUs;
-    double koef = 0;
-    QString usTr;
-    QString kps;
-    QString itsOsn;
-    qint64 par1 = 0;
-    qint64 par2 = 0;
-    QString itsDs;
-    QString vLet;
-    qint64 vpar1 = 0;
-    qint64 vpar2 = 0;
-    double vpar3 = 0;
-};
-
-// The order of the forms: "ФАМИЛИЯ ИМЯ ОТЧЕСТВО", "СТРАХОВОЙ НОМЕР", "ТАБЕЛЬНЫЙ НОМЕР".
-enum class FormOrder { Name, Snils, Tabnum };
-
 // The forms an export takes: SZV-6 (szv6.dbf with szv6s.dbf and szv6l.dbf) or SPV-1 (spv.dbf
 // with spvs.dbf and spvl.dbf).
 enum class FormTable { Szv6, Spv };
@@ -85,37 +65,6 @@ struct Szv6Selection {
     std::optional<QList<qint64>> departments;
     bool onlyMarked = false;
     FormOrder order = FormOrder::Name;
-};
-
-// Rows grouped by a key, each group in the order its rows came: one array for every group,
-// so that a large employer's hundreds of thousands of groups cost no allocation each.
-template <class Row>
-class GroupedRows {
-public:
-    void add(qint64 key, Row row) { m_entries.emplace_back(key, std::move(row)); }
-    // After the last add, before the first look-up.
-    void seal()
-    {
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_keys.reserve(m_entries.size());
-        m_rows.reserve(m_entries.size());
-        for (auto& [key, row] : m_entries) {
-            m_keys.push_back(key);
-            m_rows.push_back(std::move(row));
-        }
-        m_entries = {};
-    }
-    std::span<const Row> of(qint64 key) const
-    {
-        const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), key);
-        return std::span<const Row>(m_rows).subspan(std::size_t(from - m_keys.begin()), std::size_t(to - from));
-    }
-
-private:
-    std::vector<std::pair<qint64, Row>> m_entries; // until sealed
-    std::vector<qint64> m_keys;
-    std::vector<Row> m_rows;
 };
 
 // The forms of a selection with their persons in the chosen order, their main periods and the

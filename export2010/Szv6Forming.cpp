@@ -1,5 +1,7 @@
 #include "export2010/Szv6Forming.h"
 
+#include "export2010/PacketCutting.h"
+
 #include <algorithm>
 #include <array>
 
@@ -41,77 +43,26 @@ std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists, 
     return key;
 }
 
-// The packet being filled, and the rows it is written as when it is closed. The documents of
-// every packet are kept for one bulk write at the end (contentRows()).
-class OpenPacket {
-public:
-    OpenPacket(WorkTables& tables, const Szv6Packing& packing, const ExportLists& lists, FormTable table)
-        : m_tables(tables), m_packing(packing), m_lists(lists), m_table(table), m_number(packing.startNumber)
-    {
+// A packet row takes its group's values and its forms' sums and last coefficient above 0.
+PacketRow packetRowOf(const GroupKey& key, std::span<const Szv6Form* const> forms, const Szv6Packing& packing,
+                      const ExportLists& lists, FormTable table)
+{
+    PacketRow packet;
+    packet.doc = table == FormTable::Spv ? kSpv1Form : kPassForms[static_cast<std::size_t>(key[Pass])];
+    packet.pperiod = packing.year;
+    packet.pkvartal = packing.period;
+    packet.pperiodk = lists.PeriodkList.at(key[CorrectedYear]).toInt();
+    packet.pkvartalk = lists.KvartalkList.at(key[CorrectedPeriod]).toInt();
+    packet.ptipSved = lists.TipSvedList.at(key[Kind]);
+    packet.pkateg = lists.KategList.at(key[Category]);
+    packet.pterUs = lists.TerUsList.at(key[TerritorialCode]);
+    for (const Szv6Form* form : forms) {
+        packet.sums += form->sums;
+        if (form->koef > 0)
+            packet.pkoef = form->koef;
     }
-
-    qint64 number() const { return m_number; }
-    int packetRows() const { return m_packetRows; }
-    const std::vector<ContentRow>& contentRows() const { return m_contentRows; }
-    void reserve(std::size_t forms) { m_contentRows.reserve(forms); }
-
-    void add(const Szv6Form& form, const GroupKey& key)
-    {
-        if (m_count > 0 && key != m_key)
-            close();
-        m_key = key;
-        ContentRow row;
-        row.pachka = m_number;
-        row.npp = ++m_count;
-        row.num = form.num;
-        row.numDoc = form.numDoc;
-        row.fio = form.family + u' ' + form.name + u' ' + form.father;
-        m_contentRows.push_back(std::move(row));
-        m_sums += form.sums;
-        if (form.koef > 0)
-            m_koef = form.koef;
-        if (m_count >= m_packing.packetSize)
-            close();
-    }
-
-    void close()
-    {
-        if (m_count == 0)
-            return;
-        PacketRow packet;
-        packet.pachka = m_number;
-        packet.kol = m_count;
-        packet.doc = m_table == FormTable::Spv ? kSpv1Form : kPassForms[static_cast<std::size_t>(m_key[Pass])];
-        packet.pperiod = m_packing.year;
-        packet.pkvartal = m_packing.period;
-        packet.pperiodk = m_lists.PeriodkList.at(m_key[CorrectedYear]).toInt();
-        packet.pkvartalk = m_lists.KvartalkList.at(m_key[CorrectedPeriod]).toInt();
-        packet.ptipSved = m_lists.TipSvedList.at(m_key[Kind]);
-        packet.pkateg = m_lists.KategList.at(m_key[Category]);
-        packet.pterUs = m_lists.TerUsList.at(m_key[TerritorialCode]);
-        packet.pkoef = m_koef;
-        packet.sums = m_sums;
-        m_tables.appendPacket(packet);
-        ++m_packetRows;
-        ++m_number;
-        m_count = 0;
-        m_koef = 0;
-        m_sums = {};
-    }
-
-private:
-    WorkTables& m_tables;
-    const Szv6Packing& m_packing;
-    const ExportLists& m_lists;
-    FormTable m_table;
-    qint64 m_number;
-    GroupKey m_key{};
-    int m_count = 0;
-    double m_koef = 0;
-    PacketSums m_sums;
-    int m_packetRows = 0;
-    std::vector<ContentRow> m_contentRows;
-};
+    return packet;
+}
 
 int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv6Packing& packing,
                    WorkTables& tables, const PacketFileNames& fileNameOf, const std::function<void()>& formTaken)
@@ -133,31 +84,25 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
         ++rows;
     }
 
-    // The forms in group order; a stable sort keeps the set's order within a group and pass.
-    struct Placed {
-        GroupKey key;
-        const Szv6Form* form;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(forms.forms().size());
-    for (const Szv6Form& form : forms.forms()) {
-        if (const std::optional<GroupKey> key = groupOf(form, lists, forms.table()))
-            placed.push_back({*key, &form});
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
-
-    Szv6Packing numbered = packing;
-    numbered.startNumber = first;
-    OpenPacket packet(tables, numbered, lists, forms.table());
-    packet.reserve(placed.size());
-    for (const Placed& p : placed) {
-        packet.add(*p.form, p.key);
-        if (formTaken)
-            formTaken();
-    }
-    packet.close();
-    tables.appendContents(packet.contentRows());
-    rows += packet.packetRows();
+    PacketCutter<GroupKey, Szv6Form> cutter;
+    cutter.reserve(forms.forms().size());
+    for (const Szv6Form& form : forms.forms())
+        cutter.add(groupOf(form, lists, forms.table()), form);
+    const FormTable table = forms.table();
+    const qint64 next = cutter.cut(
+        {first, packing.packetSize}, tables,
+        [&](const GroupKey& key, std::span<const Szv6Form* const> packet) {
+            ++rows;
+            return packetRowOf(key, packet, packing, lists, table);
+        },
+        [](const GroupKey&, const Szv6Form& form) {
+            ContentRow row;
+            row.num = form.num;
+            row.numDoc = form.numDoc;
+            row.fio = form.family + u' ' + form.name + u' ' + form.father;
+            return row;
+        },
+        formTaken);
     if (!inventory)
         return rows;
 
@@ -166,7 +111,7 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
         if (!row.isAdv62())
             described.append(row);
     }
-    const qint64 adv62Number = adv62First ? packing.startNumber : packet.number();
+    const qint64 adv62Number = adv62First ? packing.startNumber : next;
     const int count = describePackets(tables, adv62Number, described, fileNameOf);
     if (count > 0) {
         if (adv62First) {

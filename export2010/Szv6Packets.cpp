@@ -1,9 +1,7 @@
 #include "export2010/Szv6Packets.h"
 
 #include "platform/data/Dataset.h"
-#include "platform/sql/SqlConnection.h"
 #include "platform/text/Dates.h"
-#include "platform/text/Numbers.h"
 
 #include <QSet>
 
@@ -35,11 +33,6 @@ void writeKind(XmlStreamElement parent, const QString& code)
         parent.append(u"ТипСведений"_s, *text);
 }
 
-QString amount(double value)
-{
-    return formatFixed(value, 2);
-}
-
 QString number(qint64 value)
 {
     return QString::number(value);
@@ -56,11 +49,11 @@ void writePeriod(XmlStreamElement parent, const QString& element, int quarter, i
 void writeContributions(XmlStreamElement parent, double strah, double strahUpl, double nakop, double nakopUpl)
 {
     XmlStreamElement insurance = parent.append(u"СуммаВзносовНаСтраховую"_s);
-    insurance.append(u"Начислено"_s, amount(strah));
-    insurance.append(u"Уплачено"_s, amount(strahUpl));
+    insurance.append(u"Начислено"_s, packetAmount(strah));
+    insurance.append(u"Уплачено"_s, packetAmount(strahUpl));
     XmlStreamElement accumulative = parent.append(u"СуммаВзносовНаНакопительную"_s);
-    accumulative.append(u"Начислено"_s, amount(nakop));
-    accumulative.append(u"Уплачено"_s, amount(nakopUpl));
+    accumulative.append(u"Начислено"_s, packetAmount(nakop));
+    accumulative.append(u"Уплачено"_s, packetAmount(nakopUpl));
 }
 
 void writeContributions(XmlStreamElement parent, const PacketSums& sums)
@@ -68,68 +61,11 @@ void writeContributions(XmlStreamElement parent, const PacketSums& sums)
     writeContributions(parent, sums.strah, sums.strahUpl, sums.nakop, sums.nakopUpl);
 }
 
-void writeCalendarWork(XmlStreamElement parent, qint64 months, qint64 days)
-{
-    XmlStreamElement work = parent.append(u"ВыработкаКалендарная"_s);
-    work.append(u"ВсеГоды"_s, u"0"_s);
-    work.append(u"ВсеМесяцы"_s, number(months));
-    work.append(u"ВсеДни"_s, number(days));
-}
-
-void writeHourWork(XmlStreamElement parent, qint64 hours, qint64 minutes)
-{
-    XmlStreamElement work = parent.append(u"ВыработкаВчасах"_s);
-    work.append(u"Часы"_s, number(hours));
-    work.append(u"Минуты"_s, number(minutes));
-}
-
-bool filled(const QString& code)
-{
-    return !code.trimmed().isEmpty();
-}
-
 void writePreferential(XmlStreamElement period, const PreferentialRow& row, const LongServiceUnits& units)
 {
     XmlStreamElement preferential = period.append(u"ЛьготныйСтаж"_s);
     preferential.append(u"НомерСтроки"_s, number(row.nZap));
-    XmlStreamElement features = preferential.append(u"ОсобенностиУчета"_s);
-    if (filled(row.terUs)) {
-        XmlStreamElement territorial = features.append(u"ТерриториальныеУсловия"_s);
-        territorial.append(u"ОснованиеТУ"_s, row.terUs);
-        territorial.append(u"Коэффициент"_s, amount(row.koef));
-    }
-    if (filled(row.usTr) || filled(row.kps)) {
-        XmlStreamElement special = features.append(u"ОсобыеУсловияТруда"_s);
-        special.append(u"ОснованиеОУТ"_s, row.usTr);
-        special.append(u"ПозицияСписка"_s, row.kps);
-    }
-    const bool worked = row.par1 > 0 || row.par2 > 0;
-    if (filled(row.itsOsn) || worked) {
-        XmlStreamElement counted = features.append(u"ИсчисляемыйСтаж"_s);
-        if (filled(row.itsOsn))
-            counted.append(u"ОснованиеИС"_s, row.itsOsn);
-        if (worked && row.itsOsn.trimmed() == u"ВОДОЛАЗ"_s)
-            writeHourWork(counted, row.par1, row.par2);
-        else if (worked)
-            writeCalendarWork(counted, row.par1, row.par2);
-    }
-    if (!row.itsDs.isEmpty())
-        features.append(u"ДекретДети"_s, row.itsDs);
-    if (filled(row.vLet)) {
-        XmlStreamElement longService = features.append(u"ВыслугаЛет"_s);
-        longService.append(u"ОснованиеВЛ"_s, row.vLet);
-        if (row.vpar1 > 0 || row.vpar2 > 0) {
-            // Codes counted in hours, jumps and the like; months and days when the book does
-            // not say.
-            const auto unit = units.constFind(row.vLet);
-            if (unit != units.cend() && *unit != u"м-д"_s)
-                writeHourWork(longService, row.vpar1, row.vpar2);
-            else
-                writeCalendarWork(longService, row.vpar1, row.vpar2);
-        }
-        if (row.vpar3 > 0)
-            longService.append(u"ДоляСтавки"_s, amount(row.vpar3));
-    }
+    appendServiceFeatures(preferential, row, units);
 }
 
 // One section of the ADV-6-2 document: a line per described packet, a subtotal after the
@@ -180,8 +116,8 @@ private:
         if (m_initial) {
             writeContributions(element, sums);
         } else {
-            element.append(u"ДоначисленоНаСтраховую"_s, amount(sums.strahDon));
-            element.append(u"ДоначисленоНаНакопительную"_s, amount(sums.nakopDon));
+            element.append(u"ДоначисленоНаСтраховую"_s, packetAmount(sums.strahDon));
+            element.append(u"ДоначисленоНаНакопительную"_s, packetAmount(sums.nakopDon));
         }
         element.append(u"КоличествоЗЛ"_s, number(count));
         if (fileName)
@@ -194,17 +130,6 @@ private:
 };
 
 } // namespace
-
-LongServiceUnits readLongServiceUnits(const QString& baseFolder)
-{
-    SqlConnection sql(baseFolder);
-    LongServiceUnits units;
-    for (const QVariantList& row : sql.select(u"SELECT kod_pfr, ei FROM v_let"_s).rows) {
-        if (!units.contains(row.value(0).toString()))
-            units.insert(row.value(0).toString(), row.value(1).toString());
-    }
-    return units;
-}
 
 Szv6PacketSource::Szv6PacketSource(const TPacketFile& packetFile, WorkTables& tables, const Szv6FormSet& forms,
                                    LongServiceUnits units, const QDate& formationDate,

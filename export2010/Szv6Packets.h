@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export2010/PacketFile.h"
+#include "export2010/ServiceFeatures.h"
 #include "export2010/Szv6FormSet.h"
 #include "export2010/WorkTables.h"
 
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace vorn {
-
-// The unit (`ei`) of each long-service code of v_let.dbf, the first row of a code counting.
-using LongServiceUnits = QHash<QString, QString>;
-// Throws DatasetError when the book cannot be read.
-LongServiceUnits readLongServiceUnits(const QString& baseFolder);
 
 // The packets of the SZV-6 export as "Запись пачек в файлы" writes them: the packets
 // "СЗВ-6-1" and "СЗВ-6-2" with their inventory and one document per form, and the packet

@@ -48,8 +48,8 @@ WorkTables::WorkTables(const QString& baseFolder)
     m_packets.open(baseFolder, u"vygr_p.dbf"_s);
     m_contents.open(baseFolder, u"vygr_s.dbf"_s);
     m_p = fieldsOf<P_count>(m_packets, {u"pachka"_s, u"kol"_s, u"doc"_s, u"check"_s, u"pperiod"_s, u"pkvartal"_s,
-                                        u"pperiodk"_s, u"pkvartalk"_s, u"ptip_sved"_s, u"pkateg"_s, u"pter_us"_s,
-                                        u"pkoef"_s});
+                                        u"pperiodk"_s, u"pkvartalk"_s, u"ptip_sved"_s, u"pvid_kor"_s, u"pkateg"_s,
+                                        u"pdoptarif"_s, u"pter_us"_s, u"pkoef"_s, u"pdop"_s});
     m_s = fieldsOf<S_count>(m_contents, {u"pachka"_s, u"npp"_s, u"num"_s, u"num_doc"_s, u"fio"_s, u"kol"_s,
                                          u"pperiod"_s, u"pkvartal"_s, u"ptip_sved"_s, u"pkateg"_s});
     const std::array<QString, 6> sums = {u"pstrah"_s, u"pnakop"_s, u"pstrah_don"_s, u"pnakop_don"_s,
@@ -98,9 +98,12 @@ DbfTable::Bookmark WorkTables::appendPacket(const PacketRow& packet)
     m_packets.setValue(m_p[P_pperiodk], packet.pperiodk);
     m_packets.setValue(m_p[P_pkvartalk], packet.pkvartalk);
     m_packets.setValue(m_p[P_ptip_sved], packet.ptipSved);
+    m_packets.setValue(m_p[P_pvid_kor], packet.pvidKor);
     m_packets.setValue(m_p[P_pkateg], packet.pkateg);
+    m_packets.setValue(m_p[P_pdoptarif], packet.pdoptarif);
     m_packets.setValue(m_p[P_pter_us], packet.pterUs);
     m_packets.setValue(m_p[P_pkoef], packet.pkoef);
+    m_packets.setValue(m_p[P_pdop], packet.pdop);
     writeSums(m_packets, m_pSums, packet.sums);
     m_packets.post();
     return m_packets.bookmark();
@@ -166,9 +169,12 @@ QList<PacketRow> WorkTables::packets()
         row.pperiodk = integer(m_packets, m_p[P_pperiodk]);
         row.pkvartalk = integer(m_packets, m_p[P_pkvartalk]);
         row.ptipSved = m_packets.value(m_p[P_ptip_sved]).toString();
+        row.pvidKor = m_packets.value(m_p[P_pvid_kor]).toString();
         row.pkateg = m_packets.value(m_p[P_pkateg]).toString();
+        row.pdoptarif = m_packets.value(m_p[P_pdoptarif]).toString();
         row.pterUs = m_packets.value(m_p[P_pter_us]).toString();
         row.pkoef = m_packets.value(m_p[P_pkoef]).toDouble();
+        row.pdop = m_packets.value(m_p[P_pdop]).toDouble();
         row.sums = readSums(m_packets, m_pSums);
         row.row = m_packets.bookmark();
         rows.append(row);

@@ -45,10 +45,13 @@ struct PacketRow {
     int pperiodk = 0;
     int pkvartalk = 0;
     QString ptipSved;
+    QString pvidKor;   // the correction of 1996-2009 forms
     QString pkateg;
+    QString pdoptarif; // the additional tariff of 1996-2009 forms
     QString pterUs;
     double pkoef = 0;
     PacketSums sums;
+    double pdop = 0;   // the additional contributions of 1996-2009 forms
     DbfTable::Bookmark row = 0; // where a row read from the table stands in it
 
     bool isAdv62() const { return doc == kAdv62Form; }
@@ -105,7 +108,7 @@ public:
 
 private:
     enum PacketField { P_pachka, P_kol, P_doc, P_check, P_pperiod, P_pkvartal, P_pperiodk, P_pkvartalk,
-                       P_ptip_sved, P_pkateg, P_pter_us, P_pkoef, P_count };
+                       P_ptip_sved, P_pvid_kor, P_pkateg, P_pdoptarif, P_pter_us, P_pkoef, P_pdop, P_count };
     enum ContentField { S_pachka, S_npp, S_num, S_num_doc, S_fio, S_kol, S_pperiod, S_pkvartal, S_ptip_sved,
                         S_pkateg, S_count };
     using SumFields = std::array<int, 6>;

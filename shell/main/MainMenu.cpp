@@ -5,6 +5,7 @@
 #include "calculations/Rv3.h"
 #include "export2010/V_spv.h"
 #include "export2010/CalculationExportWindow.h"
+#include "export1996/V_szv4.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_del.h"
@@ -190,7 +191,7 @@ std::vector<MenuItem> mainMenuTree()
             submenu(u"Выгрузка индивидуальных сведений"_s, {
                 command(u"Выгрузка СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_V_szv1"_s), // TfV_szv1
                 command(u"Выгрузка СЗВ-&3 (2001г)"_s, u"Act_V_Szv3"_s), // TfV_szv3
-                command(u"Выгрузка СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_V_szv4"_s), // TfV_szv4
+                command(u"Выгрузка СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_V_szv4"_s, opens<TfV_szv4>()),
                 separator(),
                 command(u"Выгрузка СЗВ-&6 (с 2010г)"_s, u"Act_v_szv6"_s, opens<TfV_szv6>()),
                 command(u"Выгрузка СПВ-1 (с &2010г)"_s, u"Act_V_Spv1"_s, opens<TfV_spv>()),

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "export1996/ServiceTree.h"
+#include "export2010/FormRows.h"
+#include "export2010/PacketFile.h"
+
+#include <QHash>
+#include <QList>
+#include <deque>
+#include <optional>
+
+namespace vorn {
+
+// One SZV-4 form with its insured person, as forming groups it and the packet writer writes
+// it. Codes are as stored, without trailing blanks.
+struct Szv4PacketForm {
+    qint64 num = 0;    // the person
+    qint64 numDoc = 0; // the form
+    QString family;
+    QString name;
+    QString father;
+    QString snils;
+    int period = 0; // year
+    QString kateg;
+    QString doptarif;
+    QString tipSved;
+    QString vidKor;
+    int tipSzv = 0;
+    int tipStag = 0;
+    QString terUs;
+    double koef = 0;
+    double strah = 0;
+    double nakop = 0;
+    double dop = 0;
+    double podrStr = 0; // accrued earlier by subdivisions
+    double podrNak = 0;
+    int netrMes = 0;    // sick leave
+    int netrDay = 0;
+    int otpMes = 0;     // unpaid leave
+    int otpDay = 0;
+    RussianAddress address;
+};
+
+// The packet type "ПОЛНЫЕ" takes the initial forms without correction; "МЕЖРАСЧЕТНЫЕ" the
+// kind and correction chosen.
+inline const QString kAllCodes = QStringLiteral("ВСЕ");
+
+// Which SZV-4 forms of the base an export takes.
+struct Szv4Selection {
+    int year = 0;
+    QString category = kAllCodes;    // or one category code
+    QString extraTariff = kAllCodes; // or one additional tariff code
+    QString kind = QStringLiteral("ИСХД");
+    QString correction; // the empty code: none
+    // The persons' departments when only those are exported.
+    std::optional<QList<qint64>> departments;
+    bool onlyMarked = false;
+    FormOrder order = FormOrder::Name;
+};
+
+// The SZV-4 forms of a selection with their persons in the chosen order, their main periods
+// and the preferential rows of those periods, each in row-number order. Read once by forming
+// and kept for the packet writer, which finds a form by its number, its main periods by the
+// form's number and a main period's rows by the period's id.
+class Szv4FormSet {
+public:
+    // Throws DatasetError when a table cannot be read.
+    static Szv4FormSet read(const QString& baseFolder, const Szv4Selection& selection);
+
+    const std::deque<Szv4PacketForm>& forms() const { return m_forms; }
+    // Null when the form is not in the set.
+    const Szv4PacketForm* form(qint64 numDoc) const;
+    std::span<const MainPeriodRow> mainPeriods(qint64 numDoc) const { return m_mainPeriods.of(numDoc); }
+    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_preferentialRows; }
+
+private:
+    std::deque<Szv4PacketForm> m_forms; // grows as the rows come, never moving a form
+    QHash<qint64, qsizetype> m_formByNumber;
+    GroupedRows<MainPeriodRow> m_mainPeriods;
+    GroupedRows<PreferentialRow> m_preferentialRows;
+};
+
+} // namespace vorn

@@ -1,0 +1,103 @@
+#include "export1996/Szv4Forming.h"
+
+#include "export2010/PacketCutting.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// Where a form falls, outermost first: its form (SZV-4-1, then SZV-4-2), kind, correction,
+// category, additional tariff and territorial code as positions in their lists, and the pass
+// of its type of service. SZV-4-2 forms have neither territorial level nor pass.
+enum Level { Form, Kind, Correction, Category, ExtraTariff, TerritorialCode, Pass, kLevels };
+using GroupKey = std::array<qsizetype, kLevels>;
+
+const QString kSzv41 = u"СЗВ-4-1"_s;
+const QString kSzv42 = u"СЗВ-4-2"_s;
+
+std::optional<GroupKey> groupOf(const Szv4PacketForm& form, const Szv4Lists& lists)
+{
+    GroupKey key{};
+    key[Kind] = lists.TipSvedList.indexOf(form.tipSved);
+    key[Correction] = lists.VidKorList.indexOf(form.vidKor);
+    key[Category] = lists.KategList.indexOf(form.kateg);
+    key[ExtraTariff] = lists.DopTarifList.indexOf(form.doptarif);
+    if (form.tipSzv == 1) {
+        key[Form] = 0;
+        key[TerritorialCode] = lists.TerUsList.indexOf(form.terUs);
+        key[Pass] = form.tipStag == 1 || form.tipStag == 2 ? form.tipStag - 1 : -1;
+    } else if (form.tipSzv == 2) {
+        key[Form] = 1;
+    } else {
+        return std::nullopt;
+    }
+    if (std::any_of(key.begin(), key.end(), [](qsizetype level) { return level < 0; }))
+        return std::nullopt;
+    return key;
+}
+
+// A packet row takes the codes of its last form, the sums of its forms and, for SZV-4-1, the
+// last coefficient above 0.
+PacketRow packetRowOf(const GroupKey& key, std::span<const Szv4PacketForm* const> forms, int year)
+{
+    const bool first = key[Form] == 0;
+    const Szv4PacketForm& last = *forms.back();
+    PacketRow packet;
+    packet.doc = first ? kSzv41 : kSzv42;
+    packet.pperiod = year;
+    packet.ptipSved = last.tipSved;
+    packet.pvidKor = last.vidKor;
+    packet.pkateg = last.kateg;
+    packet.pdoptarif = last.doptarif;
+    packet.pterUs = last.terUs;
+    for (const Szv4PacketForm* form : forms) {
+        packet.sums.strah += form->strah;
+        packet.sums.nakop += form->nakop;
+        packet.pdop += form->dop;
+        if (first && form->koef > 0)
+            packet.pkoef = form->koef;
+    }
+    return packet;
+}
+
+// The person with the codes of the group the form was packed in.
+ContentRow contentRowOf(const GroupKey& key, const Szv4PacketForm& form)
+{
+    ContentRow row;
+    row.num = form.num;
+    row.numDoc = form.numDoc;
+    row.fio = form.family + u' ' + form.name + u' ' + form.father + u':' + form.tipSved + u',' + form.vidKor + u','
+        + form.kateg + u',' + form.doptarif;
+    if (key[Form] == 0)
+        row.fio += u',' + form.terUs;
+    return row;
+}
+
+} // namespace
+
+int formSzv4Packets(const Szv4FormSet& forms, const Szv4Lists& lists, const Szv4Packing& packing,
+                    WorkTables& tables, const std::function<void()>& formTaken)
+{
+    int packets = 0;
+    tables.batch([&] {
+        tables.clear();
+        PacketCutter<GroupKey, Szv4PacketForm> cutter;
+        cutter.reserve(forms.forms().size());
+        for (const Szv4PacketForm& form : forms.forms())
+            cutter.add(groupOf(form, lists), form);
+        cutter.cut(
+            {packing.startNumber, packing.packetSize}, tables,
+            [&](const GroupKey& key, std::span<const Szv4PacketForm* const> packet) {
+                ++packets;
+                return packetRowOf(key, packet, packing.year);
+            },
+            contentRowOf, formTaken);
+    });
+    return packets;
+}
+
+} // namespace vorn

@@ -1,0 +1,208 @@
+#include "export1996/V_szv4.h"
+
+#include "export1996/Szv4Forming.h"
+#include "export1996/Szv4Packets.h"
+#include "export1996/Szv4Settings.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Panels.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kInterim = u"МЕЖРАСЧЕТНЫЕ"_s;
+
+ExportWindow::Frame frame()
+{
+    return {.formingCaption = u"Выгрузить"_s,
+            .yearCaption = u"Расчетный период:"_s,
+            .packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                              {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                              {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pvid_kor"_s, u"Вид кор."_s, 60},
+                              {u"pkateg"_s, u"Категория"_s, 65}, {u"pdoptarif"_s, u"Доп.тариф"_s, 65},
+                              {u"pter_us"_s, u"Тер.усл."_s, 65}, GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2),
+                              GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
+                              GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
+                              GridColumn::numberColumn(u"pdop"_s, u"Дополнительная"_s, 90, 2)}};
+}
+
+} // namespace
+
+TfV_szv4::TfV_szv4(QWidget* parent)
+    : ExportWindow(parent, u"Выгрузка индивидуальных сведений СЗВ-4"_s, frame())
+{
+    setObjectName(u"fV_szv4"_s);
+    RzComboBox4 = layoutList(this, u"RzComboBox4"_s);
+    RzComboBox8 = layoutList(this, u"RzComboBox8"_s);
+    RzComboBox5 = layoutList(this, u"RzComboBox5"_s, {u"ПОЛНЫЕ"_s, kInterim});
+    RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, this);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
+    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    RzComboBox7 = new CodeComboBox(u"RzComboBox7"_s, this);
+    RzComboBox7->addCoded(u"НЕТ"_s, QString());
+    RzComboBox7->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
+    RzComboBox7->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    addField(u"Категория:"_s, RzComboBox4);
+    addField(u"Дополнит. тариф:"_s, RzComboBox8);
+    addField(u"Тип пачек:"_s, RzComboBox5);
+    addField(u"Тип сведений:"_s, RzComboBox6);
+    addField(u"Вид корректировки:"_s, RzComboBox7);
+    connectHandler(RzComboBox5, &QComboBox::activated, this, &TfV_szv4::RzComboBox5Change);
+}
+
+QStringList TfV_szv4::showLists()
+{
+    m_lists = Szv4Lists::read(programContext().databasePath());
+    m_forms.reset();
+    RzComboBox4->clear();
+    RzComboBox4->addItems(QStringList{kAllCodes} + m_lists.KategList);
+    RzComboBox4->setCurrentIndex(0);
+    RzComboBox8->clear();
+    RzComboBox8->addItems(QStringList{kAllCodes} + m_lists.DopTarifList.mid(1));
+    RzComboBox8->setCurrentIndex(0);
+    RzComboBox5->setCurrentIndex(0);
+    RzComboBox6->setCurrentIndex(0);
+    RzComboBox7->setCurrentIndex(0);
+    RzComboBox5Change();
+    return m_lists.years;
+}
+
+void TfV_szv4::RzComboBox5Change()
+{
+    RzComboBox6->setEnabled(interim());
+    RzComboBox7->setEnabled(interim());
+}
+
+void TfV_szv4::controlsReleased()
+{
+    RzComboBox5Change();
+}
+
+bool TfV_szv4::interim() const
+{
+    return RzComboBox5->currentText() == kInterim;
+}
+
+QString TfV_szv4::yearText() const
+{
+    return m_forms ? m_formedYear : RzComboBox3->currentText();
+}
+
+bool TfV_szv4::checkFields()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
+    if (!DBDateTimeEditEh1->date().isValid())
+        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (RzComboBox3->currentText().isEmpty())
+        return refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
+    if (RzComboBox4->currentText().isEmpty())
+        return refuse(u"Категория\rдолжна быть указана."_s, RzComboBox4);
+    if (RzComboBox8->currentText().isEmpty())
+        return refuse(u"Дополнительный тариф\rдолжен быть указан."_s, RzComboBox8);
+    if (RzComboBox5->currentText().isEmpty())
+        return refuse(u"Тип пачек\rдолжен быть указан."_s, RzComboBox5);
+    if (interim() && RzComboBox6->currentIndex() < 0)
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox6);
+    if (interim() && RzComboBox7->currentIndex() < 0)
+        return refuse(u"Вид корректировки\rдолжен быть указан."_s, RzComboBox7);
+    return true;
+}
+
+Szv4Selection TfV_szv4::selection() const
+{
+    Szv4Selection s;
+    s.year = RzComboBox3->currentText().toInt();
+    s.category = RzComboBox4->currentText();
+    s.extraTariff = RzComboBox8->currentText();
+    if (interim()) {
+        s.kind = RzComboBox6->code();
+        s.correction = RzComboBox7->code();
+    }
+    s.departments = chosenDepartments();
+    s.onlyMarked = RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
+    s.order = static_cast<FormOrder>(RzComboBox2->currentIndex());
+    return s;
+}
+
+void TfV_szv4::writeSettings()
+{
+    const QString correction = RzComboBox7->code();
+    const Szv4ExportSettings settings{.vidVygr = RzComboBox1->currentText(),
+                                      .nomPach = heldInRange(*RzSpinEdit1),
+                                      .sort = RzComboBox2->currentText(),
+                                      .kolVPach = heldInRange(*RzSpinEdit2),
+                                      .checkOtdel = chosenDepartments().has_value(),
+                                      .dForm = DBDateTimeEditEh1->date(),
+                                      .period = RzComboBox3->currentText(),
+                                      .kategor = RzComboBox4->currentText(),
+                                      .dopTarif = RzComboBox8->currentText(),
+                                      .tipPach = RzComboBox5->currentText(),
+                                      .tipSved = RzComboBox6->code(),
+                                      .vidKor = correction.isEmpty() ? u"НЕТ"_s : correction};
+    if (!settings.write(programContext().databaseIni()))
+        warn(u"Настройки выгрузки не записаны в Vorn.ini:\rсводная ведомость АДВ-11 не сможет их прочесть."_s);
+}
+
+void TfV_szv4::RzBitBtn2Click()
+{
+    if (!checkFields())
+        return;
+    const QString base = programContext().databasePath();
+    const Szv4Selection chosen = selection();
+    const Szv4Packing packing{chosen.year, heldInRange(*RzSpinEdit1), heldInRange(*RzSpinEdit2)};
+
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    writeSettings();
+    m_forms.reset();
+    m_forms = Szv4FormSet::read(base, chosen);
+    m_formedYear = RzComboBox3->currentText();
+    const ClosedWorkTables closed(*this);
+    WorkTables tables(base);
+    PaintThrottle painting;
+    formSzv4Packets(*m_forms, m_lists, packing, tables, [&] { painting.paintIfDue(); });
+}
+
+void TfV_szv4::RzBitBtn7Click()
+{
+    if (RzComboBox3->currentText().isEmpty()) {
+        refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
+        return;
+    }
+    // The date is written into every packet: one emptied since the forming is refused here.
+    if (!DBDateTimeEditEh1->date().isValid()) {
+        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+        return;
+    }
+    if (!m_forms)
+        return;
+    postWorkTables();
+    TPacketFile writer = packetFile();
+    const QString base = programContext().databasePath();
+    WorkTables tables(base);
+    Szv4PacketSource source(writer, tables, *m_forms, readLongServiceUnits(base), readCategoryNames2002(base),
+                            DBDateTimeEditEh1->date(), currentPacket());
+    PacketRun run;
+    run.yearText = m_formedYear;
+    run.endMessage = PacketRun::EndMessage::WritingFinished;
+    writePackets(writer, source, run);
+}
+
+void TfV_szv4::RzBitBtn8Click()
+{
+    // The prints of these packets have no templates yet.
+}
+
+} // namespace vorn

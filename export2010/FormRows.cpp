@@ -1,0 +1,131 @@
+#include "export2010/FormRows.h"
+
+#include "platform/sql/SqlConnection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+QString formOrderBy(FormOrder order, const QString& formAlias)
+{
+    switch (order) {
+    case FormOrder::Name: return u" ORDER BY spis.family, spis.name, spis.father, %1.num_doc"_s.arg(formAlias);
+    case FormOrder::Snils: return u" ORDER BY spis.snils, %1.num_doc"_s.arg(formAlias);
+    case FormOrder::Tabnum: return u" ORDER BY spis.tabnum, %1.num_doc"_s.arg(formAlias);
+    }
+    return {};
+}
+
+QString departmentsCondition(const std::optional<QList<qint64>>& departments, QVariantList& params)
+{
+    if (!departments || departments->isEmpty())
+        return {};
+    QStringList marks;
+    for (qint64 department : *departments) {
+        marks.append(u"?"_s);
+        params.append(department);
+    }
+    return u" and ank.otdel IN ("_s + marks.join(u',') + u')';
+}
+
+QString RowColumns::text()
+{
+    QString read = m_row.text(m_next++);
+    return m_pool && !read.isEmpty() ? *m_pool->insert(std::move(read)) : read;
+}
+
+QString RowColumns::ownText()
+{
+    return m_row.text(m_next++);
+}
+
+qint64 RowColumns::integer()
+{
+    return m_row.integer(m_next++);
+}
+
+double RowColumns::real()
+{
+    return m_row.real(m_next++);
+}
+
+QDate RowColumns::date()
+{
+    return m_row.date(m_next++);
+}
+
+namespace {
+
+constexpr int kAddressColumns = 9;
+
+RussianAddress readAddress(RowColumns& c)
+{
+    RussianAddress a;
+    a.index = c.text();
+    a.region = c.text();
+    a.district = c.text();
+    a.town = c.text();
+    a.locality = c.text();
+    a.street = c.text();
+    a.house = c.text();
+    a.building = c.text();
+    a.flat = c.text();
+    return a;
+}
+
+bool isEmpty(const RussianAddress& a)
+{
+    return a.index.isEmpty() && a.region.isEmpty() && a.district.isEmpty() && a.town.isEmpty()
+        && a.locality.isEmpty() && a.street.isEmpty() && a.house.isEmpty() && a.building.isEmpty()
+        && a.flat.isEmpty();
+}
+
+} // namespace
+
+QString personAddressColumns()
+{
+    return u"ank.f_index, ank.f_region, ank.f_rayon, ank.f_gorod, ank.f_punkt, ank.f_street, ank.f_dom, ank.f_korp, "
+           u"ank.f_flat, ank.f_country, "
+           u"ank.r_index, ank.r_region, ank.r_rayon, ank.r_gorod, ank.r_punkt, ank.r_street, ank.r_dom, ank.r_korp, "
+           u"ank.r_flat"_s;
+}
+
+RussianAddress readPersonAddress(RowColumns& columns)
+{
+    RussianAddress actual = readAddress(columns);
+    const bool hasCountry = !columns.text().isEmpty();
+    if (!isEmpty(actual) || hasCountry) {
+        columns.skip(kAddressColumns);
+        return actual;
+    }
+    return readAddress(columns);
+}
+
+QString conditionColumns(const QString& alias, bool position)
+{
+    QString columns = u"%1.ter_us, %1.koef, %1.us_tr, %1.kps, %1.its_osn, %1.par1, %1.par2, %1.its_ds, %1.v_let, "
+                      u"%1.vpar1, %1.vpar2, %1.vpar3"_s.arg(alias);
+    if (position)
+        columns += u", %1.dolgn"_s.arg(alias);
+    return columns;
+}
+
+void readConditions(RowColumns& c, PeriodConditions& p, bool position)
+{
+    p.terUs = c.text();
+    p.koef = c.real();
+    p.usTr = c.text();
+    p.kps = c.text();
+    p.itsOsn = c.text();
+    p.par1 = c.integer();
+    p.par2 = c.integer();
+    p.itsDs = c.text();
+    p.vLet = c.text();
+    p.vpar1 = c.integer();
+    p.vpar2 = c.integer();
+    p.vpar3 = c.real();
+    if (position)
+        p.dolgn = c.text();
+}
+
+} // namespace vorn

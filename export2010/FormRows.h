@@ -1,0 +1,63 @@
+#pragma once
+
+#include "export2010/PacketFile.h"
+#include "export2010/ServiceFeatures.h"
+
+#include <QDate>
+#include <QList>
+#include <QVariantList>
+#include <optional>
+#include <QSet>
+#include <QString>
+
+namespace vorn {
+
+class SqlRow;
+
+// The order of the forms: "ФАМИЛИЯ ИМЯ ОТЧЕСТВО", "СТРАХОВОЙ НОМЕР", "ТАБЕЛЬНЫЙ НОМЕР".
+enum class FormOrder { Name, Snils, Tabnum };
+
+// " ORDER BY" the persons (alias spis) in the order, the form number (of the form table's
+// alias) settling equal keys, so that a forming is always repeated exactly.
+QString formOrderBy(FormOrder order, const QString& formAlias);
+
+// " and ank.otdel IN (?, ...)" with the departments appended to the values, when only some
+// departments are exported; else nothing.
+QString departmentsCondition(const std::optional<QList<qint64>>& departments, QVariantList& params);
+
+// Texts that many forms repeat (categories, kinds, names, addresses) share one copy: a large
+// employer's forms would otherwise hold each of them hundreds of thousands of times.
+using TextPool = QSet<QString>;
+
+// Reads a row of a result by position, column after column.
+class RowColumns {
+public:
+    explicit RowColumns(const SqlRow& row, TextPool* pool = nullptr) : m_row(row), m_pool(pool) {}
+    QString text();
+    // A text no other form has.
+    QString ownText();
+    qint64 integer();
+    int small() { return static_cast<int>(integer()); }
+    double real();
+    QDate date();
+    void skip(int columns) { m_next += columns; }
+
+private:
+    const SqlRow& m_row;
+    TextPool* m_pool;
+    int m_next = 0;
+};
+
+// The questionnaire's address columns (alias ank) that readPersonAddress reads: the actual
+// address, its country, then the registration address.
+QString personAddressColumns();
+// The actual address when any of its fields (the country included) is filled, else the
+// registration address.
+RussianAddress readPersonAddress(RowColumns& columns);
+
+// The condition columns of a period table under its alias that readConditions reads, the
+// position with them when asked.
+QString conditionColumns(const QString& alias, bool position = false);
+void readConditions(RowColumns& columns, PeriodConditions& row, bool position = false);
+
+} // namespace vorn

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "export2010/WorkTables.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+// How the packets of a forming are numbered and cut.
+struct PacketCutting {
+    qint64 firstNumber = 1;
+    int packetSize = 200;
+};
+
+// Cuts documents into the numbered packets of a forming, as every export of forms does: the
+// documents are ordered by their group (a key compared level by level, outermost first), each
+// group keeping the order the documents came in, and cut into packets of at most packetSize
+// documents, a new packet at every change of group. The packets are numbered from firstNumber
+// without gaps; `packetRow(key, documents)` makes each packet's vygr_p.dbf row, and
+// `contentRow(key, document)` each document's vygr_s.dbf row, the cutter filling in the
+// numbers (pachka, kol, npp). Packet rows go to the table as the packets close, the documents
+// in one write at the end. `documentTaken` is called after each document placed. Returns the
+// number after the last packet.
+template <class Key, class Document>
+class PacketCutter {
+public:
+    using PacketRowOf = std::function<PacketRow(const Key&, std::span<const Document* const>)>;
+    using ContentRowOf = std::function<ContentRow(const Key&, const Document&)>;
+
+    // Documents without a group go into no packet.
+    void add(const std::optional<Key>& key, const Document& document)
+    {
+        if (key)
+            m_placed.push_back({*key, &document});
+    }
+    void reserve(std::size_t documents) { m_placed.reserve(documents); }
+
+    qint64 cut(const PacketCutting& cutting, WorkTables& tables, const PacketRowOf& packetRow,
+               const ContentRowOf& contentRow, const std::function<void()>& documentTaken = {})
+    {
+        std::stable_sort(m_placed.begin(), m_placed.end(),
+                         [](const Placed& a, const Placed& b) { return a.key < b.key; });
+        std::vector<ContentRow> contents;
+        contents.reserve(m_placed.size());
+        std::vector<const Document*> packet;
+        qint64 number = cutting.firstNumber;
+        const Key* group = nullptr;
+        const auto close = [&] {
+            if (packet.empty())
+                return;
+            PacketRow row = packetRow(*group, std::span<const Document* const>(packet));
+            row.pachka = number++;
+            row.kol = static_cast<int>(packet.size());
+            tables.appendPacket(row);
+            packet.clear();
+        };
+        for (const Placed& placed : m_placed) {
+            if (group != nullptr && *group != placed.key)
+                close();
+            group = &placed.key;
+            ContentRow content = contentRow(placed.key, *placed.document);
+            content.pachka = number;
+            content.npp = static_cast<int>(packet.size()) + 1;
+            contents.push_back(std::move(content));
+            packet.push_back(placed.document);
+            if (static_cast<int>(packet.size()) >= cutting.packetSize)
+                close();
+            if (documentTaken)
+                documentTaken();
+        }
+        close();
+        tables.appendContents(contents);
+        return number;
+    }
+
+private:
+    struct Placed {
+        Key key;
+        const Document* document;
+    };
+    std::vector<Placed> m_placed;
+};
+
+} // namespace vorn

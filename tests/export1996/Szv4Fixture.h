@@ -1,0 +1,110 @@
+#pragma once
+
+#include "tests/export2010/Szv6Fixture.h"
+
+namespace vorn::test {
+
+// Writes SZV-4 forms of 2002-2009 and their service periods into the tables of a base, as the
+// list and editor windows would have stored them; persons through Szv6Rows.
+class Szv4Rows {
+public:
+    explicit Szv4Rows(const QString& baseFolder) : m_rows(baseFolder) {}
+
+    const Szv6Rows& tables() const { return m_rows; }
+
+    // A form of the year; `more` sets or overrides any other field.
+    void form(qint64 numDoc, qint64 num, int year, const QString& kateg, const QString& tipSved,
+              const QString& vidKor, int tipSzv, int tipStag, const Row& more = {}) const
+    {
+        Row row = {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num"), num},
+                   {QStringLiteral("period"), year},    {QStringLiteral("kateg"), kateg},
+                   {QStringLiteral("tip_sved"), tipSved}, {QStringLiteral("vid_kor"), vidKor},
+                   {QStringLiteral("tip_szv"), tipSzv}, {QStringLiteral("tip_stag"), tipStag},
+                   {QStringLiteral("check"), false}};
+        row += more;
+        m_rows.append(QStringLiteral("szv4.dbf"), row);
+    }
+
+    void mainPeriod(qint64 numDoc, qint64 numDoc2, int nZap, const QDate& from, const QDate& to,
+                    const Row& conditions = {}) const
+    {
+        Row row = {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num_doc2"), numDoc2},
+                   {QStringLiteral("n_zap"), nZap}, {QStringLiteral("d_beg"), from}, {QStringLiteral("d_end"), to}};
+        row += conditions;
+        m_rows.append(QStringLiteral("szv4s.dbf"), row);
+    }
+
+    void preferential(qint64 numDoc, qint64 numDoc2, int nZap, const Row& conditions) const
+    {
+        Row row = {{QStringLiteral("num_doc"), numDoc}, {QStringLiteral("num_doc2"), numDoc2},
+                   {QStringLiteral("n_zap"), nZap}, {QStringLiteral("dop_stag"), 1}};
+        row += conditions;
+        m_rows.append(QStringLiteral("szv4l.dbf"), row);
+    }
+
+private:
+    Szv6Rows m_rows;
+};
+
+// The SZV-4 forms of 2008 of the examples, the persons of writeExamplePersons and one more
+// (18, a house "Д. 12А" without a flat) with them. With packets of two documents from packet 7,
+// "ПОЛНЫЕ" makes: 7 (Ёлкина, Иванов) and 8 (Петрова) "СЗВ-4-1" of the type of service 1, 9
+// (Сидоров) of type 2, 10 (Кузнецов, РКС), 11 (Лебедев, additional tariff АВИА), then "СЗВ-4-2"
+// 12 (Андреев, БЕЗР) and 13 (Яковлева, НР). The pension form of Иванов, the cancelling one of
+// Яковлева and the corrective SZV-4-2 of Петрова go by "МЕЖРАСЧЕТНЫЕ"; the forms of Жуков
+// (category outside the list, another year, no type of service) go nowhere.
+inline void writeExampleSzv4Forms(const Szv4Rows& rows)
+{
+    using namespace Qt::StringLiterals;
+    writeExamplePersons(rows.tables());
+    rows.tables().person(18, u"ЛЕБЕДЕВ"_s, u"ПАВЕЛ"_s, u"ПЕТРОВИЧ"_s, u"777-888-999 00"_s,
+                         {{u"f_index"_s, u"184250"_s}, {u"f_region"_s, u"МУРМАНСКАЯ обл"_s},
+                          {u"f_gorod"_s, u"КИРОВСК г"_s}, {u"f_street"_s, u"ЛЕНИНА пр-кт"_s},
+                          {u"f_dom"_s, u"Д. 12А"_s}, {u"otdel"_s, 5}},
+                         9);
+
+    const auto sums = [](double strah, double nakop, double dop) {
+        return Row{{u"strah"_s, strah}, {u"nakop"_s, nakop}, {u"dop"_s, dop}};
+    };
+    rows.form(401, 10, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1,
+              sums(12345.67, 3703.7, 0)
+                  + Row{{u"podr_str"_s, 100.0}, {u"podr_nak"_s, 50.5}, {u"netr_mes"_s, 0}, {u"netr_day"_s, 5},
+                        {u"otp_mes"_s, 1}, {u"otp_day"_s, 0}});
+    rows.form(402, 15, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1, sums(100.25, 30.08, 0));
+    rows.form(403, 11, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1, sums(1234.5, 1234.49, 0));
+    rows.form(404, 12, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 2, sums(2000, 600, 0) + Row{{u"koef"_s, 1.7}});
+    rows.form(405, 16, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1,
+              sums(5000, 1500, 0) + Row{{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.5}});
+    rows.form(406, 18, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1,
+              sums(800, 200, 140.5) + Row{{u"doptarif"_s, u"АВИА"_s}});
+    rows.form(407, 13, 2008, u"БЕЗР"_s, u"ИСХД"_s, QString(), 2, 2, sums(10, 0, 0));
+    rows.form(408, 14, 2008, u"НР"_s, u"ИСХД"_s, QString(), 2, 2,
+              sums(250, 0, 0) + Row{{u"podr_str"_s, 100.0}, {u"otp_mes"_s, 0}, {u"otp_day"_s, 3}});
+    rows.form(409, 10, 2008, u"НР"_s, u"ПЕНС"_s, QString(), 1, 1, sums(300, 90, 0));
+    rows.form(410, 14, 2008, u"НР"_s, u"ИСХД"_s, u"ОТМН"_s, 1, 1, sums(700, 210, 0));
+    rows.form(411, 11, 2008, u"НР"_s, u"ИСХД"_s, u"КОРР"_s, 2, 2, sums(-7.25, 0, 0));
+    rows.form(412, 17, 2008, u"ИНВ"_s, u"ИСХД"_s, QString(), 1, 1, sums(1, 1, 0));
+    rows.form(413, 17, 2007, u"НР"_s, u"ИСХД"_s, QString(), 1, 1, sums(1, 1, 0));
+    rows.form(414, 17, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 0, sums(1, 1, 0));
+
+    // Periods are stored out of their row-number order. The diver's hours, work without a
+    // basis, long service in hours and in months and days, a code outside the book and a share
+    // of the rate sit on Иванов's first period; the second carries nothing.
+    rows.mainPeriod(401, 4012, 2, QDate(2008, 7, 1), QDate(2008, 12, 31));
+    rows.mainPeriod(401, 4011, 1, QDate(2008, 1, 1), QDate(2008, 6, 30),
+                    {{u"ter_us"_s, u"МКС"_s}, {u"koef"_s, 1.3}, {u"its_osn"_s, u"ВОДОЛАЗ"_s}, {u"par1"_s, 120},
+                     {u"par2"_s, 30}});
+    rows.preferential(401, 4011, 2,
+                      {{u"us_tr"_s, u"27-1"_s}, {u"kps"_s, u"1010100а-1754б"_s}, {u"its_ds"_s, u"ДЕТИ"_s},
+                       {u"v_let"_s, u"28-ПД"_s}, {u"vpar1"_s, 10}, {u"vpar2"_s, 5}, {u"vpar3"_s, 0.5}});
+    rows.preferential(401, 4011, 1, {{u"par1"_s, 3}, {u"par2"_s, 2}, {u"v_let"_s, u"ИТС"_s}, {u"vpar1"_s, 4}});
+    rows.preferential(401, 4011, 3,
+                      {{u"v_let"_s, u"НЕТВКНИГЕ"_s}, {u"vpar2"_s, 4}, {u"vpar3"_s, 0.25}});
+    rows.mainPeriod(405, 4051, 1, QDate(2008, 1, 1), QDate(2008, 12, 31), {{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.5}});
+    rows.mainPeriod(407, 4071, 1, QDate(2008, 3, 1), QDate(2008, 5, 31), {{u"ter_us"_s, u"РКС"_s}});
+    rows.preferential(407, 4071, 1, {{u"us_tr"_s, u"27-2"_s}});
+    rows.mainPeriod(410, 4101, 1, QDate(2008, 1, 1), QDate(2008, 3, 31));
+    rows.mainPeriod(413, 4131, 1, QDate(2007, 1, 1), QDate(2007, 3, 31));
+}
+
+} // namespace vorn::test

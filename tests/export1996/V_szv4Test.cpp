@@ -1,0 +1,409 @@
+#include "Szv4Fixture.h"
+
+#include "export1996/V_szv4.h"
+#include "export2010/View_html.h"
+#include "export2010/XML_edit.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/DataGrid.h"
+#include "foundation/boxes/Boxes.h"
+#include "tests/support/shell/TestBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+const QString kSettings = u"Szv4_vygr"_s;
+const QStringList kSettingKeys = {u"Vid_vygr"_s, u"Nom_pach"_s, u"Sort"_s,     u"Kol_v_pach"_s, u"Check_otdel"_s,
+                                  u"D_form"_s,   u"Period"_s,   u"Kategor"_s,  u"DopTarif"_s,   u"Tip_pach"_s,
+                                  u"Tip_sved"_s, u"Vid_kor"_s};
+const QString kSeventhFile = u"PFR-700-Y-2008-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML"_s;
+
+// The SZV-4 export window over a base with the example employer and forms of 2008, whose
+// packets are numbered from 7 on, driven as a user. Today is the formation date of the
+// golden packets.
+class V_szv4Test : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        writeEmployer(base.databaseIni());
+        ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2008"_s, u"6"_s));
+        writeExampleSzv4Forms(rows);
+        setTodayForTests(QDate(2009, 2, 10));
+    }
+
+    void TearDown() override { setTodayForTests({}); }
+
+    TfV_szv4* open() { return ui.open<TfV_szv4>(); }
+
+    // "ПОЛНЫЕ" of 2008, two documents a packet, formed.
+    TfV_szv4* openFormed()
+    {
+        TfV_szv4* window = open();
+        UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+        UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        return window;
+    }
+
+    // Writes every packet into the folder, answering the question and the end message.
+    void writeAll(TfV_szv4* window, const QString& out)
+    {
+        ui.boxes().forgetShown();
+        ui.boxes().push(box::all);
+        ui.dialogs().push(out);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn7"_s);
+    }
+
+    void clickAndAccept(TfV_szv4* window, const QString& button)
+    {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, button);
+    }
+
+    QString folder(const QString& name) const
+    {
+        const QString path = QDir(ui.programDir()).filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // The packets as the grids show them, each as "number form surnames", the surnames from
+    // the contents grid with the packet current.
+    static QStringList packets(const TfV_szv4* window)
+    {
+        DataGrid* packetGrid = UiHarness::grid(window, u"DBGridEh1"_s);
+        const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
+        QStringList described;
+        for (int row = 0; row < packetGrid->rowCount(); ++row) {
+            packetGrid->datasetModel()->moveTo(row);
+            const QStringList cells = UiHarness::gridRow(*packetGrid, row);
+            QStringList surnames;
+            for (const QStringList& person : UiHarness::gridRows(*contents))
+                surnames << person.value(1).section(u' ', 0, 0);
+            described << cells.value(1) + u' ' + cells.value(3) + u' ' + surnames.join(u',');
+        }
+        return described;
+    }
+
+    QStringList settings()
+    {
+        QStringList values;
+        for (const QString& key : kSettingKeys)
+            values << base.databaseIni().readString(kSettings, key, u"(none)"_s);
+        return values;
+    }
+
+    static QStringList items(const TfV_szv4* window, const QString& name)
+    {
+        const auto* list = UiHarness::control<QComboBox>(window, name);
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    }
+
+    static bool enabled(const TfV_szv4* window, const QString& name)
+    {
+        return UiHarness::control(window, name)->isEnabled();
+    }
+
+    Szv4Rows rows{base.databasePath()};
+};
+
+const QStringList kFullPackets = {u"7 СЗВ-4-1 ЁЛКИНА,ИВАНОВ"_s, u"8 СЗВ-4-1 ПЕТРОВА"_s, u"9 СЗВ-4-1 СИДОРОВ"_s,
+                                  u"10 СЗВ-4-1 КУЗНЕЦОВ"_s,     u"11 СЗВ-4-1 ЛЕБЕДЕВ"_s, u"12 СЗВ-4-2 АНДРЕЕВ"_s,
+                                  u"13 СЗВ-4-2 ЯКОВЛЕВА"_s};
+
+TEST_F(V_szv4Test, OpensWithItsDefaultsAndEmptyWorkTables)
+{
+    // What an earlier export left in the work tables goes.
+    rows.tables().append(u"vygr_p.dbf"_s, {{u"pachka"_s, 3}, {u"doc"_s, u"СЗВ-4-1"_s}});
+    rows.tables().append(u"vygr_s.dbf"_s, {{u"pachka"_s, 3}, {u"npp"_s, 1}});
+    TfV_szv4* window = open();
+
+    const struct {
+        QString name;
+        QString text;
+    } fields[] = {
+        {u"RzComboBox1"_s, u"ПОЛНЫМ СПИСКОМ"_s},
+        {u"RzSpinEdit1"_s, u"2"_s},
+        {u"RzComboBox2"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s},
+        {u"RzSpinEdit2"_s, u"200"_s},
+        {u"DBDateTimeEditEh1"_s, u"10.02.2009"_s},
+        {u"RzComboBox3"_s, QString()},
+        {u"RzComboBox4"_s, u"ВСЕ"_s},
+        {u"RzComboBox8"_s, u"ВСЕ"_s},
+        {u"RzComboBox5"_s, u"ПОЛНЫЕ"_s},
+        {u"RzComboBox6"_s, u"ИСХОДНЫЕ"_s},
+        {u"RzComboBox7"_s, u"НЕТ"_s},
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(UiHarness::text(window, f.name), f.text) << f.name.toStdString();
+    EXPECT_FALSE(UiHarness::control<QCheckBox>(window, u"RzCheckBox1"_s)->isChecked());
+    EXPECT_EQ(items(window, u"RzComboBox3"_s),
+              QStringList({u"2002"_s, u"2003"_s, u"2004"_s, u"2005"_s, u"2006"_s, u"2007"_s, u"2008"_s, u"2009"_s}));
+    EXPECT_EQ(items(window, u"RzComboBox4"_s),
+              QStringList({u"ВСЕ"_s, u"БЕЗР"_s, u"ДП"_s, u"НР"_s, u"СДП"_s, u"СХ"_s}));
+    EXPECT_EQ(items(window, u"RzComboBox8"_s), QStringList({u"ВСЕ"_s, u"АВИА"_s}));
+    EXPECT_EQ(items(window, u"RzComboBox5"_s), QStringList({u"ПОЛНЫЕ"_s, u"МЕЖРАСЧЕТНЫЕ"_s}));
+    EXPECT_EQ(items(window, u"RzComboBox6"_s), QStringList({u"ИСХОДНЫЕ"_s, u"НАЗНАЧЕНИЕ ПЕНСИИ"_s}));
+    EXPECT_EQ(items(window, u"RzComboBox7"_s), QStringList({u"НЕТ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"ОТМЕНЯЮЩАЯ"_s}));
+    EXPECT_FALSE(enabled(window, u"RzComboBox6"_s));
+    EXPECT_FALSE(enabled(window, u"RzComboBox7"_s));
+
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+    EXPECT_TRUE(rows.tables().rows(u"vygr_s.dbf"_s, {u"pachka"_s}).isEmpty());
+    for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_FALSE(enabled(window, button)) << button.toStdString();
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+
+    // The start number follows the counter of the year chosen.
+    const struct {
+        QString year;
+        QString start;
+    } years[] = {{u"2008"_s, u"7"_s}, {u"2009"_s, u"2"_s}, {u"2008"_s, u"7"_s}};
+    for (const auto& y : years) {
+        UiHarness::setText(window, u"RzComboBox3"_s, y.year);
+        EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), y.start) << y.year.toStdString();
+    }
+    window->leave();
+}
+
+// The kind and correction lists work only for the interim packets, also once the busy lock of
+// a forming has released the fields.
+TEST_F(V_szv4Test, KindAndCorrectionOnlyForInterimPackets)
+{
+    TfV_szv4* window = open();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+    for (const bool interim : {true, false, true}) {
+        SCOPED_TRACE(interim);
+        UiHarness::setText(window, u"RzComboBox5"_s, interim ? u"МЕЖРАСЧЕТНЫЕ"_s : u"ПОЛНЫЕ"_s);
+        EXPECT_EQ(enabled(window, u"RzComboBox6"_s), interim);
+        EXPECT_EQ(enabled(window, u"RzComboBox7"_s), interim);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_GT(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+        EXPECT_EQ(enabled(window, u"RzComboBox6"_s), interim);
+        EXPECT_EQ(enabled(window, u"RzComboBox7"_s), interim);
+        EXPECT_TRUE(enabled(window, u"RzComboBox5"_s));
+    }
+    window->leave();
+}
+
+// The fields are checked in their order; a refused forming writes neither the settings nor
+// the work tables.
+TEST_F(V_szv4Test, FormingAsksForWhatIsMissing)
+{
+    struct Case {
+        std::function<void(TfV_szv4*)> fill;
+        QString message;
+        QString focus;
+    };
+    const auto interimWithout = [](const QString& list) {
+        return [list](TfV_szv4* w) {
+            UiHarness::setText(w, u"RzComboBox3"_s, u"2008"_s);
+            UiHarness::setText(w, u"RzComboBox5"_s, u"МЕЖРАСЧЕТНЫЕ"_s);
+            UiHarness::setText(w, list, QString());
+        };
+    };
+    const Case cases[] = {
+        {[](TfV_szv4* w) { UiHarness::setText(w, u"DBDateTimeEditEh1"_s, QString()); },
+         u"Дата формирования пачек\rдолжна быть указана."_s, u"DBDateTimeEditEh1"_s},
+        {[](TfV_szv4*) {}, u"Расчетный период\rдолжен быть указан."_s, u"RzComboBox3"_s},
+        {interimWithout(u"RzComboBox6"_s), u"Тип сведений\rдолжен быть указан."_s, u"RzComboBox6"_s},
+        {interimWithout(u"RzComboBox7"_s), u"Вид корректировки\rдолжен быть указан."_s, u"RzComboBox7"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        TfV_szv4* window = open();
+        c.fill(window);
+        ui.boxes().forgetShown();
+        clickAndAccept(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().texts(), QStringList({c.message}));
+        EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.focus));
+        EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+        EXPECT_TRUE(rows.tables().rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
+        EXPECT_EQ(settings(), QStringList(kSettingKeys.size(), u"(none)"_s));
+        window->leave();
+        UiHarness::settle();
+    }
+}
+
+TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
+{
+    TfV_szv4* window = openFormed();
+    EXPECT_EQ(packets(window), kFullPackets);
+    EXPECT_EQ(UiHarness::gridRow(*UiHarness::grid(window, u"DBGridEh1"_s), 0).mid(1),
+              QStringList({u"7"_s, u"2"_s, u"СЗВ-4-1"_s, u"ИСХД"_s, QString(), u"НР"_s, QString(), QString(),
+                           u"0.00"_s, u"12445.92"_s, u"3733.78"_s, u"0.00"_s}));
+    for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_TRUE(enabled(window, button)) << button.toStdString();
+    EXPECT_EQ(settings(), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
+                                       u"10.02.2009"_s, u"2008"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"ПОЛНЫЕ"_s, u"ИСХД"_s,
+                                       u"НЕТ"_s}));
+    window->leave();
+}
+
+// The interim packets take the forms of the kind and correction chosen, and the settings name
+// them by code, "НЕТ" for no correction.
+TEST_F(V_szv4Test, FormsTheInterimPacketsOfTheKindAndCorrectionChosen)
+{
+    struct Case {
+        QString kind;
+        QString correction;
+        QString packet;
+        QString tipSved;
+        QString vidKor;
+    };
+    const Case cases[] = {
+        {u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"НЕТ"_s, u"7 СЗВ-4-1 ИВАНОВ"_s, u"ПЕНС"_s, u"НЕТ"_s},
+        {u"ИСХОДНЫЕ"_s, u"ОТМЕНЯЮЩАЯ"_s, u"7 СЗВ-4-1 ЯКОВЛЕВА"_s, u"ИСХД"_s, u"ОТМН"_s},
+        {u"ИСХОДНЫЕ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"7 СЗВ-4-2 ПЕТРОВА"_s, u"ИСХД"_s, u"КОРР"_s},
+    };
+    TfV_szv4* window = open();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+    UiHarness::setText(window, u"RzComboBox5"_s, u"МЕЖРАСЧЕТНЫЕ"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kind + u' ' + c.correction).toStdString());
+        UiHarness::setText(window, u"RzComboBox6"_s, c.kind);
+        UiHarness::setText(window, u"RzComboBox7"_s, c.correction);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(packets(window), QStringList{c.packet});
+        const QStringList kept = settings();
+        EXPECT_EQ(kept.mid(kSettingKeys.indexOf(u"Tip_pach"_s)),
+                  QStringList({u"МЕЖРАСЧЕТНЫЕ"_s, c.tipSved, c.vidKor}));
+    }
+    window->leave();
+}
+
+// The files are named by the year formed and its counter moves, whatever year the list shows
+// when they are written; the files are those the fund's checker takes.
+TEST_F(V_szv4Test, WritesThePacketsUnderTheYearFormed)
+{
+    for (const QString& shown : {u"2008"_s, u"2009"_s}) {
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2008"_s, u"6"_s));
+        TfV_szv4* window = openFormed();
+        UiHarness::setText(window, u"RzComboBox3"_s, shown);
+        const QString out = folder(u"out"_s + shown);
+        writeAll(window, out);
+        EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}));
+        const QDir golden(fixture(u"export1996/szv4/full"_s));
+        ASSERT_EQ(QDir(out).entryList(QDir::Files), golden.entryList(QDir::Files));
+        for (const QString& name : golden.entryList(QDir::Files))
+            EXPECT_EQ(fileBytes(QDir(out).filePath(name)), fileBytes(golden.filePath(name))) << name.toStdString();
+        EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2008"_s, {}), u"13"_s);
+        EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2009"_s, u"(none)"_s), u"(none)"_s);
+        EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 7) << "the packets stay for another write";
+        window->leave();
+        UiHarness::settle();
+    }
+}
+
+// The date goes into every packet: one emptied since the forming stops the write.
+TEST_F(V_szv4Test, WritingAsksForTheDateEmptiedSinceTheForming)
+{
+    TfV_szv4* window = openFormed();
+    UiHarness::setText(window, u"DBDateTimeEditEh1"_s, QString());
+    ui.boxes().forgetShown();
+    clickAndAccept(window, u"RzBitBtn7"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Дата формирования пачек\rдолжна быть указана."_s}));
+    EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, u"DBDateTimeEditEh1"_s));
+    EXPECT_TRUE(ui.dialogs().titles().isEmpty());
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2008"_s, {}), u"6"_s);
+    window->leave();
+}
+
+// The check and the view find the written file of the packet under the cursor by the year
+// formed, also when the year list shows another since.
+TEST_F(V_szv4Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
+{
+    const QString checker = folder(u"CheckXML"_s);
+    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"CheckXML"_s, checker));
+    const QString program = QDir(checker).filePath(u"CheckXML.exe"_s);
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" > called.txt\nname=$(basename \"$1\")\nmkdir -p LOG\n"
+                     "echo '<p>ok</p>' > \"LOG/${name%.*}-LOG.HTML\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    TfV_szv4* window = openFormed();
+
+    // Nothing written yet.
+    ui.boxes().forgetShown();
+    clickAndAccept(window, u"RzBitBtn10"_s);
+    clickAndAccept(window, u"RzBitBtn11"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s,
+                                               u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s}));
+
+    const QString out = folder(u"out"_s);
+    writeAll(window, out);
+    const QString seventh = QDir(out).filePath(kSeventhFile);
+    ASSERT_TRUE(QFile::exists(seventh));
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2009"_s);
+
+    ui.boxes().forgetShown();
+    UiHarness::click(window, u"RzBitBtn11"_s);
+    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
+    ASSERT_EQ(views.size(), 1) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(views[0]->XmlFileName, seventh);
+    views[0]->leave();
+    UiHarness::settle();
+
+    UiHarness::click(window, u"RzBitBtn10"_s);
+    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
+    QFile called(QDir(checker).filePath(u"called.txt"_s));
+    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), seventh);
+    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
+              u"PFR-700-Y-2008-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000-LOG.HTML"_s);
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
+    EXPECT_FALSE(enabled(window, u"RzComboBox6"_s)) << "full packets keep the kind locked after the check";
+    logs[0]->close();
+    UiHarness::settle();
+    window->leave();
+}
+
+// Only the persons of the departments accepted in the panel are formed.
+TEST_F(V_szv4Test, DepartmentsChooseThePersons)
+{
+    for (const auto& [kod, name] : {std::pair{3, u"ЦЕХ"_s}, {5, u"СКЛАД"_s}, {7, u"ОХРАНА"_s}, {9, u"ОФИС"_s}})
+        rows.tables().append(u"otdel.dbf"_s, {{u"kod"_s, kod}, {u"name"_s, name}, {u"check"_s, false}});
+    TfV_szv4* window = open();
+
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    EXPECT_FALSE(enabled(window, u"RzBitBtn2"_s)) << "the panel locks the window";
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    DatasetTableModel* model = UiHarness::grid(window, u"DBGridEh3"_s)->datasetModel();
+    for (const int row : {1, 2}) // СКЛАД, ОХРАНА
+        model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    EXPECT_TRUE(UiHarness::control<QCheckBox>(window, u"RzCheckBox1"_s)->isChecked());
+    EXPECT_FALSE(enabled(window, u"RzComboBox6"_s)) << "full packets keep the kind locked after the panel";
+
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    // Иванов, Андреев, Кузнецов (3); Сидоров, Ёлкина (9).
+    EXPECT_EQ(packets(window), QStringList({u"7 СЗВ-4-1 ЁЛКИНА,ИВАНОВ"_s, u"8 СЗВ-4-1 СИДОРОВ"_s,
+                                            u"9 СЗВ-4-1 КУЗНЕЦОВ"_s, u"10 СЗВ-4-2 АНДРЕЕВ"_s}));
+    EXPECT_EQ(base.databaseIni().readString(kSettings, u"Check_otdel"_s, {}), u"1"_s);
+    window->leave();
+}
+
+} // namespace
+} // namespace vorn::test
