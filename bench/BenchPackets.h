@@ -90,4 +90,36 @@ inline void writeWithOfstream(const std::string& path, const QByteArray& content
     }
 }
 
+// The files of a folder in name order, as bytes in memory.
+inline QList<std::pair<QString, QByteArray>> readFiles(const QString& folder)
+{
+    QList<std::pair<QString, QByteArray>> read;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("a packet file is not read");
+        read.append({name, file.readAll()});
+    }
+    return read;
+}
+
+// The floor of a packet write: the same files written with std::ofstream from bytes already in
+// memory into a fresh folder, each flushed to the disk when `flushed`; `items` documents a run.
+inline void writeFilesFloor(benchmark::State& state, const PacketBase& base,
+                            const QList<std::pair<QString, QByteArray>>& files, int items, bool flushed)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QDir folder(base.freshFolder(state, QStringLiteral("floor")));
+        bytes = 0;
+        for (const auto& [name, content] : files) {
+            writeWithOfstream(QFile::encodeName(folder.filePath(name)).toStdString(), content, flushed);
+            bytes += content.size();
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
 } // namespace vorn::bench

@@ -3,7 +3,6 @@
 #include "bench/BenchTables.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
-#include "platform/sql/AnsiCollation.h"
 
 #include <QDate>
 #include <QDir>
@@ -41,13 +40,8 @@ public:
             m_nativeIndex[m_given[i]] = int(i);
 
         const QString name = QString(table).remove(u".dbf"_s, Qt::CaseInsensitive);
-        QStringList columns, marks;
-        for (const DbfField& f : m_layout->fields) {
-            const char* type = f.type == 'C' ? "TEXT COLLATE ANSI" : f.type == 'D' ? "TEXT" : f.decimals ? "REAL" : "INTEGER";
-            columns << u"\"%1\" %2"_s.arg(f.name, QString::fromLatin1(type));
-            marks << u"?"_s;
-        }
-        exec(u"CREATE TABLE %1(%2)"_s.arg(name, columns.join(u", "_s)));
+        const QStringList marks(m_layout->fields.size(), u"?"_s);
+        exec(u"CREATE TABLE %1(%2)"_s.arg(name, NativeBase::columnsOf(m_layout->fields)));
         const QByteArray insert = u"INSERT INTO %1 VALUES(%2)"_s.arg(name, marks.join(u',')).toUtf8();
         if (sqlite3_prepare_v2(m_db, insert.constData(), -1, &m_insert, nullptr) != SQLITE_OK)
             qFatal("%s", sqlite3_errmsg(m_db));
@@ -76,7 +70,7 @@ public:
             m_append->setValue(m_given[i], values[i]);
         for (qsizetype f = 0; f < m_layout->fields.size(); ++f) {
             const int given = m_nativeIndex[f];
-            bind(int(f) + 1, m_layout->fields[f], given < 0 ? QVariant() : values[given]);
+            NativeBase::bind(m_insert, int(f) + 1, m_layout->fields[f], given < 0 ? QVariant() : values[given]);
         }
         if (sqlite3_step(m_insert) != SQLITE_DONE)
             qFatal("%s", sqlite3_errmsg(m_db));
@@ -88,28 +82,6 @@ private:
     {
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             qFatal("%s", sqlite3_errmsg(m_db));
-    }
-
-    void bind(int column, const DbfField& field, const QVariant& v)
-    {
-        if (field.type == 'D') {
-            const QDate date = v.toDate();
-            if (date.isValid())
-                bindText(column, date.toString(Qt::ISODate).toUtf8());
-            else
-                sqlite3_bind_null(m_insert, column);
-        } else if (field.type == 'C') {
-            bindText(column, v.toString().toUtf8());
-        } else if (field.decimals > 0) {
-            sqlite3_bind_double(m_insert, column, v.toDouble());
-        } else {
-            sqlite3_bind_int64(m_insert, column, v.toLongLong());
-        }
-    }
-
-    void bindText(int column, const QByteArray& text)
-    {
-        sqlite3_bind_text(m_insert, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
 
     const TableLayout* m_layout;
@@ -178,52 +150,6 @@ QDate quarterEnd(int quarter)
 }
 
 } // namespace
-
-NativeBase::NativeBase(const QString& path, bool wholeInCache)
-{
-    if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
-        qFatal("the native base does not open");
-    registerAnsiCollation(m_db);
-    // Written like the dBase tables: no journal on the disk, no flush.
-    exec(u"PRAGMA journal_mode=MEMORY"_s);
-    exec(u"PRAGMA synchronous=OFF"_s);
-    if (wholeInCache)
-        exec(u"PRAGMA cache_size=-2000000"_s);
-}
-
-NativeBase::~NativeBase()
-{
-    sqlite3_close(m_db);
-}
-
-void NativeBase::exec(const QString& sql) const
-{
-    char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("%s: %s", qPrintable(sql), error);
-}
-
-qint64 NativeBase::readAll(const QString& sql) const
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(m_db));
-    qint64 rows = 0;
-    qint64 sum = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                sum += sqlite3_column_bytes(stmt, i) + *sqlite3_column_text(stmt, i);
-            else
-                sum += sqlite3_column_int64(stmt, i);
-        }
-    }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(sum);
-    return rows;
-}
 
 LargeBase::LargeBase(int persons)
     : PacketBase({{u"NameK"_s, u"ВОЛГА"_s}})

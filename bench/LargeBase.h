@@ -6,34 +6,13 @@
 // tables' real layouts and filled fields; beside it the same rows in a native SQLite file with
 // the indexes a SQLite schema would have, which the floors run on.
 #include "bench/BenchPackets.h"
+#include "bench/NativeBase.h"
 
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 
 namespace vorn::bench {
-
-// The native copy: one SQLite table per dBase table, its columns typed after the fields
-// (text with the ANSI collation, dates as ISO text).
-class NativeBase {
-public:
-    // `wholeInCache`: room in SQLite's cache for the whole database, as a floor reads it.
-    NativeBase(const QString& path, bool wholeInCache);
-    ~NativeBase();
-    NativeBase(const NativeBase&) = delete;
-    NativeBase& operator=(const NativeBase&) = delete;
-
-    sqlite3* db() const { return m_db; }
-    // Runs a statement without rows; a failure stops the run.
-    void exec(const QString& sql) const;
-    // Steps every row of the statement and reads every column, as a result reader does;
-    // returns the rows.
-    qint64 readAll(const QString& sql) const;
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 class LargeBase : public PacketBase {
 public:

@@ -139,40 +139,16 @@ const QList<std::pair<QString, QByteArray>>& packetFiles()
         Fixture& f = fixture();
         const QString written = f.freshFolder(u"written"_s);
         f.write(f.form(), written);
-        QList<std::pair<QString, QByteArray>> read;
-        for (const QString& name : QDir(written).entryList(QDir::Files, QDir::Name)) {
-            QFile file(QDir(written).filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                qFatal("a packet file is not read");
-            read.append({name, file.readAll()});
-        }
-        return read;
+        return bench::readFiles(written);
     }();
     return files;
 }
 
 void writeFloor(benchmark::State& state, bool flushed)
 {
-    Fixture& f = fixture();
-    const auto& files = packetFiles();
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QDir folder(f.freshFolder(u"floor"_s));
-        state.ResumeTiming();
-        bytes = 0;
-        for (const auto& [name, content] : files) {
-            const std::string path = QFile::encodeName(folder.filePath(name)).toStdString();
-            bench::writeWithOfstream(path, content, flushed);
-            bytes += content.size();
-        }
-    }
-    state.counters["files"] = static_cast<double>(files.size());
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.SetItemsProcessed(state.iterations() * kForms);
+    bench::writeFilesFloor(state, fixture(), packetFiles(), kForms, flushed);
 }
 
-// The floor: the same files written with std::ofstream from bytes already in memory.
 void OfstreamSameFiles(benchmark::State& state)
 {
     writeFloor(state, false);

@@ -82,46 +82,15 @@ Szv4FormSet Szv4FormSet::read(const QString& baseFolder, const Szv4Selection& se
     formSql += formOrderBy(selection.order, u"szv"_s);
     TextPool pool;
     sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
-        Szv4PacketForm& form = set.m_forms.emplace_back();
+        Szv4PacketForm& form = set.m_forms.append();
         readForm(row, form, pool);
-        if (!set.m_formByNumber.contains(form.numDoc))
-            set.m_formByNumber.insert(form.numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
+        set.m_forms.numbered(form.numDoc);
     });
 
     // The periods of every form of the selection, the departments left aside.
-    const QString formNumbers = u"SELECT szv.num_doc FROM szv4 szv WHERE "_s + conditions.text;
-    const QString mainSql = u"SELECT s.num_doc, s.num_doc2, s.n_zap, s.d_beg, s.d_end, "_s + conditionColumns(u"s"_s)
-        + u" FROM szv4s s WHERE s.num_doc IN ("_s + formNumbers + u") ORDER BY s.n_zap"_s;
-    sql.forEachRow(mainSql, conditions.params, [&set, &pool](const SqlRow& row) {
-        RowColumns c(row, &pool);
-        const qint64 numDoc = c.integer();
-        MainPeriodRow period;
-        period.numDoc2 = c.integer();
-        period.nZap = c.small();
-        period.dBeg = c.date();
-        period.dEnd = c.date();
-        readConditions(c, period);
-        set.m_mainPeriods.add(numDoc, std::move(period));
-    });
-    const QString preferentialSql = u"SELECT l.num_doc2, l.n_zap, "_s + conditionColumns(u"l"_s)
-        + u" FROM szv4l l WHERE l.num_doc IN ("_s + formNumbers + u") ORDER BY l.n_zap"_s;
-    sql.forEachRow(preferentialSql, conditions.params, [&set, &pool](const SqlRow& row) {
-        RowColumns c(row, &pool);
-        const qint64 numDoc2 = c.integer();
-        PreferentialRow line;
-        line.nZap = c.small();
-        readConditions(c, line);
-        set.m_preferentialRows.add(numDoc2, std::move(line));
-    });
-    set.m_mainPeriods.seal();
-    set.m_preferentialRows.seal();
+    set.m_periods = FormPeriods::read(sql, u"szv4"_s, u"SELECT szv.num_doc FROM szv4 szv WHERE "_s + conditions.text,
+                                      conditions.params, pool);
     return set;
-}
-
-const Szv4PacketForm* Szv4FormSet::form(qint64 numDoc) const
-{
-    const auto found = m_formByNumber.constFind(numDoc);
-    return found == m_formByNumber.cend() ? nullptr : &m_forms[static_cast<std::size_t>(*found)];
 }
 
 } // namespace vorn

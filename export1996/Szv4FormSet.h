@@ -1,7 +1,8 @@
 #pragma once
 
-#include "export1996/ServiceTree.h"
+#include "export1996/FormPeriods.h"
 #include "export2010/FormRows.h"
+#include "export2010/NumberedRows.h"
 #include "export2010/PacketFile.h"
 
 #include <QHash>
@@ -67,17 +68,15 @@ public:
     // Throws DatasetError when a table cannot be read.
     static Szv4FormSet read(const QString& baseFolder, const Szv4Selection& selection);
 
-    const std::deque<Szv4PacketForm>& forms() const { return m_forms; }
+    const std::deque<Szv4PacketForm>& forms() const { return m_forms.rows(); }
     // Null when the form is not in the set.
-    const Szv4PacketForm* form(qint64 numDoc) const;
-    std::span<const MainPeriodRow> mainPeriods(qint64 numDoc) const { return m_mainPeriods.of(numDoc); }
-    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_preferentialRows; }
+    const Szv4PacketForm* form(qint64 numDoc) const { return m_forms.find(numDoc); }
+    std::span<const MainPeriodRow> mainPeriods(qint64 numDoc) const { return m_periods.main.of(numDoc); }
+    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_periods.preferential; }
 
 private:
-    std::deque<Szv4PacketForm> m_forms; // grows as the rows come, never moving a form
-    QHash<qint64, qsizetype> m_formByNumber;
-    GroupedRows<MainPeriodRow> m_mainPeriods;
-    GroupedRows<PreferentialRow> m_preferentialRows;
+    NumberedRows<Szv4PacketForm> m_forms;
+    FormPeriods m_periods;
 };
 
 } // namespace vorn

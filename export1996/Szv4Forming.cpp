@@ -19,7 +19,7 @@ using GroupKey = std::array<qsizetype, kLevels>;
 const QString kSzv41 = u"СЗВ-4-1"_s;
 const QString kSzv42 = u"СЗВ-4-2"_s;
 
-std::optional<GroupKey> groupOf(const Szv4PacketForm& form, const Szv4Lists& lists)
+std::optional<GroupKey> groupOf(const Szv4PacketForm& form, const Export1996Lists& lists)
 {
     GroupKey key{};
     key[Kind] = lists.TipSvedList.indexOf(form.tipSved);
@@ -79,7 +79,7 @@ ContentRow contentRowOf(const GroupKey& key, const Szv4PacketForm& form)
 
 } // namespace
 
-int formSzv4Packets(const Szv4FormSet& forms, const Szv4Lists& lists, const Szv4Packing& packing,
+int formSzv4Packets(const Szv4FormSet& forms, const Export1996Lists& lists, const Szv4Packing& packing,
                     WorkTables& tables, const std::function<void()>& formTaken)
 {
     int packets = 0;

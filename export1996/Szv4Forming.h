@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export1996/Szv4FormSet.h"
-#include "export1996/Szv4Lists.h"
+#include "export1996/Export1996Lists.h"
 #include "export2010/WorkTables.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ struct Szv4Packing {
 // or whose types fit neither form, goes into no packet. Packets hold at most packetSize forms
 // and are numbered without gaps from the start number. formTaken is called after each form
 // placed. Returns the number of packets made.
-int formSzv4Packets(const Szv4FormSet& forms, const Szv4Lists& lists, const Szv4Packing& packing,
+int formSzv4Packets(const Szv4FormSet& forms, const Export1996Lists& lists, const Szv4Packing& packing,
                     WorkTables& tables, const std::function<void()>& formTaken = {});
 
 } // namespace vorn

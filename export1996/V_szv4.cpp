@@ -2,7 +2,7 @@
 
 #include "export1996/Szv4Forming.h"
 #include "export1996/Szv4Packets.h"
-#include "export1996/Szv4Settings.h"
+#include "export1996/Export1996Settings.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
@@ -23,22 +23,24 @@ const QString kInterim = u"МЕЖРАСЧЕТНЫЕ"_s;
 
 ExportWindow::Frame frame()
 {
-    return {.formingCaption = u"Выгрузить"_s,
-            .yearCaption = u"Расчетный период:"_s,
-            .packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                              {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                              {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pvid_kor"_s, u"Вид кор."_s, 60},
-                              {u"pkateg"_s, u"Категория"_s, 65}, {u"pdoptarif"_s, u"Доп.тариф"_s, 65},
-                              {u"pter_us"_s, u"Тер.усл."_s, 65}, GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2),
-                              GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
-                              GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
-                              GridColumn::numberColumn(u"pdop"_s, u"Дополнительная"_s, 90, 2)}};
+    ExportWindow::Frame f;
+    f.formingCaption = u"Выгрузить"_s;
+    f.yearCaption = u"Расчетный период:"_s;
+    f.packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                       {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                       {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pvid_kor"_s, u"Вид кор."_s, 60},
+                       {u"pkateg"_s, u"Категория"_s, 65}, {u"pdoptarif"_s, u"Доп.тариф"_s, 65},
+                       {u"pter_us"_s, u"Тер.усл."_s, 65}, GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2),
+                       GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
+                       GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
+                       GridColumn::numberColumn(u"pdop"_s, u"Дополнительная"_s, 90, 2)};
+    return f;
 }
 
 } // namespace
 
 TfV_szv4::TfV_szv4(QWidget* parent)
-    : ExportWindow(parent, u"Выгрузка индивидуальных сведений СЗВ-4"_s, frame())
+    : Export1996Window(parent, u"Выгрузка индивидуальных сведений СЗВ-4"_s, frame())
 {
     setObjectName(u"fV_szv4"_s);
     RzComboBox4 = layoutList(this, u"RzComboBox4"_s);
@@ -59,10 +61,9 @@ TfV_szv4::TfV_szv4(QWidget* parent)
     connectHandler(RzComboBox5, &QComboBox::activated, this, &TfV_szv4::RzComboBox5Change);
 }
 
-QStringList TfV_szv4::showLists()
+ExportWindow::Years TfV_szv4::readLists()
 {
-    m_lists = Szv4Lists::read(programContext().databasePath());
-    m_forms.reset();
+    m_lists = Export1996Lists::read(programContext().databasePath(), Forms1996::Szv4);
     RzComboBox4->clear();
     RzComboBox4->addItems(QStringList{kAllCodes} + m_lists.KategList);
     RzComboBox4->setCurrentIndex(0);
@@ -73,7 +74,7 @@ QStringList TfV_szv4::showLists()
     RzComboBox6->setCurrentIndex(0);
     RzComboBox7->setCurrentIndex(0);
     RzComboBox5Change();
-    return m_lists.years;
+    return {m_lists.years, {}};
 }
 
 void TfV_szv4::RzComboBox5Change()
@@ -92,21 +93,10 @@ bool TfV_szv4::interim() const
     return RzComboBox5->currentText() == kInterim;
 }
 
-QString TfV_szv4::yearText() const
-{
-    return m_forms ? m_formedYear : RzComboBox3->currentText();
-}
-
 bool TfV_szv4::checkFields()
 {
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
-    if (RzComboBox3->currentText().isEmpty())
-        return refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
+    if (!checkCommonFields())
+        return false;
     if (RzComboBox4->currentText().isEmpty())
         return refuse(u"Категория\rдолжна быть указана."_s, RzComboBox4);
     if (RzComboBox8->currentText().isEmpty())
@@ -131,73 +121,48 @@ Szv4Selection TfV_szv4::selection() const
         s.correction = RzComboBox7->code();
     }
     s.departments = chosenDepartments();
-    s.onlyMarked = RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
-    s.order = static_cast<FormOrder>(RzComboBox2->currentIndex());
+    s.onlyMarked = onlyMarked();
+    s.order = order();
     return s;
 }
 
-void TfV_szv4::writeSettings()
+Export1996Settings TfV_szv4::settings() const
 {
+    Export1996Settings settings = commonSettings();
+    settings.kategor = RzComboBox4->currentText();
+    settings.dopTarif = RzComboBox8->currentText();
+    settings.tipPach = RzComboBox5->currentText();
+    settings.tipSved = RzComboBox6->code();
     const QString correction = RzComboBox7->code();
-    const Szv4ExportSettings settings{.vidVygr = RzComboBox1->currentText(),
-                                      .nomPach = heldInRange(*RzSpinEdit1),
-                                      .sort = RzComboBox2->currentText(),
-                                      .kolVPach = heldInRange(*RzSpinEdit2),
-                                      .checkOtdel = chosenDepartments().has_value(),
-                                      .dForm = DBDateTimeEditEh1->date(),
-                                      .period = RzComboBox3->currentText(),
-                                      .kategor = RzComboBox4->currentText(),
-                                      .dopTarif = RzComboBox8->currentText(),
-                                      .tipPach = RzComboBox5->currentText(),
-                                      .tipSved = RzComboBox6->code(),
-                                      .vidKor = correction.isEmpty() ? u"НЕТ"_s : correction};
-    if (!settings.write(programContext().databaseIni()))
-        warn(u"Настройки выгрузки не записаны в Vorn.ini:\rсводная ведомость АДВ-11 не сможет их прочесть."_s);
+    settings.vidKor = correction.isEmpty() ? u"НЕТ"_s : correction;
+    return settings;
 }
 
 void TfV_szv4::RzBitBtn2Click()
 {
     if (!checkFields())
         return;
-    const QString base = programContext().databasePath();
     const Szv4Selection chosen = selection();
     const Szv4Packing packing{chosen.year, heldInRange(*RzSpinEdit1), heldInRange(*RzSpinEdit2)};
-
-    setBusy(true);
-    const auto idle = qScopeGuard([this] { setBusy(false); });
-    writeSettings();
-    m_forms.reset();
-    m_forms = Szv4FormSet::read(base, chosen);
-    m_formedYear = RzComboBox3->currentText();
-    const ClosedWorkTables closed(*this);
-    WorkTables tables(base);
-    PaintThrottle painting;
-    formSzv4Packets(*m_forms, m_lists, packing, tables, [&] { painting.paintIfDue(); });
+    runForming(
+        [&] {
+            keepSettings(settings(), u"Szv4_vygr"_s);
+            m_forms.reset();
+            m_forms = Szv4FormSet::read(programContext().databasePath(), chosen);
+        },
+        [&](WorkTables& tables, const std::function<void()>& formTaken) {
+            formSzv4Packets(*m_forms, m_lists, packing, tables, formTaken);
+        });
 }
 
 void TfV_szv4::RzBitBtn7Click()
 {
-    if (RzComboBox3->currentText().isEmpty()) {
-        refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
-        return;
-    }
-    // The date is written into every packet: one emptied since the forming is refused here.
-    if (!DBDateTimeEditEh1->date().isValid()) {
-        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
-        return;
-    }
-    if (!m_forms)
-        return;
-    postWorkTables();
-    TPacketFile writer = packetFile();
-    const QString base = programContext().databasePath();
-    WorkTables tables(base);
-    Szv4PacketSource source(writer, tables, *m_forms, readLongServiceUnits(base), readCategoryNames2002(base),
-                            DBDateTimeEditEh1->date(), currentPacket());
-    PacketRun run;
-    run.yearText = m_formedYear;
-    run.endMessage = PacketRun::EndMessage::WritingFinished;
-    writePackets(writer, source, run);
+    writeFormedPackets([this](const TPacketFile& writer, WorkTables& tables, const QDate& date,
+                              std::optional<DbfDataset::Bookmark> current) {
+        const QString base = programContext().databasePath();
+        return std::make_unique<Szv4PacketSource>(writer, tables, *m_forms, readLongServiceUnits(base),
+                                                  readCategoryNames(base, Forms1996::Szv4), date, current);
+    });
 }
 
 void TfV_szv4::RzBitBtn8Click()

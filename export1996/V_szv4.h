@@ -1,8 +1,8 @@
 #pragma once
 
 #include "export1996/Szv4FormSet.h"
-#include "export1996/Szv4Lists.h"
-#include "export2010/ExportWindow.h"
+#include "export1996/Export1996Lists.h"
+#include "export1996/Export1996Window.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class CodeComboBox;
 // "Выгрузка индивидуальных сведений СЗВ-4": forms the packets of the SZV-4 forms of a year
 // by category, additional tariff and packet type, keeps the settings for the ADV-11 sheet,
 // and writes the packets as packet files.
-class TfV_szv4 : public ExportWindow {
+class TfV_szv4 : public Export1996Window {
     Q_OBJECT
 
 public:
@@ -27,21 +27,18 @@ public:
     void RzComboBox5Change();       // the packet type changed
 
 protected:
-    QStringList showLists() override;
-    // The formed year: the files and their counter keep it whatever the year list shows since.
-    QString yearText() const override;
+    Years readLists() override;
     void controlsReleased() override;
 
 private:
     bool checkFields();
     bool interim() const; // "МЕЖРАСЧЕТНЫЕ"
     Szv4Selection selection() const;
-    void writeSettings();
+    Export1996Settings settings() const;
 
-    Szv4Lists m_lists;
-    // The forms of the last forming, which its packets are written from, and their year.
+    Export1996Lists m_lists;
+    // The forms of the last forming, which its packets are written from.
     std::optional<Szv4FormSet> m_forms;
-    QString m_formedYear;
 
     // "Категория:", "Дополнит. тариф:", "Тип пачек:", "Тип сведений:", "Вид корректировки:".
     QComboBox* RzComboBox4;

@@ -106,7 +106,8 @@ ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& f
     layout->addLayout(columns, 1);
     RzPanel4 = new WritingPanel(this);
 
-    connectHandler(RzComboBox3, &QComboBox::activated, this, &ExportWindow::RzComboBox3Change);
+    if (RzComboBox3)
+        connectHandler(RzComboBox3, &QComboBox::activated, this, &ExportWindow::RzComboBox3Change);
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -127,7 +128,6 @@ QWidget* ExportWindow::buildFields(const QString& yearCaption)
     // While departments are picked only the panel works.
     connect(m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
-    RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
 
     form->addRow(u"Вид выгрузки:"_s, RzComboBox1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
@@ -135,8 +135,12 @@ QWidget* ExportWindow::buildFields(const QString& yearCaption)
     form->addRow(u"Количество в пачке:"_s, RzSpinEdit2);
     form->addRow(m_departments);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
-    form->addRow(yearCaption, RzComboBox3);
-    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1, RzComboBox3});
+    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1});
+    if (!yearCaption.isEmpty()) {
+        RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
+        form->addRow(yearCaption, RzComboBox3);
+        addLockable({RzComboBox3});
+    }
     return fields;
 }
 
@@ -166,10 +170,10 @@ QWidget* ExportWindow::buildButtons(const Frame& frame)
                    [this] { RzBitBtn2Click(); });
     Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true);
     connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
-    Button* print = addButton(layout, u"RzBitBtn8"_s, u"Печать пачек всех документов"_s, true);
+    Button* print = addButton(layout, u"RzBitBtn8"_s, frame.printCaption, true);
     connectHandler(print, &QPushButton::clicked, this, [this] { RzBitBtn8Click(); });
-    if (frame.rebuildButton) {
-        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, u"Переформировать АДВ-6-2"_s, true);
+    if (!frame.extraButtonCaption.isEmpty()) {
+        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, frame.extraButtonCaption, true);
         connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
     }
     Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s, true);
@@ -187,15 +191,17 @@ void ExportWindow::formShow()
     WorkTables(base).clear();
     openWorkTables();
 
-    const QStringList years = showLists();
-    RzComboBox3->clear();
-    RzComboBox3->addItems(years);
-    RzComboBox3->setCurrentIndex(-1);
+    const Years years = showLists();
+    if (RzComboBox3) {
+        RzComboBox3->clear();
+        RzComboBox3->addItems(years.years);
+        RzComboBox3->setCurrentIndex(RzComboBox3->findText(years.chosen));
+    }
     RzComboBox2->setCurrentIndex(0);
 
     m_departments->reset();
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1, RzComboBox3->currentText());
+    readStartNumber(*RzSpinEdit1, yearText());
 }
 
 void ExportWindow::formClose()
@@ -220,7 +226,7 @@ ExportWindow::ClosedWorkTables::~ClosedWorkTables()
 
 QString ExportWindow::yearText() const
 {
-    return RzComboBox3->currentText();
+    return RzComboBox3 ? RzComboBox3->currentText() : QString();
 }
 
 void ExportWindow::RzComboBox3Change()

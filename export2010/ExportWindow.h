@@ -40,14 +40,15 @@ public:
     // The window's own jobs.
     virtual void RzBitBtn2Click() = 0; // the forming
     virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
-    virtual void RzBitBtn8Click() = 0; // "Печать пачек всех документов"
+    virtual void RzBitBtn8Click() = 0; // the print
 
     // What a window's frame has beyond the common part.
     struct Frame {
         QString formingCaption;           // of RzBitBtn2
-        QString yearCaption;              // of the year list RzComboBox3
+        QString yearCaption;              // of the year list RzComboBox3; empty: the window has none
         QList<GridColumn> packetColumns;  // of the packet grid
-        bool rebuildButton = false;       // "Переформировать АДВ-6-2" (RzBitBtn9Click)
+        QString printCaption = QStringLiteral("Печать пачек всех документов"); // of RzBitBtn8
+        QString extraButtonCaption;       // of RzBitBtn9 (RzBitBtn9Click) when the window has it
     };
 
 protected:
@@ -58,9 +59,14 @@ protected:
     void formShow() override;
     void formClose() override;
 
+    // The years of the year list and the one chosen at first, none when empty.
+    struct Years {
+        QStringList years;
+        QString chosen;
+    };
     // Reads the window's lists from the base when it is shown, fills its own fields with them
     // and returns the years of the year list.
-    virtual QStringList showLists() = 0;
+    virtual Years showLists() = 0;
     // A field of the window's own under the frame's fields, locked with them.
     void addField(const QString& label, QWidget* field);
 
@@ -95,7 +101,7 @@ protected:
     QComboBox* RzComboBox2;
     NumberEdit* RzSpinEdit2;
     DateEdit* DBDateTimeEditEh1;
-    QComboBox* RzComboBox3;
+    QComboBox* RzComboBox3 = nullptr;
     DataGrid* DBGridEh1;
     DataGrid* DBGridEh2;
 

@@ -33,7 +33,7 @@ ExportWindow::Frame frameOf(FormTable table)
                               GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),
                               GridColumn::numberColumn(u"pnakop_upl"_s, u"Накопительная уплата"_s, 120, 2)},
             // Only SZV-6 packets have the inventory ADV-6-2.
-            .rebuildButton = table == FormTable::Szv6};
+            .extraButtonCaption = table == FormTable::Szv6 ? u"Переформировать АДВ-6-2"_s : QString()};
 }
 
 } // namespace
@@ -56,7 +56,7 @@ FormExportWindow::FormExportWindow(QWidget* parent, const QString& title, FormTa
     addField(u"Тип сведений:"_s, RzComboBox6);
 }
 
-QStringList FormExportWindow::showLists()
+ExportWindow::Years FormExportWindow::showLists()
 {
     m_lists = ExportLists::read(programContext().databasePath());
     RzComboBox4->clear();
@@ -64,7 +64,7 @@ QStringList FormExportWindow::showLists()
     RzComboBox4->setCurrentIndex(0);
     Period->clear();
     RzComboBox6->setCurrentIndex(-1);
-    return m_lists.years;
+    return {m_lists.years, {}};
 }
 
 void FormExportWindow::RzComboBox3Change()

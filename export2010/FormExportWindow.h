@@ -27,7 +27,7 @@ public:
 protected:
     FormExportWindow(QWidget* parent, const QString& title, FormTable table);
 
-    QStringList showLists() override;
+    Years showLists() override;
 
     // [Memory] Adv62_first: the inventory ADV-6-2 of an SZV-6 forming takes the first number.
     bool adv62First() const;

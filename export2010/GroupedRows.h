@@ -2,8 +2,9 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -13,19 +14,29 @@ namespace vorn {
 template <class Row>
 class GroupedRows {
 public:
-    void add(qint64 key, Row row) { m_entries.emplace_back(key, std::move(row)); }
-    // After the last add, before the first look-up.
+    void add(qint64 key, Row row)
+    {
+        m_keys.push_back(key);
+        m_rows.push_back(std::move(row));
+    }
+    // After the last add, before the first look-up. The rows are put in key order through a
+    // sorted list of their places, so that each row, large as it may be, moves once.
     void seal()
     {
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_keys.reserve(m_entries.size());
-        m_rows.reserve(m_entries.size());
-        for (auto& [key, row] : m_entries) {
-            m_keys.push_back(key);
-            m_rows.push_back(std::move(row));
+        std::vector<std::uint32_t> order(m_keys.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::uint32_t a, std::uint32_t b) { return m_keys[a] < m_keys[b]; });
+        std::vector<qint64> keys;
+        std::vector<Row> rows;
+        keys.reserve(order.size());
+        rows.reserve(order.size());
+        for (const std::uint32_t at : order) {
+            keys.push_back(m_keys[at]);
+            rows.push_back(std::move(m_rows[at]));
         }
-        m_entries = {};
+        m_keys = std::move(keys);
+        m_rows = std::move(rows);
     }
     std::span<const Row> of(qint64 key) const
     {
@@ -34,7 +45,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<qint64, Row>> m_entries; // until sealed
+    // In the order the rows came until sealed, then in key order.
     std::vector<qint64> m_keys;
     std::vector<Row> m_rows;
 };

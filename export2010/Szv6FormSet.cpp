@@ -120,10 +120,9 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     formSql += formOrderBy(selection.order, t);
     TextPool pool;
     sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
-        Szv6Form& form = set.m_forms.emplace_back();
+        Szv6Form& form = set.m_forms.append();
         readForm(row, form, pool);
-        if (!set.m_formByNumber.contains(form.numDoc))
-            set.m_formByNumber.insert(form.numDoc, static_cast<qsizetype>(set.m_forms.size() - 1));
+        set.m_forms.numbered(form.numDoc);
     });
 
     // The periods of every form of the selection, the departments left aside.
@@ -146,12 +145,6 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     set.m_mainPeriods.seal();
     set.m_preferentialRows.seal();
     return set;
-}
-
-const Szv6Form* Szv6FormSet::form(qint64 numDoc) const
-{
-    const auto found = m_formByNumber.constFind(numDoc);
-    return found == m_formByNumber.cend() ? nullptr : &m_forms[static_cast<std::size_t>(*found)];
 }
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "export2010/FormRows.h"
 #include "export2010/GroupedRows.h"
 #include "export2010/PacketFile.h"
+#include "export2010/NumberedRows.h"
 #include "export2010/WorkTables.h"
 
 #include <QDate>
@@ -77,16 +78,15 @@ public:
     static Szv6FormSet read(const QString& baseFolder, const Szv6Selection& selection);
 
     FormTable table() const { return m_table; }
-    const std::deque<Szv6Form>& forms() const { return m_forms; }
+    const std::deque<Szv6Form>& forms() const { return m_forms.rows(); }
     // Null when the form is not in the set.
-    const Szv6Form* form(qint64 numDoc) const;
+    const Szv6Form* form(qint64 numDoc) const { return m_forms.find(numDoc); }
     std::span<const MainPeriod> mainPeriods(qint64 numDoc) const { return m_mainPeriods.of(numDoc); }
     std::span<const PreferentialRow> preferentialRows(qint64 numDoc2) const { return m_preferentialRows.of(numDoc2); }
 
 private:
     FormTable m_table = FormTable::Szv6;
-    std::deque<Szv6Form> m_forms; // grows as the rows come, never moving a form
-    QHash<qint64, qsizetype> m_formByNumber;
+    NumberedRows<Szv6Form> m_forms;
     GroupedRows<MainPeriod> m_mainPeriods;
     GroupedRows<PreferentialRow> m_preferentialRows;
 };

@@ -5,7 +5,10 @@
 #include "calculations/Rv3.h"
 #include "export2010/V_spv.h"
 #include "export2010/CalculationExportWindow.h"
+#include "export1996/V_szv1.h"
+#include "export1996/V_szv3.h"
 #include "export1996/V_szv4.h"
+#include "export1996/V_szvk.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
 #include "forms1996/Mass_del.h"
@@ -189,8 +192,8 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Выгрузка АДВ-&8"_s, u"ActV_adv8"_s), // TfV_adv8
             separator(),
             submenu(u"Выгрузка индивидуальных сведений"_s, {
-                command(u"Выгрузка СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_V_szv1"_s), // TfV_szv1
-                command(u"Выгрузка СЗВ-&3 (2001г)"_s, u"Act_V_Szv3"_s), // TfV_szv3
+                command(u"Выгрузка СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_V_szv1"_s, opens<TfV_szv1>()),
+                command(u"Выгрузка СЗВ-&3 (2001г)"_s, u"Act_V_Szv3"_s, opens<TfV_szv3>()),
                 command(u"Выгрузка СЗВ-&4 (с 2002 по 2009г)"_s, u"Act_V_szv4"_s, opens<TfV_szv4>()),
                 separator(),
                 command(u"Выгрузка СЗВ-&6 (с 2010г)"_s, u"Act_v_szv6"_s, opens<TfV_szv6>()),
@@ -208,7 +211,7 @@ std::vector<MenuItem> mainMenuTree()
                 command(u"Выгрузка РВ-&3 (с 2010г)"_s, u"Act_v_rv3"_s, opens<TfV_rv3>()),
             }),
             separator(),
-            command(u"Выгрузка СЗВ-К"_s, u"Act_V_szvk"_s), // TfV_szvk
+            command(u"Выгрузка СЗВ-К"_s, u"Act_V_szvk"_s, opens<TfV_szvk>()),
             separator(),
             submenu(u"Выгрузка ДСВ"_s, {
                 command(u"Выгрузка ДСВ-&1"_s, u"ActV_dsv1"_s), // TfV_dsv1

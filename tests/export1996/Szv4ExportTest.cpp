@@ -2,7 +2,7 @@
 
 #include "export1996/Szv4Forming.h"
 #include "export1996/Szv4Packets.h"
-#include "export1996/Szv4Settings.h"
+#include "export1996/Export1996Settings.h"
 #include "tests/export2010/PacketFixture.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -46,14 +46,15 @@ protected:
     {
         forms = Szv4FormSet::read(base.databasePath(), selection);
         WorkTables tables(base.databasePath());
-        return formSzv4Packets(*forms, Szv4Lists::read(base.databasePath()), {kYear, start, size}, tables);
+        return formSzv4Packets(*forms, Export1996Lists::read(base.databasePath(), Forms1996::Szv4), {kYear, start, size},
+                               tables);
     }
 
     PacketRunResult write(const QString& folder, PacketChoice choice = PacketChoice::All)
     {
         WorkTables tables(base.databasePath());
         Szv4PacketSource source(packetFile, tables, *forms, readLongServiceUnits(base.databasePath()),
-                                readCategoryNames2002(base.databasePath()), QDate(2009, 2, 10), std::nullopt);
+                                readCategoryNames(base.databasePath(), Forms1996::Szv4), QDate(2009, 2, 10), std::nullopt);
         dialogs.choice = choice;
         dialogs.folders = {folder};
         PacketRun run;
@@ -301,7 +302,7 @@ TEST_F(Szv4Base, ListsComeFromTheBooksOfTheYears2002To2009)
 {
     rows.tables().append(u"kat_pl.dbf"_s, {{u"kod"_s, 99}, {u"kod_kat"_s, u"НР"_s}, {u"period"_s, 3}});
     rows.tables().append(u"ras_per.dbf"_s, {{u"kod"_s, 99}, {u"year"_s, 2008}, {u"kvartal"_s, 1}, {u"period"_s, 3}});
-    const Szv4Lists lists = Szv4Lists::read(base.databasePath());
+    const Export1996Lists lists = Export1996Lists::read(base.databasePath(), Forms1996::Szv4);
     EXPECT_EQ(lists.TipSvedList, QStringList({u"ИСХД"_s, u"ПЕНС"_s}));
     EXPECT_EQ(lists.VidKorList, QStringList({QString(), u"КОРР"_s, u"ОТМН"_s}));
     EXPECT_EQ(lists.KategList, QStringList({u"БЕЗР"_s, u"ДП"_s, u"НР"_s, u"СДП"_s, u"СХ"_s}));
@@ -312,28 +313,50 @@ TEST_F(Szv4Base, ListsComeFromTheBooksOfTheYears2002To2009)
                                         u"2008"_s, u"2008"_s, u"2009"_s}));
 }
 
-// The settings of a forming as the ADV-11 sheet reads them back.
+// The keys of a section in their order, each with its value.
+QStringList sectionOf(const IniFile& ini, const QString& section)
+{
+    QStringList lines;
+    for (const QString& key : ini.readSection(section))
+        lines << key + u'=' + ini.readString(section, key, {});
+    return lines;
+}
+
+// The settings of a forming as the summary sheets read them back: the keys of the window's
+// fields in their order, those of fields it lacks left out.
 TEST_F(Szv4Base, SettingsAreKeptUnderTheirKeys)
 {
-    const Szv4ExportSettings settings{.vidVygr = u"ТОЛЬКО ОТМЕЧЕННЫХ"_s,
-                                      .nomPach = 7,
-                                      .sort = u"СТРАХОВОЙ НОМЕР"_s,
-                                      .kolVPach = 150,
-                                      .checkOtdel = true,
-                                      .dForm = QDate(2009, 2, 10),
-                                      .period = u"2008"_s,
-                                      .kategor = u"ВСЕ"_s,
-                                      .dopTarif = u"АВИА"_s,
-                                      .tipPach = u"ПОЛНЫЕ"_s,
-                                      .tipSved = u"ИСХД"_s,
-                                      .vidKor = u"НЕТ"_s};
-    ASSERT_TRUE(settings.write(base.databaseIni()));
-    QStringList read;
-    for (const QString& key : {u"Vid_vygr"_s, u"Nom_pach"_s, u"Sort"_s, u"Kol_v_pach"_s, u"Check_otdel"_s, u"D_form"_s,
-                               u"Period"_s, u"Kategor"_s, u"DopTarif"_s, u"Tip_pach"_s, u"Tip_sved"_s, u"Vid_kor"_s})
-        read << base.databaseIni().readString(u"Szv4_vygr"_s, key, u"(none)"_s);
-    EXPECT_EQ(read, QStringList({u"ТОЛЬКО ОТМЕЧЕННЫХ"_s, u"7"_s, u"СТРАХОВОЙ НОМЕР"_s, u"150"_s, u"1"_s,
-                                 u"10.02.2009"_s, u"2008"_s, u"ВСЕ"_s, u"АВИА"_s, u"ПОЛНЫЕ"_s, u"ИСХД"_s, u"НЕТ"_s}));
+    Export1996Settings settings;
+    settings.vidVygr = u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
+    settings.nomPach = 7;
+    settings.sort = u"СТРАХОВОЙ НОМЕР"_s;
+    settings.kolVPach = 150;
+    settings.checkOtdel = true;
+    settings.dForm = QDate(2009, 2, 10);
+    settings.period = u"2008"_s;
+    settings.kategor = u"ВСЕ"_s;
+    settings.dopTarif = u"АВИА"_s;
+    settings.tipPach = u"ПОЛНЫЕ"_s;
+    settings.tipSved = u"ИСХД"_s;
+    settings.vidKor = u"НЕТ"_s;
+    ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
+    EXPECT_EQ(sectionOf(base.databaseIni(), u"Szv4_vygr"_s),
+              QStringList({u"Vid_vygr=ТОЛЬКО ОТМЕЧЕННЫХ"_s, u"Nom_pach=7"_s, u"Sort=СТРАХОВОЙ НОМЕР"_s,
+                           u"Kol_v_pach=150"_s, u"Check_otdel=1"_s, u"D_form=10.02.2009"_s, u"Period=2008"_s,
+                           u"Kategor=ВСЕ"_s, u"DopTarif=АВИА"_s, u"Tip_pach=ПОЛНЫЕ"_s, u"Tip_sved=ИСХД"_s,
+                           u"Vid_kor=НЕТ"_s}));
+
+    Export1996Settings szv1 = settings;
+    szv1.kvartal = 0;
+    szv1.dopTarif.reset();
+    szv1.tipPach.reset();
+    szv1.vidKor.reset();
+    szv1.tipSved = u"ИСХОДНЫЕ"_s;
+    ASSERT_TRUE(szv1.write(base.databaseIni(), u"szv1_vygr"_s));
+    EXPECT_EQ(sectionOf(base.databaseIni(), u"szv1_vygr"_s),
+              QStringList({u"Vid_vygr=ТОЛЬКО ОТМЕЧЕННЫХ"_s, u"Nom_pach=7"_s, u"Sort=СТРАХОВОЙ НОМЕР"_s,
+                           u"Kol_v_pach=150"_s, u"Check_otdel=1"_s, u"D_form=10.02.2009"_s, u"Period=2008"_s,
+                           u"Kvartal=0"_s, u"Kategor=ВСЕ"_s, u"Tip_sved=ИСХОДНЫЕ"_s}));
 }
 
 } // namespace

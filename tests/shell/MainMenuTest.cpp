@@ -32,7 +32,10 @@
 #include "refbooks/V_let.h"
 #include "refbooks/Vid_deyat.h"
 #include "persons/Anket.h"
+#include "export1996/V_szv1.h"
+#include "export1996/V_szv3.h"
 #include "export1996/V_szv4.h"
+#include "export1996/V_szvk.h"
 #include "export2010/V_spv.h"
 #include "export2010/CalculationExportWindow.h"
 #include "export2010/V_szv6.h"
@@ -226,7 +229,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Mass_stag"_s, u"Act_Szv3"_s, u"Act_Szv4"_s,
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s, u"Act_Mas_vznos"_s, u"Act_Mass_del"_s, u"Act_Copy_Szv4"_s,
     u"Act_mass_4_6"_s, u"Act_spis_szv"_s,
-    u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s,
+    u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s, u"Act_V_szvk"_s, u"Act_V_szv1"_s, u"Act_V_Szv3"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -417,6 +420,9 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_v_szv6"_s, [] { return vorn::openWindow<vorn::TfV_szv6>(); }, u"RzBitBtn1"_s},
         {u"Act_V_Spv1"_s, [] { return vorn::openWindow<vorn::TfV_spv>(); }, u"RzBitBtn1"_s},
         {u"Act_V_szv4"_s, [] { return vorn::openWindow<vorn::TfV_szv4>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_szv1"_s, [] { return vorn::openWindow<vorn::TfV_szv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_Szv3"_s, [] { return vorn::openWindow<vorn::TfV_szv3>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_szvk"_s, [] { return vorn::openWindow<vorn::TfV_szvk>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},

@@ -1,0 +1,114 @@
+#include "export1996/Export1996Window.h"
+
+#include "export2010/WorkTables.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Panels.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/DepartmentFilter.h"
+#include "foundation/kit/Placing.h"
+
+#include <QComboBox>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+Export1996Window::Export1996Window(QWidget* parent, const QString& title, const Frame& frame)
+    : ExportWindow(parent, title, frame)
+{
+}
+
+bool Export1996Window::checkCommonFields()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
+    if (!DBDateTimeEditEh1->date().isValid())
+        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (RzComboBox3->currentText().isEmpty())
+        return refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
+    return true;
+}
+
+Export1996Settings Export1996Window::commonSettings() const
+{
+    Export1996Settings settings;
+    settings.vidVygr = RzComboBox1->currentText();
+    settings.nomPach = heldInRange(*RzSpinEdit1);
+    settings.sort = RzComboBox2->currentText();
+    settings.kolVPach = heldInRange(*RzSpinEdit2);
+    settings.checkOtdel = chosenDepartments().has_value();
+    settings.dForm = DBDateTimeEditEh1->date();
+    settings.period = RzComboBox3->currentText();
+    return settings;
+}
+
+void Export1996Window::keepSettings(const Export1996Settings& settings, const QString& section)
+{
+    if (!settings.write(programContext().databaseIni(), section))
+        warn(u"Настройки выгрузки не записаны в Vorn.ini:\rсводная ведомость не сможет их прочесть."_s);
+}
+
+bool Export1996Window::onlyMarked() const
+{
+    return RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
+}
+
+FormOrder Export1996Window::order() const
+{
+    return static_cast<FormOrder>(RzComboBox2->currentIndex());
+}
+
+ExportWindow::Years Export1996Window::showLists()
+{
+    m_formedYear.clear();
+    return readLists();
+}
+
+void Export1996Window::runForming(const std::function<void()>& select,
+                                  const std::function<void(WorkTables&, const std::function<void()>&)>& fill)
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    m_formedYear.clear();
+    select();
+    m_formedYear = RzComboBox3->currentText();
+    const ClosedWorkTables closed(*this);
+    WorkTables tables(programContext().databasePath());
+    PaintThrottle painting;
+    fill(tables, [&painting] { painting.paintIfDue(); });
+}
+
+QString Export1996Window::yearText() const
+{
+    return formed() ? m_formedYear : RzComboBox3->currentText();
+}
+
+void Export1996Window::writeFormedPackets(const SourceMaker& makeSource)
+{
+    if (RzComboBox3->currentText().isEmpty()) {
+        refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
+        return;
+    }
+    // The date is written into every packet: one emptied since the forming is refused here.
+    if (!DBDateTimeEditEh1->date().isValid()) {
+        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+        return;
+    }
+    if (!formed())
+        return;
+    postWorkTables();
+    TPacketFile writer = packetFile();
+    WorkTables tables(programContext().databasePath());
+    const std::unique_ptr<PacketSource> source =
+        makeSource(writer, tables, DBDateTimeEditEh1->date(), currentPacket());
+    PacketRun run;
+    run.yearText = m_formedYear;
+    run.endMessage = PacketRun::EndMessage::WritingFinished;
+    writePackets(writer, *source, run);
+}
+
+} // namespace vorn

@@ -1,0 +1,120 @@
+#include "export1996/Szv13FormSet.h"
+
+#include "platform/sql/SqlConnection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kAll = u"ВСЕ"_s;
+
+// The conditions on the forms that the forms and their periods share, with their values.
+struct FormConditions {
+    QString text;
+    QVariantList params;
+};
+
+FormConditions formConditions(const Szv13Selection& selection)
+{
+    FormConditions c{u"szv.period=? and szv.kvartal=?"_s, {selection.year, selection.quarter}};
+    if (selection.category != kAll) {
+        c.text += u" and szv.kateg=?"_s;
+        c.params.append(selection.category);
+    }
+    if (selection.forms == Forms1996::Szv3 && selection.extraTariff != kAll) {
+        c.text += u" and szv.doptarif=?"_s;
+        c.params.append(selection.extraTariff);
+    }
+    if (selection.kind != kAll) {
+        c.text += u" and szv.tip_sved=?"_s;
+        c.params.append(selection.kind);
+    }
+    if (selection.onlyMarked)
+        c.text += u" and szv.\"check\"=1"_s;
+    return c;
+}
+
+QString tableOf(Forms1996 forms)
+{
+    return forms == Forms1996::Szv3 ? u"szv3"_s : u"szv1"_s;
+}
+
+// The columns of the form query, read by position; those a form lacks read empty.
+QString formColumns(Forms1996 forms)
+{
+    const bool szv3 = forms == Forms1996::Szv3;
+    QString columns = u"szv.num, szv.num_doc, spis.family, spis.name, spis.father, spis.snils, szv.period, "
+                      u"szv.kvartal, szv.kateg, %1, szv.tip_sved, szv.tip_stag, szv.ter_us, szv.koef, szv.strah, %2, "
+                      u"%3, szv.sum, szv.netr, szv.num_dog, szv.d_dog, szv.vid_vipl, szv.money"_s
+                          .arg(szv3 ? u"szv.doptarif"_s : u"''"_s, szv3 ? u"0"_s : u"szv.strah2"_s,
+                               szv3 ? u"szv.dohod"_s : u"0"_s);
+    for (const char* month : {"sum", "netr"}) {
+        for (int m = 1; m <= 12; ++m)
+            columns += u", szv.%1_%2"_s.arg(QLatin1StringView(month)).arg(m, 2, 10, QChar(u'0'));
+    }
+    return columns;
+}
+
+void readForm(const SqlRow& row, Szv13Form& f, TextPool& pool)
+{
+    RowColumns c(row, &pool);
+    f.num = c.integer();
+    f.numDoc = c.integer();
+    f.family = c.text();
+    f.name = c.text();
+    f.father = c.text();
+    f.snils = c.ownText();
+    f.period = c.small();
+    f.kvartal = c.small();
+    f.kateg = c.text();
+    f.doptarif = c.text();
+    f.tipSved = c.text();
+    f.tipStag = c.small();
+    f.terUs = c.text();
+    f.koef = c.real();
+    f.strah = c.real();
+    f.strah2 = c.real();
+    f.dohod = c.real();
+    f.sum = c.real();
+    f.netr = c.real();
+    f.numDog = c.ownText();
+    f.dDog = c.date();
+    f.vidVipl = c.text();
+    f.money = c.text();
+    for (double& sum : f.monthSums)
+        sum = c.real();
+    for (double& sickLeave : f.monthSickLeave)
+        sickLeave = c.real();
+}
+
+} // namespace
+
+Szv13FormSet Szv13FormSet::read(const QString& baseFolder, const Szv13Selection& selection)
+{
+    SqlConnection sql(baseFolder);
+    const FormConditions conditions = formConditions(selection);
+    const QString table = tableOf(selection.forms);
+    Szv13FormSet set;
+    set.m_kind = selection.forms;
+
+    QString formSql = u"SELECT "_s + formColumns(selection.forms)
+        + u" FROM spisok spis, anket ank, %1 szv WHERE spis.num=ank.num and szv.num=spis.num and "_s.arg(table)
+        + conditions.text;
+    QVariantList formParams = conditions.params;
+    formSql += departmentsCondition(selection.departments, formParams);
+    formSql += formOrderBy(selection.order, u"szv"_s);
+    TextPool pool;
+    sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
+        Szv13Form& form = set.m_forms.append();
+        readForm(row, form, pool);
+        set.m_forms.numbered(form.numDoc);
+    });
+
+    // The periods of every form of the selection, the departments left aside.
+    set.m_periods = FormPeriods::read(sql, table, u"SELECT szv.num_doc FROM %1 szv WHERE "_s.arg(table) + conditions.text,
+                                      conditions.params, pool);
+    return set;
+}
+
+} // namespace vorn

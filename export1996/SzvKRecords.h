@@ -1,0 +1,76 @@
+#pragma once
+
+#include "export1996/ServiceTree.h"
+#include "export2010/FormRows.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <deque>
+#include <optional>
+#include <span>
+
+namespace vorn {
+
+// One SZV-K record (service before 2002) with its insured person, as forming groups it and
+// the packet writer writes it. Codes are as stored, without trailing blanks.
+struct SzvKRecord {
+    qint64 num = 0;    // the person
+    qint64 numDoc = 0; // the record
+    QString family;
+    QString name;
+    QString father;
+    QString snils;
+    bool birthInParts = false; // only day, month and year numbers are known
+    int birthDay = 0;
+    int birthMonth = 0;
+    int birthYear = 0;
+    QDate birthDate;
+    QString tipSved;
+    QString terUs; // the territorial conditions on 31.12.2001
+    double koef = 0;
+    QDate filled; // the record's own fill date, not the questionnaire's
+};
+
+// An organisation or kind of activity of a record, whose main periods carry its id.
+struct SzvKOrganisation {
+    qint64 numOrg = 0;
+    QString vid;
+    QString name;
+};
+
+// Which SZV-K records an export takes.
+struct SzvKSelection {
+    QString kind = QStringLiteral("ИСХД");
+    std::optional<QString> territorial; // one code; every record when none
+    // The persons' departments when only those are exported.
+    std::optional<QList<qint64>> departments;
+    bool onlyMarked = false;
+    FormOrder order = FormOrder::Name;
+};
+
+// The SZV-K records of a selection with their persons in the chosen order, their
+// organisations in id and row-number order, the main periods of each organisation and the
+// preferential rows of each main period in row-number order. Read once by forming and kept
+// for the packet writer, which finds each by its key.
+class SzvKRecords {
+public:
+    // Throws DatasetError when a table cannot be read.
+    static SzvKRecords read(const QString& baseFolder, const SzvKSelection& selection);
+
+    const std::deque<SzvKRecord>& records() const { return m_records; }
+    // Null when the record is not in the set.
+    const SzvKRecord* record(qint64 numDoc) const;
+    std::span<const SzvKOrganisation> organisations(qint64 numDoc) const { return m_organisations.of(numDoc); }
+    std::span<const MainPeriodRow> mainPeriods(qint64 numOrg) const { return m_mainPeriods.of(numOrg); }
+    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_preferentialRows; }
+
+private:
+    std::deque<SzvKRecord> m_records; // grows as the rows come, never moving a record
+    QHash<qint64, qsizetype> m_recordByNumber;
+    GroupedRows<SzvKOrganisation> m_organisations;
+    GroupedRows<MainPeriodRow> m_mainPeriods;
+    GroupedRows<PreferentialRow> m_preferentialRows;
+};
+
+} // namespace vorn

@@ -1,0 +1,142 @@
+#include "export1996/V_szvk.h"
+
+#include "export1996/SzvKForming.h"
+#include "export1996/SzvKPackets.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Panels.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
+
+#include <QComboBox>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kEveryCode = u"ВСЕ"_s;
+
+ExportWindow::Frame frame()
+{
+    ExportWindow::Frame f;
+    f.formingCaption = u"Выгрузить"_s;
+    f.printCaption = u"Печать пачек"_s;
+    f.extraButtonCaption = u"Этикетка Опись Список"_s;
+    f.packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                       {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                       {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pter_us"_s, u"Тер.усл."_s, 65},
+                       GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2)};
+    return f;
+}
+
+} // namespace
+
+TfV_szvk::TfV_szvk(QWidget* parent)
+    : ExportWindow(parent, u"Выгрузка сведений о стаже СЗВ-К"_s, frame())
+{
+    setObjectName(u"fV_szvk"_s);
+    RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, this);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, kInitialKind);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, kCorrectiveKind);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, kCancellingKind);
+    m_territorial = layoutList(this, u"RzComboBox3"_s);
+    addField(u"Тип сведений:"_s, RzComboBox6);
+    addField(u"Территор.условия:"_s, m_territorial);
+}
+
+ExportWindow::Years TfV_szvk::showLists()
+{
+    m_lists = Export1996Lists::read(programContext().databasePath(), Forms1996::SzvK);
+    m_records.reset();
+    RzComboBox6->setCurrentIndex(0);
+    m_territorial->clear();
+    m_territorial->addItems(QStringList{kEveryCode} + m_lists.TerUsList.mid(1));
+    m_territorial->setCurrentIndex(0);
+    return {};
+}
+
+QString TfV_szvk::yearText() const
+{
+    const QDate date = DBDateTimeEditEh1->date();
+    return date.isValid() ? QString::number(date.year()) : QString();
+}
+
+bool TfV_szvk::checkFields()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
+    if (!DBDateTimeEditEh1->date().isValid())
+        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (m_territorial->currentText().isEmpty())
+        return refuse(u"Территориальные условия\rдолжны быть указаны."_s, m_territorial);
+    if (RzComboBox6->currentIndex() < 0)
+        return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox6);
+    return true;
+}
+
+SzvKSelection TfV_szvk::selection() const
+{
+    SzvKSelection s;
+    s.kind = RzComboBox6->code();
+    if (m_territorial->currentText() != kEveryCode)
+        s.territorial = m_territorial->currentText();
+    s.departments = chosenDepartments();
+    s.onlyMarked = RzComboBox1->currentText() == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
+    s.order = static_cast<FormOrder>(RzComboBox2->currentIndex());
+    return s;
+}
+
+void TfV_szvk::RzBitBtn2Click()
+{
+    if (!checkFields())
+        return;
+    const QString base = programContext().databasePath();
+    const SzvKSelection chosen = selection();
+    const PacketCutting cutting{heldInRange(*RzSpinEdit1), heldInRange(*RzSpinEdit2)};
+
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    m_records.reset();
+    m_records = SzvKRecords::read(base, chosen);
+    const ClosedWorkTables closed(*this);
+    WorkTables tables(base);
+    PaintThrottle painting;
+    formSzvKPackets(*m_records, m_lists, cutting, tables, [&] { painting.paintIfDue(); });
+}
+
+void TfV_szvk::RzBitBtn7Click()
+{
+    // The date is written into every packet and names its year: one emptied since the forming
+    // is refused here.
+    const QDate formationDate = DBDateTimeEditEh1->date();
+    if (!formationDate.isValid()) {
+        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+        return;
+    }
+    if (!m_records)
+        return;
+    postWorkTables();
+    TPacketFile writer = packetFile();
+    const QString base = programContext().databasePath();
+    WorkTables tables(base);
+    SzvKPacketSource source(writer, tables, *m_records, readLongServiceUnits(base), formationDate, currentPacket());
+    PacketRun run;
+    run.yearText = QString::number(formationDate.year());
+    run.endMessage = PacketRun::EndMessage::PacketsWritten;
+    writePackets(writer, source, run);
+}
+
+void TfV_szvk::RzBitBtn8Click()
+{
+    // The prints of these packets have no templates yet.
+}
+
+void TfV_szvk::RzBitBtn9Click()
+{
+    // The label, inventory and list of these packets have no templates yet.
+}
+
+} // namespace vorn
