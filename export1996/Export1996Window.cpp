@@ -22,12 +22,8 @@ Export1996Window::Export1996Window(QWidget* parent, const QString& title, const 
 
 bool Export1996Window::checkCommonFields()
 {
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!checkFrameFields())
+        return false;
     if (RzComboBox3->currentText().isEmpty())
         return refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox3);
     return true;

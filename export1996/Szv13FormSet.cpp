@@ -9,29 +9,19 @@ namespace {
 
 const QString kAll = u"ВСЕ"_s;
 
-// The conditions on the forms that the forms and their periods share, with their values.
-struct FormConditions {
-    QString text;
-    QVariantList params;
-};
-
 FormConditions formConditions(const Szv13Selection& selection)
 {
-    FormConditions c{u"szv.period=? and szv.kvartal=?"_s, {selection.year, selection.quarter}};
-    if (selection.category != kAll) {
-        c.text += u" and szv.kateg=?"_s;
-        c.params.append(selection.category);
-    }
-    if (selection.forms == Forms1996::Szv3 && selection.extraTariff != kAll) {
-        c.text += u" and szv.doptarif=?"_s;
-        c.params.append(selection.extraTariff);
-    }
-    if (selection.kind != kAll) {
-        c.text += u" and szv.tip_sved=?"_s;
-        c.params.append(selection.kind);
-    }
+    FormConditions c;
+    c.add(u"szv.period=?"_s, selection.year);
+    c.add(u"szv.kvartal=?"_s, selection.quarter);
+    if (selection.category != kAll)
+        c.add(u"szv.kateg=?"_s, selection.category);
+    if (selection.forms == Forms1996::Szv3 && selection.extraTariff != kAll)
+        c.add(u"szv.doptarif=?"_s, selection.extraTariff);
+    if (selection.kind != kAll)
+        c.add(u"szv.tip_sved=?"_s, selection.kind);
     if (selection.onlyMarked)
-        c.text += u" and szv.\"check\"=1"_s;
+        c.add(u"szv.\"check\"=1"_s);
     return c;
 }
 
@@ -98,12 +88,9 @@ Szv13FormSet Szv13FormSet::read(const QString& baseFolder, const Szv13Selection&
     Szv13FormSet set;
     set.m_kind = selection.forms;
 
-    QString formSql = u"SELECT "_s + formColumns(selection.forms)
-        + u" FROM spisok spis, anket ank, %1 szv WHERE spis.num=ank.num and szv.num=spis.num and "_s.arg(table)
-        + conditions.text;
-    QVariantList formParams = conditions.params;
-    formSql += departmentsCondition(selection.departments, formParams);
-    formSql += formOrderBy(selection.order, u"szv"_s);
+    QVariantList formParams;
+    const QString formSql = personFormsStatement(formColumns(selection.forms), table, u"szv"_s, conditions,
+                                                 selection.departments, selection.order, formParams);
     TextPool pool;
     sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
         Szv13Form& form = set.m_forms.append();
@@ -112,7 +99,11 @@ Szv13FormSet Szv13FormSet::read(const QString& baseFolder, const Szv13Selection&
     });
 
     // The periods of every form of the selection, the departments left aside.
-    set.m_periods = FormPeriods::read(sql, table, u"SELECT szv.num_doc FROM %1 szv WHERE "_s.arg(table) + conditions.text,
+    set.m_periods = FormPeriods::read(sql,
+                                      {.mainTable = table + u's',
+                                       .ownerColumn = u"num_doc"_s,
+                                       .owners = u"SELECT szv.num_doc FROM %1 szv WHERE "_s.arg(table) + conditions.text,
+                                       .preferentialTable = table + u'l'},
                                       conditions.params, pool);
     return set;
 }

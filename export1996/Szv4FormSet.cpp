@@ -7,27 +7,18 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// The conditions on the forms that the forms and their periods share, with their values.
-struct FormConditions {
-    QString text;
-    QVariantList params;
-};
-
 FormConditions formConditions(const Szv4Selection& selection)
 {
-    FormConditions c{u"szv.period=?"_s, {selection.year}};
-    if (selection.category != kAllCodes) {
-        c.text += u" and szv.kateg=?"_s;
-        c.params.append(selection.category);
-    }
-    if (selection.extraTariff != kAllCodes) {
-        c.text += u" and szv.doptarif=?"_s;
-        c.params.append(selection.extraTariff);
-    }
-    c.text += u" and szv.tip_sved=? and szv.vid_kor=?"_s;
-    c.params << selection.kind << selection.correction;
+    FormConditions c;
+    c.add(u"szv.period=?"_s, selection.year);
+    if (selection.category != kAllCodes)
+        c.add(u"szv.kateg=?"_s, selection.category);
+    if (selection.extraTariff != kAllCodes)
+        c.add(u"szv.doptarif=?"_s, selection.extraTariff);
+    c.add(u"szv.tip_sved=?"_s, selection.kind);
+    c.add(u"szv.vid_kor=?"_s, selection.correction);
     if (selection.onlyMarked)
-        c.text += u" and szv.\"check\"=1"_s;
+        c.add(u"szv.\"check\"=1"_s);
     return c;
 }
 
@@ -74,12 +65,9 @@ Szv4FormSet Szv4FormSet::read(const QString& baseFolder, const Szv4Selection& se
     const FormConditions conditions = formConditions(selection);
     Szv4FormSet set;
 
-    QString formSql = u"SELECT "_s + kFormColumns + personAddressColumns()
-        + u" FROM spisok spis, anket ank, szv4 szv WHERE spis.num=ank.num and szv.num=spis.num and "_s
-        + conditions.text;
-    QVariantList formParams = conditions.params;
-    formSql += departmentsCondition(selection.departments, formParams);
-    formSql += formOrderBy(selection.order, u"szv"_s);
+    QVariantList formParams;
+    const QString formSql = personFormsStatement(kFormColumns + personAddressColumns(), u"szv4"_s, u"szv"_s,
+                                                 conditions, selection.departments, selection.order, formParams);
     TextPool pool;
     sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
         Szv4PacketForm& form = set.m_forms.append();
@@ -88,7 +76,11 @@ Szv4FormSet Szv4FormSet::read(const QString& baseFolder, const Szv4Selection& se
     });
 
     // The periods of every form of the selection, the departments left aside.
-    set.m_periods = FormPeriods::read(sql, u"szv4"_s, u"SELECT szv.num_doc FROM szv4 szv WHERE "_s + conditions.text,
+    set.m_periods = FormPeriods::read(sql,
+                                      {.mainTable = u"szv4s"_s,
+                                       .ownerColumn = u"num_doc"_s,
+                                       .owners = u"SELECT szv.num_doc FROM szv4 szv WHERE "_s + conditions.text,
+                                       .preferentialTable = u"szv4l"_s},
                                       conditions.params, pool);
     return set;
 }

@@ -8,20 +8,14 @@ namespace vorn {
 namespace {
 
 // The conditions on the records that the records and their rows share, with their values.
-struct RecordConditions {
-    QString text;
-    QVariantList params;
-};
-
-RecordConditions recordConditions(const SzvKSelection& selection)
+FormConditions recordConditions(const SzvKSelection& selection)
 {
-    RecordConditions c{u"szv.tip_sved=?"_s, {selection.kind}};
-    if (selection.territorial) {
-        c.text += u" and szv.ter_us=?"_s;
-        c.params.append(*selection.territorial);
-    }
+    FormConditions c;
+    c.add(u"szv.tip_sved=?"_s, selection.kind);
+    if (selection.territorial)
+        c.add(u"szv.ter_us=?"_s, *selection.territorial);
     if (selection.onlyMarked)
-        c.text += u" and szv.\"check\"=1"_s;
+        c.add(u"szv.\"check\"=1"_s);
     return c;
 }
 
@@ -54,21 +48,17 @@ void readRecord(const SqlRow& row, SzvKRecord& r, TextPool& pool)
 SzvKRecords SzvKRecords::read(const QString& baseFolder, const SzvKSelection& selection)
 {
     SqlConnection sql(baseFolder);
-    const RecordConditions conditions = recordConditions(selection);
+    const FormConditions conditions = recordConditions(selection);
     SzvKRecords set;
 
-    QString recordSql = u"SELECT "_s + kRecordColumns
-        + u" FROM spisok spis, anket ank, szvk szv WHERE spis.num=ank.num and szv.num=spis.num and "_s
-        + conditions.text;
-    QVariantList recordParams = conditions.params;
-    recordSql += departmentsCondition(selection.departments, recordParams);
-    recordSql += formOrderBy(selection.order, u"szv"_s);
+    QVariantList recordParams;
+    const QString recordSql = personFormsStatement(kRecordColumns, u"szvk"_s, u"szv"_s, conditions,
+                                                   selection.departments, selection.order, recordParams);
     TextPool pool;
     sql.forEachRow(recordSql, recordParams, [&set, &pool](const SqlRow& row) {
-        SzvKRecord& record = set.m_records.emplace_back();
+        SzvKRecord& record = set.m_records.append();
         readRecord(row, record, pool);
-        if (!set.m_recordByNumber.contains(record.numDoc))
-            set.m_recordByNumber.insert(record.numDoc, static_cast<qsizetype>(set.m_records.size() - 1));
+        set.m_records.numbered(record.numDoc);
     });
 
     // The rows below every record of the selection, the departments left aside.
@@ -87,41 +77,15 @@ SzvKRecords SzvKRecords::read(const QString& baseFolder, const SzvKSelection& se
         organisation.name = c.text();
         set.m_organisations.add(numDoc, std::move(organisation));
     });
-    const QString mainSql = u"SELECT s.num_org, s.num_doc2, s.n_zap, s.d_beg, s.d_end, "_s
-        + conditionColumns(u"s"_s, true) + u" FROM szvks s WHERE s.num_org IN ("_s + organisationIds
-        + u") ORDER BY s.n_zap"_s;
-    sql.forEachRow(mainSql, conditions.params, [&set, &pool](const SqlRow& row) {
-        RowColumns c(row, &pool);
-        const qint64 numOrg = c.integer();
-        MainPeriodRow period;
-        period.numDoc2 = c.integer();
-        period.nZap = c.small();
-        period.dBeg = c.date();
-        period.dEnd = c.date();
-        readConditions(c, period, true);
-        set.m_mainPeriods.add(numOrg, std::move(period));
-    });
-    const QString preferentialSql = u"SELECT l.num_doc2, l.n_zap, "_s + conditionColumns(u"l"_s, true)
-        + u" FROM szvkl l WHERE l.num_doc2 IN (SELECT s.num_doc2 FROM szvks s WHERE s.num_org IN ("_s
-        + organisationIds + u")) ORDER BY l.n_zap"_s;
-    sql.forEachRow(preferentialSql, conditions.params, [&set, &pool](const SqlRow& row) {
-        RowColumns c(row, &pool);
-        const qint64 numDoc2 = c.integer();
-        PreferentialRow line;
-        line.nZap = c.small();
-        readConditions(c, line, true);
-        set.m_preferentialRows.add(numDoc2, std::move(line));
-    });
+    set.m_periods = FormPeriods::read(sql,
+                                      {.mainTable = u"szvks"_s,
+                                       .ownerColumn = u"num_org"_s,
+                                       .owners = organisationIds,
+                                       .preferentialTable = u"szvkl"_s,
+                                       .position = true},
+                                      conditions.params, pool);
     set.m_organisations.seal();
-    set.m_mainPeriods.seal();
-    set.m_preferentialRows.seal();
     return set;
-}
-
-const SzvKRecord* SzvKRecords::record(qint64 numDoc) const
-{
-    const auto found = m_recordByNumber.constFind(numDoc);
-    return found == m_recordByNumber.cend() ? nullptr : &m_records[static_cast<std::size_t>(*found)];
 }
 
 } // namespace vorn

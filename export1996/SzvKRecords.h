@@ -1,7 +1,8 @@
 #pragma once
 
-#include "export1996/ServiceTree.h"
+#include "export1996/FormPeriods.h"
 #include "export2010/FormRows.h"
+#include "export2010/NumberedRows.h"
 
 #include <QDate>
 #include <QHash>
@@ -58,19 +59,17 @@ public:
     // Throws DatasetError when a table cannot be read.
     static SzvKRecords read(const QString& baseFolder, const SzvKSelection& selection);
 
-    const std::deque<SzvKRecord>& records() const { return m_records; }
+    const std::deque<SzvKRecord>& records() const { return m_records.rows(); }
     // Null when the record is not in the set.
-    const SzvKRecord* record(qint64 numDoc) const;
+    const SzvKRecord* record(qint64 numDoc) const { return m_records.find(numDoc); }
     std::span<const SzvKOrganisation> organisations(qint64 numDoc) const { return m_organisations.of(numDoc); }
-    std::span<const MainPeriodRow> mainPeriods(qint64 numOrg) const { return m_mainPeriods.of(numOrg); }
-    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_preferentialRows; }
+    std::span<const MainPeriodRow> mainPeriods(qint64 numOrg) const { return m_periods.main.of(numOrg); }
+    const GroupedRows<PreferentialRow>& preferentialRows() const { return m_periods.preferential; }
 
 private:
-    std::deque<SzvKRecord> m_records; // grows as the rows come, never moving a record
-    QHash<qint64, qsizetype> m_recordByNumber;
+    NumberedRows<SzvKRecord> m_records;
     GroupedRows<SzvKOrganisation> m_organisations;
-    GroupedRows<MainPeriodRow> m_mainPeriods;
-    GroupedRows<PreferentialRow> m_preferentialRows;
+    FormPeriods m_periods;
 };
 
 } // namespace vorn

@@ -64,12 +64,8 @@ QString TfV_szvk::yearText() const
 
 bool TfV_szvk::checkFields()
 {
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!checkFrameFields())
+        return false;
     if (m_territorial->currentText().isEmpty())
         return refuse(u"Территориальные условия\rдолжны быть указаны."_s, m_territorial);
     if (RzComboBox6->currentIndex() < 0)

@@ -150,6 +150,17 @@ void ExportWindow::addField(const QString& label, QWidget* field)
     addLockable({field});
 }
 
+bool ExportWindow::checkFrameFields()
+{
+    if (RzComboBox1->currentText().isEmpty())
+        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
+    if (RzComboBox2->currentText().isEmpty())
+        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
+    if (!DBDateTimeEditEh1->date().isValid())
+        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    return true;
+}
+
 QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 {
     auto* grids = new QWidget(this);

@@ -69,6 +69,9 @@ protected:
     virtual Years showLists() = 0;
     // A field of the window's own under the frame's fields, locked with them.
     void addField(const QString& label, QWidget* field);
+    // "Вид выгрузки", "Сортировка по" and the formation date, which every forming needs: false
+    // after telling the user which is missing.
+    bool checkFrameFields();
 
     QString yearText() const override;
 

@@ -77,12 +77,8 @@ void FormExportWindow::RzComboBox3Change()
 
 bool FormExportWindow::checkFields()
 {
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!checkFrameFields())
+        return false;
     if (RzComboBox3->currentText().isEmpty())
         return refuse(u"Календарный год\rдолжен быть указан."_s, RzComboBox3);
     if (Period->currentText().isEmpty())

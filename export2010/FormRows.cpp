@@ -16,16 +16,35 @@ QString formOrderBy(FormOrder order, const QString& formAlias)
     return {};
 }
 
-QString departmentsCondition(const std::optional<QList<qint64>>& departments, QVariantList& params)
+void FormConditions::add(const QString& condition)
 {
-    if (!departments || departments->isEmpty())
-        return {};
-    QStringList marks;
-    for (qint64 department : *departments) {
-        marks.append(u"?"_s);
-        params.append(department);
+    text += (text.isEmpty() ? QString() : u" and "_s) + condition;
+}
+
+void FormConditions::add(const QString& condition, const QVariant& value)
+{
+    add(condition);
+    params.append(value);
+}
+
+QString personFormsStatement(const QString& columns, const QString& table, const QString& alias,
+                             const FormConditions& conditions, const std::optional<QList<qint64>>& departments,
+                             FormOrder order, QVariantList& params)
+{
+    QString statement = u"SELECT %1 FROM spisok spis, anket ank, %2 %3 WHERE spis.num=ank.num and %3.num=spis.num"_s
+                            .arg(columns, table, alias);
+    if (!conditions.text.isEmpty())
+        statement += u" and "_s + conditions.text;
+    params = conditions.params;
+    if (departments && !departments->isEmpty()) {
+        QStringList marks;
+        for (qint64 department : *departments) {
+            marks.append(u"?"_s);
+            params.append(department);
+        }
+        statement += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
     }
-    return u" and ank.otdel IN ("_s + marks.join(u',') + u')';
+    return statement + formOrderBy(order, alias);
 }
 
 QString RowColumns::text()

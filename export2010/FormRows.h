@@ -21,9 +21,24 @@ enum class FormOrder { Name, Snils, Tabnum };
 // alias) settling equal keys, so that a forming is always repeated exactly.
 QString formOrderBy(FormOrder order, const QString& formAlias);
 
-// " and ank.otdel IN (?, ...)" with the departments appended to the values, when only some
-// departments are exported; else nothing.
-QString departmentsCondition(const std::optional<QList<qint64>>& departments, QVariantList& params);
+// The conditions of an export's selection with their values in statement order, which the
+// forms and their periods are both selected by.
+struct FormConditions {
+    QString text;
+    QVariantList params;
+
+    // Adds a condition, joined to those before by "and"; a value is given for its "?".
+    void add(const QString& condition);
+    void add(const QString& condition, const QVariant& value);
+};
+
+// The forms of the table (under its alias) with their persons spis and ank: "SELECT <columns>
+// FROM spisok spis, anket ank, <table> <alias> WHERE" the person's rows, the conditions and,
+// when only some are exported, the departments, in the order asked. The values of the
+// statement's "?" are returned in `params`.
+QString personFormsStatement(const QString& columns, const QString& table, const QString& alias,
+                             const FormConditions& conditions, const std::optional<QList<qint64>>& departments,
+                             FormOrder order, QVariantList& params);
 
 // Texts that many forms repeat (categories, kinds, names, addresses) share one copy: a large
 // employer's forms would otherwise hold each of them hundreds of thousands of times.

@@ -15,26 +15,18 @@ QString stemOf(FormTable table)
     return table == FormTable::Szv6 ? u"szv6"_s : u"spv"_s;
 }
 
-// The conditions on the forms that the forms and their periods share, with their values.
-struct FormConditions {
-    QString text;
-    QVariantList params;
-};
-
 FormConditions formConditions(const Szv6Selection& selection)
 {
     const QString t = stemOf(selection.table);
-    FormConditions c{u"%1.period=? and %1.kvartal=?"_s.arg(t), {selection.year, selection.period}};
-    if (selection.category != kAll) {
-        c.text += u" and %1.kateg=?"_s.arg(t);
-        c.params.append(selection.category);
-    }
-    if (selection.kind != kAll) {
-        c.text += u" and %1.tip_sved=?"_s.arg(t);
-        c.params.append(selection.kind);
-    }
+    FormConditions c;
+    c.add(u"%1.period=?"_s.arg(t), selection.year);
+    c.add(u"%1.kvartal=?"_s.arg(t), selection.period);
+    if (selection.category != kAll)
+        c.add(u"%1.kateg=?"_s.arg(t), selection.category);
+    if (selection.kind != kAll)
+        c.add(u"%1.tip_sved=?"_s.arg(t), selection.kind);
     if (selection.onlyMarked)
-        c.text += u" and %1.\"check\"=1"_s.arg(t);
+        c.add(u"%1.\"check\"=1"_s.arg(t));
     return c;
 }
 
@@ -112,12 +104,9 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     Szv6FormSet set;
     set.m_table = selection.table;
 
-    QString formSql = u"SELECT "_s + formColumns(selection.table)
-        + u" FROM spisok spis, anket ank, %1 %1 WHERE spis.num=ank.num and %1.num=spis.num and "_s.arg(t)
-        + conditions.text;
-    QVariantList formParams = conditions.params;
-    formSql += departmentsCondition(selection.departments, formParams);
-    formSql += formOrderBy(selection.order, t);
+    QVariantList formParams;
+    const QString formSql = personFormsStatement(formColumns(selection.table), t, t, conditions, selection.departments,
+                                                 selection.order, formParams);
     TextPool pool;
     sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
         Szv6Form& form = set.m_forms.append();

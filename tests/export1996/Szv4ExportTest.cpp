@@ -3,8 +3,7 @@
 #include "export1996/Szv4Forming.h"
 #include "export1996/Szv4Packets.h"
 #include "export1996/Export1996Settings.h"
-#include "tests/export2010/PacketFixture.h"
-#include "tests/support/shell/TestBase.h"
+#include "ExportFixture.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -18,11 +17,11 @@ constexpr int kYear = 2008;
 
 // A base with the example employer and the SZV-4 packets of 2008 numbered from 7 on; forming
 // and writing as the SZV-4 export window runs them.
-class Szv4Base : public ::testing::Test {
+class Szv4Base : public ExportFixture {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
+        ExportFixture::SetUp();
         ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2008"_s, u"6"_s));
     }
 
@@ -55,58 +54,10 @@ protected:
         WorkTables tables(base.databasePath());
         Szv4PacketSource source(packetFile, tables, *forms, readLongServiceUnits(base.databasePath()),
                                 readCategoryNames(base.databasePath(), Forms1996::Szv4), QDate(2009, 2, 10), std::nullopt);
-        dialogs.choice = choice;
-        dialogs.folders = {folder};
-        PacketRun run;
-        run.yearText = QString::number(kYear);
-        run.endMessage = PacketRun::EndMessage::WritingFinished;
-        SilentPacketRunView view;
-        return packetFile.WritePackets(source, view, run);
+        return writeInto(source, folder, QString::number(kYear), PacketRun::EndMessage::WritingFinished, choice);
     }
 
-    QString out(const QString& name = u"out"_s) const
-    {
-        const QString path = QDir(folder.path()).filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // The files written into the folder compared byte for byte with the files of a golden
-    // folder.
-    static void expectGolden(const QString& written, const QString& goldenFolder, qsizetype count)
-    {
-        const QDir golden(fixture(goldenFolder));
-        const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name), expected);
-        for (const QString& name : expected) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(fileBytes(QDir(written).filePath(name)), fileBytes(golden.filePath(name)));
-        }
-    }
-
-    // The packets in table order, each as "number form documents".
-    QStringList packets() const
-    {
-        QStringList described;
-        WorkTables tables(base.databasePath());
-        const QList<ContentRow> contents = tables.contents();
-        for (const PacketRow& packet : tables.packets()) {
-            QStringList documents;
-            for (const ContentRow& content : contents) {
-                if (content.pachka == packet.pachka)
-                    documents << QString::number(content.numDoc);
-            }
-            described << QString::number(packet.pachka) + u' ' + packet.doc + u' ' + documents.join(u',');
-        }
-        return described;
-    }
-
-    QTemporaryDir folder;
-    testing::TestBase base{folder.path()};
     Szv4Rows rows{base.databasePath()};
-    ScriptedDialogs dialogs;
-    TPacketFile packetFile{base.databaseIni(), base.programIni(), base.programPath(), u"1.37"_s, dialogs};
     std::optional<Szv4FormSet> forms;
 };
 
@@ -234,17 +185,7 @@ TEST_F(Szv4ExportTest, FormingFillsTheWorkTables)
 // Which forms a forming takes, and in which order it puts them into packets.
 TEST_F(Szv4ExportTest, SelectionTakesTheFormsAsked)
 {
-    for (const qint64 numDoc : {403, 407}) {
-        DbfTable t;
-        t.open(base.databasePath(), u"szv4.dbf"_s);
-        for (t.first(); !t.eof(); t.next()) {
-            if (t.value(u"num_doc"_s).toLongLong() == numDoc) {
-                t.edit();
-                t.setValue(u"check"_s, true);
-                t.post();
-            }
-        }
-    }
+    mark(u"szv4.dbf"_s, {403, 407});
     struct Case {
         QString name;
         std::function<void(Szv4Selection&)> choose;

@@ -2,8 +2,7 @@
 
 #include "export1996/SzvKForming.h"
 #include "export1996/SzvKPackets.h"
-#include "tests/export2010/PacketFixture.h"
-#include "tests/support/shell/TestBase.h"
+#include "ExportFixture.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -17,11 +16,11 @@ const QDate kFormationDate(2003, 4, 1);
 
 // A base with the example employer and the SZV-K packets of 2003 numbered from 7 on; forming
 // and writing as the SZV-K export window runs them.
-class SzvKBase : public ::testing::Test {
+class SzvKBase : public ExportFixture {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
+        ExportFixture::SetUp();
         ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2003"_s, u"6"_s));
     }
 
@@ -46,57 +45,11 @@ protected:
         WorkTables tables(base.databasePath());
         SzvKPacketSource source(packetFile, tables, *records, readLongServiceUnits(base.databasePath()),
                                 kFormationDate, std::nullopt);
-        dialogs.choice = choice;
-        dialogs.folders = {folder};
-        PacketRun run;
-        run.yearText = QString::number(kFormationDate.year());
-        SilentPacketRunView view;
-        return packetFile.WritePackets(source, view, run);
+        return writeInto(source, folder, QString::number(kFormationDate.year()), PacketRun::EndMessage::PacketsWritten,
+                         choice);
     }
 
-    QString out(const QString& name = u"out"_s) const
-    {
-        const QString path = QDir(folder.path()).filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // The files written into the folder compared byte for byte with the files of a golden
-    // folder.
-    static void expectGolden(const QString& written, const QString& goldenFolder, qsizetype count)
-    {
-        const QDir golden(fixture(goldenFolder));
-        const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name), expected);
-        for (const QString& name : expected) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(fileBytes(QDir(written).filePath(name)), fileBytes(golden.filePath(name)));
-        }
-    }
-
-    // The packets in table order, each as "number documents".
-    QStringList packets() const
-    {
-        QStringList described;
-        WorkTables tables(base.databasePath());
-        const QList<ContentRow> contents = tables.contents();
-        for (const PacketRow& packet : tables.packets()) {
-            QStringList documents;
-            for (const ContentRow& content : contents) {
-                if (content.pachka == packet.pachka)
-                    documents << QString::number(content.numDoc);
-            }
-            described << QString::number(packet.pachka) + u' ' + documents.join(u',');
-        }
-        return described;
-    }
-
-    QTemporaryDir folder;
-    testing::TestBase base{folder.path()};
     SzvKRows rows{base.databasePath()};
-    ScriptedDialogs dialogs;
-    TPacketFile packetFile{base.databaseIni(), base.programIni(), base.programPath(), u"1.37"_s, dialogs};
     std::optional<SzvKRecords> records;
 };
 
@@ -109,7 +62,7 @@ protected:
     }
 };
 
-const QStringList kInitialPackets = {u"7 502,501"_s, u"8 504"_s, u"9 503"_s};
+const QStringList kInitialPackets = {u"7 СЗВ-К 502,501"_s, u"8 СЗВ-К 504"_s, u"9 СЗВ-К 503"_s};
 
 // Every packet of the example, written and compared byte for byte: the inventory of
 // "КОНВЕРТАЦИЯ" documents, a birth date in parts and a whole one, the territorial conditions
@@ -176,17 +129,7 @@ TEST_F(SzvKExportTest, FormingFillsTheWorkTables)
 // Which records a forming takes, and in which order it puts them into packets.
 TEST_F(SzvKExportTest, SelectionTakesTheRecordsAsked)
 {
-    {
-        DbfTable t;
-        t.open(base.databasePath(), u"szvk.dbf"_s);
-        for (t.first(); !t.eof(); t.next()) {
-            if (t.value(u"num_doc"_s).toLongLong() == 501 || t.value(u"num_doc"_s).toLongLong() == 503) {
-                t.edit();
-                t.setValue(u"check"_s, true);
-                t.post();
-            }
-        }
-    }
+    mark(u"szvk.dbf"_s, {501, 503});
     struct Case {
         QString name;
         std::function<void(SzvKSelection&)> choose;
@@ -194,13 +137,13 @@ TEST_F(SzvKExportTest, SelectionTakesTheRecordsAsked)
     };
     const Case cases[] = {
         {u"every territorial code"_s, [](SzvKSelection&) {}, kInitialPackets},
-        {u"one territorial code"_s, [](SzvKSelection& s) { s.territorial = u"РКС"_s; }, {u"7 503"_s}},
-        {u"corrective records"_s, [](SzvKSelection& s) { s.kind = u"КОРР"_s; }, {u"7 505"_s}},
-        {u"marked records only"_s, [](SzvKSelection& s) { s.onlyMarked = true; }, {u"7 501"_s, u"8 503"_s}},
+        {u"one territorial code"_s, [](SzvKSelection& s) { s.territorial = u"РКС"_s; }, {u"7 СЗВ-К 503"_s}},
+        {u"corrective records"_s, [](SzvKSelection& s) { s.kind = u"КОРР"_s; }, {u"7 СЗВ-К 505"_s}},
+        {u"marked records only"_s, [](SzvKSelection& s) { s.onlyMarked = true; }, {u"7 СЗВ-К 501"_s, u"8 СЗВ-К 503"_s}},
         // Department 9: Ёлкина and Сидоров.
-        {u"departments"_s, [](SzvKSelection& s) { s.departments = QList<qint64>{9}; }, {u"7 502"_s, u"8 504"_s}},
+        {u"departments"_s, [](SzvKSelection& s) { s.departments = QList<qint64>{9}; }, {u"7 СЗВ-К 502"_s, u"8 СЗВ-К 504"_s}},
         {u"by insurance number"_s, [](SzvKSelection& s) { s.order = FormOrder::Snils; },
-         {u"7 501,502"_s, u"8 504"_s, u"9 503"_s}},
+         {u"7 СЗВ-К 501,502"_s, u"8 СЗВ-К 504"_s, u"9 СЗВ-К 503"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
