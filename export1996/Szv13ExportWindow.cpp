@@ -20,9 +20,7 @@ ExportWindow::Frame frame()
     ExportWindow::Frame f;
     f.formingCaption = u"Выгрузить"_s;
     f.yearCaption = u"Расчетный период:"_s;
-    f.packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                       {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                       {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
+    f.packetColumns = {{u"pkateg"_s, u"Категория"_s, 65},
                        {u"pdoptarif"_s, u"Доп.тариф"_s, 65}, {u"pter_us"_s, u"Тер.усл."_s, 65},
                        GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2),
                        GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2)};

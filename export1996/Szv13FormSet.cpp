@@ -34,11 +34,10 @@ QString tableOf(Forms1996 forms)
 QString formColumns(Forms1996 forms)
 {
     const bool szv3 = forms == Forms1996::Szv3;
-    QString columns = u"szv.num, szv.num_doc, spis.family, spis.name, spis.father, spis.snils, szv.period, "
-                      u"szv.kvartal, szv.kateg, %1, szv.tip_sved, szv.tip_stag, szv.ter_us, szv.koef, szv.strah, %2, "
-                      u"%3, szv.sum, szv.netr, szv.num_dog, szv.d_dog, szv.vid_vipl, szv.money"_s
-                          .arg(szv3 ? u"szv.doptarif"_s : u"''"_s, szv3 ? u"0"_s : u"szv.strah2"_s,
-                               szv3 ? u"szv.dohod"_s : u"0"_s);
+    QString columns = formPersonColumns(u"szv"_s)
+        + u", szv.period, szv.kvartal, szv.kateg, %1, szv.tip_sved, szv.tip_stag, szv.ter_us, szv.koef, szv.strah, "
+          u"%2, %3, szv.sum, szv.netr, szv.num_dog, szv.d_dog, szv.vid_vipl, szv.money"_s
+              .arg(szv3 ? u"szv.doptarif"_s : u"''"_s, szv3 ? u"0"_s : u"szv.strah2"_s, szv3 ? u"szv.dohod"_s : u"0"_s);
     for (const char* month : {"sum", "netr"}) {
         for (int m = 1; m <= 12; ++m)
             columns += u", szv.%1_%2"_s.arg(QLatin1StringView(month)).arg(m, 2, 10, QChar(u'0'));
@@ -49,12 +48,7 @@ QString formColumns(Forms1996 forms)
 void readForm(const SqlRow& row, Szv13Form& f, TextPool& pool)
 {
     RowColumns c(row, &pool);
-    f.num = c.integer();
-    f.numDoc = c.integer();
-    f.family = c.text();
-    f.name = c.text();
-    f.father = c.text();
-    f.snils = c.ownText();
+    readFormPerson(c, f);
     f.period = c.small();
     f.kvartal = c.small();
     f.kateg = c.text();

@@ -16,13 +16,7 @@ namespace vorn {
 // One SZV-1 form of 1996-2000 or SZV-3 form of 2001 with its insured person, as forming groups
 // it and the packet writer writes it. What one of the two forms lacks reads empty: the
 // additional tariff and the year's earnings of SZV-1, the employee's contribution of SZV-3.
-struct Szv13Form {
-    qint64 num = 0;    // the person
-    qint64 numDoc = 0; // the form
-    QString family;
-    QString name;
-    QString father;
-    QString snils;
+struct Szv13Form : FormPerson {
     int period = 0;  // year
     int kvartal = 0; // quarter code
     QString kateg;

@@ -22,20 +22,15 @@ FormConditions formConditions(const Szv4Selection& selection)
     return c;
 }
 
-const QString kFormColumns =
-    u"szv.num, szv.num_doc, spis.family, spis.name, spis.father, spis.snils, szv.period, szv.kateg, szv.doptarif, "
-    u"szv.tip_sved, szv.vid_kor, szv.tip_szv, szv.tip_stag, szv.ter_us, szv.koef, szv.strah, szv.nakop, szv.dop, "
-    u"szv.podr_str, szv.podr_nak, szv.netr_mes, szv.netr_day, szv.otp_mes, szv.otp_day, "_s;
+const QString kFormColumns = formPersonColumns(u"szv"_s)
+    + u", szv.period, szv.kateg, szv.doptarif, szv.tip_sved, szv.vid_kor, szv.tip_szv, szv.tip_stag, szv.ter_us, "
+      u"szv.koef, szv.strah, szv.nakop, szv.dop, szv.podr_str, szv.podr_nak, szv.netr_mes, szv.netr_day, "
+      u"szv.otp_mes, szv.otp_day, "_s;
 
 void readForm(const SqlRow& row, Szv4PacketForm& f, TextPool& pool)
 {
     RowColumns c(row, &pool);
-    f.num = c.integer();
-    f.numDoc = c.integer();
-    f.family = c.text();
-    f.name = c.text();
-    f.father = c.text();
-    f.snils = c.ownText();
+    readFormPerson(c, f);
     f.period = c.small();
     f.kateg = c.text();
     f.doptarif = c.text();

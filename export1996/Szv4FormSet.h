@@ -14,13 +14,7 @@ namespace vorn {
 
 // One SZV-4 form with its insured person, as forming groups it and the packet writer writes
 // it. Codes are as stored, without trailing blanks.
-struct Szv4PacketForm {
-    qint64 num = 0;    // the person
-    qint64 numDoc = 0; // the form
-    QString family;
-    QString name;
-    QString father;
-    QString snils;
+struct Szv4PacketForm : FormPerson {
     int period = 0; // year
     QString kateg;
     QString doptarif;

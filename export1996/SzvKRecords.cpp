@@ -20,18 +20,12 @@ FormConditions recordConditions(const SzvKSelection& selection)
 }
 
 const QString kRecordColumns =
-    u"szv.num, szv.num_doc, spis.family, spis.name, spis.father, spis.snils, ank.osob_d_b, ank.d_b_d, ank.d_b_m, "
-    u"ank.d_b_y, ank.d_birth, szv.tip_sved, szv.ter_us, szv.koef, szv.d_zapol"_s;
+    formPersonColumns(u"szv"_s) + u", ank.osob_d_b, ank.d_b_d, ank.d_b_m, ank.d_b_y, ank.d_birth, szv.tip_sved, szv.ter_us, szv.koef, szv.d_zapol"_s;
 
 void readRecord(const SqlRow& row, SzvKRecord& r, TextPool& pool)
 {
     RowColumns c(row, &pool);
-    r.num = c.integer();
-    r.numDoc = c.integer();
-    r.family = c.text();
-    r.name = c.text();
-    r.father = c.text();
-    r.snils = c.ownText();
+    readFormPerson(c, r);
     r.birthInParts = c.integer() != 0;
     r.birthDay = c.small();
     r.birthMonth = c.small();

@@ -15,13 +15,7 @@ namespace vorn {
 
 // One SZV-K record (service before 2002) with its insured person, as forming groups it and
 // the packet writer writes it. Codes are as stored, without trailing blanks.
-struct SzvKRecord {
-    qint64 num = 0;    // the person
-    qint64 numDoc = 0; // the record
-    QString family;
-    QString name;
-    QString father;
-    QString snils;
+struct SzvKRecord : FormPerson {
     bool birthInParts = false; // only day, month and year numbers are known
     int birthDay = 0;
     int birthMonth = 0;

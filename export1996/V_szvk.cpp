@@ -23,9 +23,7 @@ ExportWindow::Frame frame()
     f.formingCaption = u"Выгрузить"_s;
     f.printCaption = u"Печать пачек"_s;
     f.extraButtonCaption = u"Этикетка Опись Список"_s;
-    f.packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                       {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                       {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pter_us"_s, u"Тер.усл."_s, 65},
+    f.packetColumns = {{u"pter_us"_s, u"Тер.усл."_s, 65},
                        GridColumn::numberColumn(u"pkoef"_s, u"Коэфф."_s, 50, 2)};
     return f;
 }

@@ -165,7 +165,11 @@ QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 {
     auto* grids = new QWidget(this);
     auto* layout = new QVBoxLayout(grids);
-    const PacketGrids packetGrids = addPacketGrids(layout, std::move(packetColumns), u"Содержание пачки:"_s, 3);
+    QList<GridColumn> columns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                                 {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
+                                 {u"ptip_sved"_s, u"Тип свед."_s, 60}};
+    columns.append(std::move(packetColumns));
+    const PacketGrids packetGrids = addPacketGrids(layout, std::move(columns), u"Содержание пачки:"_s, 3);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
     return grids;

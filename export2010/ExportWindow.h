@@ -46,7 +46,9 @@ public:
     struct Frame {
         QString formingCaption;           // of RzBitBtn2
         QString yearCaption;              // of the year list RzComboBox3; empty: the window has none
-        QList<GridColumn> packetColumns;  // of the packet grid
+        // Of the packet grid after those every export shows: the mark, the packet, its count,
+        // form and kind of information.
+        QList<GridColumn> packetColumns;
         QString printCaption = QStringLiteral("Печать пачек всех документов"); // of RzBitBtn8
         QString extraButtonCaption;       // of RzBitBtn9 (RzBitBtn9Click) when the window has it
     };

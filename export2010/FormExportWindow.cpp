@@ -25,9 +25,7 @@ ExportWindow::Frame frameOf(FormTable table)
 {
     return {.formingCaption = u"Сформировать пачки"_s,
             .yearCaption = u"Календарный год:"_s,
-            .packetColumns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                              {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                              {u"ptip_sved"_s, u"Тип свед."_s, 60}, {u"pkateg"_s, u"Категория"_s, 65},
+            .packetColumns = {{u"pkateg"_s, u"Категория"_s, 65},
                               GridColumn::numberColumn(u"pstrah"_s, u"Страховая"_s, 80, 2),
                               GridColumn::numberColumn(u"pnakop"_s, u"Накопительная"_s, 90, 2),
                               GridColumn::numberColumn(u"pstrah_upl"_s, u"Страховая уплата"_s, 100, 2),

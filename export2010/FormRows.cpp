@@ -73,6 +73,22 @@ QDate RowColumns::date()
     return m_row.date(m_next++);
 }
 
+QString formPersonColumns(const QString& formAlias)
+{
+    return u"%1.num, %1.num_doc, spis.family, spis.name, spis.father, spis.snils"_s.arg(formAlias);
+}
+
+void readFormPerson(RowColumns& c, FormPerson& form)
+{
+    form.num = c.integer();
+    form.numDoc = c.integer();
+    form.family = c.text();
+    form.name = c.text();
+    form.father = c.text();
+    // A number no other person has.
+    form.snils = c.ownText();
+}
+
 namespace {
 
 constexpr int kAddressColumns = 9;

@@ -63,6 +63,20 @@ private:
     int m_next = 0;
 };
 
+// What every form of an export starts with: its own number and its insured person.
+struct FormPerson {
+    qint64 num = 0;    // the person
+    qint64 numDoc = 0; // the form
+    QString family;
+    QString name;
+    QString father;
+    QString snils;
+};
+
+// The columns that readFormPerson reads: the form's (under its alias) and the person's (spis).
+QString formPersonColumns(const QString& formAlias);
+void readFormPerson(RowColumns& columns, FormPerson& form);
+
 // The questionnaire's address columns (alias ank) that readPersonAddress reads: the actual
 // address, its country, then the registration address.
 QString personAddressColumns();

@@ -34,24 +34,18 @@ FormConditions formConditions(const Szv6Selection& selection)
 QString formColumns(FormTable table)
 {
     const bool szv6 = table == FormTable::Szv6;
-    return u"%1.num, %1.num_doc, spis.family, spis.name, spis.father, spis.snils, "
-           u"%1.period, %1.kvartal, %2, %1.kateg, %1.tip_sved, "
-           u"%3, %1.tip_stag, %1.ter_us, %1.koef, "
-           u"%1.strah, %1.nakop, %4, %1.str_upl, %1.nak_upl, %5, %6"_s
-        .arg(stemOf(table), szv6 ? u"szv6.periodk, szv6.kvartalk"_s : u"0, 0"_s, szv6 ? u"szv6.tip_szv"_s : u"0"_s,
-             szv6 ? u"szv6.str_don, szv6.nak_don"_s : u"0, 0"_s, personAddressColumns(),
-             szv6 ? u"NULL"_s : u"spv.d_sostav"_s);
+    return formPersonColumns(stemOf(table))
+        + u", %1.period, %1.kvartal, %2, %1.kateg, %1.tip_sved, %3, %1.tip_stag, %1.ter_us, %1.koef, "
+          u"%1.strah, %1.nakop, %4, %1.str_upl, %1.nak_upl, %5, %6"_s
+              .arg(stemOf(table), szv6 ? u"szv6.periodk, szv6.kvartalk"_s : u"0, 0"_s,
+                   szv6 ? u"szv6.tip_szv"_s : u"0"_s, szv6 ? u"szv6.str_don, szv6.nak_don"_s : u"0, 0"_s,
+                   personAddressColumns(), szv6 ? u"NULL"_s : u"spv.d_sostav"_s);
 }
 
 void readForm(const SqlRow& row, Szv6Form& f, TextPool& pool)
 {
     RowColumns c(row, &pool);
-    f.num = c.integer();
-    f.numDoc = c.integer();
-    f.family = c.text();
-    f.name = c.text();
-    f.father = c.text();
-    f.snils = c.ownText();
+    readFormPerson(c, f);
     f.period = c.small();
     f.kvartal = c.small();
     f.periodk = c.small();

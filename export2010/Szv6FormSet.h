@@ -19,13 +19,7 @@ namespace vorn {
 // One SZV-6 or SPV-1 form with its insured person, as forming groups it and the packet writer
 // writes it. An SPV-1 form has no corrected period, no type of form, no additionally accrued
 // sums and no address: those stay empty.
-struct Szv6Form {
-    qint64 num = 0;    // the person
-    qint64 numDoc = 0; // the form
-    QString family;
-    QString name;
-    QString father;
-    QString snils;
+struct Szv6Form : FormPerson {
     int period = 0;    // year
     int kvartal = 0;   // reporting period
     int periodk = 0;   // corrected year, 0 when none
