@@ -7,6 +7,19 @@
 
 namespace vorn::test {
 
+// The files written into the folder compared byte for byte with the files of a golden folder.
+inline void expectGoldenFiles(const QString& written, const QString& goldenFolder, qsizetype count)
+{
+    const QDir golden(fixture(goldenFolder));
+    const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(expected.size(), count);
+    EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString& name : expected) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(fileBytes(QDir(written).filePath(name)), fileBytes(golden.filePath(name)));
+    }
+}
+
 // A base with the example employer and the packet file over it, for formings and writes of
 // the exports of 1996-2009 forms as their windows run them.
 class ExportFixture : public ::testing::Test {
@@ -33,20 +46,6 @@ protected:
         const QString path = QDir(folder.path()).filePath(name);
         QDir().mkpath(path);
         return path;
-    }
-
-    // The files written into the folder compared byte for byte with the files of a golden
-    // folder.
-    static void expectGolden(const QString& written, const QString& goldenFolder, qsizetype count)
-    {
-        const QDir golden(fixture(goldenFolder));
-        const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name), expected);
-        for (const QString& name : expected) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(fileBytes(QDir(written).filePath(name)), fileBytes(golden.filePath(name)));
-        }
     }
 
     // The packets of the work tables in table order, each as "number form documents".

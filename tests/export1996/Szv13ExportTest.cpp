@@ -76,7 +76,7 @@ TEST_F(Szv13Base, GoldenSzv3Packets)
     const QString written = out(u"szv3"_s);
     EXPECT_EQ(write(written, u"2001"_s).written, QList<qint64>({7, 8, 9, 10, 11, 12, 13, 14}));
     EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
-    expectGolden(written, u"export1996/szv3"_s, 8);
+    expectGoldenFiles(written, u"export1996/szv3"_s, 8);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2001"_s, {}), u"14"_s);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Szv13Base, GoldenSzv1Packets)
     EXPECT_EQ(write(written, u"1999"_s).written, QList<qint64>({7, 8}));
     ASSERT_EQ(form(szv1Year(u"ИСХД"_s, 3), 9), 1);
     EXPECT_EQ(write(written, u"1999"_s).written, QList<qint64>({9}));
-    expectGolden(written, u"export1996/szv1"_s, 3);
+    expectGoldenFiles(written, u"export1996/szv1"_s, 3);
 }
 
 // A locale with a decimal comma changes no byte: amounts are always written with ".".
@@ -105,7 +105,7 @@ TEST_F(Szv13Base, AmountsKeepTheirPointUnderADecimalCommaLocale)
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     ASSERT_EQ(form(szv3Quarter()), 8);
     write(out(u"szv3"_s), u"2001"_s);
-    expectGolden(out(u"szv3"_s), u"export1996/szv3"_s, 8);
+    expectGoldenFiles(out(u"szv3"_s), u"export1996/szv3"_s, 8);
 }
 
 // What forming leaves in the work tables: the codes of the packet's last form, its

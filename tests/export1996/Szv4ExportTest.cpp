@@ -84,7 +84,7 @@ TEST_F(Szv4ExportTest, GoldenPackets)
     const PacketRunResult result = write(out());
     EXPECT_EQ(result.written, QList<qint64>({7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
-    expectGolden(out(), u"export1996/szv4/full"_s, 7);
+    expectGoldenFiles(out(), u"export1996/szv4/full"_s, 7);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2008"_s, {}), u"13"_s);
 }
 
@@ -108,7 +108,7 @@ TEST_F(Szv4ExportTest, GoldenInterimPackets)
         EXPECT_EQ(packets(), QStringList{c.packet});
         EXPECT_EQ(write(written).written, QList<qint64>{c.start});
     }
-    expectGolden(written, u"export1996/szv4/interim"_s, 3);
+    expectGoldenFiles(written, u"export1996/szv4/interim"_s, 3);
 }
 
 // The documents name the employer's subdivision by its number as stored, also an empty one,
@@ -134,7 +134,7 @@ TEST_F(Szv4ExportTest, AmountsKeepTheirPointUnderADecimalCommaLocale)
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     ASSERT_EQ(form(fullPackets()), 7);
     write(out());
-    expectGolden(out(), u"export1996/szv4/full"_s, 7);
+    expectGoldenFiles(out(), u"export1996/szv4/full"_s, 7);
 }
 
 // What forming leaves in the work tables: a row per packet with the codes of its last form,

@@ -84,8 +84,8 @@ TEST_F(SzvKExportTest, GoldenPackets)
         ASSERT_EQ(form(kind(code), number), 1);
         EXPECT_EQ(write(corrections).written, QList<qint64>{number});
     }
-    expectGolden(out(), u"export1996/szvk/initial"_s, 3);
-    expectGolden(corrections, u"export1996/szvk/corrections"_s, 2);
+    expectGoldenFiles(out(), u"export1996/szvk/initial"_s, 3);
+    expectGoldenFiles(corrections, u"export1996/szvk/corrections"_s, 2);
 }
 
 // A locale with a decimal comma changes no byte: coefficients are always written with ".".
@@ -96,7 +96,7 @@ TEST_F(SzvKExportTest, CoefficientsKeepTheirPointUnderADecimalCommaLocale)
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     ASSERT_EQ(form(kind(u"ИСХД"_s)), 3);
     write(out());
-    expectGolden(out(), u"export1996/szvk/initial"_s, 3);
+    expectGoldenFiles(out(), u"export1996/szvk/initial"_s, 3);
 }
 
 // What forming leaves in the work tables: a row per packet with the codes of its last record

@@ -1,4 +1,5 @@
 #include "Szv4Fixture.h"
+#include "ExportWindowFixture.h"
 
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
@@ -7,7 +8,6 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/boxes/Boxes.h"
-#include "tests/support/shell/TestBase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,15 +46,13 @@ QString packetFileName(int year, int packet)
 // The SZV-1 and SZV-3 export windows over a base with the example employer, driven as a
 // user. The example forms are written by the test; today is the formation date of the golden
 // packets.
-class V_szv13Test : public testing::BaseFixture {
+class V_szv13Test : public ExportWindowFixture {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
+        ExportWindowFixture::SetUp();
         setTodayForTests(QDate(2002, 1, 20));
     }
-
-    void TearDown() override { setTodayForTests({}); }
 
     // The SZV-3 forms of 2001 with the packets of that year numbered from 7 on.
     void writeSzv3Example()
@@ -97,69 +95,19 @@ protected:
         return window;
     }
 
-    // Writes every packet into the folder, answering the question and the end message.
-    void writeAll(const QWidget* window, const QString& out)
-    {
-        ui.boxes().forgetShown();
-        ui.boxes().push(box::all);
-        ui.dialogs().push(out);
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, u"RzBitBtn7"_s);
-    }
-
-    void clickAndAccept(const QWidget* window, const QString& button)
-    {
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, button);
-    }
-
-    QString folder(const QString& name) const
-    {
-        const QString path = QDir(ui.programDir()).filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // The packets as the grids show them, each as "number kind category surnames", the
-    // surnames from the contents grid with the packet current.
-    static QStringList packets(const QWidget* window)
-    {
-        DataGrid* packetGrid = UiHarness::grid(window, u"DBGridEh1"_s);
-        const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
-        QStringList described;
-        for (int row = 0; row < packetGrid->rowCount(); ++row) {
-            packetGrid->datasetModel()->moveTo(row);
-            const QStringList cells = UiHarness::gridRow(*packetGrid, row);
-            QStringList surnames;
-            for (const QStringList& person : UiHarness::gridRows(*contents))
-                surnames << person.value(1).section(u' ', 0, 0);
-            described << cells.value(1) + u' ' + cells.value(4) + u' ' + cells.value(5) + u' ' + surnames.join(u',');
-        }
-        return described;
-    }
+    // The packets as the grids show them, each as "number kind category surnames".
+    static QStringList packets(const QWidget* window) { return ExportWindowFixture::packets(window, {1, 4, 5}); }
 
     QStringList settings(Forms1996 kind)
     {
         const bool szv3 = kind == Forms1996::Szv3;
-        QStringList values;
-        for (const QString& key : szv3 ? kSzv3Keys : kSzv1Keys)
-            values << base.databaseIni().readString(szv3 ? u"Szv3_vygr"_s : u"szv1_vygr"_s, key, u"(none)"_s);
-        return values;
+        return ExportWindowFixture::settings(szv3 ? u"Szv3_vygr"_s : u"szv1_vygr"_s, szv3 ? kSzv3Keys : kSzv1Keys);
     }
 
     // The last packet number written for the year.
     QString counter(const QString& year)
     {
         return base.databaseIni().readString(u"Nom_pach"_s, u"Year_"_s + year, u"(none)"_s);
-    }
-
-    static QStringList items(const QWidget* window, const QString& name)
-    {
-        const auto* list = UiHarness::control<QComboBox>(window, name);
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
     }
 
     // The caption the fields' form shows beside the control.
@@ -180,22 +128,6 @@ protected:
         if (form)
             form->getWidgetPosition(field, &row, &role);
         return row;
-    }
-
-    static bool enabled(const QWidget* window, const QString& name)
-    {
-        return UiHarness::control(window, name)->isEnabled();
-    }
-
-    // The files written into the folder compared byte for byte with a golden folder.
-    static void expectGolden(const QString& written, const QString& goldenFolder, qsizetype count)
-    {
-        const QDir golden(fixture(goldenFolder));
-        const QStringList expected = golden.entryList(QDir::Files, QDir::Name);
-        ASSERT_EQ(expected.size(), count);
-        EXPECT_EQ(QDir(written).entryList(QDir::Files, QDir::Name), expected);
-        for (const QString& name : expected)
-            EXPECT_EQ(fileBytes(QDir(written).filePath(name)), fileBytes(golden.filePath(name))) << name.toStdString();
     }
 
     // Ticks the SZV-3 forms of the numbers, as the list window would.
@@ -512,7 +444,7 @@ TEST_F(V_szv13Test, Szv3WritesTheGoldenPackets)
     const QString out = folder(u"szv3"_s);
     writeAll(window, out);
     EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}));
-    expectGolden(out, u"export1996/szv3"_s, 8);
+    expectGoldenFiles(out, u"export1996/szv3"_s, 8);
     EXPECT_EQ(counter(u"2001"_s), u"14"_s);
     EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 8) << "the packets stay for another write";
     window->leave();
@@ -543,7 +475,7 @@ TEST_F(V_szv13Test, Szv1WritesTheGoldenPacketsUnderTheYearFormed)
     UiHarness::setText(window, u"RzComboBox3"_s, u"1996"_s);
     writeAll(window, out);
     EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}));
-    expectGolden(out, u"export1996/szv1"_s, 3);
+    expectGoldenFiles(out, u"export1996/szv1"_s, 3);
     EXPECT_EQ(counter(u"1999"_s), u"9"_s);
     EXPECT_EQ(counter(u"1996"_s), u"(none)"_s);
     window->leave();

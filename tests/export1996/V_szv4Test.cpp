@@ -1,4 +1,5 @@
 #include "Szv4Fixture.h"
+#include "ExportWindowFixture.h"
 
 #include "export1996/V_szv4.h"
 #include "export2010/View_html.h"
@@ -6,7 +7,6 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/boxes/Boxes.h"
-#include "tests/support/shell/TestBase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,17 +32,15 @@ const QString kSeventhFile = u"PFR-700-Y-2008-ORG-087-001-000123-DCK-00007-DPT-0
 // The SZV-4 export window over a base with the example employer and forms of 2008, whose
 // packets are numbered from 7 on, driven as a user. Today is the formation date of the
 // golden packets.
-class V_szv4Test : public testing::BaseFixture {
+class V_szv4Test : public ExportWindowFixture {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
+        ExportWindowFixture::SetUp();
         ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2008"_s, u"6"_s));
         writeExampleSzv4Forms(rows);
         setTodayForTests(QDate(2009, 2, 10));
     }
-
-    void TearDown() override { setTodayForTests({}); }
 
     TfV_szv4* open() { return ui.open<TfV_szv4>(); }
 
@@ -56,68 +54,8 @@ protected:
         return window;
     }
 
-    // Writes every packet into the folder, answering the question and the end message.
-    void writeAll(TfV_szv4* window, const QString& out)
-    {
-        ui.boxes().forgetShown();
-        ui.boxes().push(box::all);
-        ui.dialogs().push(out);
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, u"RzBitBtn7"_s);
-    }
-
-    void clickAndAccept(TfV_szv4* window, const QString& button)
-    {
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, button);
-    }
-
-    QString folder(const QString& name) const
-    {
-        const QString path = QDir(ui.programDir()).filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // The packets as the grids show them, each as "number form surnames", the surnames from
-    // the contents grid with the packet current.
-    static QStringList packets(const TfV_szv4* window)
-    {
-        DataGrid* packetGrid = UiHarness::grid(window, u"DBGridEh1"_s);
-        const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
-        QStringList described;
-        for (int row = 0; row < packetGrid->rowCount(); ++row) {
-            packetGrid->datasetModel()->moveTo(row);
-            const QStringList cells = UiHarness::gridRow(*packetGrid, row);
-            QStringList surnames;
-            for (const QStringList& person : UiHarness::gridRows(*contents))
-                surnames << person.value(1).section(u' ', 0, 0);
-            described << cells.value(1) + u' ' + cells.value(3) + u' ' + surnames.join(u',');
-        }
-        return described;
-    }
-
-    QStringList settings()
-    {
-        QStringList values;
-        for (const QString& key : kSettingKeys)
-            values << base.databaseIni().readString(kSettings, key, u"(none)"_s);
-        return values;
-    }
-
-    static QStringList items(const TfV_szv4* window, const QString& name)
-    {
-        const auto* list = UiHarness::control<QComboBox>(window, name);
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
-    }
-
-    static bool enabled(const TfV_szv4* window, const QString& name)
-    {
-        return UiHarness::control(window, name)->isEnabled();
-    }
+    // The packets as the grids show them, each as "number form surnames".
+    static QStringList packets(const QWidget* window) { return ExportWindowFixture::packets(window, {1, 3}); }
 
     Szv4Rows rows{base.databasePath()};
 };
@@ -234,7 +172,7 @@ TEST_F(V_szv4Test, FormingAsksForWhatIsMissing)
         EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.focus));
         EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
         EXPECT_TRUE(rows.tables().rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
-        EXPECT_EQ(settings(), QStringList(kSettingKeys.size(), u"(none)"_s));
+        EXPECT_EQ(settings(kSettings, kSettingKeys), QStringList(kSettingKeys.size(), u"(none)"_s));
         window->leave();
         UiHarness::settle();
     }
@@ -249,7 +187,7 @@ TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
                            u"0.00"_s, u"12445.92"_s, u"3733.78"_s, u"0.00"_s}));
     for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
         EXPECT_TRUE(enabled(window, button)) << button.toStdString();
-    EXPECT_EQ(settings(), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
+    EXPECT_EQ(settings(kSettings, kSettingKeys), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
                                        u"10.02.2009"_s, u"2008"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"ПОЛНЫЕ"_s, u"ИСХД"_s,
                                        u"НЕТ"_s}));
     window->leave();
@@ -280,7 +218,7 @@ TEST_F(V_szv4Test, FormsTheInterimPacketsOfTheKindAndCorrectionChosen)
         UiHarness::setText(window, u"RzComboBox7"_s, c.correction);
         UiHarness::click(window, u"RzBitBtn2"_s);
         EXPECT_EQ(packets(window), QStringList{c.packet});
-        const QStringList kept = settings();
+        const QStringList kept = settings(kSettings, kSettingKeys);
         EXPECT_EQ(kept.mid(kSettingKeys.indexOf(u"Tip_pach"_s)),
                   QStringList({u"МЕЖРАСЧЕТНЫЕ"_s, c.tipSved, c.vidKor}));
     }

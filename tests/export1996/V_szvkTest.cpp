@@ -1,11 +1,11 @@
 #include "SzvKFixture.h"
+#include "ExportWindowFixture.h"
 
 #include "export1996/V_szvk.h"
 #include "export2010/XML_edit.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/boxes/Boxes.h"
-#include "tests/support/shell/TestBase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,17 +24,15 @@ using testing::UiHarness;
 // The SZV-K export window over a base with the example employer and records, whose packets
 // of 2003 are numbered from 7 on, driven as a user. Today is the formation date of the golden
 // packets.
-class V_szvkTest : public testing::BaseFixture {
+class V_szvkTest : public ExportWindowFixture {
 protected:
     void SetUp() override
     {
-        writeEmployer(base.databaseIni());
+        ExportWindowFixture::SetUp();
         ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2003"_s, u"6"_s));
         writeExampleSzvKRecords(rows);
         setTodayForTests(QDate(2003, 4, 1));
     }
-
-    void TearDown() override { setTodayForTests({}); }
 
     TfV_szvk* open() { return ui.open<TfV_szvk>(); }
 
@@ -47,60 +45,8 @@ protected:
         return window;
     }
 
-    // Writes every packet into the folder, answering the question and the end message.
-    void writeAll(TfV_szvk* window, const QString& out)
-    {
-        ui.boxes().forgetShown();
-        ui.boxes().push(box::all);
-        ui.dialogs().push(out);
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, u"RzBitBtn7"_s);
-    }
-
-    void clickAndAccept(TfV_szvk* window, const QString& button)
-    {
-        ui.boxes().push(box::accept);
-        UiHarness::click(window, button);
-    }
-
-    QString folder(const QString& name) const
-    {
-        const QString path = QDir(ui.programDir()).filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // The packets as the grids show them, each as "number surnames", the surnames from the
-    // contents grid with the packet current.
-    static QStringList packets(const TfV_szvk* window)
-    {
-        DataGrid* packetGrid = UiHarness::grid(window, u"DBGridEh1"_s);
-        const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
-        QStringList described;
-        for (int row = 0; row < packetGrid->rowCount(); ++row) {
-            packetGrid->datasetModel()->moveTo(row);
-            const QStringList cells = UiHarness::gridRow(*packetGrid, row);
-            QStringList surnames;
-            for (const QStringList& person : UiHarness::gridRows(*contents))
-                surnames << person.value(1).section(u' ', 0, 0);
-            described << cells.value(1) + u' ' + surnames.join(u',');
-        }
-        return described;
-    }
-
-    static QStringList items(const TfV_szvk* window, const QString& name)
-    {
-        const auto* list = UiHarness::control<QComboBox>(window, name);
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
-    }
-
-    static bool enabled(const TfV_szvk* window, const QString& name)
-    {
-        return UiHarness::control(window, name)->isEnabled();
-    }
+    // The packets as the grids show them, each as "number surnames".
+    static QStringList packets(const QWidget* window) { return ExportWindowFixture::packets(window, {1}); }
 
     QByteArray databaseIniBytes() const
     {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ExportFixture.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/DataGrid.h"
+#include "foundation/boxes/Boxes.h"
+#include "tests/export2010/Szv6Fixture.h"
+#include "tests/support/shell/TestBase.h"
+
+#include <QComboBox>
+#include <QDir>
+
+namespace vorn::test {
+
+// An export window of the 1996-2009 forms over a base with the example employer, driven as a
+// user; the test sets today to its packets' formation date.
+class ExportWindowFixture : public testing::BaseFixture {
+protected:
+    void SetUp() override { writeEmployer(base.databaseIni()); }
+    void TearDown() override { setTodayForTests({}); }
+
+    // Writes every packet into the folder, answering the question and the end message.
+    void writeAll(const QWidget* window, const QString& out)
+    {
+        ui.boxes().forgetShown();
+        ui.boxes().push(box::all);
+        ui.dialogs().push(out);
+        ui.boxes().push(box::accept);
+        testing::UiHarness::click(window, QStringLiteral("RzBitBtn7"));
+    }
+
+    // Clicks a button that shows one message box, answered with "Принять".
+    void clickAndAccept(const QWidget* window, const QString& button)
+    {
+        ui.boxes().push(box::accept);
+        testing::UiHarness::click(window, button);
+    }
+
+    // A folder of the program folder, made when missing.
+    QString folder(const QString& name) const
+    {
+        const QString path = QDir(ui.programDir()).filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // The packets as the grids show them, each as the packet grid's cells of the columns
+    // asked and the surnames of the contents grid with the packet current.
+    static QStringList packets(const QWidget* window, std::initializer_list<int> columns)
+    {
+        DataGrid* packetGrid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
+        const DataGrid* contents = testing::UiHarness::grid(window, QStringLiteral("DBGridEh2"));
+        QStringList described;
+        for (int row = 0; row < packetGrid->rowCount(); ++row) {
+            packetGrid->datasetModel()->moveTo(row);
+            const QStringList cells = testing::UiHarness::gridRow(*packetGrid, row);
+            QStringList texts;
+            for (const int column : columns)
+                texts << cells.value(column);
+            QStringList surnames;
+            for (const QStringList& person : testing::UiHarness::gridRows(*contents))
+                surnames << person.value(1).section(u' ', 0, 0);
+            described << texts.join(u' ') + u' ' + surnames.join(u',');
+        }
+        return described;
+    }
+
+    // The values of the keys of a section of the base INI, "(none)" for a missing one.
+    QStringList settings(const QString& section, const QStringList& keys)
+    {
+        QStringList values;
+        for (const QString& key : keys)
+            values << base.databaseIni().readString(section, key, QStringLiteral("(none)"));
+        return values;
+    }
+
+    static QStringList items(const QWidget* window, const QString& name)
+    {
+        const auto* list = testing::UiHarness::control<QComboBox>(window, name);
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    }
+
+    static bool enabled(const QWidget* window, const QString& name)
+    {
+        return testing::UiHarness::control(window, name)->isEnabled();
+    }
+};
+
+} // namespace vorn::test
