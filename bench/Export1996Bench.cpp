@@ -8,7 +8,9 @@
 //                                those forms) read once from a native SQLite copy, every column;
 //   <E>Writing                   every packet written, with a view that shows nothing;
 //   <E>OfstreamSameFiles[Flushed] the same files, byte for byte, with std::ofstream from memory,
-//                                [each flushed to the disk as the program flushes its files].
+//                                [each flushed to the disk as the program flushes its files];
+//   Szv4Adv11Composition         the ADV-11 sheet composed from the export's settings, against
+//                                Szv4Forming.
 // A summary at the end gives each figure over its floor against the goals.
 #include "bench/BenchMain.h"
 #include "bench/BenchPackets.h"
@@ -18,7 +20,10 @@
 #include "export1996/Szv13Forming.h"
 #include "export1996/Szv13Packets.h"
 #include "export1996/Szv4Forming.h"
+#include "export1996/Export1996Settings.h"
 #include "export1996/Szv4Packets.h"
+#include "forms1996/Adv11Composition.h"
+#include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,6 +134,29 @@ struct Szv4Export : ExportBase {
         WorkTables tables(base);
         *packets = formSzv4Packets(forms, lists, {kYear, 1, 200}, tables);
         return forms;
+    }
+
+    // "Сформировать ведомость" of the ADV-11 sheet after an export of the same selection.
+    Adv11Composed composeAdv11Sheet()
+    {
+        static const bool kept = [this] {
+            Export1996Settings settings;
+            settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+            settings.nomPach = 1;
+            settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
+            settings.kolVPach = 200;
+            settings.dForm = QDate(kYear + 1, 1, 20);
+            settings.period = QString::number(kYear);
+            settings.kategor = u"ВСЕ"_s;
+            settings.dopTarif = u"ВСЕ"_s;
+            settings.tipPach = u"ПОЛНЫЕ"_s;
+            settings.tipSved = u"ИСХД"_s;
+            settings.vidKor = u"НЕТ"_s;
+            return settings.write(databaseIni, u"Szv4_vygr"_s);
+        }();
+        if (!kept)
+            qFatal("the export's settings are not written");
+        return composeAdv11(base, *LastSzv4Export::read(databaseIni, base));
     }
 
     int write(const Szv4FormSet& forms, const QString& folder)
@@ -277,6 +305,17 @@ void OfstreamSameFiles(benchmark::State& state)
     bench::writeFilesFloor(state, fixture<Export>(), packetFiles<Export>(), Export::kForms, flushed);
 }
 
+// The ADV-11 composition repeats the SZV-4 forming from the export's settings.
+void Szv4Adv11Composition(benchmark::State& state)
+{
+    Szv4Export& e = fixture<Szv4Export>();
+    int packets = 0;
+    for (auto _ : state)
+        packets = e.composeAdv11Sheet().packets;
+    state.counters["packets"] = packets;
+    state.SetItemsProcessed(state.iterations() * Szv4Export::kForms);
+}
+
 template <class Export>
 void registerExport(const std::string& name)
 {
@@ -318,10 +357,11 @@ struct Goal {
 void printSummary(const TimesReporter& report)
 {
     const Goal goals[] = {{"Forming", 500, "Forming_floor_nativeSql", 3},
+                          {"Adv11Composition", 1000, "Forming", 1.5},
                           {"Writing", 1500, "OfstreamSameFiles", 5},
                           {"Writing", 1500, "OfstreamSameFilesFlushed", 5}};
     std::printf("\nFigure over floor (real time per run; goals: the most time and the most ratio)\n");
-    std::printf("%-12s %9s %8s  %-28s %9s %7s %6s\n", "figure", "ms", "goal", "floor", "ms", "ratio", "goal");
+    std::printf("%-20s %9s %8s  %-28s %9s %7s %6s\n", "figure", "ms", "goal", "floor", "ms", "ratio", "goal");
     for (const char* name : kExports) {
         for (const Goal& g : goals) {
             const std::string figureName = name + std::string(g.figure);
@@ -331,7 +371,7 @@ void printSummary(const TimesReporter& report)
             if (figure == report.ms.end() || floor == report.ms.end())
                 continue;
             const double ratio = figure->second / floor->second;
-            std::printf("%-12s %9.1f %8.0f %-3s %-28s %9.1f %7.2f %6.0f %s\n", figureName.c_str(), figure->second,
+            std::printf("%-20s %9.1f %8.0f %-3s %-28s %9.1f %7.2f %6.1f %s\n", figureName.c_str(), figure->second,
                         g.mostMs, figure->second <= g.mostMs ? "ok" : "ABOVE", floorName.c_str(), floor->second, ratio,
                         g.mostRatio, ratio <= g.mostRatio ? "ok" : "ABOVE");
         }
@@ -343,6 +383,9 @@ void printSummary(const TimesReporter& report)
 int main(int argc, char** argv)
 {
     registerExport<Szv4Export>(kExports[0]);
+    benchmark::RegisterBenchmark("Szv4Adv11Composition", Szv4Adv11Composition)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
     registerExport<Szv3Export>(kExports[1]);
     TimesReporter reporter;
     return bench::runBenchmarks<QCoreApplication>(argc, argv, {}, [&reporter] { printSummary(reporter); }, &reporter);

@@ -1,0 +1,119 @@
+#include "forms1996/Adv11Composition.h"
+
+#include "export1996/Export1996Lists.h"
+#include "export1996/Szv4FormSet.h"
+#include "export1996/Szv4Forming.h"
+#include "export2010/WorkTables.h"
+#include "platform/ini/IniFile.h"
+#include "platform/sql/SqlConnection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+struct LastSzv4Export::Impl {
+    Szv4Selection selection;
+    Szv4Packing packing;
+};
+
+namespace {
+
+const QString kSection = u"Szv4_vygr"_s;
+
+FormOrder orderOf(const QString& sort)
+{
+    if (sort == u"СТРАХОВОЙ НОМЕР"_s)
+        return FormOrder::Snils;
+    if (sort == u"ТАБЕЛЬНЫЙ НОМЕР"_s)
+        return FormOrder::Tabnum;
+    return FormOrder::Name;
+}
+
+// The departments marked in otdel.dbf, in table order.
+QList<qint64> markedDepartments(const QString& baseFolder)
+{
+    SqlConnection sql(baseFolder);
+    QList<qint64> departments;
+    for (const QVariantList& row : sql.select(u"SELECT kod FROM otdel WHERE \"check\"=1"_s).rows)
+        departments.append(row.value(0).toLongLong());
+    return departments;
+}
+
+} // namespace
+
+std::optional<LastSzv4Export> LastSzv4Export::read(const IniFile& ini, const QString& baseFolder)
+{
+    const auto text = [&ini](const QString& key) { return ini.readString(kSection, key, QString()); };
+    const QString vidVygr = text(u"Vid_vygr"_s);
+    const int start = ini.readInteger(kSection, u"Nom_pach"_s, 0);
+    const QString sort = text(u"Sort"_s);
+    const int perPacket = ini.readInteger(kSection, u"Kol_v_pach"_s, 0);
+    const QString period = text(u"Period"_s);
+    const QString kategor = text(u"Kategor"_s);
+    const QString dopTarif = text(u"DopTarif"_s);
+    const QString tipPach = text(u"Tip_pach"_s);
+    const QString tipSved = text(u"Tip_sved"_s);
+    const QString vidKor = text(u"Vid_kor"_s);
+    for (const QString* required : {&vidVygr, &sort, &period, &kategor, &dopTarif, &tipPach, &tipSved, &vidKor}) {
+        if (required->isEmpty())
+            return std::nullopt;
+    }
+    if (start == 0 || perPacket == 0)
+        return std::nullopt;
+
+    const bool full = tipPach == u"ПОЛНЫЕ"_s;
+    auto impl = std::make_shared<Impl>();
+    Szv4Selection& s = impl->selection;
+    s.year = period.toInt();
+    s.category = kategor;
+    s.extraTariff = dopTarif;
+    s.kind = full ? u"ИСХД"_s : tipSved;
+    s.correction = full || vidKor == u"НЕТ"_s ? QString() : vidKor;
+    // No department marked any more: every department, as the batch windows take it.
+    if (ini.readBool(kSection, u"Check_otdel"_s, false)) {
+        const QList<qint64> marked = markedDepartments(baseFolder);
+        if (!marked.isEmpty())
+            s.departments = marked;
+    }
+    s.onlyMarked = vidVygr == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
+    s.order = orderOf(sort);
+    impl->packing = {s.year, start, perPacket};
+
+    LastSzv4Export last;
+    last.year = s.year;
+    last.sheetType = full ? u"ПОЛНАЯ"_s : u"МЕЖРАСЧЕТНАЯ"_s;
+    last.forming = std::move(impl);
+    return last;
+}
+
+Adv11Composed composeAdv11(const QString& baseFolder, const LastSzv4Export& lastExport,
+                           const std::function<void()>& formTaken)
+{
+    const Export1996Lists lists = Export1996Lists::read(baseFolder, Forms1996::Szv4);
+    const Szv4FormSet forms = Szv4FormSet::read(baseFolder, lastExport.forming->selection);
+    WorkTables tables(baseFolder);
+    formSzv4Packets(forms, lists, lastExport.forming->packing, tables, formTaken);
+
+    Adv11Composed composed;
+    QList<int> packetsByCategory(lists.KategList.size(), 0);
+    for (const PacketRow& packet : tables.packets()) {
+        ++composed.packets;
+        composed.forms += packet.kol;
+        composed.total += {packet.sums.strah, packet.sums.nakop, packet.pdop};
+        if (const qsizetype category = lists.KategList.indexOf(packet.pkateg); category >= 0)
+            ++packetsByCategory[category];
+        if (!packet.pdoptarif.isEmpty())
+            composed.extraTariff = packet.pdoptarif;
+    }
+    // The first of the most packets wins a tie.
+    int most = 0;
+    for (qsizetype i = 0; i < packetsByCategory.size(); ++i) {
+        if (packetsByCategory[i] > most) {
+            most = packetsByCategory[i];
+            composed.mainTariff = lists.KategList[i];
+        }
+    }
+    return composed;
+}
+
+} // namespace vorn
