@@ -10,7 +10,9 @@
 //   <E>OfstreamSameFiles[Flushed] the same files, byte for byte, with std::ofstream from memory,
 //                                [each flushed to the disk as the program flushes its files];
 //   Szv4Adv11Composition         the ADV-11 sheet composed from the export's settings, against
-//                                Szv4Forming.
+//                                Szv4Forming;
+//   Szv3Adv10Composition         the ADV-10 sheets of the quarter composed from the export's
+//                                settings, against Szv3Forming_floor_nativeSql.
 // A summary at the end gives each figure over its floor against the goals.
 #include "bench/BenchMain.h"
 #include "bench/BenchPackets.h"
@@ -22,6 +24,7 @@
 #include "export1996/Szv4Forming.h"
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv4Packets.h"
+#include "forms1996/Adv10Composition.h"
 #include "forms1996/Adv11Composition.h"
 #include "platform/ini/IniFile.h"
 
@@ -213,6 +216,39 @@ struct Szv3Export : ExportBase {
         return forms;
     }
 
+    // "Сформировать ведомость" of the ADV-10 sheets after an export of the same selection, with
+    // rates of 2001 for every category and additional tariff; the sheets it makes.
+    int composeAdv10Sheets()
+    {
+        static const bool kept = [this] {
+            for (const QString& table : {u"adv10.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
+                bench::createTable(base, table);
+            QList<QVariantList> rates;
+            for (int i = 0; i < bench::Szv3Fixture::kCategories + bench::Szv3Fixture::kExtraTariffs; ++i)
+                rates.append({200 + i, kYear, 28.0 - i});
+            bench::fill(base, u"maximum.dbf"_s, {u"kod"_s, u"year"_s, u"strah1"_s}, rates);
+            Export1996Settings settings;
+            settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+            settings.nomPach = 1;
+            settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
+            settings.kolVPach = 200;
+            settings.dForm = QDate(kYear, 4, 20);
+            settings.period = QString::number(kYear);
+            settings.kvartal = kQuarter;
+            settings.kategor = u"ВСЕ"_s;
+            settings.dopTarif = u"ВСЕ"_s;
+            settings.tipSved = u"ВСЕ"_s;
+            return settings.write(databaseIni, u"Szv3_vygr"_s);
+        }();
+        if (!kept)
+            qFatal("the export's settings are not written");
+        if (composeAdv10(base, databaseIni, QString::number(kYear), QString::number(kQuarter)))
+            qFatal("the ADV-10 composition is refused");
+        DbfTable sheets;
+        sheets.open(base, u"adv10.dbf"_s);
+        return int(sheets.visibleCount());
+    }
+
     int write(const Szv13FormSet& forms, const QString& folder)
     {
         dialogs.folder = folder;
@@ -316,6 +352,17 @@ void Szv4Adv11Composition(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Szv4Export::kForms);
 }
 
+// The ADV-10 composition selects the SZV-3 forms of the export's settings again and adds them up.
+void Szv3Adv10Composition(benchmark::State& state)
+{
+    Szv3Export& e = fixture<Szv3Export>();
+    int sheets = 0;
+    for (auto _ : state)
+        sheets = e.composeAdv10Sheets();
+    state.counters["sheets"] = sheets;
+    state.SetItemsProcessed(state.iterations() * Szv3Export::kForms);
+}
+
 template <class Export>
 void registerExport(const std::string& name)
 {
@@ -358,6 +405,7 @@ void printSummary(const TimesReporter& report)
 {
     const Goal goals[] = {{"Forming", 500, "Forming_floor_nativeSql", 3},
                           {"Adv11Composition", 1000, "Forming", 1.5},
+                          {"Adv10Composition", 1000, "Forming_floor_nativeSql", 3},
                           {"Writing", 1500, "OfstreamSameFiles", 5},
                           {"Writing", 1500, "OfstreamSameFilesFlushed", 5}};
     std::printf("\nFigure over floor (real time per run; goals: the most time and the most ratio)\n");
@@ -387,6 +435,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(3);
     registerExport<Szv3Export>(kExports[1]);
+    benchmark::RegisterBenchmark("Szv3Adv10Composition", Szv3Adv10Composition)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
     TimesReporter reporter;
     return bench::runBenchmarks<QCoreApplication>(argc, argv, {}, [&reporter] { printSummary(reporter); }, &reporter);
 }

@@ -1,6 +1,7 @@
 #include "export1996/Export1996Settings.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/sql/SqlConnection.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,29 @@ bool Export1996Settings::write(IniFile& ini, const QString& section) const
     if (vidKor)
         written = written && ini.writeString(section, u"Vid_kor"_s, *vidKor);
     return written;
+}
+
+FormOrder formOrderOf(const QString& sort)
+{
+    if (sort == u"СТРАХОВОЙ НОМЕР"_s)
+        return FormOrder::Snils;
+    if (sort == u"ТАБЕЛЬНЫЙ НОМЕР"_s)
+        return FormOrder::Tabnum;
+    return FormOrder::Name;
+}
+
+std::optional<QList<qint64>> exportedDepartments(const IniFile& ini, const QString& section,
+                                                 const QString& baseFolder)
+{
+    if (!ini.readBool(section, u"Check_otdel"_s, false))
+        return std::nullopt;
+    SqlConnection sql(baseFolder);
+    QList<qint64> marked;
+    for (const QVariantList& row : sql.select(u"SELECT kod FROM otdel WHERE \"check\"=1"_s).rows)
+        marked.append(row.value(0).toLongLong());
+    if (marked.isEmpty())
+        return std::nullopt;
+    return marked;
 }
 
 } // namespace vorn

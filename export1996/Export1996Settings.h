@@ -1,6 +1,9 @@
 #pragma once
 
+#include "export2010/FormRows.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -30,5 +33,13 @@ struct Export1996Settings {
     // Writes the keys in their order; false when the INI could not be written.
     [[nodiscard]] bool write(IniFile& databaseIni, const QString& section) const;
 };
+
+// Reading a section back. The order a "Sort" text names; the name order for any other text.
+FormOrder formOrderOf(const QString& sort);
+// The departments of the section's forming: with "Check_otdel" set, the rows marked in
+// otdel.dbf in table order; nothing when it is not set or no row is marked any more, which
+// takes every department, as the batch windows do. Throws DatasetError.
+std::optional<QList<qint64>> exportedDepartments(const IniFile& databaseIni, const QString& section,
+                                                 const QString& baseFolder);
 
 } // namespace vorn

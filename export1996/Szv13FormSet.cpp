@@ -9,6 +9,8 @@ namespace {
 
 const QString kAll = u"ВСЕ"_s;
 
+} // namespace
+
 FormConditions formConditions(const Szv13Selection& selection)
 {
     FormConditions c;
@@ -24,6 +26,8 @@ FormConditions formConditions(const Szv13Selection& selection)
         c.add(u"szv.\"check\"=1"_s);
     return c;
 }
+
+namespace {
 
 QString tableOf(Forms1996 forms)
 {

@@ -52,6 +52,10 @@ struct Szv13Selection {
     FormOrder order = FormOrder::Name;
 };
 
+// The conditions of the selection on the form table under the alias szv, which the forms and
+// their periods are selected by; the ADV-10 composition selects the SZV-3 forms by them too.
+FormConditions formConditions(const Szv13Selection& selection);
+
 // The SZV-1 or SZV-3 forms of a selection with their persons in the chosen order, their main
 // periods and the preferential rows of those periods. Read once by forming and kept for the
 // packet writer, which finds a form by its number.

@@ -1,11 +1,11 @@
 #include "forms1996/Adv11Composition.h"
 
 #include "export1996/Export1996Lists.h"
+#include "export1996/Export1996Settings.h"
 #include "export1996/Szv4FormSet.h"
 #include "export1996/Szv4Forming.h"
 #include "export2010/WorkTables.h"
 #include "platform/ini/IniFile.h"
-#include "platform/sql/SqlConnection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,25 +19,6 @@ struct LastSzv4Export::Impl {
 namespace {
 
 const QString kSection = u"Szv4_vygr"_s;
-
-FormOrder orderOf(const QString& sort)
-{
-    if (sort == u"СТРАХОВОЙ НОМЕР"_s)
-        return FormOrder::Snils;
-    if (sort == u"ТАБЕЛЬНЫЙ НОМЕР"_s)
-        return FormOrder::Tabnum;
-    return FormOrder::Name;
-}
-
-// The departments marked in otdel.dbf, in table order.
-QList<qint64> markedDepartments(const QString& baseFolder)
-{
-    SqlConnection sql(baseFolder);
-    QList<qint64> departments;
-    for (const QVariantList& row : sql.select(u"SELECT kod FROM otdel WHERE \"check\"=1"_s).rows)
-        departments.append(row.value(0).toLongLong());
-    return departments;
-}
 
 } // namespace
 
@@ -69,14 +50,9 @@ std::optional<LastSzv4Export> LastSzv4Export::read(const IniFile& ini, const QSt
     s.extraTariff = dopTarif;
     s.kind = full ? u"ИСХД"_s : tipSved;
     s.correction = full || vidKor == u"НЕТ"_s ? QString() : vidKor;
-    // No department marked any more: every department, as the batch windows take it.
-    if (ini.readBool(kSection, u"Check_otdel"_s, false)) {
-        const QList<qint64> marked = markedDepartments(baseFolder);
-        if (!marked.isEmpty())
-            s.departments = marked;
-    }
+    s.departments = exportedDepartments(ini, kSection, baseFolder);
     s.onlyMarked = vidVygr == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;
-    s.order = orderOf(sort);
+    s.order = formOrderOf(sort);
     impl->packing = {s.year, start, perPacket};
 
     LastSzv4Export last;

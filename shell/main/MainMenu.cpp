@@ -7,10 +7,14 @@
 #include "export2010/CalculationExportWindow.h"
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
+#include "export1996/V_adv10.h"
+#include "export1996/V_adv11.h"
 #include "export1996/V_szv4.h"
 #include "export1996/V_szvk.h"
 #include "export2010/V_szv6.h"
 #include "export2010/XML_edit.h"
+#include "forms1996/Adv10.h"
+#include "forms1996/Adv11.h"
 #include "forms1996/Mass_del.h"
 #include "forms1996/Mass_stag.h"
 #include "forms1996/Mass_szv4.h"
@@ -168,8 +172,8 @@ std::vector<MenuItem> mainMenuTree()
             }),
             separator(),
             submenu(u"Сводная ведомость"_s, {
-                command(u"Сводная ведомость АДВ-&10 (2001г)"_s, u"Act_Adv10"_s), // TfAdv10
-                command(u"Сводная ведомость АДВ-11 (с &2002 по 2009г)"_s, u"Act_Adv11"_s), // TfAdv11
+                command(u"Сводная ведомость АДВ-&10 (2001г)"_s, u"Act_Adv10"_s, opens<TfAdv10>()),
+                command(u"Сводная ведомость АДВ-11 (с &2002 по 2009г)"_s, u"Act_Adv11"_s, opens<TfAdv11>()),
             }),
             separator(),
             submenu(u"Расчет страховых взносов"_s, {
@@ -201,8 +205,9 @@ std::vector<MenuItem> mainMenuTree()
             }),
             separator(),
             submenu(u"Выгрузка сводной ведомости"_s, {
-                command(u"Выгрузка сводной ведомости АДВ-&10 (2001г)"_s, u"Act_V_Adv10"_s), // TfV_adv10
-                command(u"Выгрузка сводной ведомости АДВ-11 (с &2002 по 2009г)"_s, u"Act_V_adv11"_s), // TfV_adv11
+                command(u"Выгрузка сводной ведомости АДВ-&10 (2001г)"_s, u"Act_V_Adv10"_s, opens<TfV_adv10>()),
+                command(u"Выгрузка сводной ведомости АДВ-11 (с &2002 по 2009г)"_s, u"Act_V_adv11"_s,
+                        opens<TfV_adv11>()),
             }),
             separator(),
             submenu(u"Выгрузка расчета страховых взносов"_s, {

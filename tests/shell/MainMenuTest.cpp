@@ -34,11 +34,15 @@
 #include "persons/Anket.h"
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
+#include "export1996/V_adv10.h"
+#include "export1996/V_adv11.h"
 #include "export1996/V_szv4.h"
 #include "export1996/V_szvk.h"
 #include "export2010/V_spv.h"
 #include "export2010/CalculationExportWindow.h"
 #include "export2010/V_szv6.h"
+#include "forms1996/Adv10.h"
+#include "forms1996/Adv11.h"
 #include "forms1996/SzvK.h"
 #include "export2010/XML_edit.h"
 #include "calculations/Rsv1.h"
@@ -230,6 +234,8 @@ const QSet<QString> kWorkingCommands = {
     u"Act_mas_vznos2"_s, u"Act_mass_del2"_s, u"Act_Mas_vznos"_s, u"Act_Mass_del"_s, u"Act_Copy_Szv4"_s,
     u"Act_mass_4_6"_s, u"Act_spis_szv"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s, u"Act_V_szvk"_s, u"Act_V_szv1"_s, u"Act_V_Szv3"_s,
+    u"Act_V_Adv10"_s, u"Act_V_adv11"_s,
+    u"Act_Adv11"_s, u"Act_Adv10"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -393,6 +399,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
         {u"Act_Anket"_s, [] { return vorn::openWindow<TfAnket>(); }, u"RzBitBtn1"_s},
         {u"Act_SzvK"_s, [] { return vorn::openWindow<TfSzvK>(); }, u"RzBitBtn1"_s},
+        {u"Act_Adv10"_s, [] { return vorn::openWindow<TfAdv10>(); }, u"RzBitBtn1"_s},
         {u"ActOtdel"_s, [] { return vorn::openWindow<TfOtdel>(); }, u"RzBitBtn1"_s},
         {u"ActDolgn"_s, [] { return vorn::openWindow<TfDolgn>(); }, u"RzBitBtn1"_s},
         {u"Act_Pfr"_s, [] { return vorn::openWindow<TfPfr>(); }, u"RzBitBtn1"_s},
@@ -423,6 +430,8 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_V_szv1"_s, [] { return vorn::openWindow<vorn::TfV_szv1>(); }, u"RzBitBtn1"_s},
         {u"Act_V_Szv3"_s, [] { return vorn::openWindow<vorn::TfV_szv3>(); }, u"RzBitBtn1"_s},
         {u"Act_V_szvk"_s, [] { return vorn::openWindow<vorn::TfV_szvk>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_Adv10"_s, [] { return vorn::openWindow<vorn::TfV_adv10>(); }, u"RzBitBtn1"_s},
+        {u"Act_V_adv11"_s, [] { return vorn::openWindow<vorn::TfV_adv11>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},
@@ -458,6 +467,25 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         EXPECT_TRUE(bar().isEnabled());
         EXPECT_EQ(c.openWindow(), nullptr);
     }
+}
+
+// The ADV-11 sheet cannot be left before a year is chosen: its exit waits for the year.
+TEST_F(MainMenu, TheAdv11SheetOpensOnceAndUnlocksTheMenuAfterAYear)
+{
+    action(u"Act_Adv11"_s)->trigger();
+    UiHarness::settle();
+    auto* opened = vorn::openWindow<vorn::TfAdv11>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->parentWidget(), window->clientArea());
+    EXPECT_FALSE(bar().isEnabled());
+    EXPECT_FALSE(UiHarness::control(opened, u"RzBitBtn1"_s)->isEnabled());
+
+    UiHarness::setText(opened, u"RzComboBox6"_s, u"2008"_s);
+    UiHarness::click(opened, u"RzBitBtn10"_s);
+    UiHarness::click(opened, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_TRUE(bar().isEnabled());
+    EXPECT_EQ(vorn::openWindow<vorn::TfAdv11>(), nullptr);
 }
 
 // Every window the menu opens shows each caption whole in the program's fonts at its own size.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "export1996/Export1996Lists.h"
+#include "export2010/PacketFile.h"
+#include "export2010/WorkTables.h"
+#include "forms1996/Adv11Sheet.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+// The ADV-11 sheet of a year as "Выгрузить" of the ADV-11 export found it: the header row and,
+// in period order, the rows of the start debts, the payments and the end debts that carry an
+// amount. It stays as formed until the next forming.
+struct Adv11Statement {
+    using Section = std::vector<std::pair<int, Adv11Amounts>>; // by period
+
+    int year = 0;
+    std::optional<Adv11Header> header;
+    Section startDebts;
+    Section payments;
+    Section endDebts;
+
+    // Throws DbfError when adv11.dbf cannot be read.
+    static Adv11Statement read(const QString& baseFolder, int year);
+
+    // Empties the work tables and lists the sheet as packet `pachka`; a year without a header
+    // row gives no packet.
+    void fillWorkTables(WorkTables& tables, qint64 pachka) const;
+};
+
+// The one packet of the ADV-11 export: an inventory of "ВЕДОМОСТЬ_УПЛАТЫ" documents and the
+// one such document of the formed sheet. The tariff names are those of period group 3.
+class Adv11PacketSource final : public PacketSource {
+public:
+    Adv11PacketSource(const Adv11Statement& statement, CategoryNames names, EmployerDetails employer, qint64 pachka,
+                      const QDate& formationDate);
+
+    QList<Packet> collect(PacketChoice choice) override;
+    void build(int index, const Packet& packet, PacketDocument& document,
+               const std::function<void()>& documentWritten) override;
+
+private:
+    void writeDocument(XmlStreamElement document, const Adv11Header& header) const;
+    void writeTariff(XmlStreamElement document, const Adv11Header& header) const;
+
+    const Adv11Statement& m_statement;
+    CategoryNames m_names;
+    EmployerDetails m_employer;
+    qint64 m_pachka;
+    QDate m_formationDate;
+};
+
+} // namespace vorn

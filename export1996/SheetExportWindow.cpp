@@ -1,0 +1,169 @@
+#include "export1996/SheetExportWindow.h"
+
+#include "export2010/WorkTables.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Handlers.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
+    : PacketWindow(parent, frame.title)
+{
+    QLabel* caption = layoutTitle(this, frame.title);
+    caption->setObjectName(u"RzLabel1"_s);
+
+    auto* fields = new QWidget(this);
+    auto* form = new QFormLayout(fields);
+    RzComboBox1 = layoutList(fields, u"RzComboBox1"_s);
+    form->addRow(u"Расчетный период:"_s, RzComboBox1);
+    addLockable({RzComboBox1});
+    if (frame.hasQuarter) {
+        RzSpinEdit2 = layoutNumber(fields, u"RzSpinEdit2"_s, 0, 9, 0, Hold::InRange);
+        form->addRow(u"Квартал:"_s, RzSpinEdit2);
+        addLockable({RzSpinEdit2});
+    }
+    RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber,
+                               1, Hold::InRange);
+    form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
+    form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
+    addLockable({RzSpinEdit1, DBDateTimeEditEh1});
+
+    auto* buttons = new QVBoxLayout;
+    const auto button = [&](const QString& name, const QString& text, bool packetButton) {
+        return addButton(buttons, name, text, packetButton);
+    };
+    connectHandler(button(u"RzBitBtn2"_s, u"Выгрузить"_s, false), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn2Click);
+    connectHandler(button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn7Click);
+    // The packet prints come with their templates; until then these two do nothing.
+    button(u"RzBitBtn8"_s, u"Печать пачек"_s, true);
+    button(u"RzBitBtn9"_s, frame.labelCaption, true);
+    connectHandler(button(u"RzBitBtn10"_s, u"Проверка пачки"_s, true), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn10Click);
+    connectHandler(button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, true), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn11Click);
+    connectHandler(button(u"RzBitBtn1"_s, u"Выход"_s, false), &QPushButton::clicked, this, [this] { leave(); });
+
+    auto* grids = new QVBoxLayout;
+    const PacketGrids packetGrids =
+        addPacketGrids(grids,
+                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}},
+                       u"Содержание пачки:"_s, 1);
+    DBGridEh1 = packetGrids.packets;
+    DBGridEh2 = packetGrids.contents;
+    DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, frame.contentsColumn, 400}});
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fields);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(grids, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(columns, 1);
+
+    connectHandler(RzComboBox1, &QComboBox::activated, this, &SheetExportWindow::RzComboBox1Change);
+}
+
+SheetExportWindow::~SheetExportWindow() = default;
+
+void SheetExportWindow::formShow()
+{
+    const QString base = programContext().databasePath();
+    DBDateTimeEditEh1->setDate(today());
+    const Years years = readYears(base);
+    RzComboBox1->clear();
+    RzComboBox1->addItems(years.years);
+    RzComboBox1->setCurrentIndex(RzComboBox1->findText(years.shown));
+    WorkTables(base).clear();
+    openWorkTables();
+    updatePacketButtons();
+    readStartNumber(*RzSpinEdit1, RzComboBox1->currentText());
+}
+
+void SheetExportWindow::formClose()
+{
+    closeWorkTables();
+}
+
+QString SheetExportWindow::yearText() const
+{
+    return m_formedYear;
+}
+
+void SheetExportWindow::RzComboBox1Change()
+{
+    readStartNumber(*RzSpinEdit1, RzComboBox1->currentText());
+}
+
+bool SheetExportWindow::checkDate()
+{
+    return DBDateTimeEditEh1->date().isValid()
+           || refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+}
+
+bool SheetExportWindow::checkYear()
+{
+    return !RzComboBox1->currentText().isEmpty() || refuse(u"Расчетный период\rдолжен быть указан."_s, RzComboBox1);
+}
+
+void SheetExportWindow::endWriting()
+{
+    Dbf_s->first();
+}
+
+void SheetExportWindow::RzBitBtn2Click()
+{
+    if (!checkDate() || !checkYear())
+        return;
+    const QString year = RzComboBox1->currentText();
+    const int quarter = RzSpinEdit2 ? heldInRange(*RzSpinEdit2) : 0;
+    const qint64 pachka = heldInRange(*RzSpinEdit1);
+
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    closeWorkTables();
+    const auto reopen = qScopeGuard([this] { openWorkTables(); });
+    formSheet(programContext().databasePath(), year.toInt(), quarter, pachka);
+    m_formedYear = year;
+}
+
+void SheetExportWindow::RzBitBtn7Click()
+{
+    // The packet goes to the fund with the formation date in its inventory, so it is asked
+    // for here as at forming.
+    if (!checkYear() || !checkDate())
+        return;
+    postWorkTables();
+    if (!currentPacket())
+        return;
+    const qint64 pachka = Dbf_p->asInteger(u"pachka"_s);
+    TPacketFile writer = packetFile();
+    const std::unique_ptr<PacketSource> source =
+        packetSource(programContext().databasePath(), writer.employer(), pachka, DBDateTimeEditEh1->date());
+    PacketRun run;
+    run.yearText = m_formedYear;
+    run.choosePackets = false;
+    writePackets(writer, *source, run);
+}
+
+} // namespace vorn

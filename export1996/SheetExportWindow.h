@@ -1,0 +1,83 @@
+#pragma once
+
+#include "export2010/PacketWindow.h"
+
+#include <QDate>
+#include <QStringList>
+#include <memory>
+
+class QComboBox;
+
+namespace vorn {
+
+class DataGrid;
+class DateEdit;
+class NumberEdit;
+
+// The export window of a summary sheet (ADV-10, ADV-11): "Выгрузить" reads the sheet of the
+// chosen year (and quarter) and lists it as one packet; "Запись пачек в файлы" writes the
+// packet under the cursor as the sheet was formed, under the year of that forming, with no
+// question which packets; the check and view of the written file. The print buttons are
+// there for the prints of the packets.
+class SheetExportWindow : public PacketWindow {
+    Q_OBJECT
+
+public:
+    ~SheetExportWindow() override;
+
+    void RzComboBox1Change(); // the year changed
+    void RzBitBtn2Click();    // "Выгрузить"
+    void RzBitBtn7Click();    // "Запись пачек в файлы"
+
+protected:
+    struct Frame {
+        QString title;
+        QString labelCaption;    // the label button, "Этикетка Опись" or "Этикетка"
+        QString contentsColumn;  // the title of the contents grid's second column
+        bool hasQuarter = false;
+    };
+    // The year list and the year shown in it, none when `shown` is empty.
+    struct Years {
+        QStringList years;
+        QString shown;
+    };
+
+    SheetExportWindow(QWidget* parent, const Frame& frame);
+
+    void formShow() override;
+    void formClose() override;
+    // The year of the last forming, which the written packet is filed under.
+    QString yearText() const override;
+
+    // The year list from the settlement periods of the base.
+    virtual Years readYears(const QString& baseFolder) = 0;
+    // Reads the sheet of the year and quarter and lists it in the work tables as packet
+    // `pachka`; the sheet is kept for the writer.
+    virtual void formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka) = 0;
+    // The formed sheet's packet as the writer builds it.
+    virtual std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
+                                                       qint64 pachka, const QDate& formationDate) = 0;
+
+private:
+    bool checkDate();
+    bool checkYear();
+
+    void beginWriting(const QString&, int) override {}
+    void beginPacket(const QString&, int) override {}
+    void documentWritten() override {}
+    void packetWritten() override {}
+    void endWriting() override;
+
+    QString m_formedYear;
+
+    // "Расчетный период:", "Квартал:", "Начать нумерацию пачек с:",
+    // "Дата формирования пачек документов:".
+    QComboBox* RzComboBox1;
+    NumberEdit* RzSpinEdit2 = nullptr;
+    NumberEdit* RzSpinEdit1;
+    DateEdit* DBDateTimeEditEh1;
+    DataGrid* DBGridEh1;
+    DataGrid* DBGridEh2;
+};
+
+} // namespace vorn

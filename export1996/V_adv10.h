@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export1996/Adv10Packets.h"
+#include "export1996/SheetExportWindow.h"
+
+namespace vorn {
+
+// "Выгрузка сводной ведомости АДВ-10": the ADV-10 sheet of a year of 2001's group and a
+// quarter as one packet of a "СВОДНАЯ_ВЕДОМОСТЬ" document per category.
+class TfV_adv10 : public SheetExportWindow {
+    Q_OBJECT
+
+public:
+    explicit TfV_adv10(QWidget* parent);
+
+protected:
+    Years readYears(const QString& baseFolder) override;
+    void formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka) override;
+    std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
+                                               qint64 pachka, const QDate& formationDate) override;
+
+private:
+    Adv10Sheet m_sheet; // of the last forming
+};
+
+} // namespace vorn

@@ -1,0 +1,47 @@
+#include "export1996/V_adv11.h"
+
+#include "forms/ReportingPeriodList.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+TfV_adv11::TfV_adv11(QWidget* parent)
+    : SheetExportWindow(parent, {.title = u"Выгрузка сводной ведомости АДВ-11"_s,
+                                 .labelCaption = u"Этикетка"_s,
+                                 .contentsColumn = u"Фамилия Имя Отчество"_s,
+                                 .hasQuarter = false})
+{
+    setObjectName(u"fV_adv11"_s);
+}
+
+// The years of the groups from 2002 on, each once in year order; none is shown.
+SheetExportWindow::Years TfV_adv11::readYears(const QString& baseFolder)
+{
+    QStringList years = reportingYears(baseFolder, 3);
+    for (const QString& year : reportingYears(baseFolder, 4)) {
+        if (!years.contains(year))
+            years << year;
+    }
+    std::sort(years.begin(), years.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return {years, QString()};
+}
+
+void TfV_adv11::formSheet(const QString& baseFolder, int year, int, qint64 pachka)
+{
+    Adv11Statement statement = Adv11Statement::read(baseFolder, year);
+    WorkTables tables(baseFolder);
+    statement.fillWorkTables(tables, pachka);
+    m_statement = std::move(statement);
+}
+
+std::unique_ptr<PacketSource> TfV_adv11::packetSource(const QString& baseFolder, const EmployerDetails& employer,
+                                                      qint64 pachka, const QDate& formationDate)
+{
+    return std::make_unique<Adv11PacketSource>(m_statement, readCategoryNames(baseFolder, Forms1996::Szv4), employer,
+                                               pachka, formationDate);
+}
+
+} // namespace vorn

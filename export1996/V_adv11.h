@@ -1,0 +1,26 @@
+#pragma once
+
+#include "export1996/Adv11Packets.h"
+#include "export1996/SheetExportWindow.h"
+
+namespace vorn {
+
+// "Выгрузка сводной ведомости АДВ-11": the ADV-11 sheet of a year from 2002 on as one packet
+// of its "ВЕДОМОСТЬ_УПЛАТЫ" document.
+class TfV_adv11 : public SheetExportWindow {
+    Q_OBJECT
+
+public:
+    explicit TfV_adv11(QWidget* parent);
+
+protected:
+    Years readYears(const QString& baseFolder) override;
+    void formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka) override;
+    std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
+                                               qint64 pachka, const QDate& formationDate) override;
+
+private:
+    Adv11Statement m_statement; // of the last forming
+};
+
+} // namespace vorn

@@ -1,0 +1,61 @@
+#include "forms1996/Adv11Print.h"
+
+#include "forms1996/Adv11Sheet.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/sql/SqlQuery.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Printing.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& date)
+{
+    const QString noNumber = u"000-000-000000"_s;
+    const struct {
+        QString memo;
+        QString key;
+        QString byDefault;
+    } memos[] = {{u"memo11"_s, u"reg_num"_s, noNumber}, {u"memo13"_s, u"INN"_s, noNumber},
+                 {u"memo15"_s, u"KPP"_s, noNumber},     {u"memo18"_s, u"Namek"_s, {}},
+                 {u"memo53"_s, u"Ruk2_dol"_s, {}},      {u"memo54"_s, u"Ruk2_fio"_s, {}},
+                 {u"memo55"_s, u"Ruk1_dol"_s, {}},      {u"memo56"_s, u"Ruk1_fio"_s, {}},
+                 {u"memo69"_s, u"Ruk1_2_dol"_s, {}},    {u"memo70"_s, u"Ruk1_2_fio"_s, {}}};
+    for (const auto& m : memos)
+        report.addMemoLine(m.memo, databaseIni.readString(u"Rekviz"_s, m.key, m.byDefault));
+    report.addMemoLine(u"memo62"_s, date);
+}
+
+void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent)
+{
+    std::array<SqlQuery, 4> queries;
+    for (SqlQuery& query : queries)
+        query.setFolder(baseFolder);
+    queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=?"_s, {year});
+    queries[0].open();
+    const Adv11Kind details[] = {Adv11Kind::StartDebt, Adv11Kind::Paid, Adv11Kind::EndDebt};
+    for (std::size_t i = 1; i < queries.size(); ++i) {
+        SqlQuery& query = queries[i];
+        query.setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=? and adv.year=? "
+                     u"and (adv.strah<>0 or adv.nakop<>0 or adv.dop<>0) ORDER BY period"_s,
+                     {int(details[i - 1]), year});
+        query.open();
+        if (query.isEmpty()) {
+            query.setSql(u"SELECT * FROM empty"_s);
+            query.open();
+        }
+    }
+
+    Report report;
+    for (std::size_t i = 0; i < queries.size(); ++i)
+        report.setDataset(u"frxDBDataset"_s + QString::number(i + 2), &queries[i]);
+    const IniFile& ini = programContext().databaseIni();
+    printReport(report, u"adv-11.fr3"_s, parent,
+                [&](Report& printed) { addAdv11Memos(printed, ini, fillingDate); });
+}
+
+} // namespace vorn

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vorn {
+
+class IniFile;
+class Report;
+
+// The memos of the ADV-11 template: the employer's details from [Rekviz] of the base INI and
+// the date of the print (the sheet's filling date, or the packet's date).
+void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& date);
+
+// Prints the ADV-11 sheet of a year as it is stored, through adv-11.fr3: the header row and
+// the non-zero start debts, payments and end debts by period, a section without rows printed
+// as one blank row; its memos as addAdv11Memos fills them.
+void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent);
+
+} // namespace vorn

@@ -1,0 +1,72 @@
+#include "AdvFixture.h"
+#include "ExportFixture.h"
+
+#include "export1996/Adv11Packets.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+// Forming and writing the example ADV-11 sheets as the ADV-11 export window runs them.
+class Adv11PacketsTest : public ExportFixture {
+protected:
+    void SetUp() override
+    {
+        ExportFixture::SetUp();
+        writeAdv11Department(base.databaseIni());
+        writeExampleAdv11(base, rows);
+    }
+
+    void form(int year, qint64 pachka)
+    {
+        statement = Adv11Statement::read(base.databasePath(), year);
+        WorkTables tables(base.databasePath());
+        statement.fillWorkTables(tables, pachka);
+    }
+
+    PacketRunResult write(const QString& folder, const QString& yearText, qint64 pachka)
+    {
+        Adv11PacketSource source(statement, readCategoryNames(base.databasePath(), Forms1996::Szv4),
+                                 packetFile.employer(), pachka, kAdv11FormationDate);
+        return writeInto(source, folder, yearText, PacketRun::EndMessage::PacketsWritten);
+    }
+
+    Szv6Rows rows{base.databasePath()};
+    Adv11Statement statement;
+};
+
+// Both sheets byte for byte: the sections with their rows in period order and their totals,
+// a total of 0 with an empty СтраховыеВзносы, the sections without rows or with only the row
+// of period 0 left out, the names of the known codes of 2002-2009 only, an empty tariff sign
+// and empty accruals; the department's number stored empty in Страхователь.
+TEST_F(Adv11PacketsTest, GoldenPackets)
+{
+    form(2005, 7);
+    EXPECT_EQ(write(out(), u"2005"_s, 7).written, QList<qint64>{7});
+    EXPECT_EQ(dialogs.shown.constLast(), u"Пачки записаны!"_s);
+    form(2006, 3);
+    EXPECT_EQ(write(out(), u"2006"_s, 3).written, QList<qint64>{3});
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2005"_s, {}), u"7"_s);
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2006"_s, {}), u"3"_s);
+    expectGoldenFiles(out(), u"export1996/adv11"_s, 2);
+}
+
+// A sheet lists one packet row and no contents; a year without its header row lists none,
+// and its packet is not written.
+TEST_F(Adv11PacketsTest, FormingListsThePacketOfAYearWithAHeader)
+{
+    form(2005, 7);
+    EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s, u"check"_s}),
+              QList<QStringList>({{u"7"_s, u"1"_s, u"АДВ-11"_s, u"false"_s}}));
+    EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s}).isEmpty());
+
+    form(2007, 8);
+    EXPECT_TRUE(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
+    EXPECT_TRUE(write(out(), u"2007"_s, 8).written.isEmpty());
+    EXPECT_EQ(dialogs.shown.constLast(), u"Нет пачек для выгрузки!"_s);
+    EXPECT_TRUE(QDir(out()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace vorn::test

@@ -1,0 +1,596 @@
+#include "forms1996/Adv11.h"
+#include "export1996/Export1996Settings.h"
+#include "export2010/WorkTables.h"
+#include "tests/export1996/Szv4Fixture.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+#include "foundation/boxes/Boxes.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/shell/TestBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+const QStringList kSheetFields = {u"year"_s, u"tip"_s, u"period"_s, u"strah"_s, u"nakop"_s, u"dop"_s};
+const QStringList kHeaderFields = {u"year"_s,    u"tip"_s,     u"period"_s, u"strah"_s,   u"nakop"_s,
+                                   u"dop"_s,     u"kateg"_s,   u"doptarif"_s, u"kol_p"_s, u"kol_szv"_s,
+                                   u"regr"_s,    u"tip_adv"_s, u"d_form"_s,   u"d_zapol"_s};
+const QString kToday = u"10.02.2009"_s;
+
+using Key = std::pair<Adv11Kind, int>;
+
+// The ADV-11 window over a fresh base, driven as a user; today is 10.02.2009.
+class Adv11Test : public testing::BaseFixture {
+protected:
+    void SetUp() override { setTodayForTests(QDate(2009, 2, 10)); }
+    void TearDown() override { setTodayForTests({}); }
+
+    TfAdv11* open() { return ui.open<TfAdv11>(); }
+
+    TfAdv11* openYear(const QString& year)
+    {
+        TfAdv11* window = open();
+        UiHarness::setText(window, u"RzComboBox6"_s, year);
+        UiHarness::click(window, u"RzBitBtn10"_s);
+        return window;
+    }
+
+    void addRows(int year, const QList<std::tuple<Adv11Kind, int, double, double, double>>& rows) const
+    {
+        QList<QVariantList> values;
+        for (const auto& [kind, period, strah, nakop, dop] : rows)
+            values << QVariantList{year, int(kind), period, strah, nakop, dop};
+        base.fill(u"adv11.dbf"_s, kSheetFields, values);
+    }
+
+    Adv11Rows stored(int year) const { return Adv11Table(base.databasePath()).rows(year); }
+
+    static QStringList summaryRow(const QWidget* window, int row)
+    {
+        const auto* grid = UiHarness::control<QTableWidget>(window, u"JvStringGrid1"_s);
+        QStringList cells;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells << grid->item(row, column)->text();
+        return cells;
+    }
+
+    static QStringList amountsOf(const QWidget* window, int row) { return summaryRow(window, row).mid(1); }
+
+    // "Добавить" or "Изменить" in the open detail list, the entry saved.
+    static void enter(const QWidget* window, const QString& button, const QString& period, const QStringList& amounts)
+    {
+        UiHarness::click(window, button);
+        UiHarness::setText(window, u"RzComboBox7"_s, period);
+        for (int i = 0; i < 3; ++i)
+            UiHarness::setText(window, u"RzSpinEdit"_s + QString::number(6 + i), amounts.at(i));
+        UiHarness::click(window, u"RzBitBtn17"_s);
+    }
+
+    static QList<QStringList> detailRows(const QWidget* window)
+    {
+        return UiHarness::gridRows(*UiHarness::grid(window, u"DBGridEh1"_s));
+    }
+
+    static bool enabled(const QWidget* window, const QString& name)
+    {
+        return UiHarness::control(window, name)->isEnabled();
+    }
+
+    const QStringList mainControls = {u"DBDateTimeEditEh1"_s, u"DBDateTimeEditEh2"_s, u"DBDateTimeEditEh3"_s,
+                                      u"DBDateTimeEditEh4"_s, u"RzComboBox2"_s,       u"RzComboBox3"_s,
+                                      u"RzComboBox4"_s,       u"RzComboBox5"_s,       u"RzSpinEdit1"_s,
+                                      u"RzSpinEdit2"_s,       u"RzBitBtn1"_s,         u"RzBitBtn2"_s,
+                                      u"RzBitBtn3"_s,         u"RzBitBtn4"_s,         u"RzBitBtn5"_s,
+                                      u"RzBitBtn6"_s,         u"RzBitBtn20"_s,        u"RzBitBtn21"_s,
+                                      u"RzBitBtn8"_s,         u"RzBitBtn9"_s,         u"RzBitBtn19"_s,
+                                      u"JvStringGrid1"_s};
+};
+
+TEST_F(Adv11Test, NothingIsUsableUntilAYearIsAcceptedAndANewYearShowsZeros)
+{
+    base.fill(u"vygr_p.dbf"_s, {u"pachka"_s, u"doc"_s}, {{3, u"СЗВ-4-1"_s}});
+    base.fill(u"vygr_s.dbf"_s, {u"pachka"_s, u"npp"_s}, {{3, 1}});
+    TfAdv11* window = open();
+
+    EXPECT_TRUE(base.column(u"vygr_p.dbf"_s, u"pachka"_s).isEmpty());
+    EXPECT_TRUE(base.column(u"vygr_s.dbf"_s, u"pachka"_s).isEmpty());
+    EXPECT_TRUE(UiHarness::control(window, u"RzPanel3"_s)->isVisible());
+    for (const QString& name : mainControls)
+        EXPECT_FALSE(enabled(window, name)) << name.toStdString();
+    EXPECT_FALSE(enabled(window, u"RzComboBox1"_s));
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh1"_s), kToday);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh2"_s), kToday);
+    const auto* years = UiHarness::control<QComboBox>(window, u"RzComboBox6"_s);
+    QStringList items;
+    for (int i = 0; i < years->count(); ++i)
+        items << years->itemText(i);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), u"2002"_s);
+    EXPECT_TRUE(items.contains(u"2009"_s) && items.contains(u"2010"_s));
+    EXPECT_EQ(items.removeDuplicates(), 0);
+    QStringList sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(items, sorted);
+
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn10"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Необходимо выбрать\rрасчетный период."_s);
+    EXPECT_TRUE(UiHarness::control(window, u"RzPanel3"_s)->isVisible());
+
+    UiHarness::setText(window, u"RzComboBox6"_s, u"2008"_s);
+    UiHarness::click(window, u"RzBitBtn10"_s);
+    EXPECT_FALSE(UiHarness::control(window, u"RzPanel3"_s)->isVisible());
+    for (const QString& name : mainControls)
+        EXPECT_TRUE(enabled(window, name)) << name.toStdString();
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"2008"_s);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(amountsOf(window, row), QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s})) << row;
+    EXPECT_EQ(summaryRow(window, 0).mid(1),
+              QStringList({u"На страховую часть"_s, u"На накопительную"_s, u"По дополн.тарифу"_s}));
+    EXPECT_EQ(summaryRow(window, 2).first(), u"Начислено за расчетный период"_s);
+    for (const QString& name : {u"RzComboBox2"_s, u"RzComboBox3"_s, u"RzComboBox4"_s, u"RzComboBox5"_s})
+        EXPECT_EQ(UiHarness::text(window, name), QString()) << name.toStdString();
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh3"_s), kToday);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh4"_s), kToday);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"0"_s);
+
+    UiHarness::click(window, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_EQ(openWindow<TfAdv11>(), nullptr);
+    EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+// The composition button follows the year: after 2009 it is off, until a panel closes.
+TEST_F(Adv11Test, ComposingIsOffAfter2009UntilAPanelCloses)
+{
+    TfAdv11* window = openYear(u"2010"_s);
+    EXPECT_FALSE(enabled(window, u"RzBitBtn2"_s));
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    UiHarness::click(window, u"RzBitBtn12"_s);
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+    window->leave();
+}
+
+// The composition needs both top dates and a last SZV-4 export to repeat; refused, it changes
+// nothing.
+TEST_F(Adv11Test, ComposingRefusesWithoutDatesOrAnExportToRepeat)
+{
+    TfAdv11* window = openYear(u"2008"_s);
+    base.fill(u"vygr_p.dbf"_s, {u"pachka"_s, u"doc"_s}, {{3, u"СЗВ-4-1"_s}});
+    const struct {
+        QString emptied;
+        QString message;
+    } cases[] = {
+        {u"DBDateTimeEditEh1"_s, u"Дата составления ведомости\rдолжна быть указана."_s},
+        {u"DBDateTimeEditEh2"_s, u"Дата заполнения ведомости\rдолжна быть указана."_s},
+        {QString(),
+         u"Не все параметры выгрузки СЗВ-4 присутствуют.\rСделайте выгрузку СЗВ-4 перед формированием АДВ-11."_s},
+    };
+    for (const auto& c : cases) {
+        if (!c.emptied.isEmpty())
+            UiHarness::setText(window, c.emptied, QString());
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().lastText(), c.message);
+        if (!c.emptied.isEmpty()) {
+            EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.emptied));
+            UiHarness::setText(window, c.emptied, kToday);
+        }
+    }
+    EXPECT_EQ(base.column(u"vygr_p.dbf"_s, u"pachka"_s), QStringList({u"3"_s}));
+    EXPECT_TRUE(stored(2008).empty());
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"2008"_s);
+    EXPECT_TRUE(enabled(window, u"RzBitBtn1"_s) && enabled(window, u"RzBitBtn2"_s));
+    window->leave();
+}
+
+// An export of 2007 whose forms make no packet: the sheet of 2007 takes the window's results and
+// keeps its main tariff, whatever year was shown.
+TEST_F(Adv11Test, ComposingAnExportWithoutFormsKeepsTheStoredTariff)
+{
+    IniFile& ini = base.databaseIni();
+    const std::pair<QString, QString> settings[] = {
+        {u"Vid_vygr"_s, u"ПОЛНЫМ СПИСКОМ"_s}, {u"Nom_pach"_s, u"7"_s},       {u"Sort"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s},
+        {u"Kol_v_pach"_s, u"200"_s},         {u"Period"_s, u"2007"_s},      {u"Kategor"_s, u"ВСЕ"_s},
+        {u"DopTarif"_s, u"ВСЕ"_s},           {u"Tip_pach"_s, u"МЕЖРАСЧЕТНЫЕ"_s}, {u"Tip_sved"_s, u"ИСХД"_s},
+        {u"Vid_kor"_s, u"НЕТ"_s}};
+    for (const auto& [key, value] : settings)
+        ASSERT_TRUE(ini.writeString(u"Szv4_vygr"_s, key, value));
+    ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"Regress"_s, u"Р"_s));
+    base.fill(u"adv11.dbf"_s, kHeaderFields,
+              {{2007, 2, 2007, 9.0, 9.0, 9.0, u"НР"_s, QString(), 3, 25, u"М"_s, u"ПОЛНАЯ"_s, QDate(), QDate()}});
+    TfAdv11* window = openYear(u"2008"_s);
+    UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"05.02.2009"_s);
+    UiHarness::setText(window, u"DBDateTimeEditEh2"_s, u"06.02.2009"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+
+    EXPECT_TRUE(ui.boxes().shown().isEmpty());
+    const struct {
+        QString name;
+        QString text;
+    } shown[] = {{u"RzComboBox1"_s, u"2007"_s},         {u"RzSpinEdit1"_s, u"0"_s},
+                 {u"RzSpinEdit2"_s, u"0"_s},            {u"DBDateTimeEditEh3"_s, u"05.02.2009"_s},
+                 {u"DBDateTimeEditEh4"_s, u"06.02.2009"_s}, {u"RzComboBox2"_s, u"МЕЖРАСЧЕТНАЯ"_s},
+                 {u"RzComboBox3"_s, u"РЕГРЕСС"_s},       {u"RzComboBox4"_s, u"НР"_s}};
+    for (const auto& s : shown)
+        EXPECT_EQ(UiHarness::text(window, s.name), s.text) << s.name.toStdString();
+    EXPECT_EQ(amountsOf(window, 2), QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+    for (const QString& name : {u"RzBitBtn1"_s, u"RzBitBtn2"_s, u"DBDateTimeEditEh1"_s, u"DBDateTimeEditEh2"_s})
+        EXPECT_TRUE(enabled(window, name)) << name.toStdString();
+
+    const std::optional<Adv11Header> header = Adv11Table(base.databasePath()).header(2007);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->kateg, u"НР"_s);
+    EXPECT_EQ(header->regr, u"Р"_s);
+    EXPECT_EQ(header->tipAdv, u"МЕЖРАСЧЕТНАЯ"_s);
+    EXPECT_EQ(header->kolP, 0);
+    EXPECT_EQ(header->amounts, Adv11Amounts{});
+    EXPECT_EQ(header->dForm, QDate(2009, 2, 5));
+    EXPECT_EQ(header->dZapol, QDate(2009, 2, 6));
+    EXPECT_FALSE(Adv11Table(base.databasePath()).header(2008).has_value());
+    window->leave();
+}
+
+// The sheet of the last SZV-4 export's year, composed while another year is shown: its packets
+// in the work tables, its totals rounded half to even, its counts, main and additional tariff.
+TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
+{
+    Szv4Rows rows(base.databasePath());
+    rows.tables().person(10, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"112-233-445 95"_s);
+    rows.tables().person(11, u"ПЕТРОВА"_s, u"МАРИЯ"_s, u"СЕРГЕЕВНА"_s, u"123-456-789 64"_s);
+    rows.form(401, 10, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1, {{u"strah"_s, 1000.25}, {u"nakop"_s, 1000.0}});
+    rows.form(402, 11, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1,
+              {{u"strah"_s, 234.25}, {u"nakop"_s, 235.5}, {u"dop"_s, 10.0}, {u"doptarif"_s, u"АВИА"_s}});
+    Export1996Settings settings;
+    settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+    settings.nomPach = 5;
+    settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
+    settings.kolVPach = 200;
+    settings.period = u"2008"_s;
+    settings.kategor = u"ВСЕ"_s;
+    settings.dopTarif = u"ВСЕ"_s;
+    settings.tipPach = u"ПОЛНЫЕ"_s;
+    settings.tipSved = u"ИСХД"_s;
+    settings.vidKor = u"НЕТ"_s;
+    ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
+
+    TfAdv11* window = openYear(u"2007"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+
+    EXPECT_TRUE(ui.boxes().shown().isEmpty());
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"2008"_s);
+    EXPECT_EQ(amountsOf(window, 2), QStringList({u"1234.00"_s, u"1236.00"_s, u"10.00"_s}));
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"2"_s) << "one packet a tariff";
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit2"_s), u"2"_s);
+    QStringList packets;
+    for (const PacketRow& packet : WorkTables(base.databasePath()).packets())
+        packets << u"%1 %2"_s.arg(packet.pachka).arg(packet.kol);
+    EXPECT_EQ(packets, QStringList({u"5 1"_s, u"6 1"_s}));
+
+    const std::optional<Adv11Header> header = Adv11Table(base.databasePath()).header(2008);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->amounts, (Adv11Amounts{1234, 1236, 10}));
+    EXPECT_EQ(header->kateg, u"НР"_s);
+    EXPECT_EQ(header->doptarif, u"АВИА"_s);
+    EXPECT_EQ(header->kolP, 2);
+    EXPECT_EQ(header->kolSzv, 2);
+    EXPECT_EQ(header->tipAdv, u"ПОЛНАЯ"_s);
+    EXPECT_FALSE(Adv11Table(base.databasePath()).header(2007).has_value());
+    window->leave();
+}
+
+TEST_F(Adv11Test, AStoredSheetShowsItsHeaderAndTotals)
+{
+    base.fill(u"adv11.dbf"_s, kHeaderFields,
+              {{2008, 2, 2008, 500.0, 100.0, 10.0, u"НР"_s, QString(), 3, 25, u"Р"_s, u"МЕЖРАСЧЕТНАЯ"_s,
+                QDate(2008, 12, 1), QDate(2008, 12, 2)}});
+    addRows(2008, {{Adv11Kind::StartDebt, 2005, 10, 1, 0}, {Adv11Kind::StartDebt, 2006, 20.5, 0, 0},
+                   {Adv11Kind::Paid, 2008, 400, 90, 10}, {Adv11Kind::EndDebt, 2009, -5, 0, 0}});
+    addRows(2007, {{Adv11Kind::StartDebt, 2005, 999, 0, 0}});
+    TfAdv11* window = openYear(u"2008"_s);
+
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox2"_s), u"МЕЖРАСЧЕТНАЯ"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox3"_s), u"РЕГРЕСС"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox4"_s), u"НР"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox5"_s), QString());
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"3"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit2"_s), u"25"_s);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh3"_s), u"01.12.2008"_s);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh4"_s), kToday) << "the stored filling date is not shown";
+    EXPECT_EQ(amountsOf(window, 1), QStringList({u"30.50"_s, u"1.00"_s, u"0.00"_s}));
+    EXPECT_EQ(amountsOf(window, 2), QStringList({u"500.00"_s, u"100.00"_s, u"10.00"_s}));
+    EXPECT_EQ(amountsOf(window, 3), QStringList({u"400.00"_s, u"90.00"_s, u"10.00"_s}));
+    EXPECT_EQ(amountsOf(window, 4), QStringList({u"-5.00"_s, u"0.00"_s, u"0.00"_s}));
+
+    // Enter walks from the sheet's dates on to the main tariff.
+    UiHarness::key(UiHarness::control(window, u"DBDateTimeEditEh3"_s), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, u"DBDateTimeEditEh4"_s));
+    UiHarness::key(UiHarness::control(window, u"DBDateTimeEditEh4"_s), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, u"RzComboBox4"_s));
+
+    // Choosing a full sheet dates it at the end of its year.
+    UiHarness::setText(window, u"RzComboBox2"_s, u"ПОЛНАЯ"_s);
+    EXPECT_EQ(UiHarness::text(window, u"DBDateTimeEditEh3"_s), u"31.12.2008"_s);
+    window->leave();
+}
+
+// Entries of start debts and payments, each refused or stored, then what the list and the
+// table hold.
+TEST_F(Adv11Test, DetailEntriesOfStartDebtsAndPayments)
+{
+    struct Case {
+        QString kindButton;
+        Adv11Kind kind;
+        QString caption;
+    };
+    const Case cases[] = {{u"RzBitBtn3"_s, Adv11Kind::StartDebt, u"Введите задолженность на начало периода"_s},
+                          {u"RzBitBtn5"_s, Adv11Kind::Paid, u"Введите уплату страховых взносов"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindButton.toStdString());
+        Adv11Table(base.databasePath()).removeSheet(2008);
+        TfAdv11* window = openYear(u"2008"_s);
+        UiHarness::click(window, c.kindButton);
+        EXPECT_TRUE(UiHarness::control(window, u"RzPanel5"_s)->isVisible());
+        EXPECT_EQ(UiHarness::control<QLabel>(window, u"RzPanel5Heading"_s)->text(), c.caption);
+        for (const QString& name : mainControls)
+            EXPECT_FALSE(enabled(window, name)) << name.toStdString();
+
+        enter(window, u"RzBitBtn13"_s, u"2007"_s, {u"100"_s, u"20"_s, u"0"_s});
+        enter(window, u"RzBitBtn13"_s, u"2005"_s, {u"-30,25"_s, u"0"_s, u"0"_s});
+        EXPECT_EQ(detailRows(window), QList<QStringList>({{u"2005"_s, u"-30.00"_s, u"0.00"_s, u"0.00"_s},
+                                                          {u"2007"_s, u"100.00"_s, u"20.00"_s, u"0.00"_s}}));
+
+        const struct {
+            QString button;
+            QString period;
+            QString message;
+        } refusals[] = {
+            {u"RzBitBtn13"_s, QString(), u"Необходимо выбрать\rрасчетный период."_s},
+            {u"RzBitBtn13"_s, u"2009"_s,
+             u"Введенный расчетный период не может быть\rбольше расчетного периода ведомости."_s},
+            {u"RzBitBtn13"_s, u"2007"_s,
+             u"Выбранный расчетный период\rуже существует. Нельзя заводить\rдва одинаковых расчетных периода."_s},
+        };
+        for (const auto& r : refusals) {
+            ui.boxes().push(box::accept);
+            enter(window, r.button, r.period, {u"1"_s, u"1"_s, u"1"_s});
+            EXPECT_EQ(ui.boxes().lastText(), r.message) << r.period.toStdString();
+            EXPECT_TRUE(UiHarness::control(window, u"RzPanel6"_s)->isVisible());
+            UiHarness::click(window, u"RzBitBtn18"_s);
+        }
+        // Editing the row on 2005 (the current one) keeps its period; all zeros add nothing.
+        enter(window, u"RzBitBtn14"_s, u"2005"_s, {u"7"_s, u"0"_s, u"0"_s});
+        enter(window, u"RzBitBtn13"_s, u"2006"_s, {u"0"_s, u"0"_s, u"0"_s});
+        EXPECT_EQ(detailRows(window), QList<QStringList>({{u"2005"_s, u"7.00"_s, u"0.00"_s, u"0.00"_s},
+                                                          {u"2007"_s, u"100.00"_s, u"20.00"_s, u"0.00"_s}}));
+        // Moving the row to a period the list holds is refused; to zeros, the row goes.
+        ui.boxes().push(box::accept);
+        enter(window, u"RzBitBtn14"_s, u"2007"_s, {u"7"_s, u"0"_s, u"0"_s});
+        UiHarness::click(window, u"RzBitBtn18"_s);
+        enter(window, u"RzBitBtn14"_s, u"2005"_s, {u"0"_s, u"0"_s, u"0"_s});
+        EXPECT_EQ(detailRows(window), QList<QStringList>({{u"2007"_s, u"100.00"_s, u"20.00"_s, u"0.00"_s}}));
+
+        UiHarness::click(window, u"RzBitBtn16"_s);
+        EXPECT_FALSE(UiHarness::control(window, u"RzPanel5"_s)->isVisible());
+        EXPECT_EQ(amountsOf(window, int(c.kind)), QStringList({u"100.00"_s, u"20.00"_s, u"0.00"_s}));
+        for (const QString& name : mainControls)
+            EXPECT_TRUE(enabled(window, name)) << name.toStdString();
+        // Leaving the list carried the debts to the end of the year: a payment without debt is
+        // an overpayment, kept on the carry row.
+        const Adv11Rows rows = stored(2008);
+        EXPECT_EQ(rows.at({c.kind, 2007}), (Adv11Amounts{100, 20, 0}));
+        if (c.kind == Adv11Kind::StartDebt) {
+            EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2007}), (Adv11Amounts{100, 20, 0}));
+            EXPECT_EQ(rows.size(), 2u);
+        } else {
+            EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2007}), (Adv11Amounts{0, 0, 0}));
+            EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2009}), (Adv11Amounts{-100, -20, 0}));
+            EXPECT_EQ(rows.size(), 3u);
+        }
+        window->leave();
+        UiHarness::settle();
+    }
+}
+
+// An end debt up to the sheet's year keeps its overpayment on the carry row; one after it is
+// stored as entered.
+TEST_F(Adv11Test, EndDebtEntriesCarryOverpayments)
+{
+    addRows(2008, {{Adv11Kind::EndDebt, 2009, -1, -1, -1}});
+    TfAdv11* window = openYear(u"2008"_s);
+    UiHarness::click(window, u"RzBitBtn6"_s);
+    enter(window, u"RzBitBtn13"_s, u"2006"_s, {u"-100"_s, u"50"_s, u"0"_s});
+    Adv11Rows rows = stored(2008);
+    EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2006}), (Adv11Amounts{0, 50, 0}));
+    EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2009}), (Adv11Amounts{-100, 0, 0})) << "replaced, not added to";
+    EXPECT_EQ(detailRows(window), QList<QStringList>({{u"2006"_s, u"0.00"_s, u"50.00"_s, u"0.00"_s},
+                                                      {u"2009"_s, u"-100.00"_s, u"0.00"_s, u"0.00"_s}}));
+
+    enter(window, u"RzBitBtn14"_s, u"2006"_s, {u"5"_s, u"-7"_s, u"0"_s});
+    rows = stored(2008);
+    EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2006}), (Adv11Amounts{5, 0, 0}));
+    EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2009}), (Adv11Amounts{0, -7, 0}));
+
+    enter(window, u"RzBitBtn13"_s, u"2010"_s, {u"-3"_s, u"4"_s, u"0"_s});
+    EXPECT_EQ(stored(2008).at({Adv11Kind::EndDebt, 2010}), (Adv11Amounts{-3, 4, 0}));
+
+    // Leaving the list of end debts computes nothing.
+    UiHarness::click(window, u"RzBitBtn16"_s);
+    EXPECT_EQ(amountsOf(window, 4), QStringList({u"2.00"_s, u"-3.00"_s, u"0.00"_s}));
+    EXPECT_EQ(stored(2008).size(), 3u);
+    window->leave();
+}
+
+TEST_F(Adv11Test, AmountsAreRoundedHalfToEvenUnlessTheOptionIsOff)
+{
+    for (const bool rounding : {true, false}) {
+        SCOPED_TRACE(rounding);
+        ASSERT_TRUE(base.programIni().writeBool(u"Memory"_s, u"Adv11_round"_s, rounding));
+        Adv11Table(base.databasePath()).removeSheet(2008);
+        TfAdv11* window = openYear(u"2008"_s);
+        UiHarness::click(window, u"RzBitBtn5"_s);
+        enter(window, u"RzBitBtn13"_s, u"2008"_s, {u"10.5"_s, u"11.5"_s, u"0.25"_s});
+        const Adv11Amounts paid = rounding ? Adv11Amounts{10, 12, 0} : Adv11Amounts{10.5, 11.5, 0.25};
+        EXPECT_EQ(stored(2008).at({Adv11Kind::Paid, 2008}), paid);
+        UiHarness::click(window, u"RzBitBtn16"_s);
+
+        // Double-clicking the accrued row opens its panel.
+        auto* grid = UiHarness::control<QTableWidget>(window, u"JvStringGrid1"_s);
+        const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QMouseEvent twice(QEvent::MouseButtonDblClick, cell.center(), grid->viewport()->mapToGlobal(cell.center()),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &twice);
+        UiHarness::settle();
+        ASSERT_TRUE(UiHarness::control(window, u"RzPanel4"_s)->isVisible());
+        UiHarness::setText(window, u"RzSpinEdit3"_s, u"100.5"_s);
+        UiHarness::setText(window, u"RzSpinEdit4"_s, u"20.5"_s);
+        UiHarness::click(window, u"RzBitBtn11"_s);
+        EXPECT_EQ(amountsOf(window, 2), rounding ? QStringList({u"100.00"_s, u"20.00"_s, u"0.00"_s})
+                                                 : QStringList({u"100.50"_s, u"20.50"_s, u"0.00"_s}));
+        // The accrued amounts less the payment remain at the end of the year.
+        EXPECT_EQ(stored(2008).at({Adv11Kind::EndDebt, 2008}),
+                  rounding ? (Adv11Amounts{90, 8, 0}) : (Adv11Amounts{90, 9, 0}));
+        window->leave();
+        UiHarness::settle();
+    }
+}
+
+TEST_F(Adv11Test, TheStartOfYearCarryOverTakesThePreviousYearsEndDebts)
+{
+    addRows(2004, {{Adv11Kind::EndDebt, 2003, 100, 20, 0}, {Adv11Kind::EndDebt, 2005, -30, 0, 0}});
+    addRows(2005, {{Adv11Kind::Accrued, 2005, 500, 100, 10},
+                   {Adv11Kind::Paid, 2003, 100, 20, 0},
+                   {Adv11Kind::Paid, 2005, 400, 100, 10},
+                   {Adv11Kind::StartDebt, 2002, 5, 0, 0}});
+    TfAdv11* window = openYear(u"2005"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn20"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Расчет произведен."_s);
+    EXPECT_EQ(amountsOf(window, 1), QStringList({u"70.00"_s, u"20.00"_s, u"0.00"_s}));
+    EXPECT_EQ(amountsOf(window, 4), QStringList({u"70.00"_s, u"0.00"_s, u"0.00"_s}));
+    const Adv11Rows rows = stored(2005);
+    EXPECT_FALSE(rows.contains({Adv11Kind::StartDebt, 2002}));
+    EXPECT_EQ(rows.at({Adv11Kind::EndDebt, 2005}), (Adv11Amounts{70, 0, 0}));
+    window->leave();
+}
+
+// The header save refuses each missing part in order, then stores the header and closes.
+TEST_F(Adv11Test, TheHeaderSaveChecksItsFieldsThenStoresAndCloses)
+{
+    TfAdv11* window = openYear(u"2008"_s);
+    const QString kateg = UiHarness::control<QComboBox>(window, u"RzComboBox4"_s)->itemText(0);
+    const QString extra = UiHarness::control<QComboBox>(window, u"RzComboBox5"_s)->itemText(1);
+    ASSERT_FALSE(kateg.isEmpty());
+    const struct {
+        QString name;
+        QString value;
+        QString message;
+    } steps[] = {
+        {u"RzComboBox2"_s, u"МЕЖРАСЧЕТНАЯ"_s, u"Тип ведомости\rдолжен быть указан."_s},
+        {u"RzComboBox3"_s, u"МАКСИМУМ"_s, u"Тип тарифа\rдолжен быть указан."_s},
+        {u"RzComboBox4"_s, kateg, u"Код основного тарифа\rдолжен быть указан."_s},
+        {u"DBDateTimeEditEh3"_s, u"15.01.2009"_s, u"Дата составления ведомости\rдолжна быть указана."_s},
+        {u"DBDateTimeEditEh4"_s, u"20.01.2009"_s, u"Дата заполнения ведомости\rдолжна быть указана."_s},
+    };
+    UiHarness::setText(window, u"DBDateTimeEditEh3"_s, QString());
+    UiHarness::setText(window, u"DBDateTimeEditEh4"_s, QString());
+    for (const auto& step : steps) {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn8"_s);
+        EXPECT_EQ(ui.boxes().lastText(), step.message);
+        EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, step.name)) << step.name.toStdString();
+        UiHarness::setText(window, step.name, step.value);
+    }
+    UiHarness::setText(window, u"RzComboBox5"_s, extra);
+    UiHarness::setText(window, u"RzSpinEdit1"_s, u"4"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"33"_s);
+    UiHarness::click(window, u"RzBitBtn8"_s);
+    UiHarness::settle();
+
+    EXPECT_EQ(openWindow<TfAdv11>(), nullptr);
+    EXPECT_TRUE(ui.host().menuEnabled());
+    const std::optional<Adv11Header> header = Adv11Table(base.databasePath()).header(2008);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->tipAdv, u"МЕЖРАСЧЕТНАЯ"_s);
+    EXPECT_EQ(header->regr, u"М"_s);
+    EXPECT_EQ(header->kateg, kateg);
+    EXPECT_EQ(header->doptarif, extra);
+    EXPECT_EQ(header->kolP, 4);
+    EXPECT_EQ(header->kolSzv, 33);
+    EXPECT_EQ(header->dForm, QDate(2009, 1, 15));
+    EXPECT_EQ(header->dZapol, QDate(2009, 1, 20));
+    EXPECT_EQ(header->amounts, Adv11Amounts{});
+}
+
+TEST_F(Adv11Test, DeletingTheSheetRemovesEveryRowOfItsYear)
+{
+    addRows(2008, {{Adv11Kind::Accrued, 2008, 1, 0, 0},
+                   {Adv11Kind::StartDebt, 2007, 2, 0, 0},
+                   {Adv11Kind::EndDebt, 2009, -3, 0, 0}});
+    addRows(2007, {{Adv11Kind::EndDebt, 2007, 4, 0, 0}});
+    TfAdv11* window = openYear(u"2008"_s);
+
+    ui.boxes().push(box::cancel);
+    UiHarness::click(window, u"RzBitBtn19"_s);
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Вы действительно хотите удалить\rсводную ведомость за\r2008 расчетный период?"_s);
+    EXPECT_EQ(stored(2008).size(), 3u);
+
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn19"_s);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().lastText(), u"Сводная ведомость за\r2008 расчетный период удалена."_s);
+    EXPECT_TRUE(stored(2008).empty());
+    EXPECT_EQ(stored(2007).size(), 1u);
+    EXPECT_EQ(openWindow<TfAdv11>(), nullptr);
+}
+
+TEST_F(Adv11Test, ThePrintShowsTheStoredSheetWithTheEmployer)
+{
+    IniFile& ini = base.databaseIni();
+    for (const auto& [key, value] : {std::pair{u"Reg_num"_s, u"087-001-000123"_s}, {u"INN"_s, u"7701234567"_s},
+                                     {u"NameK"_s, u"ООО РОМАШКА"_s}, {u"Ruk1_dol"_s, u"ДИРЕКТОР"_s},
+                                     {u"Ruk1_fio"_s, u"ИВАНОВ И.И."_s}, {u"Ruk2_fio"_s, u"ПЕТРОВА П.П."_s}})
+        ASSERT_TRUE(ini.writeString(u"Rekviz"_s, key, value));
+    ASSERT_TRUE(ini.deleteKey(u"Rekviz"_s, u"KPP"_s));
+    base.fill(u"adv11.dbf"_s, kHeaderFields,
+              {{2008, 2, 2008, 500.0, 100.0, 10.0, u"НР"_s, QString(), 3, 25, u"Р"_s, u"МЕЖРАСЧЕТНАЯ"_s,
+                QDate(2008, 12, 1), QDate(2008, 12, 2)}});
+    addRows(2008, {{Adv11Kind::StartDebt, 2006, 123.45, 0, 0},
+                   {Adv11Kind::StartDebt, 2007, 0, 0, 0},
+                   {Adv11Kind::Paid, 2008, 400, 90, 10}});
+    ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/adv-11.fr3"_s),
+                            QDir(base.reportPath()).filePath(u"adv-11.fr3"_s)));
+    testing::Previews previews;
+    TfAdv11* window = openYear(u"2008"_s);
+    UiHarness::click(window, u"RzBitBtn9"_s);
+    ASSERT_EQ(previews.texts.size(), 1);
+    EXPECT_EQ(previews.cut, QStringList());
+    const QString printed = previews.texts.constFirst();
+    for (const QString& text : {u"087-001-000123"_s, u"7701234567"_s, u"ООО РОМАШКА"_s, u"ДИРЕКТОР"_s,
+                                u"Задолженность на конец периода"_s,
+                                u"ИВАНОВ И.И."_s, u"ПЕТРОВА П.П."_s, u"МЕЖРАСЧЕТНАЯ"_s, u"01.12.2008"_s,
+                                u"500.00"_s, u"123.45"_s, u"400.00"_s, u"90.00"_s, kToday})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"2007"_s)) << "a row of zeros is not printed";
+    EXPECT_EQ(printed.count(u"000-000-000000"_s), 1) << "the KPP by default";
+    window->leave();
+}
+
+} // namespace
+} // namespace vorn::test
