@@ -70,16 +70,7 @@ SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
     DBGridEh2 = packetGrids.contents;
     DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, frame.contentsColumn, 400}});
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(fields);
-    left->addLayout(buttons);
-    left->addStretch(1);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(grids, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addLayout(columns, 1);
+    layOutColumns(caption, fields, buttons, grids);
 
     connectHandler(RzComboBox1, &QComboBox::activated, this, &SheetExportWindow::RzComboBox1Change);
 }

@@ -20,13 +20,7 @@ TfV_adv11::TfV_adv11(QWidget* parent)
 // The years of the groups from 2002 on, each once in year order; none is shown.
 SheetExportWindow::Years TfV_adv11::readYears(const QString& baseFolder)
 {
-    QStringList years = reportingYears(baseFolder, 3);
-    for (const QString& year : reportingYears(baseFolder, 4)) {
-        if (!years.contains(year))
-            years << year;
-    }
-    std::sort(years.begin(), years.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    return {years, QString()};
+    return {reportingYears(baseFolder, {3, 4}), QString()};
 }
 
 void TfV_adv11::formSheet(const QString& baseFolder, int year, int, qint64 pachka)

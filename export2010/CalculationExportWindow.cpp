@@ -99,16 +99,7 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(fields);
-    left->addLayout(buttons);
-    left->addStretch(1);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(grids, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(caption);
-    layout->addLayout(columns, 1);
+    layOutColumns(caption, fields, buttons, grids);
 
     connectHandler(RzComboBox1, &QComboBox::activated, this, &CalculationExportWindow::RzComboBox1Change);
 }

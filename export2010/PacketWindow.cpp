@@ -141,6 +141,20 @@ PacketWindow::PacketGrids PacketWindow::addPacketGrids(QBoxLayout* layout, QList
     return {packets, contents};
 }
 
+void PacketWindow::layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons, QLayout* grids)
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(fields);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(grids, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(columns, 1);
+}
+
 void PacketWindow::addLockable(std::initializer_list<QWidget*> controls)
 {
     m_lockable << QList<QWidget*>(controls);

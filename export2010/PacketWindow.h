@@ -70,6 +70,9 @@ protected:
     };
     PacketGrids addPacketGrids(QBoxLayout* layout, QList<GridColumn> packetColumns, const QString& contentsCaption,
                                int packetStretch);
+    // Lays the window out as the export windows of one packet are: the caption on top, the
+    // fields with the buttons under them on the left, the grids on the right.
+    void layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons, QLayout* grids);
     // Controls the busy lock disables.
     void addLockable(std::initializer_list<QWidget*> controls);
     void lock(bool locked);

@@ -3,6 +3,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,19 @@ QStringList collect(const QString& folder, int group, const QString& field,
 QStringList reportingYears(const QString& folder, int group)
 {
     return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; });
+}
+
+QStringList reportingYears(const QString& folder, std::initializer_list<int> groups)
+{
+    QStringList years;
+    for (const int group : groups) {
+        for (const QString& year : reportingYears(folder, group)) {
+            if (!years.contains(year))
+                years << year;
+        }
+    }
+    std::sort(years.begin(), years.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return years;
 }
 
 QStringList reportingYearRows(const QString& folder, int group)

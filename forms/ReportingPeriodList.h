@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 namespace vorn {
 
@@ -10,6 +11,8 @@ namespace vorn {
 
 // The years of the group, each once.
 QStringList reportingYears(const QString& folder, int group);
+// The years of the groups, each once, in year order.
+QStringList reportingYears(const QString& folder, std::initializer_list<int> groups);
 // The year of every row of the group, a year as often as it has rows.
 QStringList reportingYearRows(const QString& folder, int group);
 // The period codes (kvartal) of the group in the year.

@@ -46,23 +46,6 @@ void chooseText(QComboBox* box, const QString& text)
     box->setCurrentIndex(box->findText(text));
 }
 
-// The years of the settlement periods from 2002 on, each once, in year order.
-QStringList sheetYears(const QString& base)
-{
-    QList<int> years;
-    for (const int group : {3, 4}) {
-        for (const QString& year : reportingYears(base, group)) {
-            if (!years.contains(year.toInt()))
-                years << year.toInt();
-        }
-    }
-    std::sort(years.begin(), years.end());
-    QStringList texts;
-    for (const int year : std::as_const(years))
-        texts << QString::number(year);
-    return texts;
-}
-
 // A field with its caption right-aligned on its left.
 template <class Field>
 Field* placeCaptioned(QWidget* parent, const QString& caption, Field* field, const QRect& rect)
@@ -319,7 +302,7 @@ void TfAdv11::formShow()
     setItems(RzComboBox4, lists.KategList);
     setItems(RzComboBox5, lists.DopTarifList);
     RzComboBox5->setCurrentIndex(0);
-    const QStringList years = sheetYears(base);
+    const QStringList years = reportingYears(base, {3, 4});
     m_firstYear = years.isEmpty() ? 0 : years.constFirst().toInt();
     for (QComboBox* box : {RzComboBox1, RzComboBox6, RzComboBox7})
         setItems(box, years);

@@ -16,17 +16,17 @@ namespace vorn {
 void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& date)
 {
     const QString noNumber = u"000-000-000000"_s;
-    const struct {
-        QString memo;
-        QString key;
-        QString byDefault;
-    } memos[] = {{u"memo11"_s, u"reg_num"_s, noNumber}, {u"memo13"_s, u"INN"_s, noNumber},
-                 {u"memo15"_s, u"KPP"_s, noNumber},     {u"memo18"_s, u"Namek"_s, {}},
-                 {u"memo53"_s, u"Ruk2_dol"_s, {}},      {u"memo54"_s, u"Ruk2_fio"_s, {}},
-                 {u"memo55"_s, u"Ruk1_dol"_s, {}},      {u"memo56"_s, u"Ruk1_fio"_s, {}},
-                 {u"memo69"_s, u"Ruk1_2_dol"_s, {}},    {u"memo70"_s, u"Ruk1_2_fio"_s, {}}};
-    for (const auto& m : memos)
-        report.addMemoLine(m.memo, databaseIni.readString(u"Rekviz"_s, m.key, m.byDefault));
+    addRekvizMemos(report, databaseIni,
+                   {{u"memo11"_s, u"reg_num"_s, noNumber},
+                    {u"memo13"_s, u"INN"_s, noNumber},
+                    {u"memo15"_s, u"KPP"_s, noNumber},
+                    {u"memo18"_s, u"Namek"_s, {}},
+                    {u"memo53"_s, u"Ruk2_dol"_s, {}},
+                    {u"memo54"_s, u"Ruk2_fio"_s, {}},
+                    {u"memo55"_s, u"Ruk1_dol"_s, {}},
+                    {u"memo56"_s, u"Ruk1_fio"_s, {}},
+                    {u"memo69"_s, u"Ruk1_2_dol"_s, {}},
+                    {u"memo70"_s, u"Ruk1_2_fio"_s, {}}});
     report.addMemoLine(u"memo62"_s, date);
 }
 

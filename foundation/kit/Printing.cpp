@@ -1,6 +1,7 @@
 #include "foundation/kit/Printing.h"
 
 #include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "foundation/boxes/Boxes.h"
@@ -48,6 +49,12 @@ bool printReport(Report& report, const QString& templateName, QWidget* parent,
     report.setShowThumbnails(true);
     showPreview(report, parent);
     return true;
+}
+
+void addRekvizMemos(Report& report, const IniFile& databaseIni, std::initializer_list<RekvizMemo> memos)
+{
+    for (const RekvizMemo& m : memos)
+        report.addMemoLine(m.memo, databaseIni.readString(QStringLiteral("Rekviz"), m.key, m.byDefault));
 }
 
 } // namespace vorn
