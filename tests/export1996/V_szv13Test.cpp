@@ -1,4 +1,5 @@
 #include "Szv4Fixture.h"
+#include "tests/export2010/FakeCheckerProgram.h"
 #include "ExportWindowFixture.h"
 
 #include "export1996/V_szv1.h"
@@ -503,15 +504,7 @@ TEST_F(V_szv13Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
 {
     writeSzv1Example();
     const QString checker = folder(u"CheckXML"_s);
-    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"CheckXML"_s, checker));
-    const QString program = QDir(checker).filePath(u"CheckXML.exe"_s);
-    {
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"$1\" > called.txt\nname=$(basename \"$1\")\nmkdir -p LOG\n"
-                     "echo '<p>ok</p>' > \"LOG/${name%.*}-LOG.HTML\"\n");
-    }
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    installFakeChecker(base.programIni(), checker);
     WorkingWindow* window = openSzv1Formed();
 
     ui.boxes().forgetShown();

@@ -1,4 +1,5 @@
 #include "Szv6Fixture.h"
+#include "tests/export2010/FakeCheckerProgram.h"
 
 #include "export2010/V_szv6.h"
 #include "export2010/View_html.h"
@@ -343,15 +344,7 @@ TEST_F(V_szv6Test, PrintsEachChosenPacketInAPreviewOfItsOwn)
 TEST_F(V_szv6Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
 {
     const QString checker = folder(u"CheckXML"_s);
-    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"CheckXML"_s, checker));
-    const QString program = QDir(checker).filePath(u"CheckXML.exe"_s);
-    {
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"$1\" > called.txt\nname=$(basename \"$1\")\nmkdir -p LOG\n"
-                     "echo '<p>ok</p>' > \"LOG/${name%.*}-LOG.HTML\"\n");
-    }
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    installFakeChecker(base.programIni(), checker);
     TfV_szv6* window = openFormed();
     for (const QString& button : {u"RzBitBtn10"_s, u"RzBitBtn11"_s})
         EXPECT_TRUE(enabled(window, button)) << button.toStdString();
