@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -17,7 +18,7 @@ public:
     void add(qint64 key, Row row)
     {
         m_keys.push_back(key);
-        m_rows.push_back(std::move(row));
+        m_arrived.push_back(std::move(row));
     }
     // After the last add, before the first look-up. The rows are put in key order through a
     // sorted list of their places, so that each row, large as it may be, moves once.
@@ -28,15 +29,14 @@ public:
         std::stable_sort(order.begin(), order.end(),
                          [this](std::uint32_t a, std::uint32_t b) { return m_keys[a] < m_keys[b]; });
         std::vector<qint64> keys;
-        std::vector<Row> rows;
         keys.reserve(order.size());
-        rows.reserve(order.size());
+        m_rows.reserve(order.size());
         for (const std::uint32_t at : order) {
             keys.push_back(m_keys[at]);
-            rows.push_back(std::move(m_rows[at]));
+            m_rows.push_back(std::move(m_arrived[at]));
         }
         m_keys = std::move(keys);
-        m_rows = std::move(rows);
+        m_arrived = {};
     }
     std::span<const Row> of(qint64 key) const
     {
@@ -45,8 +45,10 @@ public:
     }
 
 private:
-    // In the order the rows came until sealed, then in key order.
+    // In the order the rows came until sealed, then in key order. The rows come into a deque,
+    // which never moves them as it grows.
     std::vector<qint64> m_keys;
+    std::deque<Row> m_arrived;
     std::vector<Row> m_rows;
 };
 
