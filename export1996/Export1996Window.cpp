@@ -1,6 +1,10 @@
 #include "export1996/Export1996Window.h"
 
+#include "export1996/PacketPrint1996.h"
 #include "export2010/WorkTables.h"
+#include "platform/files/Paths.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
@@ -105,6 +109,20 @@ void Export1996Window::writeFormedPackets(const SourceMaker& makeSource)
     run.yearText = m_formedYear;
     run.endMessage = PacketRun::EndMessage::WritingFinished;
     writePackets(writer, *source, run);
+}
+
+void Export1996Window::printFormedPackets(const PacketPrintKind& kind, PrintSource& source)
+{
+    const QList<PacketRow> chosen = choosePrintedPackets();
+    if (chosen.isEmpty())
+        return;
+    PacketPrint1996 print(kind, source,
+                          {.yearText = yearText(),
+                           .packetDate = DBDateTimeEditEh1->text(),
+                           .reportFolder = joinPath(programContext().programPath(), u"report"_s)},
+                          programContext().programIni(), programContext().databaseIni());
+
+    previewEach(chosen, [&print](const PacketRow& packet, Report& report) { print.prepare(packet, report); });
 }
 
 } // namespace vorn

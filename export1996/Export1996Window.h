@@ -10,6 +10,8 @@
 namespace vorn {
 
 class WorkTables;
+class PrintSource;
+struct PacketPrintKind;
 
 // The frame of the export windows of the 1996-2009 forms that choose a year: the checks every
 // forming starts with, the settings it keeps, the forming under the busy lock, and the write
@@ -44,6 +46,8 @@ protected:
                                                                     const QDate& formationDate,
                                                                     std::optional<DbfDataset::Bookmark> current)>;
     void writeFormedPackets(const SourceMaker& makeSource);
+    // The print button: the packets the user chooses, one preview each, under the busy lock.
+    void printFormedPackets(const PacketPrintKind& kind, PrintSource& source);
 
     Years showLists() override;
     // The window's own lists, filled when it is shown; returns the years of the year list.

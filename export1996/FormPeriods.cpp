@@ -25,7 +25,8 @@ FormPeriods FormPeriods::read(SqlConnection& sql, const PeriodTables& tables, co
         readConditions(c, period, tables.position);
         periods.main.add(owner, std::move(period));
     });
-    const QString preferentialSql = u"SELECT l.num_doc2, l.n_zap, "_s + conditionColumns(u"l"_s, tables.position)
+    const QString preferentialSql = u"SELECT l.num_doc2, l.n_zap, l.d_beg, l.d_end, "_s
+        + conditionColumns(u"l"_s, tables.position)
         + u" FROM %1 l WHERE l.num_doc2 IN (SELECT s.num_doc2 "_s.arg(tables.preferentialTable) + ownedMain
         + u") ORDER BY l.n_zap"_s;
     sql.forEachRow(preferentialSql, params, [&](const SqlRow& row) {
@@ -33,6 +34,8 @@ FormPeriods FormPeriods::read(SqlConnection& sql, const PeriodTables& tables, co
         const qint64 numDoc2 = c.integer();
         PreferentialRow line;
         line.nZap = c.small();
+        line.dBeg = c.date();
+        line.dEnd = c.date();
         readConditions(c, line, tables.position);
         periods.preferential.add(numDoc2, std::move(line));
     });

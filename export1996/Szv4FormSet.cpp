@@ -25,7 +25,7 @@ FormConditions formConditions(const Szv4Selection& selection)
 const QString kFormColumns = formPersonColumns(u"szv"_s)
     + u", szv.period, szv.kateg, szv.doptarif, szv.tip_sved, szv.vid_kor, szv.tip_szv, szv.tip_stag, szv.ter_us, "
       u"szv.koef, szv.strah, szv.nakop, szv.dop, szv.podr_str, szv.podr_nak, szv.netr_mes, szv.netr_day, "
-      u"szv.otp_mes, szv.otp_day, "_s;
+      u"szv.otp_mes, szv.otp_day, szv.dohod, szv.sum_podr, szv.d_zapol, spis.tabnum, ank.otdel, "_s;
 
 void readForm(const SqlRow& row, Szv4PacketForm& f, TextPool& pool)
 {
@@ -49,6 +49,11 @@ void readForm(const SqlRow& row, Szv4PacketForm& f, TextPool& pool)
     f.netrDay = c.small();
     f.otpMes = c.small();
     f.otpDay = c.small();
+    f.dohod = c.real();
+    f.sumPodr = c.real();
+    f.dZapol = c.date();
+    f.tabnum = c.text();
+    f.otdel = c.integer();
     f.address = readPersonAddress(c);
 }
 
@@ -75,7 +80,8 @@ Szv4FormSet Szv4FormSet::read(const QString& baseFolder, const Szv4Selection& se
                                       {.mainTable = u"szv4s"_s,
                                        .ownerColumn = u"num_doc"_s,
                                        .owners = u"SELECT szv.num_doc FROM szv4 szv WHERE "_s + conditions.text,
-                                       .preferentialTable = u"szv4l"_s},
+                                       .preferentialTable = u"szv4l"_s,
+                                       .position = true},
                                       conditions.params, pool);
     return set;
 }

@@ -34,6 +34,12 @@ struct Szv4PacketForm : FormPerson {
     int otpMes = 0;     // unpaid leave
     int otpDay = 0;
     RussianAddress address;
+    // Read for the printed forms and lists only.
+    double dohod = 0;
+    double sumPodr = 0;
+    QDate dZapol;
+    QString tabnum;
+    qint64 otdel = 0; // the person's department
 };
 
 // The packet type "ПОЛНЫЕ" takes the initial forms without correction; "МЕЖРАСЧЕТНЫЕ" the

@@ -19,8 +19,9 @@ FormConditions recordConditions(const SzvKSelection& selection)
     return c;
 }
 
-const QString kRecordColumns =
-    formPersonColumns(u"szv"_s) + u", ank.osob_d_b, ank.d_b_d, ank.d_b_m, ank.d_b_y, ank.d_birth, szv.tip_sved, szv.ter_us, szv.koef, szv.d_zapol"_s;
+const QString kRecordColumns = formPersonColumns(u"szv"_s)
+    + u", ank.osob_d_b, ank.d_b_d, ank.d_b_m, ank.d_b_y, ank.d_birth, szv.tip_sved, szv.ter_us, szv.koef, "
+      u"szv.d_zapol"_s;
 
 void readRecord(const SqlRow& row, SzvKRecord& r, TextPool& pool)
 {

@@ -2,6 +2,7 @@
 
 #include "export1996/Szv4Forming.h"
 #include "export1996/Szv4Packets.h"
+#include "export1996/Szv4PrintSource.h"
 #include "export1996/Export1996Settings.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
@@ -165,7 +166,10 @@ void TfV_szv4::RzBitBtn7Click()
 
 void TfV_szv4::RzBitBtn8Click()
 {
-    // The prints of these packets have no templates yet.
+    if (!m_forms)
+        return;
+    Szv4PrintSource source(*m_forms, programContext().databasePath());
+    printFormedPackets(szv4PrintKind(), source);
 }
 
 } // namespace vorn

@@ -1,6 +1,8 @@
 #include "export2010/ExportWindow.h"
 
 #include "export2010/WorkTables.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +162,36 @@ bool ExportWindow::checkFrameFields()
     if (!DBDateTimeEditEh1->date().isValid())
         return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
     return true;
+}
+
+QList<PacketRow> ExportWindow::choosePrintedPackets()
+{
+    postWorkTables();
+    const PacketChoice choice = dialogs().choosePackets(u"Какие пачки распечатывать?"_s);
+    const std::optional<DbfDataset::Bookmark> current = currentPacket();
+    QList<PacketRow> chosen;
+    for (const PacketRow& packet : WorkTables(programContext().databasePath()).packets()) {
+        if (isChosen(packet, choice, current))
+            chosen.append(packet);
+    }
+    if (chosen.isEmpty())
+        dialogs().warn(u"Нет пачек для выгрузки!"_s);
+    return chosen;
+}
+
+void ExportWindow::previewEach(const QList<PacketRow>& packets,
+                               const std::function<void(const PacketRow&, Report&)>& prepare)
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    report.setShowThumbnails(true);
+    for (const PacketRow& packet : packets) {
+        prepare(packet, report);
+        keepPainting();
+        showPreview(report, this);
+        keepPainting();
+    }
 }
 
 QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)

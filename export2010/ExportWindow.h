@@ -3,6 +3,7 @@
 #include "export2010/PacketWindow.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -11,6 +12,8 @@ class QFormLayout;
 namespace vorn {
 
 class DataGrid;
+class Report;
+struct PacketRow;
 class DateEdit;
 class DepartmentFilter;
 class MasterDetailLink;
@@ -74,6 +77,13 @@ protected:
     // "Вид выгрузки", "Сортировка по" and the formation date, which every forming needs: false
     // after telling the user which is missing.
     bool checkFrameFields();
+
+    // The print's choice, "Какие пачки распечатывать?": the packets in table order, or none
+    // after telling the user "Нет пачек для выгрузки!".
+    QList<PacketRow> choosePrintedPackets();
+    // One preview after another, each of a packet that `prepare` puts into the report, under the
+    // busy lock: user input waits for them.
+    void previewEach(const QList<PacketRow>& packets, const std::function<void(const PacketRow&, Report&)>& prepare);
 
     QString yearText() const override;
 

@@ -157,19 +157,10 @@ void FormExportWindow::RzBitBtn7Click()
 
 void FormExportWindow::RzBitBtn8Click()
 {
-    postWorkTables();
-    const PacketChoice choice = dialogs().choosePackets(u"Какие пачки распечатывать?"_s);
-    const QString base = programContext().databasePath();
-    const std::optional<DbfDataset::Bookmark> current = currentPacket();
-    QList<PacketRow> chosen;
-    for (const PacketRow& packet : WorkTables(base).packets()) {
-        if (isChosen(packet, choice, current))
-            chosen.append(packet);
-    }
-    if (chosen.isEmpty()) {
-        dialogs().warn(u"Нет пачек для выгрузки!"_s);
+    const QList<PacketRow> chosen = choosePrintedPackets();
+    if (chosen.isEmpty())
         return;
-    }
+    const QString base = programContext().databasePath();
 
     PacketPrintSettings settings;
     settings.table = m_table;
@@ -181,17 +172,7 @@ void FormExportWindow::RzBitBtn8Click()
     settings.reportFolder = joinPath(programContext().programPath(), u"report"_s);
     PacketPrint print(std::move(settings), programContext().programIni(), programContext().databaseIni());
 
-    // The lock stays while the previews come one after another: user input waits for them.
-    setBusy(true);
-    const auto idle = qScopeGuard([this] { setBusy(false); });
-    Report report;
-    report.setShowThumbnails(true);
-    for (const PacketRow& packet : std::as_const(chosen)) {
-        print.prepare(packet, report);
-        keepPainting();
-        showPreview(report, this);
-        keepPainting();
-    }
+    previewEach(chosen, [&print](const PacketRow& packet, Report& report) { print.prepare(packet, report); });
 }
 
 } // namespace vorn

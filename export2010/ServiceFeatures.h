@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlStreamWriter.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -28,6 +29,8 @@ struct PeriodConditions {
 // A preferential row of a main period.
 struct PreferentialRow : PeriodConditions {
     int nZap = 0;
+    QDate dBeg; // read for the prints of 1996-2009 forms only
+    QDate dEnd;
 };
 
 // The unit (`ei`) of each long-service code of v_let.dbf, the first row of a code counting.

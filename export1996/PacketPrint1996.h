@@ -1,0 +1,135 @@
+#pragma once
+
+#include "export2010/WorkTables.h"
+#include "forms1996/FormMemos2002.h"
+#include "platform/data/MemDataset.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class IniFile;
+class MasterDetailLink;
+class Report;
+
+// What a memo of a packet print shows.
+enum class PrintValue {
+    Rekviz,         // the [Rekviz] key
+    Year,           // the export year
+    YearLabel,      // the export year + " год"
+    PacketDate,     // the packet date as its field shows it
+    FirstFormYear,  // the `period` of the packet's first form
+    FormPages,      // the pages of the packet's forms
+    DocumentCount,  // the packet's `kol`, evaluated by the template
+    PagesAndCount,  // the form pages, "/", the packet's `kol`
+    Zero,           // "0"
+    Performer,      // Isp_dol, Isp_fio and Tel of [Rekviz]
+};
+
+struct PrintMemo {
+    QString memo;
+    PrintValue value;
+    QString key = {}; // of [Rekviz]
+    bool set = false; // the template's own text goes first
+};
+
+// A box marked by a field of the packet row: `letter` when the field is (or, negated, is not)
+// `equals`; otherwise a set box is emptied and an added one gets an empty line.
+struct PrintMark {
+    enum Field { Doc, TipSved, VidKor };
+    QString memo;
+    Field field;
+    QString equals;
+    bool negated = false;
+    QString letter = QStringLiteral("X");
+    bool set = false;
+};
+
+// Over which rows a template prints.
+enum class PrintRows { Forms, FormsByDepartment, PacketRow };
+
+// One template of a packet's print, with the memos it fills.
+struct PrintTemplate {
+    QString file;
+    PrintRows rows = PrintRows::Forms;
+    QString onlyDoc = {};   // printed only for packets of this `doc`
+    QString exceptDoc = {}; // not printed for packets of this `doc`
+    std::optional<Form2002Template> formMemos = {};
+    QList<PrintMemo> memos = {};
+    QList<PrintMark> marks = {};
+    bool formPages = false;        // its pages count as the packet's form pages
+    bool needsPreferential = false; // left out when no formed main period has a preferential attribute
+    bool quarterBoxes = false;      // memo78-memo81 by the packet's `pkvartal`
+};
+
+// What an export window prints of each packet, templates in print order.
+struct PacketPrintKind {
+    QList<PrintTemplate> templates;
+};
+
+// The print of the SZV-4 packets.
+const PacketPrintKind& szv4PrintKind();
+
+// The memos of the quarters that a packet's `pkvartal` covers on an inventory.
+QStringList quarterMemos(int pkvartal);
+
+// The rows a packet print reads, as the forming left them. The forms carry the columns the
+// templates name; main periods carry `num_doc`, preferential rows `num_doc2`.
+struct PrintDatasets {
+    MemDataset forms;           // frxDBDataset1 over the forms
+    MemDataset mainPeriods;     // frxDBDataset2
+    MemDataset preferential;    // frxDBDataset4
+    MemDataset departments;     // frxDBDataset3
+    MemDataset attributedMain;  // frxDBDataset5: main periods with a preferential attribute
+    MemDataset attributedRows;  // frxDBDataset6: preferential rows with a preferential attribute
+    MemDataset packetRow;       // frxDBDataset1 over the packet row
+};
+
+// Fills the datasets for one packet; a window's forming set stands behind it.
+class PrintSource {
+public:
+    virtual ~PrintSource() = default;
+    virtual void fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets) = 0;
+    // Whether any main period of the forming has a preferential attribute.
+    virtual bool hasAttributedPeriods() const = 0;
+};
+
+struct PacketPrint1996Settings {
+    QString yearText;
+    QString packetDate;
+    QString reportFolder;
+};
+
+// Prepares one packet's templates into one report: the first drops the earlier pages.
+// Writes nothing. Throws DatasetError naming a missing or unreadable template.
+class PacketPrint1996 {
+public:
+    PacketPrint1996(const PacketPrintKind& kind, PrintSource& source, PacketPrint1996Settings settings,
+                    const IniFile& programIni, const IniFile& databaseIni);
+    ~PacketPrint1996();
+    PacketPrint1996(const PacketPrint1996&) = delete;
+    PacketPrint1996& operator=(const PacketPrint1996&) = delete;
+
+    void prepare(const PacketRow& packet, Report& report);
+
+private:
+    void bindRows(PrintRows rows, const PacketRow& packet, Report& report);
+    QString value(const PrintMemo& memo);
+    QString firstFormYear(); // moves the forms to their first row
+    void mark(Report& report, const PrintMark& mark, const PacketRow& packet) const;
+
+    const PacketPrintKind& m_kind;
+    PrintSource& m_source;
+    PacketPrint1996Settings m_settings;
+    const IniFile& m_programIni;
+    const IniFile& m_databaseIni;
+    PrintDatasets m_sets;
+    std::vector<std::unique_ptr<MasterDetailLink>> m_links;
+    int m_formPages = 0;
+};
+
+} // namespace vorn
