@@ -111,13 +111,15 @@ void Export1996Window::writeFormedPackets(const SourceMaker& makeSource)
     writePackets(writer, *source, run);
 }
 
-void Export1996Window::printFormedPackets(const PacketPrintKind& kind, PrintSource& source)
+void Export1996Window::printFormedPackets(const PacketPrintKind& kind, PrintSource& source,
+                                          const QString& quarterText)
 {
     const QList<PacketRow> chosen = choosePrintedPackets();
     if (chosen.isEmpty())
         return;
     PacketPrint1996 print(kind, source,
                           {.yearText = yearText(),
+                           .quarterText = quarterText,
                            .packetDate = DBDateTimeEditEh1->text(),
                            .reportFolder = joinPath(programContext().programPath(), u"report"_s)},
                           programContext().programIni(), programContext().databaseIni());

@@ -47,7 +47,8 @@ protected:
                                                                     std::optional<DbfDataset::Bookmark> current)>;
     void writeFormedPackets(const SourceMaker& makeSource);
     // The print button: the packets the user chooses, one preview each, under the busy lock.
-    void printFormedPackets(const PacketPrintKind& kind, PrintSource& source);
+    // `quarterText` is the quarter that the labels of quarterly packets show.
+    void printFormedPackets(const PacketPrintKind& kind, PrintSource& source, const QString& quarterText = {});
 
     Years showLists() override;
     // The window's own lists, filled when it is shown; returns the years of the year list.

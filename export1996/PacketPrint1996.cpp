@@ -37,9 +37,8 @@ PrintTemplate szv4Label(bool firstKind)
 {
     PrintTemplate t{.file = u"Etiketka.fr3"_s, .rows = PrintRows::PacketRow};
     (firstKind ? t.onlyDoc : t.exceptDoc) = kSzv41;
-    t.memos = {rekviz(u"memo2"_s, u"Reg_num"_s), rekviz(u"memo4"_s, u"Name"_s), {u"memo118"_s, PrintValue::YearLabel},
-               {u"memo66"_s, firstKind ? PrintValue::DocumentCount : PrintValue::PagesAndCount, {}, true},
-               {u"memo88"_s, PrintValue::Performer}};
+    t.memos = labelMemos(PrintValue::YearLabel);
+    t.memos.append({u"memo66"_s, firstKind ? PrintValue::DocumentCount : PrintValue::PagesAndCount, {}, true});
     t.marks = {{u"memo40"_s, PrintMark::Doc, kSzv41, false, u"X"_s, true},
                {u"memo41"_s, PrintMark::Doc, kSzv41, true, u"X"_s, true}};
     t.marks += szv4KindMarks({u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s});
@@ -66,12 +65,8 @@ PacketPrintKind makeSzv4Kind()
         szv4Label(true),
         szv4Label(false),
         {.file = u"szv-4-op.fr3"_s, .rows = PrintRows::PacketRow,
-         .memos = {rekviz(u"memo9"_s, u"Reg_num"_s), rekviz(u"memo11"_s, u"INN"_s), rekviz(u"memo13"_s, u"KPP"_s),
-                   rekviz(u"memo15"_s, u"NameK"_s), rekviz(u"memo94"_s, u"Isp_dol"_s),
-                   rekviz(u"memo92"_s, u"Isp_fio"_s), rekviz(u"memo89"_s, u"Ruk1_dol"_s),
-                   rekviz(u"memo93"_s, u"Ruk1_fio"_s), rekviz(u"memo98"_s, u"Ruk1_2_dol"_s),
-                   rekviz(u"memo99"_s, u"Ruk1_2_fio"_s), {u"memo90"_s, PrintValue::PacketDate},
-                   {u"memo52"_s, PrintValue::Year}, {u"memo40"_s, PrintValue::FormPages}},
+         .memos = inventoryMemos() + QList<PrintMemo>{{u"memo52"_s, PrintValue::Year},
+                                                      {u"memo40"_s, PrintValue::FormPages}},
          .marks = szv4KindMarks({u"memo64"_s, u"memo65"_s, u"memo67"_s, u"memo68"_s})},
     };
     return kind;
@@ -100,6 +95,22 @@ const PacketPrintKind& szv4PrintKind()
 {
     static const PacketPrintKind kind = makeSzv4Kind();
     return kind;
+}
+
+QList<PrintMemo> labelMemos(PrintValue period)
+{
+    return {rekviz(u"memo2"_s, u"Reg_num"_s), rekviz(u"memo4"_s, u"Name"_s), {u"memo118"_s, period},
+            {u"memo88"_s, PrintValue::Performer}};
+}
+
+QList<PrintMemo> inventoryMemos()
+{
+    return {rekviz(u"memo9"_s, u"Reg_num"_s),     rekviz(u"memo11"_s, u"INN"_s),
+            rekviz(u"memo13"_s, u"KPP"_s),        rekviz(u"memo15"_s, u"NameK"_s),
+            rekviz(u"memo94"_s, u"Isp_dol"_s),    rekviz(u"memo92"_s, u"Isp_fio"_s),
+            rekviz(u"memo89"_s, u"Ruk1_dol"_s),   rekviz(u"memo93"_s, u"Ruk1_fio"_s),
+            rekviz(u"memo98"_s, u"Ruk1_2_dol"_s), rekviz(u"memo99"_s, u"Ruk1_2_fio"_s),
+            {u"memo90"_s, PrintValue::PacketDate}};
 }
 
 QStringList quarterMemos(int pkvartal)
@@ -218,6 +229,8 @@ QString PacketPrint1996::value(const PrintMemo& memo)
     case PrintValue::Rekviz: return rekviz(memo.key);
     case PrintValue::Year: return m_settings.yearText;
     case PrintValue::YearLabel: return m_settings.yearText + u" год"_s;
+    case PrintValue::YearQuarterLabel:
+        return m_settings.yearText + u" год "_s + m_settings.quarterText + u" квартал"_s;
     case PrintValue::PacketDate: return m_settings.packetDate;
     case PrintValue::FirstFormYear: return firstFormYear();
     case PrintValue::FormPages: return QString::number(m_formPages);

@@ -21,6 +21,7 @@ enum class PrintValue {
     Rekviz,         // the [Rekviz] key
     Year,           // the export year
     YearLabel,      // the export year + " год"
+    YearQuarterLabel, // the export year + " год " + the quarter + " квартал"
     PacketDate,     // the packet date as its field shows it
     FirstFormYear,  // the `period` of the packet's first form
     FormPages,      // the pages of the packet's forms
@@ -74,6 +75,14 @@ struct PacketPrintKind {
 // The print of the SZV-4 packets.
 const PacketPrintKind& szv4PrintKind();
 
+// The memos every packet label fills: the employer, the period as `period` gives it and the
+// performer.
+QList<PrintMemo> labelMemos(PrintValue period);
+
+// The memos every packet inventory fills: the employer, the signers, the performer and the
+// packet date.
+QList<PrintMemo> inventoryMemos();
+
 // The memos of the quarters that a packet's `pkvartal` covers on an inventory.
 QStringList quarterMemos(int pkvartal);
 
@@ -100,6 +109,7 @@ public:
 
 struct PacketPrint1996Settings {
     QString yearText;
+    QString quarterText = {};
     QString packetDate;
     QString reportFolder;
 };

@@ -1,6 +1,10 @@
 #include "export1996/SheetExportWindow.h"
 
+#include "export1996/PacketPrint1996.h"
 #include "export2010/WorkTables.h"
+#include "platform/files/Paths.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -8,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
+#include "foundation/kit/Printing.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,9 +24,19 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// The label and inventory of a sheet read the packet row alone.
+class PacketRowOnly final : public PrintSource {
+public:
+    void fillForms(const PacketRow&, bool, PrintDatasets&) override {}
+    bool hasAttributedPeriods() const override { return false; }
+};
+
+} // namespace
 
 SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
-    : PacketWindow(parent, frame.title)
+    : PacketWindow(parent, frame.title), m_sheetTemplate(frame.sheetTemplate), m_labelKind(frame.labelKind)
 {
     QLabel* caption = layoutTitle(this, frame.title);
     caption->setObjectName(u"RzLabel1"_s);
@@ -51,9 +66,10 @@ SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
                    &SheetExportWindow::RzBitBtn2Click);
     connectHandler(button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true), &QPushButton::clicked, this,
                    &SheetExportWindow::RzBitBtn7Click);
-    // The packet prints come with their templates; until then these two do nothing.
-    button(u"RzBitBtn8"_s, u"Печать пачек"_s, true);
-    button(u"RzBitBtn9"_s, frame.labelCaption, true);
+    connectHandler(button(u"RzBitBtn8"_s, u"Печать пачек"_s, true), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn8Click);
+    connectHandler(button(u"RzBitBtn9"_s, frame.labelCaption, true), &QPushButton::clicked, this,
+                   &SheetExportWindow::RzBitBtn9Click);
     connectHandler(button(u"RzBitBtn10"_s, u"Проверка пачки"_s, true), &QPushButton::clicked, this,
                    &SheetExportWindow::RzBitBtn10Click);
     connectHandler(button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, true), &QPushButton::clicked, this,
@@ -136,6 +152,7 @@ void SheetExportWindow::RzBitBtn2Click()
     const auto reopen = qScopeGuard([this] { openWorkTables(); });
     formSheet(programContext().databasePath(), year.toInt(), quarter, pachka);
     m_formedYear = year;
+    m_formedQuarter = QString::number(quarter);
 }
 
 void SheetExportWindow::RzBitBtn7Click()
@@ -155,6 +172,43 @@ void SheetExportWindow::RzBitBtn7Click()
     run.yearText = m_formedYear;
     run.choosePackets = false;
     writePackets(writer, *source, run);
+}
+
+void SheetExportWindow::RzBitBtn8Click()
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    const QString packetDate = DBDateTimeEditEh1->text();
+    printReport(report, m_sheetTemplate, this, [&](Report& printed) { fillSheet(printed, packetDate); });
+}
+
+void SheetExportWindow::RzBitBtn9Click()
+{
+    postWorkTables();
+    if (!currentPacket())
+        return;
+    const qint64 pachka = Dbf_p->asInteger(u"pachka"_s);
+    const QString base = programContext().databasePath();
+    for (const PacketRow& packet : WorkTables(base).packets()) {
+        if (packet.pachka != pachka)
+            continue;
+        setBusy(true);
+        const auto idle = qScopeGuard([this] { setBusy(false); });
+        PacketRowOnly source;
+        PacketPrint1996 print(*m_labelKind, source,
+                              {.yearText = m_formedYear,
+                               .quarterText = m_formedQuarter,
+                               .packetDate = DBDateTimeEditEh1->text(),
+                               .reportFolder = joinPath(programContext().programPath(), u"report"_s)},
+                              programContext().programIni(), programContext().databaseIni());
+        Report report;
+        report.setShowThumbnails(true);
+        print.prepare(packet, report);
+        keepPainting();
+        showPreview(report, this);
+        return;
+    }
 }
 
 } // namespace vorn

@@ -13,12 +13,14 @@ namespace vorn {
 class DataGrid;
 class DateEdit;
 class NumberEdit;
+class Report;
+struct PacketPrintKind;
 
 // The export window of a summary sheet (ADV-10, ADV-11): "Выгрузить" reads the sheet of the
 // chosen year (and quarter) and lists it as one packet; "Запись пачек в файлы" writes the
 // packet under the cursor as the sheet was formed, under the year of that forming, with no
-// question which packets; the check and view of the written file. The print buttons are
-// there for the prints of the packets.
+// question which packets; the check and view of the written file; the prints of the formed
+// sheet and of the current packet's label (and inventory), each into one preview.
 class SheetExportWindow : public PacketWindow {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     void RzComboBox1Change(); // the year changed
     void RzBitBtn2Click();    // "Выгрузить"
     void RzBitBtn7Click();    // "Запись пачек в файлы"
+    void RzBitBtn8Click();    // "Печать пачек": the formed sheet
+    void RzBitBtn9Click();    // the current packet's label (and inventory)
 
 protected:
     struct Frame {
@@ -35,6 +39,8 @@ protected:
         QString labelCaption;    // the label button, "Этикетка Опись" or "Этикетка"
         QString contentsColumn;  // the title of the contents grid's second column
         bool hasQuarter = false;
+        QString sheetTemplate;
+        const PacketPrintKind* labelKind = nullptr; // over the packet row alone
     };
     // The year list and the year shown in it, none when `shown` is empty.
     struct Years {
@@ -57,6 +63,8 @@ protected:
     // The formed sheet's packet as the writer builds it.
     virtual std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
                                                        qint64 pachka, const QDate& formationDate) = 0;
+    // Binds the rows the forming left for the sheet template and fills its memos.
+    virtual void fillSheet(Report& report, const QString& packetDate) = 0;
 
 private:
     bool checkDate();
@@ -69,6 +77,9 @@ private:
     void endWriting() override;
 
     QString m_formedYear;
+    QString m_formedQuarter;
+    QString m_sheetTemplate;
+    const PacketPrintKind* m_labelKind;
 
     // "Расчетный период:", "Квартал:", "Начать нумерацию пачек с:",
     // "Дата формирования пачек документов:".

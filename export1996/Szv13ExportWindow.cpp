@@ -2,6 +2,7 @@
 
 #include "export1996/Szv13Forming.h"
 #include "export1996/Szv13Packets.h"
+#include "export1996/Szv13Print.h"
 #include "platform/ui/Edits.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
@@ -138,7 +139,10 @@ void Szv13ExportWindow::RzBitBtn7Click()
 
 void Szv13ExportWindow::RzBitBtn8Click()
 {
-    // The prints of these packets have no templates yet.
+    if (!m_forms)
+        return;
+    Szv13PrintSource source(*m_forms, programContext().databasePath());
+    printFormedPackets(szv13PrintKind(m_kind), source, QString::number(heldInRange(*RzSpinEdit3)));
 }
 
 } // namespace vorn

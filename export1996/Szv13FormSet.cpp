@@ -46,7 +46,7 @@ QString formColumns(Forms1996 forms)
         for (int m = 1; m <= 12; ++m)
             columns += u", szv.%1_%2"_s.arg(QLatin1StringView(month)).arg(m, 2, 10, QChar(u'0'));
     }
-    return columns;
+    return columns + u", szv.d_zapol, spis.tabnum, ank.otdel"_s;
 }
 
 void readForm(const SqlRow& row, Szv13Form& f, TextPool& pool)
@@ -74,6 +74,9 @@ void readForm(const SqlRow& row, Szv13Form& f, TextPool& pool)
         sum = c.real();
     for (double& sickLeave : f.monthSickLeave)
         sickLeave = c.real();
+    f.dZapol = c.date();
+    f.tabnum = c.text();
+    f.otdel = c.integer();
 }
 
 } // namespace
@@ -101,7 +104,8 @@ Szv13FormSet Szv13FormSet::read(const QString& baseFolder, const Szv13Selection&
                                       {.mainTable = table + u's',
                                        .ownerColumn = u"num_doc"_s,
                                        .owners = u"SELECT szv.num_doc FROM %1 szv WHERE "_s.arg(table) + conditions.text,
-                                       .preferentialTable = table + u'l'},
+                                       .preferentialTable = table + u'l',
+                                       .position = true},
                                       conditions.params, pool);
     return set;
 }

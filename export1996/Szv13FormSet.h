@@ -36,6 +36,10 @@ struct Szv13Form : FormPerson {
     QString money;
     std::array<double, 12> monthSums{};
     std::array<double, 12> monthSickLeave{};
+    // Read for the printed forms and lists only.
+    QDate dZapol;
+    QString tabnum;
+    qint64 otdel = 0; // the person's department
 };
 
 // Which forms of a year and quarter an export takes.

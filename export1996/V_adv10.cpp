@@ -1,16 +1,43 @@
 #include "export1996/V_adv10.h"
 
+#include "export1996/PacketPrint1996.h"
 #include "forms/ReportingPeriodList.h"
+#include "forms1996/Adv10Print.h"
+#include "platform/report/Report.h"
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// The packet's label and its inventory with the quarters of the packet.
+PacketPrintKind makeLabelKind()
+{
+    PacketPrintKind kind;
+    kind.templates = {
+        {.file = u"Etiketka.fr3"_s, .rows = PrintRows::PacketRow, .memos = labelMemos(PrintValue::YearQuarterLabel),
+         .marks = {{u"memo36"_s, PrintMark::Doc, u"АДВ-10"_s}}},
+        {.file = u"adv-10-op.fr3"_s, .rows = PrintRows::PacketRow, .memos = inventoryMemos(), .quarterBoxes = true},
+    };
+    return kind;
+}
+
+const PacketPrintKind& labelKind()
+{
+    static const PacketPrintKind kind = makeLabelKind();
+    return kind;
+}
+
+} // namespace
 
 TfV_adv10::TfV_adv10(QWidget* parent)
     : SheetExportWindow(parent, {.title = u"Выгрузка сводной ведомости АДВ-10"_s,
                                  .labelCaption = u"Этикетка Опись"_s,
                                  .contentsColumn = u"Категория"_s,
-                                 .hasQuarter = true})
+                                 .hasQuarter = true,
+                                 .sheetTemplate = u"adv-10.fr3"_s,
+                                 .labelKind = &labelKind()})
 {
     setObjectName(u"fV_adv10"_s);
 }
@@ -34,6 +61,16 @@ void TfV_adv10::formSheet(const QString& baseFolder, int year, int quarter, qint
     WorkTables tables(baseFolder);
     sheet.fillWorkTables(tables, pachka);
     m_sheet = std::move(sheet);
+    m_sheetRows.setFolder(baseFolder);
+    m_sheetRows.setSql(u"SELECT adv.* FROM adv10 adv WHERE adv.period=? and adv.kvartal=? ORDER BY kateg"_s,
+                       {year, quarter});
+    m_sheetRows.open();
+}
+
+void TfV_adv10::fillSheet(Report& report, const QString&)
+{
+    report.setDataset(u"frxDBDataset2"_s, &m_sheetRows);
+    addAdv10Memos(report, programContext().databaseIni());
 }
 
 std::unique_ptr<PacketSource> TfV_adv10::packetSource(const QString&, const EmployerDetails& employer, qint64 pachka,

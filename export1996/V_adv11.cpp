@@ -1,18 +1,40 @@
 #include "export1996/V_adv11.h"
 
+#include "export1996/PacketPrint1996.h"
 #include "forms/ReportingPeriodList.h"
-
-#include <algorithm>
+#include "foundation/context/ProgramContext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// The packet's label alone.
+PacketPrintKind makeLabelKind()
+{
+    PacketPrintKind kind;
+    kind.templates = {
+        {.file = u"Etiketka.fr3"_s, .rows = PrintRows::PacketRow, .memos = labelMemos(PrintValue::YearLabel),
+         .marks = {{u"memo37"_s, PrintMark::Doc, u"АДВ-11"_s}}},
+    };
+    return kind;
+}
+
+const PacketPrintKind& labelKind()
+{
+    static const PacketPrintKind kind = makeLabelKind();
+    return kind;
+}
+
+} // namespace
 
 TfV_adv11::TfV_adv11(QWidget* parent)
     : SheetExportWindow(parent, {.title = u"Выгрузка сводной ведомости АДВ-11"_s,
                                  .labelCaption = u"Этикетка"_s,
                                  .contentsColumn = u"Фамилия Имя Отчество"_s,
-                                 .hasQuarter = false})
+                                 .hasQuarter = false,
+                                 .sheetTemplate = u"adv-11.fr3"_s,
+                                 .labelKind = &labelKind()})
 {
     setObjectName(u"fV_adv11"_s);
 }
@@ -29,6 +51,13 @@ void TfV_adv11::formSheet(const QString& baseFolder, int year, int, qint64 pachk
     WorkTables tables(baseFolder);
     statement.fillWorkTables(tables, pachka);
     m_statement = std::move(statement);
+    m_printRows.open(baseFolder, year);
+}
+
+void TfV_adv11::fillSheet(Report& report, const QString& packetDate)
+{
+    m_printRows.bind(report);
+    addAdv11Memos(report, programContext().databaseIni(), packetDate);
 }
 
 std::unique_ptr<PacketSource> TfV_adv11::packetSource(const QString& baseFolder, const EmployerDetails& employer,

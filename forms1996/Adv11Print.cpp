@@ -3,11 +3,8 @@
 #include "forms1996/Adv11Sheet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
-#include "platform/sql/SqlQuery.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Printing.h"
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -30,16 +27,15 @@ void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& da
     report.addMemoLine(u"memo62"_s, date);
 }
 
-void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent)
+void Adv11PrintRows::open(const QString& baseFolder, int year)
 {
-    std::array<SqlQuery, 4> queries;
-    for (SqlQuery& query : queries)
+    for (SqlQuery& query : m_queries)
         query.setFolder(baseFolder);
-    queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=?"_s, {year});
-    queries[0].open();
+    m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=?"_s, {year});
+    m_queries[0].open();
     const Adv11Kind details[] = {Adv11Kind::StartDebt, Adv11Kind::Paid, Adv11Kind::EndDebt};
-    for (std::size_t i = 1; i < queries.size(); ++i) {
-        SqlQuery& query = queries[i];
+    for (std::size_t i = 1; i < m_queries.size(); ++i) {
+        SqlQuery& query = m_queries[i];
         query.setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=? and adv.year=? "
                      u"and (adv.strah<>0 or adv.nakop<>0 or adv.dop<>0) ORDER BY period"_s,
                      {int(details[i - 1]), year});
@@ -49,10 +45,20 @@ void printAdv11(const QString& baseFolder, int year, const QString& fillingDate,
             query.open();
         }
     }
+}
 
+void Adv11PrintRows::bind(Report& report)
+{
+    for (std::size_t i = 0; i < m_queries.size(); ++i)
+        report.setDataset(u"frxDBDataset"_s + QString::number(i + 2), &m_queries[i]);
+}
+
+void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent)
+{
+    Adv11PrintRows rows;
+    rows.open(baseFolder, year);
     Report report;
-    for (std::size_t i = 0; i < queries.size(); ++i)
-        report.setDataset(u"frxDBDataset"_s + QString::number(i + 2), &queries[i]);
+    rows.bind(report);
     const IniFile& ini = programContext().databaseIni();
     printReport(report, u"adv-11.fr3"_s, parent,
                 [&](Report& printed) { addAdv11Memos(printed, ini, fillingDate); });

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/sql/SqlQuery.h"
+
 #include <QString>
+#include <array>
 
 class QWidget;
 
@@ -12,6 +15,19 @@ class Report;
 // The memos of the ADV-11 template: the employer's details from [Rekviz] of the base INI and
 // the date of the print (the sheet's filling date, or the packet's date).
 void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& date);
+
+// The rows adv-11.fr3 reads of a year's sheet as stored: frxDBDataset2 the header row,
+// frxDBDataset3 to frxDBDataset5 the non-zero start debts, payments and end debts by period, a
+// section without rows as one blank row.
+class Adv11PrintRows {
+public:
+    // Throws DatasetError.
+    void open(const QString& baseFolder, int year);
+    void bind(Report& report);
+
+private:
+    std::array<SqlQuery, 4> m_queries;
+};
 
 // Prints the ADV-11 sheet of a year as it is stored, through adv-11.fr3: the header row and
 // the non-zero start debts, payments and end debts by period, a section without rows printed

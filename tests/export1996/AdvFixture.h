@@ -8,6 +8,9 @@ namespace vorn::test {
 // The formation dates of the golden ADV-10 and ADV-11 packets.
 inline const QDate kAdv10FormationDate(2001, 4, 20);
 inline const QDate kAdv11FormationDate(2006, 3, 1);
+// The golden packets of packet number 7: ADV-10 of 2001, ADV-11 of 2005.
+inline const QString kAdv10File = QStringLiteral("PFR-700-Y-2001-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML");
+inline const QString kAdv11File = QStringLiteral("PFR-700-Y-2005-ORG-087-001-000123-DCK-00000-DPT--DCK-00007.XML");
 
 // ADV-10 sheets of 2001: quarter 1 holds category "02" with no month at all, stored before
 // category "01", whose months are present by amounts, by a headcount alone or not at all with

@@ -9,8 +9,22 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <algorithm>
 
 namespace vorn::test {
+
+// The lines of a preview's pages, one after another.
+inline QStringList lines(const QStringList& pages)
+{
+    return pages.join(u'\n').split(u'\n');
+}
+
+// How many pages hold the text.
+inline int pagesWith(const QStringList& pages, const QString& text)
+{
+    return static_cast<int>(
+        std::count_if(pages.cbegin(), pages.cend(), [&](const QString& page) { return page.contains(text); }));
+}
 
 // An export window of the 1996-2009 forms over a base with the example employer, driven as a
 // user; the test sets today to its packets' formation date.

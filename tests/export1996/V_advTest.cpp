@@ -16,8 +16,6 @@ namespace {
 
 using testing::UiHarness;
 
-const QString kAdv10File = u"PFR-700-Y-2001-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML"_s;
-const QString kAdv11File = u"PFR-700-Y-2005-ORG-087-001-000123-DCK-00000-DPT--DCK-00007.XML"_s;
 const QStringList kPacketButtons = {u"RzBitBtn7"_s, u"RzBitBtn8"_s, u"RzBitBtn9"_s, u"RzBitBtn10"_s,
                                     u"RzBitBtn11"_s};
 

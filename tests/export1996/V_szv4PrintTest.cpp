@@ -71,18 +71,6 @@ protected:
     QList<QStringList> shown;
 };
 
-// A page's lines.
-QStringList lines(const QStringList& pages)
-{
-    return pages.join(u'\n').split(u'\n');
-}
-
-int pagesWith(const QStringList& pages, const QString& text)
-{
-    return static_cast<int>(std::count_if(pages.cbegin(), pages.cend(),
-                                          [&](const QString& page) { return page.contains(text); }));
-}
-
 const QString kFormSzv41 = u"Форма СЗВ-4-1"_s;
 const QString kFormSzv42 = u"Форма СЗВ-4-2"_s;
 const QString kPersonList = u"СПИСОК ЗАСТРАХОВАННЫХ ЛИЦ, ИНДИВИДУАЛЬНЫЕ СВЕДЕНИЯ"_s;
