@@ -7,9 +7,8 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
 
-QList<FieldDef> conditionFields()
+QList<FieldDef> printConditionFields()
 {
     return {printField(u"ter_us"_s),  printField(u"koef"_s, FieldType::Float),
             printField(u"us_tr"_s),   printField(u"kps"_s),
@@ -20,11 +19,13 @@ QList<FieldDef> conditionFields()
             printField(u"dolgn"_s)};
 }
 
-QVariantList conditionValues(const PeriodConditions& c)
+QVariantList printConditionValues(const PeriodConditions& c)
 {
     return {c.terUs, c.koef, c.usTr, c.kps, c.itsOsn, c.par1, c.par2, c.itsDs, c.vLet, c.vpar1, c.vpar2, c.vpar3,
             c.dolgn};
 }
+
+namespace {
 
 // A period row that the preferential-service list shows.
 bool attributed(const PeriodConditions& c)
@@ -65,13 +66,13 @@ void FormSetPrintSource::addForm(qint64 numDoc, QVariantList row, std::span<cons
     m_forms.push_back(std::move(row));
     for (const MainPeriodRow& period : periods) {
         const QVariantList mainRow =
-            QVariantList{numDoc, period.numDoc2, period.nZap, period.dBeg, period.dEnd} + conditionValues(period);
+            QVariantList{numDoc, period.numDoc2, period.nZap, period.dBeg, period.dEnd} + printConditionValues(period);
         m_main.push_back(mainRow);
         if (attributed(period))
             m_attributedMain.push_back(mainRow);
         for (const PreferentialRow& line : preferential.of(period.numDoc2)) {
             const QVariantList lineRow =
-                QVariantList{period.numDoc2, line.nZap, line.dBeg, line.dEnd} + conditionValues(line);
+                QVariantList{period.numDoc2, line.nZap, line.dBeg, line.dEnd} + printConditionValues(line);
             m_rows.push_back(lineRow);
             if (attributed(line))
                 m_attributedRows.push_back(lineRow);
@@ -85,11 +86,11 @@ void FormSetPrintSource::fill(const QList<FieldDef>& formFields, bool byDepartme
         QList<FieldDef>{printField(u"num_doc"_s, FieldType::Integer), printField(u"num_doc2"_s, FieldType::Integer),
                         printField(u"n_zap"_s, FieldType::Integer), printField(u"d_beg"_s, FieldType::Date),
                         printField(u"d_end"_s, FieldType::Date)}
-        + conditionFields();
+        + printConditionFields();
     const QList<FieldDef> rowFields =
         QList<FieldDef>{printField(u"num_doc2"_s, FieldType::Integer), printField(u"n_zap"_s, FieldType::Integer),
                         printField(u"d_beg"_s, FieldType::Date), printField(u"d_end"_s, FieldType::Date)}
-        + conditionFields();
+        + printConditionFields();
     sets.forms.reset(formFields, std::exchange(m_forms, {}));
     sets.forms.setIndexFields(byDepartment ? QStringList{u"otdel"_s} : QStringList{});
     sets.mainPeriods.reset(mainFields, std::exchange(m_main, {}));

@@ -47,4 +47,8 @@ inline FieldDef printField(const QString& name, FieldType type = FieldType::Stri
     return {name, type, 0, 0, {}};
 }
 
+// The condition columns of a printed period row and their values.
+QList<FieldDef> printConditionFields();
+QVariantList printConditionValues(const PeriodConditions& conditions);
+
 } // namespace vorn

@@ -18,12 +18,6 @@ PrintMemo rekviz(const QString& memo, const QString& key)
     return {memo, PrintValue::Rekviz, key};
 }
 
-QList<PrintMemo> listSigners()
-{
-    return {rekviz(u"memo95"_s, u"Ruk1_dol"_s), rekviz(u"memo96"_s, u"Ruk1_fio"_s),
-            rekviz(u"memo1"_s, u"Ruk1_2_dol"_s), rekviz(u"memo9"_s, u"Ruk1_2_fio"_s)};
-}
-
 // The kind-of-information boxes of an SZV-4 packet: by its kind, then by its correction.
 QList<PrintMark> szv4KindMarks(const QStringList& memos)
 {
@@ -55,7 +49,7 @@ PacketPrintKind makeSzv4Kind()
          .memos = {firstYear, date93}, .formPages = true},
         {.file = u"szv-4-2.fr3"_s, .exceptDoc = kSzv41, .formMemos = Form2002Template::Szv42,
          .memos = {firstYear, date93, {u"memo46"_s, PrintValue::PacketDate, {}, true}}, .formPages = true},
-        {.file = u"spisok.fr3"_s, .memos = listSigners()},
+        {.file = u"spisok.fr3"_s, .memos = listMemos()},
         {.file = u"spis_lg_n.fr3"_s, .rows = PrintRows::FormsByDepartment, .onlyDoc = kSzv41,
          .memos = {{u"memo8"_s, PrintValue::Year}, {u"memo13"_s, PrintValue::Zero},
                    rekviz(u"memo15"_s, u"Reg_num"_s), rekviz(u"memo12"_s, u"NameK"_s),
@@ -113,6 +107,12 @@ QList<PrintMemo> inventoryMemos()
             {u"memo90"_s, PrintValue::PacketDate}};
 }
 
+QList<PrintMemo> listMemos()
+{
+    return {rekviz(u"memo95"_s, u"Ruk1_dol"_s), rekviz(u"memo96"_s, u"Ruk1_fio"_s),
+            rekviz(u"memo1"_s, u"Ruk1_2_dol"_s), rekviz(u"memo9"_s, u"Ruk1_2_fio"_s)};
+}
+
 QStringList quarterMemos(int pkvartal)
 {
     static const QList<QList<int>> quarters = {{1, 2, 3, 4}, {1, 2, 3}, {1, 2}, {2, 3}, {3, 4},
@@ -141,6 +141,11 @@ void PacketPrint1996::bindRows(PrintRows rows, const PacketRow& packet, Report& 
         report.setDataset(u"frxDBDataset1"_s, &m_sets.packetRow);
         return;
     }
+    if (rows == PrintRows::Own) {
+        m_links.clear();
+        m_source.bindOwnRows(packet, report);
+        return;
+    }
     m_source.fillForms(packet, rows == PrintRows::FormsByDepartment, m_sets);
     report.setDataset(u"frxDBDataset1"_s, &m_sets.forms);
     const std::pair<QString, MemDataset*> periods[] = {
@@ -163,9 +168,10 @@ void PacketPrint1996::bindRows(PrintRows rows, const PacketRow& packet, Report& 
     link(m_sets.forms, u"otdel"_s, m_sets.departments, u"kod"_s);
 }
 
-void PacketPrint1996::prepare(const PacketRow& packet, Report& report)
+void PacketPrint1996::prepare(const PacketRow& packet, Report& report, Pages pages)
 {
-    report.clearPrepared();
+    if (pages == Pages::New)
+        report.clearPrepared();
     const auto column = [](const QString& name, FieldType type = FieldType::Integer) {
         return FieldDef{name, type, 0, 0, {}};
     };
@@ -176,7 +182,8 @@ void PacketPrint1996::prepare(const PacketRow& packet, Report& report)
                            {{packet.pachka, packet.kol, packet.doc, packet.ptipSved, packet.pvidKor, packet.pperiod,
                              packet.pkvartal, packet.sums.strah, packet.sums.nakop, packet.pdop}});
     m_formPages = 0;
-    bool first = true;
+    bool first = pages == Pages::New;
+    const int earlierPages = first ? 0 : report.pageCount();
     for (const PrintTemplate& t : m_kind.templates) {
         if (!applies(t, packet) || (t.needsPreferential && !m_source.hasAttributedPeriods()))
             continue;
@@ -203,7 +210,7 @@ void PacketPrint1996::prepare(const PacketRow& packet, Report& report)
         report.prepare(first ? Report::ClearPrepared : Report::Append);
         first = false;
         if (t.formPages)
-            m_formPages = report.pageCount();
+            m_formPages = report.pageCount() - earlierPages;
     }
 }
 

@@ -51,7 +51,8 @@ struct PrintMark {
 };
 
 // Over which rows a template prints.
-enum class PrintRows { Forms, FormsByDepartment, PacketRow };
+// Own: the source binds the datasets of a template of its own.
+enum class PrintRows { Forms, FormsByDepartment, PacketRow, Own };
 
 // One template of a packet's print, with the memos it fills.
 struct PrintTemplate {
@@ -83,6 +84,9 @@ QList<PrintMemo> labelMemos(PrintValue period);
 // packet date.
 QList<PrintMemo> inventoryMemos();
 
+// The signers every person list fills.
+QList<PrintMemo> listMemos();
+
 // The memos of the quarters that a packet's `pkvartal` covers on an inventory.
 QStringList quarterMemos(int pkvartal);
 
@@ -105,6 +109,8 @@ public:
     virtual void fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets) = 0;
     // Whether any main period of the forming has a preferential attribute.
     virtual bool hasAttributedPeriods() const = 0;
+    // The datasets of a template printed over PrintRows::Own.
+    virtual void bindOwnRows(const PacketRow& /*packet*/, Report& /*report*/) {}
 };
 
 struct PacketPrint1996Settings {
@@ -114,8 +120,8 @@ struct PacketPrint1996Settings {
     QString reportFolder;
 };
 
-// Prepares one packet's templates into one report: the first drops the earlier pages.
-// Writes nothing. Throws DatasetError naming a missing or unreadable template.
+// Prepares one packet's templates into one report: the first drops the earlier pages unless
+// the packet follows others in the same preview. Writes nothing. Throws DatasetError naming a missing or unreadable template.
 class PacketPrint1996 {
 public:
     PacketPrint1996(const PacketPrintKind& kind, PrintSource& source, PacketPrint1996Settings settings,
@@ -124,7 +130,8 @@ public:
     PacketPrint1996(const PacketPrint1996&) = delete;
     PacketPrint1996& operator=(const PacketPrint1996&) = delete;
 
-    void prepare(const PacketRow& packet, Report& report);
+    enum class Pages { New, Appended };
+    void prepare(const PacketRow& packet, Report& report, Pages pages = Pages::New);
 
 private:
     void bindRows(PrintRows rows, const PacketRow& packet, Report& report);

@@ -21,7 +21,7 @@ FormConditions recordConditions(const SzvKSelection& selection)
 
 const QString kRecordColumns = formPersonColumns(u"szv"_s)
     + u", ank.osob_d_b, ank.d_b_d, ank.d_b_m, ank.d_b_y, ank.d_birth, szv.tip_sved, szv.ter_us, szv.koef, "
-      u"szv.d_zapol"_s;
+      u"szv.d_zapol, spis.tabnum, szv.s_y, szv.s_m, szv.s_d"_s;
 
 void readRecord(const SqlRow& row, SzvKRecord& r, TextPool& pool)
 {
@@ -36,6 +36,23 @@ void readRecord(const SqlRow& row, SzvKRecord& r, TextPool& pool)
     r.terUs = c.text();
     r.koef = c.real();
     r.filled = c.date();
+    r.tabnum = c.text();
+    r.serviceYears = c.small();
+    r.serviceMonths = c.small();
+    r.serviceDays = c.small();
+}
+
+SzvKTotal readTotal(const SqlRow& row, TextPool& pool)
+{
+    RowColumns c(row, &pool);
+    SzvKTotal t;
+    t.numDoc = c.integer();
+    t.tip = c.small();
+    t.kod = c.text();
+    t.years = c.small();
+    t.months = c.small();
+    t.days = c.small();
+    return t;
 }
 
 } // namespace
@@ -60,7 +77,7 @@ SzvKRecords SzvKRecords::read(const QString& baseFolder, const SzvKSelection& se
     const QString recordNumbers = u"SELECT szv.num_doc FROM szvk szv WHERE "_s + conditions.text;
     const QString organisationIds =
         u"SELECT org.num_org FROM szvk_org org WHERE org.num_doc IN ("_s + recordNumbers + u')';
-    const QString organisationSql = u"SELECT org.num_doc, org.num_org, org.vid, org.name FROM szvk_org org "
+    const QString organisationSql = u"SELECT org.num_doc, org.num_org, org.n_zap, org.vid, org.name FROM szvk_org org "
                                     u"WHERE org.num_doc IN ("_s
         + recordNumbers + u") ORDER BY org.num_org, org.n_zap"_s;
     sql.forEachRow(organisationSql, conditions.params, [&set, &pool](const SqlRow& row) {
@@ -68,6 +85,7 @@ SzvKRecords SzvKRecords::read(const QString& baseFolder, const SzvKSelection& se
         const qint64 numDoc = c.integer();
         SzvKOrganisation organisation;
         organisation.numOrg = c.integer();
+        organisation.nZap = c.small();
         organisation.vid = c.text();
         organisation.name = c.text();
         set.m_organisations.add(numDoc, std::move(organisation));
@@ -80,6 +98,19 @@ SzvKRecords SzvKRecords::read(const QString& baseFolder, const SzvKSelection& se
                                        .position = true},
                                       conditions.params, pool);
     set.m_organisations.seal();
+    const QString totalColumns = u"SELECT st.num_doc, st.tip, st.kod, st.s_y, st.s_m, st.s_d FROM "_s;
+    sql.forEachRow(totalColumns + u"szvk_st st WHERE st.num_doc IN ("_s + recordNumbers + u") ORDER BY st.kod"_s,
+                   conditions.params, [&set, &pool](const SqlRow& row) {
+                       const SzvKTotal total = readTotal(row, pool);
+                       set.m_totals.add(total.numDoc, total);
+                   });
+    set.m_totals.seal();
+    sql.forEachRow(totalColumns + u"empty st"_s, {},
+                   [&set, &pool](const SqlRow& row) {
+                       SzvKTotal blank = readTotal(row, pool);
+                       blank.numDoc = 0;
+                       set.m_blankTotals.push_back(std::move(blank));
+                   });
     return set;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace vorn {
 
@@ -25,13 +26,30 @@ struct SzvKRecord : FormPerson {
     QString terUs; // the territorial conditions on 31.12.2001
     double koef = 0;
     QDate filled; // the record's own fill date, not the questionnaire's
+    QString tabnum;
+    // The stated total service, which the printed form shows.
+    int serviceYears = 0;
+    int serviceMonths = 0;
+    int serviceDays = 0;
 };
 
 // An organisation or kind of activity of a record, whose main periods carry its id.
 struct SzvKOrganisation {
     qint64 numOrg = 0;
+    int nZap = 0;
     QString vid;
     QString name;
+};
+
+// A preferential total of a record (szvk_st) or, with no record, a blank line of the printed
+// totals (empty).
+struct SzvKTotal {
+    qint64 numDoc = 0;
+    int tip = 0; // 1 territorial, 2 special, 3 long service
+    QString kod;
+    int years = 0;
+    int months = 0;
+    int days = 0;
 };
 
 // Which SZV-K records an export takes.
@@ -59,11 +77,16 @@ public:
     std::span<const SzvKOrganisation> organisations(qint64 numDoc) const { return m_organisations.of(numDoc); }
     std::span<const MainPeriodRow> mainPeriods(qint64 numOrg) const { return m_periods.main.of(numOrg); }
     const GroupedRows<PreferentialRow>& preferentialRows() const { return m_periods.preferential; }
+    // The preferential totals of a record, by code; the blank lines that pad every printed form.
+    std::span<const SzvKTotal> totals(qint64 numDoc) const { return m_totals.of(numDoc); }
+    const std::vector<SzvKTotal>& blankTotals() const { return m_blankTotals; }
 
 private:
     NumberedRows<SzvKRecord> m_records;
     GroupedRows<SzvKOrganisation> m_organisations;
     FormPeriods m_periods;
+    GroupedRows<SzvKTotal> m_totals;
+    std::vector<SzvKTotal> m_blankTotals;
 };
 
 } // namespace vorn

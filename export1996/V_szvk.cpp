@@ -2,6 +2,8 @@
 
 #include "export1996/SzvKForming.h"
 #include "export1996/SzvKPackets.h"
+#include "export1996/SzvKPrint.h"
+#include "platform/files/Paths.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "foundation/context/ProgramContext.h"
@@ -123,14 +125,39 @@ void TfV_szvk::RzBitBtn7Click()
     writePackets(writer, source, run);
 }
 
+PacketPrint1996 TfV_szvk::packetPrint(const PacketPrintKind& kind, PrintSource& source) const
+{
+    return PacketPrint1996(kind, source,
+                           {.yearText = yearText(),
+                            .packetDate = DBDateTimeEditEh1->text(),
+                            .reportFolder = joinPath(programContext().programPath(), u"report"_s)},
+                           programContext().programIni(), programContext().databaseIni());
+}
+
 void TfV_szvk::RzBitBtn8Click()
 {
-    // The prints of these packets have no templates yet.
+    if (!m_records)
+        return;
+    const QList<PacketRow> chosen = choosePrintedPackets();
+    if (chosen.isEmpty())
+        return;
+    SzvKPrintSource source(*m_records, programContext().databasePath());
+    PacketPrint1996 print = packetPrint(szvkFormPrintKind(), source);
+    previewEach(chosen, [&print](const PacketRow& packet, Report& report) { print.prepare(packet, report); });
 }
 
 void TfV_szvk::RzBitBtn9Click()
 {
-    // The label, inventory and list of these packets have no templates yet.
+    if (!m_records)
+        return;
+    const QList<PacketRow> chosen = choosePrintedPackets();
+    if (chosen.isEmpty())
+        return;
+    SzvKPrintSource source(*m_records, programContext().databasePath());
+    PacketPrint1996 print = packetPrint(szvkLabelPrintKind(), source);
+    previewTogether(chosen, [&print](const PacketRow& packet, Report& report, bool first) {
+        print.prepare(packet, report, first ? PacketPrint1996::Pages::New : PacketPrint1996::Pages::Appended);
+    });
 }
 
 } // namespace vorn

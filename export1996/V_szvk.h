@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export1996/Export1996Lists.h"
+#include "export1996/PacketPrint1996.h"
 #include "export1996/SzvKRecords.h"
 #include "export2010/ExportWindow.h"
 
@@ -23,10 +24,10 @@ public:
 
     void RzBitBtn2Click() override; // "Выгрузить"
     void RzBitBtn7Click() override; // "Запись пачек в файлы"
-    void RzBitBtn8Click() override; // "Печать пачек"
+    void RzBitBtn8Click() override; // "Печать пачек", one preview a packet
 
 protected:
-    void RzBitBtn9Click() override; // "Этикетка Опись Список"
+    void RzBitBtn9Click() override; // "Этикетка Опись Список", one preview for all packets
     Years showLists() override;
     // The window has no year list: the packets are filed under the formation date's year.
     QString yearText() const override;
@@ -34,6 +35,7 @@ protected:
 private:
     bool checkFields();
     SzvKSelection selection() const;
+    PacketPrint1996 packetPrint(const PacketPrintKind& kind, PrintSource& source) const;
 
     Export1996Lists m_lists;
     // The records of the last forming, which its packets are written from.

@@ -194,6 +194,23 @@ void ExportWindow::previewEach(const QList<PacketRow>& packets,
     }
 }
 
+void ExportWindow::previewTogether(const QList<PacketRow>& packets,
+                                   const std::function<void(const PacketRow&, Report&, bool first)>& prepare)
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    report.setShowThumbnails(true);
+    bool first = true;
+    for (const PacketRow& packet : packets) {
+        prepare(packet, report, first);
+        first = false;
+        keepPainting();
+    }
+    showPreview(report, this);
+    keepPainting();
+}
+
 QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 {
     auto* grids = new QWidget(this);

@@ -84,6 +84,10 @@ protected:
     // One preview after another, each of a packet that `prepare` puts into the report, under the
     // busy lock: user input waits for them.
     void previewEach(const QList<PacketRow>& packets, const std::function<void(const PacketRow&, Report&)>& prepare);
+    // One preview of every packet, each added to the report by `prepare` (told whether it is
+    // the first), under the busy lock.
+    void previewTogether(const QList<PacketRow>& packets,
+                         const std::function<void(const PacketRow&, Report&, bool first)>& prepare);
 
     QString yearText() const override;
 

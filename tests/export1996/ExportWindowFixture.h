@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ExportFixture.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/export2010/Szv6Fixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QComboBox>
@@ -31,7 +34,28 @@ inline int pagesWith(const QStringList& pages, const QString& text)
 class ExportWindowFixture : public testing::BaseFixture {
 protected:
     void SetUp() override { writeEmployer(base.databaseIni()); }
-    void TearDown() override { setTodayForTests({}); }
+    void TearDown() override
+    {
+        setPreviewInterceptor({});
+        setTodayForTests({});
+    }
+
+    // Keeps every preview shown from now on as its page texts in `shown`, printed with the
+    // program's templates. A name a template uses that nothing answers fails the test, but
+    // those of frxDBDataset1 listed in `lacking`: the person list's sums that these forms lack.
+    void keepPreviews(const QStringList& lacking = {})
+    {
+        ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(QStringLiteral("report")), base.reportPath()));
+        setPreviewInterceptor([this, lacking](const Report& report) {
+            QStringList unknown = report.unknownNames();
+            for (const QString& name : lacking)
+                unknown.removeAll(QStringLiteral("frxDBDataset1.") + name);
+            EXPECT_EQ(unknown, QStringList());
+            shown.append(report.pageTexts());
+        });
+    }
+
+    QList<QStringList> shown; // the previews kept
 
     // Writes every packet into the folder, answering the question and the end message.
     void writeAll(const QWidget* window, const QString& out)

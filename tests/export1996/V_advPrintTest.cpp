@@ -38,18 +38,8 @@ protected:
             {u"Isp_dol"_s, u"БУХГАЛТЕР"_s},   {u"Isp_fio"_s, u"СИДОРОВА С.С."_s},  {u"Tel"_s, u"12-34-56"_s}};
         for (const auto& [key, value] : signers)
             ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
-        ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
-        setPreviewInterceptor([this](const Report& report) {
-            EXPECT_EQ(report.unknownNames(), QStringList());
-            shown.append(report.pageTexts());
-        });
+        keepPreviews();
     }
-    void TearDown() override
-    {
-        setPreviewInterceptor({});
-        ExportWindowFixture::TearDown();
-    }
-
     // The ADV-10 window formed for 2001 and the quarter.
     TfV_adv10* formAdv10(int quarter)
     {
@@ -98,7 +88,6 @@ protected:
     }
 
     Szv6Rows rows{base.databasePath()};
-    QList<QStringList> shown;
 };
 
 const QString kLabel = u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s;

@@ -33,22 +33,8 @@ protected:
     {
         ExportWindowFixture::SetUp();
         setTodayForTests(QDate(2002, 1, 20));
-        ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
-        setPreviewInterceptor([this](const Report& report) {
-            // The person list shared with SZV-4 and SZV-6 has sums these forms lack.
-            QStringList unknown = report.unknownNames();
-            for (const QString& name : {u"nakop"_s, u"str_upl"_s, u"nak_upl"_s})
-                unknown.removeAll(u"frxDBDataset1."_s + name);
-            EXPECT_EQ(unknown, QStringList());
-            shown.append(report.pageTexts());
-        });
+        keepPreviews({u"nakop"_s, u"str_upl"_s, u"nak_upl"_s});
     }
-    void TearDown() override
-    {
-        setPreviewInterceptor({});
-        ExportWindowFixture::TearDown();
-    }
-
     // The SZV-3 forms of the first quarter of 2001, two a packet from packet 7 on, formed.
     WorkingWindow* openSzv3Formed()
     {
@@ -72,7 +58,6 @@ protected:
 
     Szv4Rows szv1Rows{base.databasePath(), u"szv1"_s};
     Szv4Rows szv3Rows{base.databasePath(), u"szv3"_s};
-    QList<QStringList> shown;
 };
 
 // The page holding the text, or none.

@@ -33,22 +33,8 @@ protected:
         writeExampleSzv4Forms(rows);
         rows.tables().append(u"otdel.dbf"_s, {{u"kod"_s, 5}, {u"name"_s, u"ЦЕХ ПЯТЫЙ"_s}});
         setTodayForTests(QDate(2009, 2, 10));
-        ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
-        setPreviewInterceptor([this](const Report& report) {
-            // The person list shared with SZV-6 has paid columns the SZV-4 forms lack.
-            QStringList unknown = report.unknownNames();
-            unknown.removeOne(u"frxDBDataset1.str_upl"_s);
-            unknown.removeOne(u"frxDBDataset1.nak_upl"_s);
-            EXPECT_EQ(unknown, QStringList());
-            shown.append(report.pageTexts());
-        });
+        keepPreviews({u"str_upl"_s, u"nak_upl"_s});
     }
-    void TearDown() override
-    {
-        setPreviewInterceptor({});
-        ExportWindowFixture::TearDown();
-    }
-
     TfV_szv4* openFormed(const QString& perPacket)
     {
         TfV_szv4* window = ui.open<TfV_szv4>();
@@ -68,7 +54,6 @@ protected:
     }
 
     Szv4Rows rows{base.databasePath()};
-    QList<QStringList> shown;
 };
 
 const QString kFormSzv41 = u"Форма СЗВ-4-1"_s;
