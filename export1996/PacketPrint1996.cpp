@@ -97,6 +97,14 @@ QList<PrintMemo> labelMemos(PrintValue period)
             {u"memo88"_s, PrintValue::Performer}};
 }
 
+QList<PrintMark> kindOfInformationMarks()
+{
+    return {{u"memo45"_s, PrintMark::TipSved, u"ИСХД"_s},
+            {u"memo46"_s, PrintMark::TipSved, u"ПЕНС"_s},
+            {u"memo47"_s, PrintMark::TipSved, u"КОРР"_s},
+            {u"memo48"_s, PrintMark::TipSved, u"ОТМН"_s}};
+}
+
 QList<PrintMemo> inventoryMemos()
 {
     return {rekviz(u"memo9"_s, u"Reg_num"_s),     rekviz(u"memo11"_s, u"INN"_s),

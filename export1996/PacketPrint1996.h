@@ -84,6 +84,10 @@ QList<PrintMemo> labelMemos(PrintValue period);
 // packet date.
 QList<PrintMemo> inventoryMemos();
 
+// The label's boxes of the kind of information of the packet's forms (memo45 to memo48 for
+// "ИСХД", "ПЕНС", "КОРР", "ОТМН") of the forms before 2002.
+QList<PrintMark> kindOfInformationMarks();
+
 // The signers every person list fills.
 QList<PrintMemo> listMemos();
 

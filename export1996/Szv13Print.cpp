@@ -27,9 +27,8 @@ PacketPrintKind makeKind(Forms1996 forms)
     PrintTemplate label{.file = u"Etiketka.fr3"_s, .rows = PrintRows::PacketRow};
     label.memos = {{u"memo2"_s, PrintValue::Rekviz, u"Reg_num"_s}, {u"memo4"_s, PrintValue::Rekviz, u"Name"_s},
                    {u"memo118"_s, PrintValue::YearQuarterLabel}, {u"memo88"_s, PrintValue::Performer}};
-    label.marks = {{szv3 ? u"memo39"_s : u"memo38"_s, PrintMark::Doc, doc, false, cyrillicX},
-                   {u"memo45"_s, PrintMark::TipSved, u"ИСХД"_s}, {u"memo46"_s, PrintMark::TipSved, u"ПЕНС"_s},
-                   {u"memo47"_s, PrintMark::TipSved, u"КОРР"_s}, {u"memo48"_s, PrintMark::TipSved, u"ОТМН"_s}};
+    label.marks = QList<PrintMark>{{szv3 ? u"memo39"_s : u"memo38"_s, PrintMark::Doc, doc, false, cyrillicX}}
+        + kindOfInformationMarks();
     PacketPrintKind kind;
     kind.templates = {
         // The SZV-1 form has the employer and signer memos of the SZV-4-1 form.

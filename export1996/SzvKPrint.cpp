@@ -31,9 +31,7 @@ PacketPrintKind makeLabelKind()
     PrintTemplate label{.file = u"Etiketka.fr3"_s, .rows = PrintRows::PacketRow};
     label.memos = {{u"memo2"_s, PrintValue::Rekviz, u"Reg_num"_s}, {u"memo4"_s, PrintValue::Rekviz, u"Name"_s},
                    {u"memo88"_s, PrintValue::Performer}};
-    label.marks = {{u"memo42"_s, PrintMark::Doc, u"СЗВ-К"_s, false, u"Х"_s},
-                   {u"memo45"_s, PrintMark::TipSved, u"ИСХД"_s}, {u"memo46"_s, PrintMark::TipSved, u"ПЕНС"_s},
-                   {u"memo47"_s, PrintMark::TipSved, u"КОРР"_s}, {u"memo48"_s, PrintMark::TipSved, u"ОТМН"_s}};
+    label.marks = QList<PrintMark>{{u"memo42"_s, PrintMark::Doc, u"СЗВ-К"_s, false, u"Х"_s}} + kindOfInformationMarks();
     PacketPrintKind kind;
     kind.templates = {label,
                       {.file = u"szv-k-op.fr3"_s, .rows = PrintRows::PacketRow, .memos = inventoryMemos()},
