@@ -1,5 +1,6 @@
 #include "export1996/Export1996Lists.h"
 
+#include "forms/ReportingPeriodList.h"
 #include "platform/sql/SqlConnection.h"
 
 using namespace Qt::StringLiterals;
@@ -103,13 +104,12 @@ Export1996Lists Export1996Lists::read(const QString& baseFolder, Forms1996 forms
             distinctColumn(sql, u"SELECT kod_kat FROM kat_pl WHERE period=? AND doptarif=1 ORDER BY kod_kat"_s, {group}));
     }
 
-    const SqlResult years = sql.select(u"SELECT year FROM ras_per WHERE period=? ORDER BY year, kvartal"_s, {group});
-    for (const QVariantList& row : years.rows) {
-        const QString year = row.value(0).toString();
-        if (forms != Forms1996::Szv4 && lists.years.contains(year))
-            lists.chosenYear = year;
-        else
-            lists.years.append(year);
+    if (forms == Forms1996::Szv4) {
+        lists.years = reportingYearRows(baseFolder, group);
+    } else {
+        YearChoice years = reportingYearChoice(baseFolder, group);
+        lists.years = std::move(years.years);
+        lists.chosenYear = std::move(years.repeated);
     }
     return lists;
 }

@@ -45,14 +45,8 @@ TfV_adv10::TfV_adv10(QWidget* parent)
 // Each year once; a year met again becomes the one shown, so the last such year stays shown.
 SheetExportWindow::Years TfV_adv10::readYears(const QString& baseFolder)
 {
-    Years years;
-    for (const QString& year : reportingYearRows(baseFolder, 2)) {
-        if (years.years.contains(year))
-            years.shown = year;
-        else
-            years.years << year;
-    }
-    return years;
+    const YearChoice choice = reportingYearChoice(baseFolder, 2);
+    return {choice.years, choice.repeated};
 }
 
 void TfV_adv10::formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka)

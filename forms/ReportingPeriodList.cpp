@@ -41,6 +41,18 @@ QStringList reportingYears(const QString& folder, int group)
     return collect(folder, group, u"year"_s, [](const DbfTable&) { return true; });
 }
 
+YearChoice reportingYearChoice(const QString& folder, int group)
+{
+    YearChoice choice;
+    for (const QString& year : reportingYearRows(folder, group)) {
+        if (choice.years.contains(year))
+            choice.repeated = year;
+        else
+            choice.years << year;
+    }
+    return choice;
+}
+
 QStringList reportingYears(const QString& folder, std::initializer_list<int> groups)
 {
     QStringList years;

@@ -88,14 +88,9 @@ void TfAdv10::formShow()
     ProgramContext& context = programContext();
     context.setDatabasePath(databasePathFrom(context.programIni(), context.programPath()));
     // A year that several periods of 2001 carry ends up chosen.
-    setItems(Combo_ras_per, {});
-    int chosen = -1;
-    for (const QString& year : reportingYearRows(context.databasePath(), 2)) {
-        chosen = Combo_ras_per->findText(year);
-        if (chosen < 0)
-            Combo_ras_per->addItem(year);
-    }
-    Combo_ras_per->setCurrentIndex(chosen);
+    const YearChoice years = reportingYearChoice(context.databasePath(), 2);
+    setItems(Combo_ras_per, years.years);
+    Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(years.repeated));
     openBaseTable(*Dbf_adv, u"adv10.dbf"_s, u"Period"_s);
     limit();
 }

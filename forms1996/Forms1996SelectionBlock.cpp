@@ -79,21 +79,13 @@ Button* Forms1996SelectionBlock::addButton(const QString& objectName, const QStr
 
 void Forms1996SelectionBlock::fill(const QString& folder)
 {
-    const QStringList rows = reportingYearRows(folder, groupOf(m_kind));
     if (m_kind == Forms1996Kind::Szv4) {
-        setItems(yearList, rows);
+        setItems(yearList, reportingYearRows(folder, groupOf(m_kind)));
     } else {
-        QStringList years;
-        QString repeated;
-        for (const QString& year : rows) {
-            if (years.contains(year))
-                repeated = year;
-            else
-                years << year;
-        }
-        setItems(yearList, years);
+        const YearChoice years = reportingYearChoice(folder, groupOf(m_kind));
+        setItems(yearList, years.years);
         if (m_chooseRepeatedYear)
-            yearList->setCurrentIndex(int(years.indexOf(repeated)));
+            yearList->setCurrentIndex(int(years.years.indexOf(years.repeated)));
     }
     if (quarterEdit)
         quarterEdit->setValue(0);
