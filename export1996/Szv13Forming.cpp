@@ -66,11 +66,8 @@ int formSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists, co
                 return row;
             },
             [szv3](const GroupKey&, const Szv13Form& form) {
-                ContentRow row;
-                row.num = form.num;
-                row.numDoc = form.numDoc;
-                row.fio = form.family + u' ' + form.name + u' ' + form.father + u':' + form.tipSved + u",,"_s
-                    + form.kateg + u',';
+                ContentRow row = personContentRow(form);
+                row.fio += u':' + form.tipSved + u",,"_s + form.kateg + u',';
                 if (szv3)
                     row.fio += form.doptarif + u',';
                 row.fio += form.terUs;

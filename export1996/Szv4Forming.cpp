@@ -67,11 +67,8 @@ PacketRow packetRowOf(const GroupKey& key, std::span<const Szv4PacketForm* const
 // The person with the codes of the group the form was packed in.
 ContentRow contentRowOf(const GroupKey& key, const Szv4PacketForm& form)
 {
-    ContentRow row;
-    row.num = form.num;
-    row.numDoc = form.numDoc;
-    row.fio = form.family + u' ' + form.name + u' ' + form.father + u':' + form.tipSved + u',' + form.vidKor + u','
-        + form.kateg + u',' + form.doptarif;
+    ContentRow row = personContentRow(form);
+    row.fio += u':' + form.tipSved + u',' + form.vidKor + u',' + form.kateg + u',' + form.doptarif;
     if (key[Form] == 0)
         row.fio += u',' + form.terUs;
     return row;

@@ -34,11 +34,8 @@ PacketRow packetRowOf(std::span<const SzvKRecord* const> records)
 
 ContentRow contentRowOf(const SzvKRecord& record)
 {
-    ContentRow row;
-    row.num = record.num;
-    row.numDoc = record.numDoc;
-    row.fio = record.family + u' ' + record.name + u' ' + record.father + u':' + record.tipSved + u','
-        + record.terUs;
+    ContentRow row = personContentRow(record);
+    row.fio += u':' + record.tipSved + u',' + record.terUs;
     return row;
 }
 

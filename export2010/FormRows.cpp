@@ -78,6 +78,15 @@ QString formPersonColumns(const QString& formAlias)
     return u"%1.num, %1.num_doc, spis.family, spis.name, spis.father, spis.snils"_s.arg(formAlias);
 }
 
+ContentRow personContentRow(const FormPerson& form)
+{
+    ContentRow row;
+    row.num = form.num;
+    row.numDoc = form.numDoc;
+    row.fio = form.family + u' ' + form.name + u' ' + form.father;
+    return row;
+}
+
 void readFormPerson(RowColumns& c, FormPerson& form)
 {
     form.num = c.integer();

@@ -2,6 +2,7 @@
 
 #include "export2010/PacketFile.h"
 #include "export2010/ServiceFeatures.h"
+#include "export2010/WorkTables.h"
 
 #include <QDate>
 #include <QList>
@@ -72,6 +73,10 @@ struct FormPerson {
     QString father;
     QString snils;
 };
+
+// The form's row of a packet's contents: the person and the form, with the person's names as
+// its text; the forming adds the codes of the group after them.
+ContentRow personContentRow(const FormPerson& form);
 
 // The columns that readFormPerson reads: the form's (under its alias) and the person's (spis).
 QString formPersonColumns(const QString& formAlias);

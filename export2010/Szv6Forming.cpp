@@ -96,11 +96,7 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
             return packetRowOf(key, packet, packing, lists, table);
         },
         [](const GroupKey&, const Szv6Form& form) {
-            ContentRow row;
-            row.num = form.num;
-            row.numDoc = form.numDoc;
-            row.fio = form.family + u' ' + form.name + u' ' + form.father;
-            return row;
+            return personContentRow(form);
         },
         formTaken);
     if (!inventory)
