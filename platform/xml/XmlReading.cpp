@@ -83,6 +83,33 @@ std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const 
     return std::nullopt;
 }
 
+// A character XML does not allow in a decoded value, or nothing.
+std::optional<char32_t> forbiddenIn(const char* value)
+{
+    for (const char* p = value; *p != '\0'; ++p) {
+        const auto b = uchar(*p);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            return b;
+        if (b == 0xEF && uchar(p[1]) == 0xBF && (uchar(p[2]) == 0xBE || uchar(p[2]) == 0xBF))
+            return uchar(p[2]) == 0xBE ? 0xFFFE : 0xFFFF;
+    }
+    return std::nullopt;
+}
+
+// The node's value and, for an element, its attribute values as the parser decoded them.
+std::optional<ReadProblem> checkDecoded(const pugi::xml_node& node, const QByteArray& utf8)
+{
+    std::optional<char32_t> forbidden = forbiddenIn(node.value());
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (forbidden)
+            break;
+        forbidden = forbiddenIn(attribute.value());
+    }
+    if (!forbidden)
+        return std::nullopt;
+    return problemAt(utf8, node, u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)));
+}
+
 // The nesting and, element by element, the attributes.
 std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const QByteArray& utf8)
 {
@@ -97,6 +124,10 @@ std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const QByteA
             if (auto problem = checkAttributes(node, utf8))
                 return problem;
         }
+        // What the parser decoded must hold XML's characters only, whatever the checks of the
+        // file's text made of the markup around it: a document read is one that can be written.
+        if (auto problem = checkDecoded(node, utf8))
+            return problem;
         if (node.first_child()) {
             node = node.first_child();
             ++depth;
