@@ -4,9 +4,27 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 #include <type_traits>
 
 namespace vorn::bench {
+
+// The console report, keeping each benchmark's real time per iteration by name.
+class TimesReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                ms[run.run_name.function_name] = run.real_accumulated_time * 1e3 / double(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> ms;
+};
 
 // `beforeRun` builds what the run's report needs before the first benchmark (a fixture whose
 // memory is printed, say); `afterRun` reports once the benchmarks are shut down. `display`,

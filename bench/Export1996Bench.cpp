@@ -379,21 +379,6 @@ void registerExport(const std::string& name)
 
 const char* const kExports[] = {"Szv4", "Szv3"};
 
-// The console report, keeping each benchmark's real time per iteration by name.
-class TimesReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                ms[run.run_name.function_name] = run.real_accumulated_time * 1e3 / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> ms;
-};
-
 struct Goal {
     const char* figure;
     double mostMs;
@@ -401,7 +386,7 @@ struct Goal {
     double mostRatio;
 };
 
-void printSummary(const TimesReporter& report)
+void printSummary(const bench::TimesReporter& report)
 {
     const Goal goals[] = {{"Forming", 500, "Forming_floor_nativeSql", 3},
                           {"Adv11Composition", 1000, "Forming", 1.5},
@@ -438,6 +423,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Szv3Adv10Composition", Szv3Adv10Composition)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(3);
-    TimesReporter reporter;
+    bench::TimesReporter reporter;
     return bench::runBenchmarks<QCoreApplication>(argc, argv, {}, [&reporter] { printSummary(reporter); }, &reporter);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/data/Dataset.h"
 
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -19,30 +18,8 @@ FormPacketSource::FormPacketSource(const TPacketFile& packetFile, WorkTables& ta
 QList<PacketSource::Packet> FormPacketSource::collect(PacketChoice choice)
 {
     m_employer = m_packetFile.employer();
-    m_chosen.clear();
-    QSet<qint64> chosenNumbers;
-    for (const PacketRow& packet : m_tables.packets()) {
-        if (isChosen(packet, choice, m_current)) {
-            m_chosen.append(packet);
-            chosenNumbers.insert(packet.pachka);
-        }
-    }
-    m_documents.clear();
-    m_tables.forEachContent([&](const ContentRow& content) {
-        if (chosenNumbers.contains(content.pachka))
-            m_documents[content.pachka].push_back(content.numDoc);
-    });
-    QList<Packet> packets;
-    for (const PacketRow& packet : std::as_const(m_chosen))
-        packets.append({packet.pachka, packet.kol});
-    return packets;
-}
-
-const std::vector<qint64>& FormPacketSource::documentsOf(qint64 pachka) const
-{
-    static const std::vector<qint64> none;
-    const auto found = m_documents.constFind(pachka);
-    return found == m_documents.cend() ? none : *found;
+    m_chosen = m_tables.choose(choice, m_current, &ContentRow::numDoc);
+    return m_chosen.runPackets();
 }
 
 void FormPacketSource::formMissing(const QString& form, qint64 numDoc, qint64 pachka)

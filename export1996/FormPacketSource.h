@@ -25,9 +25,9 @@ protected:
     // current: the packet row under the grid's cursor, for the choice "Текущая".
     FormPacketSource(const TPacketFile& packetFile, WorkTables& tables, std::optional<DbfTable::Bookmark> current);
 
-    const PacketRow& chosen(int index) const { return m_chosen.at(index); }
+    const PacketRow& chosen(int index) const { return m_chosen.rows.at(index); }
     // The forms of a chosen packet in packet order.
-    const std::vector<qint64>& documentsOf(qint64 pachka) const;
+    const std::vector<qint64>& documentsOf(qint64 pachka) const { return m_chosen.documentsOf(pachka); }
     const EmployerDetails& employer() const { return m_employer; }
     // The error of a document whose form the forming did not keep.
     [[noreturn]] static void formMissing(const QString& form, qint64 numDoc, qint64 pachka);
@@ -37,8 +37,7 @@ private:
     WorkTables& m_tables;
     std::optional<DbfTable::Bookmark> m_current;
     EmployerDetails m_employer;
-    QList<PacketRow> m_chosen;
-    QHash<qint64, std::vector<qint64>> m_documents;
+    ChosenPackets m_chosen;
 };
 
 // A code written as its text: the text, an empty element for the empty code, no element for

@@ -1,8 +1,8 @@
 #include "export1996/PacketPrint1996.h"
 
+#include "foundation/kit/TemplateFolder.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/MasterDetailLink.h"
-#include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 
@@ -196,11 +196,7 @@ void PacketPrint1996::prepare(const PacketRow& packet, Report& report, Pages pag
         if (!applies(t, packet) || (t.needsPreferential && !m_source.hasAttributedPeriods()))
             continue;
         bindRows(t.rows, packet, report);
-        const QString path = findExisting(m_settings.reportFolder, t.file);
-        if (path.isEmpty())
-            throw DatasetError(u"Не найден шаблон отчета\r"_s + joinPath(m_settings.reportFolder, t.file));
-        if (!report.loadFromFile(path))
-            throw DatasetError(u"Шаблон отчета %1 не читается:\r%2"_s.arg(path, report.lastError()));
+        loadTemplate(report, m_settings.reportFolder, t.file);
         if (t.formMemos)
             addForm2002Memos(report, *t.formMemos, m_programIni, m_databaseIni);
         for (const PrintMemo& memo : t.memos) {

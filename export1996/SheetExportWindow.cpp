@@ -1,4 +1,5 @@
 #include "export1996/SheetExportWindow.h"
+#include "foundation/boxes/Boxes.h"
 
 #include "export1996/PacketPrint1996.h"
 #include "export2010/WorkTables.h"
@@ -58,29 +59,12 @@ SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
     addLockable({RzSpinEdit1, DBDateTimeEditEh1});
 
-    auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& name, const QString& text, bool packetButton) {
-        return addButton(buttons, name, text, packetButton);
-    };
-    connectHandler(button(u"RzBitBtn2"_s, u"Выгрузить"_s, false), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn2Click);
-    connectHandler(button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn7Click);
-    connectHandler(button(u"RzBitBtn8"_s, u"Печать пачек"_s, true), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn8Click);
-    connectHandler(button(u"RzBitBtn9"_s, frame.labelCaption, true), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn9Click);
-    connectHandler(button(u"RzBitBtn10"_s, u"Проверка пачки"_s, true), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn10Click);
-    connectHandler(button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, true), &QPushButton::clicked, this,
-                   &SheetExportWindow::RzBitBtn11Click);
-    connectHandler(button(u"RzBitBtn1"_s, u"Выход"_s, false), &QPushButton::clicked, this, [this] { leave(); });
+    QLayout* buttons = addPacketButtons({.extra = frame.labelCaption});
 
     auto* grids = new QVBoxLayout;
     const PacketGrids packetGrids =
         addPacketGrids(grids,
-                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}},
+                       packetColumns(),
                        u"Содержание пачки:"_s, 1);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;

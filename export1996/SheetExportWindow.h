@@ -28,10 +28,10 @@ public:
     ~SheetExportWindow() override;
 
     void RzComboBox1Change(); // the year changed
-    void RzBitBtn2Click();    // "Выгрузить"
-    void RzBitBtn7Click();    // "Запись пачек в файлы"
-    void RzBitBtn8Click();    // "Печать пачек": the formed sheet
-    void RzBitBtn9Click();    // the current packet's label (and inventory)
+    void RzBitBtn2Click() override; // "Выгрузить"
+    void RzBitBtn7Click() override; // "Запись пачек в файлы"
+    void RzBitBtn8Click() override; // "Печать пачек": the formed sheet
+    void RzBitBtn9Click() override; // the current packet's label (and inventory)
 
 protected:
     struct Frame {

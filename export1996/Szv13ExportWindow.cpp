@@ -1,4 +1,5 @@
 #include "export1996/Szv13ExportWindow.h"
+#include "foundation/boxes/Boxes.h"
 
 #include "export1996/Szv13Forming.h"
 #include "export1996/Szv13Packets.h"

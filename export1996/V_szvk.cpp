@@ -1,4 +1,5 @@
 #include "export1996/V_szvk.h"
+#include "foundation/boxes/Boxes.h"
 
 #include "export1996/SzvKForming.h"
 #include "export1996/SzvKPackets.h"

@@ -79,22 +79,12 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
     addLockable({RzSpinEdit2, RzSpinEdit1});
 
-    auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
-        connectHandler(addButton(buttons, name, text, packetButton), &QPushButton::clicked, this, handler);
-    };
-    button(u"RzBitBtn2"_s, u"Выгрузить"_s, [this] { RzBitBtn2Click(); }, false);
-    button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
-    button(u"RzBitBtn8"_s, u"Печать пачек"_s, [this] { RzBitBtn8Click(); }, true);
-    button(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
-    button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
-    button(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
+    QLayout* buttons = addPacketButtons({});
 
     auto* grids = new QVBoxLayout;
     const PacketGrids packetGrids =
         addPacketGrids(grids,
-                       {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                        {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}},
+                       packetColumns(),
                        u"Застрахованные лица:"_s, 1);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;

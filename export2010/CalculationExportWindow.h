@@ -28,9 +28,9 @@ public:
     ~CalculationExportWindow() override;
 
     void RzComboBox1Change(); // the year changed
-    void RzBitBtn2Click();    // "Выгрузить"
-    void RzBitBtn7Click();    // "Запись пачек в файлы"
-    void RzBitBtn8Click();    // "Печать пачек"
+    void RzBitBtn2Click() override; // "Выгрузить"
+    void RzBitBtn7Click() override; // "Запись пачек в файлы"
+    void RzBitBtn8Click() override; // "Печать пачек"
 
 protected:
     CalculationExportWindow(QWidget* parent, const QString& title, CalculationKind kind);

@@ -1,5 +1,6 @@
 #include "export2010/ExportWindow.h"
 
+#include "export2010/PacketFields.h"
 #include "export2010/WorkTables.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
@@ -117,34 +118,21 @@ ExportWindow::~ExportWindow() = default;
 
 QWidget* ExportWindow::buildFields(const QString& yearCaption)
 {
-    auto* fields = new QWidget(this);
-    auto* form = new QFormLayout(fields);
-    m_fields = form;
-    RzComboBox1 = layoutList(fields, u"RzComboBox1"_s, {u"ПОЛНЫМ СПИСКОМ"_s, u"ТОЛЬКО ОТМЕЧЕННЫХ"_s});
-    RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1,
-                               Hold::InRange);
-    RzComboBox2 = layoutList(fields, u"RzComboBox2"_s,
-                             {u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
-    RzSpinEdit2 = layoutNumber(fields, u"RzSpinEdit2"_s, 1, 200, 200, Hold::InRange);
-    m_departments = new DepartmentFilter(this, fields, RzPanel2,
-                                         {u"RzBitBtn3"_s, {u"RzBitBtn4"_s, u"RzBitBtn5"_s, u"RzBitBtn6"_s}});
+    m_fields = new PacketFields(this, RzPanel2, {});
+    RzComboBox1 = m_fields->RzComboBox1;
+    RzSpinEdit1 = m_fields->RzSpinEdit1;
+    RzComboBox2 = m_fields->RzComboBox2;
+    RzSpinEdit2 = m_fields->RzSpinEdit2;
+    DBDateTimeEditEh1 = m_fields->DBDateTimeEditEh1;
     // While departments are picked only the panel works.
-    connect(m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
-    DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
-
-    form->addRow(u"Вид выгрузки:"_s, RzComboBox1);
-    form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
-    form->addRow(u"Сортировка по:"_s, RzComboBox2);
-    form->addRow(u"Количество в пачке:"_s, RzSpinEdit2);
-    form->addRow(m_departments);
-    form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
-    addLockable({RzComboBox1, RzSpinEdit1, RzComboBox2, RzSpinEdit2, m_departments, DBDateTimeEditEh1});
+    connect(m_fields->m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
+    for (QWidget* control : m_fields->controls())
+        addLockable({control});
     if (!yearCaption.isEmpty()) {
-        RzComboBox3 = layoutList(fields, u"RzComboBox3"_s);
-        form->addRow(yearCaption, RzComboBox3);
-        addLockable({RzComboBox3});
+        RzComboBox3 = layoutList(m_fields, u"RzComboBox3"_s);
+        addField(yearCaption, RzComboBox3);
     }
-    return fields;
+    return m_fields;
 }
 
 void ExportWindow::addField(const QString& label, QWidget* field)
@@ -155,69 +143,15 @@ void ExportWindow::addField(const QString& label, QWidget* field)
 
 bool ExportWindow::checkFrameFields()
 {
-    if (RzComboBox1->currentText().isEmpty())
-        return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
-    if (RzComboBox2->currentText().isEmpty())
-        return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
-    return true;
-}
-
-QList<PacketRow> ExportWindow::choosePrintedPackets()
-{
-    postWorkTables();
-    const PacketChoice choice = dialogs().choosePackets(u"Какие пачки распечатывать?"_s);
-    const std::optional<DbfDataset::Bookmark> current = currentPacket();
-    QList<PacketRow> chosen;
-    for (const PacketRow& packet : WorkTables(programContext().databasePath()).packets()) {
-        if (isChosen(packet, choice, current))
-            chosen.append(packet);
-    }
-    if (chosen.isEmpty())
-        dialogs().warn(u"Нет пачек для выгрузки!"_s);
-    return chosen;
-}
-
-void ExportWindow::previewEach(const QList<PacketRow>& packets,
-                               const std::function<void(const PacketRow&, Report&)>& prepare)
-{
-    setBusy(true);
-    const auto idle = qScopeGuard([this] { setBusy(false); });
-    Report report;
-    report.setShowThumbnails(true);
-    for (const PacketRow& packet : packets) {
-        prepare(packet, report);
-        keepPainting();
-        showPreview(report, this);
-        keepPainting();
-    }
-}
-
-void ExportWindow::previewTogether(const QList<PacketRow>& packets,
-                                   const std::function<void(const PacketRow&, Report&, bool first)>& prepare)
-{
-    setBusy(true);
-    const auto idle = qScopeGuard([this] { setBusy(false); });
-    Report report;
-    report.setShowThumbnails(true);
-    bool first = true;
-    for (const PacketRow& packet : packets) {
-        prepare(packet, report, first);
-        first = false;
-        keepPainting();
-    }
-    showPreview(report, this);
-    keepPainting();
+    return m_fields->check();
 }
 
 QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 {
     auto* grids = new QWidget(this);
     auto* layout = new QVBoxLayout(grids);
-    QList<GridColumn> columns = {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
-                                 {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70},
-                                 {u"ptip_sved"_s, u"Тип свед."_s, 60}};
+    QList<GridColumn> columns = PacketWindow::packetColumns();
+    columns.append({u"ptip_sved"_s, u"Тип свед."_s, 60});
     columns.append(std::move(packetColumns));
     const PacketGrids packetGrids = addPacketGrids(layout, std::move(columns), u"Содержание пачки:"_s, 3);
     DBGridEh1 = packetGrids.packets;
@@ -228,24 +162,8 @@ QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
 QWidget* ExportWindow::buildButtons(const Frame& frame)
 {
     auto* buttons = new QWidget(this);
-    auto* layout = new QVBoxLayout(buttons);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    connectHandler(addButton(layout, u"RzBitBtn2"_s, frame.formingCaption), &QPushButton::clicked, this,
-                   [this] { RzBitBtn2Click(); });
-    Button* write = addButton(layout, u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, true);
-    connectHandler(write, &QPushButton::clicked, this, [this] { RzBitBtn7Click(); });
-    Button* print = addButton(layout, u"RzBitBtn8"_s, frame.printCaption, true);
-    connectHandler(print, &QPushButton::clicked, this, [this] { RzBitBtn8Click(); });
-    if (!frame.extraButtonCaption.isEmpty()) {
-        Button* rebuild = addButton(layout, u"RzBitBtn9"_s, frame.extraButtonCaption, true);
-        connectHandler(rebuild, &QPushButton::clicked, this, [this] { RzBitBtn9Click(); });
-    }
-    Button* check = addButton(layout, u"RzBitBtn10"_s, u"Проверка пачки"_s, true);
-    connectHandler(check, &QPushButton::clicked, this, &ExportWindow::RzBitBtn10Click);
-    Button* view = addButton(layout, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, true);
-    connectHandler(view, &QPushButton::clicked, this, &ExportWindow::RzBitBtn11Click);
-    connectHandler(addButton(layout, u"RzBitBtn1"_s, u"Выход"_s), &QPushButton::clicked, this, &ExportWindow::leave);
+    buttons->setLayout(addPacketButtons(
+        {.forming = frame.formingCaption, .print = frame.printCaption, .extra = frame.extraButtonCaption}));
     return buttons;
 }
 
@@ -264,7 +182,7 @@ void ExportWindow::formShow()
     }
     RzComboBox2->setCurrentIndex(0);
 
-    m_departments->reset();
+    m_fields->m_departments->reset();
     updatePacketButtons();
     readStartNumber(*RzSpinEdit1, yearText());
 }
@@ -272,7 +190,7 @@ void ExportWindow::formShow()
 void ExportWindow::formClose()
 {
     closeWorkTables();
-    m_departments->Dbf_otdel->close();
+    m_fields->m_departments->Dbf_otdel->close();
 }
 
 ExportWindow::ClosedWorkTables::ClosedWorkTables(ExportWindow& window)
@@ -301,7 +219,7 @@ void ExportWindow::RzComboBox3Change()
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const
 {
-    return m_departments->departments();
+    return m_fields->departments();
 }
 
 void ExportWindow::beginWriting(const QString& label, int packetCount)

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QComboBox;
-class QFormLayout;
 
 namespace vorn {
 
@@ -15,7 +14,7 @@ class DataGrid;
 class Report;
 struct PacketRow;
 class DateEdit;
-class DepartmentFilter;
+class PacketFields;
 class MasterDetailLink;
 class NumberEdit;
 class WritingPanel;
@@ -40,11 +39,6 @@ public:
     // Handlers of the frame.
     virtual void RzComboBox3Change(); // the year changed
 
-    // The window's own jobs.
-    virtual void RzBitBtn2Click() = 0; // the forming
-    virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
-    virtual void RzBitBtn8Click() = 0; // the print
-
     // What a window's frame has beyond the common part.
     struct Frame {
         QString formingCaption;           // of RzBitBtn2
@@ -58,8 +52,6 @@ public:
 
 protected:
     ExportWindow(QWidget* parent, const QString& title, const Frame& frame);
-
-    virtual void RzBitBtn9Click() {}
 
     void formShow() override;
     void formClose() override;
@@ -77,17 +69,6 @@ protected:
     // "Вид выгрузки", "Сортировка по" and the formation date, which every forming needs: false
     // after telling the user which is missing.
     bool checkFrameFields();
-
-    // The print's choice, "Какие пачки распечатывать?": the packets in table order, or none
-    // after telling the user "Нет пачек для выгрузки!".
-    QList<PacketRow> choosePrintedPackets();
-    // One preview after another, each of a packet that `prepare` puts into the report, under the
-    // busy lock: user input waits for them.
-    void previewEach(const QList<PacketRow>& packets, const std::function<void(const PacketRow&, Report&)>& prepare);
-    // One preview of every packet, each added to the report by `prepare` (told whether it is
-    // the first), under the busy lock.
-    void previewTogether(const QList<PacketRow>& packets,
-                         const std::function<void(const PacketRow&, Report&, bool first)>& prepare);
 
     QString yearText() const override;
 
@@ -129,8 +110,7 @@ private:
     QWidget* buildGrids(QList<GridColumn> packetColumns);
     QWidget* buildButtons(const Frame& frame);
 
-    QFormLayout* m_fields;
-    DepartmentFilter* m_departments;
+    PacketFields* m_fields;
     WritingPanel* RzPanel4;
     std::optional<DbfDataset::Bookmark> m_writingFrom;
 };

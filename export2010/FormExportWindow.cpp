@@ -1,4 +1,5 @@
 #include "export2010/FormExportWindow.h"
+#include "foundation/boxes/Boxes.h"
 
 #include "export2010/PacketPrint.h"
 #include "export2010/Szv6Forming.h"

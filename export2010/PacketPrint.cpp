@@ -1,8 +1,8 @@
 #include "export2010/PacketPrint.h"
 
 #include "forms/FormMemos.h"
+#include "foundation/kit/TemplateFolder.h"
 #include "platform/data/Dataset.h"
-#include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/text/Numbers.h"
@@ -56,19 +56,10 @@ QString PacketPrint::stem() const
     return m_settings.table == FormTable::Szv6 ? u"szv6"_s : u"spv"_s;
 }
 
-void PacketPrint::load(Report& report, const QString& templateName)
-{
-    const QString path = findExisting(m_settings.reportFolder, templateName);
-    if (path.isEmpty())
-        throw DatasetError(u"Не найден шаблон отчета\r"_s + joinPath(m_settings.reportFolder, templateName));
-    if (!report.loadFromFile(path))
-        throw DatasetError(u"Шаблон отчета %1 не читается:\r%2"_s.arg(path, report.lastError()));
-}
-
 void PacketPrint::prepareTemplate(Report& report, const QString& templateName, const std::function<void()>& fill,
                                   bool& first)
 {
-    load(report, templateName);
+    loadTemplate(report, m_settings.reportFolder, templateName);
     fill();
     report.prepare(first ? Report::ClearPrepared : Report::Append);
     first = false;

@@ -43,7 +43,6 @@ private:
     void prepareForms(const PacketRow& packet, Report& report);
     void prepareAdv62(const PacketRow& packet, Report& report);
     void bindPeriods(Report& report, const QString& mainName, const QString& preferentialName);
-    void load(Report& report, const QString& templateName);
     // Loads a template of the report folder, lets `fill` set its memos and prepares it: the
     // first of a packet drops the earlier pages, the others append theirs.
     void prepareTemplate(Report& report, const QString& templateName, const std::function<void()>& fill,

@@ -1,6 +1,9 @@
 #include "export2010/PacketWindow.h"
 
 #include "export2010/CheckPacket.h"
+#include "export2010/WorkTables.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
@@ -12,6 +15,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +102,9 @@ std::optional<DbfDataset::Bookmark> PacketWindow::currentPacket() const
 // The file is named anew each time: another year chosen since the write finds nothing.
 QString PacketWindow::currentPacketFile()
 {
+    // No folder: not even a file of the name in the working folder is taken.
+    if (m_writeFolder.isEmpty())
+        return {};
     std::optional<qint64> number;
     if (currentPacket())
         number = Dbf_p->asInteger(u"pachka"_s);
@@ -114,6 +121,53 @@ void PacketWindow::RzBitBtn11Click()
     viewWrittenPacket(currentPacketFile(), this);
 }
 
+QList<PacketRow> PacketWindow::choosePrintedPackets()
+{
+    postWorkTables();
+    const PacketChoice choice = dialogs().choosePackets(u"Какие пачки распечатывать?"_s);
+    const std::optional<DbfDataset::Bookmark> current = currentPacket();
+    QList<PacketRow> chosen;
+    for (const PacketRow& packet : WorkTables(programContext().databasePath()).packets()) {
+        if (isChosen(packet, choice, current))
+            chosen.append(packet);
+    }
+    if (chosen.isEmpty())
+        dialogs().warn(u"Нет пачек для выгрузки!"_s);
+    return chosen;
+}
+
+void PacketWindow::previewEach(const QList<PacketRow>& packets,
+                               const std::function<void(const PacketRow&, Report&)>& prepare)
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    report.setShowThumbnails(true);
+    for (const PacketRow& packet : packets) {
+        prepare(packet, report);
+        keepPainting();
+        showPreview(report, this);
+        keepPainting();
+    }
+}
+
+void PacketWindow::previewTogether(const QList<PacketRow>& packets,
+                                   const std::function<void(const PacketRow&, Report&, bool first)>& prepare)
+{
+    setBusy(true);
+    const auto idle = qScopeGuard([this] { setBusy(false); });
+    Report report;
+    report.setShowThumbnails(true);
+    bool first = true;
+    for (const PacketRow& packet : packets) {
+        prepare(packet, report, first);
+        first = false;
+        keepPainting();
+    }
+    showPreview(report, this);
+    keepPainting();
+}
+
 Button* PacketWindow::addButton(QLayout* layout, const QString& name, const QString& caption, bool packetButton)
 {
     auto* button = new Button(name, caption, this);
@@ -122,6 +176,31 @@ Button* PacketWindow::addButton(QLayout* layout, const QString& name, const QStr
     if (packetButton)
         m_packetButtons << button;
     return button;
+}
+
+QLayout* PacketWindow::addPacketButtons(const ButtonCaptions& captions)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    const auto button = [&](const QString& name, const QString& text, auto handler, bool packetButton) {
+        connectHandler(addButton(layout, name, text, packetButton), &QPushButton::clicked, this, handler);
+    };
+    button(u"RzBitBtn2"_s, captions.forming, [this] { RzBitBtn2Click(); }, false);
+    button(u"RzBitBtn7"_s, u"Запись пачек в файлы"_s, [this] { RzBitBtn7Click(); }, true);
+    button(u"RzBitBtn8"_s, captions.print, [this] { RzBitBtn8Click(); }, true);
+    if (!captions.extra.isEmpty())
+        button(captions.extraName, captions.extra, [this] { RzBitBtn9Click(); }, true);
+    button(u"RzBitBtn10"_s, u"Проверка пачки"_s, [this] { RzBitBtn10Click(); }, true);
+    button(u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, [this] { RzBitBtn11Click(); }, true);
+    button(u"RzBitBtn1"_s, u"Выход"_s, [this] { leave(); }, false);
+    return layout;
+}
+
+QList<GridColumn> PacketWindow::packetColumns()
+{
+    return {GridColumn::checkBoxColumn(u"check"_s, u" "_s, 22), {u"pachka"_s, u"Пачка"_s, 50},
+            {u"kol"_s, u"Количество"_s, 70}, {u"doc"_s, u"Документ"_s, 70}};
 }
 
 PacketWindow::PacketGrids PacketWindow::addPacketGrids(QBoxLayout* layout, QList<GridColumn> packetColumns,
@@ -175,13 +254,6 @@ void PacketWindow::updatePacketButtons()
     const bool packets = m_workTablesOpen && !Dbf_p->isEmpty();
     for (Button* button : std::as_const(m_packetButtons))
         button->setEnabled(packets);
-}
-
-bool PacketWindow::refuse(const QString& message, QWidget* control)
-{
-    warn(message);
-    control->setFocus(Qt::OtherFocusReason);
-    return false;
 }
 
 void PacketWindow::setBusy(bool busy)

@@ -8,6 +8,7 @@
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -17,6 +18,8 @@ namespace vorn {
 
 class Button;
 class NumberEdit;
+class Report;
+struct PacketRow;
 
 // What every packet export window of the 2010 forms has: the work tables vygr_p.dbf and
 // vygr_s.dbf with the contents following the current packet, the busy lock over the window's
@@ -29,6 +32,9 @@ class PacketWindow : public WorkingWindow, protected PacketRunView {
 public:
     ~PacketWindow() override;
 
+    virtual void RzBitBtn2Click() = 0; // the forming
+    virtual void RzBitBtn7Click() = 0; // "Запись пачек в файлы"
+    virtual void RzBitBtn8Click() = 0; // the print
     void Dbf_pAfterScroll(); // another packet: its contents
     void RzBitBtn10Click();  // "Проверка пачки": the current packet's written file checked
     void RzBitBtn11Click();  // "Просмотр пачки в XML": the current packet's written file shown
@@ -45,6 +51,9 @@ protected:
     // Writes the packets as the batch run does, and keeps the folder chosen for the check and
     // view buttons.
     void writePackets(TPacketFile& writer, PacketSource& source, const PacketRun& run);
+    // The folder the check and view look in until the window's first write (the desktop
+    // unless the window sets another); an empty one holds no file.
+    void setFirstWriteFolder(const QString& folder) { m_writeFolder = folder; }
     // "Начать нумерацию пачек с:" for the year, unless the counter is off.
     void readStartNumber(NumberEdit& startNumber, const QString& yearText);
 
@@ -61,6 +70,20 @@ protected:
     // A button of the window, under the busy lock; a packet button is enabled only while there
     // are packets.
     Button* addButton(QLayout* layout, const QString& name, const QString& caption, bool packetButton = false);
+    // The window's extra packet button (RzBitBtn9, or the name its captions give).
+    virtual void RzBitBtn9Click() {}
+    struct ButtonCaptions {
+        QString forming = QStringLiteral("Выгрузить");
+        QString print = QStringLiteral("Печать пачек");
+        QString extra = {}; // none when empty
+        QString extraName = QStringLiteral("RzBitBtn9");
+    };
+    // The column of buttons every packet export window has, in its order: the forming, "Запись
+    // пачек в файлы", the print, the extra button, "Проверка пачки", "Просмотр пачки в XML",
+    // "Выход"; each calls its handler through the handlers' safety net.
+    QLayout* addPacketButtons(const ButtonCaptions& captions);
+    // The columns every packet grid starts with: the mark, the packet, its count and its form.
+    static QList<GridColumn> packetColumns();
     // The grid DBGridEh1 of the packets with `packetColumns` under "Список пачек:" above the
     // grid DBGridEh2 of the current packet's persons under `contentsCaption`, laid into
     // `layout` under the busy lock.
@@ -80,8 +103,17 @@ protected:
     virtual void controlsReleased() {}
     // Enables the packet buttons when the packet table has rows, else disables them.
     void updatePacketButtons();
-    // Shows the message, then puts the focus on the control; returns false for the caller.
-    static bool refuse(const QString& message, QWidget* control);
+    // The print's choice, "Какие пачки распечатывать?": the packets in table order, or none
+    // after telling the user "Нет пачек для выгрузки!".
+    QList<PacketRow> choosePrintedPackets();
+    // One preview after another, each of a packet that `prepare` puts into the report, under the
+    // busy lock: user input waits for them.
+    void previewEach(const QList<PacketRow>& packets, const std::function<void(const PacketRow&, Report&)>& prepare);
+    // One preview of every packet, each added to the report by `prepare` (told whether it is
+    // the first), under the busy lock.
+    void previewTogether(const QList<PacketRow>& packets,
+                         const std::function<void(const PacketRow&, Report&, bool first)>& prepare);
+
 
     void setBusy(bool busy) override;
     void processEvents() override;

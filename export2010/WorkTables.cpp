@@ -2,6 +2,8 @@
 
 #include "platform/text/Numbers.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -49,7 +51,7 @@ WorkTables::WorkTables(const QString& baseFolder)
     m_contents.open(baseFolder, u"vygr_s.dbf"_s);
     m_p = fieldsOf<P_count>(m_packets, {u"pachka"_s, u"kol"_s, u"doc"_s, u"check"_s, u"pperiod"_s, u"pkvartal"_s,
                                         u"pperiodk"_s, u"pkvartalk"_s, u"ptip_sved"_s, u"pvid_kor"_s, u"pkateg"_s,
-                                        u"pdoptarif"_s, u"pter_us"_s, u"pkoef"_s, u"pdop"_s});
+                                        u"pdoptarif"_s, u"pter_us"_s, u"pkoef"_s, u"pdop"_s, u"num_doc"_s});
     m_s = fieldsOf<S_count>(m_contents, {u"pachka"_s, u"npp"_s, u"num"_s, u"num_doc"_s, u"fio"_s, u"kol"_s,
                                          u"pperiod"_s, u"pkvartal"_s, u"ptip_sved"_s, u"pkateg"_s});
     const std::array<QString, 6> sums = {u"pstrah"_s, u"pnakop"_s, u"pstrah_don"_s, u"pnakop_don"_s,
@@ -104,6 +106,7 @@ DbfTable::Bookmark WorkTables::appendPacket(const PacketRow& packet)
     m_packets.setValue(m_p[P_pter_us], packet.pterUs);
     m_packets.setValue(m_p[P_pkoef], packet.pkoef);
     m_packets.setValue(m_p[P_pdop], packet.pdop);
+    m_packets.setValue(m_p[P_num_doc], packet.numDoc);
     writeSums(m_packets, m_pSums, packet.sums);
     m_packets.post();
     return m_packets.bookmark();
@@ -175,6 +178,7 @@ QList<PacketRow> WorkTables::packets()
         row.pterUs = m_packets.value(m_p[P_pter_us]).toString();
         row.pkoef = m_packets.value(m_p[P_pkoef]).toDouble();
         row.pdop = m_packets.value(m_p[P_pdop]).toDouble();
+        row.numDoc = m_packets.value(m_p[P_num_doc]).toLongLong();
         row.sums = readSums(m_packets, m_pSums);
         row.row = m_packets.bookmark();
         rows.append(row);
@@ -206,6 +210,39 @@ void WorkTables::forEachContent(const std::function<void(const ContentRow&)>& us
         row.sums = readSums(m_contents, m_sSums);
         use(row);
     }
+}
+
+ChosenPackets WorkTables::choose(PacketChoice choice, const std::optional<DbfTable::Bookmark>& current,
+                                 qint64 ContentRow::*key)
+{
+    ChosenPackets chosen;
+    QSet<qint64> numbers;
+    for (const PacketRow& packet : packets()) {
+        if (isChosen(packet, choice, current)) {
+            chosen.rows.append(packet);
+            numbers.insert(packet.pachka);
+        }
+    }
+    forEachContent([&](const ContentRow& content) {
+        if (numbers.contains(content.pachka))
+            chosen.documents[content.pachka].push_back(content.*key);
+    });
+    return chosen;
+}
+
+const std::vector<qint64>& ChosenPackets::documentsOf(qint64 pachka) const
+{
+    static const std::vector<qint64> none;
+    const auto found = documents.constFind(pachka);
+    return found == documents.cend() ? none : *found;
+}
+
+QList<PacketSource::Packet> ChosenPackets::runPackets() const
+{
+    QList<PacketSource::Packet> packets;
+    for (const PacketRow& packet : rows)
+        packets.append({packet.pachka, packet.kol});
+    return packets;
 }
 
 void WorkTables::setDocumentCount(DbfTable::Bookmark packet, int kol)

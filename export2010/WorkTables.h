@@ -3,6 +3,7 @@
 #include "export2010/PacketRun.h"
 #include "platform/dbf/DbfTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -52,6 +53,7 @@ struct PacketRow {
     double pkoef = 0;
     PacketSums sums;
     double pdop = 0;   // the additional contributions of 1996-2009 forms
+    qint64 numDoc = 0; // the register a DSV-3 packet holds
     DbfTable::Bookmark row = 0; // where a row read from the table stands in it
 
     bool isAdv62() const { return doc == kAdv62Form; }
@@ -77,6 +79,17 @@ struct ContentRow {
     PacketSums sums;
 };
 
+// The packets the user chose for a run, in table order, with the keys of each one's documents
+// in packet order.
+struct ChosenPackets {
+    QList<PacketRow> rows;
+    QHash<qint64, std::vector<qint64>> documents; // by pachka
+
+    // The documents of a chosen packet; none for any other.
+    const std::vector<qint64>& documentsOf(qint64 pachka) const;
+    QList<PacketSource::Packet> runPackets() const;
+};
+
 // The work tables of a packet export, vygr_p.dbf and vygr_s.dbf of a base folder, through
 // cursors of their own: the export window's grids see what is written here once they read
 // the tables again. Table errors come out as DbfError.
@@ -100,6 +113,10 @@ public:
     QList<ContentRow> contents();
     // The same rows one at a time, none kept.
     void forEachContent(const std::function<void(const ContentRow&)>& use);
+    // The packets of the user's answer, `current` being the row under the grid's cursor, with
+    // their documents told by `key` (the person's or the document's number).
+    ChosenPackets choose(PacketChoice choice, const std::optional<DbfTable::Bookmark>& current,
+                         qint64 ContentRow::*key);
 
     void setDocumentCount(DbfTable::Bookmark packet, int kol);
     void removePacket(DbfTable::Bookmark packet);
@@ -108,7 +125,7 @@ public:
 
 private:
     enum PacketField { P_pachka, P_kol, P_doc, P_check, P_pperiod, P_pkvartal, P_pperiodk, P_pkvartalk,
-                       P_ptip_sved, P_pvid_kor, P_pkateg, P_pdoptarif, P_pter_us, P_pkoef, P_pdop, P_count };
+                       P_ptip_sved, P_pvid_kor, P_pkateg, P_pdoptarif, P_pter_us, P_pkoef, P_pdop, P_num_doc, P_count };
     enum ContentField { S_pachka, S_npp, S_num, S_num_doc, S_fio, S_kol, S_pperiod, S_pkvartal, S_ptip_sved,
                         S_pkateg, S_count };
     using SumFields = std::array<int, 6>;

@@ -1,7 +1,8 @@
 #include "foundation/kit/Printing.h"
 
+#include "foundation/kit/TemplateFolder.h"
+#include "platform/data/Dataset.h"
 #include "platform/files/Paths.h"
-#include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "foundation/boxes/Boxes.h"
@@ -20,13 +21,10 @@ QString reportFolder()
 
 bool loadReportTemplate(Report& report, const QString& templateName)
 {
-    const QString path = findExisting(reportFolder(), templateName);
-    if (path.isEmpty()) {
-        warn(QStringLiteral("Не найден шаблон отчета\r") + joinPath(reportFolder(), templateName));
-        return false;
-    }
-    if (!report.loadFromFile(path)) {
-        warn(QStringLiteral("Шаблон отчета %1 не читается:\r%2").arg(path, report.lastError()));
+    try {
+        loadTemplate(report, reportFolder(), templateName);
+    } catch (const DatasetError& error) {
+        warn(error.message());
         return false;
     }
     return true;
@@ -49,12 +47,6 @@ bool printReport(Report& report, const QString& templateName, QWidget* parent,
     report.setShowThumbnails(true);
     showPreview(report, parent);
     return true;
-}
-
-void addRekvizMemos(Report& report, const IniFile& databaseIni, std::initializer_list<RekvizMemo> memos)
-{
-    for (const RekvizMemo& m : memos)
-        report.addMemoLine(m.memo, databaseIni.readString(QStringLiteral("Rekviz"), m.key, m.byDefault));
 }
 
 } // namespace vorn

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "foundation/kit/TemplateFolder.h"
+
 #include <QString>
 #include <functional>
-#include <initializer_list>
 
 class QWidget;
 
 namespace vorn {
 
-class IniFile;
 class Report;
 
 // Loads a template of the program's report folder into the report; a template that is
@@ -23,14 +23,5 @@ bool loadReportTemplate(Report& report, const QString& templateName);
 // preview was shown.
 bool printReport(Report& report, const QString& templateName, QWidget* parent,
                  const std::function<void(Report&)>& fill = {});
-
-// A memo of a template that shows a key of the employer's [Rekviz], or its default.
-struct RekvizMemo {
-    QString memo;
-    QString key;
-    QString byDefault;
-};
-// Adds each key's value as one more line of its memo.
-void addRekvizMemos(Report& report, const IniFile& databaseIni, std::initializer_list<RekvizMemo> memos);
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "shell/main/MainMenu.h"
 
+#include "applications/V_adv1.h"
 #include "calculations/Rsv1.h"
 #include "calculations/Rsv2.h"
 #include "calculations/Rv3.h"
@@ -190,7 +191,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
         }),
         submenu(u"Выгрузка"_s, {
-            command(u"Выгрузка АДВ-&1"_s, u"ActV_adv1"_s), // TfV_adv1
+            command(u"Выгрузка АДВ-&1"_s, u"ActV_adv1"_s, opens<TfV_adv1>()),
             command(u"Выгрузка АДВ-&2"_s, u"ActV_adv2"_s), // TfV_adv2
             command(u"Выгрузка АДВ-&3"_s, u"ActV_adv3"_s), // TfV_adv3
             command(u"Выгрузка АДВ-&8"_s, u"ActV_adv8"_s), // TfV_adv8

@@ -34,6 +34,7 @@
 #include "persons/Anket.h"
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
+#include "applications/V_adv1.h"
 #include "export1996/V_adv10.h"
 #include "export1996/V_adv11.h"
 #include "export1996/V_szv4.h"
@@ -235,7 +236,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_mass_4_6"_s, u"Act_spis_szv"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s, u"Act_V_szvk"_s, u"Act_V_szv1"_s, u"Act_V_Szv3"_s,
     u"Act_V_Adv10"_s, u"Act_V_adv11"_s,
-    u"Act_Adv11"_s, u"Act_Adv10"_s,
+    u"Act_Adv11"_s, u"Act_Adv10"_s, u"ActV_adv1"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -432,6 +433,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_V_szvk"_s, [] { return vorn::openWindow<vorn::TfV_szvk>(); }, u"RzBitBtn1"_s},
         {u"Act_V_Adv10"_s, [] { return vorn::openWindow<vorn::TfV_adv10>(); }, u"RzBitBtn1"_s},
         {u"Act_V_adv11"_s, [] { return vorn::openWindow<vorn::TfV_adv11>(); }, u"RzBitBtn1"_s},
+        {u"ActV_adv1"_s, [] { return vorn::openWindow<vorn::TfV_adv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "applications/ApplicationExportWindow.h"
+
+namespace vorn {
+
+// "Выгрузка заявлений о выдаче дубликата страхового свидетельства".
+class TfV_adv3 : public ApplicationExportWindow {
+    Q_OBJECT
+
+public:
+    explicit TfV_adv3(QWidget* parent);
+};
+
+} // namespace vorn

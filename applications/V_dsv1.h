@@ -1,0 +1,15 @@
+#pragma once
+
+#include "applications/ApplicationExportWindow.h"
+
+namespace vorn {
+
+// "Выгрузка заявлений на дополнительные страховые взносы".
+class TfV_dsv1 : public ApplicationExportWindow {
+    Q_OBJECT
+
+public:
+    explicit TfV_dsv1(QWidget* parent);
+};
+
+} // namespace vorn
