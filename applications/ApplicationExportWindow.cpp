@@ -52,15 +52,9 @@ ApplicationExportWindow::ApplicationExportWindow(QWidget* parent, ApplicationKin
                                          .extraName = registers ? u"RzBitBtn12"_s : u"RzBitBtn9"_s});
     m_write = findChild<Button*>(u"RzBitBtn7"_s);
 
-    auto* grids = new QVBoxLayout;
-    const PacketGrids packetGrids =
-        addPacketGrids(grids,
-                       packetColumns(),
-                       u"Содержание пачки:"_s, 1);
+    const PacketGrids packetGrids = layOutColumns(caption, m_fields, buttons, u"Содержание пачки:"_s);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
-
-    layOutColumns(caption, m_fields, buttons, grids);
     resize(800, 508);
 }
 

@@ -61,16 +61,10 @@ SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
 
     QLayout* buttons = addPacketButtons({.extra = frame.labelCaption});
 
-    auto* grids = new QVBoxLayout;
-    const PacketGrids packetGrids =
-        addPacketGrids(grids,
-                       packetColumns(),
-                       u"Содержание пачки:"_s, 1);
+    const PacketGrids packetGrids = layOutColumns(caption, fields, buttons, u"Содержание пачки:"_s);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
     DBGridEh2->setColumns({{u"npp"_s, u"№п/п"_s, 50}, {u"fio"_s, frame.contentsColumn, 400}});
-
-    layOutColumns(caption, fields, buttons, grids);
 
     connectHandler(RzComboBox1, &QComboBox::activated, this, &SheetExportWindow::RzComboBox1Change);
 }

@@ -81,15 +81,9 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
 
     QLayout* buttons = addPacketButtons({});
 
-    auto* grids = new QVBoxLayout;
-    const PacketGrids packetGrids =
-        addPacketGrids(grids,
-                       packetColumns(),
-                       u"Застрахованные лица:"_s, 1);
+    const PacketGrids packetGrids = layOutColumns(caption, fields, buttons, u"Застрахованные лица:"_s);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
-
-    layOutColumns(caption, fields, buttons, grids);
 
     connectHandler(RzComboBox1, &QComboBox::activated, this, &CalculationExportWindow::RzComboBox1Change);
 }

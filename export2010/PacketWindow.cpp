@@ -220,8 +220,11 @@ PacketWindow::PacketGrids PacketWindow::addPacketGrids(QBoxLayout* layout, QList
     return {packets, contents};
 }
 
-void PacketWindow::layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons, QLayout* grids)
+PacketWindow::PacketGrids PacketWindow::layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons,
+                                                      const QString& contentsCaption)
 {
+    auto* grids = new QVBoxLayout;
+    const PacketGrids packetGrids = addPacketGrids(grids, packetColumns(), contentsCaption, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(fields);
     left->addLayout(buttons);
@@ -232,6 +235,7 @@ void PacketWindow::layOutColumns(QWidget* caption, QWidget* fields, QLayout* but
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addLayout(columns, 1);
+    return packetGrids;
 }
 
 void PacketWindow::addLockable(std::initializer_list<QWidget*> controls)

@@ -93,9 +93,10 @@ protected:
     };
     PacketGrids addPacketGrids(QBoxLayout* layout, QList<GridColumn> packetColumns, const QString& contentsCaption,
                                int packetStretch);
-    // Lays the window out as the export windows of one packet are: the caption on top, the
-    // fields with the buttons under them on the left, the grids on the right.
-    void layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons, QLayout* grids);
+    // Lays the window out as the export windows of few packets are: the caption on top, the
+    // fields with the buttons under them on the left, the packet grid with packetColumns() over
+    // the contents grid on the right.
+    PacketGrids layOutColumns(QWidget* caption, QWidget* fields, QLayout* buttons, const QString& contentsCaption);
     // Controls the busy lock disables.
     void addLockable(std::initializer_list<QWidget*> controls);
     void lock(bool locked);
