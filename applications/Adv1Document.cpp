@@ -17,8 +17,8 @@ void appendAdv1Document(XmlStreamElement packet, const Dataset& person)
     writeBirthDateGroup(data, person);
     writeBirthPlaceGroup(data, person);
     writeColumn(data, u"Гражданство"_s, person, u"grajdan"_s);
-    writeAddressGroup(data, u"АдресРегистрации"_s, person, AddressFields::Registration, AddressPresence::Always);
-    writeAddressGroup(data, u"АдресФактический"_s, person, AddressFields::Actual, AddressPresence::WhenFilled);
+    writeAddressGroup(data, u"АдресРегистрации"_s, person, AddressFields::Registration, GroupPresence::Always);
+    writeAddressGroup(data, u"АдресФактический"_s, person, AddressFields::Actual, GroupPresence::WhenFilled);
     writeColumn(data, u"Телефон"_s, person, u"telefon"_s);
     writeIdentityDocumentGroup(document, person);
     writeColumn(document, u"ДатаЗаполнения"_s, person, u"d_zapol"_s);

@@ -50,7 +50,6 @@ ApplicationExportWindow::ApplicationExportWindow(QWidget* parent, ApplicationKin
 
     QLayout* buttons = addPacketButtons({.extra = registers ? u"Этикетка Список"_s : u"Этикетка Опись Список"_s,
                                          .extraName = registers ? u"RzBitBtn12"_s : u"RzBitBtn9"_s});
-    m_write = findChild<Button*>(u"RzBitBtn7"_s);
 
     const PacketGrids packetGrids = layOutColumns(caption, m_fields, buttons, u"Содержание пачки:"_s);
     DBGridEh1 = packetGrids.packets;
@@ -60,10 +59,6 @@ ApplicationExportWindow::ApplicationExportWindow(QWidget* parent, ApplicationKin
 
 ApplicationExportWindow::~ApplicationExportWindow() = default;
 
-std::unique_ptr<ApplicationDocuments> ApplicationExportWindow::documents() const
-{
-    return nullptr;
-}
 
 void ApplicationExportWindow::formShow()
 {
@@ -75,7 +70,6 @@ void ApplicationExportWindow::formShow()
     m_fields->RzComboBox1->setCurrentIndex(0);
     m_fields->RzComboBox2->setCurrentIndex(0);
     updatePacketButtons();
-    controlsReleased();
     // Read once: another date chosen later keeps the number.
     readStartNumber(*m_fields->RzSpinEdit1, yearText());
 }
@@ -91,13 +85,6 @@ QString ApplicationExportWindow::yearText() const
 {
     const QDate date = m_fields->DBDateTimeEditEh1->date();
     return date.isValid() ? QString::number(date.year()).rightJustified(4, u'0') : QString();
-}
-
-void ApplicationExportWindow::controlsReleased()
-{
-    // A kind whose documents are not written yet has packets to print, none to write.
-    if (!documents())
-        m_write->setEnabled(false);
 }
 
 void ApplicationExportWindow::endWriting()
@@ -142,15 +129,14 @@ void ApplicationExportWindow::RzBitBtn2Click()
 
 void ApplicationExportWindow::RzBitBtn7Click()
 {
-    std::unique_ptr<ApplicationDocuments> written = documents();
-    if (!written || !checkDate())
+    if (!checkDate())
         return;
     postWorkTables();
     TPacketFile writer = packetFile();
     const QString base = programContext().databasePath();
     WorkTables tables(base);
     ApplicationPacketSource source(m_kind, writer, tables, base, m_fields->DBDateTimeEditEh1->date(), currentPacket(),
-                                   std::move(written));
+                                   documents());
     PacketRun run;
     run.yearText = yearText();
     run.rememberFolder = m_kind.rememberFolder;

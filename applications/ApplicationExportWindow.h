@@ -21,8 +21,7 @@ class Report;
 // each chosen packet's label, inventory and list together; the check and view of the current
 // packet's written file. The packets stay as the last "Выгрузить" left them.
 //
-// A window gives its kind and the documents its packets are written with; a kind whose
-// documents are not given yet offers no writing.
+// A window gives its kind and the documents its packets are written with.
 class ApplicationExportWindow : public PacketWindow {
     Q_OBJECT
 
@@ -37,13 +36,12 @@ public:
 protected:
     ApplicationExportWindow(QWidget* parent, ApplicationKind kind);
 
-    // The documents of the window's packets, or nothing while its kind has none.
-    virtual std::unique_ptr<ApplicationDocuments> documents() const;
+    // The documents of the window's packets, made for each writing run.
+    virtual std::unique_ptr<ApplicationDocuments> documents() const = 0;
 
     void formShow() override;
     void formClose() override;
     QString yearText() const override;
-    void controlsReleased() override;
 
     // The batch write's view: the busy lock only.
     void beginWriting(const QString&, int) override {}
@@ -61,8 +59,6 @@ private:
     bool checkDate();
     // What the prints take from the window now: the sort choice and date as they stand.
     ApplicationPrintSettings printSettings() const;
-
-    Button* m_write;
 };
 
 } // namespace vorn

@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
+void ApplicationDocuments::completeInventory(SqlConnection&, const PacketRow&, XmlStreamElement)
+{
+}
+
 KeyedDocuments::KeyedDocuments(const ApplicationExport& kind, DocumentWriter writer)
     : m_kind(kind)
     , m_writer(std::move(writer))
@@ -81,8 +85,9 @@ void ApplicationPacketSource::build(int index, const Packet&, PacketDocument& do
     const PacketRow& packet = m_chosen.rows.at(index);
     if (m_kind.voluntary)
         document.packet.appendAttribute(u"ДобровольныеПравоотношения"_s, u"ДСВ"_s);
-    TPacketFile::WriteInventoryHead(document.packet, m_kind.inventory, packet.pachka, m_kind.documentType, packet.kol,
-                                    m_formationDate, m_employer);
+    const XmlStreamElement inventory = TPacketFile::WriteInventoryHead(
+        document.packet, m_kind.inventory, packet.pachka, m_kind.documentType, packet.kol, m_formationDate, m_employer);
+    m_documents->completeInventory(*m_base, packet, inventory);
     m_documents->append(*m_base, packet, m_chosen.documentsOf(packet.pachka), document.packet, documentWritten);
 }
 

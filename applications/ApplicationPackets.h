@@ -20,6 +20,10 @@ class ApplicationDocuments {
 public:
     virtual ~ApplicationDocuments() = default;
 
+    // Appends the kind's own children to the packet's inventory, after ДатаСоставления and
+    // before the packet's documents; most kinds have none.
+    virtual void completeInventory(SqlConnection& base, const PacketRow& packet, XmlStreamElement inventory);
+
     // keys: the documents' keys in vygr_s.dbf (the person's number for ADV-1, else the
     // document's); documentWritten after each document.
     virtual void append(SqlConnection& base, const PacketRow& packet, const std::vector<qint64>& keys,

@@ -3,46 +3,80 @@
 #include "export2010/PacketFile.h"
 #include "platform/data/Dataset.h"
 
-#include <array>
+#include <algorithm>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
 
-// The ten address fields in the order of the presence test, after their prefix.
-constexpr std::array kAddressParts = {u"index", u"country", u"region", u"rayon", u"gorod",
-                                      u"punkt", u"street",  u"dom",    u"korp",  u"flat"};
+bool allEmpty(const Dataset& row, const QString& prefix, std::initializer_list<const char16_t*> fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [&](const char16_t* field) {
+        return row.asString(prefix + QString::fromUtf16(field)).isEmpty();
+    });
+}
+
+QString elementName(const GroupOptions& options, const QString& own)
+{
+    return options.element.isEmpty() ? own : options.element;
+}
+
+QString addressPrefix(AddressFields fields)
+{
+    return fields == AddressFields::Registration ? u"r_"_s : u"f_"_s;
+}
 
 } // namespace
 
-void writeColumn(XmlStreamElement parent, const QString& element, const Dataset& row, const QString& column)
+void writeColumn(XmlStreamElement parent, const QString& element, const Dataset& row, const QString& column,
+                 GroupPresence presence)
 {
     // Dates read as dd.MM.yyyy, texts without their filling blanks.
-    parent.append(element, row.asString(column));
+    const QString value = row.asString(column);
+    if (presence == GroupPresence::WhenFilled && value.isEmpty())
+        return;
+    parent.append(element, value);
 }
 
-void writeNameGroup(XmlStreamElement parent, const Dataset& row, const QString& prefix)
+void writeNameGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)
 {
-    TPacketFile::WritePersonName(parent, row.asString(prefix + u"family"_s), row.asString(prefix + u"name"_s),
-                                 row.asString(prefix + u"father"_s));
+    if (options.presence == GroupPresence::WhenFilled && allEmpty(row, options.prefix, {u"family", u"name", u"father"}))
+        return;
+    TPacketFile::WritePersonName(parent, row.asString(options.prefix + u"family"_s),
+                                 row.asString(options.prefix + u"name"_s), row.asString(options.prefix + u"father"_s),
+                                 elementName(options, u"ФИО"_s));
 }
 
-void writeBirthDateGroup(XmlStreamElement parent, const Dataset& row, const QString& prefix)
+void writeBirthDateGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)
 {
-    if (row.asBool(prefix + u"osob_d_b"_s)) {
-        XmlStreamElement special = parent.append(u"ДатаРожденияОсобая"_s);
-        special.append(u"День"_s, QString::number(row.asInteger(prefix + u"d_b_d"_s)));
-        special.append(u"Месяц"_s, QString::number(row.asInteger(prefix + u"d_b_m"_s)));
-        special.append(u"Год"_s, QString::number(row.asInteger(prefix + u"d_b_y"_s)));
+    const QString plain = elementName(options, u"ДатаРождения"_s);
+    const bool whenFilled = options.presence == GroupPresence::WhenFilled;
+    if (row.asBool(options.prefix + u"osob_d_b"_s)) {
+        const qint64 day = row.asInteger(options.prefix + u"d_b_d"_s);
+        const qint64 month = row.asInteger(options.prefix + u"d_b_m"_s);
+        const qint64 year = row.asInteger(options.prefix + u"d_b_y"_s);
+        // A special date of three zeros is no date; the plain one is not looked at then.
+        if (whenFilled && day == 0 && month == 0 && year == 0)
+            return;
+        XmlStreamElement special = parent.append(plain + u"Особая"_s);
+        special.append(u"День"_s, QString::number(day));
+        special.append(u"Месяц"_s, QString::number(month));
+        special.append(u"Год"_s, QString::number(year));
     } else {
-        writeColumn(parent, u"ДатаРождения"_s, row, prefix + u"d_birth"_s);
+        writeColumn(parent, plain, row, options.prefix + u"d_birth"_s, options.presence);
     }
 }
 
-void writeBirthPlaceGroup(XmlStreamElement parent, const Dataset& row, const QString& prefix)
+void writeBirthPlaceGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)
 {
-    XmlStreamElement place = parent.append(u"МестоРождения"_s);
+    const QString& prefix = options.prefix;
+    // The kind of place alone says nothing about where.
+    if (options.presence == GroupPresence::WhenFilled
+        && allEmpty(row, prefix, {u"punkt", u"rayon", u"region", u"country"}))
+        return;
+    XmlStreamElement place = parent.append(elementName(options, u"МестоРождения"_s));
     writeColumn(place, u"ТипМестаРождения"_s, row, prefix + u"tip_rogd"_s);
     writeColumn(place, u"ГородРождения"_s, row, prefix + u"punkt"_s);
     writeColumn(place, u"РайонРождения"_s, row, prefix + u"rayon"_s);
@@ -50,14 +84,19 @@ void writeBirthPlaceGroup(XmlStreamElement parent, const Dataset& row, const QSt
     writeColumn(place, u"СтранаРождения"_s, row, prefix + u"country"_s);
 }
 
-void writeAddressGroup(XmlStreamElement parent, const QString& container, const Dataset& row, AddressFields fields,
-                       AddressPresence presence)
+bool addressFilled(const Dataset& row, AddressFields fields)
 {
-    const QString prefix = fields == AddressFields::Registration ? u"r_"_s : u"f_"_s;
+    return !allEmpty(row, addressPrefix(fields),
+                     {u"index", u"country", u"region", u"rayon", u"gorod", u"punkt", u"street", u"dom", u"korp",
+                      u"flat"});
+}
+
+void writeAddressGroup(XmlStreamElement parent, const QString& container, const Dataset& row, AddressFields fields,
+                       GroupPresence presence)
+{
+    const QString prefix = addressPrefix(fields);
     const auto field = [&](const char16_t* part) { return row.asString(prefix + QString::fromUtf16(part)); };
-    if (presence == AddressPresence::WhenFilled
-        && std::all_of(kAddressParts.begin(), kAddressParts.end(),
-                       [&](const char16_t* part) { return field(part).isEmpty(); }))
+    if (presence == GroupPresence::WhenFilled && !addressFilled(row, fields))
         return;
     RussianAddress address;
     address.index = field(u"index");

@@ -10,6 +10,9 @@ class TfV_adv2 : public ApplicationExportWindow {
 
 public:
     explicit TfV_adv2(QWidget* parent);
+
+protected:
+    std::unique_ptr<ApplicationDocuments> documents() const override;
 };
 
 } // namespace vorn

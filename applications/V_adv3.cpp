@@ -1,5 +1,8 @@
 #include "applications/V_adv3.h"
 
+#include "applications/ApplicationPackets.h"
+#include "applications/CertificateDocuments.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -8,6 +11,11 @@ TfV_adv3::TfV_adv3(QWidget* parent)
     : ApplicationExportWindow(parent, ApplicationKind::Adv3)
 {
     setObjectName(u"fV_adv3"_s);
+}
+
+std::unique_ptr<ApplicationDocuments> TfV_adv3::documents() const
+{
+    return std::make_unique<KeyedDocuments>(m_kind, &appendAdv3Document);
 }
 
 } // namespace vorn

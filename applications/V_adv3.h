@@ -10,6 +10,9 @@ class TfV_adv3 : public ApplicationExportWindow {
 
 public:
     explicit TfV_adv3(QWidget* parent);
+
+protected:
+    std::unique_ptr<ApplicationDocuments> documents() const override;
 };
 
 } // namespace vorn

@@ -10,6 +10,9 @@ class TfV_dsv1 : public ApplicationExportWindow {
 
 public:
     explicit TfV_dsv1(QWidget* parent);
+
+protected:
+    std::unique_ptr<ApplicationDocuments> documents() const override;
 };
 
 } // namespace vorn

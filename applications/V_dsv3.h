@@ -10,6 +10,9 @@ class TfV_dsv3 : public ApplicationExportWindow {
 
 public:
     explicit TfV_dsv3(QWidget* parent);
+
+protected:
+    std::unique_ptr<ApplicationDocuments> documents() const override;
 };
 
 } // namespace vorn

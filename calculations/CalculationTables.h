@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tables/ChildRows.h"
 #include "platform/data/DbfDataset.h"
 
 #include <QList>
@@ -34,31 +35,6 @@ bool calculationExists(Dataset& calculations, const QVariantList& key);
 // The same for a calculation being edited: whether a calculation other than `self` (its
 // num_doc) has the key.
 bool otherCalculationExists(Dataset& calculations, const QVariantList& key, qint64 self);
-
-// Visits the rows of the calculation `numDoc` in a child table: the range of the number on
-// the tag `num_doc`, and within it only rows whose `num_doc` is the number itself. The visit
-// may delete the row. The range is cancelled afterwards.
-void forEachChildRow(DbfDataset& rows, qint64 numDoc, const std::function<void(Dataset& row)>& visit);
-
-// Opens child tables of a base folder on their tag `num_doc` for a scope and closes them after.
-class OpenChildTables {
-public:
-    struct Table {
-        DbfDataset* dataset;
-        QString file;
-    };
-
-    OpenChildTables(const QString& folder, QList<Table> tables);
-    ~OpenChildTables();
-    OpenChildTables(const OpenChildTables&) = delete;
-    OpenChildTables& operator=(const OpenChildTables&) = delete;
-
-private:
-    QList<Table> m_tables;
-};
-
-// Deletes the rows of the calculation in every (open) child table.
-void deleteChildRows(const QList<DbfDataset*>& children, qint64 numDoc);
 
 // What a copy carries over from a row: some fields as they are, others as whole numbers
 // (rounded to the nearest, a half to even).

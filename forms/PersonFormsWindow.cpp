@@ -162,24 +162,7 @@ void PersonFormsWindow::applyFormsRange()
 
 void PersonFormsWindow::overWholeTable(const std::function<void()>& walk)
 {
-    const GridFreeze frozen(*DBGridEh2);
-    m_formsOfPerson->setActive(false);
-    formsTable->cancelRange();
-    std::optional<Dataset::Bookmark> left;
-    const auto rangeAgain = [&] {
-        if (!(formsTable->eof() && formsTable->bof()))
-            left = formsTable->bookmark();
-        m_formsOfPerson->setActive(true); // ranges again
-        if (left)
-            formsTable->gotoBookmark(*left);
-    };
-    try {
-        walk();
-    } catch (...) {
-        rangeAgain();
-        throw;
-    }
-    rangeAgain();
+    vorn::overWholeTable(*DBGridEh2, *m_formsOfPerson, *formsTable, walk);
 }
 
 void PersonFormsWindow::RzBitBtn1Click()

@@ -1,5 +1,6 @@
 #include "persons/AddressPanel.h"
 
+#include "platform/data/Dataset.h"
 #include "platform/sql/SqlQuery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -63,6 +64,23 @@ AddressTexts withAbbreviations(AddressTexts texts)
     return texts;
 }
 
+AddressTexts addressOf(const Dataset& row, const QString& prefix)
+{
+    const auto v = [&](const char* field) { return row.asString(prefix + QLatin1StringView(field)); };
+    return {v("index"), v("country"), v("region"), v("rayon"), v("gorod"),
+            v("punkt"), v("street"),  v("dom"),    v("korp"),  v("flat")};
+}
+
+void storeAddress(Dataset& row, const QString& prefix, const AddressTexts& t)
+{
+    const std::pair<const char*, const QString*> fields[] = {
+        {"index", &t.index}, {"country", &t.country}, {"region", &t.region}, {"rayon", &t.district},
+        {"gorod", &t.city},  {"punkt", &t.locality},  {"street", &t.street}, {"dom", &t.house},
+        {"korp", &t.building}, {"flat", &t.flat}};
+    for (const auto& [field, value] : fields)
+        row.setValue(prefix + QLatin1StringView(field), *value);
+}
+
 // ---- the block -----------------------------------------------------------------------------
 
 namespace {
@@ -72,7 +90,6 @@ namespace {
 constexpr int kLeft = 10;
 constexpr int kFieldLeft = 130;
 constexpr int kTop = 10;
-constexpr int kRowStep = 30;
 constexpr int kRowHeight = 22;
 constexpr int kIndexWidth = 80;
 constexpr int kCountryWidth = 300;
@@ -82,7 +99,10 @@ constexpr int kPickWidth = 22;
 constexpr int kGap = 4;
 constexpr int kSwitchWidth = kFieldLeft - kLeft + kLevelWidth;
 constexpr int kRows = 11; // index, country, five levels, house, building, flat, the switch
-constexpr QSize kBlockSize(kFieldLeft + kLevelWidth + kGap + kPickWidth + kLeft, kTop + kRows * kRowStep + kLeft);
+constexpr QSize blockSize(int rowStep)
+{
+    return {kFieldLeft + kLevelWidth + kGap + kPickWidth + kLeft, kTop + kRows * rowStep + kLeft};
+}
 
 } // namespace
 
@@ -90,13 +110,13 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
     : QWidget(parent), m_prefix(prefix), m_options(options)
 {
     setObjectName(prefix + u"address"_s);
-    resize(kBlockSize);
-    setMinimumSize(kBlockSize);
+    resize(blockSize(m_options.rowStep));
+    setMinimumSize(blockSize(m_options.rowStep));
     int top = kTop;
     const auto captioned = [&](QWidget* field, const QString& caption, int width) {
         (new QLabel(caption, this))->setGeometry(kLeft, top, kFieldLeft - kLeft, kRowHeight);
         field->setGeometry(kFieldLeft, top, width, kRowHeight);
-        top += kRowStep;
+        top += m_options.rowStep;
     };
     const auto edit = [&](const QString& name, const QString& caption, int maxLength, int width) {
         auto* field = new LineEdit(m_prefix + name, this);
@@ -210,6 +230,11 @@ AddressTexts AddressBlock::texts() const
             m_flat->text()};
 }
 
+AddressTexts AddressBlock::storedTexts() const
+{
+    return m_switch != nullptr && m_switch->isChecked() ? withAbbreviations(texts()) : texts();
+}
+
 void AddressBlock::setTexts(const AddressTexts& texts)
 {
     m_index->setText(texts.index);
@@ -234,6 +259,19 @@ void AddressBlock::clear()
 {
     setTexts({});
     codes = {};
+}
+
+void AddressBlock::placeCopyAndClear(QWidget* page, const QString& copyName, const QString& copyCaption,
+                                     const QString& clearName, const AddressBlock& source)
+{
+    const int top = mapTo(page, QPoint(0, height() - 1)).y() + 8;
+    const int left = mapTo(page, QPoint(0, 0)).x() + 10;
+    auto* copy = new Button(copyName, copyCaption, page);
+    copy->setGeometry(left, top, 220, 28);
+    auto* clearing = new Button(clearName, u"Очистить адрес"_s, page);
+    clearing->setGeometry(left + 230, top, 160, 28);
+    connectHandler(copy, &QPushButton::clicked, this, [this, &source] { copyFrom(source); });
+    connectHandler(clearing, &QPushButton::clicked, this, &AddressBlock::clear);
 }
 
 // ---- the selection panel -----------------------------------------------------------------
@@ -395,7 +433,7 @@ void AddressPicker::RzBitBtn5Click()
     const QString index = onRow ? list.asString(u"ind"_s).trimmed() : QString();
     const QString code = onRow ? list.asString(u"code"_s) : QString();
     block.levelField(level)->setText(name);
-    if (!index.isEmpty())
+    if (!index.isEmpty() || m_options.emptyIndexReplaces)
         block.indexField()->setText(index);
     block.codes.of(level) = code.left(textOf(level).codeLength);
     block.levelField(level)->setFocus();

@@ -19,6 +19,7 @@ namespace vorn {
 class BusyPanel;
 class Button;
 class DataGrid;
+class Dataset;
 class LineEdit;
 class SqlQuery;
 
@@ -72,6 +73,11 @@ struct AddressTexts {
 // "КВ." gets that prefix before its text as typed, so saving again never doubles it.
 AddressTexts withAbbreviations(AddressTexts texts);
 
+// The ten parts of an address in a row, in the fields named with the prefix ("r_index",
+// "f_flat", ...), as stored.
+AddressTexts addressOf(const Dataset& row, const QString& prefix);
+void storeAddress(Dataset& row, const QString& prefix, const AddressTexts& texts);
+
 class AddressBlock : public QWidget {
     Q_OBJECT
 
@@ -83,6 +89,7 @@ public:
         QString countryName = QStringLiteral("country"); // component name after the prefix
         QString abbreviationSwitch;     // the switch's component name; empty: no switch
         kladr::StreetFilter streets = kladr::StreetFilter::Prefix;
+        int rowStep = 30;               // from one row of fields to the next
     };
 
     AddressBlock(const QString& prefix, const Options& options, QWidget* parent);
@@ -99,6 +106,8 @@ public:
     kladr::AddressCodes codes;
 
     AddressTexts texts() const;
+    // The texts to save: withAbbreviations when the abbreviation switch is ticked.
+    AddressTexts storedTexts() const;
     void setTexts(const AddressTexts& texts);
     // Takes the host's buttons of the country into the block, after the country field.
     void placeBesideCountry(const QList<QWidget*>& buttons);
@@ -107,6 +116,10 @@ public:
     void copyFrom(const AddressBlock& other);
     // Empties every field and code; the abbreviation switch stays.
     void clear();
+    // "Копировать из ..." (the source's texts and codes) and "Очистить адрес" on the page,
+    // under the block.
+    void placeCopyAndClear(QWidget* page, const QString& copyName, const QString& copyCaption,
+                           const QString& clearName, const AddressBlock& source);
 
 signals:
     // A level's pick button or F2 in its field.
@@ -140,6 +153,7 @@ public:
         RegionOrder regionOrder = RegionOrder::ByName;
         QString waitText;       // of the wait panel "RzPanel2"
         bool showCode = false;  // the list shows name, code and index; else name and index
+        bool emptyIndexReplaces = false; // a pick empties the index when its entry has none
     };
 
     // A hidden overlay over host; its wait panel lies on host too.

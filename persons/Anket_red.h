@@ -3,14 +3,9 @@
 #include "platform/ui/FieldBinding.h"
 #include "foundation/kit/EditorWindow.h"
 
-#include <QRect>
-#include <QStringList>
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTabWidget;
 
 namespace vorn {
@@ -18,6 +13,7 @@ class AddressBlock;
 class AddressPicker;
 class Button;
 class DateEdit;
+class IdentityDocumentPage;
 class LineEdit;
 class MaskEdit;
 class NumberEdit;
@@ -60,6 +56,8 @@ public:
     vorn::LineEdit* Edit15 = nullptr; // citizenship
     vorn::LineEdit* Edit1 = nullptr;  // telephone
     vorn::DateEdit* DBDateTimeEditEh3 = nullptr; // fill date
+    vorn::IdentityDocumentPage* document = nullptr;
+    // The page's controls, as the window names them.
     QComboBox* Combo_udl = nullptr;
     vorn::LineEdit* Edit6 = nullptr; // document name
     vorn::LineEdit* Edit7 = nullptr; // series, first and second part
@@ -93,14 +91,8 @@ private:
     void buildDocumentPage(QWidget* page);
     void buildAddressPage(QWidget* page, vorn::AddressBlock*& block, const QString& prefix, const QString& abbreviation,
                           int firstMode, const QString& pickName, const QString& clearName);
-    void picker(QWidget* page, const QString& name, const QRect& rect, std::function<void()> open);
-    void clearer(QWidget* page, const QString& name, const QRect& rect, QWidget* field);
-    void dictionaryAdder(QWidget* page, const QString& name, const QRect& rect, QLineEdit* field,
-                         const QString& table, const QString& emptyMessage, const QString& label,
-                         const QString& added);
 
     void loadQuestionnaire(const vorn::Dataset& anket);
-    void applyDocumentLocks();
     void setAbbreviation(bool on);
     bool snilsWrong() const;
     bool snilsTaken() const;
@@ -108,6 +100,5 @@ private:
 
     vorn::FieldBinding m_spisok{this};
     vorn::FieldBinding m_anket{this};
-    QStringList m_documentNames; // the names of udl.dbf beside the codes of Combo_udl
-    qint64 m_num = 0;            // the person being changed
+    qint64 m_num = 0; // the person being changed
 };

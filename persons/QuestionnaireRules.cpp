@@ -32,11 +32,4 @@ DocumentType documentType(const QString& code)
     return type;
 }
 
-QString withAbbreviation(const QString& text, const QString& prefix, bool on)
-{
-    if (!on || text.isEmpty() || text.trimmed().startsWith(prefix))
-        return text;
-    return prefix + text;
-}
-
 } // namespace vorn

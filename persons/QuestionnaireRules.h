@@ -18,9 +18,4 @@ struct DocumentType {
 // The empty type and types outside the fund's list ask nothing of the boxes.
 DocumentType documentType(const QString& code);
 
-// A house, building or flat as stored with the abbreviation switch on: the prefix ("Д.",
-// "КОРП.", "КВ.") goes before a text that does not begin with it (outer blanks aside); an
-// empty text stays empty. With the switch off the text is stored as typed.
-QString withAbbreviation(const QString& text, const QString& prefix, bool on);
-
 } // namespace vorn

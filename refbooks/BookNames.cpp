@@ -34,4 +34,18 @@ bool rememberName(const QString& table, const QString& name)
     return true;
 }
 
+qint64 bookKey(const QString& table, const QString& name)
+{
+    DbfDataset book;
+    openBaseTable(book, table, u"name"_s);
+    return book.findKey({name}) ? book.asInteger(u"kod"_s) : 0;
+}
+
+QString bookName(const QString& table, qint64 key)
+{
+    DbfDataset book;
+    openBaseTable(book, table, u"kod"_s);
+    return book.findKey({key}) ? book.asString(u"name"_s) : QString();
+}
+
 } // namespace vorn

@@ -14,5 +14,9 @@ QStringList bookNames(const QString& table);
 // Appends the name to a name book of the current base that does not hold it yet, with a key
 // from newBookKey; true when it was added. Throws DatasetError.
 bool rememberName(const QString& table, const QString& name);
+// The key (kod) of the name in a name book, 0 when it has none; the name of the key, empty
+// when no row has it. Throw DatasetError.
+qint64 bookKey(const QString& table, const QString& name);
+QString bookName(const QString& table, qint64 key);
 
 } // namespace vorn

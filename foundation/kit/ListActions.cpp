@@ -1,5 +1,6 @@
 #include "foundation/kit/ListActions.h"
 
+#include "platform/data/MasterDetailLink.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
@@ -115,6 +116,22 @@ int ListActions::count() const
     Dataset& ds = rows();
     postPending(ds);
     return ds.recordCount();
+}
+
+void overWholeTable(DataGrid& grid, MasterDetailLink& link, Dataset& rows, const std::function<void()>& walk)
+{
+    const GridFreeze frozen(grid);
+    link.setActive(false);
+    rows.cancelRange();
+    const auto rangeAgain = qScopeGuard([&] {
+        std::optional<Dataset::Bookmark> left;
+        if (!(rows.eof() && rows.bof()))
+            left = rows.bookmark();
+        link.setActive(true); // ranges again
+        if (left)
+            rows.gotoBookmark(*left);
+    });
+    walk();
 }
 
 } // namespace vorn

@@ -11,6 +11,7 @@ namespace vorn {
 
 class BusyPanel;
 class DataGrid;
+class MasterDetailLink;
 
 // What the list windows do with their rows as the filter shows them: mark them all, clear
 // the marks, delete the marked ones, count them. The mark is the logical field `check`. While
@@ -44,5 +45,10 @@ private:
     BusyPanel& m_busy;
     QString m_markField;
 };
+
+// Runs `walk` over the whole detail table that `link` keeps ranged to its master's row (the
+// documents of every person, for the marks and the deletion of the marked), the grid held;
+// then ranges again and puts the cursor back on the row the walk left when it is in range.
+void overWholeTable(DataGrid& grid, MasterDetailLink& link, Dataset& rows, const std::function<void()>& walk);
 
 } // namespace vorn

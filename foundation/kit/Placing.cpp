@@ -73,6 +73,13 @@ QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bo
     return list;
 }
 
+void typeInCapitals(QComboBox* list)
+{
+    auto* edit = new LineEdit(list->objectName() + u"Edit"_s, list);
+    edit->setUpperCase(true);
+    list->setLineEdit(edit);
+}
+
 QComboBox* layoutList(QWidget* parent, const QString& name, const QStringList& items)
 {
     auto* list = new QComboBox(parent);
@@ -190,6 +197,14 @@ QTabWidget* placeEditorPages(QWidget* window, const QString& heading)
     pages->setObjectName(u"RzPageControl1"_s);
     pages->setGeometry(4, 30, 792, 434);
     return pages;
+}
+
+QWidget* addNamedPage(QTabWidget* pages, const QString& name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    pages->addTab(page, caption);
+    return page;
 }
 
 } // namespace vorn

@@ -63,6 +63,10 @@ NumberEdit* placeAmount(QWidget* parent, const QString& name, const QRect& rect)
 // The currency list RzComboBox4: "РУБЛИ", "ДОЛЛАРЫ", "МАРКИ", coded РУБ, ДОЛ, ДМ.
 CodeComboBox* placeCurrencyBox(QWidget* parent, const QRect& rect);
 
+// An editable list typing in capitals as the text inputs do, so that a name typed there
+// reaches its book as the book's other names are.
+void typeInCapitals(QComboBox* list);
+
 // Replaces the items of a list, keeping nothing chosen.
 void setItems(QComboBox* list, const QStringList& items);
 
@@ -70,5 +74,7 @@ void setItems(QComboBox* list, const QStringList& items);
 NumberEdit* placeCounter(QWidget* parent, const QString& name, const QRect& rect, double maximum);
 // The heading of an editor and its page control `RzPageControl1` under it.
 QTabWidget* placeEditorPages(QWidget* window, const QString& heading);
+// A page added to a page control, named for the checks that open it.
+QWidget* addNamedPage(QTabWidget* pages, const QString& name, const QString& caption);
 
 } // namespace vorn

@@ -47,11 +47,21 @@ void RowWrites::remove(Dataset& dataset)
     m_rows.push_back(Row{&dataset, false, true, dataset.bookmark(), valuesOf(dataset), false, 0});
 }
 
+void RowWrites::postBegun()
+{
+    Row& row = m_rows.back();
+    if (!row.dataset || row.removed || row.posted)
+        return;
+    row.dataset->post();
+    row.posted = true;
+    row.written = row.dataset->bookmark();
+}
+
 void RowWrites::commit()
 {
     try {
         for (Row& row : m_rows) {
-            if (!row.dataset)
+            if (!row.dataset || row.posted)
                 continue;
             if (row.removed) {
                 // A row already gone needs no deleting.

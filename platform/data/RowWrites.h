@@ -32,6 +32,9 @@ public:
     void append(Dataset& dataset);
     // Deletes the current row when the writes are committed, remembering its values.
     void remove(Dataset& dataset);
+    // Posts the row begun last at once, so that another row of its dataset can be begun (the
+    // rows of a document in a child table); it is still put back when the writes fail.
+    void postBegun();
     // Posts every row begun; rethrows what a post threw after putting all back.
     void commit();
     // Puts every row back; what cannot be put back is left (the first failure has been

@@ -27,6 +27,13 @@ GridColumn GridColumn::checkBoxColumn(QString field, QString title, int width)
     return column;
 }
 
+GridColumn GridColumn::shownCheckBoxColumn(QString field, QString title, int width)
+{
+    GridColumn column = checkBoxColumn(std::move(field), std::move(title), width);
+    column.readOnly = true;
+    return column;
+}
+
 GridColumn GridColumn::numberColumn(QString field, QString title, int width, int decimals)
 {
     GridColumn column(std::move(field), std::move(title), width);
@@ -408,7 +415,8 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_columns.at(index.column()).checkBox && m_dataset && m_dataset->canModify())
+    if (index.isValid() && m_columns.at(index.column()).checkBox && !m_columns.at(index.column()).readOnly && m_dataset
+        && m_dataset->canModify())
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
@@ -416,7 +424,7 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const
 bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::CheckStateRole || !index.isValid() || !m_columns.at(index.column()).checkBox
-        || m_fields.at(index.column()) < 0 || !moveTo(index.row()))
+        || m_columns.at(index.column()).readOnly || m_fields.at(index.column()) < 0 || !moveTo(index.row()))
         return false;
     try {
         m_dataset->edit();

@@ -21,6 +21,8 @@ struct GridColumn {
 
     // A logical field shown as a check box that a click toggles and posts.
     static GridColumn checkBoxColumn(QString field, QString title, int width = 0);
+    // A logical field shown as a check box that clicks leave alone (a read-only grid).
+    static GridColumn shownCheckBoxColumn(QString field, QString title, int width = 0);
     // Numbers in fixed notation with this many decimals ("0.00" is 2).
     static GridColumn numberColumn(QString field, QString title, int width, int decimals);
     // A calculated column: the text comes from the dataset's current row.
@@ -30,6 +32,7 @@ struct GridColumn {
     QString title;   // "Top|Bottom" gives a two-level title; neighbours with one top share it
     int width = 0;   // pixels; 0 keeps the default
     bool checkBox = false;
+    bool readOnly = false;
     int decimals = -1; // -1: numbers in their shortest form
     Compute compute;
 };

@@ -1,6 +1,16 @@
 #include "shell/main/MainMenu.h"
 
+#include "applications/Adv2.h"
+#include "applications/Adv3.h"
+#include "applications/Adv8.h"
+#include "applications/Dsv1.h"
+#include "applications/Dsv3.h"
 #include "applications/V_adv1.h"
+#include "applications/V_adv2.h"
+#include "applications/V_adv3.h"
+#include "applications/V_adv8.h"
+#include "applications/V_dsv1.h"
+#include "applications/V_dsv3.h"
 #include "calculations/Rsv1.h"
 #include "calculations/Rsv2.h"
 #include "calculations/Rv3.h"
@@ -158,9 +168,9 @@ std::vector<MenuItem> mainMenuTree()
     return {
         submenu(u"Ввод данных"_s, {
             command(u"Анкеты застрахованных лиц: АДВ-&1"_s, u"Act_Anket"_s, opens<TfAnket>()),
-            command(u"Заявление об обмене: АДВ-&2"_s, u"Act_Adv2"_s), // TfAdv2
-            command(u"Заявления о выдаче дубликата: АДВ-&3"_s, u"Act_Adv3"_s), // TfAdv3
-            command(u"Сведения о смерти: АДВ-&8"_s, u"Act_Adv8"_s), // TfAdv8
+            command(u"Заявление об обмене: АДВ-&2"_s, u"Act_Adv2"_s, opens<TfAdv2>()),
+            command(u"Заявления о выдаче дубликата: АДВ-&3"_s, u"Act_Adv3"_s, opens<TfAdv3>()),
+            command(u"Сведения о смерти: АДВ-&8"_s, u"Act_Adv8"_s, opens<TfAdv8>()),
             command(u"Листок исправления: АДВ-&9"_s, u"Act_Adv9"_s, showBlankAdv9),
             separator(),
             submenu(u"Индивидуальные сведения"_s, {
@@ -186,15 +196,15 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Сведения о трудовом стаже: СЗВ-К"_s, u"Act_SzvK"_s, opens<TfSzvK>()),
             separator(),
             submenu(u"Дополнительные страховые взносы: ДСВ"_s, {
-                command(u"Заявления на доп.страховые взносы: ДСВ-&1"_s, u"Dsv1"_s), // TfDsv1
-                command(u"Реестр застрахованных лиц: ДСВ-&3"_s, u"Act_Dsv3"_s), // TfDsv3
+                command(u"Заявления на доп.страховые взносы: ДСВ-&1"_s, u"Dsv1"_s, opens<TfDsv1>()),
+                command(u"Реестр застрахованных лиц: ДСВ-&3"_s, u"Act_Dsv3"_s, opens<TfDsv3>()),
             }),
         }),
         submenu(u"Выгрузка"_s, {
             command(u"Выгрузка АДВ-&1"_s, u"ActV_adv1"_s, opens<TfV_adv1>()),
-            command(u"Выгрузка АДВ-&2"_s, u"ActV_adv2"_s), // TfV_adv2
-            command(u"Выгрузка АДВ-&3"_s, u"ActV_adv3"_s), // TfV_adv3
-            command(u"Выгрузка АДВ-&8"_s, u"ActV_adv8"_s), // TfV_adv8
+            command(u"Выгрузка АДВ-&2"_s, u"ActV_adv2"_s, opens<TfV_adv2>()),
+            command(u"Выгрузка АДВ-&3"_s, u"ActV_adv3"_s, opens<TfV_adv3>()),
+            command(u"Выгрузка АДВ-&8"_s, u"ActV_adv8"_s, opens<TfV_adv8>()),
             separator(),
             submenu(u"Выгрузка индивидуальных сведений"_s, {
                 command(u"Выгрузка СЗВ-&1 (с 1996 по 2000г)"_s, u"Act_V_szv1"_s, opens<TfV_szv1>()),
@@ -220,8 +230,8 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Выгрузка СЗВ-К"_s, u"Act_V_szvk"_s, opens<TfV_szvk>()),
             separator(),
             submenu(u"Выгрузка ДСВ"_s, {
-                command(u"Выгрузка ДСВ-&1"_s, u"ActV_dsv1"_s), // TfV_dsv1
-                command(u"Выгрузка ДСВ-&3"_s, u"ActV_dsv3"_s), // TfV_dsv3
+                command(u"Выгрузка ДСВ-&1"_s, u"ActV_dsv1"_s, opens<TfV_dsv1>()),
+                command(u"Выгрузка ДСВ-&3"_s, u"ActV_dsv3"_s, opens<TfV_dsv3>()),
             }),
         }),
         submenu(u"Настройки"_s, {

@@ -134,9 +134,6 @@ protected:
             {u"adv-8.fr3"_s, testTemplate(u"СВЕДЕНИЯ АДВ-8"_s, names(kAdv8Memos), personRow)},
             {u"dsv-1.fr3"_s, testTemplate(u"ЗАЯВЛЕНИЕ ДСВ-1"_s, {}, personRow)},
             {u"dsv-3.fr3"_s, testTemplate(kRegister, names(kDsv3Memos), field(u"num_doc"_s) + u' ' + personRow)},
-            {u"adv-2-op.fr3"_s, testTemplate(kInventory, kInventoryMemos, packetRow)},
-            {u"adv-3-op.fr3"_s, testTemplate(kInventory, kInventoryMemos, packetRow)},
-            {u"adv-8-op.fr3"_s, testTemplate(kInventory, kInventoryMemos, packetRow)},
             {u"dsv-1-op.fr3"_s, testTemplate(kInventory, kInventoryMemos, packetRow)},
         };
         for (const auto& [file, text] : standIns)
@@ -260,25 +257,35 @@ TEST_F(V_applicationsPrintTest, PrintsLabelInventoryAndListOfEachPacketInOnePrev
     }
 }
 
-// The inventory of the ADV-1 packets, and the memos each inventory template gets.
+// The inventories of the ADV-1, ADV-2, ADV-3 and ADV-8 packets, each naming its documents, and the
+// memos each inventory template gets.
 TEST_F(V_applicationsPrintTest, FillsTheInventoryWithTheEmployerSignersAndPacketDate)
 {
-    ApplicationExportWindow* window = formWindow(Kind::Adv1, 3);
-    UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"20.03.2011"_s);
-    QList<QStringList> previews = print(window, u"RzBitBtn9"_s, {box::current});
-    ASSERT_EQ(previews.size(), 1);
-    ASSERT_EQ(previews[0].size(), 3);
-    const QStringList inventory = lines({previews[0][1]});
-    for (const QString& line :
-         {u"Регистрационный номер в ПФР 087-001-000123"_s, u"ИНН 5260000001 КПП 526001001"_s,
-          u"Наименование (краткое) ВОЛГА"_s, u"Номер пачки 1"_s, u"Анкета застрахованного лица АДВ-1 3"_s,
-          u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ГЛ. БУХГАЛТЕР ПЕТРОВА П.П."_s, u"Дата составления 20.03.2011"_s,
-          u"Исполнитель БУХГАЛТЕР СИДОРОВА С.С."_s})
-        EXPECT_TRUE(inventory.contains(line)) << line.toStdString() << '\n' << inventory.join(u'|').toStdString();
-    window->leave();
+    const std::pair<Kind, QString> documentLines[] = {
+        {Kind::Adv1, u"Анкета застрахованного лица АДВ-1 3"_s},
+        {Kind::Adv2, u"Заявление об обмене страхового свидетельства АДВ-2 3"_s},
+        {Kind::Adv3, u"Заявление о выдаче дубликата страхового свидетельства АДВ-3 3"_s},
+        {Kind::Adv8, u"Сведения о смерти застрахованного лица АДВ-8 3"_s},
+    };
+    for (const auto& [kind, documentLine] : documentLines) {
+        SCOPED_TRACE(documentLine.toStdString());
+        ApplicationExportWindow* window = formWindow(kind, 3);
+        UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"20.03.2011"_s);
+        const QList<QStringList> previews = print(window, u"RzBitBtn9"_s, {box::current});
+        ASSERT_EQ(previews.size(), 1);
+        ASSERT_EQ(previews[0].size(), 3);
+        const QStringList inventory = lines({previews[0][1]});
+        for (const QString& line :
+             {u"Регистрационный номер в ПФР 087-001-000123"_s, u"ИНН 5260000001 КПП 526001001"_s,
+              u"Наименование (краткое) ВОЛГА"_s, u"Номер пачки 1"_s, documentLine, u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s,
+              u"ГЛ. БУХГАЛТЕР ПЕТРОВА П.П."_s, u"Дата составления 20.03.2011"_s,
+              u"Исполнитель БУХГАЛТЕР СИДОРОВА С.С."_s})
+            EXPECT_TRUE(inventory.contains(line)) << line.toStdString() << '\n' << inventory.join(u'|').toStdString();
+        window->leave();
+    }
 
-    window = formWindow(Kind::Adv8, 3);
-    previews = print(window, u"RzBitBtn9"_s, {box::current});
+    ApplicationExportWindow* window = formWindow(Kind::Dsv1, 3);
+    const QList<QStringList> previews = print(window, u"RzBitBtn9"_s, {box::current});
     ASSERT_EQ(previews.size(), 1);
     ASSERT_EQ(previews[0].size(), 3);
     EXPECT_EQ(lines({previews[0][1]}),

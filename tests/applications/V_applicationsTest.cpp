@@ -1,5 +1,6 @@
 #include "ApplicationFixture.h"
 #include "tests/export2010/FakeCheckerProgram.h"
+#include "tests/export2010/WrittenPacketChecks.h"
 
 #include "export2010/View_html.h"
 #include "export2010/XML_edit.h"
@@ -65,8 +66,8 @@ protected:
 };
 
 // Each window opens with its own title, sort choices, packet size and department row, its
-// work tables emptied and its actions off; forming turns the actions on, but the writing
-// only where the documents are written (ADV-1 today).
+// work tables emptied and its actions off; forming turns the actions on, the writing among
+// them.
 TEST_F(V_applicationsTest, EachWindowOpensWithItsFrame)
 {
     rows.oneOfEachKind();
@@ -137,12 +138,11 @@ TEST_F(V_applicationsTest, EachWindowOpensWithItsFrame)
         EXPECT_EQ(formed(c.kind), QStringList{c.packet});
         EXPECT_FALSE(busyShown(window));
         EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
-        EXPECT_EQ(enabled(window, u"RzBitBtn7"_s), c.kind == Kind::Adv1);
-        for (const QString& button : {u"RzBitBtn8"_s, c.labelButton, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        for (const QString& button : kActionButtons + QStringList{c.labelButton})
             EXPECT_TRUE(enabled(window, button)) << button.toStdString();
-        // The writing stays off through every later lock of the window.
+        // Every later lock of the window gives the writing back.
         UiHarness::click(window, u"RzBitBtn2"_s);
-        EXPECT_EQ(enabled(window, u"RzBitBtn7"_s), c.kind == Kind::Adv1);
+        EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s));
         window->leave();
         UiHarness::settle();
         EXPECT_TRUE(ui.host().menuEnabled());
@@ -248,10 +248,8 @@ TEST_F(V_applicationsTest, FormsAsTheUserChooses)
         for (const QStringList& row : UiHarness::gridRows(*packets))
             shown << row.value(1) + u' ' + row.value(2);
         EXPECT_EQ(shown, c.packets);
-        for (const QString& button : kActionButtons) {
-            const bool written = button != u"RzBitBtn7"_s || c.kind == Kind::Adv1;
-            EXPECT_EQ(enabled(window, button), !c.packets.isEmpty() && written) << button.toStdString();
-        }
+        for (const QString& button : kActionButtons)
+            EXPECT_EQ(enabled(window, button), !c.packets.isEmpty()) << button.toStdString();
         if (c.kind == Kind::Dsv3) {
             EXPECT_EQ(formed(c.kind).value(0), u"2 3 ДСВ-3 1: 1,1,1"_s);
             const QString first = c.packets.isEmpty() ? QString()
@@ -304,7 +302,7 @@ TEST_F(V_applicationsTest, DepartmentsChooseThePersons)
             EXPECT_FALSE(enabled(window, control)) << control.toStdString();
         UiHarness::click(window, u"RzBitBtn4"_s);
         EXPECT_TRUE(enabled(window, u"RzBitBtn8"_s));
-        EXPECT_EQ(enabled(window, u"RzBitBtn7"_s), c.kind == Kind::Adv1);
+        EXPECT_TRUE(enabled(window, u"RzBitBtn7"_s));
         chooseDepartments(window, {0, 2});
         EXPECT_TRUE(onlyDepartments->isChecked());
         EXPECT_EQ(rows.rows(u"otdel.dbf"_s, {u"check"_s}),
@@ -492,27 +490,7 @@ TEST_F(V_applicationsTest, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     ASSERT_TRUE(QFile::exists(second));
 
     UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(1);
-    ui.boxes().forgetShown();
-    UiHarness::click(window, u"RzBitBtn11"_s);
-    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
-    ASSERT_EQ(views.size(), 1);
-    EXPECT_EQ(views[0]->XmlFileName, second);
-    views[0]->leave();
-    UiHarness::settle();
-
-    UiHarness::click(window, u"RzBitBtn10"_s);
-    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
-    QFile called(QDir(checker).filePath(u"called.txt"_s));
-    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), second);
-    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
-              QFileInfo(second).completeBaseName() + u"-LOG.HTML"_s);
-    EXPECT_FALSE(busyShown(window));
-    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
-    logs[0]->close();
-    UiHarness::settle();
+    expectViewedAndChecked(window, ui, second, checker);
 
     // Another formation date: that year's packet was never written.
     UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"15.03.2012"_s);

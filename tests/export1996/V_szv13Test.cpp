@@ -1,5 +1,6 @@
 #include "Szv4Fixture.h"
 #include "tests/export2010/FakeCheckerProgram.h"
+#include "tests/export2010/WrittenPacketChecks.h"
 #include "ExportWindowFixture.h"
 
 #include "export1996/V_szv1.h"
@@ -520,26 +521,8 @@ TEST_F(V_szv13Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     UiHarness::setText(window, u"RzComboBox3"_s, u"2000"_s);
     UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(1);
 
-    ui.boxes().forgetShown();
-    UiHarness::click(window, u"RzBitBtn11"_s);
-    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
-    ASSERT_EQ(views.size(), 1) << ui.boxes().lastText().toStdString();
-    EXPECT_EQ(views[0]->XmlFileName, eighth);
-    views[0]->leave();
-    UiHarness::settle();
-
-    UiHarness::click(window, u"RzBitBtn10"_s);
-    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
-    QFile called(QDir(checker).filePath(u"called.txt"_s));
-    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), eighth);
-    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(), packetFileName(1999, 8).replace(u".XML"_s, u"-LOG.HTML"_s));
-    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
+    expectViewedAndChecked(window, ui, eighth, checker);
     EXPECT_TRUE(enabled(window, u"RzSpinEdit3"_s)) << "the window's own fields are unlocked after the check";
-    logs[0]->close();
-    UiHarness::settle();
     window->leave();
 }
 

@@ -1,5 +1,6 @@
 #include "Szv4Fixture.h"
 #include "tests/export2010/FakeCheckerProgram.h"
+#include "tests/export2010/WrittenPacketChecks.h"
 #include "ExportWindowFixture.h"
 
 #include "export1996/V_szv4.h"
@@ -285,27 +286,8 @@ TEST_F(V_szv4Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     ASSERT_TRUE(QFile::exists(seventh));
     UiHarness::setText(window, u"RzComboBox3"_s, u"2009"_s);
 
-    ui.boxes().forgetShown();
-    UiHarness::click(window, u"RzBitBtn11"_s);
-    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
-    ASSERT_EQ(views.size(), 1) << ui.boxes().lastText().toStdString();
-    EXPECT_EQ(views[0]->XmlFileName, seventh);
-    views[0]->leave();
-    UiHarness::settle();
-
-    UiHarness::click(window, u"RzBitBtn10"_s);
-    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
-    QFile called(QDir(checker).filePath(u"called.txt"_s));
-    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), seventh);
-    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
-              u"PFR-700-Y-2008-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000-LOG.HTML"_s);
-    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
+    expectViewedAndChecked(window, ui, seventh, checker);
     EXPECT_FALSE(enabled(window, u"RzComboBox6"_s)) << "full packets keep the kind locked after the check";
-    logs[0]->close();
-    UiHarness::settle();
     window->leave();
 }
 

@@ -1,5 +1,6 @@
 #include "Szv6Fixture.h"
 #include "tests/export2010/FakeCheckerProgram.h"
+#include "tests/export2010/WrittenPacketChecks.h"
 
 #include "export2010/V_szv6.h"
 #include "export2010/View_html.h"
@@ -364,27 +365,7 @@ TEST_F(V_szv6Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     ASSERT_TRUE(QFile::exists(seventh));
 
     UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
-    ui.boxes().forgetShown();
-    UiHarness::click(window, u"RzBitBtn11"_s);
-    const QList<TfXML_edit*> views = window->findChildren<TfXML_edit*>();
-    ASSERT_EQ(views.size(), 1);
-    EXPECT_EQ(views[0]->XmlFileName, seventh);
-    views[0]->leave();
-    UiHarness::settle();
-
-    UiHarness::click(window, u"RzBitBtn10"_s);
-    EXPECT_TRUE(ui.boxes().shown().isEmpty()) << ui.boxes().lastText().toStdString();
-    QFile called(QDir(checker).filePath(u"called.txt"_s));
-    ASSERT_TRUE(called.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(called.readAll()).trimmed(), seventh);
-    const QList<TfView_html*> logs = window->findChildren<TfView_html*>();
-    ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(QFileInfo(logs[0]->LogFileName).fileName(),
-              u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000-LOG.HTML"_s);
-    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
-    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s)) << "the window is unlocked after the check";
-    logs[0]->close();
-    UiHarness::settle();
+    expectViewedAndChecked(window, ui, seventh, checker);
 
     // Another year: its packet 7 was never written.
     UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);

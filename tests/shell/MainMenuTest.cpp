@@ -34,7 +34,17 @@
 #include "persons/Anket.h"
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
+#include "applications/Adv2.h"
+#include "applications/Adv3.h"
+#include "applications/Adv8.h"
+#include "applications/Dsv1.h"
+#include "applications/Dsv3.h"
 #include "applications/V_adv1.h"
+#include "applications/V_adv2.h"
+#include "applications/V_adv3.h"
+#include "applications/V_adv8.h"
+#include "applications/V_dsv1.h"
+#include "applications/V_dsv3.h"
 #include "export1996/V_adv10.h"
 #include "export1996/V_adv11.h"
 #include "export1996/V_szv4.h"
@@ -236,7 +246,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_mass_4_6"_s, u"Act_spis_szv"_s,
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s, u"Act_V_szvk"_s, u"Act_V_szv1"_s, u"Act_V_Szv3"_s,
     u"Act_V_Adv10"_s, u"Act_V_adv11"_s,
-    u"Act_Adv11"_s, u"Act_Adv10"_s, u"ActV_adv1"_s,
+    u"Act_Adv11"_s, u"Act_Adv10"_s, u"ActV_adv1"_s, u"ActV_adv2"_s, u"ActV_adv3"_s, u"Act_Adv2"_s, u"Act_Adv3"_s, u"ActV_adv8"_s, u"ActV_dsv1"_s, u"ActV_dsv3"_s, u"Act_Adv8"_s, u"Dsv1"_s, u"Act_Dsv3"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -434,6 +444,16 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_V_Adv10"_s, [] { return vorn::openWindow<vorn::TfV_adv10>(); }, u"RzBitBtn1"_s},
         {u"Act_V_adv11"_s, [] { return vorn::openWindow<vorn::TfV_adv11>(); }, u"RzBitBtn1"_s},
         {u"ActV_adv1"_s, [] { return vorn::openWindow<vorn::TfV_adv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_Adv2"_s, [] { return vorn::openWindow<vorn::TfAdv2>(); }, u"RzBitBtn1"_s},
+        {u"Act_Adv3"_s, [] { return vorn::openWindow<vorn::TfAdv3>(); }, u"RzBitBtn1"_s},
+        {u"Act_Adv8"_s, [] { return vorn::openWindow<vorn::TfAdv8>(); }, u"RzBitBtn1"_s},
+        {u"Dsv1"_s, [] { return vorn::openWindow<vorn::TfDsv1>(); }, u"RzBitBtn1"_s},
+        {u"Act_Dsv3"_s, [] { return vorn::openWindow<vorn::TfDsv3>(); }, u"RzBitBtn1"_s},
+        {u"ActV_adv2"_s, [] { return vorn::openWindow<vorn::TfV_adv2>(); }, u"RzBitBtn1"_s},
+        {u"ActV_adv3"_s, [] { return vorn::openWindow<vorn::TfV_adv3>(); }, u"RzBitBtn1"_s},
+        {u"ActV_adv8"_s, [] { return vorn::openWindow<vorn::TfV_adv8>(); }, u"RzBitBtn1"_s},
+        {u"ActV_dsv1"_s, [] { return vorn::openWindow<vorn::TfV_dsv1>(); }, u"RzBitBtn1"_s},
+        {u"ActV_dsv3"_s, [] { return vorn::openWindow<vorn::TfV_dsv3>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},

@@ -162,3 +162,33 @@ TEST_F(RowWritesTest, RowsAreDeletedInTheirTurnAndComeBackWhenALaterPostFails)
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(spisok.asString(u"family"_s), u"ИВАНОВА"_s);
 }
+
+// Rows of one dataset posted as they are written (a document's child rows) go when a later
+// post fails, and a commit does not post them again.
+TEST_F(RowWritesTest, RowsPostedAtOnceGoWhenALaterPostFails)
+{
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "a later post fails" : "all posted");
+        spisok.refuse = fail;
+        {
+            RowWrites writes;
+            for (const int num : {3, 4}) {
+                writes.append(anket);
+                anket.setValue(u"num"_s, num);
+                writes.postBegun();
+            }
+            writes.edit(spisok);
+            spisok.setValue(u"family"_s, u"ПЕТРОВА"_s);
+            try {
+                writes.commit();
+                EXPECT_FALSE(fail) << "the refused post went through";
+            } catch (const DatasetError&) {
+                EXPECT_TRUE(fail);
+            }
+        }
+        if (fail)
+            EXPECT_EQ(stored(), m_before);
+        else
+            EXPECT_EQ(stored(), (QStringList{m_before[0], m_before[1], u"3  "_s, u"4  "_s}));
+    }
+}

@@ -115,8 +115,9 @@ QString DialogAnswers::answer(const QString& title)
     return path;
 }
 
-QString DialogAnswers::chooseFolder(QWidget*, const QString& title, const QString&)
+QString DialogAnswers::chooseFolder(QWidget*, const QString& title, const QString& start)
 {
+    m_folderStarts.append(start);
     return answer(title);
 }
 

@@ -56,6 +56,8 @@ public:
     void push(const QString& path);
     // The titles of the dialogs shown, in order.
     const QStringList& titles() const { return m_titles; }
+    // The folders the folder dialogs started in, in order.
+    const QStringList& folderStarts() const { return m_folderStarts; }
 
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder,
@@ -68,6 +70,7 @@ private:
 
     std::deque<QString> m_queue;
     QStringList m_titles;
+    QStringList m_folderStarts;
 };
 
 // A plain main window that hosts working windows in tests.
