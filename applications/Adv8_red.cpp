@@ -5,7 +5,6 @@
 #include "persons/PersonDataEntry.h"
 #include "persons/Snils.h"
 #include "platform/data/Dataset.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
@@ -17,8 +16,6 @@
 #include "refbooks/M_region.h"
 #include "refbooks/S_father.h"
 #include "refbooks/S_name.h"
-#include "foundation/boxes/Boxes.h"
-#include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
 #include "foundation/kit/Picking.h"
 #include "foundation/kit/Placing.h"
@@ -27,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,28 +36,24 @@ const QString kWrongSnils = u"Неправильный страховой ном
 const QString kDigits = u"0123456789"_s;
 const QString kDocumentsNote = u"Заполняется при наличии соответствующих документов"_s;
 
-QComboBox* choice(QWidget* page, const QString& name, const QRect& rect, const QStringList& items)
-{
-    QComboBox* list = placeList(page, name, rect);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    return list;
-}
-
-NumberEdit* spin(QWidget* page, const QString& name, double maximum, const QRect& rect)
-{
-    auto* n = new NumberEdit(name, page);
-    n->setRange(0, maximum);
-    n->setGeometry(rect);
-    return n;
-}
-
 QLabel* note(QWidget* page, const QString& text, const QRect& rect)
 {
     QLabel* label = placeLabel(page, text, rect);
     label->setWordWrap(true);
     return label;
 }
+
+// A text field of the main page with its dictionary buttons.
+struct PickedField {
+    LineEdit** field;
+    QString name;
+    QString caption;
+    int top;
+    int length;
+    QStringList buttons;
+    std::function<void()> pick;
+    const Dictionary* dictionary;
+};
 
 } // namespace
 
@@ -68,15 +62,9 @@ TfAdv8_red::TfAdv8_red(QWidget* parent)
 {
     setObjectName(u"fAdv8_red"_s);
     RzPageControl1 = placeEditorPages(this, u"Введите сведения о смерти"_s);
-    const auto sheet = [](QTabWidget* pages, const QString& name, const QString& caption) {
-        auto* page = new QWidget;
-        page->setObjectName(name);
-        pages->addTab(page, caption);
-        return page;
-    };
-    QWidget* main = sheet(RzPageControl1, u"TS_Adv8"_s, u"Основные сведения"_s);
-    QWidget* documents = sheet(RzPageControl1, u"TS_Dokum"_s, u"Документы"_s);
-    QWidget* address = sheet(RzPageControl1, u"TS_Adr_reg"_s, u"Последнее место жительства"_s);
+    QWidget* main = addNamedPage(RzPageControl1, u"TS_Adv8"_s, u"Основные сведения"_s);
+    QWidget* documents = addNamedPage(RzPageControl1, u"TS_Dokum"_s, u"Документы"_s);
+    QWidget* address = addNamedPage(RzPageControl1, u"TS_Adr_reg"_s, u"Последнее место жительства"_s);
     RzBitBtn2 = placeButton(this, u"RzBitBtn2"_s, u"Сохранить"_s, QRect(500, 470, 140, 32));
     RzBitBtn1 = placeButton(this, u"RzBitBtn1"_s, u"Выход"_s, QRect(650, 470, 140, 32));
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfAdv8_red::save);
@@ -118,43 +106,43 @@ void TfAdv8_red::buildMainPage(QWidget* page)
 
     caption(u"Фамилия:"_s, 10, 60, 120);
     Edit_fam = placeTextEdit(page, u"Edit_fam"_s, 35, QRect(130, 60, 250, 22));
-    caption(u"Имя:"_s, 10, 88, 120);
-    Edit_nam = placeTextEdit(page, u"Edit_nam"_s, 30, QRect(130, 88, 250, 22));
-    placeFieldButtons(this, page, Edit_nam,
-                      {u"RzRapidFireButton19"_s, u"RzRapidFireButton20"_s, u"RzRapidFireButton23"_s},
-                      [this] { openPicker<TfS_name>(this); }, &kNames);
-    caption(u"Отчество:"_s, 10, 116, 120);
-    Edit_fat = placeTextEdit(page, u"Edit_fat"_s, 35, QRect(130, 116, 250, 22));
-    placeFieldButtons(this, page, Edit_fat,
-                      {u"RzRapidFireButton22"_s, u"RzRapidFireButton21"_s, u"RzRapidFireButton24"_s},
-                      [this] { openPicker<TfS_father>(this); }, &kFathers);
+    const auto placePicked = [&](std::initializer_list<PickedField> fields) {
+        for (const PickedField& f : fields) {
+            caption(f.caption, 10, f.top, 120);
+            *f.field = placeTextEdit(page, f.name, f.length, QRect(130, f.top, 250, 22));
+            placeFieldButtons(this, page, *f.field, f.buttons, f.pick, f.dictionary);
+        }
+    };
+    placePicked({{&Edit_nam, u"Edit_nam"_s, u"Имя:"_s, 88, 30,
+                  {u"RzRapidFireButton19"_s, u"RzRapidFireButton20"_s, u"RzRapidFireButton23"_s},
+                  [this] { openPicker<TfS_name>(this); }, &kNames},
+                 {&Edit_fat, u"Edit_fat"_s, u"Отчество:"_s, 116, 35,
+                  {u"RzRapidFireButton22"_s, u"RzRapidFireButton21"_s, u"RzRapidFireButton24"_s},
+                  [this] { openPicker<TfS_father>(this); }, &kFathers}});
 
     caption(u"Тип места рожден:"_s, 10, 148, 120);
-    RzComboBox6 = choice(page, u"RzComboBox6"_s, QRect(130, 148, 150, 22), {u"СТАНДАРТНОЕ"_s, u"ОСОБОЕ"_s});
-    caption(u"Нас.пункт:"_s, 10, 176, 120);
-    RzEdit1_m = placeTextEdit(page, u"RzEdit1_m"_s, 40, QRect(130, 176, 250, 22));
-    placeFieldButtons(this, page, RzEdit1_m,
-                      {u"RzRapidFireButton13"_s, u"RzRapidFireButton14"_s, u"RzRapidFireButton25"_s},
-                      [this] { openPicker<TfM_punkt>(this); }, &kLocalities);
-    caption(u"Район:"_s, 10, 204, 120);
-    RzEdit2_m = placeTextEdit(page, u"RzEdit2_m"_s, 40, QRect(130, 204, 250, 22));
-    placeFieldButtons(this, page, RzEdit2_m,
-                      {u"RzRapidFireButton15"_s, u"RzRapidFireButton16"_s, u"RzRapidFireButton26"_s},
-                      [this] { openPicker<TfM_rayon>(this); }, &kDistricts);
-    caption(u"Регион:"_s, 10, 232, 120);
-    RzEdit3_m = placeTextEdit(page, u"RzEdit3_m"_s, 40, QRect(130, 232, 250, 22));
-    placeFieldButtons(this, page, RzEdit3_m,
-                      {u"RzRapidFireButton17"_s, u"RzRapidFireButton18"_s, u"RzRapidFireButton27"_s},
-                      [this] { openPicker<TfM_region>(this); }, &kRegions);
-    caption(u"Страна:"_s, 10, 260, 120);
-    RzEdit4_m = placeTextEdit(page, u"RzEdit4_m"_s, 40, QRect(130, 260, 250, 22));
-    placeFieldButtons(this, page, RzEdit4_m, {u"RzRapidFireButton5"_s, u"RzRapidFireButton6"_s}, [this] {
-        openPicker<TfCountry>(this, [](TfCountry& countries) { countries.TargetName = u"RzEdit4_m"_s; });
-    }, nullptr);
+    RzComboBox6 = placeList(page, u"RzComboBox6"_s, QRect(130, 148, 150, 22));
+    setItems(RzComboBox6, {u"СТАНДАРТНОЕ"_s, u"ОСОБОЕ"_s});
+    placePicked({{&RzEdit1_m, u"RzEdit1_m"_s, u"Нас.пункт:"_s, 176, 40,
+                  {u"RzRapidFireButton13"_s, u"RzRapidFireButton14"_s, u"RzRapidFireButton25"_s},
+                  [this] { openPicker<TfM_punkt>(this); }, &kLocalities},
+                 {&RzEdit2_m, u"RzEdit2_m"_s, u"Район:"_s, 204, 40,
+                  {u"RzRapidFireButton15"_s, u"RzRapidFireButton16"_s, u"RzRapidFireButton26"_s},
+                  [this] { openPicker<TfM_rayon>(this); }, &kDistricts},
+                 {&RzEdit3_m, u"RzEdit3_m"_s, u"Регион:"_s, 232, 40,
+                  {u"RzRapidFireButton17"_s, u"RzRapidFireButton18"_s, u"RzRapidFireButton27"_s},
+                  [this] { openPicker<TfM_region>(this); }, &kRegions},
+                 {&RzEdit4_m, u"RzEdit4_m"_s, u"Страна:"_s, 260, 40, {u"RzRapidFireButton5"_s, u"RzRapidFireButton6"_s},
+                  [this] {
+                      openPicker<TfCountry>(this,
+                                            [](TfCountry& countries) { countries.TargetName = u"RzEdit4_m"_s; });
+                  },
+                  nullptr}});
     note(page, u"(для граждан бывшего СССР - не заполнятеся)"_s, QRect(130, 284, 330, 18));
 
     caption(u"Пол:"_s, 470, 60, 150);
-    RzComboBox1 = choice(page, u"RzComboBox1"_s, QRect(620, 60, 120, 22), {u"МУЖСКОЙ"_s, u"ЖЕНСКИЙ"_s});
+    RzComboBox1 = placeList(page, u"RzComboBox1"_s, QRect(620, 60, 120, 22));
+    setItems(RzComboBox1, {u"МУЖСКОЙ"_s, u"ЖЕНСКИЙ"_s});
     caption(u"Дата рождения:"_s, 470, 88, 150);
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
     DBDateTimeEditEh1->setGeometry(620, 88, 90, 22);
@@ -162,9 +150,9 @@ void TfAdv8_red::buildMainPage(QWidget* page)
     RzCheckBox1 = new QCheckBox(page);
     RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
     RzCheckBox1->setGeometry(620, 116, 22, 22);
-    RzSpinEdit1 = spin(page, u"RzSpinEdit1"_s, 99, QRect(620, 144, 44, 22));
-    RzSpinEdit2 = spin(page, u"RzSpinEdit2"_s, 99, QRect(668, 144, 44, 22));
-    RzSpinEdit3 = spin(page, u"RzSpinEdit3"_s, 9999, QRect(716, 144, 60, 22));
+    RzSpinEdit1 = placePersonNumber(page, u"RzSpinEdit1"_s, 99, QRect(620, 144, 44, 22));
+    RzSpinEdit2 = placePersonNumber(page, u"RzSpinEdit2"_s, 99, QRect(668, 144, 44, 22));
+    RzSpinEdit3 = placePersonNumber(page, u"RzSpinEdit3"_s, 9999, QRect(716, 144, 60, 22));
     caption(u"Дата заполнения:"_s, 470, 176, 150);
     DBDateTimeEditEh3 = new DateEdit(u"DBDateTimeEditEh3"_s, page);
     DBDateTimeEditEh3->setGeometry(620, 176, 90, 22);
@@ -202,9 +190,7 @@ void TfAdv8_red::buildAddressPage(QWidget* page)
     RzPageControl2 = new QTabWidget(page);
     RzPageControl2->setObjectName(u"RzPageControl2"_s);
     RzPageControl2->setGeometry(2, 2, 782, 340);
-    auto* russian = new QWidget;
-    russian->setObjectName(u"TS_Reg_ros"_s);
-    RzPageControl2->addTab(russian, u"Российский"_s);
+    QWidget* russian = addNamedPage(RzPageControl2, u"TS_Reg_ros"_s, u"Российский"_s);
     registration = new AddressBlock(u"Reg_"_s,
                                     {.levelLength = 50, .digitsOnlyIndex = true, .countryList = false,
                                      .countryName = u"country"_s, .abbreviationSwitch = u"Save_abbr1"_s,
@@ -212,11 +198,8 @@ void TfAdv8_red::buildAddressPage(QWidget* page)
                                     russian);
     addressPicker->attach(*registration, 1);
     note(page, kDocumentsNote, QRect(10, 350, 500, 20));
-    connectHandler(registration->abbreviationSwitch(), &QCheckBox::clicked, this, [this] {
-        IniFile& ini = programContext().programIni();
-        if (!ini.writeBool(u"Memory"_s, u"Abbreviatura"_s, registration->abbreviationSwitch()->isChecked()))
-            warn(u"Не удалось сохранить настройки:\r"_s + ini.errorString());
-    });
+    connectHandler(registration->abbreviationSwitch(), &QCheckBox::clicked, this,
+                   [this] { rememberAbbreviation(registration->abbreviationSwitch()->isChecked()); });
 }
 
 void TfAdv8_red::formShow()
@@ -236,8 +219,7 @@ void TfAdv8_red::formShow()
         registration->setTexts(addressOf(record, u"r_"_s));
     }
     RzCheckBox1Click();
-    registration->abbreviationSwitch()->setChecked(
-        programContext().programIni().readBool(u"Memory"_s, u"Abbreviatura"_s, true));
+    registration->abbreviationSwitch()->setChecked(abbreviationSetting());
     addressPicker->openRegions();
     Edit_fam->setFocus();
 }
@@ -307,9 +289,7 @@ void TfAdv8_red::write(RowWrites& writes)
             record.setValue(part, 0);
     }
     document->store(record);
-    const AddressTexts typed = registration->texts();
-    storeAddress(record, u"r_"_s,
-                 registration->abbreviationSwitch()->isChecked() ? withAbbreviations(typed) : typed);
+    storeAddress(record, u"r_"_s, registration->storedTexts());
 }
 
 } // namespace vorn

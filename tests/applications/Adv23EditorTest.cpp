@@ -1,9 +1,10 @@
+#include "PersonEditorSupport.h"
+
 #include "applications/Adv2_red.h"
 #include "applications/Adv3_red.h"
 #include "persons/IdentityDocumentPage.h"
 #include "persons/AddressPanel.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -11,7 +12,6 @@
 #include "refbooks/BookWindow.h"
 #include "refbooks/Udl.h"
 #include "foundation/kit/BaseTables.h"
-#include "tests/refbooks/KladrFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -100,21 +100,7 @@ protected:
                   {{1, u"МУЖСКОЙ"_s, QDate(), 5}, {2, u"МУЖСКОЙ"_s, QDate(1925, 5, 9), 0}});
         base.fill(u"otdel.dbf"_s, {u"kod"_s, u"name"_s}, {{5, u"ЦЕХ"_s}});
         base.fill(u"num.dbf"_s, {u"num_adv2"_s, u"num_adv3"_s}, {{40, 70}});
-        for (const QString& table :
-             {u"udl.dbf"_s, u"s_name.dbf"_s, u"s_father.dbf"_s, u"m_punkt.dbf"_s, u"m_rayon.dbf"_s, u"m_region.dbf"_s}) {
-            DbfTable t;
-            t.open(base.databasePath(), table);
-            t.zap();
-        }
-        base.fill(u"udl.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"name"_s},
-                  {{1, u"ПАСПОРТ"_s, u"ПАСПОРТ ГРАЖДАНИНА СССР"_s},
-                   {2, u"ВОЕННЫЙ БИЛЕТ"_s, u"ВОЕННЫЙ БИЛЕТ"_s},
-                   {3, u"ВИД НА ЖИТЕЛЬ"_s, u"ВИД НА ЖИТЕЛЬСТВО"_s},
-                   {4, u"ПРОПУСК"_s, u"ПРОПУСК НА ЗАВОД"_s}});
-        base.fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}});
-        base.fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}});
-        base.fill(u"m_punkt.dbf"_s, {u"name"_s}, {{u"ТУЛА"_s}});
-        testing::importSample(base, {"02", "77"});
+        fillPersonDictionaries(base);
         list = ui.open<StandInList>();
     }
     void TearDown() override { setTodayForTests({}); }
@@ -140,15 +126,7 @@ protected:
     }
 
     // "Сохранить"; the boxes shown, answered as given.
-    QStringList save(CertificateApplicationEditor* ed, QList<int> answers = {})
-    {
-        ui.boxes().forgetShown();
-        for (int a : answers)
-            ui.boxes().push(a);
-        UiHarness::click(ed, u"RzBitBtn2"_s);
-        UiHarness::settle();
-        return ui.boxes().texts();
-    }
+    QStringList save(CertificateApplicationEditor* ed, QList<int> answers = {}) { return clickSave(ui, ed, answers); }
 
     QStringList rows(const QString& table, const QStringList& fields) const
     {

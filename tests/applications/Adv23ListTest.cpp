@@ -365,25 +365,15 @@ using Adv2ListTest = Adv23ListTest<Adv2Kind>;
 TEST_F(Adv2ListTest, SearchesWithinTheKeysOfEachOrder)
 {
     auto* list = open();
-    const struct {
-        int order;
-        QString typed;
-        QString kept;
-        QString found;
-        QString label;
-    } cases[] = {
+    const SearchCase cases[] = {
         {PersonListControls::ByTabnum, u"12a3"_s, u"123"_s, u"ИВАНОВ"_s, u"Поиск по табельному:"_s},
         {PersonListControls::ByTabnum, u"8"_s, u"8"_s, u"АНДРЕЕВ"_s, u"Поиск по табельному:"_s},
         {PersonListControls::ByTabnum, u"1234567890"_s, u"123456789"_s, u"ИВАНОВ"_s, u"Поиск по табельному:"_s},
         {PersonListControls::BySnils, u"1a2b3-4 5"_s, u"123-4 5"_s, u"ИВАНОВ"_s, u"Поиск по страховому:"_s},
         {PersonListControls::ByName, u"ИВЧ"_s, u"ИВЧ"_s, u"ИВЧЕНКО"_s, u"Поиск по фамилии:"_s},
     };
-    for (const auto& c : cases) {
-        list->RzRadioGroup1->button(c.order)->click();
-        EXPECT_EQ(list->RzLabel2->text(), c.label);
-        UiHarness::type(list->RzEdit1, c.typed);
-        EXPECT_EQ(list->RzEdit1->text(), c.kept) << c.typed.toStdString();
-        EXPECT_EQ(list->Dbf_spis->asString(u"family"_s), c.found) << c.typed.toStdString();
+    for (const SearchCase& c : cases) {
+        search(list, *list->Dbf_spis, c);
         const bool ivanov = c.found == u"ИВАНОВ"_s;
         EXPECT_EQ(listed(list).size(), ivanov ? 3 : c.found == u"АНДРЕЕВ"_s ? 1 : 0) << c.typed.toStdString();
         list->RzRadioGroup1->button(PersonListControls::ByName)->click();

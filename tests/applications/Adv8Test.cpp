@@ -1,15 +1,14 @@
 #include "ApplicationFixture.h"
+#include "PersonEditorSupport.h"
 
 #include "applications/Adv8.h"
 #include "applications/Adv8_red.h"
 #include "persons/IdentityDocumentPage.h"
 #include "persons/AddressPanel.h"
 #include "platform/data/DbfDataset.h"
-#include "platform/dbf/DbfTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
-#include "tests/refbooks/KladrFixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -42,21 +41,7 @@ protected:
     {
         ApplicationWindowFixture::SetUp();
         base.fill(u"num.dbf"_s, {u"num_adv8"_s}, {{40}});
-        for (const QString& table :
-             {u"udl.dbf"_s, u"s_name.dbf"_s, u"s_father.dbf"_s, u"m_punkt.dbf"_s, u"m_rayon.dbf"_s, u"m_region.dbf"_s}) {
-            DbfTable t;
-            t.open(base.databasePath(), table);
-            t.zap();
-        }
-        base.fill(u"udl.dbf"_s, {u"kod"_s, u"kod_pfr"_s, u"name"_s},
-                  {{1, u"ПАСПОРТ"_s, u"ПАСПОРТ ГРАЖДАНИНА СССР"_s},
-                   {2, u"ВОЕННЫЙ БИЛЕТ"_s, u"ВОЕННЫЙ БИЛЕТ"_s},
-                   {3, u"ВИД НА ЖИТЕЛЬ"_s, u"ВИД НА ЖИТЕЛЬСТВО"_s},
-                   {4, u"ПРОПУСК"_s, u"ПРОПУСК НА ЗАВОД"_s}});
-        base.fill(u"s_name.dbf"_s, {u"name"_s}, {{u"ПЕТР"_s}});
-        base.fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ПЕТРОВИЧ"_s}});
-        base.fill(u"m_punkt.dbf"_s, {u"name"_s}, {{u"ТУЛА"_s}});
-        testing::importSample(base, {"02", "77"});
+        fillPersonDictionaries(base);
         rows.death(5, u"АНДРЕЕВ"_s, u"АНДРЕЙ"_s, u"АНДРЕЕВИЧ"_s, u"112-233-445 95"_s, {{u"check"_s, true}});
         rows.death(7, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"123-456-789 64"_s,
                    {{u"d_dead"_s, QDate(2010, 12, 1)}, {u"n_akt"_s, u"77"_s}, {u"r_street"_s, u"ЛЕСНАЯ"_s}});
@@ -96,15 +81,7 @@ protected:
     }
 
     // "Сохранить"; the boxes shown, answered as given.
-    QStringList save(TfAdv8_red* ed, QList<int> answers = {})
-    {
-        ui.boxes().forgetShown();
-        for (int a : answers)
-            ui.boxes().push(a);
-        UiHarness::click(ed, u"RzBitBtn2"_s);
-        UiHarness::settle();
-        return ui.boxes().texts();
-    }
+    QStringList save(TfAdv8_red* ed, QList<int> answers = {}) { return clickSave(ui, ed, answers); }
 
     QStringList records(const QStringList& fields) const
     {
@@ -486,27 +463,16 @@ TEST_F(Adv8Test, TheListSearchesCountsMarksAndDeletes)
     EXPECT_TRUE(list->RzRadioGroup1->button(TfAdv8::ByName)->isChecked());
     EXPECT_EQ(UiHarness::gridRow(*list->DBGridEh1, 1).mid(1),
               (QStringList{u"123-456-789 64"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s}));
-    const struct {
-        int order;
-        QString typed;
-        QString kept;
-        QString found;
-        QString label;
-    } cases[] = {
+    const SearchCase cases[] = {
         {TfAdv8::BySnils, u"12a3-4 5"_s, u"123-4 5"_s, u"ИВАНОВ"_s, u"Поиск по страховому:"_s},
         {TfAdv8::BySnils, u"1124567890123456"_s, u"11245678901234"_s, u"ИВАНОВ"_s, u"Поиск по страховому:"_s},
         {TfAdv8::BySnils, u"0"_s, u"0"_s, u"АНДРЕЕВ"_s, u"Поиск по страховому:"_s},
         {TfAdv8::ByName, u"ив"_s, u"ИВ"_s, u"ИВАНОВ"_s, u"Поиск по фамилии:"_s},
         {TfAdv8::ByName, QString(41, u'Я'), QString(40, u'Я'), u"ИВАНОВ"_s, u"Поиск по фамилии:"_s},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        list->RzRadioGroup1->button(c.order)->click();
-        EXPECT_EQ(list->RzLabel2->text(), c.label);
-        EXPECT_EQ(list->DBGridEh1->gridHeader()->sortMarkerSection(), c.order + 1);
-        UiHarness::type(list->RzEdit1, c.typed);
-        EXPECT_EQ(list->RzEdit1->text(), c.kept);
-        EXPECT_EQ(list->Dbf_adv8->asString(u"family"_s), c.found);
+    for (const SearchCase& c : cases) {
+        search(list, *list->Dbf_adv8, c);
+        EXPECT_EQ(list->DBGridEh1->gridHeader()->sortMarkerSection(), c.order + 1) << c.typed.toStdString();
         list->RzRadioGroup1->button(TfAdv8::ByName)->click();
         list->RzRadioGroup1->button(TfAdv8::BySnils)->click();
         EXPECT_EQ(list->RzEdit1->text(), QString()) << "a new order empties the search";

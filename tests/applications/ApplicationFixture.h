@@ -11,6 +11,7 @@
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
 #include "applications/V_dsv3.h"
+#include "platform/data/Dataset.h"
 #include "tests/export1996/ExportWindowFixture.h"
 
 #include <QDate>
@@ -282,5 +283,29 @@ protected:
 
     ApplicationRows rows{base};
 };
+
+// A search in a list of persons or records: the order chosen in RzRadioGroup1, the text
+// typed into the search box RzEdit1, what the box keeps of it, the family the list then
+// stands on and the label RzLabel2 over the box.
+struct SearchCase {
+    int order;
+    QString typed;
+    QString kept;
+    QString found;
+    QString label;
+};
+
+// Runs the case as a user would, checking the label, what the box keeps and where the list's
+// dataset stands.
+template <class List>
+void search(List* list, const Dataset& dataset, const SearchCase& c)
+{
+    SCOPED_TRACE(c.typed.toStdString());
+    list->RzRadioGroup1->button(c.order)->click();
+    EXPECT_EQ(list->RzLabel2->text(), c.label);
+    testing::UiHarness::type(list->RzEdit1, c.typed);
+    EXPECT_EQ(list->RzEdit1->text(), c.kept);
+    EXPECT_EQ(dataset.asString(QStringLiteral("family")), c.found);
+}
 
 } // namespace vorn::test

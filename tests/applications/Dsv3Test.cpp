@@ -8,8 +8,13 @@
 #include "platform/ui/Edits.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -383,6 +388,143 @@ TEST_F(Dsv3Test, EditingReplacesThePersonsAndRecomputesTheSums)
     UiHarness::settle();
     EXPECT_EQ(registers(), expected);
     list->leave();
+}
+
+// A save that fails once the new persons are written puts every row back, shows why and keeps
+// the editor with what was entered; with the cause gone the same save goes through. It fails
+// on the register row: a total too wide for its field, or its table's header changed by another
+// program when the row is posted, after the old persons were deleted.
+TEST_F(Dsv3Test, AFailedEditPutsEveryRowBackAndKeepsTheEditorOpen)
+{
+    const QString registerFile = QDir(base.databasePath()).filePath(u"dsv3.dbf"_s);
+    QByteArray recordLength; // the two header bytes as the table has them
+    const auto writeRecordLength = [&](QByteArray bytes) {
+        QFile file(registerFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(10);
+        recordLength = file.read(2);
+        file.seek(10);
+        file.write(bytes);
+    };
+    const auto deleteLastPerson = [this](TfDsv3zl* editor) {
+        editor->RzStringGrid1->selectRow(editor->PersonCount - 1);
+        ui.boxes().push(box::accept);
+        UiHarness::click(editor, u"RzBitBtn4"_s);
+    };
+    struct Failure {
+        const char* name;
+        qint64 num;
+        int greatest; // persons added with the greatest sums
+        QString reported;
+        std::function<void()> cause;
+        std::function<void(TfDsv3zl*)> mend;
+        qsizetype saved;    // persons once saved
+        QStringList totals; // sum1, sum2 once saved
+    };
+    const Failure failures[] = {
+        {"a total too wide", 1, 10, u"sum1"_s, [] {}, deleteLastPerson, 11, {u"900000000291"_s, u"159"_s}},
+        {"another program's header", 11, 1, u"dsv3.dbf"_s, [&] { writeRecordLength("\xff\x7f"); },
+         [&](TfDsv3zl*) { writeRecordLength(recordLength); }, 2, {u"100000000039"_s, u"1"_s}},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        const qint64 other = f.num == 1 ? 11 : 1;
+        const QList<QStringList> registersBefore = registers();
+        const QList<QStringList> personsBefore = personsOf(f.num);
+        const QList<QStringList> othersBefore = personsOf(other);
+        auto* list = open();
+        goTo(list, f.num);
+        TfDsv3zl* editor = openEditor(list, u"RzBitBtn3"_s);
+        ASSERT_NE(editor, nullptr);
+        for (int i = 0; i < f.greatest; ++i) {
+            UiHarness::click(editor, u"RzBitBtn2"_s);
+            enterPerson(editor, {u"ЯКОВЛЕВ"_s, u"ЯКОВ"_s}, u"123-456-789 64"_s, u"99999999999"_s, u"1"_s);
+        }
+        const QList<QStringList> entered = gridRows(editor);
+
+        f.cause();
+        EXPECT_TRUE(clickAndRead(editor, u"RzBitBtn5"_s).contains(f.reported)) << ui.boxes().lastText().toStdString();
+        EXPECT_EQ(ui.boxes().texts().size(), 1);
+        UiHarness::settle();
+        EXPECT_EQ(openWindow<TfDsv3zl>(), editor) << "the editor stays open";
+        EXPECT_EQ(gridRows(editor), entered);
+        f.mend(editor);
+        EXPECT_EQ(registers(), registersBefore);
+        EXPECT_EQ(personsOf(f.num), personsBefore);
+        EXPECT_EQ(personsOf(other), othersBefore);
+        EXPECT_EQ(persons().size(), personsBefore.size() + othersBefore.size()) << "no new person left";
+        EXPECT_EQ(list->Dbf_dsv3->state(), Dataset::State::Browse);
+
+        ui.boxes().forgetShown();
+        UiHarness::click(editor, u"RzBitBtn5"_s);
+        UiHarness::settle();
+        EXPECT_TRUE(ui.boxes().texts().isEmpty()) << ui.boxes().lastText().toStdString();
+        EXPECT_EQ(openWindow<TfDsv3zl>(), nullptr);
+        const QList<QStringList> saved = personsOf(f.num);
+        EXPECT_EQ(saved.size(), f.saved);
+        for (const QStringList& person : personsBefore)
+            EXPECT_TRUE(saved.contains(person)) << person.join(u' ').toStdString();
+        EXPECT_EQ(personsOf(other), othersBefore);
+        for (const QStringList& row : registers()) {
+            if (row.value(0) == QString::number(f.num)) {
+                EXPECT_EQ(row.mid(5, 2), f.totals);
+            }
+        }
+        list->leave();
+        UiHarness::settle();
+    }
+}
+
+// Sums typed with a decimal comma or a point are stored alike whatever the locale, also when a
+// person's row is changed and when a saved register is opened and saved again.
+TEST_F(Dsv3Test, TypedSumsAreStoredAlikeInEveryLocale)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const QList<QStringList> expected = {
+        {u"ИВАНОВ"_s, u"ИВАН"_s, u""_s, u"112-233-445 95"_s, u"1000.5"_s, u"0.25"_s},
+        {u"ПЕТРОВ"_s, u"ПЁТР"_s, u""_s, u"112-233-446 96"_s, u"250.75"_s, u"1.5"_s}};
+    qint64 num = 11;
+    for (const QLocale& locale : {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        ++num;
+        auto* list = open();
+        TfDsv3zl* editor = openEditor(list, u"RzBitBtn2"_s);
+        ASSERT_NE(editor, nullptr);
+        UiHarness::click(editor, u"RzBitBtn2"_s);
+        enterPerson(editor, {u"ИВАНОВ"_s, u"ИВАН"_s}, u"112-233-445 95"_s, u"1000,5"_s, u"0.25"_s);
+        UiHarness::click(editor, u"RzBitBtn2"_s);
+        enterPerson(editor, {u"ПЕТРОВ"_s, u"ПЁТР"_s}, u"112-233-446 96"_s, u"1"_s, u"1,5"_s);
+        UiHarness::click(editor, u"RzBitBtn3"_s); // the selected row: ПЕТРОВ
+        UiHarness::setText(editor, u"RzSpinEdit1"_s, u"250,75"_s);
+        UiHarness::click(editor, u"RzBitBtn6"_s);
+        EXPECT_EQ(gridRows(editor).value(1).mid(4), (QStringList{u"250.75"_s, u"1.5"_s})) << "as typed";
+        UiHarness::setText(editor, u"RzEdit1"_s, u"5"_s);
+        UiHarness::setText(editor, u"DBDateTimeEditEh1"_s, u"14.03.2011"_s);
+        UiHarness::setText(editor, u"DBDateTimeEditEh3"_s, u"14.03.2011"_s);
+        UiHarness::click(editor, u"RzBitBtn5"_s);
+        UiHarness::settle();
+        ASSERT_EQ(openWindow<TfDsv3zl>(), nullptr) << ui.boxes().lastText().toStdString();
+        EXPECT_EQ(personsOf(num), expected);
+        EXPECT_EQ(registers().constLast().mid(5, 2), (QStringList{u"1251.25"_s, u"1.75"_s}));
+
+        // Opened again, the grid and the panel read the stored sums back.
+        goTo(list, num);
+        editor = openEditor(list, u"RzBitBtn3"_s);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(gridRows(editor).value(0).mid(4), (QStringList{u"1000.50"_s, u"0.25"_s}));
+        UiHarness::click(editor, u"RzBitBtn3"_s);
+        EXPECT_EQ(editor->RzSpinEdit1->value(), 1000.5);
+        UiHarness::click(editor, u"RzBitBtn6"_s);
+        UiHarness::click(editor, u"RzBitBtn5"_s);
+        UiHarness::settle();
+        EXPECT_EQ(personsOf(num), expected);
+        EXPECT_EQ(registers().constLast().mid(5, 2), (QStringList{u"1251.25"_s, u"1.75"_s}));
+        list->leave();
+        UiHarness::settle();
+    }
 }
 
 // A copy takes the next number, the persons and sums of the register under the cursor and
