@@ -178,6 +178,16 @@ ApplicationExport dsv3()
 
 } // namespace
 
+QString ApplicationExport::select(const QString& selected, QStringList conditions) const
+{
+    if (!join.isEmpty())
+        conditions.prepend(join);
+    QString statement = u"SELECT "_s + selected + u" FROM "_s + tables;
+    if (!conditions.isEmpty())
+        statement += u" WHERE "_s + conditions.join(u" and "_s);
+    return statement;
+}
+
 const ApplicationExport& applicationExport(ApplicationKind kind)
 {
     static const std::array<ApplicationExport, 6> kinds = {

@@ -54,6 +54,8 @@ struct ApplicationExport {
     QString labelBox;
     QString listStatement;
 
+    // "SELECT <columns> FROM <tables>", then the join and the conditions after WHERE.
+    QString select(const QString& columns, QStringList conditions) const;
     // The key the documents of a packet are found by: the person's or the document's number.
     QString lookupKey() const { return documentKey.isEmpty() ? personKey : documentKey; }
     // The sort choices the window offers: three, or two without "ТАБЕЛЬНЫЙ НОМЕР".

@@ -26,21 +26,11 @@ SelectionStatement selectionStatement(const ApplicationExport& kind, const QStri
 {
     SelectionStatement statement;
     QStringList conditions;
-    if (!kind.join.isEmpty())
-        conditions << kind.join;
-    if (kind.departments && selection.departments && !selection.departments->isEmpty()) {
-        QStringList marks;
-        for (qint64 department : *selection.departments) {
-            marks << u"?"_s;
-            statement.params << department;
-        }
-        conditions << u"ank.otdel IN ("_s + marks.join(u',') + u')';
-    }
+    if (kind.departments && selection.departments && !selection.departments->isEmpty())
+        conditions << u"ank.otdel IN "_s + sqlInList(*selection.departments, statement.params);
     if (selection.onlyMarked)
         conditions << kind.markedCondition;
-    statement.text = u"SELECT "_s + columns + u" FROM "_s + kind.tables;
-    if (!conditions.isEmpty())
-        statement.text += u" WHERE "_s + conditions.join(u" and "_s);
+    statement.text = kind.select(columns, conditions);
     const QString& order = kind.orders.value(selection.order, kind.orders.constFirst());
     statement.text += u" ORDER BY "_s + order;
     return statement;

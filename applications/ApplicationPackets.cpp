@@ -27,16 +27,8 @@ void KeyedDocuments::append(SqlConnection& base, const PacketRow& packet, const 
         return;
     // A packet's rows come by their keys, which the tables' tags find without reading the
     // rest: a large base is read a packet at a time.
-    QStringList marks;
     QVariantList params;
-    for (qint64 key : keys) {
-        marks << u"?"_s;
-        params << key;
-    }
-    QString statement = u"SELECT "_s + m_kind.columns + u" FROM "_s + m_kind.tables + u" WHERE "_s;
-    if (!m_kind.join.isEmpty())
-        statement += m_kind.join + u" and "_s;
-    statement += m_kind.lookupKey() + u" IN ("_s + marks.join(u',') + u')';
+    const QString statement = m_kind.select(m_kind.columns, {m_kind.lookupKey() + u" IN "_s + sqlInList(keys, params)});
     const std::unique_ptr<MemDataset> rows = base.query(statement, params);
 
     const QString keyField = m_kind.lookupKey().section(u'.', 1);

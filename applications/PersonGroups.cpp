@@ -42,11 +42,12 @@ void writeColumn(XmlStreamElement parent, const QString& element, const Dataset&
 
 void writeNameGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)
 {
-    if (options.presence == GroupPresence::WhenFilled && allEmpty(row, options.prefix, {u"family", u"name", u"father"}))
+    const QString family = row.asString(options.prefix + u"family"_s);
+    const QString name = row.asString(options.prefix + u"name"_s);
+    const QString father = row.asString(options.prefix + u"father"_s);
+    if (options.presence == GroupPresence::WhenFilled && family.isEmpty() && name.isEmpty() && father.isEmpty())
         return;
-    TPacketFile::WritePersonName(parent, row.asString(options.prefix + u"family"_s),
-                                 row.asString(options.prefix + u"name"_s), row.asString(options.prefix + u"father"_s),
-                                 elementName(options, u"ФИО"_s));
+    TPacketFile::WritePersonName(parent, family, name, father, elementName(options, u"ФИО"_s));
 }
 
 void writeBirthDateGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)
@@ -84,20 +85,11 @@ void writeBirthPlaceGroup(XmlStreamElement parent, const Dataset& row, const Gro
     writeColumn(place, u"СтранаРождения"_s, row, prefix + u"country"_s);
 }
 
-bool addressFilled(const Dataset& row, AddressFields fields)
-{
-    return !allEmpty(row, addressPrefix(fields),
-                     {u"index", u"country", u"region", u"rayon", u"gorod", u"punkt", u"street", u"dom", u"korp",
-                      u"flat"});
-}
+namespace {
 
-void writeAddressGroup(XmlStreamElement parent, const QString& container, const Dataset& row, AddressFields fields,
-                       GroupPresence presence)
+RussianAddress readAddress(const Dataset& row, const QString& prefix)
 {
-    const QString prefix = addressPrefix(fields);
     const auto field = [&](const char16_t* part) { return row.asString(prefix + QString::fromUtf16(part)); };
-    if (presence == GroupPresence::WhenFilled && !addressFilled(row, fields))
-        return;
     RussianAddress address;
     address.index = field(u"index");
     address.region = field(u"region");
@@ -108,6 +100,35 @@ void writeAddressGroup(XmlStreamElement parent, const QString& container, const 
     address.house = field(u"dom");
     address.building = field(u"korp");
     address.flat = field(u"flat");
+    return address;
+}
+
+// The country is never written; it only tells whether a foreign address is there.
+bool filled(const RussianAddress& a, const Dataset& row, const QString& prefix)
+{
+    for (const QString* part : {&a.index, &a.region, &a.district, &a.town, &a.locality, &a.street, &a.house,
+                                &a.building, &a.flat}) {
+        if (!part->isEmpty())
+            return true;
+    }
+    return !row.asString(prefix + u"country"_s).isEmpty();
+}
+
+} // namespace
+
+bool addressFilled(const Dataset& row, AddressFields fields)
+{
+    const QString prefix = addressPrefix(fields);
+    return filled(readAddress(row, prefix), row, prefix);
+}
+
+void writeAddressGroup(XmlStreamElement parent, const QString& container, const Dataset& row, AddressFields fields,
+                       GroupPresence presence)
+{
+    const QString prefix = addressPrefix(fields);
+    const RussianAddress address = readAddress(row, prefix);
+    if (presence == GroupPresence::WhenFilled && !filled(address, row, prefix))
+        return;
     TPacketFile::WriteRussianAddress(parent.append(container), address);
 }
 

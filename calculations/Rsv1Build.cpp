@@ -97,12 +97,7 @@ SqlText formSelection(const Rsv1Selection& selection)
                u" FROM spisok spis, anket ank, %1 szv"
                u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(table);
     text.params << selection.year;
-    QStringList periods;
-    for (const int kvartal : formPeriodsOf(selection.year, selection.period)) {
-        periods << u"?"_s;
-        text.params << kvartal;
-    }
-    text.sql += u" and szv.kvartal IN (%1)"_s.arg(periods.join(u','));
+    text.sql += u" and szv.kvartal IN "_s + sqlInList(formPeriodsOf(selection.year, selection.period), text.params);
     if (!selection.kateg.isEmpty()) {
         text.sql += u" and szv.kateg=?"_s;
         text.params << selection.kateg;

@@ -137,17 +137,15 @@ PacketPrint1996 TfV_szvk::packetPrint(const PacketPrintKind& kind, PrintSource& 
 
 void TfV_szvk::RzBitBtn8Click()
 {
-    if (!m_records)
-        return;
-    const QList<PacketRow> chosen = choosePrintedPackets();
-    if (chosen.isEmpty())
-        return;
-    SzvKPrintSource source(*m_records, programContext().databasePath());
-    PacketPrint1996 print = packetPrint(szvkFormPrintKind(), source);
-    previewEach(chosen, [&print](const PacketRow& packet, Report& report) { print.prepare(packet, report); });
+    printChosenPackets(szvkFormPrintKind(), Previews::EachPacket);
 }
 
 void TfV_szvk::RzBitBtn9Click()
+{
+    printChosenPackets(szvkLabelPrintKind(), Previews::Together);
+}
+
+void TfV_szvk::printChosenPackets(const PacketPrintKind& kind, Previews previews)
 {
     if (!m_records)
         return;
@@ -155,7 +153,11 @@ void TfV_szvk::RzBitBtn9Click()
     if (chosen.isEmpty())
         return;
     SzvKPrintSource source(*m_records, programContext().databasePath());
-    PacketPrint1996 print = packetPrint(szvkLabelPrintKind(), source);
+    PacketPrint1996 print = packetPrint(kind, source);
+    if (previews == Previews::EachPacket) {
+        previewEach(chosen, [&print](const PacketRow& packet, Report& report) { print.prepare(packet, report); });
+        return;
+    }
     previewTogether(chosen, [&print](const PacketRow& packet, Report& report, bool first) {
         print.prepare(packet, report, first ? PacketPrint1996::Pages::New : PacketPrint1996::Pages::Appended);
     });

@@ -36,6 +36,9 @@ private:
     bool checkFields();
     SzvKSelection selection() const;
     PacketPrint1996 packetPrint(const PacketPrintKind& kind, PrintSource& source) const;
+    // The print's choice, then the chosen packets in a preview each or all in one.
+    enum class Previews { EachPacket, Together };
+    void printChosenPackets(const PacketPrintKind& kind, Previews previews);
 
     Export1996Lists m_lists;
     // The records of the last forming, which its packets are written from.

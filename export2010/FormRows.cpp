@@ -36,14 +36,8 @@ QString personFormsStatement(const QString& columns, const QString& table, const
     if (!conditions.text.isEmpty())
         statement += u" and "_s + conditions.text;
     params = conditions.params;
-    if (departments && !departments->isEmpty()) {
-        QStringList marks;
-        for (qint64 department : *departments) {
-            marks.append(u"?"_s);
-            params.append(department);
-        }
-        statement += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
-    }
+    if (departments && !departments->isEmpty())
+        statement += u" and ank.otdel IN "_s + sqlInList(*departments, params);
     return statement + formOrderBy(order, alias);
 }
 

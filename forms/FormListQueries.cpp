@@ -1,5 +1,7 @@
 #include "forms/FormListQueries.h"
 
+#include "platform/sql/SqlConnection.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -24,14 +26,8 @@ SqlStatement listedFormsQuery(const ListedForms& forms, const QString& columns)
                    u"WHERE szv.num=spis.num and spis.num=ank.num and "_s.arg(columns, forms.table)
                        + forms.condition.text,
                    forms.condition.params};
-    if (forms.departments && !forms.departments->isEmpty()) {
-        QStringList marks;
-        for (qint64 department : *forms.departments) {
-            marks << u"?"_s;
-            s.params.append(department);
-        }
-        s.text += u" and ank.otdel IN ("_s + marks.join(u',') + u')';
-    }
+    if (forms.departments && !forms.departments->isEmpty())
+        s.text += u" and ank.otdel IN "_s + sqlInList(*forms.departments, s.params);
     return s;
 }
 

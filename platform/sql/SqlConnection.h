@@ -37,6 +37,19 @@ private:
     Texts& m_texts;
 };
 
+// "(?,?,...)" with a mark for each of `values`, which are appended to `params` in order: an IN
+// list whose values are bound, never pasted into the statement.
+template <class Values>
+QString sqlInList(const Values& values, QVariantList& params)
+{
+    QString marks;
+    for (const auto& value : values) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        params.append(QVariant::fromValue(value));
+    }
+    return u'(' + marks + u')';
+}
+
 // Read-only SQL over the tables of one folder (SQLite's dialect). A statement names tables
 // as their files are named, without regard to case and without ".dbf"; it sees their rows
 // as they are at that moment. Character fields come as text without trailing blanks (a

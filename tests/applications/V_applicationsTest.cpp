@@ -374,17 +374,7 @@ TEST_F(V_applicationsTest, WritesTheMarkedPacketsAndKeepsTheLastNumber)
         old.write("old");
     }
     UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(0);
-    ui.boxes().forgetShown();
-    ui.boxes().push(box::current);
-    ui.dialogs().push(out);
-    ui.boxes().push(box::cancel);
-    ui.boxes().push(box::accept);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn7"_s);
-    EXPECT_EQ(ui.boxes().texts(),
-              QStringList({u"Какие пачки записывать?"_s,
-                           u"Внимание!!!\rПачка №3\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
-                           u"Внимание!!!\rПачка №3 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
+    declineOverwrite(window, ui, out, 3, true);
     EXPECT_EQ(fileBytes(third), "old");
     EXPECT_EQ(settings(u"Nom_pach"_s, {u"Year_2011"_s}), QStringList{u"5"_s});
 
@@ -458,10 +448,7 @@ TEST_F(V_applicationsTest, BeforeAnyWriteNoFolderIsLookedIn)
     }
     rows.manyPersons(1);
     ApplicationExportWindow* window = openFormed(Kind::Adv1);
-    clickAndAccept(window, u"RzBitBtn10"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s);
-    clickAndAccept(window, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+    expectNotWrittenYet(window, ui);
     EXPECT_TRUE(window->findChildren<TfXML_edit*>().isEmpty());
     window->leave();
 }
@@ -479,10 +466,7 @@ TEST_F(V_applicationsTest, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     UiHarness::click(window, u"RzBitBtn2"_s);
     UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(1);
 
-    clickAndAccept(window, u"RzBitBtn10"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s);
-    clickAndAccept(window, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+    expectNotWrittenYet(window, ui);
 
     const QString out = folder(u"out"_s);
     writeAll(window, out);

@@ -5,6 +5,7 @@
 #include "export1996/V_adv11.h"
 #include "export2010/XML_edit.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/export2010/WrittenPacketChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,15 +204,7 @@ TEST_F(V_advTest, WritesTheAdv11PacketOfAYearWithAHeader)
     expectGoldenFile(out, u"export1996/adv11"_s, kAdv11File);
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2005"_s, {}), u"7"_s);
 
-    ui.boxes().forgetShown();
-    ui.dialogs().push(out);
-    ui.boxes().push(box::cancel);
-    ui.boxes().push(box::accept);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn7"_s);
-    EXPECT_EQ(ui.boxes().texts(),
-              QStringList({u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
-                           u"Внимание!!!\rПачка №7 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
+    declineOverwrite(window, ui, out, 7, false);
     window->leave();
 }
 

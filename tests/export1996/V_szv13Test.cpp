@@ -508,11 +508,7 @@ TEST_F(V_szv13Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
     installFakeChecker(base.programIni(), checker);
     WorkingWindow* window = openSzv1Formed();
 
-    ui.boxes().forgetShown();
-    clickAndAccept(window, u"RzBitBtn10"_s);
-    clickAndAccept(window, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s,
-                                               u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s}));
+    expectNotWrittenYet(window, ui);
 
     const QString out = folder(u"out"_s);
     writeAll(window, out);

@@ -257,17 +257,7 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
         old.write("old");
     }
-    ui.boxes().forgetShown();
-    ui.boxes().push(box::current);
-    ui.dialogs().push(out);
-    ui.boxes().push(box::cancel);
-    ui.boxes().push(box::accept);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn7"_s);
-    EXPECT_EQ(ui.boxes().texts(),
-              QStringList({u"Какие пачки записывать?"_s,
-                           u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
-                           u"Внимание!!!\rПачка №7 НЕ записана!"_s, u"Ни одна пачка не записана!"_s}));
+    declineOverwrite(window, ui, out, 7, true);
     EXPECT_EQ(fileBytes(seventh), "old");
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
     window->leave();
@@ -351,10 +341,7 @@ TEST_F(V_szv6Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
         EXPECT_TRUE(enabled(window, button)) << button.toStdString();
 
     // Nothing written yet.
-    clickAndAccept(window, u"RzBitBtn10"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем проверять пачки\rих необходимо записать в файлы!"_s);
-    clickAndAccept(window, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Прежде чем просматривать пачки\rих необходимо записать в файлы!"_s);
+    expectNotWrittenYet(window, ui);
 
     const QString out = folder(u"out"_s);
     ui.boxes().push(box::all);

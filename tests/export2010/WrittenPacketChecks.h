@@ -2,6 +2,7 @@
 
 #include "export2010/View_html.h"
 #include "export2010/XML_edit.h"
+#include "foundation/boxes/Boxes.h"
 #include "tests/support/ui/UiHarness.h"
 
 #include <QDir>
@@ -12,6 +13,19 @@
 namespace vorn::test {
 
 using testing::UiHarness;
+
+// Before the current packet's file is written, "Проверка пачки" and "Просмотр пачки в XML" each
+// tell the user to write the packets first.
+inline void expectNotWrittenYet(QWidget* window, UiHarness& ui)
+{
+    ui.boxes().forgetShown();
+    for (const QString& button : {QStringLiteral("RzBitBtn10"), QStringLiteral("RzBitBtn11")}) {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, button);
+    }
+    EXPECT_EQ(ui.boxes().texts(), QStringList({QStringLiteral("Прежде чем проверять пачки\rих необходимо записать в файлы!"),
+                                               QStringLiteral("Прежде чем просматривать пачки\rих необходимо записать в файлы!")}));
+}
 
 // Once the current packet's file is written: "Просмотр пачки в XML" opens the XML window on
 // it, and "Проверка пачки" runs the fake checker of the folder on it without a message, opens
@@ -41,6 +55,29 @@ inline void expectViewedAndChecked(QWidget* window, UiHarness& ui, const QString
         << "the window is unlocked after the check";
     logs[0]->close();
     UiHarness::settle();
+}
+
+// "Запись пачек в файлы" of the packet numbered `number`, whose file is in the folder already,
+// declining to overwrite it: after the packet question when the window asks it ("Текущая"),
+// the folder, "Отменить", then the messages that it and the whole run were not written.
+inline void declineOverwrite(QWidget* window, UiHarness& ui, const QString& folder, int number, bool asksPackets)
+{
+    ui.boxes().forgetShown();
+    if (asksPackets)
+        ui.boxes().push(box::current);
+    ui.dialogs().push(folder);
+    ui.boxes().push(box::cancel);
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, QStringLiteral("RzBitBtn7"));
+    QStringList expected;
+    if (asksPackets)
+        expected << QStringLiteral("Какие пачки записывать?");
+    expected << QStringLiteral("Внимание!!!\rПачка №%1\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?")
+                    .arg(number)
+             << QStringLiteral("Внимание!!!\rПачка №%1 НЕ записана!").arg(number)
+             << QStringLiteral("Ни одна пачка не записана!");
+    EXPECT_EQ(ui.boxes().texts(), expected);
 }
 
 } // namespace vorn::test
