@@ -4,6 +4,7 @@
 #include "platform/text/Numbers.h"
 
 #include <QDate>
+#include <utility>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -189,7 +190,10 @@ private:
     {
         expect(u'(');
         const qsizetype start = m_pos;
-        orExpr(); // checks the argument reads
+        // The argument is only read here: outside its rows it names nothing to look up.
+        const bool wasReadOnly = std::exchange(m_readOnly, true);
+        orExpr();
+        m_readOnly = wasReadOnly;
         const QString expression = m_text.mid(start, m_pos - start).trimmed();
         QString band;
         if (peek(u',')) {
@@ -197,7 +201,7 @@ private:
             band = identifier();
         }
         expect(u')');
-        return m_scope.sum(expression, band).value_or(QVariant());
+        return m_readOnly ? QVariant() : m_scope.sum(expression, band).value_or(QVariant());
     }
 
     // A dataset field or a variable, as written inside <..> or bare.
@@ -213,9 +217,9 @@ private:
             ++m_pos;
             skipSpace();
             const QString field = peek(u'"') ? quoted(u'"') : identifier();
-            return m_scope.field(name, field).value_or(QVariant());
+            return m_readOnly ? QVariant() : m_scope.field(name, field).value_or(QVariant());
         }
-        return m_scope.variable(name).value_or(QVariant());
+        return m_readOnly ? QVariant() : m_scope.variable(name).value_or(QVariant());
     }
 
     QString identifier()
@@ -317,6 +321,7 @@ private:
 
     const QString& m_text;
     const ExpressionScope& m_scope;
+    bool m_readOnly = false; // reading a SUM argument: names are not looked up
     qsizetype m_pos = 0;
 };
 

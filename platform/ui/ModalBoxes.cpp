@@ -20,10 +20,10 @@ MessagePresenter& presenter()
     return present;
 }
 
-void showPlainBox(const QString& text)
+void showPlainBox(const QString& text, QMessageBox::Icon icon = QMessageBox::Warning)
 {
     const WindowHost* host = windowHost();
-    QMessageBox box(QMessageBox::Warning, QString(), QString(text).replace(u'\r', u'\n'), QMessageBox::Ok,
+    QMessageBox box(icon, QString(), QString(text).replace(u'\r', u'\n'), QMessageBox::Ok,
                     host ? host->mainWindow() : nullptr);
     box.setTextFormat(Qt::PlainText);
     execBox(box, QStringLiteral("message"), text);
@@ -59,6 +59,11 @@ void showMessage(const QString& text)
         presenter()(text);
     else
         showPlainBox(text);
+}
+
+void showPlainMessage(const QString& text)
+{
+    showPlainBox(text, QMessageBox::NoIcon);
 }
 
 } // namespace vorn

@@ -34,4 +34,7 @@ using MessagePresenter = std::function<void(const QString& text)>;
 void setMessagePresenter(MessagePresenter presenter);
 void showMessage(const QString& text);
 
+// The plain box of the run time: the text and an OK button, no icon ("message" to a responder).
+void showPlainMessage(const QString& text);
+
 } // namespace vorn

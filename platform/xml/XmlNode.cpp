@@ -176,6 +176,18 @@ XmlNode XmlNode::childAt(int index) const
     return XmlNode(childAtIndex(handle(m_node), index).internal_object());
 }
 
+XmlNode XmlNode::elementAt(int index) const
+{
+    if (index < 0)
+        return {};
+    int seen = 0;
+    for (pugi::xml_node n = firstChild(handle(m_node)); n; n = nextChild(n)) {
+        if (n.type() == pugi::node_element && seen++ == index)
+            return XmlNode(n.internal_object());
+    }
+    return {};
+}
+
 QList<XmlNode> XmlNode::children() const
 {
     QList<XmlNode> list;

@@ -45,6 +45,9 @@ public:
     // Linear in index; the null node when index is outside the children.
     XmlNode childAt(int index) const;
     QList<XmlNode> children() const;
+    // The child element at index among the element children only: comments and instructions
+    // between them do not shift the positions. The null node when there is none.
+    XmlNode elementAt(int index) const;
     int indexOf(const XmlNode& child) const;
 
     // The first child element of that name, or the null node.

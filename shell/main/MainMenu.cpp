@@ -10,6 +10,7 @@
 #include "applications/V_adv3.h"
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
+#include "printing/Print_XML.h"
 #include "applications/V_dsv3.h"
 #include "calculations/Rsv1.h"
 #include "calculations/Rsv2.h"
@@ -307,7 +308,7 @@ std::vector<MenuItem> mainMenuTree()
             separator(),
             command(u"Проверка пачек X&ML"_s, u"Act_Verify_XML"_s), // TfVerify_XML
             separator(),
-            command(u"Печать форм из пачек XM&L"_s, u"Act_Print_XML"_s), // TfPrint_XML
+            command(u"Печать форм из пачек XM&L"_s, u"Act_Print_XML"_s, opens<TfPrint_XML>()),
             separator(),
             command(u"Синхронизация классификаторов"_s, u"Act_Sinch_klas"_s,
                     opens<TfSinch_klas>([](TfSinch_klas& window, const TfVorn_main&) { window.AutoMode = 0; })),

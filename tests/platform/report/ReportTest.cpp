@@ -249,6 +249,26 @@ TEST(Report, UserDataCountsRowsForTheVariableHandler)
     EXPECT_EQ(report.pageTexts(), QStringList{QString()});
 }
 
+TEST(Report, FooterSumsAVariableAnsweredOnlyOnItsRows)
+{
+    const QList<double> sums = {100.5, 200.25};
+    UserDataset userData;
+    userData.setRowCount(static_cast<int>(sums.size()));
+    Report report;
+    report.setDataset(QStringLiteral("UserData"), &userData);
+    report.setVariableHandler([&](const QString& name) -> std::optional<QVariant> {
+        if (name.compare(u"sum1", Qt::CaseInsensitive) != 0 || userData.position() >= sums.size())
+            return std::nullopt;
+        return sums.at(userData.position());
+    });
+    report.setTemplate(templateOf(band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("UserData"),
+                                       QStringLiteral("[sum1]"))
+                                  + band(QStringLiteral("TfrxFooter"), 30, {}, QStringLiteral("всего [SUM(<sum1>)]"))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{QStringLiteral("100.5"), QStringLiteral("200.25"), QStringLiteral("всего 300.75")}));
+    EXPECT_EQ(report.unknownNames(), QStringList()); // the footer reads past the rows only to check
+}
+
 TEST(Report, UserDatasetsWalkTheCallersListsThroughCursorEvents)
 {
     // Documents and their periods in two arrays; the period dataset walks only the periods of

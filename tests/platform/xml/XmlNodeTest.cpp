@@ -70,6 +70,21 @@ TEST(XmlLookup, ReadersFindElementsAsTheFundsFilesNeed)
     EXPECT_TRUE(packet.childAt(-1).isNull());
 }
 
+TEST(XmlLookup, DocumentPositionsCountElementsOnly)
+{
+    const XmlDocument doc = load("<ФайлПФР><ПачкаВходящихДокументов>"
+                                 "<!-- опись --><ВХОДЯЩАЯ_ОПИСЬ/><?pi x?>"
+                                 "<АНКЕТА_ЗЛ>1</АНКЕТА_ЗЛ><!-- между --><АНКЕТА_ЗЛ>2</АНКЕТА_ЗЛ>"
+                                 "</ПачкаВходящихДокументов></ФайлПФР>");
+    const XmlNode packet = doc.root().child(u"ПачкаВходящихДокументов");
+    EXPECT_EQ(packet.elementAt(0).name(), u"ВХОДЯЩАЯ_ОПИСЬ"_s);
+    EXPECT_EQ(packet.elementAt(1).text(), u"1"_s);
+    EXPECT_EQ(packet.elementAt(2).text(), u"2"_s);
+    EXPECT_TRUE(packet.elementAt(3).isNull());
+    EXPECT_TRUE(packet.elementAt(-1).isNull());
+    EXPECT_TRUE(XmlNode().elementAt(0).isNull());
+}
+
 TEST(XmlLookup, NodeKindsNamesAndTextsAsTheTreeShowsThem)
 {
     const XmlDocument doc = load("<!--верх--><r a=\"1\">текст<?pi данные?><e>x</e><![CDATA[ и ещё]]></r>");

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/xml/XmlDocument.h"
+
+#include <QString>
+
+namespace vorn {
+
+// The envelope of a packet file as the print window shows it: every field text, empty when
+// not read.
+struct TPacketHeader {
+    QString DocType;  // upper case
+    QString DocCount; // as written in the file
+    QString FormatVersion;
+    QString RegNumber;
+    QString OrgName;
+    QString Inn;
+    QString Kpp;
+    QString OrgShortName;
+    QString FileDate;
+    QString FileTime;
+};
+
+// What reading a packet file gave: the document when its envelope was read without a
+// message, the header to show, and the message that ended the reading.
+struct PacketEnvelope {
+    XmlDocument document; // empty unless loaded
+    TPacketHeader header;
+    QString message;
+    bool keepFileName = true; // false when the file is no packet of the fund at all
+
+    bool loaded() const { return !document.isEmpty(); }
+};
+
+// Reads a packet file of the fund's format: its root, format version, document type and
+// count from the inventory (or the calculation it holds) and the employer. Elements are found
+// by name without regard to case anywhere below the root, the first in document order.
+PacketEnvelope readPacketEnvelope(const QString& path);
+
+// The element below `from` whose name equals `name` without regard to case, the first in
+// document order (each child before its own subtree); never `from` itself.
+XmlNode lookup(const XmlNode& from, QStringView name);
+
+} // namespace vorn

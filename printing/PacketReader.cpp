@@ -1,0 +1,134 @@
+#include "printing/PacketReader.h"
+
+#include "platform/text/Dates.h"
+
+#include <QDateTime>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+PacketReader::PacketReader(const XmlDocument& packet, const TPacketHeader& header, PrintMessages messages)
+    : m_root(packet.root())
+    , m_header(header)
+    , m_messages(std::move(messages))
+{
+}
+
+XmlNode PacketReader::packetNode(const ReadingStopped& stop) const
+{
+    const XmlNode node = lookup(m_root, u"ПачкаВходящихДокументов");
+    if (!node)
+        throw stop;
+    return node;
+}
+
+int PacketReader::packetNumber() const
+{
+    const XmlNode packet = lookup(m_root, u"ПачкаВходящихДокументов");
+    const XmlNode number = packet ? lookup(packet, u"НомерПачки") : XmlNode();
+    if (!number)
+        return 0;
+    int result = 0;
+    const std::pair<QStringView, QString> parts[] = {
+        {u"Основной", u"Предупреждение. Пустой или неправильный номер пачки основной."_s},
+        {u"ПоПодразделению", u"Предупреждение. Пустой или неправильный номер пачки по подразделению."_s}};
+    for (const auto& [name, warning] : parts) {
+        const std::optional<QString> value = valueOf(number, name);
+        if (!value)
+            continue;
+        if (const std::optional<int> n = wholeNumber(*value))
+            result = *n;
+        else
+            warn(warning);
+    }
+    return result;
+}
+
+int PacketReader::documentCount() const
+{
+    if (const std::optional<int> count = wholeNumber(m_header.DocCount))
+        return *count;
+    throw ReadingStopped{u"Ошибка. Пустое или неправильное значение Количество. Обработка прекращена."_s};
+}
+
+XmlNode PacketReader::document(int q, const ReadingStopped& stop) const
+{
+    const XmlNode node = packetNode(stop).elementAt(q);
+    if (!node || node.name() != m_header.DocType)
+        throw stop;
+    return node;
+}
+
+void PacketReader::warn(const QString& text, PrintBox box) const
+{
+    if (m_messages)
+        m_messages(text, box);
+}
+
+std::optional<QString> valueOf(const XmlNode& from, QStringView name)
+{
+    const XmlNode element = lookup(from, name);
+    if (!element)
+        return std::nullopt;
+    return element.text();
+}
+
+QString textOf(const XmlNode& from, QStringView name, int width)
+{
+    return valueOf(from, name).value_or(QString()).left(width);
+}
+
+QString trimmedText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) <= u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) <= u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<double> realNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok); // the C locale: a point, never a comma
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QDate> packetDate(const QString& text)
+{
+    const std::optional<QDate> date = strToDate(text.trimmed());
+    if (!date || isBlankDate(*date))
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDateTime> packetDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(u' ');
+    const std::optional<QDate> date = packetDate(blank < 0 ? trimmed : trimmed.left(blank));
+    if (!date)
+        return std::nullopt;
+    if (blank < 0)
+        return QDateTime(*date, QTime(0, 0), Qt::UTC); // a date of the file, in no time zone
+    const QString clock = trimmed.mid(blank + 1).trimmed();
+    QTime time = QTime::fromString(clock, u"H:mm:ss"_s);
+    if (!time.isValid())
+        time = QTime::fromString(clock, u"H:mm"_s);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(*date, time, Qt::UTC);
+}
+
+} // namespace vorn

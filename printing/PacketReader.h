@@ -1,0 +1,73 @@
+#pragma once
+
+#include "printing/PacketEnvelope.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDate;
+class QDateTime;
+
+namespace vorn {
+
+// The two boxes the readers speak through: the plain box with its OK button, and TfWarning.
+enum class PrintBox { Plain, Warning };
+
+// Where a reader's messages go; the print window shows each in a modal box.
+using PrintMessages = std::function<void(const QString& text, PrintBox box)>;
+
+// Ends a reading: nothing of the packet is printed and the text is shown.
+struct ReadingStopped {
+    QString text;
+    PrintBox box = PrintBox::Warning;
+};
+
+// What every type reader of a packet of documents does alike: the packet node, its number,
+// the count of documents the inventory announces, and document q by its position with the
+// check of its name.
+class PacketReader {
+public:
+    PacketReader(const XmlDocument& packet, const TPacketHeader& header, PrintMessages messages);
+
+    const TPacketHeader& header() const { return m_header; }
+    XmlNode root() const { return m_root; }
+    // `ПачкаВходящихДокументов`; a packet without it ends the reading as a missing first
+    // document would, with the reader's own message.
+    XmlNode packetNode(const ReadingStopped& stop) const;
+
+    // From `НомерПачки`: `Основной`, replaced by `ПоПодразделению` when present; a value that
+    // is no whole number is warned and leaves the number read before; 0 without `НомерПачки`.
+    int packetNumber() const;
+    // The inventory's count as a whole number; anything else ends the reading.
+    int documentCount() const;
+    // Document q (from 1): the element at position q of the packet node, the inventory being
+    // at 0, whose name is exactly the document type; anything else ends the reading with `stop`.
+    XmlNode document(int q, const ReadingStopped& stop) const;
+
+    void warn(const QString& text, PrintBox box = PrintBox::Plain) const;
+
+private:
+    XmlNode m_root;
+    TPacketHeader m_header;
+    PrintMessages m_messages;
+};
+
+// The text of the first element of that name below `from`; nothing when there is none.
+std::optional<QString> valueOf(const XmlNode& from, QStringView name);
+// The same cut to `width` characters; empty when there is none.
+QString textOf(const XmlNode& from, QStringView name, int width);
+
+// Blanks and control characters taken off both ends.
+QString trimmedText(const QString& text);
+
+// The conversions of the packet readers, none of them by the system's locale.
+std::optional<int> wholeNumber(const QString& text);
+// A real with a point as the decimal separator.
+std::optional<double> realNumber(const QString& text);
+// dd.MM.yyyy.
+std::optional<QDate> packetDate(const QString& text);
+// dd.MM.yyyy, a time (hh:mm or hh:mm:ss) allowed after a blank.
+std::optional<QDateTime> packetDateTime(const QString& text);
+
+} // namespace vorn

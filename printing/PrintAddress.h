@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace vorn {
+
+class XmlNode;
+
+// An address block of a packet document as the print records hold it: one text per part.
+// The block has no country.
+struct PrintAddress {
+    QString index;  // 6
+    QString region; // 50 each, name and abbreviation
+    QString rayon;
+    QString gorod;
+    QString punkt;
+    QString street;
+    QString dom; // 20 each, abbreviation with its point and the number
+    QString korp;
+    QString flat;
+};
+
+// The parts found below the block; a missing part stays empty.
+PrintAddress readPrintAddress(const XmlNode& block);
+
+} // namespace vorn

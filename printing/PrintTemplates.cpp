@@ -1,0 +1,90 @@
+#include "printing/PrintTemplates.h"
+
+#include "platform/files/Paths.h"
+#include "platform/report/Report.h"
+#include "platform/report/UserDataset.h"
+#include "platform/text/Dates.h"
+#include "printing/PacketReader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+void load(Report& report, const QString& reportFolder, const QString& templateName)
+{
+    const QString path = findExisting(reportFolder, templateName);
+    if (path.isEmpty() || !report.loadFromFile(path)) {
+        report.clearTemplate();
+        throw ReadingStopped{u"Не найден файл шаблона "_s + templateName};
+    }
+    report.setShowThumbnails(true);
+}
+
+void fillMemos(Report& report, const TemplateStep& step)
+{
+    for (const MemoValue& m : step.memos) {
+        const bool found = m.whole ? report.setMemoText(m.memo, m.value) : report.addMemoLine(m.memo, m.value);
+        if (!found)
+            throw ReadingStopped{u"В шаблоне "_s + step.templateName + u" нет объекта "_s + m.memo};
+    }
+}
+
+} // namespace
+
+void prepareTemplates(Report& report, UserDataset& userData, const QString& reportFolder,
+                      const QList<TemplateStep>& steps)
+{
+    bool first = true;
+    for (const TemplateStep& step : steps) {
+        load(report, reportFolder, step.templateName);
+        if (step.handlerChange == HandlerChange::Set)
+            report.setVariableHandler(step.handler);
+        else if (step.handlerChange == HandlerChange::Clear)
+            report.setVariableHandler({});
+        if (step.userDataCount)
+            userData.setRowCount(*step.userDataCount);
+        fillMemos(report, step);
+        report.prepare(first ? Report::ClearPrepared : Report::Append);
+        first = false;
+    }
+}
+
+QList<MemoValue> listMemos(const PrintSigners& signers)
+{
+    return {{u"memo95"_s, signers.Ruk1_dol},
+            {u"memo96"_s, signers.Ruk1_fio},
+            {u"memo1"_s, signers.Ruk1_2_dol},
+            {u"memo9"_s, signers.Ruk1_2_fio}};
+}
+
+QList<MemoValue> inventoryMemos(const TPacketHeader& header, const PrintSigners& signers, const QString& countMemo,
+                                int packetNumber, const QDate& today)
+{
+    return {{u"memo9"_s, header.RegNumber},
+            {u"memo11"_s, header.Inn},
+            {u"memo13"_s, header.Kpp},
+            {u"memo15"_s, header.OrgShortName},
+            {u"memo94"_s, signers.Isp_dol},
+            {u"memo92"_s, signers.Isp_fio},
+            {u"memo89"_s, signers.Ruk1_dol},
+            {u"memo93"_s, signers.Ruk1_fio},
+            {u"memo98"_s, signers.Ruk1_2_dol},
+            {u"memo99"_s, signers.Ruk1_2_fio},
+            {u"memo90"_s, dateToStr(today)},
+            {countMemo, header.DocCount},
+            {u"memo44"_s, QString::number(packetNumber)}};
+}
+
+QList<MemoValue> labelMemos(const TPacketHeader& header, const PrintSigners& signers, int packetNumber,
+                            const QString& markMemo)
+{
+    return {{u"memo2"_s, header.RegNumber},
+            {u"memo4"_s, header.OrgName},
+            {u"memo64"_s, QString::number(packetNumber)},
+            {u"memo66"_s, header.DocCount},
+            {markMemo, u"X"_s, true},
+            {u"memo88"_s, signers.Isp_dol + u' ' + signers.Isp_fio}};
+}
+
+} // namespace vorn

@@ -1,0 +1,379 @@
+#include "printing/Print_XML.h"
+
+#include "export2010/XML_edit.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
+#include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/preview/ReportPreview.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/ModalBoxes.h"
+#include "platform/ui/Panels.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace vorn;
+
+namespace {
+
+const QString kSection = u"Print_XML"_s;
+
+// The document types the window knows, each with its reader; a type whose reader the window
+// lacks prints nothing and is told so.
+struct KnownType {
+    QStringView docType;
+    void (TfPrint_XML::*reader)();
+};
+
+const KnownType kKnownTypes[] = {
+    {u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ", &TfPrint_XML::DSV1},
+    {u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ", &TfPrint_XML::DSV3},
+    {u"ИС_СЗВ-4-1", nullptr},
+    {u"ИС_СЗВ-4-2", nullptr},
+    {u"СТАРЫЕ_ИС_СЗВ-3", nullptr},
+    {u"СТАРЫЕ_ИС_СЗВ-1", nullptr},
+    {u"КОНВЕРТАЦИЯ", nullptr},
+    {u"ВЕДОМОСТЬ_УПЛАТЫ", nullptr},
+    {u"СВОДНАЯ_ВЕДОМОСТЬ", nullptr},
+    {u"АНКЕТА_ЗЛ", nullptr},
+    {u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ", nullptr},
+    {u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ", nullptr},
+    {u"СВЕДЕНИЯ_О_СМЕРТИ", nullptr},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr},
+    {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС", nullptr},
+    {u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ", nullptr},
+    {u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ", nullptr},
+    {u"РСВ1", nullptr},
+    {u"РСВ2", nullptr},
+    {u"РВ3", nullptr},
+};
+
+void showReaderMessage(const QString& text, PrintBox box)
+{
+    if (box == PrintBox::Plain)
+        showPlainMessage(text);
+    else
+        warn(text);
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& rect)
+{
+    QLabel* label = placeLabel(parent, QString(), rect);
+    label->setObjectName(name);
+    label->setStyleSheet(u"font-weight: bold;"_s);
+    return label;
+}
+
+} // namespace
+
+TfPrint_XML::TfPrint_XML(QWidget* parent)
+    : WorkingWindow(parent)
+{
+    setObjectName(u"fPrint_XML"_s);
+    QFrame* panel = placeFrame(this);
+    placeHeading(panel, u"Печать пачек XML"_s, {16, 8, 500, 26});
+
+    placeLabel(panel, u"Выберите файл пачки XML:"_s, {16, 40, 300, 18});
+    RzButtonEdit1 = new QLineEdit(panel);
+    RzButtonEdit1->setObjectName(u"RzButtonEdit1"_s);
+    RzButtonEdit1->setReadOnly(true);
+    RzButtonEdit1->setGeometry(16, 60, 736, 24);
+    RzButtonEdit1Button =
+        placeGlyphButton(panel, u"RzButtonEdit1Button"_s, u"..."_s, u"Выбрать файл"_s, {752, 60, 24, 24});
+    connectHandler(RzButtonEdit1Button, &QPushButton::clicked, this, &TfPrint_XML::RzButtonEdit1ButtonClick);
+
+    placeHeaderBox(panel);
+    placeSignersBox(panel);
+
+    RzBitBtn2 = placeButton(panel, u"RzBitBtn2"_s, u"Печать пачки"_s, {16, 466, 180, 30});
+    RzBitBtn11 = placeButton(panel, u"RzBitBtn11"_s, u"Просмотр пачки в XML"_s, {206, 466, 230, 30});
+    RzBitBtn1 = placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {664, 466, 120, 30});
+    connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfPrint_XML::RzBitBtn2Click);
+    connectHandler(RzBitBtn11, &QPushButton::clicked, this, &TfPrint_XML::RzBitBtn11Click);
+    connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfPrint_XML::RzBitBtn1Click);
+
+    RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
+    UserData.setObjectName(u"UserData"_s);
+    frxReport1.setDataset(u"UserData"_s, &UserData);
+    Szv6.bind(frxReport1);
+    SzvK.bind(frxReport1);
+    Sheets.bind(frxReport1);
+    Calculations.bind(frxReport1);
+    // The handler in force until a reader sets another: the readers that keep the handler
+    // in force rely on it.
+    frxReport1.setVariableHandler([this](const QString& name) { return frxReport1GetValueSpisSpv1(name); });
+}
+
+TfPrint_XML::~TfPrint_XML() = default;
+
+void TfPrint_XML::placeHeaderBox(QWidget* panel)
+{
+    auto* box = new QGroupBox(u"Данные XML-файла"_s, panel);
+    box->setObjectName(u"RzGroupBox1"_s);
+    box->setGeometry(16, 92, 768, 172);
+        const struct {
+        const char16_t* caption;
+        QLabel* TfPrint_XML::*value;
+        const char16_t* name;
+        QRect captionAt;
+        QRect valueAt;
+    } shown[] = {
+        {u"Тип документов:", &TfPrint_XML::RzLabel8, u"RzLabel8", {10, 22, 110, 20}, {120, 22, 640, 20}},
+        {u"Наименование:", &TfPrint_XML::RzLabel20, u"RzLabel20", {10, 46, 110, 20}, {120, 46, 640, 20}},
+        {u"Наим.краткое:", &TfPrint_XML::RzLabel30, u"RzLabel30", {10, 70, 110, 20}, {120, 70, 640, 20}},
+        {u"Рег.№:", &TfPrint_XML::RzLabel18, u"RzLabel18", {10, 94, 60, 20}, {70, 94, 160, 20}},
+        {u"ИНН:", &TfPrint_XML::RzLabel26, u"RzLabel26", {250, 94, 40, 20}, {290, 94, 140, 20}},
+        {u"КПП:", &TfPrint_XML::RzLabel27, u"RzLabel27", {450, 94, 40, 20}, {490, 94, 120, 20}},
+        {u"Версия:", &TfPrint_XML::RzLabel10, u"RzLabel10", {10, 118, 60, 20}, {70, 118, 160, 20}},
+        {u"Дата:", &TfPrint_XML::RzLabel2, u"RzLabel2", {250, 118, 40, 20}, {290, 118, 140, 20}},
+        {u"Время:", &TfPrint_XML::RzLabel6, u"RzLabel6", {450, 118, 50, 20}, {500, 118, 110, 20}},
+        {u"Всего:", &TfPrint_XML::RzLabel13, u"RzLabel13", {190, 142, 50, 20}, {240, 142, 160, 20}},
+    };
+    for (const auto& row : shown) {
+        placeLabel(box, QString::fromUtf16(row.caption), row.captionAt);
+        this->*row.value = valueLabel(box, QString::fromUtf16(row.name), row.valueAt);
+    }
+    placeLabel(box, u"Количество документов"_s, {10, 142, 170, 20});
+}
+
+void TfPrint_XML::placeSignersBox(QWidget* panel)
+{
+    auto* box = new QGroupBox(u"Подписи для формируемых документов"_s, panel);
+    box->setObjectName(u"RzGroupBox2"_s);
+    box->setGeometry(16, 272, 768, 184);
+    const struct {
+        const char16_t* edit;
+        const char16_t* key;
+        const char16_t* caption;
+    } signers[] = {
+        {u"RzEdit10", u"Ruk1_dol", u"Должность руководителя:"},
+        {u"RzEdit11", u"Ruk1_fio", u"Фамилия и инициалы:"},
+        {u"RzEdit5", u"Ruk1_2_dol", u"Должность втор.руководит.:"},
+        {u"RzEdit6", u"Ruk1_2_fio", u"Фамилия и инициалы:"},
+        {u"RzEdit1", u"Ruk2_dol", u"Должность бухгалтера:"},
+        {u"RzEdit2", u"Ruk2_fio", u"Фамилия и инициалы:"},
+        {u"RzEdit3", u"Isp_dol", u"Должность ответств. лица:"},
+        {u"RzEdit4", u"Isp_fio", u"Фамилия и инициалы:"},
+    };
+    QWidget* previous = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        const int x = i % 2 == 0 ? 10 : 390;
+        const int y = 20 + (i / 2) * 40;
+        placeLabel(box, QString::fromUtf16(signers[i].caption), {x, y, 360, 16});
+        LineEdit* edit = placeTextEdit(box, QString::fromUtf16(signers[i].edit), 50, {x, y + 16, 360, 22});
+        moveFocusOnEnter(edit);
+        if (previous != nullptr)
+            setTabOrder(previous, edit);
+        previous = edit;
+        m_signerEdits.append({edit, QString::fromUtf16(signers[i].key)});
+    }
+    RzEdit10 = m_signerEdits[0].edit;
+    RzEdit11 = m_signerEdits[1].edit;
+    RzEdit5 = m_signerEdits[2].edit;
+    RzEdit6 = m_signerEdits[3].edit;
+    RzEdit1 = m_signerEdits[4].edit;
+    RzEdit2 = m_signerEdits[5].edit;
+    RzEdit3 = m_signerEdits[6].edit;
+    RzEdit4 = m_signerEdits[7].edit;
+}
+
+void TfPrint_XML::formShow()
+{
+    const IniFile& ini = programContext().programIni();
+    for (const SignerEdit& s : m_signerEdits)
+        s.edit->setText(ini.readString(kSection, s.key, QString()));
+}
+
+void TfPrint_XML::RzButtonEdit1ButtonClick()
+{
+    const QString path =
+        fileDialogs().openFile(this, u"Выберите XML-файл ПФР"_s, joinPath(programContext().programPath(), u"PFR"_s),
+                               u"Файлы XML *.xml|*.xml;*.XML"_s);
+    if (path.isEmpty())
+        return;
+    RzButtonEdit1->setText(path);
+    PacketDocument.clear();
+    PacketEnvelope envelope = readPacketEnvelope(path);
+    PacketDocument = std::move(envelope.document);
+    PacketHeader = envelope.header;
+    showHeader();
+    if (!envelope.message.isEmpty()) {
+        if (!envelope.keepFileName)
+            RzButtonEdit1->clear();
+        warn(envelope.message);
+    }
+}
+
+void TfPrint_XML::showHeader()
+{
+    const std::pair<QLabel*, const QString*> shown[] = {
+        {RzLabel8, &PacketHeader.DocType},       {RzLabel13, &PacketHeader.DocCount},
+        {RzLabel10, &PacketHeader.FormatVersion}, {RzLabel18, &PacketHeader.RegNumber},
+        {RzLabel20, &PacketHeader.OrgName},       {RzLabel26, &PacketHeader.Inn},
+        {RzLabel27, &PacketHeader.Kpp},           {RzLabel30, &PacketHeader.OrgShortName},
+        {RzLabel2, &PacketHeader.FileDate},       {RzLabel6, &PacketHeader.FileTime}};
+    for (const auto& [label, text] : shown)
+        label->setText(*text);
+}
+
+TfPrint_XML::Reader TfPrint_XML::readerOf(const QString& docType) const
+{
+    for (const KnownType& known : kKnownTypes) {
+        if (known.docType == docType)
+            return known.reader;
+    }
+    return nullptr;
+}
+
+void TfPrint_XML::setPrinting(bool printing)
+{
+    if (printing)
+        RzPanel2->start();
+    else
+        RzPanel2->finish();
+    for (QWidget* button : {RzBitBtn1, RzBitBtn11, RzBitBtn2})
+        button->setEnabled(!printing);
+}
+
+void TfPrint_XML::RzBitBtn2Click()
+{
+    if (RzButtonEdit1->text().isEmpty()) {
+        warn(u"Для начала печати необходимо\rвыбрать XML-файл ПФР!"_s);
+        return;
+    }
+    setPrinting(true);
+    // The panel and buttons come back on every way out of a reader.
+    const std::unique_ptr<void, std::function<void(void*)>> restore(this, [this](void*) { setPrinting(false); });
+    const Reader reader = PacketDocument.isEmpty() ? nullptr : readerOf(PacketHeader.DocType);
+    if (reader == nullptr) {
+        warn(u"Печать типа документов\r"_s + PacketHeader.DocType + u"\rв данной версии не реализована."_s);
+        return;
+    }
+    try {
+        (this->*reader)();
+    } catch (const ReadingStopped& stop) {
+        showReaderMessage(stop.text, stop.box);
+    }
+}
+
+void TfPrint_XML::RzBitBtn11Click()
+{
+    const QString path = RzButtonEdit1->text();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        warn(u"Указанного файла\rне существует!"_s);
+        return;
+    }
+    TfXML_edit::openOn(this, path);
+}
+
+void TfPrint_XML::RzBitBtn1Click()
+{
+    IniFile& ini = programContext().programIni();
+    bool written = true;
+    for (const SignerEdit& s : m_signerEdits)
+        written = written && ini.writeString(kSection, s.key, s.edit->text());
+    if (!written) {
+        warn(u"Не удалось сохранить подписи:\r"_s + ini.errorString());
+        return;
+    }
+    leave();
+}
+
+PacketReader TfPrint_XML::packetReader() const
+{
+    return PacketReader(PacketDocument, PacketHeader, showReaderMessage);
+}
+
+PrintSigners TfPrint_XML::signers() const
+{
+    return {RzEdit10->text(), RzEdit11->text(), RzEdit5->text(), RzEdit6->text(),
+            RzEdit1->text(),  RzEdit2->text(),  RzEdit3->text(), RzEdit4->text()};
+}
+
+PrintRun TfPrint_XML::printRun(int packetNumber, int documents) const
+{
+    return {PacketHeader, signers(), packetNumber, documents, today()};
+}
+
+void TfPrint_XML::print(const QList<TemplateStep>& steps)
+{
+    prepareTemplates(frxReport1, UserData, joinPath(programContext().programPath(), u"report"_s), steps);
+    showPreview(frxReport1, this);
+}
+
+void TfPrint_XML::DSV1()
+{
+    const int packetNumber = readDsv1(packetReader(), Dsv1Records);
+    print(dsv1Templates(printRun(packetNumber, static_cast<int>(Dsv1Records.size())),
+                        [this](const QString& name) { return frxReport1GetValueDSV1(name); },
+                        [this](const QString& name) { return frxReport1GetValueSpisDsv1(name); }));
+}
+
+void TfPrint_XML::DSV3()
+{
+    const int packetNumber = readDsv3(packetReader(), Dsv3Register, Dsv3Persons);
+    print(dsv3Templates(printRun(packetNumber, static_cast<int>(Dsv3Persons.size())),
+                        [this](const QString& name) { return frxReport1GetValueDSV3(name); },
+                        [this](const QString& name) { return frxReport1GetValueSpisDSV3(name); }));
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueDSV1(const QString& VarName) const
+{
+    return recordValue(Dsv1Records, UserData.position(), VarName, dsv1Value);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisDsv1(const QString& VarName) const
+{
+    return recordValue(Dsv1Records, UserData.position(), VarName, listedPerson<TDsv1>);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueDSV3(const QString& VarName) const
+{
+    return dsv3Value(Dsv3Register, currentRecord(Dsv3Persons, UserData.position()), VarName);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisDSV3(const QString& VarName) const
+{
+    return recordValue(Dsv3Persons, UserData.position(), VarName, listedPerson<TDsv3zl>);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueADV1(const QString& VarName) const
+{
+    return recordValue(Adv.Adv1Records, UserData.position(), VarName, adv1Value);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueADV2(const QString& VarName) const
+{
+    return recordValue(Adv.Adv2Records, UserData.position(), VarName, adv2Value);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueADV3(const QString& VarName) const
+{
+    return recordValue(Adv.Adv3Records, UserData.position(), VarName, adv3Value);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueADV8(const QString& VarName) const
+{
+    return recordValue(Adv.Adv8Records, UserData.position(), VarName, adv8Value);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisSpv1(const QString& VarName) const
+{
+    return recordValue(Szv6.SpvRecords, UserData.position(), VarName, listedPerson<TSpv>);
+}
+
+std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisSzvK(const QString& VarName) const
+{
+    return recordValue(SzvK.SzvKRecords, UserData.position(), VarName, listedPerson<TSzvK>);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/report/Report.h"
+#include "platform/report/UserDataset.h"
+#include "platform/ui/WorkingWindow.h"
+#include "printing/AdvRecords.h"
+#include "printing/CalculationRecords.h"
+#include "printing/DsvPrint.h"
+#include "printing/SheetRecords.h"
+#include "printing/Szv6Records.h"
+#include "printing/SzvKRecords.h"
+#include "printing/PacketEnvelope.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+
+namespace vorn {
+class BusyPanel;
+class Button;
+class LineEdit;
+} // namespace vorn
+
+// "Печать пачек XML": any packet file of the fund printed from the file alone. The chosen
+// file's envelope is shown; "Печать пачки" hands the packet to the reader of its document
+// type, which prints its documents, list, inventory and label in one preview. The eight
+// signer texts go onto the forms as typed and are kept only by "Выход".
+class TfPrint_XML : public vorn::WorkingWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfPrint_XML(QWidget* parent);
+    ~TfPrint_XML() override;
+
+    QLineEdit* RzButtonEdit1 = nullptr; // the chosen file, filled only through its button
+    vorn::Button* RzButtonEdit1Button = nullptr;
+    QLabel* RzLabel8 = nullptr;  // document type
+    QLabel* RzLabel13 = nullptr; // document count
+    QLabel* RzLabel10 = nullptr; // format version
+    QLabel* RzLabel18 = nullptr; // registration number
+    QLabel* RzLabel20 = nullptr; // organisation name
+    QLabel* RzLabel26 = nullptr; // INN
+    QLabel* RzLabel27 = nullptr; // KPP
+    QLabel* RzLabel30 = nullptr; // short name
+    QLabel* RzLabel2 = nullptr;  // file date
+    QLabel* RzLabel6 = nullptr;  // file time
+    vorn::LineEdit* RzEdit10 = nullptr;
+    vorn::LineEdit* RzEdit11 = nullptr;
+    vorn::LineEdit* RzEdit5 = nullptr;
+    vorn::LineEdit* RzEdit6 = nullptr;
+    vorn::LineEdit* RzEdit1 = nullptr;
+    vorn::LineEdit* RzEdit2 = nullptr;
+    vorn::LineEdit* RzEdit3 = nullptr;
+    vorn::LineEdit* RzEdit4 = nullptr;
+    vorn::Button* RzBitBtn2 = nullptr;  // "Печать пачки"
+    vorn::Button* RzBitBtn11 = nullptr; // "Просмотр пачки в XML"
+    vorn::Button* RzBitBtn1 = nullptr;  // "Выход"
+    vorn::BusyPanel* RzPanel2 = nullptr;
+
+    // The loaded packet: empty before the first good load and after a failed one.
+    vorn::XmlDocument PacketDocument;
+    vorn::TPacketHeader PacketHeader;
+
+    // The records of the last run of each reader.
+    QList<vorn::TDsv1> Dsv1Records;
+    vorn::TDsv3 Dsv3Register;
+    QList<vorn::TDsv3zl> Dsv3Persons;
+
+    vorn::PeriodLists Periods; // MainPeriods and ExtraPeriods of the readers of service periods
+    vorn::AdvLists Adv;
+    vorn::Szv6Lists Szv6{Periods};
+    vorn::SzvKLists SzvK{Periods};
+    vorn::SheetLists Sheets;
+    vorn::CalculationLists Calculations;
+
+    vorn::Report frxReport1;
+    vorn::UserDataset UserData;
+
+    void RzButtonEdit1ButtonClick();
+    void RzBitBtn2Click();
+    void RzBitBtn11Click();
+    void RzBitBtn1Click();
+
+    // The type readers.
+    void DSV1();
+    void DSV3();
+
+    std::optional<QVariant> frxReport1GetValueDSV1(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueSpisDsv1(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueDSV3(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueSpisDSV3(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueADV1(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueADV2(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueADV3(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueADV8(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueSpisSpv1(const QString& VarName) const;
+    std::optional<QVariant> frxReport1GetValueSpisSzvK(const QString& VarName) const;
+
+protected:
+    void formShow() override;
+
+private:
+    struct SignerEdit {
+        vorn::LineEdit* edit;
+        QString key;
+    };
+    using Reader = void (TfPrint_XML::*)();
+
+    void placeHeaderBox(QWidget* panel);
+    void placeSignersBox(QWidget* panel);
+    void showHeader();
+    // The reader of the document type, null for a type not printed.
+    Reader readerOf(const QString& docType) const;
+    void setPrinting(bool printing);
+
+    vorn::PacketReader packetReader() const;
+    vorn::PrintRun printRun(int packetNumber, int documents) const;
+    vorn::PrintSigners signers() const;
+    // Prepares the run's templates into frxReport1 and shows the preview.
+    void print(const QList<vorn::TemplateStep>& steps);
+
+    QList<SignerEdit> m_signerEdits; // in the order they are saved
+};

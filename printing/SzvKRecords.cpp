@@ -1,0 +1,71 @@
+#include "printing/SzvKRecords.h"
+
+#include "platform/report/Report.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+namespace {
+
+RecordFields<TSzvK> szvKFields()
+{
+    return {memberField(u"family", &TSzvK::family),     memberField(u"name", &TSzvK::name),
+            memberField(u"father", &TSzvK::father),     memberField(u"snils", &TSzvK::snils),
+            memberField(u"d_birth", &TSzvK::d_birth),   memberField(u"tip_sved", &TSzvK::tip_sved),
+            memberField(u"ter_us", &TSzvK::ter_us),     memberField(u"koef", &TSzvK::koef),
+            memberField(u"s_y", &TSzvK::s_y),           memberField(u"s_m", &TSzvK::s_m),
+            memberField(u"s_d", &TSzvK::s_d),           memberField(u"d_zapol", &TSzvK::d_zapol)};
+}
+
+RecordFields<TSzvKOrg> orgFields()
+{
+    return {memberField(u"n_zap", &TSzvKOrg::n_zap), memberField(u"name", &TSzvKOrg::name),
+            memberField(u"vid", &TSzvKOrg::vid)};
+}
+
+RecordFields<TSzvKStag> totalFields()
+{
+    return {memberField(u"kod", &TSzvKStag::kod), memberField(u"s_y", &TSzvKStag::s_y),
+            memberField(u"s_m", &TSzvKStag::s_m), memberField(u"s_d", &TSzvKStag::s_d)};
+}
+
+} // namespace
+
+SzvKLists::SzvKLists(PeriodLists& periods)
+    : m_documents(UserData31, SzvKRecords, szvKFields())
+    , m_orgs(UserData32, SzvKOrgs, orgFields())
+    , m_mainPeriods(UserData33, periods.MainPeriods, periodFields())
+    , m_extraPeriods(UserData34, periods.ExtraPeriods, periodFields())
+    , m_terUsTotals(UserData35, SzvKTerUsTotals, totalFields())
+    , m_usTrTotals(UserData36, SzvKUsTrTotals, totalFields())
+    , m_vLetTotals(UserData37, SzvKVLetTotals, totalFields())
+{
+    const auto ofCurrentDocument = [this](const auto& record) {
+        const TSzvK* document = m_documents.current();
+        return document && record.npp == document->npp;
+    };
+    m_orgs.setBelonging(ofCurrentDocument);
+    m_terUsTotals.setBelonging(ofCurrentDocument);
+    m_usTrTotals.setBelonging(ofCurrentDocument);
+    m_vLetTotals.setBelonging(ofCurrentDocument);
+    m_mainPeriods.setBelonging([this](const TPeriodRow& period) {
+        const TSzvKOrg* org = m_orgs.current();
+        return org && period.num_org == org->num_org;
+    });
+    m_extraPeriods.setBelonging(
+        [this](const TPeriodRow& extra) { return isExtraOf(extra, m_mainPeriods.current()); });
+}
+
+void SzvKLists::bind(Report& report)
+{
+    report.setDataset(u"UserData31"_s, &UserData31);
+    report.setDataset(u"UserData32"_s, &UserData32);
+    report.setDataset(u"UserData33"_s, &UserData33);
+    report.setDataset(u"UserData34"_s, &UserData34);
+    report.setDataset(u"UserData35"_s, &UserData35);
+    report.setDataset(u"UserData36"_s, &UserData36);
+    report.setDataset(u"UserData37"_s, &UserData37);
+}
+
+} // namespace vorn
