@@ -185,13 +185,8 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
 {
     report.addMemoLine(u"memo2"_s, m_databaseIni.readString(u"Rekviz"_s, u"Reg_num"_s, u"000-000-000000"_s));
     report.addMemoLine(u"memo4"_s, m_databaseIni.readString(u"Rekviz"_s, u"Name"_s, {}));
-    const QString& year = m_settings.yearText;
-    if (packet.pkvartal == 0)
-        report.addMemoLine(u"memo118"_s, u"год "_s + year);
-    else if (packet.pperiod == kFirstYear && packet.pkvartal >= 1 && packet.pkvartal <= 2)
-        report.addMemoLine(u"memo118"_s, QString::number(packet.pkvartal) + u" полугодие "_s + year);
-    else if (packet.pperiod != kFirstYear && packet.pkvartal >= 1 && packet.pkvartal <= 4)
-        report.addMemoLine(u"memo118"_s, QString::number(packet.pkvartal) + u" квартал "_s + year);
+    if (const std::optional<QString> period = reportingPeriodText(packet.pperiod, packet.pkvartal, m_settings.yearText))
+        report.addMemoLine(u"memo118"_s, *period);
     markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitialKind);
     markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrectiveKind);
     markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancellingKind);
@@ -202,16 +197,7 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
 
 void PacketPrint::setReportingPeriodMarks(Report& report, const PacketRow& packet) const
 {
-    if (packet.pperiod == kFirstYear) {
-        markOrEmpty(report, u"memo112"_s, packet.pkvartal == 1);
-        markOrEmpty(report, u"memo114"_s, packet.pkvartal == 2 || packet.pkvartal == 0);
-        return;
-    }
-    markOrEmpty(report, u"memo102"_s, packet.pkvartal == 1);
-    markOrEmpty(report, u"memo104"_s, packet.pkvartal == 2);
-    markOrEmpty(report, u"memo106"_s, packet.pkvartal == 3);
-    markOrEmpty(report, u"memo108"_s, packet.pkvartal == 4 || packet.pkvartal == 0);
-    report.addMemoLine(u"memo110"_s, QString::number(packet.pperiod));
+    setFormMemos(report, reportingPeriodMarks(packet.pperiod, packet.pkvartal));
 }
 
 void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const

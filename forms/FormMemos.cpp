@@ -8,6 +8,16 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+constexpr int kHalfYearsYear = 2010;
+
+FormMemo mark(const QString& memo, bool marked)
+{
+    return {memo, marked ? u"X"_s : QString()};
+}
+
+} // namespace
 
 void addEmployerMemos(Report& report, const IniFile& databaseIni)
 {
@@ -38,6 +48,38 @@ void addListMemos(Report& report, const IniFile& databaseIni)
                                                     {u"memo19"_s, u"Ruk1_2_fio"_s}};
     for (const auto& [memo, key] : employer)
         report.addMemoLine(memo, databaseIni.readString(u"Rekviz"_s, key, {}));
+}
+
+QList<FormMemo> reportingPeriodMarks(int year, int period)
+{
+    if (year == kHalfYearsYear)
+        return {mark(u"memo112"_s, period == 1), mark(u"memo114"_s, period == 2 || period == 0)};
+    return {mark(u"memo102"_s, period == 1),
+            mark(u"memo104"_s, period == 2),
+            mark(u"memo106"_s, period == 3),
+            mark(u"memo108"_s, period == 4 || period == 0),
+            {u"memo110"_s, QString::number(year), false}};
+}
+
+std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText)
+{
+    if (period == 0)
+        return u"год "_s + yearText;
+    if (year == kHalfYearsYear && period >= 1 && period <= 2)
+        return QString::number(period) + u" полугодие "_s + yearText;
+    if (year != kHalfYearsYear && period >= 1 && period <= 4)
+        return QString::number(period) + u" квартал "_s + yearText;
+    return std::nullopt;
+}
+
+void setFormMemos(Report& report, const QList<FormMemo>& memos)
+{
+    for (const FormMemo& m : memos) {
+        if (m.whole)
+            report.setMemoText(m.memo, m.value);
+        else
+            report.addMemoLine(m.memo, m.value);
+    }
 }
 
 } // namespace vorn

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <optional>
+
 namespace vorn {
 
 class IniFile;
@@ -17,5 +21,23 @@ void addEmployerMemos(Report& report, const IniFile& databaseIni);
 // The memos of the printed lists of forms: the employer's registration number (memo15), name
 // (memo12) and signers (memo95, memo96, memo18, memo19).
 void addListMemos(Report& report, const IniFile& databaseIni);
+
+// A memo of a loaded template and what goes in: its whole text, or a further line of it.
+struct FormMemo {
+    QString memo;
+    QString value;
+    bool whole = true;
+};
+
+// The reporting-period boxes of the ADV-6-2 and ADV-6-3 forms, "X" or emptied: 2010 went by
+// half-years (memo112, memo114), later years by quarters (memo102 to memo108) with the year
+// added to memo110. A year report (period 0) crosses the last box.
+QList<FormMemo> reportingPeriodMarks(int year, int period);
+
+// The period on a packet's label: "1 полугодие 2010", "3 квартал 2011", "год 2011"; nothing
+// for a period number the year does not have.
+std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText);
+
+void setFormMemos(Report& report, const QList<FormMemo>& memos);
 
 } // namespace vorn

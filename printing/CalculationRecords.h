@@ -12,6 +12,10 @@
 
 namespace vorn {
 
+// The two layouts of element names a calculation file comes in: the long root names, or the
+// short roots "РСВ1", "РСВ2", "РВ3".
+enum class CalculationLayout { Long, Short };
+
 class Report;
 
 // Lines `first` to `last` of a calculation form; one line when given a single number.

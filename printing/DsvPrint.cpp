@@ -12,18 +12,6 @@ ReadingStopped missingDocument(int q, const QString& form)
             PrintBox::Warning};
 }
 
-// `ФИО` of the document into the record's names; they stay empty without it.
-template <class Record>
-void readName(const XmlNode& document, Record& record)
-{
-    const XmlNode fio = lookup(document, u"ФИО");
-    if (!fio)
-        return;
-    record.family = textOf(fio, u"Фамилия", 35);
-    record.name = textOf(fio, u"Имя", 30);
-    record.father = textOf(fio, u"Отчество", 35);
-}
-
 // A place of the address: its name, with its abbreviation when there is one.
 QString placeText(const XmlNode& part)
 {
@@ -42,20 +30,6 @@ QString numberText(const XmlNode& part)
     if (const std::optional<QString> number = valueOf(part, u"Номер"))
         text = trimmedText(text + *number);
     return text;
-}
-
-// Reads a value that is present; one that does not convert is warned and leaves the field.
-template <class T, class Convert>
-void readChecked(const PacketReader& reader, const XmlNode& from, QStringView name, T& field, Convert convert,
-                 const QString& warning)
-{
-    const std::optional<QString> text = valueOf(from, name);
-    if (!text)
-        return;
-    if (const auto value = convert(*text))
-        field = *value;
-    else
-        reader.warn(warning, PrintBox::Warning);
 }
 
 std::optional<QVariant> answer(const QString& variable, std::initializer_list<std::pair<QStringView, QVariant>> values)
@@ -99,7 +73,7 @@ int readDsv1(const PacketReader& reader, QList<TDsv1>& records)
         TDsv1& record = records.emplace_back();
         const XmlNode document = reader.document(q, missingDocument(q, u"ДСВ-1"_s));
         record.pfr = textOf(document, u"НаименованиеТерриториальногоОрганаПФР", 50);
-        readName(document, record);
+        readPersonName(document, record);
         record.snils = textOf(document, u"СтраховойНомер", 14);
         record.adres = dsv1Address(lookup(document, u"АдресМестаЖительства"));
         record.certifier = textOf(document, u"Удостоверитель", 20);
@@ -125,26 +99,27 @@ int readDsv3(const PacketReader& reader, TDsv3& register_, QList<TDsv3zl>& perso
     const XmlNode totals = lookup(packet, u"РеестрДСВ");
     if (!totals)
         throw ReadingStopped{u"Нарушена структура файла!\rНе обнаружен тэг РеестрДСВ.\rОбработка прекращена."_s};
-    readChecked(reader, totals, u"ДатаПоручения", register_.d_pl, packetDate, u"Пустая или неверная\rДата поручения."_s);
+    readChecked(reader, totals, u"ДатаПоручения", register_.d_pl, packetDate,
+                u"Пустая или неверная\rДата поручения."_s, PrintBox::Warning);
     if (const std::optional<QString> order = valueOf(totals, u"НомерПоручения"))
         register_.nom_pl = order->left(20);
     readChecked(reader, totals, u"ДатаИсполненияПоручения", register_.d_pl, packetDate,
-                u"Пустая или неверная\rДата исполнения поручения."_s);
+                u"Пустая или неверная\rДата исполнения поручения."_s, PrintBox::Warning);
     readChecked(reader, totals, u"СуммаДСВРаботника", register_.sum1, realNumber,
-                u"Пустая или неверная\rОбщая сумма ДСВ работника."_s);
+                u"Пустая или неверная\rОбщая сумма ДСВ работника."_s, PrintBox::Warning);
     readChecked(reader, totals, u"СуммаДСВРаботодателя", register_.sum2, realNumber,
-                u"Пустая или неверная\rОбщая сумма ДСВ работодателя."_s);
+                u"Пустая или неверная\rОбщая сумма ДСВ работодателя."_s, PrintBox::Warning);
 
     const int count = reader.documentCount();
     for (int q = 1; q <= count; ++q) {
         TDsv3zl& person = persons.emplace_back();
         const XmlNode document = reader.document(q, missingDocument(q, u"ДСВ-3"_s));
         person.snils = textOf(document, u"СтраховойНомер", 14);
-        readName(document, person);
+        readPersonName(document, person);
         readChecked(reader, document, u"СуммаДСВРаботника", person.sum1zl, realNumber,
-                    u"Пустая или неверная\rСумма ДСВ работника."_s);
+                    u"Пустая или неверная\rСумма ДСВ работника."_s, PrintBox::Warning);
         readChecked(reader, document, u"СуммаДСВРаботодателя", person.sum2zl, realNumber,
-                    u"Пустая или неверная\rСумма ДСВ работодателя."_s);
+                    u"Пустая или неверная\rСумма ДСВ работодателя."_s, PrintBox::Warning);
     }
     return packetNumber;
 }

@@ -57,15 +57,6 @@ QString dsv1Address(const XmlNode& block);
 std::optional<QVariant> dsv1Value(const TDsv1& record, const QString& name);
 std::optional<QVariant> dsv3Value(const TDsv3& register_, const TDsv3zl* person, const QString& name);
 
-// What a print run takes from the window besides the records.
-struct PrintRun {
-    TPacketHeader header;
-    PrintSigners signers;
-    int packetNumber = 0;
-    int documents = 0; // the records read
-    QDate today;
-};
-
 // The templates of a run in their order: the form, the list, the inventory (DSV-1) and the label.
 QList<TemplateStep> dsv1Templates(const PrintRun& run, VariableHandler form, VariableHandler list);
 QList<TemplateStep> dsv3Templates(const PrintRun& run, VariableHandler form, VariableHandler list);

@@ -9,6 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
+ReadingStopped missingDocument(int q, QStringView kindWords)
+{
+    return {u"Ошибка. Не найден тэг для "_s + QString::number(q) + kindWords.toString(), PrintBox::Plain};
+}
+
+ReadingStopped badValue(const QString& element)
+{
+    return {u"Ошибка. Пустое или неправильное значение "_s + element + u". Обработка прекращена."_s};
+}
+
 PacketReader::PacketReader(const XmlDocument& packet, const TPacketHeader& header, PrintMessages messages)
     : m_root(packet.root())
     , m_header(header)
@@ -50,7 +60,7 @@ int PacketReader::documentCount() const
 {
     if (const std::optional<int> count = wholeNumber(m_header.DocCount))
         return *count;
-    throw ReadingStopped{u"Ошибка. Пустое или неправильное значение Количество. Обработка прекращена."_s};
+    throw badValue(u"Количество"_s);
 }
 
 XmlNode PacketReader::document(int q, const ReadingStopped& stop) const
@@ -103,6 +113,14 @@ std::optional<double> realNumber(const QString& text)
     bool ok = false;
     const double value = text.toDouble(&ok); // the C locale: a point, never a comma
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<double> realWithComma(const QString& text)
+{
+    QString pointed = text;
+    if (const qsizetype comma = pointed.indexOf(u','); comma >= 0)
+        pointed[comma] = u'.';
+    return realNumber(pointed);
 }
 
 std::optional<QDate> packetDate(const QString& text)

@@ -23,6 +23,15 @@ struct ReadingStopped {
     PrintBox box = PrintBox::Warning;
 };
 
+// The end of a reading at document q, missing or of another type, in the plain box:
+// "Ошибка. Не найден тэг для " + q + the reader's words.
+ReadingStopped missingDocument(int q, QStringView kindWords);
+inline constexpr QStringView kIndividualInformation = u" индивидуальных сведений. Обработка прекращена.";
+
+// The end of a reading at a value it cannot go on without, such as a count that is no
+// whole number.
+ReadingStopped badValue(const QString& element);
+
 // What every type reader of a packet of documents does alike: the packet node, its number,
 // the count of documents the inventory announces, and document q by its position with the
 // check of its name.
@@ -58,6 +67,33 @@ std::optional<QString> valueOf(const XmlNode& from, QStringView name);
 // The same cut to `width` characters; empty when there is none.
 QString textOf(const XmlNode& from, QStringView name, int width);
 
+// A value that is present, converted into the field; one that does not convert is warned in
+// the box and leaves the field as it was. A missing value is no error.
+template <class T, class Convert>
+void readChecked(const PacketReader& reader, const XmlNode& from, QStringView name, T& field, Convert convert,
+                 const QString& warning, PrintBox box = PrintBox::Plain)
+{
+    const std::optional<QString> text = valueOf(from, name);
+    if (!text)
+        return;
+    if (const auto value = convert(*text))
+        field = *value;
+    else
+        reader.warn(warning, box);
+}
+
+// `ФИО` of the document into the record's family, name and father, each cut to its width.
+template <class Record>
+void readPersonName(const XmlNode& document, Record& record)
+{
+    const XmlNode fio = lookup(document, u"ФИО");
+    if (!fio)
+        return;
+    record.family = textOf(fio, u"Фамилия", 35);
+    record.name = textOf(fio, u"Имя", 30);
+    record.father = textOf(fio, u"Отчество", 35);
+}
+
 // Blanks and control characters taken off both ends.
 QString trimmedText(const QString& text);
 
@@ -65,6 +101,8 @@ QString trimmedText(const QString& text);
 std::optional<int> wholeNumber(const QString& text);
 // A real with a point as the decimal separator.
 std::optional<double> realNumber(const QString& text);
+// A real as the individual-information readers take it: the first comma stands for the point.
+std::optional<double> realWithComma(const QString& text);
 // dd.MM.yyyy.
 std::optional<QDate> packetDate(const QString& text);
 // dd.MM.yyyy, a time (hh:mm or hh:mm:ss) allowed after a blank.

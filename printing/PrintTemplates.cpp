@@ -32,22 +32,34 @@ void fillMemos(Report& report, const TemplateStep& step)
 
 } // namespace
 
+TemplateSequence::TemplateSequence(Report& report, UserDataset& userData, QString reportFolder)
+    : m_report(report)
+    , m_userData(userData)
+    , m_reportFolder(std::move(reportFolder))
+{
+}
+
+int TemplateSequence::prepare(const TemplateStep& step)
+{
+    load(m_report, m_reportFolder, step.templateName);
+    if (step.handlerChange == HandlerChange::Set)
+        m_report.setVariableHandler(step.handler);
+    else if (step.handlerChange == HandlerChange::Clear)
+        m_report.setVariableHandler({});
+    if (step.userDataCount)
+        m_userData.setRowCount(*step.userDataCount);
+    fillMemos(m_report, step);
+    const int pages = m_report.prepare(m_first ? Report::ClearPrepared : Report::Append);
+    m_first = false;
+    return pages;
+}
+
 void prepareTemplates(Report& report, UserDataset& userData, const QString& reportFolder,
                       const QList<TemplateStep>& steps)
 {
-    bool first = true;
-    for (const TemplateStep& step : steps) {
-        load(report, reportFolder, step.templateName);
-        if (step.handlerChange == HandlerChange::Set)
-            report.setVariableHandler(step.handler);
-        else if (step.handlerChange == HandlerChange::Clear)
-            report.setVariableHandler({});
-        if (step.userDataCount)
-            userData.setRowCount(*step.userDataCount);
-        fillMemos(report, step);
-        report.prepare(first ? Report::ClearPrepared : Report::Append);
-        first = false;
-    }
+    TemplateSequence sequence(report, userData, reportFolder);
+    for (const TemplateStep& step : steps)
+        sequence.prepare(step);
 }
 
 QList<MemoValue> listMemos(const PrintSigners& signers)

@@ -42,6 +42,15 @@ enum class HandlerChange {
     Clear, // none
 };
 
+// What a print run takes from the window besides the records.
+struct PrintRun {
+    TPacketHeader header;
+    PrintSigners signers;
+    int packetNumber = 0;
+    int documents = 0; // the records read
+    QDate today;
+};
+
 // One template of a print run.
 struct TemplateStep {
     QString templateName;
@@ -80,9 +89,23 @@ std::optional<QVariant> listedPerson(const Record& record, const QString& name)
     return std::nullopt;
 }
 
-// Prepares the templates of the report folder one after another into the report's pages,
-// the first with earlier pages dropped, the others appended; page thumbnails on. A template
-// missing from the folder, or lacking a named text object, ends the run (ReadingStopped).
+// The templates of a run prepared one after another into the report's pages, the first with
+// earlier pages dropped, the others appended; page thumbnails on. A template missing from the
+// folder, or lacking a named text object, ends the run (ReadingStopped).
+class TemplateSequence {
+public:
+    TemplateSequence(Report& report, UserDataset& userData, QString reportFolder);
+
+    // The number of pages the template made.
+    int prepare(const TemplateStep& step);
+
+private:
+    Report& m_report;
+    UserDataset& m_userData;
+    QString m_reportFolder;
+    bool m_first = true;
+};
+
 void prepareTemplates(Report& report, UserDataset& userData, const QString& reportFolder,
                       const QList<TemplateStep>& steps);
 

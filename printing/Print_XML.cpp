@@ -10,13 +10,12 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/Panels.h"
+#include "printing/PacketFileField.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,31 +31,31 @@ const QString kSection = u"Print_XML"_s;
 // lacks prints nothing and is told so.
 struct KnownType {
     QStringView docType;
-    void (TfPrint_XML::*reader)();
+    void (*reader)(TfPrint_XML&);
 };
 
 const KnownType kKnownTypes[] = {
-    {u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ", &TfPrint_XML::DSV1},
-    {u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ", &TfPrint_XML::DSV3},
-    {u"ИС_СЗВ-4-1", nullptr},
-    {u"ИС_СЗВ-4-2", nullptr},
-    {u"СТАРЫЕ_ИС_СЗВ-3", nullptr},
-    {u"СТАРЫЕ_ИС_СЗВ-1", nullptr},
+    {u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ", [](TfPrint_XML& w) { w.DSV1(); }},
+    {u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ", [](TfPrint_XML& w) { w.DSV3(); }},
+    {u"ИС_СЗВ-4-1", [](TfPrint_XML& w) { w.Szv4(1); }},
+    {u"ИС_СЗВ-4-2", [](TfPrint_XML& w) { w.Szv4(2); }},
+    {u"СТАРЫЕ_ИС_СЗВ-3", [](TfPrint_XML& w) { w.SZV3(); }},
+    {u"СТАРЫЕ_ИС_СЗВ-1", [](TfPrint_XML& w) { w.SZV1(); }},
     {u"КОНВЕРТАЦИЯ", nullptr},
-    {u"ВЕДОМОСТЬ_УПЛАТЫ", nullptr},
-    {u"СВОДНАЯ_ВЕДОМОСТЬ", nullptr},
-    {u"АНКЕТА_ЗЛ", nullptr},
-    {u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ", nullptr},
-    {u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ", nullptr},
-    {u"СВЕДЕНИЯ_О_СМЕРТИ", nullptr},
-    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr},
-    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr},
-    {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС", nullptr},
-    {u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ", nullptr},
-    {u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ", nullptr},
-    {u"РСВ1", nullptr},
-    {u"РСВ2", nullptr},
-    {u"РВ3", nullptr},
+    {u"ВЕДОМОСТЬ_УПЛАТЫ", [](TfPrint_XML& w) { w.Adv11(); }},
+    {u"СВОДНАЯ_ВЕДОМОСТЬ", [](TfPrint_XML& w) { w.Adv10(); }},
+    {u"АНКЕТА_ЗЛ", [](TfPrint_XML& w) { w.Adv1(); }},
+    {u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ", [](TfPrint_XML& w) { w.Adv2(); }},
+    {u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ", [](TfPrint_XML& w) { w.Adv3(); }},
+    {u"СВЕДЕНИЯ_О_СМЕРТИ", [](TfPrint_XML& w) { w.Adv8(); }},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", [](TfPrint_XML& w) { w.RSV1(); }},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", [](TfPrint_XML& w) { w.RSV2(); }},
+    {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС", [](TfPrint_XML& w) { w.RSV3(); }},
+    {u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ", [](TfPrint_XML& w) { w.SZV6(); }},
+    {u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ", [](TfPrint_XML& w) { w.ADV62(); }},
+    {u"РСВ1", [](TfPrint_XML& w) { w.RSV1v2(); }},
+    {u"РСВ2", [](TfPrint_XML& w) { w.RSV2v2(); }},
+    {u"РВ3", [](TfPrint_XML& w) { w.RSV3v2(); }},
 };
 
 void showReaderMessage(const QString& text, PrintBox box)
@@ -84,13 +83,9 @@ TfPrint_XML::TfPrint_XML(QWidget* parent)
     QFrame* panel = placeFrame(this);
     placeHeading(panel, u"Печать пачек XML"_s, {16, 8, 500, 26});
 
-    placeLabel(panel, u"Выберите файл пачки XML:"_s, {16, 40, 300, 18});
-    RzButtonEdit1 = new QLineEdit(panel);
-    RzButtonEdit1->setObjectName(u"RzButtonEdit1"_s);
-    RzButtonEdit1->setReadOnly(true);
-    RzButtonEdit1->setGeometry(16, 60, 736, 24);
-    RzButtonEdit1Button =
-        placeGlyphButton(panel, u"RzButtonEdit1Button"_s, u"..."_s, u"Выбрать файл"_s, {752, 60, 24, 24});
+    const PacketFileField file = placePacketFileField(panel);
+    RzButtonEdit1 = file.edit;
+    RzButtonEdit1Button = file.button;
     connectHandler(RzButtonEdit1Button, &QPushButton::clicked, this, &TfPrint_XML::RzButtonEdit1ButtonClick);
 
     placeHeaderBox(panel);
@@ -110,6 +105,8 @@ TfPrint_XML::TfPrint_XML(QWidget* parent)
     SzvK.bind(frxReport1);
     Sheets.bind(frxReport1);
     Calculations.bind(frxReport1);
+    Szv4Forms.bind(frxReport1);
+    Szv3Forms.bind(frxReport1);
     // The handler in force until a reader sets another: the readers that keep the handler
     // in force rely on it.
     frxReport1.setVariableHandler([this](const QString& name) { return frxReport1GetValueSpisSpv1(name); });
@@ -129,7 +126,7 @@ void TfPrint_XML::placeHeaderBox(QWidget* panel)
         QRect captionAt;
         QRect valueAt;
     } shown[] = {
-        {u"Тип документов:", &TfPrint_XML::RzLabel8, u"RzLabel8", {10, 22, 110, 20}, {120, 22, 640, 20}},
+        {u"Тип документов:", &TfPrint_XML::RzLabel8, u"RzLabel8", {8, 22, 108, 20}, {116, 22, 648, 20}},
         {u"Наименование:", &TfPrint_XML::RzLabel20, u"RzLabel20", {10, 46, 110, 20}, {120, 46, 640, 20}},
         {u"Наим.краткое:", &TfPrint_XML::RzLabel30, u"RzLabel30", {10, 70, 110, 20}, {120, 70, 640, 20}},
         {u"Рег.№:", &TfPrint_XML::RzLabel18, u"RzLabel18", {10, 94, 60, 20}, {70, 94, 160, 20}},
@@ -197,9 +194,7 @@ void TfPrint_XML::formShow()
 
 void TfPrint_XML::RzButtonEdit1ButtonClick()
 {
-    const QString path =
-        fileDialogs().openFile(this, u"Выберите XML-файл ПФР"_s, joinPath(programContext().programPath(), u"PFR"_s),
-                               u"Файлы XML *.xml|*.xml;*.XML"_s);
+    const QString path = choosePacketFile(this);
     if (path.isEmpty())
         return;
     RzButtonEdit1->setText(path);
@@ -261,7 +256,7 @@ void TfPrint_XML::RzBitBtn2Click()
         return;
     }
     try {
-        (this->*reader)();
+        reader(*this);
     } catch (const ReadingStopped& stop) {
         showReaderMessage(stop.text, stop.box);
     }
@@ -269,12 +264,8 @@ void TfPrint_XML::RzBitBtn2Click()
 
 void TfPrint_XML::RzBitBtn11Click()
 {
-    const QString path = RzButtonEdit1->text();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        warn(u"Указанного файла\rне существует!"_s);
-        return;
-    }
-    TfXML_edit::openOn(this, path);
+    if (const QString path = existingPacketFile(*RzButtonEdit1); !path.isEmpty())
+        TfXML_edit::openOn(this, path);
 }
 
 void TfPrint_XML::RzBitBtn1Click()
@@ -306,9 +297,16 @@ PrintRun TfPrint_XML::printRun(int packetNumber, int documents) const
     return {PacketHeader, signers(), packetNumber, documents, today()};
 }
 
+TemplateSequence TfPrint_XML::templateSequence()
+{
+    return TemplateSequence(frxReport1, UserData, joinPath(programContext().programPath(), u"report"_s));
+}
+
 void TfPrint_XML::print(const QList<TemplateStep>& steps)
 {
-    prepareTemplates(frxReport1, UserData, joinPath(programContext().programPath(), u"report"_s), steps);
+    TemplateSequence templates = templateSequence();
+    for (const TemplateStep& step : steps)
+        templates.prepare(step);
     showPreview(frxReport1, this);
 }
 
@@ -326,6 +324,135 @@ void TfPrint_XML::DSV3()
     print(dsv3Templates(printRun(packetNumber, static_cast<int>(Dsv3Persons.size())),
                         [this](const QString& name) { return frxReport1GetValueDSV3(name); },
                         [this](const QString& name) { return frxReport1GetValueSpisDSV3(name); }));
+}
+
+void TfPrint_XML::Szv4(int kind)
+{
+    const int packetNumber = Szv4Forms.read(packetReader());
+    TemplateSequence templates = templateSequence();
+    Szv4Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv4Forms.Szv4Records.size())), kind);
+    showPreview(frxReport1, this);
+}
+
+void TfPrint_XML::SZV3()
+{
+    printOldForms(Szv3Kind::Szv3);
+}
+
+void TfPrint_XML::SZV1()
+{
+    printOldForms(Szv3Kind::Szv1);
+}
+
+void TfPrint_XML::SZV6()
+{
+    const int packetNumber = Szv6Forms.read(packetReader());
+    TemplateSequence templates = templateSequence();
+    const bool szv62p = programContext().programIni().readBool(u"Memory"_s, u"Szv62p"_s, true);
+    Szv6Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv6.SpvRecords.size())), szv62p,
+                    [this](const QString& name) { return frxReport1GetValueSpisSpv1(name); });
+    showPreview(frxReport1, this);
+}
+
+template <class Calculation>
+void TfPrint_XML::printCalculation(Calculation& calculation, CalculationLayout layout)
+{
+    calculation.read(packetReader(), layout);
+    TemplateSequence templates = templateSequence();
+    calculation.print(templates);
+    showPreview(frxReport1, this);
+}
+
+void TfPrint_XML::RSV1()
+{
+    printCalculation(Rsv1Form, CalculationLayout::Long);
+}
+
+void TfPrint_XML::RSV1v2()
+{
+    printCalculation(Rsv1Form, CalculationLayout::Short);
+}
+
+void TfPrint_XML::RSV2()
+{
+    printCalculation(Rsv2Form, CalculationLayout::Long);
+}
+
+void TfPrint_XML::RSV2v2()
+{
+    printCalculation(Rsv2Form, CalculationLayout::Short);
+}
+
+void TfPrint_XML::RSV3()
+{
+    printCalculation(Rv3Form, CalculationLayout::Long);
+}
+
+void TfPrint_XML::RSV3v2()
+{
+    printCalculation(Rv3Form, CalculationLayout::Short);
+}
+
+void TfPrint_XML::Adv1()
+{
+    printPersonDocuments(AdvKind::Adv1, [this](const QString& name) { return frxReport1GetValueADV1(name); });
+}
+
+void TfPrint_XML::Adv2()
+{
+    printPersonDocuments(AdvKind::Adv2, [this](const QString& name) { return frxReport1GetValueADV2(name); });
+}
+
+void TfPrint_XML::Adv3()
+{
+    printPersonDocuments(AdvKind::Adv3, [this](const QString& name) { return frxReport1GetValueADV3(name); });
+}
+
+void TfPrint_XML::Adv8()
+{
+    printPersonDocuments(AdvKind::Adv8, [this](const QString& name) { return frxReport1GetValueADV8(name); });
+}
+
+void TfPrint_XML::printPersonDocuments(AdvKind kind, const VariableHandler& handler)
+{
+    const int packetNumber = AdvForms.read(packetReader(), kind);
+    TemplateSequence templates = templateSequence();
+    AdvForms.print(templates, printRun(packetNumber, AdvForms.documents(kind)), kind, handler);
+    showPreview(frxReport1, this);
+}
+
+void TfPrint_XML::ADV62()
+{
+    printSheet(&SheetPrint::readAdv62, &SheetPrint::printAdv62, [] { return 1; });
+}
+
+void TfPrint_XML::Adv10()
+{
+    printSheet(&SheetPrint::readAdv10, &SheetPrint::printAdv10,
+               [this] { return static_cast<int>(Sheets.Adv10Records.size()); });
+}
+
+void TfPrint_XML::Adv11()
+{
+    printSheet(&SheetPrint::readAdv11, &SheetPrint::printAdv11, [] { return 1; });
+}
+
+void TfPrint_XML::printSheet(int (SheetPrint::*read)(const PacketReader&),
+                             void (SheetPrint::*print)(TemplateSequence&, const PrintRun&),
+                             const std::function<int()>& documents)
+{
+    const int packetNumber = (SheetForms.*read)(packetReader());
+    TemplateSequence templates = templateSequence();
+    (SheetForms.*print)(templates, printRun(packetNumber, documents()));
+    showPreview(frxReport1, this);
+}
+
+void TfPrint_XML::printOldForms(Szv3Kind kind)
+{
+    const int packetNumber = Szv3Forms.read(packetReader(), kind);
+    TemplateSequence templates = templateSequence();
+    Szv3Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv3Forms.Szv3Records.size())), kind);
+    showPreview(frxReport1, this);
 }
 
 std::optional<QVariant> TfPrint_XML::frxReport1GetValueDSV1(const QString& VarName) const

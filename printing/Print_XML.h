@@ -3,13 +3,21 @@
 #include "platform/report/Report.h"
 #include "platform/report/UserDataset.h"
 #include "platform/ui/WorkingWindow.h"
+#include "printing/AdvPrint.h"
 #include "printing/AdvRecords.h"
 #include "printing/CalculationRecords.h"
 #include "printing/DsvPrint.h"
+#include "printing/SheetPrint.h"
 #include "printing/SheetRecords.h"
 #include "printing/Szv6Records.h"
 #include "printing/SzvKRecords.h"
+#include "printing/Szv3Print.h"
+#include "printing/Szv4Print.h"
+#include "printing/Szv6Print.h"
 #include "printing/PacketEnvelope.h"
+#include "printing/Rsv1Print.h"
+#include "printing/Rsv2Print.h"
+#include "printing/Rv3Print.h"
 
 #include <QList>
 
@@ -68,15 +76,23 @@ public:
     vorn::TDsv3 Dsv3Register;
     QList<vorn::TDsv3zl> Dsv3Persons;
 
+    vorn::Report frxReport1;
+    vorn::UserDataset UserData; // the counted rows of the lists of persons and the ADV forms
+
     vorn::PeriodLists Periods; // MainPeriods and ExtraPeriods of the readers of service periods
     vorn::AdvLists Adv;
     vorn::Szv6Lists Szv6{Periods};
     vorn::SzvKLists SzvK{Periods};
     vorn::SheetLists Sheets;
     vorn::CalculationLists Calculations;
-
-    vorn::Report frxReport1;
-    vorn::UserDataset UserData;
+    vorn::Szv4Print Szv4Forms{Periods, UserData};
+    vorn::Szv3Print Szv3Forms{Periods, UserData};
+    vorn::Szv6Print Szv6Forms{Szv6, Periods};
+    vorn::AdvPrint AdvForms{Adv};
+    vorn::SheetPrint SheetForms{Szv6, Sheets};
+    vorn::Rsv1Print Rsv1Form{Calculations};
+    vorn::Rsv2Print Rsv2Form{Calculations};
+    vorn::Rv3Print Rv3Form{Calculations};
 
     void RzButtonEdit1ButtonClick();
     void RzBitBtn2Click();
@@ -86,6 +102,23 @@ public:
     // The type readers.
     void DSV1();
     void DSV3();
+    void Szv4(int kind);
+    void SZV3();
+    void SZV1();
+    void SZV6();
+    void Adv1();
+    void Adv2();
+    void Adv3();
+    void Adv8();
+    void ADV62();
+    void Adv10();
+    void Adv11();
+    void RSV1();
+    void RSV1v2();
+    void RSV2();
+    void RSV2v2();
+    void RSV3();
+    void RSV3v2();
 
     std::optional<QVariant> frxReport1GetValueDSV1(const QString& VarName) const;
     std::optional<QVariant> frxReport1GetValueSpisDsv1(const QString& VarName) const;
@@ -106,7 +139,7 @@ private:
         vorn::LineEdit* edit;
         QString key;
     };
-    using Reader = void (TfPrint_XML::*)();
+    using Reader = void (*)(TfPrint_XML&);
 
     void placeHeaderBox(QWidget* panel);
     void placeSignersBox(QWidget* panel);
@@ -118,6 +151,15 @@ private:
     vorn::PacketReader packetReader() const;
     vorn::PrintRun printRun(int packetNumber, int documents) const;
     vorn::PrintSigners signers() const;
+    vorn::TemplateSequence templateSequence();
+    void printOldForms(vorn::Szv3Kind kind);
+    template <class Calculation>
+    void printCalculation(Calculation& calculation, vorn::CalculationLayout layout);
+    void printPersonDocuments(vorn::AdvKind kind, const vorn::VariableHandler& handler);
+    // A sheet: its reading gives the packet number, `documents` then counts what it read.
+    void printSheet(int (vorn::SheetPrint::*read)(const vorn::PacketReader&),
+                    void (vorn::SheetPrint::*print)(vorn::TemplateSequence&, const vorn::PrintRun&),
+                    const std::function<int()>& documents);
     // Prepares the run's templates into frxReport1 and shows the preview.
     void print(const QList<vorn::TemplateStep>& steps);
 

@@ -314,8 +314,13 @@ private:
         const Dataset* ds = dataset(datasetName);
         if (!ds)
             return std::nullopt;
-        if (const auto* user = qobject_cast<const UserDataset*>(ds))
-            return user->lookup(fieldName);
+        if (const auto* user = qobject_cast<const UserDataset*>(ds)) {
+            // A field the dataset declares but does not answer prints empty: it is no misspelling.
+            std::optional<QVariant> value = user->lookup(fieldName);
+            if (!value && user->fieldIndex(fieldName) >= 0)
+                value = QVariant();
+            return value;
+        }
         const int index = ds->fieldIndex(fieldName);
         if (index < 0)
             return std::nullopt;

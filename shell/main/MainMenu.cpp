@@ -11,6 +11,7 @@
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
 #include "printing/Print_XML.h"
+#include "printing/Verify_XML.h"
 #include "applications/V_dsv3.h"
 #include "calculations/Rsv1.h"
 #include "calculations/Rsv2.h"
@@ -306,7 +307,7 @@ std::vector<MenuItem> mainMenuTree()
             command(u"Просмотр и редактирование &XML-файлов"_s, u"Act_XML_edit"_s,
                     opens<TfXML_edit>(openXmlFromMenu)),
             separator(),
-            command(u"Проверка пачек X&ML"_s, u"Act_Verify_XML"_s), // TfVerify_XML
+            command(u"Проверка пачек X&ML"_s, u"Act_Verify_XML"_s, opens<TfVerify_XML>()),
             separator(),
             command(u"Печать форм из пачек XM&L"_s, u"Act_Print_XML"_s, opens<TfPrint_XML>()),
             separator(),

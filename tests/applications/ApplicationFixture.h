@@ -250,6 +250,23 @@ protected:
         return window;
     }
 
+    // The window of a kind forms its packets numbered from 5, writes them into the folder and
+    // is left; the one file written, or nothing when it wrote another number of files.
+    QString writeOnePacket(ApplicationKind kind, const QString& out)
+    {
+        ApplicationExportWindow* window = open(kind);
+        testing::UiHarness::setText(window, QStringLiteral("RzSpinEdit1"), QStringLiteral("5"));
+        testing::UiHarness::click(window, QStringLiteral("RzBitBtn2"));
+        writeAll(window, out);
+        EXPECT_EQ(ui.boxes().texts(),
+                  QStringList({QStringLiteral("Какие пачки записывать?"), QStringLiteral("Пачки записаны!")}));
+        window->leave();
+        testing::UiHarness::settle();
+        const QStringList files = QDir(out).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        return files.size() == 1 ? QDir(out).filePath(files[0]) : QString();
+    }
+
     QStringList formed(ApplicationKind kind) const
     {
         return formedPackets(base.databasePath(), !applicationExport(kind).documentKey.isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "tests/applications/ApplicationFixture.h"
+#include "tests/printing/PrintWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,22 +30,11 @@ using Kind = ApplicationKind;
 const QString kDsv1Type = u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ"_s;
 const QString kDsv3Type = u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s;
 
-// A document of a packet: its body and, when it is not the packet's type, its element name.
-struct Document {
-    Document(QString body_, QString name_ = {})
-        : body(std::move(body_))
-        , name(std::move(name_))
-    {
-    }
-    QString body;
-    QString name;
-};
-
 // A packet file in the layout the DSV-1 and DSV-3 exports write; `count` is the number of
 // documents when empty.
 struct Packet {
     QString type = kDsv1Type; // as written in ТипДокумента
-    QList<Document> documents;
+    QList<PacketDocument> documents;
     QString count;
     QString number = u"<Основной>00005</Основной>"_s; // the content of НомерПачки; none when empty
     QString inventory = u"ВХОДЯЩАЯ_ОПИСЬ"_s;
@@ -56,7 +46,7 @@ QByteArray packetXml(const Packet& p)
 {
     QString documents;
     int position = 1;
-    for (const Document& d : p.documents) {
+    for (const PacketDocument& d : p.documents) {
         const QString name = d.name.isEmpty() ? p.type.toUpper() : d.name;
         documents += u"    <%1>\n      <НомерВпачке>%2</НомерВпачке>\n%3    </%1>\n"_s.arg(name, QString::number(++position),
                                                                                           d.body);
@@ -85,11 +75,6 @@ QByteArray packetXml(const Packet& p)
     return encode(text, Codepage::Cp1251);
 }
 
-QString element(const QString& name, const QString& value)
-{
-    return u"<%1>%2</%1>"_s.arg(name, value);
-}
-
 // The example address of the form: 101000, МОСКВА Г, ТВЕРСКАЯ УЛ, Д.1, КВ.3.
 const QString kMoscow =
     u"<Индекс>101000</Индекс><РоссийскийАдрес>"
@@ -110,21 +95,21 @@ QString dsv1Body(const Applicant& a)
 {
     QString body;
     if (!a.office.isEmpty())
-        body += element(u"НаименованиеТерриториальногоОрганаПФР"_s, a.office);
-    body += element(u"ФИО"_s, element(u"Фамилия"_s, a.family) + element(u"Имя"_s, u"ИВАН"_s)
-                                  + element(u"Отчество"_s, u"ИВАНОВИЧ"_s));
-    body += element(u"СтраховойНомер"_s, a.snils);
-    body += element(u"АдресМестаЖительства"_s, u"<ТипАдреса>РОССИЙСКИЙ</ТипАдреса>"_s + a.address);
-    body += element(u"ДатаЗаполнения"_s, a.filled) + element(u"Удостоверитель"_s, u"ИВАНОВА И.И."_s);
+        body += el(u"НаименованиеТерриториальногоОрганаПФР"_s, a.office);
+    body += el(u"ФИО"_s, el(u"Фамилия"_s, a.family) + el(u"Имя"_s, u"ИВАН"_s)
+                                  + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
+    body += el(u"СтраховойНомер"_s, a.snils);
+    body += el(u"АдресМестаЖительства"_s, u"<ТипАдреса>РОССИЙСКИЙ</ТипАдреса>"_s + a.address);
+    body += el(u"ДатаЗаполнения"_s, a.filled) + el(u"Удостоверитель"_s, u"ИВАНОВА И.И."_s);
     return u"      "_s + body + u'\n';
 }
 
 QString dsv3Body(const QString& family, const QString& snils, const QString& employee, const QString& employer)
 {
-    return u"      "_s + element(u"СтраховойНомер"_s, snils)
-           + element(u"ФИО"_s, element(u"Фамилия"_s, family) + element(u"Имя"_s, u"ПЁТР"_s)
-                                   + element(u"Отчество"_s, u"ПЕТРОВИЧ"_s))
-           + element(u"СуммаДСВРаботника"_s, employee) + element(u"СуммаДСВРаботодателя"_s, employer) + u'\n';
+    return u"      "_s + el(u"СтраховойНомер"_s, snils)
+           + el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ПЁТР"_s)
+                                   + el(u"Отчество"_s, u"ПЕТРОВИЧ"_s))
+           + el(u"СуммаДСВРаботника"_s, employee) + el(u"СуммаДСВРаботодателя"_s, employer) + u'\n';
 }
 
 // The register's payment order of 117 paid on 30.12.2010, executed on 12.01.2011, and its totals.
@@ -133,7 +118,7 @@ QString registerTotals(const QString& employees, const QString& employer)
     return u"      <РеестрДСВ><ПлатежноеПоручение><ДатаПоручения>30.12.2010</ДатаПоручения>"
            u"<НомерПоручения>117</НомерПоручения><ДатаИсполненияПоручения>12.01.2011</ДатаИсполненияПоручения>"
            u"</ПлатежноеПоручение><Год>2011</Год>"_s
-           + element(u"СуммаДСВРаботника"_s, employees) + element(u"СуммаДСВРаботодателя"_s, employer)
+           + el(u"СуммаДСВРаботника"_s, employees) + el(u"СуммаДСВРаботодателя"_s, employer)
            + u"</РеестрДСВ>\n"_s;
 }
 
@@ -169,121 +154,44 @@ Packet dsv3Packet(const QString& firstSum = u"100.00"_s)
 // inventory or the label.
 QStringList parts(const QStringList& pages)
 {
-    QStringList described;
-    for (const QString& page : pages) {
-        const QStringList lines = page.split(u'\n');
+    return pageParts(pages, [](const QString& page) {
         if (page.contains(u"Форма ДСВ-1"_s)) {
+            const QStringList lines = page.split(u'\n');
             const auto family = std::find_if(lines.cbegin(), lines.cend(),
                                              [](const QString& line) { return line.startsWith(u"Фамилия "_s); });
-            described << u"ДСВ-1 "_s + (family == lines.cend() ? u"?"_s : family->mid(8));
-        } else if (page.contains(u"Форма ДСВ-3"_s)) {
-            described << u"ДСВ-3"_s;
-        } else if (page.contains(u"СПИСОК ЗАСТРАХОВАННЫХ ЛИЦ"_s)) {
-            described << u"list"_s;
-        } else if (page.contains(u"ОПИСЬ ДОКУМЕНТОВ"_s)) {
-            described << u"inventory"_s;
-        } else if (page.contains(u"ЭТИКЕТКА ПАЧКИ"_s)) {
-            described << u"label"_s;
-        } else {
-            described << (page.trimmed().isEmpty() ? u"blank"_s : u"other"_s);
+            return u"ДСВ-1 "_s + (family == lines.cend() ? u"?"_s : family->mid(8));
         }
-    }
-    return described;
+        return page.contains(u"Форма ДСВ-3"_s) ? u"ДСВ-3"_s : QString();
+    });
 }
 
 // The page of the preview that the part names.
 QStringList pageLines(const QStringList& pages, const QString& part)
 {
-    const qsizetype at = parts(pages).indexOf(part);
-    return at < 0 ? QStringList() : pages.at(at).split(u'\n');
+    return pageLinesAt(pages, parts(pages).indexOf(part));
 }
-
-// Records where the open-file dialogs start, answering them by the harness.
-class OpenFolders final : public FileDialogs {
-public:
-    explicit OpenFolders(FileDialogs& answers)
-        : m_answers(answers)
-    {
-        setFileDialogs(this);
-    }
-    ~OpenFolders() override { setFileDialogs(&m_answers); }
-    OpenFolders(const OpenFolders&) = delete;
-    OpenFolders& operator=(const OpenFolders&) = delete;
-
-    QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override
-    {
-        return m_answers.chooseFolder(parent, title, start);
-    }
-    QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override
-    {
-        folders << QDir::cleanPath(folder);
-        filters << filter;
-        return m_answers.openFile(parent, title, folder, filter);
-    }
-    QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
-                     const QString& suffix) override
-    {
-        return m_answers.saveFile(parent, title, folder, filter, suffix);
-    }
-
-    QStringList folders;
-    QStringList filters;
-
-private:
-    FileDialogs& m_answers;
-};
 
 // The print window over packet files of the program's PFR folder, printing with the
 // program's templates; each preview is kept as its page texts.
-class Print_XMLTest : public ApplicationWindowFixture {
+class Print_XMLTest : public PrintWindowFixture<ApplicationWindowFixture> {
 protected:
     void SetUp() override
     {
         ApplicationWindowFixture::SetUp();
-        ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
-        setPreviewInterceptor([this](const Report& report) {
-            EXPECT_EQ(report.unknownNames(), QStringList());
-            shown.append(report.pageTexts());
-            const TfPrint_XML* window = vorn::openWindow<TfPrint_XML>();
-            busy.append(window != nullptr && window->RzPanel2->isVisible() && !window->RzBitBtn1->isEnabled()
-                        && !window->RzBitBtn2->isEnabled() && !window->RzBitBtn11->isEnabled());
-        });
+        keepPrintPreviews();
+    }
+
+    void previewShown() override
+    {
+        const TfPrint_XML* window = vorn::openWindow<TfPrint_XML>();
+        busy.append(window != nullptr && window->RzPanel2->isVisible() && !window->RzBitBtn1->isEnabled()
+                    && !window->RzBitBtn2->isEnabled() && !window->RzBitBtn11->isEnabled());
     }
 
     QList<bool> busy; // for each preview, whether the window showed its panel and locked its buttons
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(folder(u"PFR"_s)).filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        return path;
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return writePacket(name, bytes); }
     QString write(const QString& name, const Packet& packet) { return write(name, packetXml(packet)); }
-
-    TfPrint_XML* openWindow() { return ui.open<TfPrint_XML>(); }
-
-    // Chooses the file by the folder button, answering the message it shows, if any.
-    void choose(TfPrint_XML* window, const QString& path, bool message = false)
-    {
-        ui.boxes().forgetShown();
-        if (message)
-            ui.boxes().push(box::accept);
-        ui.dialogs().push(path);
-        UiHarness::click(window, u"RzButtonEdit1Button"_s);
-    }
-
-    // "Печать пачки", answering `boxes` boxes; the previews it showed.
-    QList<QStringList> print(const TfPrint_XML* window, int boxes = 0)
-    {
-        shown.clear();
-        ui.boxes().forgetShown();
-        for (int i = 0; i < boxes; ++i)
-            ui.boxes().push(box::accept);
-        UiHarness::click(window, u"RzBitBtn2"_s);
-        return shown;
-    }
 
     // Chooses the packet and prints it, the boxes answered; they must be `boxes`, and the window
     // usable afterwards. The one preview shown, or nothing.
@@ -300,14 +208,6 @@ protected:
         return previews[0];
     }
 
-    QStringList boxesShown()
-    {
-        QStringList described;
-        for (const testing::BoxAnswers::Shown& s : ui.boxes().shown())
-            described << s.kind + u": "_s + s.text;
-        return described;
-    }
-
     static QStringList header(const TfPrint_XML* window)
     {
         QStringList texts;
@@ -315,13 +215,6 @@ protected:
                                     window->RzLabel20, window->RzLabel26, window->RzLabel27, window->RzLabel30})
             texts << label->text();
         return texts;
-    }
-
-    // The panel hidden and the three buttons enabled.
-    static bool usable(const TfPrint_XML* window)
-    {
-        return !window->RzPanel2->isVisible() && window->RzBitBtn1->isEnabled() && window->RzBitBtn2->isEnabled()
-               && window->RzBitBtn11->isEnabled();
     }
 
     static QString warning(const QString& text) { return u"TfWarning: "_s + text; }
@@ -337,21 +230,6 @@ const QStringList kSignerKeys = {u"Ruk1_dol"_s, u"Ruk1_fio"_s, u"Ruk1_2_dol"_s, 
 // Typed into the signer edits in the order of the keys.
 const QStringList kSignersTyped = {u"директор"_s,   u"иванов и.и."_s,  u"гл. бухгалтер"_s, u"петрова п.п."_s,
                                    u"управляющий"_s, u"семёнов с.с."_s, u"бухгалтер"_s,     u"сидорова с.с."_s};
-
-QList<QLineEdit*> signerEdits(const TfPrint_XML* window)
-{
-    return {window->RzEdit10, window->RzEdit11, window->RzEdit5, window->RzEdit6,
-            window->RzEdit1,  window->RzEdit2,  window->RzEdit3, window->RzEdit4};
-}
-
-void typeSigners(const TfPrint_XML* window)
-{
-    const QList<QLineEdit*> edits = signerEdits(window);
-    for (int i = 0; i < edits.size(); ++i) {
-        edits[i]->clear();
-        UiHarness::type(edits[i], kSignersTyped[i]);
-    }
-}
 
 QStringList signerTexts(const TfPrint_XML* window)
 {
@@ -380,7 +258,7 @@ TEST_F(Print_XMLTest, BeforeAnyFileNothingIsPrintedOrViewed)
         ui.boxes().push(box::accept);
         UiHarness::click(window, c.button);
         EXPECT_EQ(boxesShown(), QStringList{warning(c.message)});
-        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_TRUE(printed.isEmpty());
         EXPECT_TRUE(window->findChildren<TfXML_edit*>().isEmpty());
         EXPECT_TRUE(usable(window));
     }
@@ -395,11 +273,9 @@ TEST_F(Print_XMLTest, ChoosingAPacketShowsItsEnvelope)
     TfPrint_XML* window = openWindow();
     OpenFolders folders(ui.dialogs());
     choose(window, path);
-    EXPECT_EQ(ui.dialogs().titles(), QStringList{u"Выберите XML-файл ПФР"_s});
-    EXPECT_EQ(folders.folders, QStringList{QDir::cleanPath(QDir(ui.programDir()).filePath(u"PFR"_s))});
-    // The program's own packets end in ".XML": the filter lists both cases.
-    ASSERT_EQ(folders.filters.size(), 1);
-    const QStringList patterns = folders.filters[0].section(u'|', 1, 1).split(u';');
+    expectPacketDialog(folders);
+    // The program's own packets end in ".XML": the filter matches both cases.
+    const QStringList patterns = folders.filters.value(0).section(u'|', 1, 1).split(u';');
     for (const QString& name : {u"a.xml"_s, u"PFR-700-Y-2011.XML"_s}) {
         EXPECT_TRUE(std::any_of(patterns.cbegin(), patterns.cend(), [&name](const QString& pattern) {
             return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
@@ -477,7 +353,7 @@ TEST_F(Print_XMLTest, AFileThatIsNoPacketLeavesNothingToPrint)
 TEST_F(Print_XMLTest, TypesWithoutAReaderAreToldOnPrinting)
 {
     TfPrint_XML* window = openWindow();
-    for (const QString& type : {u"ИС_СЗВ-4-1"_s, u"Анкета_ЗЛ_X"_s}) {
+    for (const QString& type : {u"КОНВЕРТАЦИЯ"_s, u"Анкета_ЗЛ_X"_s}) {
         SCOPED_TRACE(type.toStdString());
         Packet other = dsv1Packet();
         other.type = type;
@@ -502,7 +378,7 @@ TEST_F(Print_XMLTest, Dsv1PacketPrintsFormsListInventoryAndLabel)
     const QString path = write(u"dsv1.xml"_s, dsv1Packet());
     TfPrint_XML* window = openWindow();
     EXPECT_EQ(signerTexts(window), QStringList(8, u"СТАРЫЙ"_s));
-    typeSigners(window);
+    typeSigners(window, kSignersTyped);
     choose(window, path);
     const QList<QStringList> previews = print(window);
     ASSERT_EQ(previews.size(), 1);
@@ -596,7 +472,7 @@ TEST_F(Print_XMLTest, Dsv3RegisterPrintsItsTotalsAndToleratesABadSum)
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     TfPrint_XML* window = openWindow();
-    typeSigners(window);
+    typeSigners(window, kSignersTyped);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const std::optional<QStringList> preview = printPacket(window, c.name, c.packet, c.boxes);
@@ -734,7 +610,7 @@ TEST_F(Print_XMLTest, SignersAreKeptOnlyByExit)
         EXPECT_EQ(QApplication::focusWidget(), edits[i + 1]) << i;
     }
 
-    typeSigners(window);
+    typeSigners(window, kSignersTyped);
     QStringList typed;
     for (const QString& text : kSignersTyped)
         typed << text.toUpper();
@@ -747,7 +623,7 @@ TEST_F(Print_XMLTest, SignersAreKeptOnlyByExit)
 
     window = openWindow();
     EXPECT_EQ(signerTexts(window), QStringList(8, QString()));
-    typeSigners(window);
+    typeSigners(window, kSignersTyped);
     UiHarness::click(window, u"RzBitBtn1"_s);
     UiHarness::settle();
     QStringList saved;
@@ -857,19 +733,11 @@ TEST_F(Print_XMLTest, PacketsOfTheExportWindowsPrintWhatTheyHold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(applicationExport(c.kind).doc.toStdString());
-        ApplicationExportWindow* exporter = open(c.kind);
-        UiHarness::setText(exporter, u"RzSpinEdit1"_s, u"5"_s);
-        UiHarness::click(exporter, u"RzBitBtn2"_s);
-        const QString out = folder(u"out-"_s + applicationExport(c.kind).doc);
-        writeAll(exporter, out);
-        EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Пачки записаны!"_s}));
-        exporter->leave();
-        UiHarness::settle();
-        const QStringList files = QDir(out).entryList(QDir::Files);
-        ASSERT_EQ(files.size(), 1);
+        const QString packet = writeOnePacket(c.kind, folder(u"out-"_s + applicationExport(c.kind).doc));
+        ASSERT_FALSE(packet.isEmpty());
 
         TfPrint_XML* window = openWindow();
-        choose(window, QDir(out).filePath(files[0]));
+        choose(window, packet);
         EXPECT_TRUE(ui.boxes().shown().isEmpty());
         const QList<QStringList> previews = print(window);
         ASSERT_EQ(previews.size(), 1);

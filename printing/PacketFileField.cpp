@@ -1,0 +1,46 @@
+#include "printing/PacketFileField.h"
+
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/kit/Placing.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FileDialogs.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+PacketFileField placePacketFileField(QWidget* panel)
+{
+    placeLabel(panel, u"Выберите файл пачки XML:"_s, {16, 40, 300, 18})->setObjectName(u"RzLabel4"_s);
+    PacketFileField field;
+    field.edit = new QLineEdit(panel);
+    field.edit->setObjectName(u"RzButtonEdit1"_s);
+    field.edit->setReadOnly(true);
+    field.edit->setGeometry(16, 60, 736, 24);
+    field.button = placeGlyphButton(panel, u"RzButtonEdit1Button"_s, u"..."_s, u"Выбрать файл"_s, {752, 60, 24, 24});
+    return field;
+}
+
+QString choosePacketFile(QWidget* parent)
+{
+    return fileDialogs().openFile(parent, u"Выберите XML-файл ПФР"_s,
+                                  joinPath(programContext().programPath(), u"PFR"_s), u"Файлы XML *.xml|*.xml;*.XML"_s);
+}
+
+QString existingPacketFile(const QLineEdit& field)
+{
+    const QString path = field.text();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        warn(u"Указанного файла\rне существует!"_s);
+        return {};
+    }
+    return path;
+}
+
+} // namespace vorn
