@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -249,7 +250,7 @@ void TfPrint_XML::RzBitBtn2Click()
     }
     setPrinting(true);
     // The panel and buttons come back on every way out of a reader.
-    const std::unique_ptr<void, std::function<void(void*)>> restore(this, [this](void*) { setPrinting(false); });
+    const auto restore = qScopeGuard([this] { setPrinting(false); });
     const Reader reader = PacketDocument.isEmpty() ? nullptr : readerOf(PacketHeader.DocType);
     if (reader == nullptr) {
         warn(u"Печать типа документов\r"_s + PacketHeader.DocType + u"\rв данной версии не реализована."_s);
