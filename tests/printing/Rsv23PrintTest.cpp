@@ -377,6 +377,24 @@ TEST_F(Rsv23WindowTest, Rsv2ShortLayoutPrintsItsForm)
     EXPECT_FALSE(sections.contains(u"01.07.2010 30.09.2010"_s));
 }
 
+// The long RSV-2, whose document type fills the window's type label, prints through the window
+// with its warnings in reading order.
+TEST_F(Rsv23WindowTest, Rsv2LongLayoutPrintsItsForm)
+{
+    const QStringList pages = printFile(u"rsv2-long.xml"_s, calculationFile(u"PFR-700-Y-2011.XML"_s, kRsv2Long, rsv2Long()),
+                                        {warning(u"Пустой или неверный\rНомер корректировки."_s),
+                                         warning(u"Пустая или неверная сумма\rОПСнакопительнаяЧасть строки 100."_s),
+                                         warning(u"Пустая или неверная сумма\rСтраховыеВзносыФФОМС строки 100."_s),
+                                         warning(u"Пустая или неверная сумма\rСтраховыеВзносы ФФОМС строки 120."_s),
+                                         warning(u"Пустая или неверная сумма\rОПСстраховаяЧасть строки 150."_s),
+                                         warning(u"Пустая или неверная сумма\rСуммаВсегоСначалаРасчетногоПериода "
+                                                 u"раздела 2.2."_s)});
+    ASSERT_EQ(pages.size(), 3);
+    expectLines(pageLinesAt(pages, 0), {u"Регистрационный номер в ПФР 087-001-000123"_s,
+                                        u"Номер корректировки 0 Расчетный период (год) 2010"_s});
+    expectLines(pageLinesAt(pages, 2), {u"01.01.2010 30.06.2010"_s, u"01.07.2010 31.12.2010"_s});
+}
+
 // The long RV-3 prints its header, contributions, base and debt.
 TEST_F(Rsv23WindowTest, Rv3LongLayoutPrintsItsForm)
 {
