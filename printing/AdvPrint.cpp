@@ -8,13 +8,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// The element's text cut to the width; a missing element leaves the field as it was.
-void readText(const XmlNode& from, QStringView element, QString& field, int width)
-{
-    if (const std::optional<QString> text = valueOf(from, element))
-        field = text->left(width);
-}
-
 // Only the first character: "МУЖСКОЙ" is kept as "М".
 void readSex(const XmlNode& from, QStringView element, QString& field)
 {

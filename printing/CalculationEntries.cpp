@@ -155,7 +155,7 @@ int CalculationReading::count(const XmlNode& from, const ByLayout& path, const Q
         return 0;
     }
     // A count beyond the elements present would only add empty rows.
-    return std::min(*value, elementCount(counted));
+    return std::min(*value, counted.elementCount());
 }
 
 void CalculationReading::readAddress(const XmlNode& calculation, CalculationHeader& header) const
@@ -188,10 +188,5 @@ void printCalculationForm(TemplateSequence& templates, const QString& templateNa
     templates.prepare(step);
 }
 
-int elementCount(const XmlNode& node)
-{
-    const QList<XmlNode> children = node.children();
-    return static_cast<int>(std::count_if(children.begin(), children.end(), [](const XmlNode& child) { return child.isElement(); }));
-}
 
 } // namespace vorn

@@ -168,7 +168,4 @@ private:
 // The form of a calculation: its template with the fill date as a further line of memo39.
 void printCalculationForm(TemplateSequence& templates, const QString& templateName, const CalculationHeader& header);
 
-// The number of child elements.
-int elementCount(const XmlNode& node);
-
 } // namespace vorn

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-ReadingStopped missingDocument(int q, const QString& form)
+ReadingStopped missingDsvDocument(int q, const QString& form)
 {
     return {u"Нарушена структура файла!\rНе ображен тэг для "_s + QString::number(q) + u' ' + form
                 + u".\rОбработка прекращена."_s,
@@ -66,12 +66,12 @@ QString dsv1Address(const XmlNode& block)
 int readDsv1(const PacketReader& reader, QList<TDsv1>& records)
 {
     records.clear();
-    reader.packetNode(missingDocument(1, u"ДСВ-1"_s));
+    reader.packetNode(missingDsvDocument(1, u"ДСВ-1"_s));
     const int packetNumber = reader.packetNumber();
     const int count = reader.documentCount();
     for (int q = 1; q <= count; ++q) {
         TDsv1& record = records.emplace_back();
-        const XmlNode document = reader.document(q, missingDocument(q, u"ДСВ-1"_s));
+        const XmlNode document = reader.document(q, missingDsvDocument(q, u"ДСВ-1"_s));
         record.pfr = textOf(document, u"НаименованиеТерриториальногоОрганаПФР", 50);
         readPersonName(document, record);
         record.snils = textOf(document, u"СтраховойНомер", 14);
@@ -87,7 +87,7 @@ int readDsv3(const PacketReader& reader, TDsv3& register_, QList<TDsv3zl>& perso
 {
     register_ = {};
     persons.clear();
-    const XmlNode packet = reader.packetNode(missingDocument(1, u"ДСВ-3"_s));
+    const XmlNode packet = reader.packetNode(missingDsvDocument(1, u"ДСВ-3"_s));
     const int packetNumber = reader.packetNumber();
 
     const std::optional<QDate> made = packetDate(valueOf(packet, u"ДатаСоставления").value_or(QString()));
@@ -113,7 +113,7 @@ int readDsv3(const PacketReader& reader, TDsv3& register_, QList<TDsv3zl>& perso
     const int count = reader.documentCount();
     for (int q = 1; q <= count; ++q) {
         TDsv3zl& person = persons.emplace_back();
-        const XmlNode document = reader.document(q, missingDocument(q, u"ДСВ-3"_s));
+        const XmlNode document = reader.document(q, missingDsvDocument(q, u"ДСВ-3"_s));
         person.snils = textOf(document, u"СтраховойНомер", 14);
         readPersonName(document, person);
         readChecked(reader, document, u"СуммаДСВРаботника", person.sum1zl, realNumber,

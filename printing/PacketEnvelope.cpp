@@ -87,6 +87,14 @@ XmlNode lookup(const XmlNode& from, QStringView name)
     return from.find(name, Qt::CaseInsensitive);
 }
 
+QList<XmlNode> lookupRun(const XmlNode& from, QStringView name)
+{
+    QList<XmlNode> run;
+    for (XmlNode node = lookup(from, name); node && node.name() == name; node = node.nextElement())
+        run << node;
+    return run;
+}
+
 PacketEnvelope readPacketEnvelope(const QString& path)
 {
     PacketEnvelope envelope;

@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlDocument.h"
 
+#include <QList>
 #include <QString>
 
 namespace vorn {
@@ -40,5 +41,8 @@ PacketEnvelope readPacketEnvelope(const QString& path);
 // The element below `from` whose name equals `name` without regard to case, the first in
 // document order (each child before its own subtree); never `from` itself.
 XmlNode lookup(const XmlNode& from, QStringView name);
+// The element the lookup finds and the sibling elements right after it whose name is exactly
+// the same: a run of repeated elements, ended by any other element.
+QList<XmlNode> lookupRun(const XmlNode& from, QStringView name);
 
 } // namespace vorn

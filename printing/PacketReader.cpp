@@ -65,9 +65,12 @@ int PacketReader::documentCount() const
 
 XmlNode PacketReader::document(int q, const ReadingStopped& stop) const
 {
-    const XmlNode node = packetNode(stop).elementAt(q);
+    const XmlNode node = m_lastDocument && q == m_lastPosition + 1 ? m_lastDocument.nextElement()
+                                                                    : packetNode(stop).elementAt(q);
     if (!node || node.name() != m_header.DocType)
         throw stop;
+    m_lastDocument = node;
+    m_lastPosition = q;
     return node;
 }
 
@@ -99,6 +102,12 @@ QString trimmedText(const QString& text)
     while (end > begin && text.at(end - 1) <= u' ')
         --end;
     return text.mid(begin, end - begin);
+}
+
+void readText(const XmlNode& from, QStringView name, QString& field, int width)
+{
+    if (const std::optional<QString> text = valueOf(from, name))
+        field = text->left(width);
 }
 
 std::optional<int> wholeNumber(const QString& text)

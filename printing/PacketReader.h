@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 class QDate;
@@ -60,15 +62,22 @@ private:
     XmlNode m_root;
     TPacketHeader m_header;
     PrintMessages m_messages;
+    // The document taken last: documents are taken in order, so the next one is its sibling
+    // and a packet is walked once, not from its first child for every document.
+    mutable XmlNode m_lastDocument;
+    mutable int m_lastPosition = -1;
 };
 
 // The text of the first element of that name below `from`; nothing when there is none.
 std::optional<QString> valueOf(const XmlNode& from, QStringView name);
 // The same cut to `width` characters; empty when there is none.
 QString textOf(const XmlNode& from, QStringView name, int width);
+// The text of that element cut to `width` into the field; without the element the field stays.
+void readText(const XmlNode& from, QStringView name, QString& field, int width);
 
-// A value that is present, converted into the field; one that does not convert is warned in
-// the box and leaves the field as it was. A missing value is no error.
+// A value that is present, converted into the field; one that does not convert leaves the
+// field as it was and is warned in the box, unless the field has no warning (empty). A missing
+// value is no error.
 template <class T, class Convert>
 void readChecked(const PacketReader& reader, const XmlNode& from, QStringView name, T& field, Convert convert,
                  const QString& warning, PrintBox box = PrintBox::Plain)
@@ -78,8 +87,20 @@ void readChecked(const PacketReader& reader, const XmlNode& from, QStringView na
         return;
     if (const auto value = convert(*text))
         field = *value;
-    else
+    else if (!warning.isEmpty())
         reader.warn(warning, box);
+}
+
+// A word of the packet shortened to its code by the table; any other word, or none, gives the
+// empty text. Words are compared exactly, letter case included.
+inline QString wordCode(const std::optional<QString>& word,
+                        std::initializer_list<std::pair<QStringView, QStringView>> codes)
+{
+    for (const auto& [full, code] : codes) {
+        if (word == full)
+            return code.toString();
+    }
+    return {};
 }
 
 // `ФИО` of the document into the record's family, name and father, each cut to its width.

@@ -62,6 +62,11 @@ void prepareTemplates(Report& report, UserDataset& userData, const QString& repo
         sequence.prepare(step);
 }
 
+MemoValue kindCross(const QString& memo, bool crossed)
+{
+    return {memo, crossed ? u"X"_s : QString(), true};
+}
+
 QList<MemoValue> listMemos(const PrintSigners& signers)
 {
     return {{u"memo95"_s, signers.Ruk1_dol},
@@ -95,7 +100,7 @@ QList<MemoValue> labelMemos(const TPacketHeader& header, const PrintSigners& sig
             {u"memo4"_s, header.OrgName},
             {u"memo64"_s, QString::number(packetNumber)},
             {u"memo66"_s, header.DocCount},
-            {markMemo, u"X"_s, true},
+            kindCross(markMemo),
             {u"memo88"_s, signers.Isp_dol + u' ' + signers.Isp_fio}};
 }
 

@@ -109,6 +109,9 @@ private:
 void prepareTemplates(Report& report, UserDataset& userData, const QString& reportFolder,
                       const QList<TemplateStep>& steps);
 
+// A kind box whose whole text becomes "X", or nothing when it is not crossed.
+MemoValue kindCross(const QString& memo, bool crossed = true);
+
 // The standard memo sets of the list, the inventory and the label.
 QList<MemoValue> listMemos(const PrintSigners& signers);
 QList<MemoValue> inventoryMemos(const TPacketHeader& header, const PrintSigners& signers, const QString& countMemo,

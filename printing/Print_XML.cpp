@@ -199,7 +199,6 @@ void TfPrint_XML::RzButtonEdit1ButtonClick()
     if (path.isEmpty())
         return;
     RzButtonEdit1->setText(path);
-    PacketDocument.clear();
     PacketEnvelope envelope = readPacketEnvelope(path);
     PacketDocument = std::move(envelope.document);
     PacketHeader = envelope.header;

@@ -273,16 +273,6 @@ const EntryTable<TRsv1ras>& tariffCode()
     return table;
 }
 
-QList<XmlNode> elementChildren(const XmlNode& node)
-{
-    QList<XmlNode> elements;
-    for (const XmlNode& child : node.children()) {
-        if (child.isElement())
-            elements.append(child);
-    }
-    return elements;
-}
-
 } // namespace
 
 Rsv1Print::Rsv1Print(CalculationLists& lists)
@@ -322,16 +312,11 @@ void Rsv1Print::read(const PacketReader& reader, CalculationLayout layout)
 void Rsv1Print::readTariffs(const CalculationReading& reading, const XmlNode& calculation)
 {
     static constexpr QStringView tariff = u"РасчетСтраховыхВзносовПоУстановленномуТарифу";
-    const XmlNode first = lookup(calculation, tariff);
-    if (!first)
-        return;
-    // The lookup ignores letter case, the walk over the siblings does not.
-    const QList<XmlNode> siblings = elementChildren(first.parent());
     int n = 0;
-    for (qsizetype i = siblings.indexOf(first); i < siblings.size() && siblings.at(i).name() == tariff; ++i) {
+    for (const XmlNode& element : lookupRun(calculation, tariff)) {
         TRsv1ras& table = m_lists.Rsv1Tariffs.emplaceBack();
-        reading.read(siblings.at(i), tariffCode(), table);
-        reading.read<CalculationCells>(siblings.at(i), tariffCells(++n), table);
+        reading.read(element, tariffCode(), table);
+        reading.read<CalculationCells>(element, tariffCells(++n), table);
     }
 }
 

@@ -25,6 +25,23 @@ QString lineWord(bool main)
 
 } // namespace
 
+void readWorkedTime(const PacketReader& reader, const XmlNode& from, QStringView groundName, QString& ground,
+                    int& first, int& second, const QString& what, const QString& line)
+{
+    if (const std::optional<QString> text = valueOf(from, groundName))
+        ground = text->left(10);
+    const QString firstWarning = u"Предупреждение. Пустой или неправильный 1-й параметр "_s + what + line;
+    const QString secondWarning = u"Предупреждение. Пустой или неправильный 2-й параметр "_s + what + line;
+    if (const XmlNode calendar = lookup(from, u"ВыработкаКалендарная")) {
+        readChecked(reader, calendar, u"ВсеМесяцы", first, wholeNumber, firstWarning);
+        readChecked(reader, calendar, u"ВсеДни", second, wholeNumber, secondWarning);
+    }
+    if (const XmlNode hours = lookup(from, u"ВыработкаВчасах")) {
+        readChecked(reader, hours, u"Часы", first, wholeNumber, firstWarning);
+        readChecked(reader, hours, u"Минуты", second, wholeNumber, secondWarning);
+    }
+}
+
 ServiceTree::ServiceTree(const PacketReader& reader, PeriodLists& lists, Coefficient coefficient)
     : m_reader(reader)
     , m_lists(lists)
@@ -100,29 +117,12 @@ void ServiceTree::readFeatures(const XmlNode& features, TPeriodRow& row, Line li
     if (const std::optional<QString> text = valueOf(features, u"ПозицияСписка"))
         row.kps = text->left(14);
 
-    // Computed service and long service alike: its ground, then months and days, replaced by
-    // hours and minutes when both are given.
-    const auto readWorked = [&](const XmlNode& from, QString& ground, QStringView groundName, int& first, int& second,
-                                const QString& what) {
-        if (const std::optional<QString> text = valueOf(from, groundName))
-            ground = text->left(10);
-        const QString firstWarning = u"Предупреждение. Пустой или неправильный 1-й параметр "_s + what + words;
-        const QString secondWarning = u"Предупреждение. Пустой или неправильный 2-й параметр "_s + what + words;
-        if (const XmlNode calendar = lookup(from, u"ВыработкаКалендарная")) {
-            readChecked(m_reader, calendar, u"ВсеМесяцы", first, wholeNumber, firstWarning);
-            readChecked(m_reader, calendar, u"ВсеДни", second, wholeNumber, secondWarning);
-        }
-        if (const XmlNode hours = lookup(from, u"ВыработкаВчасах")) {
-            readChecked(m_reader, hours, u"Часы", first, wholeNumber, firstWarning);
-            readChecked(m_reader, hours, u"Минуты", second, wholeNumber, secondWarning);
-        }
-    };
     if (const XmlNode computed = lookup(features, u"ИсчисляемыйСтаж"))
-        readWorked(computed, row.its_osn, u"ОснованиеИС", row.par1, row.par2, u"Основания ИС "_s);
+        readWorkedTime(m_reader, computed, u"ОснованиеИС", row.its_osn, row.par1, row.par2, u"Основания ИС "_s, words);
     if (const std::optional<QString> text = valueOf(features, u"ДекретДети"))
         row.its_ds = text->left(10);
     if (const XmlNode service = lookup(features, u"ВыслугаЛет")) {
-        readWorked(service, row.v_let, u"ОснованиеВЛ", row.vpar1, row.vpar2, u"выслуги лет "_s);
+        readWorkedTime(m_reader, service, u"ОснованиеВЛ", row.v_let, row.vpar1, row.vpar2, u"выслуги лет "_s, words);
         readChecked(m_reader, service, u"ДоляСтавки", row.vpar3, realWithComma,
                  u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет "_s + words);
     }

@@ -34,4 +34,10 @@ private:
     int m_lastPeriodId = 0;
 };
 
+// Computed service or long service: its ground, then months and days, replaced by hours and
+// minutes when both are given. The warnings name the parameters by `what` ("Основания ИС ",
+// "выслуги лет ") and the line by `line` ("основного стажа.", "дополнительного стажа.").
+void readWorkedTime(const PacketReader& reader, const XmlNode& from, QStringView groundName, QString& ground,
+                    int& first, int& second, const QString& what, const QString& line);
+
 } // namespace vorn

@@ -88,26 +88,6 @@ QList<XmlNode> countedRows(const XmlNode& section)
     return rows;
 }
 
-// The first element of that name below `from` and the elements right after it that have the
-// same name exactly.
-QList<XmlNode> runOf(const XmlNode& from, QStringView name)
-{
-    QList<XmlNode> run;
-    const XmlNode first = lookup(from, name);
-    if (!first)
-        return run;
-    const XmlNode parent = first.parent();
-    for (int i = parent.indexOf(first); i < parent.childCount(); ++i) {
-        const XmlNode child = parent.childAt(i);
-        if (!child.isElement())
-            continue;
-        if (child.name() != name)
-            break;
-        run << child;
-    }
-    return run;
-}
-
 bool isPacketRow(const XmlNode& row)
 {
     return valueOf(row, u"ТипСтрокиОсведениях") == u"ПО ПАЧКЕ"_s;
@@ -153,7 +133,7 @@ template <class Row>
 void readPacketRows(const PacketReader& reader, const XmlNode& document, QStringView name, QList<Row>& rows,
                     Row (*read)(const Values&))
 {
-    for (const XmlNode& row : runOf(document, name)) {
+    for (const XmlNode& row : lookupRun(document, name)) {
         if (isPacketRow(row))
             rows << read(Values(reader, row));
     }
@@ -270,11 +250,6 @@ MemoValue memoOf(const FormMemo& memo)
     return {memo.memo, memo.value, memo.whole};
 }
 
-MemoValue mark(const QString& memo, bool marked)
-{
-    return {memo, marked ? u"X"_s : QString(), true};
-}
-
 } // namespace
 
 SheetPrint::SheetPrint(Szv6Lists& szv6, SheetLists& sheets)
@@ -379,13 +354,13 @@ void SheetPrint::printAdv62(TemplateSequence& templates, const PrintRun& run)
     const QString year = QString::number(header.period);
     if (const std::optional<QString> period = reportingPeriodText(header.period, header.kvartal, year))
         label << MemoValue{u"memo118"_s, *period};
-    label << mark(u"memo45"_s, header.kol_ish != 0) << mark(u"memo47"_s, header.kol_kor != 0)
-          << mark(u"memo48"_s, header.kol_kor != 0)
+    label << kindCross(u"memo45"_s, header.kol_ish != 0) << kindCross(u"memo47"_s, header.kol_kor != 0)
+          << kindCross(u"memo48"_s, header.kol_kor != 0)
           << MemoValue{u"memo88"_s, s.Isp_dol + u' ' + s.Isp_fio}
           << MemoValue{u"memo64"_s, QString::number(run.packetNumber), true}
           << MemoValue{u"memo66"_s, QString::number(formPages) + u'/' + QString::number(header.kol_ish + header.kol_kor),
                        true}
-          << mark(u"memo126"_s, true);
+          << kindCross(u"memo126"_s, true);
     templates.prepare({u"pEtiketka.fr3"_s, HandlerChange::Keep, {}, std::nullopt, label});
 }
 

@@ -62,30 +62,12 @@ const KindRules& rulesOf(Szv3Kind kind)
     return kind == Szv3Kind::Szv3 ? szv3 : szv1;
 }
 
-// A text that is present, cut to its width; the field stays as it is without it.
-void readText(const XmlNode& from, QStringView name, QString& field, int width)
-{
-    if (const std::optional<QString> text = valueOf(from, name))
-        field = text->left(width);
-}
-
-QString kindOfInformation(const QString& written)
-{
-    const std::pair<QStringView, QString> kinds[] = {{u"ИСХОДНАЯ", u"ИСХД"_s},
-                                                     {u"ПЕНСИОННАЯ", u"ПЕНС"_s},
-                                                     {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"_s},
-                                                     {u"ОТМЕНЯЮЩАЯ", u"ОТМН"_s}};
-    for (const auto& [word, code] : kinds) {
-        if (written == word)
-            return code;
-    }
-    return {};
-}
-
 void readFields(const PacketReader& reader, const XmlNode& document, const KindRules& rules, TSzv3& record)
 {
-    if (const std::optional<QString> kind = valueOf(document, u"ТипСведений"))
-        record.tip_sved = kindOfInformation(*kind);
+    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"},
+                                                                  {u"ПЕНСИОННАЯ", u"ПЕНС"},
+                                                                  {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"},
+                                                                  {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
     readText(document, u"СтраховойНомер", record.snils, 14);
     readPersonName(document, record);
     readChecked(reader, document, u"Год", record.period, wholeNumber,

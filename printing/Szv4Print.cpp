@@ -10,16 +10,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// A word of the packet shortened to its four-letter code; any other word gives nothing.
-QString code(const std::optional<QString>& word, std::initializer_list<std::pair<QStringView, QStringView>> codes)
-{
-    for (const auto& [full, shortened] : codes) {
-        if (word == full)
-            return shortened.toString();
-    }
-    return {};
-}
-
 const RecordFields<PrintAddress>& addressFields()
 {
     static const RecordFields<PrintAddress> fields{
@@ -165,9 +155,9 @@ void Szv4Print::readTotals(const PacketReader& reader, const XmlNode& packet)
 
 void Szv4Print::readDocument(const PacketReader& reader, const XmlNode& document, TSzv4& record) const
 {
-    record.tip_sved = code(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"}, {u"ПЕНСИОННАЯ", u"ПЕНС"}});
+    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"}, {u"ПЕНСИОННАЯ", u"ПЕНС"}});
     record.vid_kor =
-        code(valueOf(document, u"ВидКорректировки"), {{u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+        wordCode(valueOf(document, u"ВидКорректировки"), {{u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
     record.snils = textOf(document, u"СтраховойНомер", 14);
     readPersonName(document, record);
     if (const XmlNode address = lookup(document, u"АдресЗЛ"))

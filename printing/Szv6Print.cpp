@@ -4,6 +4,7 @@
 #include "platform/text/Numbers.h"
 #include "printing/PacketReader.h"
 #include "printing/PrintAddress.h"
+#include "printing/ServiceTree.h"
 
 #include <initializer_list>
 
@@ -16,61 +17,14 @@ const QString kSpv1 = u"СПВ-1"_s;
 const QString kSzv61 = u"СЗВ-6-1"_s;
 const QString kSzv62 = u"СЗВ-6-2"_s;
 
-// Each name searched below the element found for the one before it; null when one is missing.
-XmlNode pathOf(const XmlNode& from, std::initializer_list<QStringView> path)
-{
-    XmlNode node = from;
-    for (const QStringView name : path) {
-        if (!node)
-            break;
-        node = lookup(node, name);
-    }
-    return node;
-}
-
-QString textAt(const XmlNode& from, std::initializer_list<QStringView> path, int width)
-{
-    const XmlNode node = pathOf(from, path);
-    return node ? node.text().left(width) : QString();
-}
-
-// A value that is present and does not convert is warned (when there is a warning) and leaves
-// the field as it was.
-template <class T, class Convert>
-void readChecked(const PacketReader& reader, const XmlNode& element, T& field, Convert convert,
-                 const QString& warning)
-{
-    if (!element)
-        return;
-    if (const auto value = convert(element.text()))
-        field = *value;
-    else if (!warning.isEmpty())
-        reader.warn(warning);
-}
-
 // The element and the elements after it under the same parent: a run of periods is taken
 // from the first one found on.
 QList<XmlNode> fromOn(const XmlNode& node)
 {
     QList<XmlNode> following;
-    bool reached = false;
-    for (const XmlNode& child : node.parent().children()) {
-        reached = reached || child == node;
-        if (reached && child.isElement())
-            following << child;
-    }
+    for (XmlNode element = node; element; element = element.nextElement())
+        following << element;
     return following;
-}
-
-QString informationKind(const QString& type)
-{
-    const std::pair<QStringView, QString> kinds[] = {
-        {u"ИСХОДНАЯ", u"ИСХД"_s}, {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"_s}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"_s}};
-    for (const auto& [written, kind] : kinds) {
-        if (type == written)
-            return kind;
-    }
-    return {};
 }
 
 QString formTemplate(const QString& kind, bool szv62p)
@@ -82,11 +36,6 @@ QString formTemplate(const QString& kind, bool szv62p)
     if (kind == kSzv62)
         return szv62p ? u"pszv-6-2p.fr3"_s : u"pszv-6-2.fr3"_s;
     return {};
-}
-
-MemoValue mark(const QString& memo, bool set)
-{
-    return {memo, set ? u"X"_s : QString(), true};
 }
 
 // The signers and the employer, as the form and the inventory show them.
@@ -103,14 +52,14 @@ void markInformationKind(QList<MemoValue>& memos, const QString& kind, const QSt
 {
     const QString kinds[] = {u"ИСХД"_s, u"КОРР"_s, u"ОТМН"_s};
     for (int i = 0; i < 3; ++i)
-        memos << mark(boxes.at(i), kind == kinds[i]);
+        memos << kindCross(boxes.at(i), kind == kinds[i]);
 }
 
 // The boxes of the periods 1, 2, … in order.
 void markPeriod(QList<MemoValue>& memos, int period, const QStringList& boxes)
 {
     for (int i = 0; i < boxes.size(); ++i)
-        memos << mark(boxes.at(i), period == i + 1);
+        memos << kindCross(boxes.at(i), period == i + 1);
 }
 
 // "1 полугодие 2010", "3 квартал 2011"; nothing for a period that is neither.
@@ -162,13 +111,13 @@ void Szv6Print::readTotals(const PacketReader& reader, const XmlNode& packet)
     const XmlNode inventory = lookup(packet, u"ВХОДЯЩАЯ_ОПИСЬ_ПО_СТРАХОВЫМ_ВЗНОСАМ");
     if (!inventory)
         return;
-    readChecked(reader, pathOf(inventory, {u"СуммаВзносовНаСтраховую", u"Начислено"}), m_totals.strah,
+    readChecked(reader, lookup(inventory, u"СуммаВзносовНаСтраховую"), u"Начислено", m_totals.strah,
                 realWithComma, u"Предупреждение. Пустые или неправильные Начисленные страховые взносы."_s);
-    readChecked(reader, pathOf(inventory, {u"СуммаВзносовНаСтраховую", u"Уплачено"}), m_totals.str_upl,
+    readChecked(reader, lookup(inventory, u"СуммаВзносовНаСтраховую"), u"Уплачено", m_totals.str_upl,
                 realWithComma, u"Предупреждение. Пустые или неправильные Уплаченные страховые взносы."_s);
-    readChecked(reader, pathOf(inventory, {u"СуммаВзносовНаНакопительную", u"Начислено"}), m_totals.nakop,
+    readChecked(reader, lookup(inventory, u"СуммаВзносовНаНакопительную"), u"Начислено", m_totals.nakop,
                 realWithComma, u"Предупреждение. Пустые или неправильные Начисленные накопительные взносы."_s);
-    readChecked(reader, pathOf(inventory, {u"СуммаВзносовНаНакопительную", u"Уплачено"}), m_totals.nak_upl,
+    readChecked(reader, lookup(inventory, u"СуммаВзносовНаНакопительную"), u"Уплачено", m_totals.nak_upl,
                 realWithComma, u"Предупреждение. Пустые или неправильные Уплаченные накопительные взносы."_s);
 }
 
@@ -178,16 +127,16 @@ void Szv6Print::readDocument(const PacketReader& reader, const XmlNode& document
         record.vid_form = *kind;
         m_formKind = *kind;
     }
-    if (const std::optional<QString> type = valueOf(document, u"ТипСведений"))
-        record.tip_sved = informationKind(*type);
+    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"),
+                               {{u"ИСХОДНАЯ", u"ИСХД"}, {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
     record.kateg = textOf(document, u"КодКатегории", 4);
     const QString quarter = u"Предупреждение. Пустой или неправильный Квартал."_s;
     const QString year = u"Предупреждение. Пустой или неправильный Год."_s;
-    readChecked(reader, pathOf(document, {u"ОтчетныйПериод", u"Квартал"}), record.kvartal, wholeNumber, quarter);
-    readChecked(reader, pathOf(document, {u"ОтчетныйПериод", u"Год"}), record.period, wholeNumber, year);
-    readChecked(reader, pathOf(document, {u"КорректируемыйОтчетныйПериод", u"Квартал"}), record.kvartalk,
+    readChecked(reader, lookup(document, u"ОтчетныйПериод"), u"Квартал", record.kvartal, wholeNumber, quarter);
+    readChecked(reader, lookup(document, u"ОтчетныйПериод"), u"Год", record.period, wholeNumber, year);
+    readChecked(reader, lookup(document, u"КорректируемыйОтчетныйПериод"), u"Квартал", record.kvartalk,
                 wholeNumber, quarter);
-    readChecked(reader, pathOf(document, {u"КорректируемыйОтчетныйПериод", u"Год"}), record.periodk, wholeNumber,
+    readChecked(reader, lookup(document, u"КорректируемыйОтчетныйПериод"), u"Год", record.periodk, wholeNumber,
                 year);
     record.snils = textOf(document, u"СтраховойНомер", 14);
     readPersonName(document, record);
@@ -208,36 +157,31 @@ void Szv6Print::readDocument(const PacketReader& reader, const XmlNode& document
         reader.warn(u"Предупреждение. Не найден Адрес."_s);
     }
 
-    readChecked(reader, pathOf(document, {u"СуммаВзносовНаСтраховую", u"Начислено"}), record.strah, realWithComma,
+    readChecked(reader, lookup(document, u"СуммаВзносовНаСтраховую"), u"Начислено", record.strah, realWithComma,
                 u"Предупреждение. Пустые или неправильные Начисленные страховые взносы."_s);
-    readChecked(reader, pathOf(document, {u"СуммаВзносовНаСтраховую", u"Уплачено"}), record.str_upl,
+    readChecked(reader, lookup(document, u"СуммаВзносовНаСтраховую"), u"Уплачено", record.str_upl,
                 realWithComma, u"Предупреждение. Пустые или неправильные Уплаченные страховые взносы."_s);
-    readChecked(reader, pathOf(document, {u"СуммаВзносовНаНакопительную", u"Начислено"}), record.nakop,
+    readChecked(reader, lookup(document, u"СуммаВзносовНаНакопительную"), u"Начислено", record.nakop,
                 realWithComma, u"Предупреждение. Пустые или неправильные Начисленные накопительные взносы."_s);
-    readChecked(reader, pathOf(document, {u"СуммаВзносовНаНакопительную", u"Уплачено"}), record.nak_upl,
+    readChecked(reader, lookup(document, u"СуммаВзносовНаНакопительную"), u"Уплачено", record.nak_upl,
                 realWithComma, u"Предупреждение. Пустые или неправильные Уплаченные накопительные взносы."_s);
-    readChecked(reader, lookup(document, u"ДатаСоставленияНа"), record.d_sostav, packetDate,
+    readChecked(reader, document, u"ДатаСоставленияНа", record.d_sostav, packetDate,
                 spv1 ? QString() : u"Предупреждение. Пустая или неправильная Дата составления на."_s);
-    readChecked(reader, lookup(document, u"ДатаЗаполнения"), record.d_zapol, packetDate,
+    readChecked(reader, document, u"ДатаЗаполнения", record.d_zapol, packetDate,
                 u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
 }
 
 void Szv6Print::readPeriods(const PacketReader& reader, const XmlNode& document, int npp)
 {
-    const XmlNode first = lookup(document, u"СтажевыйПериод");
-    if (!first)
-        return;
-    for (const XmlNode& period : fromOn(first)) {
-        if (period.name() != u"СтажевыйПериод")
-            break;
+    for (const XmlNode& period : lookupRun(document, u"СтажевыйПериод")) {
         TPeriodRow main;
         main.npp = npp;
         main.num_doc2 = ++m_lastPeriodId;
-        readChecked(reader, lookup(period, u"НомерСтроки"), main.n_zap, wholeNumber,
+        readChecked(reader, period, u"НомерСтроки", main.n_zap, wholeNumber,
                     u"Предупреждение. Пустой или неправильный Номер записи основного стажа."_s);
-        readChecked(reader, lookup(period, u"ДатаНачалаПериода"), main.d_beg, packetDate,
+        readChecked(reader, period, u"ДатаНачалаПериода", main.d_beg, packetDate,
                     u"Предупреждение. Пустая или неправильная Дата начала основного стажа."_s);
-        readChecked(reader, lookup(period, u"ДатаКонцаПериода"), main.d_end, packetDate,
+        readChecked(reader, period, u"ДатаКонцаПериода", main.d_end, packetDate,
                     u"Предупреждение. Пустая или неправильная Дата конца основного стажа."_s);
         m_periods.MainPeriods.append(main);
         readExtras(reader, period, main);
@@ -274,35 +218,23 @@ void Szv6Print::readExtras(const PacketReader& reader, const XmlNode& period, co
 
 void Szv6Print::readExtra(const PacketReader& reader, const XmlNode& from, TPeriodRow& row)
 {
-    readChecked(reader, lookup(from, u"НомерСтроки"), row.n_zap, wholeNumber,
+    readChecked(reader, from, u"НомерСтроки", row.n_zap, wholeNumber,
                 u"Предупреждение. Пустой или неправильный Номер записи льготной записи."_s);
     row.ter_us = textOf(from, u"ОснованиеТУ", 10);
-    readChecked(reader, lookup(from, u"Коэффициент"), row.koef, realWithComma,
+    readChecked(reader, from, u"Коэффициент", row.koef, realWithComma,
                 u"Предупреждение. Пустой или неправильный Коэффициент льготной записи."_s);
     row.us_tr = textOf(from, u"ОснованиеОУТ", 10);
     row.kps = textOf(from, u"ПозицияСписка", 14);
 
-    const XmlNode computed = lookup(from, u"ИсчисляемыйСтаж");
-    row.its_osn = textAt(computed, {u"ОснованиеИС"}, 10);
-    const QString par1 = u"Предупреждение. Пустой или неправильный 1-й параметр Основания ИС дополнительного стажа."_s;
-    const QString par2 = u"Предупреждение. Пустой или неправильный 2-й параметр Основания ИС дополнительного стажа."_s;
-    // Hours and minutes are read after months and days, so they win when both are there.
-    readChecked(reader, pathOf(computed, {u"ВыработкаКалендарная", u"ВсеМесяцы"}), row.par1, wholeNumber, par1);
-    readChecked(reader, pathOf(computed, {u"ВыработкаКалендарная", u"ВсеДни"}), row.par2, wholeNumber, par2);
-    readChecked(reader, pathOf(computed, {u"ВыработкаВчасах", u"Часы"}), row.par1, wholeNumber, par1);
-    readChecked(reader, pathOf(computed, {u"ВыработкаВчасах", u"Минуты"}), row.par2, wholeNumber, par2);
+    const QString line = u"дополнительного стажа."_s;
+    readWorkedTime(reader, lookup(from, u"ИсчисляемыйСтаж"), u"ОснованиеИС", row.its_osn, row.par1, row.par2,
+                   u"Основания ИС "_s, line);
     row.its_ds = textOf(from, u"ДекретДети", 10);
 
     const XmlNode service = lookup(from, u"ВыслугаЛет");
-    row.v_let = textAt(service, {u"ОснованиеВЛ"}, 10);
-    const QString vpar1 = u"Предупреждение. Пустой или неправильный 1-й параметр выслуги лет дополнительного стажа."_s;
-    const QString vpar2 = u"Предупреждение. Пустой или неправильный 2-й параметр выслуги лет дополнительного стажа."_s;
-    readChecked(reader, pathOf(service, {u"ВыработкаКалендарная", u"ВсеМесяцы"}), row.vpar1, wholeNumber, vpar1);
-    readChecked(reader, pathOf(service, {u"ВыработкаКалендарная", u"ВсеДни"}), row.vpar2, wholeNumber, vpar2);
-    readChecked(reader, pathOf(service, {u"ВыработкаВчасах", u"Часы"}), row.vpar1, wholeNumber, vpar1);
-    readChecked(reader, pathOf(service, {u"ВыработкаВчасах", u"Минуты"}), row.vpar2, wholeNumber, vpar2);
-    readChecked(reader, pathOf(service, {u"ДоляСтавки"}), row.vpar3, realWithComma,
-                u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет дополнительного стажа."_s);
+    readWorkedTime(reader, service, u"ОснованиеВЛ", row.v_let, row.vpar1, row.vpar2, u"выслуги лет "_s, line);
+    readChecked(reader, service, u"ДоляСтавки", row.vpar3, realWithComma,
+                u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет "_s + line);
 }
 
 void Szv6Print::print(TemplateSequence& templates, const PrintRun& run, bool szv62p, VariableHandler listHandler)
@@ -370,8 +302,8 @@ TemplateStep Szv6Print::labelStep(const PrintRun& run, const TSpv& first, int fo
     const QString count =
         m_formKind == kSzv62 ? QString::number(formPages) + u'/' + run.header.DocCount : run.header.DocCount;
     memos << MemoValue{u"memo64"_s, QString::number(run.packetNumber)} << MemoValue{u"memo66"_s, count}
-          << mark(u"memo120"_s, m_formKind == kSpv1) << mark(u"memo122"_s, m_formKind == kSzv61)
-          << mark(u"memo124"_s, m_formKind == kSzv62) << mark(u"memo46"_s, m_formKind == kSpv1);
+          << kindCross(u"memo120"_s, m_formKind == kSpv1) << kindCross(u"memo122"_s, m_formKind == kSzv61)
+          << kindCross(u"memo124"_s, m_formKind == kSzv62) << kindCross(u"memo46"_s, m_formKind == kSpv1);
     markInformationKind(memos, first.tip_sved, {u"memo45"_s, u"memo47"_s, u"memo48"_s});
     memos << MemoValue{u"memo88"_s, run.signers.Isp_dol + u' ' + run.signers.Isp_fio};
     return {u"pEtiketka.fr3"_s, HandlerChange::Clear, {}, std::nullopt, memos};

@@ -188,6 +188,25 @@ XmlNode XmlNode::elementAt(int index) const
     return {};
 }
 
+int XmlNode::elementCount() const
+{
+    int count = 0;
+    for (pugi::xml_node n = firstChild(handle(m_node)); n; n = nextChild(n)) {
+        if (n.type() == pugi::node_element)
+            ++count;
+    }
+    return count;
+}
+
+XmlNode XmlNode::nextElement() const
+{
+    for (pugi::xml_node n = handle(m_node).next_sibling(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element)
+            return XmlNode(n.internal_object());
+    }
+    return {};
+}
+
 QList<XmlNode> XmlNode::children() const
 {
     QList<XmlNode> list;

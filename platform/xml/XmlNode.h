@@ -48,6 +48,10 @@ public:
     // The child element at index among the element children only: comments and instructions
     // between them do not shift the positions. The null node when there is none.
     XmlNode elementAt(int index) const;
+    int elementCount() const;
+    // The next sibling that is an element, or the null node: a walk over element children
+    // that does not count from the first each time.
+    XmlNode nextElement() const;
     int indexOf(const XmlNode& child) const;
 
     // The first child element of that name, or the null node.

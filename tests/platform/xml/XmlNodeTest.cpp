@@ -81,6 +81,10 @@ TEST(XmlLookup, DocumentPositionsCountElementsOnly)
     EXPECT_EQ(packet.elementAt(1).text(), u"1"_s);
     EXPECT_EQ(packet.elementAt(2).text(), u"2"_s);
     EXPECT_TRUE(packet.elementAt(3).isNull());
+    EXPECT_EQ(packet.elementCount(), 3);
+    EXPECT_EQ(packet.elementAt(0).nextElement(), packet.elementAt(1));
+    EXPECT_EQ(packet.elementAt(1).nextElement(), packet.elementAt(2));
+    EXPECT_TRUE(packet.elementAt(2).nextElement().isNull());
     EXPECT_TRUE(packet.elementAt(-1).isNull());
     EXPECT_TRUE(XmlNode().elementAt(0).isNull());
 }
