@@ -13,9 +13,12 @@ namespace {
 
 const QString kNotAPacket = u"Данный файл не является файлом ПФР!"_s;
 
-QString missingElement(const QString& name)
+QString missingElement(const QString& name, EnvelopeReading reading)
 {
-    return u"Нарушена структура файла!\rНе ображен тэг \""_s + name + u'"';
+    // The print window words every message so; the import only that of the version.
+    const QString seen = reading == EnvelopeReading::Import && name != u"ВерсияФормата"_s ? u"обнаружен"_s
+                                                                                         : u"ображен"_s;
+    return u"Нарушена структура файла!\rНе "_s + seen + u" тэг \""_s + name + u'"';
 }
 
 // The inventories, read alike, in the order they are tried.
@@ -27,6 +30,7 @@ constexpr QStringView kCalculations[] = {
     u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ",
     u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ",
     u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС",
+    // The short layout, printed but not imported.
     u"РСВ1",
     u"РСВ2",
     u"РВ3"};
@@ -41,23 +45,25 @@ bool hasAnyOf(const XmlNode& root, std::span<const QStringView> names)
 }
 
 // The type, count and employer; the message that ends the reading, empty when none.
-QString readContents(const XmlNode& root, TPacketHeader& header)
+QString readContents(const XmlNode& root, PacketEnvelope& envelope, EnvelopeReading reading)
 {
+    TPacketHeader& header = envelope.header;
     const XmlNode version = lookup(root, u"ВерсияФормата");
     if (!version)
-        return missingElement(u"ВерсияФормата"_s);
+        return missingElement(u"ВерсияФормата"_s, reading);
     header.FormatVersion = version.text();
 
     if (hasAnyOf(root, kInventories)) {
         const XmlNode present = lookup(root, u"НаличиеДокументов");
         const XmlNode type = present ? lookup(present, u"ТипДокумента") : XmlNode();
         if (!type)
-            return missingElement(u"ТипДокумента"_s);
+            return missingElement(u"ТипДокумента"_s, reading);
+        header.DocType = type.text().toUpper();
         const XmlNode count = lookup(present, u"Количество");
         if (!count)
-            return missingElement(u"Количество"_s);
-        header.DocType = type.text().toUpper();
+            return missingElement(u"Количество"_s, reading);
         header.DocCount = count.text();
+        envelope.inventory = true;
         const std::pair<QStringView, QString TPacketHeader::*> employer[] = {
             {u"ИНН", &TPacketHeader::Inn},
             {u"КПП", &TPacketHeader::Kpp},
@@ -70,7 +76,10 @@ QString readContents(const XmlNode& root, TPacketHeader& header)
         }
         return {};
     }
-    for (const QStringView name : kCalculations) {
+    std::span<const QStringView> calculations = kCalculations;
+    if (reading == EnvelopeReading::Import)
+        calculations = calculations.first(3);
+    for (const QStringView name : calculations) {
         if (const XmlNode calculation = lookup(root, name)) {
             header.DocType = calculation.name().toUpper();
             header.DocCount = u"1"_s;
@@ -95,7 +104,7 @@ QList<XmlNode> lookupRun(const XmlNode& from, QStringView name)
     return run;
 }
 
-PacketEnvelope readPacketEnvelope(const QString& path)
+PacketEnvelope readPacketEnvelope(const QString& path, EnvelopeReading reading)
 {
     PacketEnvelope envelope;
     if (const XmlStatus status = envelope.document.loadFile(path); !status) {
@@ -113,10 +122,12 @@ PacketEnvelope readPacketEnvelope(const QString& path)
     const QDateTime modified = QFileInfo(path).lastModified();
     envelope.header.FileDate = dateToStr(modified.date());
     envelope.header.FileTime = modified.time().toString(u"HH:mm:ss"_s);
-    envelope.message = readContents(root, envelope.header);
+    envelope.message = readContents(root, envelope, reading);
     if (!envelope.message.isEmpty()) {
-        envelope.header.DocType.clear();
-        envelope.header.DocCount.clear();
+        if (reading == EnvelopeReading::Print) {
+            envelope.header.DocType.clear();
+            envelope.header.DocCount.clear();
+        }
         envelope.document.clear();
     }
     return envelope;

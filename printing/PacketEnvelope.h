@@ -29,14 +29,19 @@ struct PacketEnvelope {
     TPacketHeader header;
     QString message;
     bool keepFileName = true; // false when the file is no packet of the fund at all
+    bool inventory = false;   // the type and count came from an inventory, not a calculation
 
     bool loaded() const { return !document.isEmpty(); }
 };
 
+// Who reads the envelope. The import takes only the calculations of the long layout, and
+// keeps the type it read when the count is missing; its messages differ in one word.
+enum class EnvelopeReading { Print, Import };
+
 // Reads a packet file of the fund's format: its root, format version, document type and
 // count from the inventory (or the calculation it holds) and the employer. Elements are found
 // by name without regard to case anywhere below the root, the first in document order.
-PacketEnvelope readPacketEnvelope(const QString& path);
+PacketEnvelope readPacketEnvelope(const QString& path, EnvelopeReading reading = EnvelopeReading::Print);
 
 // The element below `from` whose name equals `name` without regard to case, the first in
 // document order (each child before its own subtree); never `from` itself.

@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-PacketFileField placePacketFileField(QWidget* panel)
+PacketFileField placePacketFileField(QWidget* panel, const QString& prompt)
 {
-    placeLabel(panel, u"Выберите файл пачки XML:"_s, {16, 40, 300, 18})->setObjectName(u"RzLabel4"_s);
+    placeLabel(panel, prompt, {16, 40, 300, 18})->setObjectName(u"RzLabel4"_s);
     PacketFileField field;
     field.edit = new QLineEdit(panel);
     field.edit->setObjectName(u"RzButtonEdit1"_s);
@@ -27,10 +27,19 @@ PacketFileField placePacketFileField(QWidget* panel)
     return field;
 }
 
-QString choosePacketFile(QWidget* parent)
+QLabel* placeEnvelopeValue(QWidget* box, const QString& name, const QRect& rect)
 {
-    return fileDialogs().openFile(parent, u"Выберите XML-файл ПФР"_s,
-                                  joinPath(programContext().programPath(), u"PFR"_s), u"Файлы XML *.xml|*.xml;*.XML"_s);
+    QLabel* label = placeLabel(box, QString(), rect);
+    label->setObjectName(name);
+    label->setStyleSheet(u"font-weight: bold;"_s);
+    return label;
+}
+
+QString choosePacketFile(QWidget* parent, PacketDialogStart start)
+{
+    const QString folder =
+        start == PacketDialogStart::PfrFolder ? joinPath(programContext().programPath(), u"PFR"_s) : QString();
+    return fileDialogs().openFile(parent, u"Выберите XML-файл ПФР"_s, folder, u"Файлы XML *.xml|*.xml;*.XML"_s);
 }
 
 QString existingPacketFile(const QLineEdit& field)

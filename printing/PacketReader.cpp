@@ -23,12 +23,13 @@ PacketReader::PacketReader(const XmlDocument& packet, const TPacketHeader& heade
     : m_root(packet.root())
     , m_header(header)
     , m_messages(std::move(messages))
+    , m_documents(m_root, header.DocType)
 {
 }
 
 XmlNode PacketReader::packetNode(const ReadingStopped& stop) const
 {
-    const XmlNode node = lookup(m_root, u"ПачкаВходящихДокументов");
+    const XmlNode node = m_documents.packetNode();
     if (!node)
         throw stop;
     return node;
@@ -65,12 +66,9 @@ int PacketReader::documentCount() const
 
 XmlNode PacketReader::document(int q, const ReadingStopped& stop) const
 {
-    const XmlNode node = m_lastDocument && q == m_lastPosition + 1 ? m_lastDocument.nextElement()
-                                                                    : packetNode(stop).elementAt(q);
-    if (!node || node.name() != m_header.DocType)
+    const XmlNode node = m_documents.document(q);
+    if (!node)
         throw stop;
-    m_lastDocument = node;
-    m_lastPosition = q;
     return node;
 }
 

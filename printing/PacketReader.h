@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PacketDocuments.h"
 #include "printing/PacketEnvelope.h"
 
 #include <QString>
@@ -62,10 +63,7 @@ private:
     XmlNode m_root;
     TPacketHeader m_header;
     PrintMessages m_messages;
-    // The document taken last: documents are taken in order, so the next one is its sibling
-    // and a packet is walked once, not from its first child for every document.
-    mutable XmlNode m_lastDocument;
-    mutable int m_lastPosition = -1;
+    PacketDocuments m_documents;
 };
 
 // The text of the first element of that name below `from`; nothing when there is none.
@@ -76,19 +74,31 @@ QString textOf(const XmlNode& from, QStringView name, int width);
 void readText(const XmlNode& from, QStringView name, QString& field, int width);
 
 // A value that is present, converted into the field; one that does not convert leaves the
-// field as it was and is warned in the box, unless the field has no warning (empty). A missing
-// value is no error.
+// field as it was and is handed to `warn`. A missing value is no error.
 template <class T, class Convert>
-void readChecked(const PacketReader& reader, const XmlNode& from, QStringView name, T& field, Convert convert,
-                 const QString& warning, PrintBox box = PrintBox::Plain)
+void readConverted(const std::function<void(const QString&)>& warn, const XmlNode& from, QStringView name, T& field,
+                   Convert convert, const QString& warning)
 {
     const std::optional<QString> text = valueOf(from, name);
     if (!text)
         return;
     if (const auto value = convert(*text))
         field = *value;
-    else if (!warning.isEmpty())
-        reader.warn(warning, box);
+    else
+        warn(warning);
+}
+
+// The same warned in the box, unless the field has no warning (empty).
+template <class T, class Convert>
+void readChecked(const PacketReader& reader, const XmlNode& from, QStringView name, T& field, Convert convert,
+                 const QString& warning, PrintBox box = PrintBox::Plain)
+{
+    readConverted(
+        [&](const QString& text) {
+            if (!text.isEmpty())
+                reader.warn(text, box);
+        },
+        from, name, field, convert, warning);
 }
 
 // A word of the packet shortened to its code by the table; any other word, or none, gives the

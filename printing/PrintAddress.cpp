@@ -19,12 +19,15 @@ QString placePart(const XmlNode& part)
 }
 
 // A house, building or flat: the abbreviation with a point, then the number right after it.
-QString numberPart(const XmlNode& part)
+QString numberPart(const XmlNode& part, AbbreviationPoint point)
 {
     constexpr int width = 20;
     QString text;
-    if (const std::optional<QString> abbreviation = valueOf(part, u"Сокращение"))
-        text = (*abbreviation + u'.').left(width);
+    if (const std::optional<QString> abbreviation = valueOf(part, u"Сокращение")) {
+        const QString trimmed = trimmedText(*abbreviation);
+        const bool pointed = point == AbbreviationPoint::Always || (!trimmed.isEmpty() && !trimmed.endsWith(u'.'));
+        text = (pointed ? *abbreviation + u'.' : *abbreviation).left(width);
+    }
     if (const std::optional<QString> number = valueOf(part, u"Номер"))
         text = trimmedText(text + *number).left(width);
     return text;
@@ -32,7 +35,7 @@ QString numberPart(const XmlNode& part)
 
 } // namespace
 
-PrintAddress readPrintAddress(const XmlNode& block)
+PrintAddress readPrintAddress(const XmlNode& block, AbbreviationPoint point)
 {
     PrintAddress address;
     if (!block)
@@ -50,7 +53,7 @@ PrintAddress readPrintAddress(const XmlNode& block)
         {u"Дом", &PrintAddress::dom}, {u"Корпус", &PrintAddress::korp}, {u"Квартира", &PrintAddress::flat}};
     for (const auto& [name, field] : numbers) {
         if (const XmlNode part = lookup(block, name))
-            address.*field = numberPart(part);
+            address.*field = numberPart(part, point);
     }
     return address;
 }

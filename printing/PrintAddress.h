@@ -20,7 +20,11 @@ struct PrintAddress {
     QString flat;
 };
 
+// Whether the point after the abbreviation of a house, building or flat is always added, as
+// the prints do, or only when the abbreviation is not blank and lacks one, as the imports do.
+enum class AbbreviationPoint { Always, WhenMissing };
+
 // The parts found below the block; a missing part stays empty.
-PrintAddress readPrintAddress(const XmlNode& block);
+PrintAddress readPrintAddress(const XmlNode& block, AbbreviationPoint point = AbbreviationPoint::Always);
 
 } // namespace vorn

@@ -67,13 +67,6 @@ void showReaderMessage(const QString& text, PrintBox box)
         warn(text);
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& rect)
-{
-    QLabel* label = placeLabel(parent, QString(), rect);
-    label->setObjectName(name);
-    label->setStyleSheet(u"font-weight: bold;"_s);
-    return label;
-}
 
 } // namespace
 
@@ -140,7 +133,7 @@ void TfPrint_XML::placeHeaderBox(QWidget* panel)
     };
     for (const auto& row : shown) {
         placeLabel(box, QString::fromUtf16(row.caption), row.captionAt);
-        this->*row.value = valueLabel(box, QString::fromUtf16(row.name), row.valueAt);
+        this->*row.value = placeEnvelopeValue(box, QString::fromUtf16(row.name), row.valueAt);
     }
     placeLabel(box, u"Количество документов"_s, {10, 142, 170, 20});
 }

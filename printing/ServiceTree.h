@@ -2,42 +2,66 @@
 
 #include "printing/Szv6Records.h"
 
+#include <functional>
+
 namespace vorn {
 
 class PacketReader;
 class XmlNode;
 
-// The service periods of the documents of SZV-4, SZV-3 and SZV-1 packets (`ВсеПериодыРаботы`),
-// read into the print window's two period lists. Main periods are numbered across the whole
-// packet; an extra period belongs to the main period read last, whatever document or period
-// element that was in. A value that does not convert is warned and left 0; a count that is
-// no whole number ends the reading.
+// Where a reading of service periods reports: a value that does not convert is warned and the
+// reading goes on; the text that ends it at a count it cannot go on with is handed to `stop`,
+// which throws.
+struct PeriodReport {
+    std::function<void(const QString& text)> warn;
+    std::function<void(const QString& text)> stop;
+};
+// The print readers' report: warnings in the plain box, a stop ending the reading.
+PeriodReport printPeriodReport(const PacketReader& reader);
+
+// The service periods of the documents of SZV-4, SZV-3, SZV-1 and SZV-K packets
+// (`ВсеПериодыРаботы`), read into two period lists. Main periods are numbered from 1 on across
+// every document read; an extra period belongs to the main period read last.
 class ServiceTree {
 public:
     enum class Coefficient { Skipped, Read }; // `Коэффициент` of the territorial conditions
+    // The prints read what a packet holds. The imports write what they read, so a count that
+    // promises more than is there, one missing where extra lines follow, and extra lines with
+    // no main line of their document before them stop the reading.
+    enum class Counts { AsPresent, Exact };
 
     // Empties both lists.
-    ServiceTree(const PacketReader& reader, PeriodLists& lists, Coefficient coefficient);
+    ServiceTree(PeriodReport report, PeriodLists& lists, Coefficient coefficient, Counts counts = Counts::AsPresent);
 
     void read(const XmlNode& document, int npp);
+
+    // Of the document read last: the text of its last `ОснованиеТУ` and the value of its last
+    // `Коэффициент`, when it has any.
+    const std::optional<QString>& lastTerritory() const { return m_lastTerritory; }
+    const std::optional<double>& lastCoefficient() const { return m_lastCoefficient; }
 
 private:
     enum class Line { Main, Extra };
 
+    // The first `Количество` below the node; nothing when there is none.
+    std::optional<int> countBelow(const XmlNode& node) const;
     void readMain(const XmlNode& line, int npp);
     void readExtras(const XmlNode& period, const XmlNode& extras, int npp);
     void readFeatures(const XmlNode& features, TPeriodRow& row, Line line);
 
-    const PacketReader& m_reader;
+    PeriodReport m_report;
     PeriodLists& m_lists;
     Coefficient m_coefficient;
+    Counts m_counts;
     int m_lastPeriodId = 0;
+    std::optional<QString> m_lastTerritory;
+    std::optional<double> m_lastCoefficient;
 };
 
 // Computed service or long service: its ground, then months and days, replaced by hours and
 // minutes when both are given. The warnings name the parameters by `what` ("Основания ИС ",
 // "выслуги лет ") and the line by `line` ("основного стажа.", "дополнительного стажа.").
-void readWorkedTime(const PacketReader& reader, const XmlNode& from, QStringView groundName, QString& ground,
-                    int& first, int& second, const QString& what, const QString& line);
+void readWorkedTime(const std::function<void(const QString&)>& warn, const XmlNode& from, QStringView groundName,
+                    QString& ground, int& first, int& second, const QString& what, const QString& line);
 
 } // namespace vorn

@@ -251,7 +251,7 @@ int Szv3Print::read(const PacketReader& reader, Szv3Kind kind)
     Szv3Records.clear();
     PacketSum = 0;
     PacketNetr = 0;
-    ServiceTree periods(reader, m_periods, ServiceTree::Coefficient::Read);
+    ServiceTree periods(printPeriodReport(reader), m_periods, ServiceTree::Coefficient::Read);
     const XmlNode packet = reader.packetNode(missingDocument(1, kIndividualInformation));
     const int packetNumber = reader.packetNumber();
     readTotals(reader, packet);

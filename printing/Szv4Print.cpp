@@ -124,7 +124,7 @@ int Szv4Print::read(const PacketReader& reader)
 {
     Szv4Records.clear();
     Totals = {};
-    ServiceTree periods(reader, m_periods, ServiceTree::Coefficient::Skipped);
+    ServiceTree periods(printPeriodReport(reader), m_periods, ServiceTree::Coefficient::Skipped);
     const XmlNode packet = reader.packetNode(missingDocument(1, kIndividualInformation));
     const int packetNumber = reader.packetNumber();
     readTotals(reader, packet);

@@ -227,12 +227,13 @@ void Szv6Print::readExtra(const PacketReader& reader, const XmlNode& from, TPeri
     row.kps = textOf(from, u"ПозицияСписка", 14);
 
     const QString line = u"дополнительного стажа."_s;
-    readWorkedTime(reader, lookup(from, u"ИсчисляемыйСтаж"), u"ОснованиеИС", row.its_osn, row.par1, row.par2,
+    const auto warn = [&reader](const QString& text) { reader.warn(text); };
+    readWorkedTime(warn, lookup(from, u"ИсчисляемыйСтаж"), u"ОснованиеИС", row.its_osn, row.par1, row.par2,
                    u"Основания ИС "_s, line);
     row.its_ds = textOf(from, u"ДекретДети", 10);
 
     const XmlNode service = lookup(from, u"ВыслугаЛет");
-    readWorkedTime(reader, service, u"ОснованиеВЛ", row.v_let, row.vpar1, row.vpar2, u"выслуги лет "_s, line);
+    readWorkedTime(warn, service, u"ОснованиеВЛ", row.v_let, row.vpar1, row.vpar2, u"выслуги лет "_s, line);
     readChecked(reader, service, u"ДоляСтавки", row.vpar3, realWithComma,
                 u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет "_s + line);
 }

@@ -12,6 +12,11 @@ qint64 Counter::next(const QString& kind) const
 {
     DbfTable num;
     num.open(m_databasePath, QStringLiteral("num.dbf"));
+    return next(num, kind);
+}
+
+qint64 Counter::next(DbfTable& num, const QString& kind)
+{
     const int field = num.fieldIndex(kind);
     if (field < 0)
         throw DbfError(DbfError::Kind::BadField, num.filePath(), QStringLiteral("нет счетчика ") + kind);

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
+#include <algorithm>
+
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -64,8 +66,17 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     }
     if (file.size() > kMaxFileSize)
         return tooLarge(name, file.size());
-    // Read at most one byte past the limit: a file may grow, or report no size at all.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // Read in pieces, up to one byte past the limit: a file may grow, or report no size at all,
+    // and a buffer of the limit's size for every small packet would be wasted.
+    QByteArray bytes;
+    bytes.reserve(file.size() + 1);
+    constexpr qint64 piece = 1 << 20;
+    while (bytes.size() <= kMaxFileSize) {
+        const QByteArray read = file.read(std::min(piece, kMaxFileSize + 1 - bytes.size()));
+        if (read.isEmpty())
+            break;
+        bytes += read;
+    }
     if (bytes.size() > kMaxFileSize)
         return tooLarge(name, bytes.size());
     return loadBytes(bytes, name);

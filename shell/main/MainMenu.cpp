@@ -10,6 +10,7 @@
 #include "applications/V_adv3.h"
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
+#include "import/Import_pfr.h"
 #include "printing/Print_XML.h"
 #include "printing/Verify_XML.h"
 #include "applications/V_dsv3.h"
@@ -297,7 +298,7 @@ std::vector<MenuItem> mainMenuTree()
                 inert(u""_s),
             }),
             submenu(u"Импорт данных"_s, {
-                command(u"Файлы ПФР"_s, u"Act_Import_pfr"_s), // TfImport_pfr
+                command(u"Файлы ПФР"_s, u"Act_Import_pfr"_s, opens<TfImport_pfr>()),
                 command(u"Из программы \"&Tarbel\""_s, u"Act_Import_tarbel"_s), // TfImport_Tarbel
                 command(u"&DBF-файлы"_s, u"Act_import_dbf"_s), // TfImport_Dbf
                 separator(),

@@ -48,46 +48,7 @@ const QString kPassport = el(u"УдостоверяющийДокумент"_s,
                                                          + el(u"ДатаВыдачи"_s, u"01.02.2005"_s)
                                                          + el(u"КемВыдан"_s, u"ОВД ТВЕРСКОГО Р-НА"_s)));
 
-// A packet of one type: its documents and, when they do not give it, the count of the inventory.
-struct Packet {
-    Packet(QString type_, QStringList documents_, QString count_ = {}, QString documentName_ = {})
-        : type(std::move(type_))
-        , documents(std::move(documents_))
-        , count(std::move(count_))
-        , documentName(std::move(documentName_))
-    {
-    }
-
-    QString type;
-    QStringList documents;
-    QString count;
-    QString documentName; // all documents named so, the type when empty
-
-    QString countText() const { return count.isEmpty() ? QString::number(documents.size()) : count; }
-
-    QByteArray bytes() const
-    {
-        QString body;
-        int position = 1;
-        const QString name = documentName.isEmpty() ? type : documentName;
-        for (const QString& d : documents)
-            body += u"<%1><НомерВпачке>%2</НомерВпачке>%3</%1>\n"_s.arg(name, QString::number(++position), d);
-        const QString inventory = el(
-            u"ВХОДЯЩАЯ_ОПИСЬ"_s,
-            el(u"НомерВпачке"_s, u"1"_s) + el(u"ТипВходящейОписи"_s, u"ОПИСЬ ПАЧКИ"_s)
-                + packetComposer()
-                + el(u"НомерПачки"_s, el(u"Основной"_s, u"00012"_s))
-                + el(u"СоставДокументов"_s,
-                     el(u"Количество"_s, u"1"_s)
-                         + el(u"НаличиеДокументов"_s, el(u"ТипДокумента"_s, type) + el(u"Количество"_s, countText())))
-                + el(u"ДатаСоставления"_s, u"15.03.2011"_s));
-        const QString text = u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n<ФайлПФР>"_s
-                             + el(u"ИмяФайла"_s, u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00012.XML"_s)
-                             + el(u"ЗаголовокФайла"_s, el(u"ВерсияФормата"_s, u"07.00"_s))
-                             + el(u"ПачкаВходящихДокументов"_s, inventory + body) + u"</ФайлПФР>\n"_s;
-        return encode(text, Codepage::Cp1251);
-    }
-};
+using Packet = InventoryPacket;
 
 // ---------------------------------------------------------------------------------------------
 // The reading alone.

@@ -2,6 +2,7 @@
 
 #include "printing/PacketReader.h"
 #include "printing/Print_XML.h"
+#include "tests/printing/PacketFiles.h"
 
 #include "foundation/boxes/Boxes.h"
 #include "platform/report/Report.h"
@@ -25,48 +26,6 @@
 #include <utility>
 
 namespace vorn::test {
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// An XML element with its content.
-inline QString el(const QString& name, const QString& content = {})
-{
-    return QStringLiteral("<%1>%2</%1>").arg(name, content);
-}
-inline QString el(const QString& name, qsizetype content)
-{
-    return el(name, QString::number(content));
-}
-
-// A calculation file named `fileName`: the calculation element in `ПачкаВходящихДокументов`,
-// or without it, in Windows-1251.
-inline QByteArray calculationFile(const QString& fileName, const QString& element, const QString& body,
-                                  bool inPacket = true)
-{
-    const QString calculation = el(element, body);
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n<ФайлПФР>")
-                         + el(QStringLiteral("ИмяФайла"), fileName)
-                         + el(QStringLiteral("ЗаголовокФайла"), el(QStringLiteral("ВерсияФормата"), QStringLiteral("07.00")))
-                         + (inPacket ? el(QStringLiteral("ПачкаВходящихДокументов"), calculation) : calculation)
-                         + QStringLiteral("</ФайлПФР>\n");
-    return encode(text, Codepage::Cp1251);
-}
-
-// The example employer as a packet's inventory names the packet's composer.
-inline QString packetComposer()
-{
-    return el(QStringLiteral("СоставительПачки"),
-              el(QStringLiteral("НалоговыйНомер"),
-                 el(QStringLiteral("ИНН"), QStringLiteral("5260000001"))
-                     + el(QStringLiteral("КПП"), QStringLiteral("526001001")))
-                  + el(QStringLiteral("НаименованиеОрганизации"), QStringLiteral("ООО ВОЛГА"))
-                  + el(QStringLiteral("НаименованиеКраткое"), QStringLiteral("ВОЛГА"))
-                  + el(QStringLiteral("РегистрационныйНомер"), QStringLiteral("087-001-000123")));
-}
 
 // A document of a packet: its body and, when it is not the packet's type, its element name.
 struct PacketDocument {

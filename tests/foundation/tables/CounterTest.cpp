@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -76,31 +78,40 @@ TEST_F(CounterTest, TwoWindowsNeverShareANumber)
     EXPECT_EQ(heldOpen.value(u"num_szv6").toLongLong(), 40) << "the open cursor sees the last number";
 }
 
-// Two programs on one base, taking numbers at the same time.
+// Two programs on one base, taking numbers at the same time: this one with a counter that opens
+// the table for each number, then with the table kept open, as an import run keeps it.
 TEST_F(CounterTest, TwoProcessesNeverShareANumber)
 {
     constexpr int kEach = 100;
-    const QString childOut = QDir(root()).filePath(u"child.txt"_s);
-    QProcess other;
-    other.start(QStringLiteral(VORN_COUNTER_WRITER),
-                {basePath(), u"num"_s, QString::number(kEach), childOut});
-    ASSERT_TRUE(other.waitForStarted());
-    QSet<qint64> issued;
+    DbfTable held;
+    held.open(basePath(), u"num.dbf"_s);
     const Counter counter(basePath());
-    for (int i = 0; i < kEach; ++i)
-        issued.insert(counter.next(u"num"_s));
-    ASSERT_TRUE(other.waitForFinished(60000));
+    const std::function<qint64()> takers[] = {[&counter] { return counter.next(u"num"_s); },
+                                              [&held] { return Counter::next(held, u"num"_s); }};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const QString childOut = QDir(root()).filePath(u"child%1.txt"_s.arg(pass));
+        QProcess other;
+        other.start(QStringLiteral(VORN_COUNTER_WRITER),
+                    {basePath(), u"num"_s, QString::number(kEach), childOut});
+        ASSERT_TRUE(other.waitForStarted());
+        QSet<qint64> issued;
+        for (int i = 0; i < kEach; ++i)
+            issued.insert(takers[pass]());
+        ASSERT_TRUE(other.waitForFinished(60000));
 
-    QFile in(childOut);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray written = in.readAll();
-    ASSERT_EQ(other.exitCode(), 0) << written.toStdString();
-    for (const QByteArray& line : written.split('\n')) {
-        if (!line.isEmpty())
-            issued.insert(line.toLongLong());
+        QFile in(childOut);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray written = in.readAll();
+        ASSERT_EQ(other.exitCode(), 0) << written.toStdString();
+        for (const QByteArray& line : written.split('\n')) {
+            if (!line.isEmpty())
+                issued.insert(line.toLongLong());
+        }
+        EXPECT_EQ(issued.size(), 2 * kEach);
+        EXPECT_EQ(*std::max_element(issued.cbegin(), issued.cend()), 2 * kEach * (pass + 1));
     }
-    EXPECT_EQ(issued.size(), 2 * kEach);
-    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 2 * kEach + 1);
+    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 4 * kEach + 1);
 }
 
 } // namespace

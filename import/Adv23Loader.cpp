@@ -1,0 +1,130 @@
+#include "import/Adv23Loader.h"
+
+#include "platform/dbf/DbfTable.h"
+#include "printing/PacketReader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+struct KindRules {
+    QString table;
+    QString counter;
+    QString missingPerson;
+    QString loaded;
+    QString skipped;
+};
+
+const KindRules& rulesOf(Adv23Loader::Kind kind)
+{
+    static const KindRules adv2{u"adv2.dbf"_s, u"num_adv2"_s, u"Ошибка. Нет анкетных данных для загружаемой АДВ-2."_s,
+                                u"Информация. Заявление об обмене страхового свидетельства загружено."_s,
+                                u"Информация. Заявление об обмене страхового свидетельства пропущено."_s};
+    static const KindRules adv3{
+        u"adv3.dbf"_s, u"num_Adv3"_s, u"Ошибка. Нет анкетных данных для загружаемой АДВ-3."_s,
+        u"Информация. Заявление о выдаче дубликата страхового свидетельства загружено."_s,
+        u"Информация. Заявление о выдаче дубликата страхового свидетельства пропущено."_s};
+    return kind == Adv23Loader::Kind::Adv2 ? adv2 : adv3;
+}
+
+} // namespace
+
+Adv23Loader::Adv23Loader(const ImportRun& run, Kind kind)
+    : DocumentLoader(run, kPersonDocuments.toString())
+    , m_kind(kind)
+{
+}
+
+void Adv23Loader::openTables()
+{
+    m_persons.emplace(personRecords());
+    openTable(tables().Dbf, rulesOf(m_kind).table, u"fio"_s);
+}
+
+void Adv23Loader::read(const XmlNode& document)
+{
+    m_certificateName = readName(lookup(document, u"ФИОизСТрахового"));
+    // A document without its changed data is still written, with that data empty: every
+    // search below a missing element finds nothing.
+    const XmlNode changed = lookup(document, u"ИзменившиесяДанные");
+    if (!changed)
+        warn(u"Ошибка. Не найден тэг <ИзменившиесяДанные>."_s);
+    m_changedName = readName(changed);
+    QString sex;
+    readText(changed, u"Пол", sex, 10);
+    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(changed) + readTexts(changed, kBirthplace)
+               + readTexts(changed, {kCitizenship});
+    const XmlNode registered = lookup(changed, u"АдресРегистрации");
+    const XmlNode actual = lookup(changed, u"АдресФактический");
+    QString telephone;
+    readText(changed, u"Телефон", telephone, 20);
+    QDate filled;
+    if (changed) {
+        readDate(document, u"ДатаЗаполнения", filled, DateText::WithTime,
+                 u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
+    }
+    QString withoutPatronymic;
+    QString withoutBirthplace;
+    readText(document, u"ПризнакОтменыОтчества", withoutPatronymic, 20);
+    readText(document, u"ПризнакОтменыМестаРождения", withoutBirthplace, 20);
+    m_fields += FieldValues{{u"telefon"_s, telephone}, {u"d_zapol"_s, withoutZeroDate(filled)}}
+                + addressFields(registered, u"r_"_s) + addressFields(actual, u"f_"_s)
+                + FieldValues{{u"otm_otch"_s, withoutPatronymic}, {u"otm_mest"_s, withoutBirthplace}};
+}
+
+bool Adv23Loader::admits()
+{
+    const std::optional<qint64> num = m_persons->findByName(m_certificateName);
+    if (!num) {
+        warn(rulesOf(m_kind).missingPerson);
+        return false;
+    }
+    m_num = *num;
+    return true;
+}
+
+bool Adv23Loader::findExisting()
+{
+    return standOnKey(tables().Dbf, {m_num, m_changedName.family, m_changedName.name, m_changedName.father});
+}
+
+void Adv23Loader::writeNew()
+{
+    const qint64 numDoc = nextNumber(rulesOf(m_kind).counter);
+    DbfTable& applications = tables().Dbf;
+    applications.append();
+    applications.setValue(u"num", m_num);
+    applications.setValue(u"check", false);
+    applications.setValue(u"num_doc", numDoc);
+    write();
+}
+
+void Adv23Loader::writeOver()
+{
+    tables().Dbf.edit();
+    write();
+}
+
+void Adv23Loader::write()
+{
+    DbfTable& applications = tables().Dbf;
+    applications.setValue(u"family", m_changedName.family);
+    applications.setValue(u"name", m_changedName.name);
+    applications.setValue(u"father", m_changedName.father);
+    for (const auto& [field, value] : m_fields)
+        applications.setValue(field, value);
+    applications.post();
+}
+
+QString Adv23Loader::loadedLine() const
+{
+    return rulesOf(m_kind).loaded;
+}
+
+QString Adv23Loader::skippedLine() const
+{
+    return rulesOf(m_kind).skipped;
+}
+
+} // namespace vorn

@@ -1,0 +1,60 @@
+#include "import/ImportLog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+ImportLog::ImportLog(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+    restart();
+}
+
+void ImportLog::restart()
+{
+    beginResetModel();
+    m_rows = {{u"№ в пачке"_s, u"Сообщение"_s}, {}};
+    endResetModel();
+}
+
+void ImportLog::append(const QString& number, const QString& text)
+{
+    const int row = static_cast<int>(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append({number, text});
+    endInsertRows();
+}
+
+QString ImportLog::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return column == 0 ? m_rows[row].number : column == 1 ? m_rows[row].text : QString();
+}
+
+QStringList ImportLog::lines() const
+{
+    QStringList lines;
+    for (qsizetype row = kFirstLine; row < m_rows.size(); ++row)
+        lines << m_rows[row].number + u'|' + m_rows[row].text;
+    return lines;
+}
+
+int ImportLog::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ImportLog::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ImportLog::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.row(), index.column());
+}
+
+} // namespace vorn

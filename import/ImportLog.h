@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace vorn {
+
+// The import log as its grid shows it and its print reads it: two columns, the number of a
+// document in its packet and the message. Row 0 holds the column titles and row 1 stays
+// empty; the lines of a run follow from row 2.
+class ImportLog : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kFirstLine = 2;
+
+    explicit ImportLog(QObject* parent = nullptr);
+
+    // Back to the title row and the empty row.
+    void restart();
+    void append(const QString& number, const QString& text);
+    QString cell(int row, int column) const;
+    // The lines appended since the restart, each as "number|text".
+    QStringList lines() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct Line {
+        QString number;
+        QString text;
+    };
+    QList<Line> m_rows;
+};
+
+} // namespace vorn

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "foundation/tables/Counter.h"
+#include "import/PersonRecords.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/xml/XmlDocument.h"
+#include "printing/PrintAddress.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+
+namespace vorn {
+
+class ImportLog;
+
+// What to do with a document that is already in the base.
+enum class ImportOption { Add, Replace, Skip };
+// The item of an option list: three items for the documents, two (replace, skip) for the
+// calculations.
+ImportOption documentOption(int item);
+ImportOption calculationOption(int item);
+
+// What the import window shows of a run besides its log.
+class ImportScreen {
+public:
+    virtual ~ImportScreen() = default;
+    virtual void showLoaded(int count) = 0; // "Загруженных:"
+    virtual void showLog() = 0;             // the log page made current
+    virtual void tell(const QString& text) = 0; // TfWarning, waited for
+};
+
+// What a loader takes of the window: the loaded packet, its type and announced count as the
+// labels show them, the option of the type, the base and where to report.
+struct ImportRun {
+    const XmlDocument& packet;
+    QString type;
+    QString total;
+    ImportOption option = ImportOption::Add;
+    QString databasePath;
+    ImportLog& log;
+    ImportScreen& screen;
+};
+
+// The table handles of a run, named as the window names them. A loader opens those it uses;
+// the run closes them all on every way out.
+struct ImportTables {
+    DbfTable Dbf_spis;
+    DbfTable Dbf_anket;
+    DbfTable Dbf;
+    DbfTable Dbf1;
+    DbfTable Dbf2;
+    DbfTable Dbf3;
+    DbfTable Dbf4;
+
+    void closeAll();
+};
+
+// Ends a run at once with its log line; what was posted before stays.
+struct LoadStopped {
+    QString number;
+    QString text;
+};
+
+// The dates as the loaders read them: the ADV and DSV-1 loaders allow a time after the date,
+// the individual-information loaders take the date alone.
+enum class DateText { WithTime, DateOnly };
+std::optional<QDate> importDate(const QString& text, DateText kind);
+// The person documents (ADV-1, ADV-2, ADV-3, ADV-8) write the zero date 30.12.1899, read or
+// not, as an empty date.
+QDate withoutZeroDate(const QDate& date);
+// An amount: every comma a point, blanks before it skipped, an optional sign and exponent.
+std::optional<double> lenientNumber(const QString& text);
+// An address block of a packet document, with the house rule of the imports: no point after
+// an abbreviation that already ends in one or is blank.
+PrintAddress readImportAddress(const XmlNode& block);
+// A text of a packet element for a table field, cut to the field's width.
+struct TextField {
+    QStringView element;
+    QStringView field;
+    int width;
+};
+// The birthplace of the person documents: its kind, town, district, region and country.
+inline constexpr TextField kBirthplace[] = {{u"ТипМестаРождения", u"tip_rogd", 15},
+                                            {u"ГородРождения", u"punkt", 40},
+                                            {u"РайонРождения", u"rayon", 40},
+                                            {u"РегионРождения", u"region", 40},
+                                            {u"СтранаРождения", u"country", 40}};
+inline constexpr TextField kCitizenship{u"Гражданство", u"grajdan", 40};
+// The words that end the line of a missing document of persons.
+inline constexpr QStringView kPersonDocuments = u" анкетных данных. Обработка прекращена.";
+// The texts below the element, each empty when missing.
+FieldValues readTexts(const XmlNode& from, std::initializer_list<TextField> fields);
+FieldValues readTexts(const XmlNode& from, std::span<const TextField> fields);
+
+// `Фамилия`, `Имя` and `Отчество` below the element, each cut to its width; empty without it.
+PersonName readName(const XmlNode& from);
+// The block as the fields of an address with that prefix ("r_", "f_"), the country empty: the
+// packets carry none.
+FieldValues addressFields(const XmlNode& block, const QString& prefix);
+
+// Stands the table on a row of that key (through its tag) that `accepts` takes, every row when
+// it is empty: the first or the last in the tag's order. False when there is none; a key value
+// too wide for its field matches nothing, as no stored row can hold it.
+enum class KeyMatch { First, Last };
+bool standOnKey(DbfTable& table, const QVariantList& key, KeyMatch which = KeyMatch::First,
+                const std::function<bool(const DbfTable&)>& accepts = {});
+
+// The frame every loader of the import window runs in: the tables closed on every way out,
+// a stop written to the log, an error of the table layer logged before it reaches the
+// window, and the end: the log page and "Загрузка завершена!".
+class PacketLoader {
+public:
+    virtual ~PacketLoader();
+    PacketLoader(const PacketLoader&) = delete;
+    PacketLoader& operator=(const PacketLoader&) = delete;
+
+    // One run. A table error is logged and thrown on to the window.
+    void run();
+
+protected:
+    explicit PacketLoader(const ImportRun& run);
+
+    // The loader's work; false when it ended without the end message.
+    virtual bool load() = 0;
+
+    const ImportRun& importRun() const { return m_run; }
+    ImportTables& tables() { return m_tables; }
+    void openTable(DbfTable& table, const QString& name, const QString& tag = {});
+    // The next number of a counter field of num.dbf, written back at once.
+    qint64 nextNumber(const QString& kind) const;
+    void logLine(const QString& number, const QString& text);
+    // Sets the values of the row in their order. A number of the packet too wide for its field
+    // is warned and written as 0, so that no value of a packet ends a load in a table error.
+    void writeFields(DbfTable& table, const FieldValues& values);
+    // The number column of a line about the current document; empty outside documents.
+    virtual QString lineNumber() const { return {}; }
+
+private:
+    const ImportRun& m_run;
+    ImportTables m_tables;
+    mutable DbfTable m_numbers; // num.dbf, open from the first number to the end of the run
+};
+
+// The frame of a packet of documents: document by document in the packet's order, each
+// checked against the type, read whole, looked up by its key, then added, replaced or
+// skipped by the option, with its log lines in order.
+class DocumentLoader : public PacketLoader {
+protected:
+    // `stopWords` end the line of a missing document: " анкетных данных. Обработка прекращена."
+    DocumentLoader(const ImportRun& run, QString stopWords);
+
+    // The parts a loader supplies.
+    virtual void openTables() = 0;
+    // Reads the document into the loader's record, warning as it goes.
+    virtual void read(const XmlNode& document) = 0;
+    // Whether the document can be written at all; a loader that refuses it says why in the log,
+    // and the document is skipped whatever the option.
+    virtual bool admits() { return true; }
+    // Looks for the same document in the base, standing on it when found.
+    virtual bool findExisting() = 0;
+    virtual void writeNew() = 0;
+    // Rewrites the document found in place.
+    virtual void writeOver() = 0;
+    virtual QString loadedLine() const = 0;
+    virtual QString skippedLine() const = 0;
+
+    // The document's position in its packet, from 1.
+    int position() const { return m_position; }
+    QString lineNumber() const override;
+    void warn(const QString& text);
+
+    // Reading below `from`. A missing element leaves the field as it was.
+    void readText(const XmlNode& from, QStringView name, QString& field, int width) const;
+    // A date that does not convert leaves the field and is warned.
+    void readDate(const XmlNode& from, QStringView name, QDate& field, DateText kind, const QString& warning);
+    // A whole number the document cannot be read without: one that does not convert or is
+    // wider than `width` stops the run before anything of the document is written.
+    void readWholeOrStop(const XmlNode& from, QStringView name, int& field, int width) const;
+
+    // The birth date of a person document as the fields osob_d_b, d_b_d, d_b_m, d_b_y and
+    // d_birth: `ДатаРождения`, or else a special date of `День`, `Месяц` and `Год` (whole
+    // numbers or the run stops), or else, when `missing` is given, that warning. A date not
+    // read, or the zero date, is written empty.
+    FieldValues readBirthDate(const XmlNode& from, const QString& missing = {});
+    // The identity document as the fields tip_dok, naimen_dok, ser1, ser2, nomer ("0" when
+    // none), d_vid and kem_vid. Its kind is warned when present but empty and, when `missing`
+    // is given, when absent.
+    FieldValues readIdentityDocument(const XmlNode& from, const QString& missing = {});
+
+    // The person records over Dbf_spis and Dbf_anket, numbered from the counter `num`.
+    PersonRecords personRecords();
+    // A person the document names but the base lacks, created with the warning that asks the
+    // user to complete the questionnaire: a standard birthplace, filled in today, and the
+    // loader's own fields of the person.
+    qint64 createPerson(PersonRecords& persons, const PersonRow& person);
+
+private:
+    bool load() final;
+    // Whether the document was written: added when the base lacks it or by the option, replaced
+    // or skipped by the option.
+    bool writeByOption();
+
+    QString m_stopWords;
+    int m_position = 0;
+};
+
+} // namespace vorn

@@ -1,0 +1,83 @@
+#include "import/PersonRecords.h"
+
+#include "platform/dbf/DbfTable.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QString& folder, Numbers numbers)
+    : m_list(list)
+    , m_questionnaires(questionnaires)
+    , m_numbers(std::move(numbers))
+{
+    if (!m_list.isOpen())
+        m_list.open(folder, u"spisok.dbf"_s);
+    if (!m_questionnaires.isOpen())
+        m_questionnaires.open(folder, u"anket.dbf"_s);
+    m_questionnaires.setIndexName(u"num"_s);
+}
+
+std::optional<qint64> PersonRecords::findByName(const PersonName& name)
+{
+    m_list.setIndexName(u"fio"_s);
+    if (!m_list.findValues({name.family, name.name, name.father}))
+        return std::nullopt;
+    return m_list.value(u"num").toLongLong();
+}
+
+std::optional<qint64> PersonRecords::findBySnils(const QString& snils)
+{
+    m_list.setIndexName(u"snils"_s);
+    if (!m_list.findValues({snils}))
+        return std::nullopt;
+    return m_list.value(u"num").toLongLong();
+}
+
+qint64 PersonRecords::append(const PersonRow& person)
+{
+    const qint64 num = m_numbers();
+    m_list.append();
+    m_list.setValue(u"num", num);
+    m_list.setValue(u"check", false);
+    m_list.setValue(u"uvol", false);
+    setList(person);
+    m_questionnaires.append();
+    m_questionnaires.setValue(u"num", num);
+    setQuestionnaire(person);
+    m_list.post();
+    m_questionnaires.post();
+    return num;
+}
+
+void PersonRecords::rewrite(qint64 num, const PersonRow& person)
+{
+    m_list.edit();
+    setList(person);
+    if (m_questionnaires.findValues({num})) {
+        m_questionnaires.edit();
+    } else {
+        m_questionnaires.append();
+        m_questionnaires.setValue(u"num", num);
+    }
+    setQuestionnaire(person);
+    m_list.post();
+    m_questionnaires.post();
+}
+
+void PersonRecords::setList(const PersonRow& person)
+{
+    m_list.setValue(u"family", person.name.family);
+    m_list.setValue(u"name", person.name.name);
+    m_list.setValue(u"father", person.name.father);
+    if (person.snils)
+        m_list.setValue(u"snils", *person.snils);
+}
+
+void PersonRecords::setQuestionnaire(const PersonRow& person)
+{
+    for (const auto& [field, value] : person.questionnaire)
+        m_questionnaires.setValue(field, value);
+}
+
+} // namespace vorn

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace vorn {
+
+class DbfTable;
+
+// Values of a table row by field name, set in their order.
+using FieldValues = QList<std::pair<QString, QVariant>>;
+
+struct PersonName {
+    QString family; // 35
+    QString name;   // 30
+    QString father; // 35
+};
+
+// A person as an import writes it: the list row's names, its SNILS when the source has one,
+// and the questionnaire's fields.
+struct PersonRow {
+    PersonName name;
+    std::optional<QString> snils;
+    FieldValues questionnaire;
+};
+
+// The insured persons of a base as the imports find, create and rewrite them: the list
+// spisok.dbf and the questionnaires anket.dbf, one row each per person number. The person
+// number comes from the counter `num`.
+class PersonRecords {
+public:
+    using Numbers = std::function<qint64()>;
+
+    // Opens the two tables in the base folder: the list on the name key, the questionnaires
+    // on the number.
+    PersonRecords(DbfTable& list, DbfTable& questionnaires, const QString& folder, Numbers numbers);
+
+    // The person whose name key (surname padded to 35, first name to 30, patronymic) is
+    // exactly the one given; the list stands on it.
+    std::optional<qint64> findByName(const PersonName& name);
+    // The person with that SNILS; the list stands on it.
+    std::optional<qint64> findBySnils(const QString& snils);
+
+    // A new person with the next number, not marked and not dismissed; its number.
+    qint64 append(const PersonRow& person);
+    // Rewrites the person the list stands on, whose number is `num`. A person without a
+    // questionnaire gets one with that number, never another person's.
+    void rewrite(qint64 num, const PersonRow& person);
+
+private:
+    void setList(const PersonRow& person);
+    void setQuestionnaire(const PersonRow& person);
+
+    DbfTable& m_list;
+    DbfTable& m_questionnaires;
+    Numbers m_numbers;
+};
+
+} // namespace vorn

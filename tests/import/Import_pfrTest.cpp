@@ -1,0 +1,558 @@
+#include "import/Import_pfr.h"
+
+#include "platform/dbf/DbfTable.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Codepage.h"
+#include "platform/xml/XmlDocument.h"
+#include "tests/import/ImportWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+const QString kAdv1 = u"АНКЕТА_ЗЛ"_s;
+const QString kRsv1 = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s;
+const QString kRsv2 = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s;
+const QString kFileName = u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00012.XML"_s;
+const QString kNoPacket = u"Для начала загрузки необходимо\rвыбрать XML-файл ПФР!"_s;
+const QString kDone = u"Загрузка завершена!"_s;
+const QString kAdd = u"Добавлять новую форму"_s;
+const QString kReplace = u"Заменять существующую форму"_s;
+const QString kSkip = u"Не загружать импортируемую форму"_s;
+
+QString unsupported(const QString& type)
+{
+    return u"Импорт типа документов\r"_s + type + u"\rне поддерживается."_s;
+}
+
+// A questionnaire of ИВАН ИВАНОВИЧ `family` born as `birth` says, with `more` after it, filled in
+// on 01.03.2011 unless `filled` is false.
+QString questionnaire(const QString& family, const QString& birth, const QString& more = {}, bool filled = true)
+{
+    return el(u"АнкетныеДанные"_s, el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ИВАН"_s)
+                                                  + el(u"Отчество"_s, u"ИВАНОВИЧ"_s))
+                                       + el(u"Пол"_s, u"МУЖСКОЙ"_s) + birth)
+           + more + (filled ? el(u"ДатаЗаполнения"_s, u"01.03.2011"_s) : QString());
+}
+
+QString specialBirth(const QString& day)
+{
+    return el(u"ДатаРожденияОсобая"_s, el(u"День"_s, day) + el(u"Месяц"_s, u"6"_s) + el(u"Год"_s, u"1970"_s));
+}
+
+// 603000, НИЖНИЙ НОВГОРОД Г, ЛЕНИНА УЛ, a house "Д" numbered 5.
+const QString kRegistration = el(
+    u"АдресРегистрации"_s,
+    el(u"Индекс"_s, u"603000"_s)
+        + el(u"РоссийскийАдрес"_s,
+             el(u"Город"_s, el(u"ГеографическоеНазвание"_s, u"НИЖНИЙ НОВГОРОД"_s) + el(u"Сокращение"_s, u"Г"_s))
+                 + el(u"Улица"_s, el(u"ГеографическоеНазвание"_s, u"ЛЕНИНА"_s) + el(u"Сокращение"_s, u"УЛ"_s))
+                 + el(u"Дом"_s, el(u"Сокращение"_s, u"Д"_s) + el(u"Номер"_s, u"5"_s))));
+
+const QString kPassport = el(u"УдостоверяющийДокумент"_s,
+                             el(u"ТипУдостоверяющего"_s, u"ПАСПОРТ РОССИИ"_s)
+                                 + el(u"Документ"_s, el(u"НомерУдостоверяющего"_s, u"123456"_s)
+                                                         + el(u"ДатаВыдачи"_s, u"01.02.2005"_s)));
+
+// ЕГОРОВ, who is in the base: born on a special date, registered in house "Д" "5".
+QString egorov()
+{
+    return questionnaire(u"ЕГОРОВ"_s, specialBirth(u"5"_s), kRegistration + kPassport);
+}
+
+// ЖУКОВ, not in the base, without addresses, identity document or fill date.
+QString zhukov(const QString& birth = el(u"ДатаРождения"_s, u"05.06.1970"_s))
+{
+    return questionnaire(u"ЖУКОВ"_s, birth, {}, false);
+}
+
+// The log lines of a document at `position`.
+QStringList numbered(int position, const QStringList& texts)
+{
+    QStringList lines;
+    for (const QString& text : texts)
+        lines << QString::number(position) + u'|' + text;
+    return lines;
+}
+
+const QString kLoaded = u"Информация. Анкетные данные загружены."_s;
+const QStringList kZhukovTexts = {u"Предупреждение. Не найден Адрес регистрации."_s,
+                                  u"Предупреждение. Не найден Тип удостоверения."_s, kLoaded};
+
+QByteArray without(QByteArray bytes, const QString& text)
+{
+    return bytes.replace(encode(text, Codepage::Cp1251), QByteArray());
+}
+
+const QStringList kDetailKeys = {u"Reg_num"_s, u"Name"_s, u"NameK"_s, u"INN"_s, u"KPP"_s};
+
+// ЕГОРОВ ИВАН ИВАНОВИЧ, person 7, with his questionnaire, the counter of persons at 7.
+class Import_pfrTest : public ImportWindowFixture {
+protected:
+    void SetUp() override
+    {
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"tabnum"_s},
+                  {{7, u"ЕГОРОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"112-233-445 95"_s, 12}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"pol"_s, u"r_dom"_s, u"otdel"_s}, {{7, u"ЖЕНСКИЙ"_s, u"Д.1"_s, 3}});
+        base.fill(u"num.dbf"_s, {u"num"_s}, {{7}});
+        ImportWindowFixture::SetUp();
+    }
+
+    // The list's persons in physical order, each "num family".
+    QStringList persons() const
+    {
+        const QStringList nums = base.column(u"spisok.dbf"_s, u"num"_s);
+        const QStringList families = base.column(u"spisok.dbf"_s, u"family"_s);
+        QStringList described;
+        for (qsizetype i = 0; i < nums.size(); ++i)
+            described << nums[i] + u' ' + families.value(i);
+        return described;
+    }
+
+    // The fields of the questionnaire of person `num`, as text; none when it has none.
+    QStringList questionnaireOf(qint64 num, const QStringList& fields) const
+    {
+        DbfTable table;
+        table.open(base.databasePath(), u"anket.dbf"_s);
+        for (table.first(); !table.eof(); table.next()) {
+            if (table.value(u"num").toLongLong() != num)
+                continue;
+            QStringList values;
+            for (const QString& field : fields)
+                values << table.value(field).toString();
+            return values;
+        }
+        return {};
+    }
+
+    QString counter() const { return base.column(u"num.dbf"_s, u"num"_s).value(0); }
+
+    // [Rekviz] of the database INI as the file holds it.
+    QStringList details()
+    {
+        const IniFile ini(base.databaseIni().fileName());
+        QStringList values;
+        for (const QString& key : kDetailKeys)
+            values << ini.readString(u"Rekviz"_s, key, u"<none>"_s);
+        return values;
+    }
+    void setDetails(const QStringList& values)
+    {
+        for (qsizetype i = 0; i < kDetailKeys.size(); ++i)
+            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, kDetailKeys[i], values[i]));
+    }
+
+    void tickDetails(bool ticked)
+    {
+        showPage(0);
+        if (window->RzCheckBox10->isChecked() != ticked)
+            UiHarness::click(window, u"RzCheckBox10"_s);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The envelope.
+
+const QStringList kVolgaHeader = {kAdv1,           u"1"_s,         u"0"_s,         u"07.00"_s,    u"087-001-000123"_s,
+                                  u"ООО ВОЛГА"_s, u"ВОЛГА"_s, u"5260000001"_s, u"526001001"_s};
+
+QStringList headerOf(const QString& type, const QString& version, const QString& total = {})
+{
+    return {type, total, QString(), version, QString(), QString(), QString(), QString(), QString()};
+}
+
+TEST_F(Import_pfrTest, AnInventoryPacketShowsItsEnvelope)
+{
+    load(1);
+    EXPECT_EQ(boxesShown(), QStringList{kNoPacket}) << "nothing chosen yet";
+    EXPECT_TRUE(idle());
+
+    const QString path = writePacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {egorov()}).bytes());
+    choose(path);
+    EXPECT_EQ(boxesShown(), QStringList());
+    EXPECT_EQ(window->RzButtonEdit1->text(), path);
+    EXPECT_EQ(header(), kVolgaHeader);
+    EXPECT_FALSE(window->RzLabel4->text().isEmpty());
+    EXPECT_FALSE(window->RzLabel6->text().isEmpty());
+    EXPECT_FALSE(window->PacketXml.isEmpty());
+}
+
+TEST_F(Import_pfrTest, ACalculationShowsItsElementAsTheTypeAndNoEmployer)
+{
+    choose(writePacket(u"rsv1.xml"_s, calculationFile(kFileName, kRsv1, el(u"ИНН"_s, u"5260000001"_s))));
+    EXPECT_EQ(boxesShown(), QStringList());
+    EXPECT_EQ(header(), headerOf(kRsv1, u"07.00"_s, u"1"_s));
+    EXPECT_FALSE(window->RzLabel4->text().isEmpty());
+}
+
+// A file whose envelope cannot be read is told; the packet chosen before is gone, so
+// "Загрузить" refuses. A file that is no packet at all leaves the labels as they were.
+TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
+{
+    const QByteArray good = InventoryPacket(kAdv1, {egorov()}).bytes();
+    const QString missing = u"Нарушена структура файла!\rНе обнаружен тэг \""_s;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message; // for the XML reader's errors, how the message starts
+        bool keepsName;
+        QStringList header;
+        qint64 size = 0; // the file made this long
+    } cases[] = {
+        {"another root", QByteArray(good).replace(encode(u"ФайлПФР>"_s, Codepage::Cp1251), encode(u"ФайлПФРX>"_s, Codepage::Cp1251)),
+         u"Данный файл не является файлом ПФР!"_s, false, kVolgaHeader},
+        {"no format version", without(good, el(u"ВерсияФормата"_s, u"07.00"_s)),
+         u"Нарушена структура файла!\rНе ображен тэг \"ВерсияФормата\""_s, true, headerOf({}, {})},
+        {"no document type", without(good, el(u"ТипДокумента"_s, kAdv1)), missing + u"ТипДокумента\""_s, true,
+         headerOf({}, u"07.00"_s)},
+        {"no count", without(good, el(u"Количество"_s, u"1"_s)), missing + u"Количество\""_s, true,
+         headerOf(kAdv1, u"07.00"_s)},
+        {"neither inventory nor calculation", QByteArray(good).replace(encode(u"ВХОДЯЩАЯ_ОПИСЬ"_s, Codepage::Cp1251), "LIST"),
+         u"Неизвестный тип документа!"_s, true, headerOf({}, u"07.00"_s)},
+        {"the short calculation root", calculationFile(kFileName, u"РСВ1"_s, el(u"ИНН"_s, u"5260000001"_s)),
+         u"Неизвестный тип документа!"_s, true, headerOf({}, u"07.00"_s)},
+        {"not well-formed", good.left(good.size() / 2), u"Ошибка в XML-файле bad.xml"_s, true, kVolgaHeader},
+        {"too large", QByteArray("<"), u"Ошибка в XML-файле bad.xml: размер "_s, true, kVolgaHeader,
+         XmlDocument::kMaxFileSize + 1},
+    };
+    const QString packet = writePacket(u"good.xml"_s, good);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(packet);
+        const QString path = writePacket(u"bad.xml"_s, c.bytes);
+        if (c.size > 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.resize(c.size)); // sparse: nothing is written
+        }
+        choose(path, true);
+        ASSERT_EQ(boxesShown().size(), 1);
+        EXPECT_TRUE(boxesShown()[0].startsWith(c.message)) << boxesShown()[0].toStdString();
+        if (!c.message.startsWith(u"Ошибка в XML-файле"_s)) {
+            EXPECT_EQ(boxesShown()[0], c.message);
+        }
+        EXPECT_EQ(window->RzButtonEdit1->text(), c.keepsName ? path : QString());
+        EXPECT_EQ(header(), c.header);
+
+        load(1);
+        EXPECT_EQ(boxesShown(), QStringList{kNoPacket});
+        EXPECT_EQ(window->Log.lines(), QStringList());
+        EXPECT_TRUE(idle());
+    }
+    EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+}
+
+// The type is shown and dispatched upper-cased; the root is taken in any case.
+TEST_F(Import_pfrTest, ALowerCaseTypeIsShownAndLoadedUpperCased)
+{
+    QByteArray bytes = InventoryPacket(kAdv1.toLower(), {zhukov()}, {}, kAdv1).bytes();
+    bytes.replace(encode(u"ФайлПФР>"_s, Codepage::Cp1251), encode(u"файлПфр>"_s, Codepage::Cp1251));
+    choose(writePacket(u"lower.xml"_s, bytes));
+    EXPECT_EQ(boxesShown(), QStringList());
+    EXPECT_EQ(window->RzLabel8->text(), kAdv1);
+    load(1);
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(window->Log.lines(), numbered(1, kZhukovTexts));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The options.
+
+QList<QComboBox*> lists(const TfImport_pfr* window)
+{
+    QList<QComboBox*> found;
+    for (int number = 1; number <= 14; ++number)
+        found << UiHarness::control<QComboBox>(window, u"RzComboBox"_s + QString::number(number));
+    return found;
+}
+
+QList<int> shownOptions(const TfImport_pfr* window)
+{
+    QList<int> items;
+    for (const QComboBox* list : lists(window))
+        items << list->currentIndex();
+    return items;
+}
+
+// Each list reads its key with its default; a choice is written at once under the list's
+// own key and shown at the next opening.
+TEST_F(Import_pfrTest, EachOptionListKeepsItsOwnKey)
+{
+    const QStringList documentItems = {kAdd, kReplace, kSkip};
+    const QStringList calculationItems = {kReplace, kSkip};
+    ASSERT_EQ(lists(window).size(), 14);
+    for (qsizetype i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QComboBox* list = lists(window)[i];
+        QStringList items;
+        for (int item = 0; item < list->count(); ++item)
+            items << list->itemText(item);
+        EXPECT_EQ(items, i >= 10 && i <= 12 ? calculationItems : documentItems);
+    }
+    EXPECT_EQ(shownOptions(window), QList<int>({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_FALSE(base.programIni().sectionExists(u"ImportPFR"_s));
+
+    const struct {
+        int list;
+        QString key;
+        QString item;
+        int stored;
+    } changes[] = {
+        {14, u"SZV6"_s, kSkip, 2},    {13, u"RV3"_s, kSkip, 1},  {1, u"ADV1"_s, kAdd, 0},
+        {11, u"RSV1"_s, kSkip, 1},    {12, u"RSV2"_s, kReplace, 0}, {9, u"SZV4"_s, kReplace, 1},
+        {10, u"SZVK"_s, kSkip, 2},    {6, u"DSV3"_s, kReplace, 1},
+    };
+    showPage(2);
+    QStringList written;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.key.toStdString());
+        UiHarness::setText(window, u"RzComboBox"_s + QString::number(c.list), c.item);
+        written << c.key;
+        const IniFile ini(base.programIni().fileName());
+        EXPECT_EQ(ini.readSection(u"ImportPFR"_s), written);
+        EXPECT_EQ(ini.readInteger(u"ImportPFR"_s, c.key, -1), c.stored);
+    }
+    EXPECT_EQ(base.programIni().readInteger(u"ImportPFR"_s, u"SZV6"_s, -1), 2) << "RV3 has a key of its own";
+
+    reopen();
+    EXPECT_EQ(shownOptions(window), QList<int>({0, 0, 0, 0, 0, 1, 0, 0, 1, 2, 1, 0, 1, 2}));
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ADV-1 through the window.
+
+struct ModeCase {
+    const char* what;
+    QString item;
+    QStringList persons;
+    QString counter;
+    QStringList lines;
+    QString loaded;
+    qint64 egorov;  // ЕГОРОВ's questionnaire of the packet
+    qint64 zhukov;
+};
+
+const QStringList kFields = {u"pol"_s,     u"osob_d_b"_s, u"d_b_d"_s,  u"d_b_m"_s,   u"d_b_y"_s,
+                             u"d_birth"_s, u"r_index"_s,  u"r_gorod"_s, u"r_street"_s, u"r_dom"_s,
+                             u"r_country"_s, u"tip_dok"_s, u"nomer"_s,  u"d_vid"_s,   u"d_zapol"_s};
+const QStringList kEgorovRow = {u"МУЖСКОЙ"_s, u"true"_s,     u"5"_s,           u"6"_s,       u"1970"_s,
+                                QString(),    u"603000"_s,   u"НИЖНИЙ НОВГОРОД Г"_s, u"ЛЕНИНА УЛ"_s, u"Д.5"_s,
+                                QString(),    u"ПАСПОРТ РОССИИ"_s, u"123456"_s, u"2005-02-01"_s, u"2011-03-01"_s};
+const QStringList kZhukovRow = {u"МУЖСКОЙ"_s, u"false"_s, u"0"_s,     u"0"_s,     u"0"_s,
+                                u"1970-06-05"_s, QString(), QString(), QString(), QString(),
+                                QString(),    QString(),  u"0"_s,     QString(),  QString()};
+
+class Import_pfrModes : public Import_pfrTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// The packet: ЕГОРОВ, who is in the base, then ЖУКОВ, who is not.
+TEST_P(Import_pfrModes, LoadsTheQuestionnairesByTheOption)
+{
+    const ModeCase& c = GetParam();
+    showPage(2);
+    UiHarness::setText(window, u"RzComboBox1"_s, c.item);
+    const QStringList lines = loadPacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {egorov(), zhukov()}).bytes());
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(window->RzLabel15->text(), c.loaded);
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+    EXPECT_TRUE(idle());
+
+    EXPECT_EQ(persons(), c.persons);
+    EXPECT_EQ(counter(), c.counter);
+    EXPECT_EQ(questionnaireOf(c.zhukov, kFields), kZhukovRow);
+    const QStringList old = {u"ЖЕНСКИЙ"_s, u"Д.1"_s, u"3"_s};
+    const QStringList fields = {u"pol"_s, u"r_dom"_s, u"otdel"_s};
+    if (c.egorov == 7) { // rewritten: what the packet does not carry stays
+        EXPECT_EQ(questionnaireOf(7, kFields), kEgorovRow);
+        EXPECT_EQ(questionnaireOf(7, {u"otdel"_s}), QStringList{u"3"_s});
+        EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s).value(0), u"112-233-445 95"_s);
+        EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s).value(0), u"12"_s);
+    } else {
+        EXPECT_EQ(questionnaireOf(7, fields), old);
+        if (c.egorov > 0) {
+            EXPECT_EQ(questionnaireOf(c.egorov, kFields), kEgorovRow);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Import_pfrModes,
+    ::testing::Values(
+        ModeCase{"add", kAdd, {u"7 ЕГОРОВ"_s, u"8 ЕГОРОВ"_s, u"9 ЖУКОВ"_s}, u"9"_s,
+                 numbered(1, {kLoaded}) + numbered(2, kZhukovTexts), u"2"_s, 8, 9},
+        ModeCase{"replace", kReplace, {u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}, u"8"_s,
+                 numbered(1, {kLoaded}) + numbered(2, kZhukovTexts), u"2"_s, 7, 8},
+        ModeCase{"skip", kSkip, {u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}, u"8"_s,
+                 numbered(1, {u"Информация. Анкетные данные пропущены."_s}) + numbered(2, kZhukovTexts), u"1"_s, 0, 8}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.what); });
+
+// A missing document ends the run with a line of no number and no end message.
+TEST_F(Import_pfrTest, ThreeAnnouncedTwoPresentLoadsBothThenStops)
+{
+    const QStringList lines = loadPacket(u"short.xml"_s, InventoryPacket(kAdv1, {egorov(), zhukov()}, u"3"_s).bytes(), 0);
+    EXPECT_EQ(boxesShown(), QStringList());
+    EXPECT_EQ(lines, numbered(1, {kLoaded}) + numbered(2, kZhukovTexts)
+                         + QStringList{u"|Ошибка. Не найден тэг для 3 анкетных данных. Обработка прекращена."_s});
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
+    EXPECT_EQ(window->RzLabel15->text(), u"2"_s);
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+    EXPECT_TRUE(idle());
+}
+
+// A day that is no number stops the run before anything of its document is written; the
+// window is ready for the next run.
+TEST_F(Import_pfrTest, ABadDayStopsAtItsDocument)
+{
+    const QByteArray bad = InventoryPacket(kAdv1, {egorov(), zhukov(specialBirth(u"5a"_s))}).bytes();
+    const QStringList lines = loadPacket(u"bad-day.xml"_s, bad, 0);
+    EXPECT_EQ(boxesShown(), QStringList());
+    EXPECT_EQ(lines, numbered(1, {kLoaded})
+                         + QStringList{u"2|Ошибка. Пустое или неправильное значение День. Обработка прекращена."_s});
+    EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+    EXPECT_EQ(counter(), u"7"_s) << "no number drawn for document 2";
+    EXPECT_EQ(questionnaireOf(7, {u"r_dom"_s}), QStringList{u"Д.5"_s});
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+    EXPECT_TRUE(idle());
+
+    EXPECT_EQ(loadPacket(u"good.xml"_s, InventoryPacket(kAdv1, {zhukov()}).bytes()), numbered(1, kZhukovTexts));
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
+}
+
+// A table the run cannot open: the error is told and logged, the window is idle and the
+// tables the run opened are closed.
+TEST_F(Import_pfrTest, ATableErrorIsToldAndClosesTheTables)
+{
+    DbfTable holder;
+    holder.open(base.databasePath(), u"anket.dbf"_s, DbfTable::Access::Exclusive);
+    const QStringList lines = loadPacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {zhukov()}).bytes());
+    ASSERT_EQ(boxesShown().size(), 1);
+    const QString told = boxesShown()[0];
+    EXPECT_TRUE(told.contains(u"монопольно"_s)) << told.toStdString();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(u"|Ошибка. "_s)) << lines[0].toStdString();
+    EXPECT_TRUE(told.contains(lines[0].mid(9))) << told.toStdString() << "\n" << lines[0].toStdString();
+    EXPECT_TRUE(idle());
+    holder.close();
+
+    DbfTable list;
+    EXPECT_NO_THROW(list.open(base.databasePath(), u"spisok.dbf"_s, DbfTable::Access::Exclusive));
+    list.close();
+    load(1);
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(window->Log.lines(), numbered(1, kZhukovTexts));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The employer's details and the types that are not loaded.
+
+const QStringList kFormerDetails = {u"087-999-000001"_s, u"ООО ПРЕЖНЕЕ"_s, u"ПРЕЖНЕЕ"_s, u"5269999999"_s,
+                                    u"526999999"_s};
+
+TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
+{
+    EXPECT_FALSE(window->RzCheckBox10->isChecked());
+    const QByteArray packet = InventoryPacket(kAdv1, {zhukov()}).bytes();
+    const QStringList volga = {u"087-001-000123"_s, u"ООО ВОЛГА"_s, u"ВОЛГА"_s, u"5260000001"_s, u"526001001"_s};
+    const struct {
+        const char* what;
+        bool ticked;
+        QByteArray bytes;
+        QStringList details;
+    } cases[] = {
+        {"ticked", true, packet, volga},
+        {"ticked, no short name", true, without(packet, el(u"НаименованиеКраткое"_s, u"ВОЛГА"_s)),
+         {u"087-001-000123"_s, u"ООО ВОЛГА"_s, QString(), u"5260000001"_s, u"526001001"_s}},
+        {"unticked", false, packet, kFormerDetails},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDetails(kFormerDetails);
+        choose(writePacket(u"adv1.xml"_s, c.bytes));
+        tickDetails(c.ticked);
+        load(1);
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(details(), c.details);
+    }
+}
+
+// A type the window does not load is told; the log and the details stay as they were.
+TEST_F(Import_pfrTest, ATypeWithoutLoaderChangesNothing)
+{
+    const QStringList before = loadPacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {zhukov()}).bytes());
+    ASSERT_EQ(before, numbered(1, kZhukovTexts));
+    setDetails(kFormerDetails);
+    const struct {
+        QString type;
+        QByteArray bytes;
+    } cases[] = {
+        {u"КОНВЕРТАЦИЯ"_s, InventoryPacket(u"КОНВЕРТАЦИЯ"_s, {el(u"Фамилия"_s, u"ЖУКОВ"_s)}).bytes()},
+        {u"ЗЛ"_s, InventoryPacket(u"ЗЛ"_s, {el(u"Фамилия"_s, u"ЖУКОВ"_s)}).bytes()},
+        {QString(), InventoryPacket(QString(), {}).bytes()},
+        // Its loader writes the details it holds, so the window writes none for it.
+        {kRsv1, calculationFile(kFileName, kRsv1, el(u"ИНН"_s, u"5260000001"_s), false)},
+        {kRsv2, calculationFile(kFileName, kRsv2, el(u"ИНН"_s, u"5260000001"_s))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        choose(writePacket(u"other.xml"_s, c.bytes));
+        ASSERT_EQ(boxesShown(), QStringList());
+        tickDetails(true);
+        load(1);
+        EXPECT_EQ(boxesShown(), QStringList{unsupported(c.type)});
+        EXPECT_EQ(window->Log.lines(), before);
+        EXPECT_EQ(details(), kFormerDetails);
+        EXPECT_EQ(window->RzPageControl1->currentIndex(), 0);
+        EXPECT_TRUE(idle());
+    }
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printed log.
+
+// The lines of the printed text, blanks folded, empty ones left out.
+QStringList printedLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            lines << simple;
+    }
+    return lines;
+}
+
+const QString kPrintTitle = u"ЖУРНАЛ СООБЩЕНИЙ ИМПОРТА"_s;
+const QString kPrintHeadings = u"№ в пачке Сообщение"_s;
+const QString kPrintFooter = u"Страница 1 из 1"_s;
+
+TEST_F(Import_pfrTest, AnEmptyLogPrintsItsTitles)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_EQ(printedLines(printLog()), QStringList({kPrintTitle, kPrintHeadings, kPrintFooter}));
+}
+
+TEST_F(Import_pfrTest, ThePrintedLogHoldsTheLinesInOrder)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is missing";
+    loadPacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {egorov(), zhukov()}, u"3"_s).bytes(), 0);
+    EXPECT_EQ(printedLines(printLog()),
+              QStringList({kPrintTitle, kPrintHeadings, u"1 "_s + kLoaded,
+                           u"2 Предупреждение. Не найден Адрес регистрации."_s,
+                           u"2 Предупреждение. Не найден Тип удостоверения."_s, u"2 "_s + kLoaded,
+                           u"Ошибка. Не найден тэг для 3 анкетных данных. Обработка прекращена."_s, kPrintFooter}));
+}
+
+} // namespace
+} // namespace vorn::test
