@@ -27,9 +27,14 @@ ImportOption calculationOption(int item)
     return item == 0 ? ImportOption::Replace : ImportOption::Skip;
 }
 
+QList<DbfTable*> ImportTables::all()
+{
+    return {&Dbf_spis, &Dbf_anket, &Dbf, &Dbf1, &Dbf2, &Dbf3, &Dbf4};
+}
+
 void ImportTables::closeAll()
 {
-    for (DbfTable* table : {&Dbf_spis, &Dbf_anket, &Dbf, &Dbf1, &Dbf2, &Dbf3, &Dbf4})
+    for (DbfTable* table : all())
         table->close();
 }
 

@@ -56,6 +56,7 @@ struct ImportTables {
     DbfTable Dbf3;
     DbfTable Dbf4;
 
+    QList<DbfTable*> all();
     void closeAll();
 };
 

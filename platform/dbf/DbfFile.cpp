@@ -780,6 +780,8 @@ bool DbfFile::enterLock(short type)
     // Holding the file exclusively, the program is its only writer.
     const bool take = m_lockDepth == 0 && !m_exclusive;
     if (take && setLock(fd(), type) != 0) {
+        if (type == F_WRLCK && !m_writable) // no system takes a write lock on a file opened to read
+            fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
         if (type == F_WRLCK)
             fail(DbfError::Kind::Locked, QStringLiteral("таблица не блокируется для записи: ") + systemError());
         ++m_lockDepth;

@@ -126,7 +126,7 @@ protected:
     }
 };
 
-// The register's rows of the packet above, numbered `numDoc`.
+// The employees of the default packet as stored for the register `numDoc`.
 QList<QStringList> packetEmployees(const QString& numDoc)
 {
     return {{numDoc, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, u"112-233-445 95"_s, u"100"_s, u"50"_s},
@@ -152,7 +152,7 @@ TEST_F(Dsv3LoaderTest, LoadsTheRegisterAndItsEmployeesFieldForField)
                                                 u"2011-03-11"_s, u"1500.75"_s, u"250"_s, u"false"_s}}));
     EXPECT_EQ(employees(),
               QList<QStringList>({{u"41"_s, QString(35, u'Ф'), QString(30, u'И'), QString(35, u'О'),
-                                   u"112-233-445 9"_s + u"5"_s, u"1000.25"_s, u"-0.5"_s},
+                                   u"112-233-445 95"_s, u"1000.25"_s, u"-0.5"_s},
                                   packetEmployees(u"41"_s)[1]}));
     EXPECT_EQ(numbers(), u"41"_s);
     expectClosed();

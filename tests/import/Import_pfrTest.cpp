@@ -451,6 +451,123 @@ TEST_F(Import_pfrTest, ATableErrorIsToldAndClosesTheTables)
     EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}));
 }
 
+const QString kSzv6 = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
+const QString kSzv6Loaded = u"Информация. СЗВ-6-1 загружена."_s;
+
+// ЕГОРОВ's SZV-6-1 of a quarter of 2011 with one work period, accruing `accrued`; the period
+// has a preferential row when asked.
+QString egorovSzv6(int quarter, const QString& accrued, bool preferential = false)
+{
+    const QString row = el(u"КоличествоЛьготныхСоставляющих"_s, u"1"_s)
+                        + el(u"ЛьготныйСтаж"_s, el(u"НомерСтроки"_s, u"1"_s)
+                                                    + el(u"ОсобенностиУчета"_s,
+                                                         el(u"ТерриториальныеУсловия"_s, el(u"ОснованиеТУ"_s, u"РКС"_s))));
+    const QDate from(2011, quarter * 3 - 2, 1);
+    return el(u"ВидФормы"_s, u"СЗВ-6-1"_s) + el(u"ТипСведений"_s, u"ИСХОДНАЯ"_s)
+           + el(u"ОтчетныйПериод"_s, el(u"Квартал"_s, quarter) + el(u"Год"_s, u"2011"_s))
+           + el(u"СтраховойНомер"_s, u"112-233-445 95"_s)
+           + el(u"ФИО"_s, el(u"Фамилия"_s, u"ЕГОРОВ"_s) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s))
+           + el(u"АдресЗЛ"_s, el(u"Индекс"_s, u"603000"_s))
+           + el(u"СуммаВзносовНаСтраховую"_s, el(u"Начислено"_s, accrued))
+           + el(u"ДатаЗаполнения"_s, u"15.04.2011"_s)
+           + el(u"СтажевыйПериод"_s, el(u"НомерСтроки"_s, u"1"_s)
+                                         + el(u"ДатаНачалаПериода"_s, from.toString(u"dd.MM.yyyy"_s))
+                                         + el(u"ДатаКонцаПериода"_s, from.addMonths(3).addDays(-1).toString(u"dd.MM.yyyy"_s))
+                                         + (preferential ? row : QString()));
+}
+
+// How a table the run writes refuses it once the run is under way: held alone by another
+// user, or its file made read-only.
+enum class Refusal { HeldAlone, ReadOnly };
+
+struct MidLoadFailure {
+    const char* what;
+    Refusal refusal;
+    QString table;
+    QString problem; // in the error's text
+};
+
+class Import_pfrMidLoad : public Import_pfrTest, public ::testing::WithParamInterface<MidLoadFailure> {
+protected:
+    // Whether the table can be had alone: no cursor of the last run keeps it open.
+    bool closed(const QString& table) const
+    {
+        DbfTable alone;
+        try {
+            alone.open(base.databasePath(), table, DbfTable::Access::Exclusive);
+        } catch (const DbfError& error) {
+            ADD_FAILURE() << error.what();
+            return false;
+        }
+        return true;
+    }
+
+    QStringList forms(const QString& field) const { return base.column(u"szv6.dbf"_s, field); }
+};
+
+// ЕГОРОВ's first-quarter form is in the base. The next packet rewrites it, then its second
+// document, a new second-quarter form with a preferential row, meets a table that refuses it:
+// what the first document wrote stays, the error is told and logged, the window is idle with
+// every table closed, and once the table is good again the same packet loads whole.
+TEST_P(Import_pfrMidLoad, ATableFailingMidLoadIsToldAndTheWindowStaysUsable)
+{
+    const MidLoadFailure& c = GetParam();
+    showPage(2);
+    UiHarness::setText(window, u"RzComboBox14"_s, kReplace);
+    EXPECT_EQ(loadPacket(u"first.xml"_s, InventoryPacket(kSzv6, {egorovSzv6(1, u"100"_s)}).bytes()),
+              numbered(1, {kSzv6Loaded}));
+    ASSERT_EQ(boxesShown(), QStringList{kDone});
+
+    const QString path = DbfTable::findFile(base.databasePath(), c.table);
+    const QFile::Permissions permissions = QFile::permissions(path);
+    DbfTable holder;
+    if (c.refusal == Refusal::HeldAlone) {
+        holder.open(base.databasePath(), c.table, DbfTable::Access::Exclusive);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (QFile file(path); file.open(QIODevice::ReadWrite)) {
+            QFile::setPermissions(path, permissions);
+            GTEST_SKIP() << "this user writes read-only files";
+        }
+    }
+    const QByteArray next = InventoryPacket(kSzv6, {egorovSzv6(1, u"200"_s), egorovSzv6(2, u"300"_s, true)}).bytes();
+    const QStringList lines = loadPacket(u"next.xml"_s, next);
+    ASSERT_EQ(boxesShown().size(), 1);
+    const QString told = boxesShown()[0];
+    EXPECT_TRUE(told.contains(c.table) && told.contains(c.problem)) << told.toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], numbered(1, {kSzv6Loaded})[0]);
+    EXPECT_TRUE(lines[1].startsWith(u"2|Ошибка. "_s)) << lines[1].toStdString();
+    EXPECT_TRUE(told.contains(lines[1].mid(10))) << told.toStdString() << "\n" << lines[1].toStdString();
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(forms(u"strah"_s).value(0), u"200"_s) << "the first document stays rewritten";
+    holder.close();
+    QFile::setPermissions(path, permissions);
+    for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"num.dbf"_s, u"szv6.dbf"_s, u"szv6s.dbf"_s,
+                                 u"szv6l.dbf"_s})
+        EXPECT_TRUE(closed(table)) << table.toStdString();
+
+    load(1);
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(window->Log.lines(), numbered(1, {kSzv6Loaded}) + numbered(2, {kSzv6Loaded}));
+    EXPECT_EQ(forms(u"kvartal"_s), QStringList({u"1"_s, u"2"_s}));
+    EXPECT_EQ(forms(u"strah"_s), QStringList({u"200"_s, u"300"_s}));
+    EXPECT_EQ(base.column(u"szv6s.dbf"_s, u"num_doc"_s), QStringList({u"1"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"szv6l.dbf"_s, u"ter_us"_s), QStringList{u"РКС"_s});
+    EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Import_pfrMidLoad,
+    ::testing::Values(
+        // The counters, which the run opens at the first number it draws: the second document
+        // stops before anything of it is written. Where the user writes read-only files (the
+        // super-user) the read-only case is skipped.
+        MidLoadFailure{"numbersHeldAlone", Refusal::HeldAlone, u"num.dbf"_s, u"монопольно"_s},
+        MidLoadFailure{"numbersReadOnly", Refusal::ReadOnly, u"num.dbf"_s, u"только для чтения"_s}),
+    [](const ::testing::TestParamInfo<MidLoadFailure>& info) { return std::string(info.param.what); });
+
 // ---------------------------------------------------------------------------------------------
 // The employer's details and the types that are not loaded.
 
