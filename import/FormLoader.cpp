@@ -61,6 +61,12 @@ FormLoader::FormLoader(const ImportRun& run, QString kind)
 
 FormLoader::~FormLoader() = default;
 
+void FormLoader::closeTables()
+{
+    m_formLines.reset();
+    DocumentLoader::closeTables();
+}
+
 void FormLoader::readLinesAsTree(ServiceTree::Coefficient coefficient)
 {
     PeriodReport report{[this](const QString& text) { warn(text); },

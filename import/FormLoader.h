@@ -35,6 +35,7 @@ protected:
     ~FormLoader() override;
 
     void openTables() override;
+    void closeTables() override;
 
     // The 1996–2009 forms read their lines as one service tree (`ВсеПериодыРаботы`).
     void readLinesAsTree(ServiceTree::Coefficient coefficient);

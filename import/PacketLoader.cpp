@@ -140,10 +140,7 @@ void PacketLoader::run()
 {
     bool finished = false;
     {
-        const auto close = qScopeGuard([this] {
-            m_tables.closeAll();
-            m_numbers.close();
-        });
+        const auto close = qScopeGuard([this] { closeTables(); });
         try {
             finished = load();
         } catch (const LoadStopped& stop) {
@@ -163,6 +160,12 @@ void PacketLoader::openTable(DbfTable& table, const QString& name, const QString
 {
     table.open(m_run.databasePath, name);
     table.setIndexName(tag);
+}
+
+void PacketLoader::closeTables()
+{
+    m_tables.closeAll();
+    m_numbers.close();
 }
 
 qint64 PacketLoader::nextNumber(const QString& kind) const

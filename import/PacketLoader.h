@@ -139,6 +139,8 @@ protected:
     void writeFields(DbfTable& table, const FieldValues& values);
     // The number column of a line about the current document; empty outside documents.
     virtual QString lineNumber() const { return {}; }
+    // Closes every table of the run; a loader with cursors of its own closes them too.
+    virtual void closeTables();
 
 private:
     const ImportRun& m_run;
