@@ -54,6 +54,11 @@ FormLines::FormLines(const QString& folder, const QString& kind, FieldWriter wri
 
 FormLines::~FormLines() = default;
 
+QList<DbfTable*> FormLines::tables() const
+{
+    return {&m_tables->mains, &m_tables->extras};
+}
+
 void FormLines::write(qint64 numDoc, const PeriodLists& lines, bool replacing)
 {
     // The form's lines under one lock of each table rather than one a row.

@@ -32,6 +32,8 @@ public:
     // the extra lines of its reading id. With `replacing`, the stored lines the form read lacks
     // go first, so the form holds what was read and no more.
     void write(qint64 numDoc, const PeriodLists& lines, bool replacing);
+    // The cursors it writes through.
+    QList<DbfTable*> tables() const;
 
 private:
     void removeLinesMissingFrom(qint64 numDoc, const PeriodLists& lines);

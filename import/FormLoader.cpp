@@ -61,6 +61,11 @@ FormLoader::FormLoader(const ImportRun& run, QString kind)
 
 FormLoader::~FormLoader() = default;
 
+QList<DbfTable*> FormLoader::writtenTables()
+{
+    return DocumentLoader::writtenTables() + m_formLines->tables();
+}
+
 void FormLoader::closeTables()
 {
     m_formLines.reset();

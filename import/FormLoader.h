@@ -36,6 +36,7 @@ protected:
 
     void openTables() override;
     void closeTables() override;
+    QList<DbfTable*> writtenTables() override;
 
     // The 1996–2009 forms read their lines as one service tree (`ВсеПериодыРаботы`).
     void readLinesAsTree(ServiceTree::Coefficient coefficient);

@@ -7,11 +7,50 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QElapsedTimer>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+
+namespace {
+
+// The write locks of the tables a run writes, held over its documents for short spells: the
+// rows of many documents are written under one taking of each lock, and another program's
+// writers and readers never wait longer than a spell.
+class WriteSpells {
+public:
+    explicit WriteSpells(std::function<QList<DbfTable*>()> tables)
+        : m_tables(std::move(tables))
+    {
+    }
+
+    // Before a document's writes: the locks held, taken anew when the spell is over.
+    void hold()
+    {
+        if (!m_holds.empty() && m_spell.elapsed() < kSpellMs)
+            return;
+        release();
+        for (DbfTable* table : m_tables())
+            m_holds.push_back(std::make_unique<DbfTable::WriteHold>(*table));
+        m_spell.start();
+    }
+
+    void release() { m_holds.clear(); }
+
+private:
+    static constexpr qint64 kSpellMs = 100;
+
+    std::function<QList<DbfTable*>()> m_tables;
+    std::vector<std::unique_ptr<DbfTable::WriteHold>> m_holds;
+    QElapsedTimer m_spell;
+};
+
+} // namespace
 
 ImportOption documentOption(int item)
 {
@@ -160,6 +199,16 @@ void PacketLoader::openTable(DbfTable& table, const QString& name, const QString
 {
     table.open(m_run.databasePath, name);
     table.setIndexName(tag);
+}
+
+QList<DbfTable*> PacketLoader::writtenTables()
+{
+    QList<DbfTable*> open;
+    for (DbfTable* table : QList<DbfTable*>{&m_numbers} + m_tables.all()) {
+        if (table->isOpen())
+            open << table;
+    }
+    return open;
 }
 
 void PacketLoader::closeTables()
@@ -334,6 +383,7 @@ bool DocumentLoader::load()
     if (!total)
         throw LoadStopped{QString(), badValue(u"Количество"_s).text};
     const PacketDocuments documents(run.packet.root(), run.type);
+    WriteSpells spells([this] { return writtenTables(); });
     int loaded = 0;
     for (m_position = 1; m_position <= *total; ++m_position) {
         const XmlNode document = documents.document(m_position);
@@ -342,6 +392,7 @@ bool DocumentLoader::load()
                               u"Ошибка. Не найден тэг для "_s + QString::number(m_position) + m_stopWords};
         }
         read(document);
+        spells.hold();
         if (writeByOption()) {
             run.screen.showLoaded(++loaded);
             warn(loadedLine());

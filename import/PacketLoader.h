@@ -141,6 +141,8 @@ protected:
     virtual QString lineNumber() const { return {}; }
     // Closes every table of the run; a loader with cursors of its own closes them too.
     virtual void closeTables();
+    // The tables the loader writes, num.dbf among them once a number was drawn.
+    virtual QList<DbfTable*> writtenTables();
 
 private:
     const ImportRun& m_run;
