@@ -61,9 +61,6 @@ QList<DbfTable*> FormLines::tables() const
 
 void FormLines::write(qint64 numDoc, const PeriodLists& lines, bool replacing)
 {
-    // The form's lines under one lock of each table rather than one a row.
-    const DbfTable::WriteHold mainsHeld(m_tables->mains);
-    const DbfTable::WriteHold extrasHeld(m_tables->extras);
     if (replacing)
         removeLinesMissingFrom(numDoc, lines);
     DbfTable& mains = m_tables->mains;
