@@ -108,16 +108,24 @@ qint64 FormLoader::personOf(const PersonRow& person, bool nameAfterSnils)
     std::optional<qint64> found = hasSnils ? m_persons->findBySnils(*person.snils) : std::nullopt;
     if (!found && (!hasSnils || nameAfterSnils))
         found = m_persons->findByName(person.name);
-    return found ? *found : createPerson(*m_persons, person);
+    m_person = found ? *found : createPerson(*m_persons, person);
+    return m_person;
 }
 
-void FormLoader::appendHeader(qint64 num)
+void FormLoader::writeNew()
 {
     const qint64 numDoc = nextNumber(u"num_"_s + m_kind);
     header().append();
     header().setValue(u"num_doc", numDoc);
-    header().setValue(u"num", num);
+    header().setValue(u"num", m_person);
     header().setValue(u"check", false);
+    writeForm(false);
+}
+
+void FormLoader::writeOver()
+{
+    header().edit();
+    writeForm(true);
 }
 
 void FormLoader::writeLines(bool replacing)

@@ -46,18 +46,24 @@ protected:
     // The summary of the lines read by the tree.
     LineSummary lineSummary(int kind) const;
 
-    // The person of the document, created when missing with the questionnaire fields given.
+    // The person of the document, created when missing with the questionnaire fields given;
+    // the form is written for it.
     // With `nameAfterSnils` a SNILS the base lacks is followed by the name key (SZV-6).
     qint64 personOf(const PersonRow& person, bool nameAfterSnils = false);
 
     DbfTable& header() { return tables().Dbf; }
-    // A new header row of the person, numbered from the form counter.
-    void appendHeader(qint64 num);
+    // The form's header and lines, into a new header row or over the one found; the header
+    // row is posted, then the lines are written under its number.
+    virtual void writeForm(bool replacing) = 0;
     // After the header has been posted: the lines under its number.
     void writeLines(bool replacing);
 
 private:
+    void writeNew() final;
+    void writeOver() final;
+
     QString m_kind;
+    qint64 m_person = 0;
     PeriodLists m_lines;
     std::unique_ptr<ServiceTree> m_tree;
     std::optional<PersonRecords> m_persons;

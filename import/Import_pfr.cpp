@@ -139,13 +139,7 @@ void TfImport_pfr::placeFilePage(QWidget* page)
     auto* box = new QGroupBox(u"Данные XML-файла"_s, page);
     box->setObjectName(u"RzGroupBox1"_s);
     box->setGeometry(16, 120, 756, 200);
-    const struct {
-        const char16_t* caption;
-        QLabel* TfImport_pfr::*value;
-        const char16_t* name;
-        QRect captionAt;
-        QRect valueAt;
-    } shown[] = {
+    const EnvelopeLabel<TfImport_pfr> shown[] = {
         // Wide enough for the longest type of the dispatch.
         {u"Тип документов:", &TfImport_pfr::RzLabel8, u"RzLabel8", {8, 22, 100, 20}, {108, 22, 644, 20}},
         {u"Наименование:", &TfImport_pfr::RzLabel20, u"RzLabel20", {8, 46, 108, 20}, {116, 46, 620, 20}},
@@ -159,10 +153,7 @@ void TfImport_pfr::placeFilePage(QWidget* page)
         {u"Всего:", &TfImport_pfr::RzLabel13, u"RzLabel13", {8, 150, 60, 20}, {68, 150, 160, 20}},
         {u"Загруженных:", &TfImport_pfr::RzLabel15, u"RzLabel15", {248, 150, 100, 20}, {348, 150, 160, 20}},
     };
-    for (const auto& row : shown) {
-        placeLabel(box, QString::fromUtf16(row.caption), row.captionAt);
-        this->*row.value = placeEnvelopeValue(box, QString::fromUtf16(row.name), row.valueAt);
-    }
+    placeEnvelopeLabels(*this, box, shown);
 
     RzBitBtn2 = placeButton(page, u"RzBitBtn2"_s, u"Загрузить"_s, {16, 336, 160, 30});
     connectHandler(RzBitBtn2, &QPushButton::clicked, this, &TfImport_pfr::RzBitBtn2Click);

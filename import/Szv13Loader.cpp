@@ -170,20 +170,8 @@ void Szv13Loader::readEarningsRow(const XmlNode& row)
 
 bool Szv13Loader::findExisting()
 {
-    m_num = personOf(m_form.person);
-    return standOnKey(header(), {m_num, m_form.period, m_form.kvartal, m_form.tip_sved});
-}
-
-void Szv13Loader::writeNew()
-{
-    appendHeader(m_num);
-    writeForm(false);
-}
-
-void Szv13Loader::writeOver()
-{
-    header().edit();
-    writeForm(true);
+    const qint64 num = personOf(m_form.person);
+    return standOnKey(header(), {num, m_form.period, m_form.kvartal, m_form.tip_sved});
 }
 
 void Szv13Loader::writeForm(bool replacing)

@@ -42,8 +42,6 @@ private:
 
     void read(const XmlNode& document) override;
     bool findExisting() override;
-    void writeNew() override;
-    void writeOver() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
 
@@ -51,11 +49,10 @@ private:
     void readPeriod(const XmlNode& document);
     void readEarnings(const XmlNode& document);
     void readEarningsRow(const XmlNode& row);
-    void writeForm(bool replacing);
+    void writeForm(bool replacing) override;
 
     Kind m_kind;
     Form m_form;
-    qint64 m_num = 0;
 };
 
 } // namespace vorn

@@ -105,22 +105,10 @@ void Szv4Loader::readSums(const XmlNode& document)
 
 bool Szv4Loader::findExisting()
 {
-    m_num = personOf(m_form.person);
+    const qint64 num = personOf(m_form.person);
     const QString correction = m_form.vid_kor;
-    return standOnKey(header(), {m_num, m_form.period, m_form.tip_sved}, KeyMatch::Last,
+    return standOnKey(header(), {num, m_form.period, m_form.tip_sved}, KeyMatch::Last,
                       [&correction](const DbfTable& form) { return form.value(u"vid_kor").toString() == correction; });
-}
-
-void Szv4Loader::writeNew()
-{
-    appendHeader(m_num);
-    writeForm(false);
-}
-
-void Szv4Loader::writeOver()
-{
-    header().edit();
-    writeForm(true);
 }
 
 void Szv4Loader::writeForm(bool replacing)

@@ -37,18 +37,15 @@ private:
 
     void read(const XmlNode& document) override;
     bool findExisting() override;
-    void writeNew() override;
-    void writeOver() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
 
     void readPerson(const XmlNode& document);
     void readSums(const XmlNode& document);
-    void writeForm(bool replacing);
+    void writeForm(bool replacing) override;
 
     int m_kind;
     Form m_form;
-    qint64 m_num = 0;
 };
 
 } // namespace vorn

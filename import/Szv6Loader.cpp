@@ -167,20 +167,8 @@ void Szv6Loader::readPreferentialRow(const XmlNode& row, TPeriodRow& line)
 
 bool Szv6Loader::findExisting()
 {
-    m_num = personOf(m_form.person, true);
-    return standOnKey(header(), {m_num, m_form.period, m_form.kvartal, m_form.tip_sved});
-}
-
-void Szv6Loader::writeNew()
-{
-    appendHeader(m_num);
-    writeForm(false);
-}
-
-void Szv6Loader::writeOver()
-{
-    header().edit();
-    writeForm(true);
+    const qint64 num = personOf(m_form.person, true);
+    return standOnKey(header(), {num, m_form.period, m_form.kvartal, m_form.tip_sved});
 }
 
 void Szv6Loader::writeForm(bool replacing)

@@ -35,15 +35,13 @@ private:
     void openTables() override;
     void read(const XmlNode& document) override;
     bool findExisting() override;
-    void writeNew() override;
-    void writeOver() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
 
     void readPeriods(const XmlNode& document);
     void readPreferentialRows(const XmlNode& period, const TPeriodRow& main);
     void readPreferentialRow(const XmlNode& row, TPeriodRow& line);
-    void writeForm(bool replacing);
+    void writeForm(bool replacing) override;
 
     bool m_spv = false;      // the packet's first form kind is SPV-1
     bool m_hasKind = false;  // the packet names a form kind at all
@@ -51,7 +49,6 @@ private:
     int m_lastPeriodId = 0;
     std::optional<QString> m_lastTerritory;
     std::optional<double> m_lastCoefficient;
-    qint64 m_num = 0;
 };
 
 } // namespace vorn

@@ -27,6 +27,11 @@ PacketFileField placePacketFileField(QWidget* panel, const QString& prompt)
     return field;
 }
 
+void placeEnvelopeCaption(QWidget* box, const QString& caption, const QRect& rect)
+{
+    placeLabel(box, caption, rect);
+}
+
 QLabel* placeEnvelopeValue(QWidget* box, const QString& name, const QRect& rect)
 {
     QLabel* label = placeLabel(box, QString(), rect);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <cstddef>
 
 class QLabel;
 class QLineEdit;
-class QRect;
 class QWidget;
 
 namespace vorn {
@@ -20,8 +21,29 @@ struct PacketFileField {
 
 PacketFileField placePacketFileField(QWidget* panel, const QString& prompt = QStringLiteral("Выберите файл пачки XML:"));
 
+void placeEnvelopeCaption(QWidget* box, const QString& caption, const QRect& rect);
 // A value of the envelope box: bold, empty until a packet is read.
 QLabel* placeEnvelopeValue(QWidget* box, const QString& name, const QRect& rect);
+
+// A caption of the envelope box and the window's label that shows the value beside it.
+template <class Window>
+struct EnvelopeLabel {
+    const char16_t* caption;
+    QLabel* Window::*value;
+    const char16_t* name;
+    QRect captionAt;
+    QRect valueAt;
+};
+
+// Places the captions and the window's value labels of the envelope box.
+template <class Window, std::size_t N>
+void placeEnvelopeLabels(Window& window, QWidget* box, const EnvelopeLabel<Window> (&labels)[N])
+{
+    for (const EnvelopeLabel<Window>& label : labels) {
+        placeEnvelopeCaption(box, QString::fromUtf16(label.caption), label.captionAt);
+        window.*label.value = placeEnvelopeValue(box, QString::fromUtf16(label.name), label.valueAt);
+    }
+}
 
 // Where the open dialog starts: in the program's PFR folder, or where the dialog likes.
 enum class PacketDialogStart { PfrFolder, Anywhere };

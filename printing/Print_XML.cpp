@@ -113,13 +113,7 @@ void TfPrint_XML::placeHeaderBox(QWidget* panel)
     auto* box = new QGroupBox(u"Данные XML-файла"_s, panel);
     box->setObjectName(u"RzGroupBox1"_s);
     box->setGeometry(16, 92, 768, 172);
-        const struct {
-        const char16_t* caption;
-        QLabel* TfPrint_XML::*value;
-        const char16_t* name;
-        QRect captionAt;
-        QRect valueAt;
-    } shown[] = {
+    const EnvelopeLabel<TfPrint_XML> shown[] = {
         {u"Тип документов:", &TfPrint_XML::RzLabel8, u"RzLabel8", {8, 22, 108, 20}, {116, 22, 648, 20}},
         {u"Наименование:", &TfPrint_XML::RzLabel20, u"RzLabel20", {10, 46, 110, 20}, {120, 46, 640, 20}},
         {u"Наим.краткое:", &TfPrint_XML::RzLabel30, u"RzLabel30", {10, 70, 110, 20}, {120, 70, 640, 20}},
@@ -131,10 +125,7 @@ void TfPrint_XML::placeHeaderBox(QWidget* panel)
         {u"Время:", &TfPrint_XML::RzLabel6, u"RzLabel6", {450, 118, 50, 20}, {500, 118, 110, 20}},
         {u"Всего:", &TfPrint_XML::RzLabel13, u"RzLabel13", {190, 142, 50, 20}, {240, 142, 160, 20}},
     };
-    for (const auto& row : shown) {
-        placeLabel(box, QString::fromUtf16(row.caption), row.captionAt);
-        this->*row.value = placeEnvelopeValue(box, QString::fromUtf16(row.name), row.valueAt);
-    }
+    placeEnvelopeLabels(*this, box, shown);
     placeLabel(box, u"Количество документов"_s, {10, 142, 170, 20});
 }
 
