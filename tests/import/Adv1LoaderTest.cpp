@@ -25,22 +25,6 @@ QString questionnaire(const QString& family, const QString& more = {})
            + el(u"ДатаЗаполнения"_s, u"01.03.2011"_s);
 }
 
-QString place(const QString& element, const QString& name, const QString& abbreviation)
-{
-    return el(element, el(u"ГеографическоеНазвание"_s, name) + el(u"Сокращение"_s, abbreviation));
-}
-
-QString numbered(const QString& element, const QString& abbreviation, const QString& number)
-{
-    return el(element, el(u"Сокращение"_s, abbreviation) + el(u"Номер"_s, number));
-}
-
-// The content of an address block as the fund's packets write it.
-QString address(const QString& index, const QString& parts)
-{
-    return el(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s) + el(u"Индекс"_s, index) + el(u"РоссийскийАдрес"_s, parts);
-}
-
 // A questionnaire document by its elements, complete unless a test changes it: a value is
 // the element's text (the content of a group for the address blocks and the special birth
 // date); an element set to nothing is left out.
@@ -61,18 +45,18 @@ public:
             {u"СтранаРождения"_s, u"СССР"_s},
             {u"Гражданство"_s, u"РОССИЯ"_s},
             {u"АдресРегистрации"_s,
-             address(u"607650"_s, place(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s)
-                                      + place(u"Район"_s, u"КСТОВСКИЙ"_s, u"Р-Н"_s)
-                                      + place(u"Город"_s, u"КСТОВО"_s, u"Г"_s)
-                                      + place(u"НаселенныйПункт"_s, u"ЧЕРНЫШИХА"_s, u"Д"_s)
-                                      + place(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s) + numbered(u"Дом"_s, u"Д"_s, u"5"_s)
-                                      + numbered(u"Корпус"_s, u"КОРП"_s, u"2"_s)
-                                      + numbered(u"Квартира"_s, u"КВ"_s, u"17"_s))},
+             russianAddress(u"607650"_s, addressPlace(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s)
+                                      + addressPlace(u"Район"_s, u"КСТОВСКИЙ"_s, u"Р-Н"_s)
+                                      + addressPlace(u"Город"_s, u"КСТОВО"_s, u"Г"_s)
+                                      + addressPlace(u"НаселенныйПункт"_s, u"ЧЕРНЫШИХА"_s, u"Д"_s)
+                                      + addressPlace(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s) + addressNumber(u"Дом"_s, u"Д"_s, u"5"_s)
+                                      + addressNumber(u"Корпус"_s, u"КОРП"_s, u"2"_s)
+                                      + addressNumber(u"Квартира"_s, u"КВ"_s, u"17"_s))},
             {u"АдресФактический"_s,
-             address(u"603001"_s, place(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s)
-                                      + place(u"Город"_s, u"НИЖНИЙ НОВГОРОД"_s, u"Г"_s)
-                                      + place(u"Улица"_s, u"МИРА"_s, u"ПР-КТ"_s) + numbered(u"Дом"_s, u"Д."_s, u"12"_s)
-                                      + numbered(u"Квартира"_s, u"КВ"_s, u"3"_s))},
+             russianAddress(u"603001"_s, addressPlace(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s)
+                                      + addressPlace(u"Город"_s, u"НИЖНИЙ НОВГОРОД"_s, u"Г"_s)
+                                      + addressPlace(u"Улица"_s, u"МИРА"_s, u"ПР-КТ"_s) + addressNumber(u"Дом"_s, u"Д."_s, u"12"_s)
+                                      + addressNumber(u"Квартира"_s, u"КВ"_s, u"3"_s))},
             {u"Телефон"_s, u"22-33-44"_s},
             {u"ТипУдостоверяющего"_s, u"ПАСПОРТ РОССИИ"_s},
             {u"НаименованиеУдостоверяющего"_s, u"ПАСПОРТ ГРАЖДАНИНА"_s},
@@ -578,7 +562,7 @@ TEST_F(Adv1Loading, FindsTheElementsOfADocumentInAnyCase)
         el(u"анкетныеданные"_s,
            el(u"фио"_s, el(u"фАМИЛИЯ"_s, u"ЕГОРОВ"_s) + el(u"ИМЯ"_s, u"ИВАН"_s) + el(u"отчество"_s, u"ИВАНОВИЧ"_s))
                + el(u"ДАТАРОЖДЕНИЯ"_s, u"05.06.1970"_s)
-               + el(u"адресрегистрации"_s, el(u"индекс"_s, u"603000"_s) + numbered(u"ДОМ"_s, u"Д"_s, u"5"_s)))
+               + el(u"адресрегистрации"_s, el(u"индекс"_s, u"603000"_s) + addressNumber(u"ДОМ"_s, u"Д"_s, u"5"_s)))
         + el(u"типудостоверяющего"_s, u"ПАСПОРТ РОССИИ"_s) + el(u"датазаполнения"_s, u"01.03.2011"_s);
     EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {document}), ImportOption::Replace),
               QStringList{u"1|"_s + kLoaded});
@@ -608,16 +592,16 @@ TEST(ImportAddress, AddsThePointOnlyWhereItIsMissing)
         QString dom;
         QString street;
     };
-    const QString street = place(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s);
+    const QString street = addressPlace(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s);
     const Case cases[] = {
-        {numbered(u"Дом"_s, u"Д"_s, u"5"_s), u"Д.5"_s, {}},
-        {numbered(u"Дом"_s, u"Д."_s, u"5"_s), u"Д.5"_s, {}},
+        {addressNumber(u"Дом"_s, u"Д"_s, u"5"_s), u"Д.5"_s, {}},
+        {addressNumber(u"Дом"_s, u"Д."_s, u"5"_s), u"Д.5"_s, {}},
         {el(u"Дом"_s, el(u"Номер"_s, u"12"_s)), u"12"_s, {}},
-        {numbered(u"Дом"_s, u" "_s, u"7"_s), u"7"_s, {}},
+        {addressNumber(u"Дом"_s, u" "_s, u"7"_s), u"7"_s, {}},
         {el(u"Дом"_s, el(u"Сокращение"_s, u"Д"_s)), u"Д."_s, {}},
         {street, {}, u"ЛЕНИНА УЛ"_s},
         {el(u"Улица"_s, el(u"ГеографическоеНазвание"_s, u"ЛЕНИНА"_s)), {}, u"ЛЕНИНА"_s},
-        {place(u"Улица"_s, u"ЛЕНИНА"_s, u""_s), {}, u"ЛЕНИНА"_s},
+        {addressPlace(u"Улица"_s, u"ЛЕНИНА"_s, u""_s), {}, u"ЛЕНИНА"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block.toStdString());
@@ -628,7 +612,7 @@ TEST(ImportAddress, AddsThePointOnlyWhereItIsMissing)
         EXPECT_EQ(address.street, c.street);
     }
     XmlDocument document;
-    ASSERT_TRUE(parse(document, el(u"Адрес"_s, numbered(u"Дом"_s, u"Д."_s, u"5"_s))));
+    ASSERT_TRUE(parse(document, el(u"Адрес"_s, addressNumber(u"Дом"_s, u"Д."_s, u"5"_s))));
     EXPECT_EQ(readPrintAddress(document.root()).dom, u"Д..5"_s);
 }
 

@@ -49,21 +49,6 @@ private:
 using Adv2Loader = Adv23As<Adv23Loader::Kind::Adv2>;
 using Adv3Loader = Adv23As<Adv23Loader::Kind::Adv3>;
 
-QString place(const QString& element, const QString& name, const QString& abbreviation)
-{
-    return el(element, el(u"ГеографическоеНазвание"_s, name) + el(u"Сокращение"_s, abbreviation));
-}
-
-QString numbered(const QString& element, const QString& abbreviation, const QString& number)
-{
-    return el(element, el(u"Сокращение"_s, abbreviation) + el(u"Номер"_s, number));
-}
-
-QString address(const QString& index, const QString& parts)
-{
-    return el(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s) + el(u"Индекс"_s, index) + el(u"РоссийскийАдрес"_s, parts);
-}
-
 QString fio(const QString& family, const QString& name, const QString& father)
 {
     return el(u"Фамилия"_s, family) + el(u"Имя"_s, name) + el(u"Отчество"_s, father);
@@ -72,14 +57,14 @@ QString fio(const QString& family, const QString& name, const QString& father)
 // The registration address of the examples: every part, a house whose abbreviation has its
 // point already, a building without abbreviation.
 const QString kRegistration =
-    address(u"607650"_s, place(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s) + place(u"Район"_s, u"КСТОВСКИЙ"_s, u"Р-Н"_s)
-                             + place(u"Город"_s, u"КСТОВО"_s, u"Г"_s)
-                             + place(u"НаселенныйПункт"_s, u"ЧЕРНЫШИХА"_s, u"Д"_s)
-                             + place(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s) + numbered(u"Дом"_s, u"Д."_s, u"5"_s)
-                             + el(u"Корпус"_s, el(u"Номер"_s, u"2"_s)) + numbered(u"Квартира"_s, u"КВ"_s, u"17"_s));
+    russianAddress(u"607650"_s, addressPlace(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"ОБЛ"_s) + addressPlace(u"Район"_s, u"КСТОВСКИЙ"_s, u"Р-Н"_s)
+                             + addressPlace(u"Город"_s, u"КСТОВО"_s, u"Г"_s)
+                             + addressPlace(u"НаселенныйПункт"_s, u"ЧЕРНЫШИХА"_s, u"Д"_s)
+                             + addressPlace(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s) + addressNumber(u"Дом"_s, u"Д."_s, u"5"_s)
+                             + el(u"Корпус"_s, el(u"Номер"_s, u"2"_s)) + addressNumber(u"Квартира"_s, u"КВ"_s, u"17"_s));
 const QString kActual =
-    address(u"603001"_s, place(u"Город"_s, u"НИЖНИЙ НОВГОРОД"_s, u"Г"_s) + place(u"Улица"_s, u"МИРА"_s, u"ПР-КТ"_s)
-                             + numbered(u"Дом"_s, u"Д"_s, u"12"_s) + numbered(u"Квартира"_s, u"КВ"_s, u"3"_s));
+    russianAddress(u"603001"_s, addressPlace(u"Город"_s, u"НИЖНИЙ НОВГОРОД"_s, u"Г"_s) + addressPlace(u"Улица"_s, u"МИРА"_s, u"ПР-КТ"_s)
+                             + addressNumber(u"Дом"_s, u"Д"_s, u"12"_s) + addressNumber(u"Квартира"_s, u"КВ"_s, u"3"_s));
 
 // Field values a row must hold; the others are not looked at.
 using Expected = QList<std::pair<QString, QString>>;

@@ -15,6 +15,25 @@
 
 namespace vorn::test {
 
+// The parts of an address block as the fund's packets write them: a named place with its
+// abbreviation; a house, building or flat with its abbreviation and number; the block's
+// content around the parts.
+inline QString addressPlace(const QString& element, const QString& name, const QString& abbreviation)
+{
+    return el(element, el(QStringLiteral("ГеографическоеНазвание"), name) + el(QStringLiteral("Сокращение"), abbreviation));
+}
+
+inline QString addressNumber(const QString& element, const QString& abbreviation, const QString& number)
+{
+    return el(element, el(QStringLiteral("Сокращение"), abbreviation) + el(QStringLiteral("Номер"), number));
+}
+
+inline QString russianAddress(const QString& index, const QString& parts)
+{
+    return el(QStringLiteral("ТипАдреса"), QStringLiteral("РОССИЙСКИЙ")) + el(QStringLiteral("Индекс"), index)
+           + el(QStringLiteral("РоссийскийАдрес"), parts);
+}
+
 // What a run showed besides its log: the loaded counts in order, how often the log page was
 // made current, and the boxes.
 class RecordingScreen final : public ImportScreen {

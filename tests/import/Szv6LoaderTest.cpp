@@ -36,16 +36,6 @@ QString at(int position, const QString& text)
     return QString::number(position) + u'|' + text;
 }
 
-QString place(const QString& part, const QString& name, const QString& abbreviation)
-{
-    return el(part, el(u"ГеографическоеНазвание"_s, name) + el(u"Сокращение"_s, abbreviation));
-}
-
-QString house(const QString& part, const QString& abbreviation, const QString& number)
-{
-    return el(part, el(u"Сокращение"_s, abbreviation) + el(u"Номер"_s, number));
-}
-
 QString reportingPeriod(const QString& element, const QString& quarter, const QString& year)
 {
     return el(element, el(u"Квартал"_s, quarter) + el(u"Год"_s, year));
@@ -107,10 +97,10 @@ QString address()
     return el(u"АдресЗЛ"_s,
               el(u"ТипАдреса"_s, u"РОССИЙСКИЙ"_s) + el(u"Индекс"_s, u"607650"_s)
                   + el(u"РоссийскийАдрес"_s,
-                       place(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"обл"_s) + place(u"Район"_s, u"КСТОВСКИЙ"_s, u"р-н"_s)
-                           + place(u"Город"_s, u"КСТОВО"_s, u"г"_s) + place(u"НаселенныйПункт"_s, u"ОТАРЫ"_s, u"д"_s)
-                           + place(u"Улица"_s, u"ЛЕСНАЯ"_s, u"ул"_s) + house(u"Дом"_s, u"Д."_s, u"5"_s)
-                           + house(u"Корпус"_s, u"КОРП"_s, u"2"_s) + house(u"Квартира"_s, QString(), u"7"_s)));
+                       addressPlace(u"Регион"_s, u"НИЖЕГОРОДСКАЯ"_s, u"обл"_s) + addressPlace(u"Район"_s, u"КСТОВСКИЙ"_s, u"р-н"_s)
+                           + addressPlace(u"Город"_s, u"КСТОВО"_s, u"г"_s) + addressPlace(u"НаселенныйПункт"_s, u"ОТАРЫ"_s, u"д"_s)
+                           + addressPlace(u"Улица"_s, u"ЛЕСНАЯ"_s, u"ул"_s) + addressNumber(u"Дом"_s, u"Д."_s, u"5"_s)
+                           + addressNumber(u"Корпус"_s, u"КОРП"_s, u"2"_s) + addressNumber(u"Квартира"_s, QString(), u"7"_s)));
 }
 
 // One document of the packet, as its parts; a part left empty is not written.
