@@ -17,7 +17,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
 #include "printing/PacketFileField.h"
-#include "shell/employer/EmployerDetails.h"
+#include "foundation/context/EmployerDetails.h"
 
 #include <QCheckBox>
 #include <QComboBox>

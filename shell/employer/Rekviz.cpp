@@ -12,7 +12,7 @@
 #include "refbooks/Kat_pl.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
-#include "shell/employer/EmployerDetails.h"
+#include "foundation/context/EmployerDetails.h"
 #include "foundation/kit/BaseTables.h"
 #include "foundation/kit/Picking.h"
 

@@ -1,4 +1,4 @@
-#include "shell/employer/EmployerDetails.h"
+#include "foundation/context/EmployerDetails.h"
 #include "shell/employer/Rekviz.h"
 
 #include "persons/AddressPanel.h"

@@ -10,8 +10,8 @@ namespace vorn {
 class IniFile;
 
 // The employer details: section [Rekviz] of the database INI, 46 text keys that packet
-// headers, file names, prints and contribution rules read. Only the employer-details window
-// writes them, all together.
+// headers, file names, prints and contribution rules read. The employer-details window writes
+// them all together; the import of the fund's packets writes those a packet carries.
 
 inline const QString kRekvizSection = QStringLiteral("Rekviz");
 
