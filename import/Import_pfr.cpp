@@ -1,6 +1,7 @@
 #include "import/Import_pfr.h"
 
 #include "foundation/boxes/Boxes.h"
+#include "foundation/context/EmployerDetails.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "foundation/kit/Printing.h"
@@ -17,11 +18,9 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
 #include "printing/PacketFileField.h"
-#include "foundation/context/EmployerDetails.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
