@@ -38,6 +38,9 @@ struct FormLines::Tables {
     DbfTable mains;
     DbfTable extras;
     DbfTable ids; // the main table in the order of its ids
+    // The 2010 forms keep only the number and dates of a main line, the conditions being in
+    // its preferential rows.
+    bool mainsHoldConditions = true;
 };
 
 FormLines::FormLines(const QString& folder, const QString& kind, FieldWriter writer)
@@ -46,6 +49,7 @@ FormLines::FormLines(const QString& folder, const QString& kind, FieldWriter wri
 {
     m_tables->mains.open(folder, kind + u"s.dbf"_s);
     m_tables->mains.setIndexName(u"num_nzap"_s);
+    m_tables->mainsHoldConditions = m_tables->mains.fieldIndex(u"ter_us") >= 0;
     m_tables->extras.open(folder, kind + u"l.dbf"_s);
     m_tables->extras.setIndexName(u"num_nzap"_s);
     m_tables->ids.open(folder, kind + u"s.dbf"_s);
@@ -66,14 +70,14 @@ void FormLines::write(qint64 numDoc, const PeriodLists& lines, bool replacing)
     DbfTable& mains = m_tables->mains;
     for (const TPeriodRow& main : lines.MainPeriods) {
         placeMain(numDoc, main.n_zap);
-        setLine(mains, main);
+        setLine(mains, main, m_tables->mainsHoldConditions);
         mains.post();
         const qint64 mainId = mains.value(u"num_doc2").toLongLong();
         for (const TPeriodRow& extra : lines.ExtraPeriods) {
             if (extra.num_doc2 != main.num_doc2)
                 continue;
             placeExtra(numDoc, mainId, extra.n_zap);
-            setLine(m_tables->extras, extra);
+            setLine(m_tables->extras, extra, true);
             m_tables->extras.post();
         }
     }
@@ -132,23 +136,17 @@ void FormLines::placeExtra(qint64 numDoc, qint64 mainId, int n_zap)
     extras.setValue(u"num_doc2", mainId);
 }
 
-void FormLines::setLine(DbfTable& table, const TPeriodRow& line)
+void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions)
 {
-    // The 2010 forms keep only the number and dates of a main line: a field the table lacks is
-    // not written.
-    const FieldValues all = {
-        {u"n_zap"_s, line.n_zap},   {u"d_beg"_s, line.d_beg},     {u"d_end"_s, line.d_end},
-        {u"ter_us"_s, line.ter_us}, {u"koef"_s, line.koef},       {u"us_tr"_s, line.us_tr},
-        {u"kps"_s, line.kps},       {u"dolgn"_s, QString()},      {u"its_osn"_s, line.its_osn},
-        {u"par1"_s, line.par1},     {u"par2"_s, line.par2},       {u"its_ds"_s, line.its_ds},
-        {u"v_let"_s, line.v_let},   {u"vpar1"_s, line.vpar1},     {u"vpar2"_s, line.vpar2},
-        {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};
-    FieldValues present;
-    for (const auto& value : all) {
-        if (table.fieldIndex(value.first) >= 0)
-            present.append(value);
+    FieldValues values = {{u"n_zap"_s, line.n_zap}, {u"d_beg"_s, line.d_beg}, {u"d_end"_s, line.d_end}};
+    if (conditions) {
+        values += FieldValues{{u"ter_us"_s, line.ter_us}, {u"koef"_s, line.koef},     {u"us_tr"_s, line.us_tr},
+                              {u"kps"_s, line.kps},       {u"dolgn"_s, QString()},    {u"its_osn"_s, line.its_osn},
+                              {u"par1"_s, line.par1},     {u"par2"_s, line.par2},     {u"its_ds"_s, line.its_ds},
+                              {u"v_let"_s, line.v_let},   {u"vpar1"_s, line.vpar1},   {u"vpar2"_s, line.vpar2},
+                              {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};
     }
-    m_writer(table, present);
+    m_writer(table, values);
 }
 
 } // namespace vorn

@@ -40,7 +40,8 @@ private:
     // Stands the main table on the form's line n_zap, appended with the next id when missing.
     void placeMain(qint64 numDoc, int n_zap);
     void placeExtra(qint64 numDoc, qint64 mainId, int n_zap);
-    void setLine(DbfTable& table, const TPeriodRow& line);
+    // The line's number and dates, and, with `conditions`, its conditions of service.
+    void setLine(DbfTable& table, const TPeriodRow& line, bool conditions);
 
     struct Tables;
     std::unique_ptr<Tables> m_tables;

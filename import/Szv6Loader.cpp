@@ -21,16 +21,24 @@ std::optional<QString> packetFormKind(const ImportRun& run)
 } // namespace
 
 Szv6Loader::Szv6Loader(const ImportRun& run)
-    : FormLoader(run, packetFormKind(run) == kSpv ? u"spv"_s : u"szv6"_s)
+    : Szv6Loader(run, packetFormKind(run))
 {
-    const std::optional<QString> kind = packetFormKind(run);
-    m_hasKind = kind.has_value();
-    m_spv = kind == kSpv;
+}
+
+Szv6Loader::Szv6Loader(const ImportRun& run, const std::optional<QString>& packetKind)
+    : FormLoader(run, packetKind == kSpv ? u"spv"_s : u"szv6"_s)
+    , m_packetKind(packetKind)
+{
+}
+
+bool Szv6Loader::spv() const
+{
+    return m_packetKind == kSpv;
 }
 
 void Szv6Loader::openTables()
 {
-    if (!m_hasKind)
+    if (!m_packetKind)
         throw LoadStopped{QString(), u"Ошибка. Не найден вид формы для 0 индивидуальных сведений. Обработка прекращена."_s};
     FormLoader::openTables();
 }
@@ -178,13 +186,13 @@ void Szv6Loader::writeForm(bool replacing)
     if (!lines().ExtraPeriods.isEmpty())
         summary.tip_szv = 1;
     FieldValues values = {{u"period"_s, m_form.period}, {u"kvartal"_s, m_form.kvartal}};
-    if (!m_spv)
+    if (!spv())
         values += FieldValues{{u"periodk"_s, m_form.periodk}, {u"kvartalk"_s, m_form.kvartalk}};
     values += FieldValues{{u"kateg"_s, m_form.kateg},     {u"tip_sved"_s, m_form.tip_sved},
                           {u"strah"_s, m_form.strah},     {u"nakop"_s, m_form.nakop},
                           {u"str_upl"_s, m_form.str_upl}, {u"nak_upl"_s, m_form.nak_upl},
                           {u"d_zapol"_s, m_form.d_zapol}};
-    if (m_spv)
+    if (spv())
         values.append({u"d_sostav"_s, m_form.d_sostav});
     values += FieldValues{{u"tip_szv"_s, summary.tip_szv}, {u"ter_us"_s, summary.ter_us},
                           {u"koef"_s, summary.koef},       {u"tip_stag"_s, summary.tip_stag},

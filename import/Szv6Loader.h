@@ -3,6 +3,8 @@
 #include "import/FormLoader.h"
 #include "platform/text/Dates.h"
 
+#include <optional>
+
 namespace vorn {
 
 // The individual information from 2010 ("СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"):
@@ -14,6 +16,10 @@ public:
     explicit Szv6Loader(const ImportRun& run);
 
 private:
+    Szv6Loader(const ImportRun& run, const std::optional<QString>& packetKind);
+    // The packet's first form kind is SPV-1: the tables and fields of SPV-1 forms.
+    bool spv() const;
+
     // The document as read, before anything is written.
     struct Form {
         QString kind; // its own `ВидФормы`
@@ -43,8 +49,7 @@ private:
     void readPreferentialRow(const XmlNode& row, TPeriodRow& line);
     void writeForm(bool replacing) override;
 
-    bool m_spv = false;      // the packet's first form kind is SPV-1
-    bool m_hasKind = false;  // the packet names a form kind at all
+    std::optional<QString> m_packetKind; // the first `ВидФормы` of the packet, when it has one
     Form m_form;
     int m_lastPeriodId = 0;
     std::optional<QString> m_lastTerritory;
