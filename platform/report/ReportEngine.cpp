@@ -27,6 +27,8 @@ struct BandNode {
 // The bands of a page, arranged: a header belongs to the data band below it, a footer to the
 // nearest data band above it that has none yet, a detail band to the data band of the level
 // above it.
+constexpr int kDeepestLevel = 4;
+
 struct PageStructure {
     const Band* title = nullptr;
     const Band* summary = nullptr;
@@ -38,7 +40,7 @@ struct PageStructure {
     explicit PageStructure(const ReportPage& page)
     {
         const Band* pendingHeader = nullptr;
-        BandNode* open[4] = {};
+        BandNode* open[kDeepestLevel + 1] = {};
         BandNode* lastData = nullptr;
         for (const Band& band : page.bands) {
             switch (band.kind) {
@@ -67,7 +69,8 @@ struct PageStructure {
                 break;
             case Band::Kind::MasterData:
             case Band::Kind::DetailData:
-            case Band::Kind::SubdetailData: {
+            case Band::Kind::SubdetailData:
+            case Band::Kind::Data4Level: {
                 auto node = std::make_unique<BandNode>();
                 node->band = &band;
                 node->header = std::exchange(pendingHeader, nullptr);
@@ -79,7 +82,7 @@ struct PageStructure {
                 else
                     roots.push_back(node.get());
                 open[level] = node.get();
-                for (int deeper = level + 1; deeper < 4; ++deeper)
+                for (int deeper = level + 1; deeper <= kDeepestLevel; ++deeper)
                     open[deeper] = nullptr;
                 lastData = node.get();
                 nodes.push_back(std::move(node));

@@ -11,6 +11,8 @@ int Band::level() const
         return 2;
     case Kind::SubdetailData:
         return 3;
+    case Kind::Data4Level:
+        return 4;
     default:
         return 0;
     }

@@ -68,6 +68,7 @@ struct Band {
         MasterData,
         DetailData,
         SubdetailData,
+        Data4Level, // the level below a subdetail band
     };
     Kind kind = Kind::MasterData;
     QString name;
@@ -80,9 +81,9 @@ struct Band {
 
     bool isData() const
     {
-        return kind == Kind::MasterData || kind == Kind::DetailData || kind == Kind::SubdetailData;
+        return level() > 0;
     }
-    int level() const; // 1 master, 2 detail, 3 subdetail, 0 for other bands
+    int level() const; // 1 master, 2 detail, 3 subdetail, 4 below it, 0 for other bands
 };
 
 struct ReportPage {

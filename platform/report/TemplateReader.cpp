@@ -166,6 +166,7 @@ std::optional<Band::Kind> bandKind(const QString& type)
         {QStringLiteral("TfrxMasterData"), Band::Kind::MasterData},
         {QStringLiteral("TfrxDetailData"), Band::Kind::DetailData},
         {QStringLiteral("TfrxSubdetailData"), Band::Kind::SubdetailData},
+        {QStringLiteral("TfrxDataBand4"), Band::Kind::Data4Level},
     };
     for (const auto& [name, kind] : kinds) {
         if (name == type)

@@ -296,7 +296,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
     constraints.clear();
     cursor->numberTexts.clear();
     for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i) {
-        SqlConstraint& c = constraints.emplace_back(taken[i].first, taken[i].second, valueOf(argv[i]));
+        SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, taken[i].second, valueOf(argv[i])});
         // Against a text field a number may be compared as text: as SQLite itself writes it.
         if (c.op == SqlConstraint::Op::Eq && c.value.isNumber() && cursor->table->textColumns.at(c.column)) {
             ValueCopy number(sqlite3_value_dup(argv[i]), sqlite3_value_free);

@@ -185,6 +185,55 @@ TEST(Report, NestsThreeLevelsAndSiblingDetailsWithHeadersAndFooters)
         QStringLiteral("total 5.5"), QStringLiteral("end of totals"), QStringLiteral("end of documents")}));
 }
 
+TEST(Report, AFourthLevelRunsForEachRowOfTheThirdAndALaterDetailReturnsToTheMaster)
+{
+    // Documents, their organisations, the main lines of each organisation, the extra lines of
+    // each main line, and after them a list of totals of the document.
+    const auto integers = [](std::initializer_list<const char*> names) {
+        QList<FieldDef> fields;
+        for (const char* name : names)
+            fields.append({QString::fromLatin1(name), FieldType::Integer, 4, 0, {}});
+        return fields;
+    };
+    MemDataset docs(integers({"npp"}));
+    docs.setRows({{1}, {2}});
+    MemDataset orgs(integers({"npp", "org"}));
+    orgs.setRows({{1, 10}, {1, 11}, {2, 20}});
+    MemDataset mains(integers({"org", "line"}));
+    mains.setRows({{10, 100}, {11, 110}, {10, 101}, {20, 200}});
+    MemDataset extras(integers({"line", "extra"}));
+    extras.setRows({{101, 2}, {100, 1}, {101, 3}, {999, 9}});
+    MemDataset totals(integers({"npp", "sum"}));
+    totals.setRows({{1, 7}, {2, 8}});
+
+    Report report;
+    const std::pair<const char*, Dataset*> datasets[] = {
+        {"docs", &docs}, {"orgs", &orgs}, {"mains", &mains}, {"extras", &extras}, {"totals", &totals}};
+    for (const auto& [name, dataset] : datasets)
+        report.setDataset(QString::fromLatin1(name), dataset);
+    report.setMasterLink(QStringLiteral("orgs"), {QStringLiteral("npp")}, {QStringLiteral("npp")});
+    report.setMasterLink(QStringLiteral("mains"), {QStringLiteral("org")}, {QStringLiteral("org")});
+    report.setMasterLink(QStringLiteral("extras"), {QStringLiteral("line")}, {QStringLiteral("line")});
+    report.setMasterLink(QStringLiteral("totals"), {QStringLiteral("npp")}, {QStringLiteral("npp")});
+    report.setTemplate(templateOf(
+        band(QStringLiteral("TfrxMasterData"), 10, QStringLiteral("docs"), QStringLiteral("doc [docs.\"npp\"]"))
+        + band(QStringLiteral("TfrxDetailData"), 30, QStringLiteral("orgs"), QStringLiteral("org [orgs.\"org\"]"))
+        + band(QStringLiteral("TfrxSubdetailData"), 50, QStringLiteral("mains"), QStringLiteral("main [mains.\"line\"]"))
+        + band(QStringLiteral("TfrxHeader"), 60, {}, QStringLiteral("extras:"))
+        + band(QStringLiteral("TfrxDataBand4"), 70, QStringLiteral("extras"), QStringLiteral("extra [extras.\"extra\"]"))
+        + band(QStringLiteral("TfrxFooter"), 80, {}, QStringLiteral("end of extras"))
+        + band(QStringLiteral("TfrxHeader"), 90, {}, QStringLiteral("totals:"))
+        + band(QStringLiteral("TfrxDetailData"), 110, QStringLiteral("totals"), QStringLiteral("total [totals.\"sum\"]"))));
+    report.prepare();
+    EXPECT_EQ(lines(report), (QStringList{
+        QStringLiteral("doc 1"), QStringLiteral("org 10"), QStringLiteral("main 100"), QStringLiteral("extras:"),
+        QStringLiteral("extra 1"), QStringLiteral("end of extras"), QStringLiteral("main 101"), QStringLiteral("extras:"),
+        QStringLiteral("extra 2"), QStringLiteral("extra 3"), QStringLiteral("end of extras"), QStringLiteral("org 11"),
+        QStringLiteral("main 110"), QStringLiteral("totals:"), QStringLiteral("total 7"),
+        QStringLiteral("doc 2"), QStringLiteral("org 20"), QStringLiteral("main 200"), QStringLiteral("totals:"),
+        QStringLiteral("total 8")}));
+}
+
 TEST(Report, FootersAndSummaryShowTotalsOfTheirDataBands)
 {
     auto persons = test::persons(3);
