@@ -64,6 +64,16 @@ std::optional<ServiceTotals> computeServiceTotals(const std::vector<ServiceOrgan
     return totals;
 }
 
+ServiceTotals computeLineTotals(const std::vector<ServicePeriod>& mains, const std::vector<ServicePeriod>& extras)
+{
+    ServiceTotals totals;
+    for (const ServicePeriod& main : mains)
+        Summa_stag(totals.total, addPeriod(totals.preferences, main));
+    for (const ServicePeriod& extra : extras)
+        addPeriod(totals.preferences, extra);
+    return totals;
+}
+
 std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64 record)
 {
     DbfDataset organisations, periods, extra;

@@ -56,6 +56,10 @@ struct ServiceTotals {
 // record without organisations: its stated total stands.
 std::optional<ServiceTotals> computeServiceTotals(const std::vector<ServiceOrganisation>& organisations);
 
+// The same over a record's lines as a printed form lists them, every main period first and
+// then every extra period, the codes' totals in that order of first meeting.
+ServiceTotals computeLineTotals(const std::vector<ServicePeriod>& mains, const std::vector<ServicePeriod>& extras);
+
 // The organisations of an SZV-K record with their main and extra periods, read in number
 // order from the tables of the base folder through cursors of its own. Throws DatasetError.
 std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64 record);

@@ -63,13 +63,14 @@ QList<DbfTable*> FormLines::tables() const
     return {&m_tables->mains, &m_tables->extras};
 }
 
-void FormLines::write(qint64 numDoc, const PeriodLists& lines, bool replacing)
+void FormLines::write(const LineOwner& owner, const PeriodLists& lines, bool replacing)
 {
     if (replacing)
-        removeLinesMissingFrom(numDoc, lines);
+        removeLinesMissingFrom(owner, lines);
     DbfTable& mains = m_tables->mains;
+    const qint64 numDoc = owner.numDoc;
     for (const TPeriodRow& main : lines.MainPeriods) {
-        placeMain(numDoc, main.n_zap);
+        placeMain(owner, main.n_zap);
         setLine(mains, main, m_tables->mainsHoldConditions);
         mains.post();
         const qint64 mainId = mains.value(u"num_doc2").toLongLong();
@@ -83,7 +84,12 @@ void FormLines::write(qint64 numDoc, const PeriodLists& lines, bool replacing)
     }
 }
 
-void FormLines::removeLinesMissingFrom(qint64 numDoc, const PeriodLists& lines)
+void FormLines::remove(const LineOwner& owner)
+{
+    removeLinesMissingFrom(owner, {});
+}
+
+void FormLines::removeLinesMissingFrom(const LineOwner& owner, const PeriodLists& lines)
 {
     // The extra lines a main line keeps: those of every main line read with its number, as the
     // later of two such lines is written over the earlier one.
@@ -93,7 +99,7 @@ void FormLines::removeLinesMissingFrom(qint64 numDoc, const PeriodLists& lines)
 
     DbfTable& mains = m_tables->mains;
     DbfTable& extras = m_tables->extras;
-    forEachInRange(mains, {numDoc}, [&] {
+    forEachInRange(mains, {owner.key()}, [&] {
         const auto main = kept.constFind(static_cast<int>(mains.value(u"n_zap").toLongLong()));
         const qint64 mainId = mains.value(u"num_doc2").toLongLong();
         forEachInRange(extras, {mainId}, [&] {
@@ -109,10 +115,10 @@ void FormLines::removeLinesMissingFrom(qint64 numDoc, const PeriodLists& lines)
     });
 }
 
-void FormLines::placeMain(qint64 numDoc, int n_zap)
+void FormLines::placeMain(const LineOwner& owner, int n_zap)
 {
     DbfTable& mains = m_tables->mains;
-    if (standOnKey(mains, {numDoc, n_zap})) {
+    if (standOnKey(mains, {owner.key(), n_zap})) {
         mains.edit();
         return;
     }
@@ -120,7 +126,9 @@ void FormLines::placeMain(qint64 numDoc, int n_zap)
     ids.last(); // stands on the last row with eof set, as a dataset's Last does
     const qint64 next = ids.isEmpty() ? 1 : ids.value(u"num_doc2").toLongLong() + 1;
     mains.append();
-    mains.setValue(u"num_doc", numDoc);
+    mains.setValue(u"num_doc", owner.numDoc);
+    if (owner.numOrg)
+        mains.setValue(u"num_org", *owner.numOrg);
     mains.setValue(u"num_doc2", next);
 }
 
@@ -141,7 +149,7 @@ void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions
     FieldValues values = {{u"n_zap"_s, line.n_zap}, {u"d_beg"_s, line.d_beg}, {u"d_end"_s, line.d_end}};
     if (conditions) {
         values += FieldValues{{u"ter_us"_s, line.ter_us}, {u"koef"_s, line.koef},     {u"us_tr"_s, line.us_tr},
-                              {u"kps"_s, line.kps},       {u"dolgn"_s, QString()},    {u"its_osn"_s, line.its_osn},
+                              {u"kps"_s, line.kps},       {u"dolgn"_s, line.dolgn},    {u"its_osn"_s, line.its_osn},
                               {u"par1"_s, line.par1},     {u"par2"_s, line.par2},     {u"its_ds"_s, line.its_ds},
                               {u"v_let"_s, line.v_let},   {u"vpar1"_s, line.vpar1},   {u"vpar2"_s, line.vpar2},
                               {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};

@@ -7,10 +7,20 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorn {
 
 class DbfTable;
+
+// Whose lines they are: a form (num_doc), or for SZV-K a period of activity of the form
+// (num_org), which then keys the main lines.
+struct LineOwner {
+    qint64 numDoc = 0;
+    std::optional<qint64> numOrg;
+
+    qint64 key() const { return numOrg.value_or(numDoc); }
+};
 
 // The service lines of one form as the imports write them: the main lines into the table with
 // the suffix s (tags num_nzap and num_doc2), each main line's extra (preferential) lines into
@@ -22,23 +32,25 @@ public:
     // Sets a row's values; the loader's, which warns of a number too wide for its field.
     using FieldWriter = std::function<void(DbfTable& table, const FieldValues& values)>;
 
-    // The two tables of a kind ("szv4", "szv6", "spv"), opened in the base folder.
+    // The two tables of a kind ("szv4", "szv6", "spv", "szvk"), opened in the base folder.
     FormLines(const QString& folder, const QString& kind, FieldWriter writer);
     ~FormLines();
     FormLines(const FormLines&) = delete;
     FormLines& operator=(const FormLines&) = delete;
 
-    // Writes the lines read of the form `numDoc`: main lines in reading order, each followed by
-    // the extra lines of its reading id. With `replacing`, the stored lines the form read lacks
-    // go first, so the form holds what was read and no more.
-    void write(qint64 numDoc, const PeriodLists& lines, bool replacing);
+    // Writes the lines read of the owner: main lines in reading order, each followed by the
+    // extra lines of its reading id. With `replacing`, the stored lines the owner's reading
+    // lacks go first, so the owner holds what was read and no more.
+    void write(const LineOwner& owner, const PeriodLists& lines, bool replacing);
+    // Removes every line of the owner.
+    void remove(const LineOwner& owner);
     // The cursors it writes through.
     QList<DbfTable*> tables() const;
 
 private:
-    void removeLinesMissingFrom(qint64 numDoc, const PeriodLists& lines);
-    // Stands the main table on the form's line n_zap, appended with the next id when missing.
-    void placeMain(qint64 numDoc, int n_zap);
+    void removeLinesMissingFrom(const LineOwner& owner, const PeriodLists& lines);
+    // Stands the main table on the owner's line n_zap, appended with the next id when missing.
+    void placeMain(const LineOwner& owner, int n_zap);
     void placeExtra(qint64 numDoc, qint64 mainId, int n_zap);
     // The line's number and dates, and, with `conditions`, its conditions of service.
     void setLine(DbfTable& table, const TPeriodRow& line, bool conditions);

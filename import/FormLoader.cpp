@@ -103,12 +103,7 @@ LineSummary FormLoader::lineSummary(int kind) const
 
 qint64 FormLoader::personOf(const PersonRow& person, bool nameAfterSnils)
 {
-    // An empty SNILS names nobody: such a person is known by the name alone.
-    const bool hasSnils = person.snils && !person.snils->trimmed().isEmpty();
-    std::optional<qint64> found = hasSnils ? m_persons->findBySnils(*person.snils) : std::nullopt;
-    if (!found && (!hasSnils || nameAfterSnils))
-        found = m_persons->findByName(person.name);
-    m_person = found ? *found : createPerson(*m_persons, person);
+    m_person = formPerson(*m_persons, person, nameAfterSnils);
     return m_person;
 }
 
@@ -130,7 +125,7 @@ void FormLoader::writeOver()
 
 void FormLoader::writeLines(bool replacing)
 {
-    m_formLines->write(header().value(u"num_doc").toLongLong(), m_lines, replacing);
+    m_formLines->write({header().value(u"num_doc").toLongLong(), std::nullopt}, m_lines, replacing);
 }
 
 } // namespace vorn

@@ -10,9 +10,13 @@
 #include "import/Adv8Loader.h"
 #include "import/Dsv1Loader.h"
 #include "import/Dsv3Loader.h"
+#include "import/Rsv1Loader.h"
+#include "import/Rsv2Loader.h"
+#include "import/Rv3Loader.h"
 #include "import/Szv13Loader.h"
 #include "import/Szv4Loader.h"
 #include "import/Szv6Loader.h"
+#include "import/SzvKLoader.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
@@ -69,11 +73,13 @@ const ImportedType kImportedTypes[] = {
     {u"ИС_СЗВ-4-2", [](TfImport_pfr& w) { w.SZV4(2); }},
     {u"СТАРЫЕ_ИС_СЗВ-3", [](TfImport_pfr& w) { w.SZV3(); }},
     {u"СТАРЫЕ_ИС_СЗВ-1", [](TfImport_pfr& w) { w.SZV1(); }},
-    {u"КОНВЕРТАЦИЯ", nullptr},
+    {u"КОНВЕРТАЦИЯ", [](TfImport_pfr& w) { w.SZVK(); }},
     {u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ", [](TfImport_pfr& w) { w.DSV3(); }},
-    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr, true},
-    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", nullptr, true},
-    {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС", nullptr, true},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", [](TfImport_pfr& w) { w.RSV1(); },
+     true},
+    {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ", [](TfImport_pfr& w) { w.RSV2(); },
+     true},
+    {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС", [](TfImport_pfr& w) { w.RSV3(); }, true},
     {u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ", [](TfImport_pfr& w) { w.SZV6(); }},
 };
 
@@ -349,6 +355,35 @@ void TfImport_pfr::SZV3()
 {
     const ImportRun run = importRun(documentOptionOf(8));
     Szv13Loader(run, Szv13Loader::Kind::Szv3).run();
+}
+
+void TfImport_pfr::RSV1()
+{
+    Rsv1Loader(calculationRun(11)).run();
+}
+
+void TfImport_pfr::RSV2()
+{
+    Rsv2Loader(calculationRun(12)).run();
+}
+
+void TfImport_pfr::RSV3()
+{
+    Rv3Loader(calculationRun(13)).run();
+}
+
+ImportRun TfImport_pfr::calculationRun(int list)
+{
+    ImportRun run = importRun(calculationOption(RzComboBoxes[list - 1]->currentIndex()));
+    if (RzCheckBox10->isChecked())
+        run.employerDetails = &programContext().databaseIni();
+    return run;
+}
+
+void TfImport_pfr::SZVK()
+{
+    const ImportRun run = importRun(documentOptionOf(10));
+    SzvKLoader(run).run();
 }
 
 void TfImport_pfr::SZV6()

@@ -79,6 +79,10 @@ public:
     // `kind`: 1 for "ИС_СЗВ-4-1", 2 for "ИС_СЗВ-4-2".
     void SZV4(int kind);
     void SZV6();
+    void SZVK();
+    void RSV1();
+    void RSV2();
+    void RSV3(); // RV-3
 
 protected:
     void formShow() override;
@@ -95,6 +99,9 @@ private:
     // What a loader takes from the window, with the option of its list (from 1).
     vorn::ImportRun importRun(vorn::ImportOption option);
     vorn::ImportOption documentOptionOf(int list) const;
+    // The run of a calculation loader with the option of list `list`, and the database INI when
+    // the employer details are to be replaced.
+    vorn::ImportRun calculationRun(int list);
 
     // ImportScreen
     void showLoaded(int count) override;

@@ -359,6 +359,16 @@ qint64 DocumentLoader::createPerson(PersonRecords& persons, const PersonRow& per
     return persons.append(created);
 }
 
+qint64 DocumentLoader::formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils)
+{
+    // An empty SNILS names nobody: such a person is known by the name alone.
+    const bool hasSnils = person.snils && !person.snils->trimmed().isEmpty();
+    std::optional<qint64> found = hasSnils ? persons.findBySnils(*person.snils) : std::nullopt;
+    if (!found && (!hasSnils || nameAfterSnils))
+        found = persons.findByName(person.name);
+    return found ? *found : createPerson(persons, person);
+}
+
 bool DocumentLoader::writeByOption()
 {
     if (!admits())

@@ -16,6 +16,7 @@
 namespace vorn {
 
 class ImportLog;
+class IniFile;
 
 // What to do with a document that is already in the base.
 enum class ImportOption { Add, Replace, Skip };
@@ -43,6 +44,9 @@ struct ImportRun {
     QString databasePath;
     ImportLog& log;
     ImportScreen& screen;
+    // The database INI whose employer details a calculation's loader replaces with those of the
+    // calculation; null when the user did not ask for it.
+    IniFile* employerDetails = nullptr;
 };
 
 // The table handles of a run, named as the window names them. A loader opens those it uses;
@@ -202,6 +206,9 @@ protected:
     // user to complete the questionnaire: a standard birthplace, filled in today, and the
     // loader's own fields of the person.
     qint64 createPerson(PersonRecords& persons, const PersonRow& person);
+    // The person a form is written for: by SNILS, by the name key when the SNILS is empty (and,
+    // with `nameAfterSnils`, when the base lacks it), or else created.
+    qint64 formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils = false);
 
 private:
     bool load() final;

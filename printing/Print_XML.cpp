@@ -42,7 +42,7 @@ const KnownType kKnownTypes[] = {
     {u"ИС_СЗВ-4-2", [](TfPrint_XML& w) { w.Szv4(2); }},
     {u"СТАРЫЕ_ИС_СЗВ-3", [](TfPrint_XML& w) { w.SZV3(); }},
     {u"СТАРЫЕ_ИС_СЗВ-1", [](TfPrint_XML& w) { w.SZV1(); }},
-    {u"КОНВЕРТАЦИЯ", nullptr},
+    {u"КОНВЕРТАЦИЯ", [](TfPrint_XML& w) { w.SZVK(); }},
     {u"ВЕДОМОСТЬ_УПЛАТЫ", [](TfPrint_XML& w) { w.Adv11(); }},
     {u"СВОДНАЯ_ВЕДОМОСТЬ", [](TfPrint_XML& w) { w.Adv10(); }},
     {u"АНКЕТА_ЗЛ", [](TfPrint_XML& w) { w.Adv1(); }},
@@ -328,6 +328,14 @@ void TfPrint_XML::SZV1()
     printOldForms(Szv3Kind::Szv1);
 }
 
+void TfPrint_XML::SZVK()
+{
+    const int packetNumber = SzvKForms.read(packetReader());
+    TemplateSequence templates = templateSequence();
+    SzvKForms.print(templates, printRun(packetNumber, static_cast<int>(SzvK.SzvKRecords.size())));
+    showPreview(frxReport1, this);
+}
+
 void TfPrint_XML::SZV6()
 {
     const int packetNumber = Szv6Forms.read(packetReader());
@@ -486,5 +494,5 @@ std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisSpv1(const QString& V
 
 std::optional<QVariant> TfPrint_XML::frxReport1GetValueSpisSzvK(const QString& VarName) const
 {
-    return recordValue(SzvK.SzvKRecords, UserData.position(), VarName, listedPerson<TSzvK>);
+    return SzvKForms.frxReport1GetValueSpisSzvK(VarName);
 }

@@ -10,7 +10,7 @@
 #include "printing/SheetPrint.h"
 #include "printing/SheetRecords.h"
 #include "printing/Szv6Records.h"
-#include "printing/SzvKRecords.h"
+#include "printing/SzvKPrint.h"
 #include "printing/Szv3Print.h"
 #include "printing/Szv4Print.h"
 #include "printing/Szv6Print.h"
@@ -87,6 +87,7 @@ public:
     vorn::CalculationLists Calculations;
     vorn::Szv4Print Szv4Forms{Periods, UserData};
     vorn::Szv3Print Szv3Forms{Periods, UserData};
+    vorn::SzvKPrint SzvKForms{SzvK, Periods, UserData};
     vorn::Szv6Print Szv6Forms{Szv6, Periods};
     vorn::AdvPrint AdvForms{Adv};
     vorn::SheetPrint SheetForms{Szv6, Sheets};
@@ -105,6 +106,7 @@ public:
     void Szv4(int kind);
     void SZV3();
     void SZV1();
+    void SZVK();
     void SZV6();
     void Adv1();
     void Adv2();

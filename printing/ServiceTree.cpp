@@ -37,11 +37,13 @@ void readWorkedTime(const std::function<void(const QString&)>& warn, const XmlNo
     }
 }
 
-ServiceTree::ServiceTree(PeriodReport report, PeriodLists& lists, Coefficient coefficient, Counts counts)
+ServiceTree::ServiceTree(PeriodReport report, PeriodLists& lists, Coefficient coefficient, Counts counts,
+                         Occupation occupation)
     : m_report(std::move(report))
     , m_lists(lists)
     , m_coefficient(coefficient)
     , m_counts(counts)
+    , m_occupation(occupation)
 {
     m_lists.MainPeriods.clear();
     m_lists.ExtraPeriods.clear();
@@ -58,11 +60,11 @@ std::optional<int> ServiceTree::countBelow(const XmlNode& node) const
     return count;
 }
 
-void ServiceTree::read(const XmlNode& document, int npp)
+void ServiceTree::read(const XmlNode& from, int npp)
 {
     m_lastTerritory.reset();
     m_lastCoefficient.reset();
-    const XmlNode all = lookup(document, u"ВсеПериодыРаботы");
+    const XmlNode all = lookup(from, u"ВсеПериодыРаботы");
     if (!all)
         return;
     const std::optional<int> periods = countBelow(all);
@@ -110,7 +112,7 @@ void ServiceTree::readExtras(const XmlNode& period, const XmlNode& extras, int n
     if (m_counts == Counts::Exact && *count > 0) {
         if (*count >= extras.elementCount())
             m_report.stop(badValue(u"Количество"_s).text);
-        if (m_lists.MainPeriods.isEmpty())
+        if (m_lists.MainPeriods.isEmpty() || m_lists.MainPeriods.constLast().npp != npp)
             m_report.stop(u"Ошибка. Дополнительные строки стажа без основной строки. Обработка прекращена."_s);
     }
     for (int k = 1; k <= *count; ++k) {
@@ -163,6 +165,8 @@ void ServiceTree::readFeatures(const XmlNode& features, TPeriodRow& row, Line li
         readConverted(m_report.warn, service, u"ДоляСтавки", row.vpar3, realWithComma,
                   u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет "_s + words);
     }
+    if (m_occupation == Occupation::Read)
+        readText(features, u"ПрофессияДолжность", row.dolgn, 50);
 }
 
 } // namespace vorn

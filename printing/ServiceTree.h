@@ -29,11 +29,14 @@ public:
     // promises more than is there, one missing where extra lines follow, and extra lines with
     // no main line of their document before them stop the reading.
     enum class Counts { AsPresent, Exact };
+    enum class Occupation { Skipped, Read }; // `ПрофессияДолжность` of a line's conditions
 
     // Empties both lists.
-    ServiceTree(PeriodReport report, PeriodLists& lists, Coefficient coefficient, Counts counts = Counts::AsPresent);
+    ServiceTree(PeriodReport report, PeriodLists& lists, Coefficient coefficient, Counts counts = Counts::AsPresent,
+                Occupation occupation = Occupation::Skipped);
 
-    void read(const XmlNode& document, int npp);
+    // The tree below `from` (a document, or an SZV-K period of activity) of document `npp`.
+    void read(const XmlNode& from, int npp);
 
     // Of the document read last: the text of its last `ОснованиеТУ` and the value of its last
     // `Коэффициент`, when it has any.
@@ -53,6 +56,7 @@ private:
     PeriodLists& m_lists;
     Coefficient m_coefficient;
     Counts m_counts;
+    Occupation m_occupation;
     int m_lastPeriodId = 0;
     std::optional<QString> m_lastTerritory;
     std::optional<double> m_lastCoefficient;

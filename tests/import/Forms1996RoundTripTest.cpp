@@ -1,14 +1,18 @@
 #include "import/Szv13Loader.h"
 #include "import/Szv4Loader.h"
+#include "import/SzvKLoader.h"
 
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
 #include "export1996/V_szv4.h"
+#include "export1996/V_szvk.h"
 #include "printing/PacketEnvelope.h"
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/export1996/Szv4Fixture.h"
+#include "tests/export1996/SzvKFixture.h"
 #include "tests/import/ImportFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -198,20 +202,22 @@ void expectLoadedBack(const FormKind& kind, const QMap<QString, StoredForm>& exp
 class Forms1996RoundTrip : public ExportWindowFixture {
 protected:
     // The packet files a formed window writes, in the order of their names.
-    QStringList writePackets(QWidget* window, const QString& name)
+    QStringList writePackets(QWidget* window, const QString& name, const QString& end = u"Запись пачек окончена!"_s)
     {
         const QString out = folder(name);
         writeAll(window, out);
-        EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}));
+        EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, end}));
         QStringList paths;
         for (const QString& file : QDir(out).entryList(QDir::Files, QDir::Name))
             paths << QDir(out).filePath(file);
         return paths;
     }
 
-    void removeForms(const QString& stem) const
+    void removeForms(const QString& stem) const { empty({stem + u".dbf"_s, stem + u"s.dbf"_s, stem + u"l.dbf"_s}); }
+
+    void empty(const QStringList& tables) const
     {
-        for (const QString& table : {stem + u".dbf"_s, stem + u"s.dbf"_s, stem + u"l.dbf"_s}) {
+        for (const QString& table : tables) {
             DbfTable t;
             t.open(base.databasePath(), table);
             t.zap();
@@ -254,6 +260,8 @@ protected:
             return std::make_unique<Szv4Loader>(run, 2);
         if (type == u"СТАРЫЕ_ИС_СЗВ-3"_s)
             return std::make_unique<Szv13Loader>(run, Szv13Loader::Kind::Szv3);
+        if (type == u"КОНВЕРТАЦИЯ"_s)
+            return std::make_unique<SzvKLoader>(run);
         EXPECT_EQ(type, u"СТАРЫЕ_ИС_СЗВ-1"_s);
         return std::make_unique<Szv13Loader>(run, Szv13Loader::Kind::Szv1);
     }
@@ -406,6 +414,203 @@ TEST_F(Forms1996RoundTrip, Szv1PacketsLoadBackWithTheirEarnings)
     for (const Record& form : records(base.databasePath(), u"szv1.dbf"_s))
         EXPECT_EQ(form.value(u"kateg_n"_s), names.value(form.value(u"kateg"_s)))
             << form.value(u"kateg"_s).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// SZV-K: documents with their periods of activity.
+
+const QStringList kSzvKTables = {u"szvk.dbf"_s, u"szvk_org.dbf"_s, u"szvks.dbf"_s, u"szvkl.dbf"_s, u"szvk_st.dbf"_s};
+
+// The fields a packet carries of every line, main or extra, besides the dates.
+const QStringList kSzvKLineFields = {u"n_zap"_s,   u"ter_us"_s, u"koef"_s,  u"us_tr"_s, u"kps"_s,
+                                     u"dolgn"_s,   u"its_osn"_s, u"par1"_s, u"par2"_s,  u"its_ds"_s,
+                                     u"v_let"_s,   u"vpar1"_s,  u"vpar2"_s, u"vpar3"_s, u"dop_stag"_s};
+
+struct StoredActivity {
+    Record row;
+    QMap<int, Record> mains;
+    QMap<int, QMap<int, Record>> extras; // by the main line's n_zap
+};
+
+// An SZV-K document as its rows hold it, gathered through the numbers that link them: the
+// header's person, its periods of activity, the main lines of each under the activity's number
+// by n_zap, the extra lines under each main line's number by n_zap, its totals as
+// "tip kod s_y s_m s_d", sorted.
+struct StoredSzvK {
+    Record header;
+    QList<StoredActivity> activities;
+    QStringList totals;
+};
+
+// The SZV-K documents of the base keyed by their person's SNILS and surname and their kind of
+// information; the periods of activity of each in the order of the field `order` (num_org as
+// the writer takes them, n_zap as they are loaded). Every row must belong to a document.
+QMap<QString, StoredSzvK> storedSzvK(const QString& folder, const QString& order)
+{
+    QMap<QString, QString> persons;
+    for (const Record& person : records(folder, u"spisok.dbf"_s))
+        persons.insert(person.value(u"num"_s), person.value(u"snils"_s) + u' ' + person.value(u"family"_s));
+
+    QMap<QString, QString> documentOfNumber; // num_doc → key
+    QMap<QString, StoredSzvK> documents;
+    for (const Record& header : records(folder, u"szvk.dbf"_s)) {
+        EXPECT_TRUE(persons.contains(header.value(u"num"_s))) << header.value(u"num"_s).toStdString();
+        const QString key = persons.value(header.value(u"num"_s)) + u'|' + header.value(u"tip_sved"_s);
+        EXPECT_FALSE(documents.contains(key)) << key.toStdString();
+        documents[key].header = header;
+        documentOfNumber.insert(header.value(u"num_doc"_s), key);
+    }
+    QList<Record> activities = records(folder, u"szvk_org.dbf"_s);
+    std::stable_sort(activities.begin(), activities.end(), [&order](const Record& a, const Record& b) {
+        return a.value(order).toLongLong() < b.value(order).toLongLong();
+    });
+    QMap<QString, std::pair<QString, qsizetype>> activityOfNumber; // num_org → key, position
+    for (const Record& activity : activities) {
+        const QString key = documentOfNumber.value(activity.value(u"num_doc"_s));
+        EXPECT_FALSE(key.isEmpty()) << "an activity of no document: " << activity.value(u"num_doc"_s).toStdString();
+        EXPECT_FALSE(activityOfNumber.contains(activity.value(u"num_org"_s)));
+        activityOfNumber.insert(activity.value(u"num_org"_s), {key, documents[key].activities.size()});
+        documents[key].activities << StoredActivity{activity, {}, {}};
+    }
+    QMap<QString, std::pair<StoredActivity*, int>> mainOfNumber; // num_doc2 → activity, n_zap
+    for (const Record& main : records(folder, u"szvks.dbf"_s)) {
+        const auto activity = activityOfNumber.constFind(main.value(u"num_org"_s));
+        EXPECT_NE(activity, activityOfNumber.cend()) << "a main line of no activity: "
+                                                     << main.value(u"num_org"_s).toStdString();
+        if (activity == activityOfNumber.cend())
+            continue;
+        StoredActivity& owner = documents[activity->first].activities[activity->second];
+        EXPECT_FALSE(owner.mains.contains(lineNumber(main))) << activity->first.toStdString();
+        EXPECT_FALSE(mainOfNumber.contains(main.value(u"num_doc2"_s))) << main.value(u"num_doc2"_s).toStdString();
+        owner.mains.insert(lineNumber(main), main);
+        mainOfNumber.insert(main.value(u"num_doc2"_s), {&owner, lineNumber(main)});
+    }
+    for (const Record& extra : records(folder, u"szvkl.dbf"_s)) {
+        const auto main = mainOfNumber.constFind(extra.value(u"num_doc2"_s));
+        EXPECT_NE(main, mainOfNumber.cend()) << "an extra line of no main line: "
+                                             << extra.value(u"num_doc2"_s).toStdString();
+        if (main != mainOfNumber.cend())
+            main->first->extras[main->second].insert(lineNumber(extra), extra);
+    }
+    for (const Record& total : records(folder, u"szvk_st.dbf"_s)) {
+        const QString key = documentOfNumber.value(total.value(u"num_doc"_s));
+        EXPECT_FALSE(key.isEmpty()) << "a total of no document: " << total.value(u"num_doc"_s).toStdString();
+        documents[key].totals << QStringList{total.value(u"tip"_s), total.value(u"kod"_s), total.value(u"s_y"_s),
+                                             total.value(u"s_m"_s), total.value(u"s_d"_s)}
+                                     .join(u' ');
+    }
+    for (StoredSzvK& document : documents)
+        document.totals.sort();
+    return documents;
+}
+
+// The lines of a period of activity loaded back: every carried field as it was, the dates of
+// an extra line its main line's, and each line of the loaded document's number.
+void expectSzvKLines(const StoredActivity& is, const StoredActivity& was, const QString& numDoc)
+{
+    ASSERT_EQ(is.mains.keys(), was.mains.keys());
+    for (auto main = was.mains.cbegin(); main != was.mains.cend(); ++main) {
+        SCOPED_TRACE(main.key());
+        const Record& loaded = is.mains[main.key()];
+        for (const QString& field : kSzvKLineFields + QStringList{u"d_beg"_s, u"d_end"_s})
+            EXPECT_EQ(loaded.value(field), main.value().value(field)) << field.toStdString();
+        EXPECT_EQ(loaded.value(u"num_doc"_s), numDoc);
+        const QMap<int, Record> wasExtras = was.extras.value(main.key());
+        const QMap<int, Record> isExtras = is.extras.value(main.key());
+        ASSERT_EQ(isExtras.keys(), wasExtras.keys());
+        for (auto extra = wasExtras.cbegin(); extra != wasExtras.cend(); ++extra) {
+            SCOPED_TRACE(extra.key());
+            const Record& loadedExtra = isExtras[extra.key()];
+            for (const QString& field : kSzvKLineFields)
+                EXPECT_EQ(loadedExtra.value(field), extra.value().value(field)) << field.toStdString();
+            for (const QString& field : {u"d_beg"_s, u"d_end"_s})
+                EXPECT_EQ(loadedExtra.value(field), loaded.value(field)) << field.toStdString();
+            EXPECT_EQ(loadedExtra.value(u"num_doc"_s), numDoc);
+        }
+    }
+}
+
+TEST_F(Forms1996RoundTrip, SzvKPacketsLoadBackWithTheirPeriodsOfActivity)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2003"_s, u"6"_s));
+    writeExampleSzvKRecords(SzvKRows(base.databasePath()));
+    setTodayForTests(QDate(2003, 4, 1));
+    auto* window = ui.open<TfV_szvk>();
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    QStringList packets;
+    for (const QString& kind : {u"ИСХОДНЫЕ"_s, u"КОРРЕКТИРУЮЩИЕ"_s, u"ОТМЕНЯЮЩИЕ"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        UiHarness::setText(window, u"RzComboBox6"_s, kind);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        packets += writePackets(window, u"szvk-"_s + kind, u"Пачки записаны!"_s);
+    }
+    window->leave();
+    ASSERT_EQ(packets.size(), 5);
+
+    QMap<QString, StoredSzvK> exported = storedSzvK(base.databasePath(), u"num_org"_s);
+    empty(kSzvKTables);
+
+    // Ёлкина and Иванов; Сидоров; Кузнецов; Петрова's corrective document; Яковлева's cancelling
+    // one. The writer leaves a birth date it lacks empty.
+    const QString type = u"КОНВЕРТАЦИЯ"_s;
+    const QString word = u"СЗВ-K"_s;
+    const QMap<int, QStringList> noBirth = {{1, {u"Предупреждение. Пустая или неправильная Дата рождения."_s}}};
+    const QStringList expectedLog = fileLog(type, word, 2) + fileLog(type, word, 1, noBirth) + fileLog(type, word, 1)
+                                    + fileLog(type, word, 1, noBirth) + fileLog(type, word, 1, noBirth);
+    EXPECT_EQ(loadAll(packets, ImportOption::Add), expectedLog);
+    const QMap<QString, StoredSzvK> imported = storedSzvK(base.databasePath(), u"n_zap"_s);
+    const QStringList keys = {u"111-111-111 45 СИДОРОВ|ИСХД"_s,  u"112-233-445 95 ИВАНОВ|ИСХД"_s,
+                              u"123-456-789 64 ПЕТРОВА|КОРР"_s,  u"333-444-555 66 ЯКОВЛЕВА|ОТМН"_s,
+                              u"444-555-666 77 ЁЛКИНА|ИСХД"_s,   u"555-666-777 88 КУЗНЕЦОВ|ИСХД"_s};
+    ASSERT_EQ(imported.keys(), keys);
+    // Иванов's two periods of activity, the first with two main lines, two extra lines under its first.
+    ASSERT_EQ(exported[keys[1]].activities.size(), 2);
+    EXPECT_EQ(exported[keys[1]].activities[0].mains.size(), 2);
+    EXPECT_EQ(exported[keys[1]].activities[0].extras.value(1).size(), 2);
+
+    // The totals worked out from the lines: Иванов's 9 years 4 months and 7 years, his extra
+    // lines' codes counted once each; Кузнецов's 21 years 6 months in the far north; Петрова's
+    // 8 years 10 months.
+    const QMap<QString, std::pair<QString, QStringList>> totals = {
+        {keys[1], {u"16 4 0"_s, {u"1 МКС 9 4 0"_s, u"1 РКС 9 4 0"_s, u"2 27-1 9 4 0"_s, u"3 28-ПД 9 4 0"_s}}},
+        {keys[2], {u"8 10 0"_s, {}}},
+        {keys[5], {u"21 6 0"_s, {u"1 РКС 21 6 0"_s}}},
+    };
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const StoredSzvK& was = exported[key];
+        const StoredSzvK& is = imported[key];
+        for (const QString& field : {u"num"_s, u"tip_sved"_s, u"ter_us"_s, u"d_zapol"_s})
+            EXPECT_EQ(is.header.value(field), was.header.value(field)) << field.toStdString();
+        // The coefficient goes with the territorial conditions.
+        EXPECT_EQ(is.header.value(u"koef"_s),
+                  was.header.value(u"ter_us"_s).isEmpty() ? u"0"_s : was.header.value(u"koef"_s));
+        EXPECT_EQ(is.header.value(u"check"_s), u"false"_s);
+        const auto total = totals.value(key, {u"0 0 0"_s, {}});
+        EXPECT_EQ(QStringList({is.header.value(u"s_y"_s), is.header.value(u"s_m"_s), is.header.value(u"s_d"_s)})
+                      .join(u' '),
+                  total.first);
+        EXPECT_EQ(is.totals, total.second);
+        ASSERT_EQ(is.activities.size(), was.activities.size());
+        for (qsizetype i = 0; i < was.activities.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Record& activity = is.activities[i].row;
+            EXPECT_EQ(activity.value(u"n_zap"_s), QString::number(i + 1));
+            for (const QString& field : {u"vid"_s, u"name"_s})
+                EXPECT_EQ(activity.value(field), was.activities[i].row.value(field)) << field.toStdString();
+            expectSzvKLines(is.activities[i], was.activities[i], is.header.value(u"num_doc"_s));
+        }
+    }
+
+    const auto tables = [this] {
+        QList<Record> rows;
+        for (const QString& table : kSzvKTables + QStringList{u"spisok.dbf"_s, u"anket.dbf"_s, u"num.dbf"_s})
+            rows += records(base.databasePath(), table);
+        return rows;
+    };
+    const QList<Record> loaded = tables();
+    EXPECT_EQ(loadAll(packets, ImportOption::Replace), expectedLog);
+    EXPECT_EQ(tables(), loaded);
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
+#include "platform/ui/Edits.h"
 #include "platform/xml/XmlDocument.h"
+#include "shell/employer/Rekviz.h"
 #include "tests/import/ImportWindowFixture.h"
+#include "tests/import/SzvKPackets.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -569,6 +574,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MidLoadFailure>& info) { return std::string(info.param.what); });
 
 // ---------------------------------------------------------------------------------------------
+// SZV-K through the window.
+
+// ЕГОРОВ's initial SZV-K: a year in the far north before registration.
+QString egorovSzvK()
+{
+    szvk::SzvKDocument document;
+    document.family = u"ЕГОРОВ"_s;
+    document.service = szvk::activities({szvk::activity(
+        u"РАБОТА"_s, u"ЗАВОД"_s,
+        forms1996::servicePeriods({forms1996::period(forms1996::mainLine(
+            u"1"_s, u"01.01.1990"_s, u"31.12.1990"_s, szvk::territory(u"РКС"_s, u"1.50"_s)))}))});
+    return document;
+}
+
+// The option of the list is kept and applied: loaded again under "replace", the packet leaves
+// one document with its rows and totals.
+TEST_F(Import_pfrTest, LoadsAnSzvKPacketByItsOption)
+{
+    showPage(2);
+    UiHarness::setText(window, u"RzComboBox10"_s, kReplace);
+    EXPECT_EQ(base.programIni().readInteger(u"ImportPFR"_s, u"SZVK"_s, -1), 1);
+    const QByteArray packet = InventoryPacket(szvk::kType, {egorovSzvK()}).bytes();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(loadPacket(u"szvk.xml"_s, packet), numbered(1, {u"Информация. СЗВ-K загружена."_s}));
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
+        EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(base.column(u"szvk.dbf"_s, u"num"_s), QStringList{u"7"_s});
+        EXPECT_EQ(base.column(u"szvk.dbf"_s, u"s_y"_s), QStringList{u"1"_s});
+        EXPECT_EQ(base.column(u"szvk_org.dbf"_s, u"name"_s), QStringList{u"ЗАВОД"_s});
+        EXPECT_EQ(base.column(u"szvks.dbf"_s, u"koef"_s), QStringList{u"1.5"_s});
+        EXPECT_EQ(base.column(u"szvk_st.dbf"_s, u"kod"_s), QStringList{u"РКС"_s});
+        EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szvk"_s), QStringList{u"1"_s});
+    }
+    EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+    reopen();
+    EXPECT_EQ(shownOptions(window).value(9), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The employer's details and the types that are not loaded.
 
 const QStringList kFormerDetails = {u"087-999-000001"_s, u"ООО ПРЕЖНЕЕ"_s, u"ПРЕЖНЕЕ"_s, u"5269999999"_s,
@@ -601,6 +648,90 @@ TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
     }
 }
 
+const QString kRv3 = u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС"_s;
+
+// The head of a calculation of 2011, correction 0, with `more` after it.
+QString calculationOf(const QString& more = {})
+{
+    return el(u"НомерКорректировки"_s, u"000"_s) + el(u"КодОтчетногоПериода"_s, u"06"_s)
+           + el(u"КалендарныйГод"_s, u"2011"_s) + el(u"КодУстановленногоТарифа"_s, u"01"_s) + more;
+}
+
+// An RSV-1 calculation with the details box ticked: its rows are written, its employer's
+// details replace those of [Rekviz], and the details window shows them.
+TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowShows)
+{
+    setDetails(kFormerDetails);
+    const QString employer =
+        el(u"РегистрационныйНомерПФР"_s, u"087-001-000777"_s) + el(u"НаименованиеОрганизации"_s, u"ООО КАМА"_s)
+        + el(u"ИНН"_s, u"5260000777"_s) + el(u"КПП"_s, u"526007777"_s) + el(u"КодПоОКАТО"_s, u"22401000000"_s)
+        + el(u"АдресРегистрации"_s,
+             el(u"Индекс"_s, u"603001"_s)
+                 + el(u"РоссийскийАдрес"_s,
+                      el(u"Город"_s, el(u"ГеографическоеНазвание"_s, u"НИЖНИЙ НОВГОРОД"_s) + el(u"Сокращение"_s, u"Г"_s))
+                          + el(u"Дом"_s, el(u"Сокращение"_s, u"Д"_s) + el(u"Номер"_s, u"12"_s))));
+    const QString tariffTable = el(u"РасчетСтраховыхВзносовПоУстановленномуТарифу"_s, el(u"КодТарифа"_s, u"01"_s));
+    choose(writePacket(u"rsv1.xml"_s, calculationFile(kFileName, kRsv1, employer + calculationOf(tariffTable))));
+    tickDetails(true);
+    load(1);
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(window->Log.lines(), QStringList{u"|Информация. РСВ-1 загружена."_s});
+    EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(base.column(u"rsv1.dbf"_s, u"year"_s), QStringList{u"2011"_s});
+    EXPECT_EQ(base.column(u"rsv1ras.dbf"_s, u"tarif2"_s), QStringList{u"01"_s});
+    EXPECT_EQ(details(), QStringList({u"087-001-000777"_s, u"ООО КАМА"_s, u"ООО КАМА"_s, u"5260000777"_s,
+                                      u"526007777"_s}));
+
+    window->leave();
+    UiHarness::settle();
+    TfRekviz* rekviz = ui.open<TfRekviz>();
+    EXPECT_TRUE(rekviz->RzRadioGroup1->button(0)->isChecked());
+    EXPECT_EQ(rekviz->Edit_Reg_num->maskedText(), u"087-001-000777"_s);
+    const std::pair<QString, QString> shown[] = {
+        {u"Edit_Name"_s, u"ООО КАМА"_s},     {u"Edit_NameK"_s, u"ООО КАМА"_s},
+        {u"Edit_INN"_s, u"5260000777"_s},    {u"Edit_KPP"_s, u"526007777"_s},
+        {u"Edit_OKATO"_s, u"22401000000"_s}, {u"Reg_index"_s, u"603001"_s},
+        {u"Reg_gorod"_s, u"НИЖНИЙ НОВГОРОД Г"_s}, {u"Reg_dom"_s, u"Д.12"_s},
+    };
+    for (const auto& [name, text] : shown)
+        EXPECT_EQ(UiHarness::text(rekviz, name), text) << name.toStdString();
+    UiHarness::click(rekviz, u"RzBitBtn1"_s);
+}
+
+// Each calculation is loaded under its own option list: loaded, then skipped by its list alone
+// without the loaded count; with the box unticked [Rekviz] stays.
+TEST_F(Import_pfrTest, EachCalculationFollowsItsOwnOptionList)
+{
+    setDetails(kFormerDetails);
+    const struct {
+        QString type;
+        QString list;
+        QString word;
+        QString table;
+    } kinds[] = {
+        {kRsv1, u"RzComboBox11"_s, u"РСВ-1"_s, u"rsv1.dbf"_s},
+        {kRsv2, u"RzComboBox12"_s, u"РСВ-2"_s, u"rsv2.dbf"_s},
+        {kRv3, u"RzComboBox13"_s, u"РСВ-3"_s, u"rv3.dbf"_s},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.word.toStdString());
+        const QByteArray packet = calculationFile(kFileName, kind.type, calculationOf(el(u"ИНН"_s, u"5260000777"_s)));
+        EXPECT_EQ(loadPacket(u"calculation.xml"_s, packet), QStringList{u"|Информация. "_s + kind.word + u" загружена."_s});
+        EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
+        showPage(2);
+        UiHarness::setText(window, kind.list, kSkip);
+        EXPECT_EQ(loadPacket(u"calculation.xml"_s, packet), QStringList{u"|Информация. "_s + kind.word + u" пропущена."_s});
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(window->RzLabel15->text(), QString());
+        EXPECT_EQ(base.column(kind.table, u"year"_s), QStringList{u"2011"_s});
+        EXPECT_EQ(details(), kFormerDetails);
+        showPage(2);
+        UiHarness::setText(window, kind.list, kReplace); // so that no other kind is skipped by this list
+    }
+}
+
 // A type the window does not load is told; the log and the details stay as they were.
 TEST_F(Import_pfrTest, ATypeWithoutLoaderChangesNothing)
 {
@@ -611,12 +742,8 @@ TEST_F(Import_pfrTest, ATypeWithoutLoaderChangesNothing)
         QString type;
         QByteArray bytes;
     } cases[] = {
-        {u"КОНВЕРТАЦИЯ"_s, InventoryPacket(u"КОНВЕРТАЦИЯ"_s, {el(u"Фамилия"_s, u"ЖУКОВ"_s)}).bytes()},
         {u"ЗЛ"_s, InventoryPacket(u"ЗЛ"_s, {el(u"Фамилия"_s, u"ЖУКОВ"_s)}).bytes()},
         {QString(), InventoryPacket(QString(), {}).bytes()},
-        // Its loader writes the details it holds, so the window writes none for it.
-        {kRsv1, calculationFile(kFileName, kRsv1, el(u"ИНН"_s, u"5260000001"_s), false)},
-        {kRsv2, calculationFile(kFileName, kRsv2, el(u"ИНН"_s, u"5260000001"_s))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.toStdString());

@@ -353,17 +353,15 @@ TEST_F(Print_XMLTest, AFileThatIsNoPacketLeavesNothingToPrint)
 TEST_F(Print_XMLTest, TypesWithoutAReaderAreToldOnPrinting)
 {
     TfPrint_XML* window = openWindow();
-    for (const QString& type : {u"КОНВЕРТАЦИЯ"_s, u"Анкета_ЗЛ_X"_s}) {
-        SCOPED_TRACE(type.toStdString());
-        Packet other = dsv1Packet();
-        other.type = type;
-        choose(window, write(u"other.xml"_s, other));
-        EXPECT_EQ(window->RzLabel8->text(), type.toUpper());
-        EXPECT_TRUE(print(window, 1).isEmpty());
-        EXPECT_EQ(boxesShown(), QStringList{warning(u"Печать типа документов\r"_s + type.toUpper()
-                                                    + u"\rв данной версии не реализована."_s)});
-        EXPECT_TRUE(usable(window));
-    }
+    const QString type = u"Анкета_ЗЛ_X"_s;
+    Packet other = dsv1Packet();
+    other.type = type;
+    choose(window, write(u"other.xml"_s, other));
+    EXPECT_EQ(window->RzLabel8->text(), type.toUpper());
+    EXPECT_TRUE(print(window, 1).isEmpty());
+    EXPECT_EQ(boxesShown(), QStringList{warning(u"Печать типа документов\r"_s + type.toUpper()
+                                                + u"\rв данной версии не реализована."_s)});
+    EXPECT_TRUE(usable(window));
     window->leave();
 }
 

@@ -1,18 +1,23 @@
 // Arbitrary packet files through the import's envelope reading and the loader of their type
 // under add, replace and skip over a small scratch base. A run ends by its log, never in a
 // table error; the base keeps one questionnaire per listed person, and a packet loads again
-// without drawing a number.
+// without drawing a number. A calculation copies its employer's details into a scratch INI.
 #include "foundation/tables/TableCatalogue.h"
 #include "import/Adv1Loader.h"
 #include "import/Adv23Loader.h"
 #include "import/Adv8Loader.h"
 #include "import/Dsv1Loader.h"
 #include "import/Dsv3Loader.h"
+#include "import/Rsv1Loader.h"
+#include "import/Rsv2Loader.h"
+#include "import/Rv3Loader.h"
 #include "import/Szv13Loader.h"
 #include "import/Szv4Loader.h"
 #include "import/Szv6Loader.h"
+#include "import/SzvKLoader.h"
 #include "import/ImportLog.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/ini/IniFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "printing/PacketEnvelope.h"
 #include "printing/PacketReader.h"
@@ -73,7 +78,13 @@ Loader loaderOf(const QString& type)
         {u"СТАРЫЕ_ИС_СЗВ-3"_s, [](const ImportRun& run) { Szv13Loader(run, Szv13Loader::Kind::Szv3).run(); }},
         {u"СТАРЫЕ_ИС_СЗВ-1"_s, [](const ImportRun& run) { Szv13Loader(run, Szv13Loader::Kind::Szv1).run(); }},
         {u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s, [](const ImportRun& run) { Szv6Loader(run).run(); }},
+        {u"КОНВЕРТАЦИЯ"_s, [](const ImportRun& run) { SzvKLoader(run).run(); }},
         {u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s, [](const ImportRun& run) { Dsv3Loader(run).run(); }},
+        {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s,
+         [](const ImportRun& run) { Rsv1Loader(run).run(); }},
+        {u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s,
+         [](const ImportRun& run) { Rsv2Loader(run).run(); }},
+        {u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС"_s, [](const ImportRun& run) { Rv3Loader(run).run(); }},
     };
     return loaders.value(type, nullptr);
 }
@@ -88,6 +99,8 @@ public:
     }
 
     QString path() const { return m_dir.filePath(u"DataBase"_s); }
+    // The database INI a calculation copies its employer's details into.
+    IniFile& details() { return m_details; }
     QString packetPath() const { return m_dir.filePath(u"packet.xml"_s); }
 
     void renewIfDue()
@@ -120,6 +133,18 @@ public:
         return counter;
     }
 
+    // The counters of the calculations.
+    QList<qint64> calculationNumbers() const
+    {
+        DbfTable t;
+        t.open(path(), u"num.dbf"_s);
+        t.first();
+        QList<qint64> values;
+        for (const QString& field : {u"num_rsv1"_s, u"num_rsv2"_s, u"num_rv3"_s})
+            values << (t.eof() ? 0 : t.value(field).toLongLong());
+        return values;
+    }
+
 private:
     QList<qint64> numbers(const QString& table) const
     {
@@ -132,18 +157,20 @@ private:
     }
 
     QTemporaryDir m_dir;
+    IniFile m_details{m_dir.filePath(u"Vorn.ini"_s)};
     qint64 m_inputs = 0;
     qsizetype m_rows = 0;
 };
 
 // One run of the loader. The frame logs a table error and shows the log before it throws it
 // on; on this healthy base no packet may cause one.
-void load(Loader loader, const PacketEnvelope& envelope, ImportOption option, const QString& base)
+void load(Loader loader, const PacketEnvelope& envelope, ImportOption option, ScratchBase& base)
 {
     ImportLog log;
     QuietScreen screen;
-    const ImportRun run{envelope.document, envelope.header.DocType, envelope.header.DocCount, option, base, log,
-                        screen};
+    ImportRun run{envelope.document, envelope.header.DocType, envelope.header.DocCount, option, base.path(), log,
+                  screen};
+    run.employerDetails = &base.details();
     try {
         loader(run);
     } catch (const DbfError& error) {
@@ -193,14 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     base.renewIfDue();
     qint64 counter = base.checkPersons();
-    load(loader, envelope, ImportOption::Add, base.path());
-    // Added first, the same packet then finds every person it names.
+    load(loader, envelope, ImportOption::Add, base);
+    // Added first, the same packet then finds every person it names and a calculation its row.
     for (const ImportOption option : {ImportOption::Replace, ImportOption::Skip}) {
         const qint64 before = base.checkPersons();
         check(before >= counter, "the counter went back");
         counter = before;
-        load(loader, envelope, option, base.path());
+        const QList<qint64> calculations = base.calculationNumbers();
+        load(loader, envelope, option, base);
         check(base.checkPersons() == before, "a second load of the packet drew a number");
+        check(base.calculationNumbers() == calculations, "a second load of the calculation drew a number");
     }
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "printing/ServiceTree.h"
+#include "printing/SzvKRecords.h"
+
+#include <QList>
+
+namespace vorn {
+
+class XmlNode;
+
+// The reading of SZV-K documents ("КОНВЕРТАЦИЯ"), one at a time, shared by the print and the
+// import: the document's fields into its record, its periods of activity and its service lines
+// appended to the lists. Periods of activity and main lines are numbered from 1 across every
+// document read, so that the lists tie together whether they hold one document or the packet.
+// Counts are taken as the imports take them (ServiceTree::Counts::Exact): the print shows what
+// the import would store.
+class SzvKReading {
+public:
+    // Empties the three lists.
+    SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, PeriodLists& lines);
+
+    // The document into `record`, whose npp is already set.
+    void read(const XmlNode& document, TSzvK& record);
+
+private:
+    void readActivities(const XmlNode& service, int npp);
+
+    PeriodReport m_report;
+    QList<TSzvKOrg>& m_organisations;
+    PeriodLists& m_lines;
+    ServiceTree m_tree;
+    int m_lastOrganisationId = 0;
+};
+
+} // namespace vorn
