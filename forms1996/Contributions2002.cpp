@@ -73,6 +73,15 @@ std::optional<PensionParts> Regress_vznos(const QList<ScaleBand>& bands, double 
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown)
 {
+    return Rasch_vznos_2002(tables, persons, withScale, form, shown, ContributionAmounts::Boxes);
+}
+
+Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
+                                   const Szv4Form& form, const Szv4Contributions& shown, ContributionAmounts amounts)
+{
+    const auto amountBox = [amounts](double value) {
+        return amounts == ContributionAmounts::Boxes ? vorn::amountBox(value) : value;
+    };
     Szv4Contributions boxes = shown;
     double base = 0;
     const auto rates = tables.ratesOf(CategoryGroup::Years2002To2009, form.kateg, form.year);

@@ -66,6 +66,11 @@ struct Szv4Form
 // category or rates leave `dop` as shown.
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown);
+// How the amounts are kept: in the editor's boxes (rounded to kopecks), or as computed, as the
+// import of earnings stores them.
+enum class ContributionAmounts { Boxes, Unrounded };
+Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
+                                   const Szv4Form& form, const Szv4Contributions& shown, ContributionAmounts amounts);
 
 // The contribution of 2001 of one base for the ADV-10 sheet, unrounded: the single rate of
 // the category (group 2) applied to the base less the year's benefit, or with the scale the

@@ -77,8 +77,13 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
     if (category == u"ФЛ")
         return Rasch_min_trud(*rates, ageGroup, mainPeriods);
 
-    const double base = income <= rates->gr_vznos ? income : rates->gr_vznos;
-    const CategoryRates::Group& group = rates->group(ageGroup);
+    return incomeContributions(*rates, ageGroup, income);
+}
+
+AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, double income)
+{
+    const double base = income <= rates.gr_vznos ? income : rates.gr_vznos;
+    const CategoryRates::Group& group = rates.group(ageGroup);
     return AccruedContributions{round2(base / 100 * group.strah + group.s_strah),
                                 round2(base / 100 * group.nakop + group.s_nakop)};
 }

@@ -60,6 +60,9 @@ private:
 // the main periods, in the order of their record numbers.
 AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const QList<ServicePeriod>& mainPeriods);
 
+// The accrued contributions of an income of a category other than "ФЛ": the age group's
+// rates of the income up to the cap, each part rounded.
+AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, double income);
 // The accrued contributions of a form of the category (`kateg`) and year of the person
 // (`num`) with the income (`dohod`); mainPeriods count for "ФЛ" only. Nothing when the
 // category (group 5), its rates of the year or the person's questionnaire is missing:

@@ -4,8 +4,9 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-ImportLog::ImportLog(QObject* parent)
+ImportLog::ImportLog(QString numberTitle, QObject* parent)
     : QAbstractTableModel(parent)
+    , m_numberTitle(std::move(numberTitle))
 {
     restart();
 }
@@ -13,7 +14,7 @@ ImportLog::ImportLog(QObject* parent)
 void ImportLog::restart()
 {
     beginResetModel();
-    m_rows = {{u"№ в пачке"_s, u"Сообщение"_s}, {}};
+    m_rows = {{m_numberTitle, u"Сообщение"_s}, {}};
     endResetModel();
 }
 

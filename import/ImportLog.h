@@ -7,7 +7,7 @@
 namespace vorn {
 
 // The import log as its grid shows it and its print reads it: two columns, the number of a
-// document in its packet and the message. Row 0 holds the column titles and row 1 stays
+// document in its packet (or of a row in its file) and the message. Row 0 holds the column titles and row 1 stays
 // empty; the lines of a run follow from row 2.
 class ImportLog : public QAbstractTableModel {
     Q_OBJECT
@@ -15,7 +15,7 @@ class ImportLog : public QAbstractTableModel {
 public:
     static constexpr int kFirstLine = 2;
 
-    explicit ImportLog(QObject* parent = nullptr);
+    explicit ImportLog(QString numberTitle = QStringLiteral("№ в пачке"), QObject* parent = nullptr);
 
     // Back to the title row and the empty row.
     void restart();
@@ -33,6 +33,7 @@ private:
         QString number;
         QString text;
     };
+    QString m_numberTitle;
     QList<Line> m_rows;
 };
 

@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -123,9 +122,6 @@ TfImport_pfr::TfImport_pfr(QWidget* parent)
     connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfImport_pfr::RzBitBtn1Click);
     RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
 
-    UserData.setObjectName(u"UserData"_s);
-    frxReport1.setDataset(u"UserData"_s, &UserData);
-    frxReport1.setVariableHandler([this](const QString& name) { return frxReport1GetValue(name); });
 }
 
 TfImport_pfr::~TfImport_pfr() = default;
@@ -166,20 +162,9 @@ void TfImport_pfr::placeFilePage(QWidget* page)
 
 void TfImport_pfr::placeLogPage(QWidget* page)
 {
-    RzStringGrid1 = new QTableView(page);
-    RzStringGrid1->setObjectName(u"RzStringGrid1"_s);
-    RzStringGrid1->setGeometry(8, 8, 760, 330);
-    RzStringGrid1->setModel(&Log);
-    RzStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RzStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Row 0 holds the titles, as the print shows them.
-    RzStringGrid1->horizontalHeader()->hide();
-    RzStringGrid1->verticalHeader()->hide();
-    RzStringGrid1->setColumnWidth(0, 68);
-    RzStringGrid1->setColumnWidth(1, 623);
-
-    RzBitBtn3 = placeButton(page, u"RzBitBtn3"_s, u"Печать результатов"_s, {8, 346, 200, 30});
-    connectHandler(RzBitBtn3, &QPushButton::clicked, this, &TfImport_pfr::RzBitBtn3Click);
+    LogPrint.place(page, this);
+    RzStringGrid1 = LogPrint.grid();
+    RzBitBtn3 = LogPrint.printButton();
 }
 
 void TfImport_pfr::placeOptionsPage(QWidget* page)
@@ -411,22 +396,6 @@ void TfImport_pfr::showLog()
 void TfImport_pfr::tell(const QString& text)
 {
     warn(text);
-}
-
-void TfImport_pfr::RzBitBtn3Click()
-{
-    UserData.setRowCount(Log.rowCount());
-    printReport(frxReport1, u"zagr_pfr.fr3"_s, this);
-}
-
-std::optional<QVariant> TfImport_pfr::frxReport1GetValue(const QString& VarName) const
-{
-    const int column = VarName.compare(u"element"_s, Qt::CaseInsensitive) == 0 ? 0
-                       : VarName.compare(u"znach"_s, Qt::CaseInsensitive) == 0 ? 1
-                                                                               : -1;
-    if (column < 0)
-        return std::nullopt;
-    return Log.cell(UserData.position(), column);
 }
 
 void TfImport_pfr::RzBitBtn1Click()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "import/ImportLog.h"
+#include "import/ImportLogPrint.h"
 #include "import/PacketLoader.h"
-#include "platform/report/Report.h"
-#include "platform/report/UserDataset.h"
 #include "platform/ui/WorkingWindow.h"
 #include "printing/PacketEnvelope.h"
 
@@ -58,14 +57,11 @@ public:
     // The loaded packet: empty before the first good reading and after a failed one.
     vorn::XmlDocument PacketXml;
     vorn::ImportLog Log;
-    vorn::Report frxReport1;
-    vorn::UserDataset UserData; // the log's rows for its print
+    vorn::ImportLogPrint LogPrint{Log, QStringLiteral("zagr_pfr.fr3")};
 
     void RzButtonEdit1ButtonClick();
     void RzBitBtn2Click();
-    void RzBitBtn3Click();
     void RzBitBtn1Click();
-    std::optional<QVariant> frxReport1GetValue(const QString& VarName) const;
 
     // The loaders, one per type of the dispatch.
     void ADV1();

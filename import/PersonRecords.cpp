@@ -36,18 +36,39 @@ std::optional<qint64> PersonRecords::findBySnils(const QString& snils)
 
 qint64 PersonRecords::append(const PersonRow& person)
 {
+    const qint64 num = startNew();
+    setList(person);
+    setQuestionnaire(person);
+    m_list.post();
+    m_questionnaires.post();
+    return num;
+}
+
+qint64 PersonRecords::startNew()
+{
     const qint64 num = m_numbers();
     m_list.append();
     m_list.setValue(u"num", num);
     m_list.setValue(u"check", false);
     m_list.setValue(u"uvol", false);
-    setList(person);
     m_questionnaires.append();
     m_questionnaires.setValue(u"num", num);
-    setQuestionnaire(person);
-    m_list.post();
-    m_questionnaires.post();
     return num;
+}
+
+bool PersonRecords::startEdit(qint64 num)
+{
+    if (!m_questionnaires.findValues({num}))
+        return false;
+    m_list.edit();
+    m_questionnaires.edit();
+    return true;
+}
+
+void PersonRecords::finish()
+{
+    m_questionnaires.post();
+    m_list.post();
 }
 
 void PersonRecords::rewrite(qint64 num, const PersonRow& person)

@@ -51,6 +51,17 @@ public:
     // questionnaire gets one with that number, never another person's.
     void rewrite(qint64 num, const PersonRow& person);
 
+    // A person whose fields the caller sets one by one on list() and questionnaires(): a new
+    // one appended with the next number, not marked and not dismissed, or the one the list
+    // stands on put into editing with its questionnaire; finish() posts the questionnaire,
+    // then the list row.
+    qint64 startNew();
+    // False, nothing edited, when the person has no questionnaire.
+    bool startEdit(qint64 num);
+    void finish();
+    DbfTable& list() { return m_list; }
+    DbfTable& questionnaires() { return m_questionnaires; }
+
 private:
     void setList(const PersonRow& person);
     void setQuestionnaire(const PersonRow& person);

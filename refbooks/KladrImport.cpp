@@ -79,7 +79,7 @@ public:
     Source(const QString& folder, const QString& fileName, KladrCodepage codepage)
         : m_page(codepage == KladrCodepage::Ascii ? Codepage::Cp866 : Codepage::Cp1251)
     {
-        m_table.open(folder, fileName, DbfTable::Access::Shared, DbfTable::Text::Raw);
+        m_table.open(folder, fileName, DbfTable::Access::ReadOnly, DbfTable::Text::Raw);
         m_name = field(u"name");
         m_socr = field(u"socr");
         m_code = field(u"code");

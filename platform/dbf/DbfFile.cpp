@@ -135,7 +135,7 @@ bool DbfFile::isOpen(const QString& path)
     return !canonical.isEmpty() && !registry().value(canonical).expired();
 }
 
-std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, bool rawText)
+std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, bool rawText, bool readOnly)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
@@ -159,7 +159,7 @@ std::shared_ptr<DbfFile> DbfFile::acquire(const QString& path, bool exclusive, b
     }
 
     std::shared_ptr<DbfFile> file(new DbfFile(canonical, rawText));
-    file->openFile(exclusive);
+    file->openFile(exclusive, readOnly);
     file->readHeader();
     if (file->m_lost > 0)
         file->fail(DbfError::Kind::Damaged, lostRecordsText(file->recordCount(), file->m_lost));
@@ -185,9 +185,9 @@ quint32 DbfFile::takeInLostRecords(const QString& path)
     return file.m_lost;
 }
 
-void DbfFile::openFile(bool exclusive)
+void DbfFile::openFile(bool exclusive, bool readOnly)
 {
-    m_writable = m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    m_writable = !readOnly && m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!m_writable && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(DbfError::Kind::Io, QStringLiteral("файл не открывается: ") + m_file.errorString());
     if (::flock(fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)

@@ -53,7 +53,7 @@ public:
     // The shared state of the file at path (which must exist), created on the first
     // opening. rawText: character data is taken as Windows-1251 whatever the driver byte.
     // Throws DbfError.
-    static std::shared_ptr<DbfFile> acquire(const QString& path, bool exclusive, bool rawText);
+    static std::shared_ptr<DbfFile> acquire(const QString& path, bool exclusive, bool rawText, bool readOnly = false);
     // True while some cursor of the process has the file at path open.
     static bool isOpen(const QString& path);
     // A table whose header lost count of the records it holds does not open (Damaged):
@@ -175,7 +175,7 @@ private:
     mutable quint64 m_recordsReadDirectly = 0;
 
     DbfFile(const QString& path, bool rawText);
-    void openFile(bool exclusive);
+    void openFile(bool exclusive, bool readOnly = false);
     // The file lock alone, whatever the cursors of this program; the state then follows
     // what other programs wrote before.
     bool lockOthersOut();

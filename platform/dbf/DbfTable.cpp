@@ -51,9 +51,10 @@ void DbfTable::open(const QString& folder, const QString& tableName, Access acce
     if (path.isEmpty())
         throw DbfError(DbfError::Kind::NotFound, QDir(folder).filePath(tableName),
                        QStringLiteral("файл таблицы не найден"));
-    m_file = DbfFile::acquire(path, access == Access::Exclusive, text == Text::Raw);
+    m_file = DbfFile::acquire(path, access == Access::Exclusive, text == Text::Raw, access == Access::ReadOnly);
     m_file->attach();
     m_holdsExclusive = access == Access::Exclusive;
+    m_readOnly = access == Access::ReadOnly;
     m_state = State::Browse;
     first();
 }
@@ -71,6 +72,7 @@ void DbfTable::close()
     m_low.reset();
     m_high.reset();
     m_holdsExclusive = false;
+    m_readOnly = false;
     m_state = State::Inactive;
     m_recno = 0;
     m_eof = m_bof = true;
@@ -241,6 +243,13 @@ void DbfTable::scrolled()
 {
     if (m_afterScroll)
         m_afterScroll(*this);
+}
+
+void DbfTable::requireWritable() const
+{
+    requireOpen();
+    if (m_readOnly)
+        throw DbfError(DbfError::Kind::Misuse, m_file->path(), QStringLiteral("таблица открыта только для чтения"));
 }
 
 void DbfTable::checkBrowseMode()
@@ -551,6 +560,7 @@ void DbfTable::setFiltered(bool on)
 
 void DbfTable::append()
 {
+    requireWritable();
     checkBrowseMode();
     m_editBuffer.assign(m_file->header().recordLength, ' ');
     m_state = State::Insert;
@@ -558,6 +568,7 @@ void DbfTable::append()
 
 void DbfTable::edit()
 {
+    requireWritable();
     checkBrowseMode();
     if (m_recno == 0)
         throw DbfError(DbfError::Kind::Misuse, m_file->path(), QStringLiteral("нет текущей записи для правки"));
@@ -601,7 +612,7 @@ void DbfTable::cancel()
 
 void DbfTable::remove()
 {
-    requireOpen();
+    requireWritable();
     if (m_state == State::Insert) {
         cancel();
         return;
@@ -681,6 +692,7 @@ const DbfKeyExpression* DbfTable::indexKey() const
 
 void DbfTable::addIndex(const QString& name, const QString& expression)
 {
+    requireWritable();
     checkBrowseMode();
     const bool current = m_tag && m_tag->name().compare(name, Qt::CaseInsensitive) == 0;
     const auto added = m_file->addTag(name, expression);
@@ -697,7 +709,7 @@ struct DbfTable::WriteHold::Private {
 
 DbfTable::WriteHold::WriteHold(DbfTable& table)
 {
-    table.requireOpen();
+    table.requireWritable();
     d = std::make_unique<Private>(*table.m_file);
 }
 
@@ -705,6 +717,7 @@ DbfTable::WriteHold::~WriteHold() = default;
 
 void DbfTable::deleteIndex(const QString& name)
 {
+    requireWritable();
     checkBrowseMode();
     m_file->removeTag(name);
     if (m_tag && m_tag->isDetached()) {
@@ -840,6 +853,7 @@ void DbfTable::cancelRange()
 
 void DbfTable::zap()
 {
+    requireWritable();
     requireOpen();
     cancel();
     m_file->zap();
@@ -849,6 +863,7 @@ void DbfTable::zap()
 
 void DbfTable::pack()
 {
+    requireWritable();
     checkBrowseMode();
     if (!m_holdsExclusive)
         throw DbfError(DbfError::Kind::Locked, m_file->path(), QStringLiteral("упаковка требует монопольного доступа"));
@@ -899,6 +914,7 @@ struct DbfTable::BulkAppend::Private
 
 DbfTable::BulkAppend::BulkAppend(DbfTable& table)
 {
+    table.requireWritable();
     table.checkBrowseMode();
     d.reset(new Private{table, DbfFile::BulkAppend(*table.m_file), {}, false});
 }

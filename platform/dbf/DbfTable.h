@@ -24,7 +24,9 @@ class DbfFile;
 class DbfTable
 {
 public:
-    enum class Access { Shared, Exclusive };
+    // ReadOnly: a file the program only reads (an outside source): every write through the
+    // cursor throws, and a file not yet open in the program is opened for reading alone.
+    enum class Access { Shared, Exclusive, ReadOnly };
     // Raw: character data is read and written as Windows-1251 bytes whatever the
     // language driver byte says, for foreign files whose driver byte is wrong.
     enum class Text { ByDriver, Raw };
@@ -203,6 +205,7 @@ public:
 
 private:
     void requireOpen() const;
+    void requireWritable() const;
     void requireTag() const;
     void checkBrowseMode();
     void placeOn(quint32 recno);
@@ -237,6 +240,7 @@ private:
     std::shared_ptr<DbfFile> m_file;
     std::shared_ptr<DbfTag> m_tag;
     bool m_holdsExclusive = false;
+    bool m_readOnly = false;
     State m_state = State::Inactive;
     quint32 m_recno = 0;
     bool m_eof = true;

@@ -1,0 +1,102 @@
+#include "import/DbfSource.h"
+
+#include "import/PacketLoader.h"
+#include "platform/text/Dates.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace vorn {
+
+DbfSource::DbfSource(const QString& path)
+{
+    const QFileInfo file(path);
+    m_table.open(file.absolutePath(), file.fileName(), DbfTable::Access::ReadOnly);
+    m_table.setBlankAsNull(true);
+}
+
+QStringList DbfSource::fieldNames() const
+{
+    QStringList names;
+    for (const DbfField& field : m_table.fields())
+        names << field.name;
+    return names;
+}
+
+int DbfSource::indexOf(const QString& field) const
+{
+    const int index = m_table.fieldIndex(field);
+    if (index < 0 || !m_table.field(index).isSupported())
+        throw SourceValueError(field);
+    return index;
+}
+
+QString DbfSource::text(const QString& field) const
+{
+    const int index = indexOf(field);
+    const DbfField& definition = m_table.field(index);
+    switch (definition.type) {
+    case 'C':
+        return m_table.value(index).toString();
+    case 'D':
+        return dateToStr(m_table.value(index).toDate());
+    default: // numbers and logicals as they are stored
+        return QString::fromLatin1(m_table.rawValue(index)).trimmed();
+    }
+}
+
+QVariant DbfSource::storedNumber(int index, const QString& field) const
+{
+    // Null stands for a blank number, and for stored bytes that are no number at all.
+    QVariant value = m_table.value(index);
+    if (value.isNull() && !m_table.rawValue(index).trimmed().isEmpty())
+        throw SourceValueError(field);
+    return value;
+}
+
+qint64 DbfSource::integer(const QString& field) const
+{
+    const int index = indexOf(field);
+    const DbfField& definition = m_table.field(index);
+    if (definition.isNumeric()) {
+        const double value = storedNumber(index, field).toDouble(); // a blank number reads 0
+        if (value != std::trunc(value))
+            throw SourceValueError(field);
+        return static_cast<qint64>(value);
+    }
+    if (definition.type != 'C')
+        throw SourceValueError(field);
+    bool ok = false;
+    const qint64 value = m_table.value(index).toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw SourceValueError(field);
+    return value;
+}
+
+double DbfSource::number(const QString& field) const
+{
+    const int index = indexOf(field);
+    const DbfField& definition = m_table.field(index);
+    if (definition.isNumeric()) {
+        return storedNumber(index, field).toDouble(); // a blank number reads 0
+    }
+    if (definition.type != 'C')
+        throw SourceValueError(field);
+    const std::optional<double> value = lenientNumber(m_table.value(index).toString().trimmed());
+    if (!value)
+        throw SourceValueError(field);
+    return *value;
+}
+
+QVariant DbfSource::value(const QString& field) const
+{
+    const int index = indexOf(field);
+    const QVariant stored = m_table.field(index).isNumeric() ? storedNumber(index, field) : m_table.value(index);
+    if (m_table.field(index).type == 'D' && !stored.toDate().isValid())
+        return {};
+    if (stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
+        return {};
+    return stored;
+}
+
+} // namespace vorn

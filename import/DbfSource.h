@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/dbf/DbfTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+namespace vorn {
+
+// A value of a source row that is missing or does not read as asked: the load writes the
+// line of the target it was read for and goes on.
+struct SourceValueError : std::runtime_error {
+    explicit SourceValueError(const QString& field)
+        : std::runtime_error((QStringLiteral("Поле ") + field + QStringLiteral(" не читается")).toStdString())
+    {
+    }
+};
+
+// A dBase file an import reads, never writes: its field names in order, and its rows that are
+// not deleted in file order, each with its record number. Texts come in the code page its
+// language driver byte names. Opening a damaged file throws DbfError.
+class DbfSource {
+public:
+    explicit DbfSource(const QString& path);
+
+    QStringList fieldNames() const;
+
+    void first() { m_table.first(); }
+    bool atEnd() const { return m_table.eof(); }
+    void next() { m_table.next(); }
+    qint64 recordNumber() const { return m_table.recNo(); } // from 1
+
+    // The readings of a named field of the current row; each throws SourceValueError when
+    // the file has no such field or the value does not read so.
+    // As text: a character field without its trailing blanks, a number as its stored digits,
+    // a date dd.MM.yyyy (empty when blank), a logical T or F.
+    QString text(const QString& field) const;
+    // A whole number: a number field without a fraction, or a text of digits.
+    qint64 integer(const QString& field) const;
+    // A number: a number field, or a text with a point or a comma.
+    double number(const QString& field) const;
+    // The field's own value: a text, a number, a date; null when blank.
+    QVariant value(const QString& field) const;
+
+private:
+    int indexOf(const QString& field) const;
+    // A number field's value, null when blank; throws SourceValueError when its bytes are no number.
+    QVariant storedNumber(int index, const QString& field) const;
+
+    DbfTable m_table;
+};
+
+} // namespace vorn

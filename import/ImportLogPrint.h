@@ -1,0 +1,45 @@
+#pragma once
+
+#include "import/ImportLog.h"
+#include "platform/report/Report.h"
+#include "platform/report/UserDataset.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QTableView;
+class QWidget;
+
+namespace vorn {
+
+class Button;
+
+// The log page of an import window: the grid over the log, and "Печать результатов", which
+// prints the log rows, the title row and the empty row included, through a template whose
+// variables "element" and "znach" are the two columns.
+class ImportLogPrint {
+public:
+    ImportLogPrint(ImportLog& log, QString templateName);
+    ImportLogPrint(const ImportLogPrint&) = delete;
+    ImportLogPrint& operator=(const ImportLogPrint&) = delete;
+
+    // The grid `RzStringGrid1` and the button `RzBitBtn3` on the page.
+    void place(QWidget* page, QWidget* window);
+    void print(QWidget* window);
+    std::optional<QVariant> frxReport1GetValue(const QString& VarName) const;
+
+    QTableView* grid() const { return m_grid; }
+    Button* printButton() const { return m_printButton; }
+    Report& report() { return m_report; }
+
+private:
+    ImportLog& m_log;
+    QString m_templateName;
+    Report m_report;
+    UserDataset m_userData; // the log's rows
+    QTableView* m_grid = nullptr;
+    Button* m_printButton = nullptr;
+};
+
+} // namespace vorn
