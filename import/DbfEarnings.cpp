@@ -9,6 +9,7 @@
 #include "import/DbfPersons.h"
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"
+#include "import/WriteSpells.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -176,6 +177,42 @@ public:
         log(u"Информация. Стаж добавлен."_s);
     }
 
+    // The form found (`exists`) put into editing, or a new one appended with the next number of
+    // `counter` and the fields of a new form; false, told, when an existing form is kept.
+    bool openForm(bool exists, const QString& counter, const FieldValues& newForm)
+    {
+        if (exists && m_run.keepExisting) {
+            log(u"Сообщение. Данные не загружены для "_s + storedNames() + u'.');
+            return false;
+        }
+        if (exists) {
+            header.edit();
+            return true;
+        }
+        const qint64 number = Counter::next(numbers, counter);
+        header.append();
+        header.setValue(u"num_doc", number);
+        setValues(header, newForm);
+        return true;
+    }
+
+    // What `take` reads of the form's main period that ends last, the first of several ending
+    // together; `take` stands on that period in `mains`.
+    CarriedConditions latestConditions(qint64 form, const std::function<void(CarriedConditions&)>& take)
+    {
+        CarriedConditions carried;
+        forEachOf(mains, {form}, [&] {
+            const QDate end = mains.value(u"d_end").toDate();
+            // An empty end is the earliest date, never later than the one held.
+            if (!end.isValid() || (carried.end.isValid() && end <= carried.end))
+                return;
+            carried = {};
+            carried.end = end;
+            take(carried);
+        });
+        return carried;
+    }
+
     DbfTable list;
     DbfTable numbers;
     DbfTable header;
@@ -184,6 +221,8 @@ public:
     DbfTable extras;
     DbfRateTables rates;
     DbfQuestionnaires persons;
+    // The write locks of the tables written, held in short spells over the rows.
+    WriteSpells spells{[this] { return QList<DbfTable*>{&numbers, &header, &mains, &extras}; }};
 };
 
 struct Szv6EarningsLoader::Tables : EarningsTables {
@@ -210,50 +249,35 @@ void Szv6EarningsLoader::run()
     extraSet.open(m_run.databasePath, u"szv6l.dbf"_s);
     extraSet.setIndexName(u"num_nzap"_s);
     DbfSource& source = m_run.source;
+    // The page's category and year are the same for every row.
+    const std::optional<CategoryRates> rates = t.rates.ratesOf(CategoryGroup::Forms2010, m_run.category, m_run.year);
 
     for (source.first(); !source.atEnd(); source.next(), QCoreApplication::processEvents()) {
         CarriedConditions carried;
         const std::optional<qint64> person = t.findPerson();
         if (!person)
             continue;
+        t.spells.hold();
         if (previous && standOnKey(t.header, {*person, previous->first, previous->second, u"ИСХД"_s})) {
-            // The first preferential row of the main period that ends last.
-            const qint64 form = t.header.value(u"num_doc").toLongLong();
-            forEachOf(t.mains, {form}, [&] {
-                const QDate end = t.mains.value(u"d_end").toDate();
-                if (carried.end.isValid() && end <= carried.end)
-                    return;
-                carried = {};
-                carried.end = end;
+            // The first preferential row of that period.
+            carried = t.latestConditions(t.header.value(u"num_doc").toLongLong(), [&t](CarriedConditions& c) {
                 if (standOnKey(t.extras, {t.mains.value(u"num_doc2").toLongLong()}))
-                    carried.take(t.extras, true);
+                    c.take(t.extras, true);
             });
         }
 
         const bool exists = standOnKey(t.header, {*person, m_run.year, m_period, u"ИСХД"_s}, KeyMatch::Last);
-        if (exists && m_run.keepExisting) {
-            t.log(u"Сообщение. Данные не загружены для "_s + t.storedNames() + u'.');
+        if (!t.openForm(exists, u"num_szv6"_s,
+                        {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
+                         {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
+                         {u"tip_stag"_s, 2}, {u"period"_s, m_run.year}, {u"kvartal"_s, m_period}}))
             continue;
-        }
-        if (exists) {
-            t.header.edit();
-        } else {
-            const qint64 number = Counter::next(t.numbers, u"num_szv6"_s);
-            t.header.append();
-            setValues(t.header, {{u"num_doc"_s, number},   {u"num"_s, *person},
-                                 {u"check"_s, false},      {u"kateg"_s, m_run.category},
-                                 {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate},
-                                 {u"tip_szv"_s, 2},        {u"tip_stag"_s, 2},
-                                 {u"period"_s, m_run.year}, {u"kvartal"_s, m_period}});
-        }
         try {
             t.header.setValue(u"dohod", source.number(m_run.sumField));
         } catch (const SourceValueError&) {
             t.log(u"Ошибка. Сумма не загружена."_s);
         }
         AccruedContributions accrued;
-        const std::optional<CategoryRates> rates =
-            t.rates.ratesOf(CategoryGroup::Forms2010, m_run.category, m_run.year);
         const std::optional<Questionnaire> questionnaire = rates ? t.persons.find(*person) : std::nullopt;
         if (questionnaire) {
             double base = 0;
@@ -291,8 +315,7 @@ void Szv6EarningsLoader::run()
             t.extras.post();
         }
         const ServiceType type = Opred_tip_stag_2010(form, mainSet, extraSet);
-        standOnKey(t.header, {*person, m_run.year, m_period, u"ИСХД"_s}, KeyMatch::Last);
-        t.header.edit();
+        t.header.edit(); // still on the form
         setValues(t.header, {{u"tip_szv"_s, type.Tip_szv}, {u"ter_us"_s, type.Ter_us}, {u"tip_stag"_s, type.Tip_stag},
                              {u"its_ds"_s, type.Its_ds}, {u"v_let"_s, type.V_let}, {u"koef"_s, type.Koef}});
         t.header.post();
@@ -323,16 +346,11 @@ void Szv4EarningsLoader::run()
         const std::optional<qint64> person = t.findPerson();
         if (!person)
             continue;
+        t.spells.hold();
         if (standOnKey(t.header, {*person, m_run.year - 1, u"ИСХД"_s})) {
-            // The main period that ends last, the first of several ending together.
-            forEachOf(t.mains, {t.header.value(u"num_doc").toLongLong()}, [&] {
-                const QDate end = t.mains.value(u"d_end").toDate();
-                if (carried.end.isValid() && end <= carried.end)
-                    return;
-                carried = {};
-                carried.end = end;
-                carried.take(t.mains, false);
-            });
+            // The main period's own conditions, without its coefficient.
+            carried = t.latestConditions(t.header.value(u"num_doc").toLongLong(),
+                                         [&t](CarriedConditions& c) { c.take(t.mains, false); });
         }
 
         QString rowYear;
@@ -348,20 +366,11 @@ void Szv4EarningsLoader::run()
         const int year = m_run.year;
         const bool exists = standOnKey(t.header, {*person, year, u"ИСХД"_s}, KeyMatch::Last,
                                        [year](const DbfTable& form) { return form.value(u"period").toInt() == year; });
-        if (exists && m_run.keepExisting) {
-            t.log(u"Сообщение. Данные не загружены для "_s + t.storedNames() + u'.');
+        if (!t.openForm(exists, u"num_szv4"_s,
+                        {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
+                         {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
+                         {u"tip_stag"_s, 2}}))
             continue;
-        }
-        if (exists) {
-            t.header.edit();
-        } else {
-            const qint64 number = Counter::next(t.numbers, u"num_szv4"_s);
-            t.header.append();
-            setValues(t.header, {{u"num"_s, *person},        {u"num_doc"_s, number},
-                                 {u"check"_s, false},        {u"kateg"_s, m_run.category},
-                                 {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate},
-                                 {u"tip_szv"_s, 2},          {u"tip_stag"_s, 2}});
-        }
 
         enum class Reading { Integer, Number, Text };
         const struct {

@@ -4,6 +4,7 @@
 #include "import/PersonRecords.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
+#include "import/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
@@ -127,6 +128,10 @@ DbfPersonLoader::End DbfPersonLoader::run()
     const auto mapped = [this](QStringView list) { return m_run.mapping.value(list.toString()); };
     const auto upper = [&](QStringView list) { return source.text(mapped(list)).toUpper(); };
     const QString snilsField = mapped(u"RzComboBox2");
+    WriteSpells spells([&tables] {
+        return QList<DbfTable*>{&tables.list, &tables.questionnaires, &tables.numbers} + tables.departments.tables()
+               + tables.positions.tables();
+    });
 
     for (source.first(); !source.atEnd(); source.next()) {
         const QString number = QString::number(source.recordNumber());
@@ -146,6 +151,7 @@ DbfPersonLoader::End DbfPersonLoader::run()
             log(u"Сообщение. Данные не загружены для "_s + storedNames() + u'.');
             continue;
         }
+        spells.hold();
         if (found && !tables.persons.startEdit(*found))
             return End::NoQuestionnaire;
         if (!found)

@@ -4,9 +4,10 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-ImportLog::ImportLog(QString numberTitle, QObject* parent)
+ImportLog::ImportLog(QString numberTitle, QString textTitle, QObject* parent)
     : QAbstractTableModel(parent)
     , m_numberTitle(std::move(numberTitle))
+    , m_textTitle(std::move(textTitle))
 {
     restart();
 }
@@ -14,7 +15,7 @@ ImportLog::ImportLog(QString numberTitle, QObject* parent)
 void ImportLog::restart()
 {
     beginResetModel();
-    m_rows = {{m_numberTitle, u"Сообщение"_s}, {}};
+    m_rows = {{m_numberTitle, m_textTitle}, {}};
     endResetModel();
 }
 

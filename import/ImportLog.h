@@ -15,7 +15,8 @@ class ImportLog : public QAbstractTableModel {
 public:
     static constexpr int kFirstLine = 2;
 
-    explicit ImportLog(QString numberTitle = QStringLiteral("№ в пачке"), QObject* parent = nullptr);
+    explicit ImportLog(QString numberTitle = QStringLiteral("№ в пачке"),
+                       QString textTitle = QStringLiteral("Сообщение"), QObject* parent = nullptr);
 
     // Back to the title row and the empty row.
     void restart();
@@ -34,6 +35,7 @@ private:
         QString text;
     };
     QString m_numberTitle;
+    QString m_textTitle;
     QList<Line> m_rows;
 };
 

@@ -22,11 +22,12 @@ ImportLogPrint::ImportLogPrint(ImportLog& log, QString templateName)
     m_report.setVariableHandler([this](const QString& name) { return frxReport1GetValue(name); });
 }
 
-void ImportLogPrint::place(QWidget* page, QWidget* window)
+void ImportLogPrint::place(QWidget* page, QWidget* window, const QString& gridName, const QString& buttonName,
+                           const QRect& gridRect, const QRect& buttonRect)
 {
     m_grid = new QTableView(page);
-    m_grid->setObjectName(u"RzStringGrid1"_s);
-    m_grid->setGeometry(8, 8, 760, 330);
+    m_grid->setObjectName(gridName);
+    m_grid->setGeometry(gridRect);
     m_grid->setModel(&m_log);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,7 +37,7 @@ void ImportLogPrint::place(QWidget* page, QWidget* window)
     m_grid->setColumnWidth(0, 73);
     m_grid->setColumnWidth(1, 618);
 
-    m_printButton = placeButton(page, u"RzBitBtn3"_s, u"Печать результатов"_s, {8, 346, 200, 30});
+    m_printButton = placeButton(page, buttonName, u"Печать результатов"_s, buttonRect);
     connectHandler(m_printButton, &QPushButton::clicked, window, [this, window] { print(window); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/UserDataset.h"
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -24,8 +25,10 @@ public:
     ImportLogPrint(const ImportLogPrint&) = delete;
     ImportLogPrint& operator=(const ImportLogPrint&) = delete;
 
-    // The grid `RzStringGrid1` and the button `RzBitBtn3` on the page.
-    void place(QWidget* page, QWidget* window);
+    // The grid and the button "Печать результатов" on the page.
+    void place(QWidget* page, QWidget* window, const QString& gridName = QStringLiteral("RzStringGrid1"),
+               const QString& buttonName = QStringLiteral("RzBitBtn3"), const QRect& gridRect = {8, 8, 760, 330},
+               const QRect& buttonRect = {8, 346, 200, 30});
     void print(QWidget* window);
     std::optional<QVariant> frxReport1GetValue(const QString& VarName) const;
 

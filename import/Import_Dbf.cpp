@@ -29,6 +29,7 @@ namespace {
 const QStringList kExistingItems = {u"Перезаписывать данные"_s, u"Не загружать данные"_s};
 const QString kFilter = u"Файлы DBF *.dbf|*.dbf"_s;
 const QString kEarningsTitle = u"Выберите DBF-файл с зарплатой"_s;
+const QString kFinished = u"Импорт окончен."_s;
 
 // A labelled list of a settings column.
 QComboBox* placeCaptionedList(QWidget* page, const QString& caption, const QString& name, int x, int y,
@@ -71,23 +72,12 @@ QComboBox* placeChoice(QWidget* page, const QString& caption, const QString& nam
 } // namespace
 
 TfImport_Dbf::TfImport_Dbf(QWidget* parent)
-    : WorkingWindow(parent)
+    : ImportWindow(parent, u"fImport_Dbf"_s, u"Импорт данных из DBF-файлов"_s)
 {
-    setObjectName(u"fImport_Dbf"_s);
-    QFrame* panel = placeFrame(this);
-    placeHeading(panel, u"Импорт данных из DBF-файлов"_s, {16, 8, 500, 26});
-
-    RzPageControl1 = new QTabWidget(panel);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(8, 38, 784, 420);
     placePersonPage(addNamedPage(RzPageControl1, u"TabSheet1"_s, u"Анкеты АДВ-1"_s));
     placeSzv4Page(addNamedPage(RzPageControl1, u"TabSheet2"_s, u"Заработок для СЗВ-4"_s));
     placeSzv6Page(addNamedPage(RzPageControl1, u"TabSheet8"_s, u"Заработок для СЗВ-6"_s));
     LogPrint.place(addNamedPage(RzPageControl1, u"TabSheet3"_s, u"Журнал сообщений импорта"_s), this);
-
-    RzBitBtn1 = placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {664, 466, 120, 30});
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfImport_Dbf::RzBitBtn1Click);
-    RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
 }
 
 TfImport_Dbf::~TfImport_Dbf() = default;
@@ -293,17 +283,7 @@ bool TfImport_Dbf::check(bool passes, const QString& message, QWidget* page, QWi
     return false;
 }
 
-void TfImport_Dbf::setLoading(bool loading)
-{
-    if (loading)
-        RzPanel2->start();
-    else
-        RzPanel2->finish();
-    RzPageControl1->setEnabled(!loading);
-    RzBitBtn1->setEnabled(!loading);
-}
-
-void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<void(DbfSource&)>& load)
+void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<QStringList(DbfSource&)>& load)
 {
     std::optional<DbfSource> source;
     try {
@@ -312,12 +292,18 @@ void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<void(DbfSource&)>
         warn(u"Невозможно открыть\rуказанную базу данных.\rИмпорт невозможен!"_s);
         return;
     }
-    setLoading(true);
-    // The window comes back to idle on every way out of a load, an error included.
-    const auto idle = qScopeGuard([this] { setLoading(false); });
-    Log.restart();
-    RzPageControl1->setCurrentIndex(3);
-    load(*source);
+    QStringList messages;
+    {
+        setLoading(true);
+        // The window comes back to idle on every way out of a load, an error included.
+        const auto idle = qScopeGuard([this] { setLoading(false); });
+        Log.restart();
+        RzPageControl1->setCurrentIndex(3);
+        messages = load(*source);
+    }
+    source.reset();
+    for (const QString& message : messages)
+        warn(message);
 }
 
 void TfImport_Dbf::RzBitBtn4Click()
@@ -350,12 +336,11 @@ void TfImport_Dbf::RzBitBtn4Click()
                 run.mapping.insert(list->objectName(), list->currentText());
         }
         if (DbfPersonLoader(run).run() == DbfPersonLoader::End::NoQuestionnaire) {
-            warn(u"Не обнаружены анкетные данные сотрудника.\rВозможно повреждены индексы баз данных.\r"
-                 u"Запустите индексацию баз данных (Сервис-Реорганизация базы)."_s);
-            warn(u"Импорт прекращен."_s);
-            return;
+            return QStringList{u"Не обнаружены анкетные данные сотрудника.\rВозможно повреждены индексы баз данных.\r"
+                               u"Запустите индексацию баз данных (Сервис-Реорганизация базы)."_s,
+                               u"Импорт прекращен."_s};
         }
-        warn(u"Импорт окончен."_s);
+        return QStringList{kFinished};
     });
 }
 
@@ -382,7 +367,7 @@ void TfImport_Dbf::RzBitBtn5Click()
         || !check(!Combo_ras_per2->currentText().isEmpty(), u"Календарный год должен быть указан."_s, page,
                   Combo_ras_per2)
         || !check(!Combo_period->currentText().isEmpty(), u"Отчетный период должен быть указан."_s, page, Combo_period)
-        || !check(DBDateTimeEditEh3->text() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
+        || !check(DBDateTimeEditEh3->maskedText() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
                   DBDateTimeEditEh3)
         || !checkEarnings(page, Combo_kat_pl2, RzComboBox58, RzComboBox59, Szv6Lists[0], Szv6Lists[1], Szv6Lists[2]))
         return;
@@ -399,7 +384,7 @@ void TfImport_Dbf::RzBitBtn5Click()
                               programContext().databasePath(),
                               Log};
         Szv6EarningsLoader(run, Combo_period->currentText().toInt()).run();
-        warn(u"Импорт окончен."_s);
+        return QStringList{kFinished};
     });
 }
 
@@ -411,7 +396,7 @@ void TfImport_Dbf::RzBitBtn2Click()
     if (!check(!RzButtonEdit1->text().isEmpty(), u"Необходимо выбрать\rDBF-файл для загрузки."_s, page, RzButtonEdit1)
         || !check(!Combo_ras_per->currentText().isEmpty(), u"Расчетный период должен быть указан."_s, page,
                   Combo_ras_per)
-        || !check(DBDateTimeEditEh1->text() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
+        || !check(DBDateTimeEditEh1->maskedText() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
                   DBDateTimeEditEh1)
         || !check(changed.isValid() && changed >= QDate(year, 12, 31),
                   u"Дата изменения должна быть\rне меньше 31.12.года отчета."_s, page, DBDateTimeEditEh1)
@@ -434,11 +419,7 @@ void TfImport_Dbf::RzBitBtn2Click()
         const Szv4Columns columns{mappedField(Szv4Lists[2]), mappedField(Szv4Lists[4]), mappedField(Szv4Lists[5]),
                                   mappedField(Szv4Lists[6]), mappedField(Szv4Lists[7]), mappedField(Szv4Lists[8])};
         Szv4EarningsLoader(run, columns, programContext().databaseIni()).run();
-        warn(u"Импорт окончен."_s);
+        return QStringList{kFinished};
     });
 }
 
-void TfImport_Dbf::RzBitBtn1Click()
-{
-    leave();
-}

@@ -2,7 +2,7 @@
 
 #include "import/ImportLog.h"
 #include "import/ImportLogPrint.h"
-#include "platform/ui/WorkingWindow.h"
+#include "import/ImportWindow.h"
 
 #include <QList>
 
@@ -20,17 +20,13 @@ class DbfSource;
 // "Импорт данных из DBF-файлов": persons, or earnings for SZV-4 and SZV-6 forms, from any dBase
 // file, through a mapping of its columns that the user makes on the page of the load. Each
 // load reports its rows in the log, which can be printed.
-class TfImport_Dbf : public vorn::WorkingWindow
+class TfImport_Dbf : public vorn::ImportWindow
 {
     Q_OBJECT
 
 public:
     explicit TfImport_Dbf(QWidget* parent);
     ~TfImport_Dbf() override;
-
-    QTabWidget* RzPageControl1 = nullptr;
-    vorn::Button* RzBitBtn1 = nullptr; // "Выход"
-    vorn::BusyPanel* RzPanel2 = nullptr;
 
     // "Анкеты АДВ-1"
     QLineEdit* RzButtonEdit2 = nullptr;
@@ -75,7 +71,6 @@ public:
     void RzBitBtn4Click();
     void RzBitBtn2Click(); // SZV-4 earnings
     void RzBitBtn5Click(); // SZV-6 earnings
-    void RzBitBtn1Click();
 
 protected:
     void formShow() override;
@@ -97,9 +92,8 @@ private:
     // A check of a load: false, told and its control focused on the load's page, when it fails.
     bool check(bool passes, const QString& message, QWidget* page, QWidget* focus);
     // S3: the file of the page opened (or its refusal told), the window busy with the log in
-    // front while `load` runs, then idle again.
-    void runLoad(QLineEdit* box, const std::function<void(vorn::DbfSource&)>& load);
-    void setLoading(bool loading);
+    // front while `load` runs, then idle again before the messages `load` gives are told.
+    void runLoad(QLineEdit* box, const std::function<QStringList(vorn::DbfSource&)>& load);
     // The source field a mapping list names; empty when it is not mapped.
     static QString mappedField(const QComboBox* list);
     // The common checks of the two earnings pages after their own first ones: the category,

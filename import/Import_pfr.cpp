@@ -99,15 +99,8 @@ const QStringList kDocumentItems = {u"Добавлять новую форму"_
 } // namespace
 
 TfImport_pfr::TfImport_pfr(QWidget* parent)
-    : WorkingWindow(parent)
+    : ImportWindow(parent, u"fImport_pfr"_s, u"Импорт данных из XML-файлов"_s)
 {
-    setObjectName(u"fImport_pfr"_s);
-    QFrame* panel = placeFrame(this);
-    placeHeading(panel, u"Импорт данных из XML-файлов"_s, {16, 8, 500, 26});
-
-    RzPageControl1 = new QTabWidget(panel);
-    RzPageControl1->setObjectName(u"RzPageControl1"_s);
-    RzPageControl1->setGeometry(8, 38, 784, 420);
     const struct {
         const char16_t* name;
         const char16_t* caption;
@@ -117,11 +110,6 @@ TfImport_pfr::TfImport_pfr(QWidget* parent)
                  {u"TabSheet3", u"Настройки импорта", &TfImport_pfr::placeOptionsPage}};
     for (const auto& page : pages)
         (this->*page.place)(addNamedPage(RzPageControl1, QString::fromUtf16(page.name), QString::fromUtf16(page.caption)));
-
-    RzBitBtn1 = placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {664, 466, 120, 30});
-    connectHandler(RzBitBtn1, &QPushButton::clicked, this, &TfImport_pfr::RzBitBtn1Click);
-    RzPanel2 = new BusyPanel(u"RzPanel2"_s, this);
-
 }
 
 TfImport_pfr::~TfImport_pfr() = default;
@@ -237,16 +225,6 @@ void TfImport_pfr::RzButtonEdit1ButtonClick()
             RzButtonEdit1->clear();
         warn(envelope.message);
     }
-}
-
-void TfImport_pfr::setLoading(bool loading)
-{
-    if (loading)
-        RzPanel2->start();
-    else
-        RzPanel2->finish();
-    RzPageControl1->setEnabled(!loading);
-    RzBitBtn1->setEnabled(!loading);
 }
 
 void TfImport_pfr::RzBitBtn2Click()
@@ -398,7 +376,3 @@ void TfImport_pfr::tell(const QString& text)
     warn(text);
 }
 
-void TfImport_pfr::RzBitBtn1Click()
-{
-    leave();
-}

@@ -3,7 +3,7 @@
 #include "import/ImportLog.h"
 #include "import/ImportLogPrint.h"
 #include "import/PacketLoader.h"
-#include "platform/ui/WorkingWindow.h"
+#include "import/ImportWindow.h"
 #include "printing/PacketEnvelope.h"
 
 #include <QList>
@@ -24,7 +24,7 @@ class Button;
 // chosen file's envelope is shown; "Загрузить" hands the packet to the loader of its type,
 // which adds, replaces or skips documents already in the base by the type's option, kept in
 // the program INI, and reports every step in the log, which can be printed.
-class TfImport_pfr : public vorn::WorkingWindow, private vorn::ImportScreen
+class TfImport_pfr : public vorn::ImportWindow, private vorn::ImportScreen
 {
     Q_OBJECT
 
@@ -32,7 +32,6 @@ public:
     explicit TfImport_pfr(QWidget* parent);
     ~TfImport_pfr() override;
 
-    QTabWidget* RzPageControl1 = nullptr;
     QLineEdit* RzButtonEdit1 = nullptr; // the chosen file, filled only through its button
     vorn::Button* RzButtonEdit1Button = nullptr;
     QCheckBox* RzCheckBox10 = nullptr; // the employer's details replaced from the packet
@@ -51,8 +50,6 @@ public:
     QTableView* RzStringGrid1 = nullptr;
     vorn::Button* RzBitBtn3 = nullptr; // "Печать результатов"
     QList<QComboBox*> RzComboBoxes;    // RzComboBox1 to RzComboBox14
-    vorn::Button* RzBitBtn1 = nullptr; // "Выход"
-    vorn::BusyPanel* RzPanel2 = nullptr;
 
     // The loaded packet: empty before the first good reading and after a failed one.
     vorn::XmlDocument PacketXml;
@@ -61,7 +58,6 @@ public:
 
     void RzButtonEdit1ButtonClick();
     void RzBitBtn2Click();
-    void RzBitBtn1Click();
 
     // The loaders, one per type of the dispatch.
     void ADV1();
@@ -89,7 +85,6 @@ private:
     void placeOptionsPage(QWidget* page);
     void clearHeader();
     void showEnvelope(const vorn::PacketEnvelope& envelope);
-    void setLoading(bool loading);
     // [Rekviz] from the envelope's employer; false, told, when the INI cannot be written.
     bool writeDetails();
     // What a loader takes from the window, with the option of its list (from 1).

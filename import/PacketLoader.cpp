@@ -1,56 +1,20 @@
 #include "import/PacketLoader.h"
 
 #include "import/ImportLog.h"
+#include "import/WriteSpells.h"
 #include "platform/text/Dates.h"
 #include "printing/PacketDocuments.h"
 #include "printing/PacketReader.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
-#include <QElapsedTimer>
 #include <cmath>
 #include <functional>
-#include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-namespace {
-
-// The write locks of the tables a run writes, held over its documents for short spells: the
-// rows of many documents are written under one taking of each lock, and another program's
-// writers and readers never wait longer than a spell.
-class WriteSpells {
-public:
-    explicit WriteSpells(std::function<QList<DbfTable*>()> tables)
-        : m_tables(std::move(tables))
-    {
-    }
-
-    // Before a document's writes: the locks held, taken anew when the spell is over.
-    void hold()
-    {
-        if (!m_holds.empty() && m_spell.elapsed() < kSpellMs)
-            return;
-        release();
-        for (DbfTable* table : m_tables())
-            m_holds.push_back(std::make_unique<DbfTable::WriteHold>(*table));
-        m_spell.start();
-    }
-
-    void release() { m_holds.clear(); }
-
-private:
-    static constexpr qint64 kSpellMs = 100;
-
-    std::function<QList<DbfTable*>()> m_tables;
-    std::vector<std::unique_ptr<DbfTable::WriteHold>> m_holds;
-    QElapsedTimer m_spell;
-};
-
-} // namespace
 
 ImportOption documentOption(int item)
 {

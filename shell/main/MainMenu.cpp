@@ -11,6 +11,7 @@
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
 #include "import/Import_Dbf.h"
+#include "import/Import_Tarbel.h"
 #include "import/Import_pfr.h"
 #include "printing/Print_XML.h"
 #include "printing/Verify_XML.h"
@@ -300,7 +301,7 @@ std::vector<MenuItem> mainMenuTree()
             }),
             submenu(u"Импорт данных"_s, {
                 command(u"Файлы ПФР"_s, u"Act_Import_pfr"_s, opens<TfImport_pfr>()),
-                command(u"Из программы \"&Tarbel\""_s, u"Act_Import_tarbel"_s), // TfImport_Tarbel
+                command(u"Из программы \"&Tarbel\""_s, u"Act_Import_tarbel"_s, opens<TfImport_Tarbel>()),
                 command(u"&DBF-файлы"_s, u"Act_import_dbf"_s, opens<TfImport_Dbf>()),
                 separator(),
                 command(u"КЛАДР"_s, u"ActKLADR"_s, opens<TfImport_kladr>()),

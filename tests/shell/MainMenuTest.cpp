@@ -45,6 +45,7 @@
 #include "applications/V_adv8.h"
 #include "applications/V_dsv1.h"
 #include "import/Import_Dbf.h"
+#include "import/Import_Tarbel.h"
 #include "import/Import_pfr.h"
 #include "printing/Print_XML.h"
 #include "printing/Verify_XML.h"
@@ -251,7 +252,7 @@ const QSet<QString> kWorkingCommands = {
     u"Act_Spis_szv6"_s, u"Act_stat_szv6"_s, u"Act_V_szv4"_s, u"Act_V_szvk"_s, u"Act_V_szv1"_s, u"Act_V_Szv3"_s,
     u"Act_V_Adv10"_s, u"Act_V_adv11"_s,
     u"Act_Adv11"_s, u"Act_Adv10"_s, u"ActV_adv1"_s, u"ActV_adv2"_s, u"ActV_adv3"_s, u"Act_Adv2"_s, u"Act_Adv3"_s, u"ActV_adv8"_s, u"ActV_dsv1"_s, u"ActV_dsv3"_s, u"Act_Adv8"_s, u"Dsv1"_s, u"Act_Dsv3"_s,
-    u"Act_Print_XML"_s, u"Act_Verify_XML"_s, u"Act_Import_pfr"_s, u"Act_import_dbf"_s,
+    u"Act_Print_XML"_s, u"Act_Verify_XML"_s, u"Act_Import_pfr"_s, u"Act_import_dbf"_s, u"Act_Import_tarbel"_s,
 };
 
 void describe(const QList<QAction*>& actions, const QString& indent, QStringList& lines)
@@ -463,6 +464,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         {u"Act_Verify_XML"_s, [] { return vorn::openWindow<TfVerify_XML>(); }, u"RzBitBtn1"_s},
         {u"Act_Import_pfr"_s, [] { return vorn::openWindow<TfImport_pfr>(); }, u"RzBitBtn1"_s},
         {u"Act_import_dbf"_s, [] { return vorn::openWindow<TfImport_Dbf>(); }, u"RzBitBtn1"_s},
+        {u"Act_Import_tarbel"_s, [] { return vorn::openWindow<TfImport_Tarbel>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rsv1"_s, [] { return vorn::openWindow<vorn::TfV_rsv1>(); }, u"RzBitBtn1"_s},
         {u"Act_v_rv3"_s, [] { return vorn::openWindow<vorn::TfV_rv3>(); }, u"RzBitBtn1"_s},
         {u"Act_Kladr"_s, [] { return vorn::openWindow<TfKladr>(); }, u"RzBitBtn1"_s},

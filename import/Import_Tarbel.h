@@ -1,0 +1,52 @@
+#pragma once
+
+#include "import/ImportLog.h"
+#include "import/ImportLogPrint.h"
+#include "import/ImportWindow.h"
+
+#include <QList>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+
+namespace vorn {
+class Button;
+} // namespace vorn
+
+// "Импорт сведений из "Tarbel"": the older program's employees and forms taken over from its
+// folder, one tab a kind, each with its options, its load, and its log of the problems met,
+// which can be printed.
+class TfImport_Tarbel : public vorn::ImportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfImport_Tarbel(QWidget* parent);
+    ~TfImport_Tarbel() override;
+
+    // One tab: ADV-1, SZV-1, SZV-3, SZV-4, SZV-K in page order.
+    struct Tab {
+        QLineEdit* folder = nullptr;        // RzButtonEdit…
+        vorn::Button* folderButton = nullptr;
+        QCheckBox* dismissed = nullptr;     // load the dismissed employees too
+        QCheckBox* details = nullptr;       // the employer's details from TARBEL.INI
+        vorn::Button* load = nullptr;
+        std::unique_ptr<vorn::ImportLog> log;
+        std::unique_ptr<vorn::ImportLogPrint> print;
+    };
+    QList<Tab*> Tabs;
+    QProgressBar* RzProgressBar1 = nullptr;
+
+    void chooseFolder();
+    void RzBitBtn2Click(); // ADV-1
+
+protected:
+    void formShow() override;
+
+private:
+    void placeTab(QWidget* page, int index);
+
+    std::vector<std::unique_ptr<Tab>> m_tabs;
+};

@@ -1,0 +1,234 @@
+#include "import/TarbelPersons.h"
+
+#include "foundation/context/EmployerDetails.h"
+#include "foundation/tables/Counter.h"
+#include "import/ImportLog.h"
+#include "import/PersonRecords.h"
+#include "import/ReferenceBook.h"
+#include "import/TarbelFiles.h"
+#include "import/WriteSpells.h"
+#include "persons/Snils.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
+
+#include <QFile>
+#include <QHash>
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+enum File { Workers, Questionnaires, Departments, Positions };
+
+const QList<TarbelFileNeed>& personFiles()
+{
+    static const QList<TarbelFileNeed> needs = {
+        {u"\\DB_VORN\\WORKER.DAT"_s,
+         {u"regnomer"_s, u"tab_numb"_s, u"fio1"_s, u"fio2"_s, u"fio3"_s, u"pol"_s, u"bday"_s, u"otdel"_s, u"post"_s,
+          u"date_off"_s, u"tbday"_s, u"saydoc"_s}},
+        {u"\\DB_VORN\\ANKET.DAT"_s,
+         {u"tab_numb"_s, u"tmbday"_s, u"city"_s, u"depart"_s, u"region"_s, u"country"_s, u"gragd"_s, u"doc_kod"_s,
+          u"docum"_s, u"seria"_s, u"seria2"_s, u"docnomer"_s, u"docday"_s, u"putdoc"_s, u"adres"_s, u"adr_f"_s,
+          u"telephon"_s}},
+        {u"\\DB_VORN\\OTDEL.DAT"_s, {u"KOD"_s, u"otdel"_s}},
+        {u"\\DB_VORN\\DOLGN.DAT"_s, {u"KOD"_s, u"name"_s}},
+    };
+    return needs;
+}
+
+// The texts of the older program's files are blank-padded: compared and stored without the
+// blanks at their end.
+QString text(const ClarionDataSet& file, const QString& field)
+{
+    QString value = file.value(field).toString();
+    while (value.endsWith(u' '))
+        value.chop(1);
+    return value;
+}
+
+// A stored day count as a date; 0 is the zero date, the program's missing date.
+QDate dayCount(const ClarionDataSet& file, const QString& field)
+{
+    const qint64 count = file.value(field).toLongLong();
+    return count == 0 ? zeroDate() : ClaDate(count);
+}
+
+// The names of a code book of the older program by their code: the last record of a code wins,
+// deleted ones too.
+QHash<qint64, QString> namesByCode(ClarionDataSet& book, const QString& nameField)
+{
+    QHash<qint64, QString> names;
+    for (book.first(); !book.eof(); book.next())
+        names.insert(book.value(u"KOD"_s).toLongLong(), text(book, nameField));
+    return names;
+}
+
+// The address fields of a text split by its commas: nine parts in order, the tenth the rest.
+FieldValues addressParts(const QString& address, const QString& prefix)
+{
+    static const char16_t* const fields[] = {u"country", u"index", u"region", u"rayon", u"gorod",
+                                             u"punkt",   u"street", u"dom",    u"korp",  u"flat"};
+    QString rest = address.trimmed().toUpper();
+    FieldValues values;
+    for (int i = 0; i < 9; ++i) {
+        const qsizetype comma = rest.indexOf(u',');
+        values.append({prefix + QString::fromUtf16(fields[i]), comma < 0 ? QString() : rest.left(comma)});
+        if (comma >= 0)
+            rest = rest.mid(comma + 1);
+    }
+    values.append({prefix + QString::fromUtf16(fields[9]), rest});
+    return values;
+}
+
+std::optional<QDate> birthDate(const QString& text)
+{
+    for (const QString& format : {u"dd/MM/yyyy"_s, u"dd.MM.yyyy"_s}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TarbelPersonLoader::TarbelPersonLoader(const TarbelRun& run)
+    : m_run(run)
+{
+}
+
+int TarbelPersonLoader::run()
+{
+    TarbelFiles files(m_run.folder, personFiles());
+    QByteArray settings;
+    if (m_run.employerDetails != nullptr) {
+        QFile file(tarbelFile(m_run.folder, u"\\TARBEL.INI"_s));
+        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+            throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + m_run.folder + u"\\TARBEL.INI"_s, true};
+        settings = file.readAll();
+    }
+
+    ClarionDataSet& workers = files.file(Workers);
+    ClarionDataSet& questionnaires = files.file(Questionnaires);
+    QHash<qint64, qint64> questionnaireOf; // by personnel number: the last live record
+    for (questionnaires.first(); !questionnaires.eof(); questionnaires.next()) {
+        if (!questionnaires.isDeleted())
+            questionnaireOf.insert(questionnaires.value(u"tab_numb"_s).toLongLong(), questionnaires.bookmark());
+    }
+    const QHash<qint64, QString> departmentNames = namesByCode(files.file(Departments), u"otdel"_s);
+    const QHash<qint64, QString> positionNames = namesByCode(files.file(Positions), u"name"_s);
+
+    const QString& folder = m_run.databasePath;
+    DbfTable list;
+    DbfTable anket;
+    DbfTable numbers;
+    numbers.open(folder, u"num.dbf"_s);
+    PersonRecords persons(list, anket, folder, [&numbers] { return Counter::next(numbers, u"num"_s); });
+    ReferenceBook departments(folder, u"otdel.dbf"_s);
+    ReferenceBook positions(folder, u"dolgn.dbf"_s);
+    WriteSpells spells([&] {
+        return QList<DbfTable*>{&list, &anket, &numbers} + departments.tables() + positions.tables();
+    });
+    // The employer's details once every file and table of the load is open.
+    if (m_run.employerDetails != nullptr
+        && !writeEmployerDetails(*m_run.employerDetails, tarbelEmployerDetails(settings)))
+        throw TarbelFileError{u"Не удалось записать реквизиты предприятия:\r"_s + m_run.employerDetails->errorString()};
+
+    const int total = workers.recordCount();
+    int done = 0;
+    int loaded = 0;
+    for (workers.first(); !workers.eof(); workers.next()) {
+        const auto advance = qScopeGuard([&] {
+            if (m_run.progress)
+                m_run.progress(++done, total);
+        });
+        if (workers.isDeleted())
+            continue;
+        const QDate dismissed = workers.value(u"date_off"_s).toDate();
+        const bool isDismissed = dismissed.isValid() && dismissed != zeroDate();
+        if (isDismissed && !m_run.loadDismissed)
+            continue;
+        ++loaded;
+        const QString names =
+            text(workers, u"fio1"_s) + u' ' + text(workers, u"fio2"_s) + u' ' + text(workers, u"fio3"_s);
+        const auto log = [&](const QString& message) { m_run.log.append(message, names); };
+
+        const qint64 regnomer = workers.value(u"regnomer"_s).toLongLong();
+        const std::optional<QString> snils = regnomer != 0 ? Format_snils(regnomer) : std::nullopt;
+        const PersonName name{text(workers, u"fio1"_s).trimmed().toUpper(), text(workers, u"fio2"_s).trimmed().toUpper(),
+                              text(workers, u"fio3"_s).trimmed().toUpper()};
+        std::optional<qint64> found = snils ? persons.findBySnils(*snils) : std::nullopt;
+        if (!found)
+            found = persons.findByName(name);
+        spells.hold();
+        if (found && !persons.startEdit(*found)) {
+            log(u"Не найдена анкета сотрудника в базе, сотрудник не загружен"_s);
+            continue;
+        }
+        if (!found)
+            persons.startNew();
+
+        if (regnomer != 0) {
+            if (snils)
+                list.setValue(u"snils", *snils);
+            else
+                log(u"Страховой номер не загружен"_s);
+        }
+        list.setValue(u"tabnum", workers.value(u"tab_numb"_s).toLongLong());
+        list.setValue(u"family", name.family);
+        list.setValue(u"name", name.name);
+        list.setValue(u"father", name.father);
+        list.setValue(u"uvol", isDismissed);
+        anket.setValue(u"pol", text(workers, u"pol"_s).trimmed() == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s);
+        const QString birth = text(workers, u"bday"_s).trimmed();
+        if (!birth.isEmpty() && birth != u"00/00/0000") {
+            if (const std::optional<QDate> date = birthDate(birth))
+                anket.setValue(u"d_birth", *date);
+            else
+                log(u"Дата рождения не загружена"_s);
+        }
+        const struct {
+            const char16_t* source;
+            const QHash<qint64, QString>& names;
+            ReferenceBook& book;
+            const char16_t* target;
+        } books[] = {{u"otdel", departmentNames, departments, u"otdel"}, {u"post", positionNames, positions, u"dolgn"}};
+        for (const auto& b : books) {
+            const qint64 code = workers.value(QString::fromUtf16(b.source)).toLongLong();
+            if (code == 0)
+                anket.setValue(QString::fromUtf16(b.target), 0);
+            else if (const auto named = b.names.constFind(code); named != b.names.constEnd())
+                anket.setValue(QString::fromUtf16(b.target), b.book.codeOf(named->toUpper()));
+        }
+        anket.setValue(u"osob_d_b", text(workers, u"tbday"_s) == u"ОСОБАЯ");
+
+        if (const auto record = questionnaireOf.constFind(workers.value(u"tab_numb"_s).toLongLong());
+            record != questionnaireOf.constEnd()) {
+            questionnaires.gotoBookmark(*record);
+            const auto upper = [&](const QString& field) { return text(questionnaires, field).toUpper(); };
+            const QString place = upper(u"tmbday"_s);
+            anket.setValue(u"tip_rogd", place == u"СТАНДАРТ" ? u"СТАНДАРТНОЕ"_s : place);
+            const std::pair<const char16_t*, const char16_t*> texts[] = {
+                {u"city", u"punkt"},     {u"depart", u"rayon"},  {u"region", u"region"}, {u"country", u"country"},
+                {u"gragd", u"grajdan"},  {u"doc_kod", u"tip_dok"}, {u"docum", u"naimen_dok"}, {u"seria", u"ser1"},
+                {u"seria2", u"ser2"},    {u"putdoc", u"kem_vid"}, {u"telephon", u"telefon"}};
+            for (const auto& [source, target] : texts)
+                anket.setValue(QString::fromUtf16(target), upper(QString::fromUtf16(source)));
+            const QString number = text(questionnaires, u"docnomer"_s);
+            anket.setValue(u"nomer", number.isEmpty() ? u"0"_s : number);
+            anket.setValue(u"d_vid", dayCount(questionnaires, u"docday"_s));
+            for (const auto& [value, field] : addressParts(text(questionnaires, u"adres"_s), u"r_"_s))
+                anket.setValue(value, field);
+            for (const auto& [value, field] : addressParts(text(questionnaires, u"adr_f"_s), u"f_"_s))
+                anket.setValue(value, field);
+        }
+        anket.setValue(u"d_zapol", dayCount(workers, u"saydoc"_s));
+        persons.finish();
+    }
+    return loaded;
+}
+
+} // namespace vorn

@@ -1,0 +1,410 @@
+// Persons loaded from dBase files an outside program wrote, over a fresh base.
+
+#include "import/DbfPersons.h"
+#include "import/ImportLog.h"
+
+#include "tests/import/DbfSourceFiles.h"
+#include "tests/import/ImportFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using Fields = QList<std::pair<QString, QString>>;
+
+void expectFields(const Record& row, const Fields& expected)
+{
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(row.value(field), value) << field.toStdString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The source file's names: three names, an insurance number, and a text for each other target.
+const QList<DbfField> kPersonFields = {
+    {u"FAM"_s, 'C', 20, 0},   {u"IM"_s, 'C', 20, 0},    {u"OT"_s, 'C', 20, 0},    {u"SNILS"_s, 'C', 16, 0},
+    {u"TABNUM"_s, 'C', 12, 0}, {u"INN"_s, 'C', 20, 0},   {u"POL"_s, 'C', 10, 0},   {u"OTDEL"_s, 'C', 70, 0},
+    {u"DOLGN"_s, 'C', 30, 0}, {u"NOMER"_s, 'C', 8, 0},  {u"PUNKT"_s, 'C', 20, 0},
+};
+
+class DbfPersons : public LoaderFixture {
+protected:
+    // The mapping of the window: target field → source field.
+    static QHash<QString, QString> mapping(const Fields& targets)
+    {
+        QHash<QString, QString> lists;
+        for (const auto& [target, source] : targets) {
+            const auto columns = personColumns();
+            const auto column = std::find_if(columns.begin(), columns.end(),
+                                             [&](const PersonColumn& c) { return c.field == target; });
+            EXPECT_NE(column, columns.end()) << target.toStdString();
+            if (column != columns.end())
+                lists.insert(column->list.toString(), source);
+        }
+        return lists;
+    }
+    static QHash<QString, QString> namesAnd(const Fields& more = {})
+    {
+        return mapping(Fields{{u"family"_s, u"FAM"_s}, {u"name"_s, u"IM"_s}, {u"father"_s, u"OT"_s}} + more);
+    }
+
+    QString source(const QList<QVariantList>& rows, quint8 driver = 0x26, const QSet<int>& deleted = {},
+                   const QList<DbfField>& fields = kPersonFields)
+    {
+        return writeDbfSource(m_sources.path(), u"persons.dbf"_s, fields, rows, driver, deleted);
+    }
+
+    DbfPersonLoader::End load(const QString& path, const QHash<QString, QString>& lists, bool keepExisting = false)
+    {
+        log.restart();
+        DbfSource file(path);
+        const DbfPersonRun run{file, lists, keepExisting, kChangeDate, base.databasePath(), log};
+        return DbfPersonLoader(run).run();
+    }
+
+    // A person of the base before the run: tabnum num*10, marked and dismissed, with a
+    // questionnaire unless told otherwise.
+    void person(qint64 num, const QString& family, const QString& snils = {}, bool withQuestionnaire = true) const
+    {
+        base.fill(u"spisok.dbf"_s,
+                  {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s, u"check"_s, u"uvol"_s},
+                  {{num, num * 10, snils, family, u"ИРИНА"_s, u"СИДОРОВНА"_s, true, true}});
+        if (withQuestionnaire)
+            base.fill(u"anket.dbf"_s,
+                      {u"num"_s, u"inn"_s, u"pol"_s, u"d_birth"_s, u"otdel"_s, u"dolgn"_s, u"punkt"_s, u"nomer"_s,
+                       u"d_zapol"_s},
+                      {{num, u"111"_s, u"ЖЕНСКИЙ"_s, QDate(1970, 1, 1), 7, 8, u"МОСКВА"_s, u"555"_s,
+                        QDate(2001, 1, 1)}});
+    }
+
+    const QDate kChangeDate{2024, 3, 1};
+    QTemporaryDir m_sources;
+};
+
+// A row of the person file in field order; the rest blank.
+QVariantList row(const QString& family, const QString& name, const QString& father, const QVariantList& rest = {})
+{
+    return QVariantList{family, name, father} + rest;
+}
+
+class DbfPersonsCodePage : public DbfPersons, public ::testing::WithParamInterface<quint8> {};
+
+TEST_P(DbfPersonsCodePage, ReadsCyrillicAndAddsPersonsInCapitals)
+{
+    const QString path = source({row(u"иванова"_s, u"мария"_s, u"петровна"_s,
+                                     {QString(), u"42"_s, u"ёж123"_s, u"жен"_s, QString(), QString(), QString(),
+                                      u"щёлково"_s}),
+                                 row(u"Яковлев"_s, u"Эдуард"_s, u"Юрьевич"_s, {QString(), u"43"_s})},
+                                GetParam());
+    const Codepage page = GetParam() == 0x26 || GetParam() == 0x65 ? Codepage::Cp866 : Codepage::Cp1251;
+    ASSERT_TRUE(bytesOf(path).contains(encode(u"иванова"_s, page)));
+    const QString before = counter();
+
+    EXPECT_EQ(load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s},
+                                   {u"punkt"_s, u"PUNKT"_s}})),
+              DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные добавлены для ИВАНОВА МАРИЯ ПЕТРОВНА."_s,
+                                        u"2|Сообщение. Данные добавлены для ЯКОВЛЕВ ЭДУАРД ЮРЬЕВИЧ."_s}));
+    EXPECT_EQ(counter().toLongLong(), before.toLongLong() + 2);
+    const QList<Record> list = rowsOf(u"spisok.dbf"_s);
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(list.size(), 2);
+    ASSERT_EQ(questionnaires.size(), 2);
+    const QString first = QString::number(before.toLongLong() + 1);
+    expectFields(list[0], {{u"num"_s, first}, {u"tabnum"_s, u"42"_s}, {u"family"_s, u"ИВАНОВА"_s},
+                           {u"name"_s, u"МАРИЯ"_s}, {u"father"_s, u"ПЕТРОВНА"_s}, {u"snils"_s, QString()},
+                           {u"check"_s, u"false"_s}, {u"uvol"_s, u"false"_s}});
+    expectFields(questionnaires[0], {{u"num"_s, first}, {u"inn"_s, u"ЁЖ123"_s}, {u"pol"_s, u"ЖЕНСКИЙ"_s},
+                                     {u"punkt"_s, u"ЩЁЛКОВО"_s}, {u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s},
+                                     {u"d_zapol"_s, u"2024-03-01"_s}, {u"nomer"_s, QString()}});
+    expectFields(list[1], {{u"num"_s, QString::number(before.toLongLong() + 2)}, {u"family"_s, u"ЯКОВЛЕВ"_s}});
+    expectFields(questionnaires[1], {{u"num"_s, QString::number(before.toLongLong() + 2)}});
+    expectTablesClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DbfPersonsCodePage,
+                         ::testing::Values(quint8(0x26), quint8(0x65), quint8(0xC9), quint8(0x57), quint8(0x03)));
+
+TEST_F(DbfPersons, LowerCaseNamesReplaceThePersonOverwritingMappedFieldsOnly)
+{
+    person(5, u"ПЕТРОВА"_s, u"112-233-445 95"_s);
+    const QString before = counter();
+    // Blank department and an insurance number column left unmapped; a Latin M is no sex.
+    const QString path = source({row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s,
+                                     {u"999"_s, QString(), u"222"_s, u"Male"_s, QString(), QString(), u""_s})});
+
+    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s}, {u"otdel"_s, u"OTDEL"_s},
+                                   {u"nomer"_s, u"NOMER"_s}})),
+              DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
+    EXPECT_EQ(counter(), before);
+    const QList<Record> list = rowsOf(u"spisok.dbf"_s);
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(questionnaires.size(), 1);
+    expectFields(list[0], {{u"num"_s, u"5"_s}, {u"tabnum"_s, u"50"_s}, {u"snils"_s, u"112-233-445 95"_s},
+                           {u"check"_s, u"true"_s}, {u"uvol"_s, u"false"_s}});
+    expectFields(questionnaires[0], {{u"inn"_s, u"222"_s}, {u"pol"_s, u"ЖЕНСКИЙ"_s}, {u"otdel"_s, u"7"_s},
+                                     {u"nomer"_s, u"0"_s}, {u"dolgn"_s, u"8"_s}, {u"punkt"_s, u"МОСКВА"_s},
+                                     {u"d_birth"_s, u"1970-01-01"_s}, {u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s},
+                                     {u"d_zapol"_s, u"2024-03-01"_s}});
+    expectTablesClosed();
+}
+
+TEST_F(DbfPersons, KeepingExistingPersonsLogsTheStoredNamesAndWritesNothing)
+{
+    person(5, u"ПЕТРОВА"_s);
+    person(6, u"ЁЛКИНА"_s);
+    const QStringList tables{u"spisok.dbf"_s, u"anket.dbf"_s, u"num.dbf"_s, u"otdel.dbf"_s, u"dolgn.dbf"_s};
+    QList<QByteArray> before;
+    for (const QString& table : tables)
+        before << bytesOf(DbfTable::findFile(base.databasePath(), table));
+    const QString path =
+        source({row(u"ёлкина"_s, u"Ирина"_s, u"сидоровна"_s, {QString(), QString(), u"333"_s, QString(), u"НОВЫЙ"_s}),
+                row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s, {QString(), QString(), u"333"_s})},
+               0xC9);
+
+    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"otdel"_s, u"OTDEL"_s}}), true),
+              DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные не загружены для ЁЛКИНА ИРИНА СИДОРОВНА."_s,
+                                        u"2|Сообщение. Данные не загружены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(bytesOf(DbfTable::findFile(base.databasePath(), tables[i])), before[i]) << tables[i].toStdString();
+}
+
+TEST_F(DbfPersons, SexTakesTheFirstCyrillicLetterOnly)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"ж"_s, u"ЖЕНСКИЙ"_s}, {u"Женский"_s, u"ЖЕНСКИЙ"_s}, {u"м"_s, u"МУЖСКОЙ"_s}, {u"МУЖ"_s, u"МУЖСКОЙ"_s},
+        {u"M"_s, QString()},    {u"F"_s, QString()},           {QString(), QString()}, {u" ж"_s, QString()},
+    };
+    QList<QVariantList> rows;
+    for (int i = 0; i < cases.size(); ++i)
+        rows << row(u"ЛИЦО"_s, QString::number(i), QString(), {QString(), QString(), QString(), cases[i].first});
+
+    ASSERT_EQ(load(source(rows), namesAnd({{u"pol"_s, u"POL"_s}})), DbfPersonLoader::End::Finished);
+
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(questionnaires.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(questionnaires[i].value(u"pol"_s), cases[i].second) << cases[i].first.toStdString();
+}
+
+TEST_F(DbfPersons, DepartmentsAndPositionsAreAddedOnceAndFoundByLaterRows)
+{
+    // The departments' book is empty; the positions' has codes out of order.
+    base.fill(u"dolgn.dbf"_s, {u"kod"_s, u"name"_s}, {{9, u"СТОРОЖ"_s}, {4, u"ВОДИТЕЛЬ"_s}});
+    const QString longName = u"отдел "_s + QString(60, u'ф');
+    const QString path = source({
+        row(u"А"_s, u"А"_s, u"А"_s, {QString(), QString(), QString(), QString(), u"бухгалтерия"_s, u"водитель"_s}),
+        row(u"Б"_s, u"Б"_s, u"Б"_s, {QString(), QString(), QString(), QString(), u"БУХГАЛТЕРИЯ"_s, u"кассир"_s}),
+        row(u"В"_s, u"В"_s, u"В"_s, {QString(), QString(), QString(), QString(), longName, u"Кассир"_s}),
+        row(u"Г"_s, u"Г"_s, u"Г"_s, {QString(), QString(), QString(), QString(), longName, QString()}),
+    });
+
+    ASSERT_EQ(load(path, namesAnd({{u"otdel"_s, u"OTDEL"_s}, {u"dolgn"_s, u"DOLGN"_s}})),
+              DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(base.column(u"otdel.dbf"_s, u"kod"_s), QStringList({u"1"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"otdel.dbf"_s, u"name"_s), QStringList({u"БУХГАЛТЕРИЯ"_s, longName.toUpper().left(50)}));
+    EXPECT_EQ(base.column(u"otdel.dbf"_s, u"check"_s), QStringList({u"false"_s, u"false"_s}));
+    EXPECT_EQ(base.column(u"dolgn.dbf"_s, u"kod"_s), QStringList({u"9"_s, u"4"_s, u"10"_s}));
+    EXPECT_EQ(base.column(u"dolgn.dbf"_s, u"name"_s), QStringList({u"СТОРОЖ"_s, u"ВОДИТЕЛЬ"_s, u"КАССИР"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"otdel"_s), QStringList({u"1"_s, u"1"_s, u"2"_s, u"2"_s}));
+    // A new person's position stays empty when the row has none.
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"dolgn"_s), QStringList({u"4"_s, u"10"_s, u"10"_s, u"0"_s}));
+}
+
+TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
+{
+    person(5, u"ПЕТРОВА"_s, u"987-654-321 00"_s);
+    const auto lists = namesAnd({{u"snils"_s, u"SNILS"_s}, {u"inn"_s, u"INN"_s}});
+    const QString first = source({
+        row(u"Новиков"_s, u"Олег"_s, QString(), {u"11223344595"_s, QString(), u"1"_s}),
+        // No number: the name key finds the person, whose mapped number is then emptied.
+        row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s, {QString(), QString(), u"1"_s}),
+        row(u"Орлов"_s, u"Иван"_s, QString(), {u"12-34"_s, QString(), u"1"_s}),
+    });
+    ASSERT_EQ(load(first, lists), DbfPersonLoader::End::Finished);
+    EXPECT_EQ(log.lines().filter(u"заменены"_s).size(), 1);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({QString(), u"112-233-445 95"_s, u"12-34"_s}));
+    const qint64 counted = counter().toLongLong();
+
+    const QString second = source({
+        // The number finds the person, whatever the names.
+        row(u"Лебедев"_s, u"Олег"_s, QString(), {u"112 233 445 95"_s, QString(), u"2"_s}),
+        // A number not in the base is a new person, though the name key would match.
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"98765432100"_s, QString(), u"2"_s}),
+        row(u"орлов"_s, u"иван"_s, QString(), {u"12-34"_s, QString(), u"2"_s}),
+    });
+    ASSERT_EQ(load(second, lists), DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ЛЕБЕДЕВ ОЛЕГ ."_s,
+                                        u"2|Сообщение. Данные добавлены для ПЕТРОВА ИРИНА СИДОРОВНА."_s,
+                                        u"3|Сообщение. Данные заменены для ОРЛОВ ИВАН ."_s}));
+    EXPECT_EQ(counter().toLongLong(), counted + 1);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
+              QStringList({QString(), u"112-233-445 95"_s, u"12-34"_s, u"987-654-321 00"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s),
+              QStringList({u"ПЕТРОВА"_s, u"ЛЕБЕДЕВ"_s, u"ОРЛОВ"_s, u"ПЕТРОВА"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"2"_s, u"2"_s, u"2"_s}));
+}
+
+// The date of birth from a date field or from a text; a blank clears it.
+struct BirthCase {
+    const char* name;
+    DbfField field;
+    QVariantList values; // one per person
+    QStringList expected;
+    QStringList lines;
+};
+
+class DbfPersonsBirth : public DbfPersons, public ::testing::WithParamInterface<BirthCase> {};
+
+TEST_P(DbfPersonsBirth, TakesTheDateOrLogsItsLine)
+{
+    const BirthCase& c = GetParam();
+    QList<QVariantList> rows;
+    const QStringList families{u"А"_s, u"Б"_s, u"В"_s, u"Г"_s};
+    for (int i = 0; i < c.values.size(); ++i) {
+        person(i + 1, families[i]);
+        rows << QVariantList{families[i], u"ИРИНА"_s, u"СИДОРОВНА"_s, c.values[i]};
+    }
+    const QString path = source(rows, 0x26, {},
+                                {{u"FAM"_s, 'C', 20, 0}, {u"IM"_s, 'C', 20, 0}, {u"OT"_s, 'C', 20, 0}, c.field});
+
+    ASSERT_EQ(load(path, namesAnd({{u"d_birth"_s, c.field.name}})), DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_birth"_s), c.expected);
+    QStringList errors = log.lines().filter(u"Ошибка."_s);
+    EXPECT_EQ(errors, c.lines);
+    EXPECT_EQ(log.lines().filter(u"заменены"_s).size(), c.values.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DbfPersonsBirth,
+    ::testing::Values(BirthCase{"DateField",
+                                {u"DR"_s, 'D', 8, 0},
+                                {QDate(1980, 3, 15), QDate()},
+                                {u"1980-03-15"_s, QString()},
+                                {}},
+                      BirthCase{"TextField",
+                                {u"DR"_s, 'C', 12, 0},
+                                {u"15.03.1981"_s, QString(), u"31.02.1990"_s, u"вчера"_s},
+                                {u"1981-03-15"_s, QString(), u"1970-01-01"_s, u"1970-01-01"_s},
+                                {u"3|Ошибка. Дата рождения не загружена."_s,
+                                 u"4|Ошибка. Дата рождения не загружена."_s}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DbfPersons, AFieldThatDoesNotReadLogsItsLineAndTheRowIsStored)
+{
+    QList<DbfField> fields = kPersonFields;
+    fields << DbfField{u"PRIM"_s, 'C', 10, 0};
+    const QString path = source({row(u"Новиков"_s, u"Олег"_s, QString(),
+                                     {QString(), u"12a"_s, u"12345678901234567"_s, u"м"_s, QString(), QString(),
+                                      u"ab12"_s, u"Тверь"_s, u"x"_s}),
+                                 row(u"Орлов"_s, u"Иван"_s, QString(), {QString(), u"1234567890"_s})},
+                                0x26, {}, fields);
+    // Another program's memo field: the engine does not read its type.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(32 + 32 * 11 + 11));
+    ASSERT_EQ(file.write("M", 1), 1);
+    file.close();
+
+    ASSERT_EQ(load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s},
+                                   {u"region"_s, u"PRIM"_s}, {u"telefon"_s, u"NOSUCH"_s}, {u"nomer"_s, u"NOMER"_s},
+                                   {u"punkt"_s, u"PUNKT"_s}})),
+              DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Табельный номер не загружен."_s,
+                                        u"1|Ошибка. Регион не загружен."_s,
+                                        u"1|Ошибка. Телефон не загружен."_s,
+                                        u"1|Сообщение. Данные добавлены для НОВИКОВ ОЛЕГ ."_s,
+                                        // Ten digits do not fit the personnel number.
+                                        u"2|Ошибка. Табельный номер не загружен."_s,
+                                        u"2|Ошибка. Регион не загружен."_s,
+                                        u"2|Ошибка. Телефон не загружен."_s,
+                                        u"2|Сообщение. Данные добавлены для ОРЛОВ ИВАН ."_s}));
+    const QList<Record> list = rowsOf(u"spisok.dbf"_s);
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(list.size(), 2);
+    ASSERT_EQ(questionnaires.size(), 2);
+    expectFields(list[0], {{u"tabnum"_s, u"0"_s}, {u"family"_s, u"НОВИКОВ"_s}});
+    // A longer text is cut to the field.
+    expectFields(questionnaires[0], {{u"inn"_s, u"123456789012"_s}, {u"pol"_s, u"МУЖСКОЙ"_s}, {u"region"_s, QString()},
+                                     {u"nomer"_s, u"AB12"_s}, {u"punkt"_s, u"ТВЕРЬ"_s}});
+    expectFields(questionnaires[1], {{u"nomer"_s, u"0"_s}});
+}
+
+TEST_F(DbfPersons, ANameThatDoesNotReadStopsTheLoadBeforeWritingTheRow)
+{
+    const QString path = source({row(u"А"_s, u"А"_s, u"А"_s)});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(32 + 11)); // the surname as another program's memo field
+    ASSERT_EQ(file.write("M", 1), 1);
+    file.close();
+    const QString before = counter();
+
+    EXPECT_THROW(load(path, namesAnd()), SourceValueError);
+
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(rowsOf(u"spisok.dbf"_s).isEmpty());
+    EXPECT_EQ(counter(), before);
+    expectTablesClosed();
+}
+
+TEST_F(DbfPersons, DeletedRowsAreNotReadAndLinesCarryRecordNumbers)
+{
+    const QString path = source({row(u"А"_s, u"А"_s, u"А"_s), row(u"Б"_s, u"Б"_s, u"Б"_s), row(u"В"_s, u"В"_s, u"В"_s),
+                                 row(u"Г"_s, u"Г"_s, u"Г"_s)},
+                                0xC9, {1, 3});
+
+    ASSERT_EQ(load(path, namesAnd()), DbfPersonLoader::End::Finished);
+
+    EXPECT_EQ(log.lines(), QStringList({u"2|Сообщение. Данные добавлены для Б Б Б."_s,
+                                        u"4|Сообщение. Данные добавлены для Г Г Г."_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"Б"_s, u"Г"_s}));
+}
+
+TEST_F(DbfPersons, APersonWithoutQuestionnaireStopsTheLoadKeepingTheRowsBefore)
+{
+    person(5, u"ПЕТРОВА"_s);
+    person(6, u"СИДОРОВА"_s, {}, false);
+    person(7, u"ОРЛОВА"_s);
+    const QString listBefore = base.column(u"spisok.dbf"_s, u"family"_s).join(u',');
+    const QString before = counter();
+    const QString path = source({
+        row(u"Новикова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
+        row(u"Сидорова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
+        row(u"Орлова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
+    });
+
+    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}})), DbfPersonLoader::End::NoQuestionnaire);
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные добавлены для НОВИКОВА ИРИНА СИДОРОВНА."_s,
+                                        u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
+    EXPECT_EQ(counter().toLongLong(), before.toLongLong() + 1);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s).join(u','), listBefore + u",НОВИКОВА"_s);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"uvol"_s), QStringList({u"false"_s, u"true"_s, u"true"_s, u"false"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s),
+              QStringList({u"5"_s, u"7"_s, QString::number(before.toLongLong() + 1)}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"111"_s, u"1"_s}));
+    expectTablesClosed();
+}
+
+} // namespace
+} // namespace vorn::test

@@ -1,0 +1,524 @@
+#include "import/Import_Dbf.h"
+
+#include "foundation/boxes/Boxes.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/report/Report.h"
+#include "platform/report/preview/ReportPreview.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Panels.h"
+#include "tests/import/DbfSourceFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/shell/TestBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <algorithm>
+#include <sys/file.h>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn::test {
+namespace {
+
+using testing::UiHarness;
+
+const QString kDone = u"Импорт окончен."_s;
+const QString kCannotOpen = u"Невозможно открыть\rуказанную базу данных.\rИмпорт невозможен!"_s;
+const QString kPersonsTitle = u"Выберите DBF-файл с анкетными данными"_s;
+const QString kEarningsTitle = u"Выберите DBF-файл с зарплатой"_s;
+
+// The source fields of the person files: surname, first name, patronymic, insurance number, sex.
+const QList<DbfField> kPersonFields = {{u"FAM"_s, 'C', 20, 0, 0},
+                                       {u"IM"_s, 'C', 20, 0, 0},
+                                       {u"OTCH"_s, 'C', 20, 0, 0},
+                                       {u"SNILS"_s, 'C', 14, 0, 0},
+                                       {u"POL"_s, 'C', 10, 0, 0}};
+const QStringList kPersonFieldNames = {u"FAM"_s, u"IM"_s, u"OTCH"_s, u"SNILS"_s, u"POL"_s};
+
+// A page of the window with a file of its own: its index, folder button and mapping lists.
+struct SourcePage {
+    int index;
+    QString button;
+    QList<QComboBox*> TfImport_Dbf::* lists;
+};
+const SourcePage kPersonsPage{0, u"RzButtonEdit2Button"_s, &TfImport_Dbf::PersonLists};
+const SourcePage kSzv4Page{1, u"RzButtonEdit1Button"_s, &TfImport_Dbf::Szv4Lists};
+const SourcePage kSzv6Page{2, u"RzButtonEdit3Button"_s, &TfImport_Dbf::Szv6Lists};
+
+QStringList itemsOf(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+// Overwrites four bytes of the file at `offset` with a little-endian number.
+void patch(const QString& path, qint64 offset, quint32 value)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(offset);
+    const char bytes[] = {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24)};
+    file.write(bytes, 4);
+}
+
+// Replaces the file by a dBase header without a field, which dBase does not allow.
+void dropFields(const QString& path)
+{
+    QByteArray bytes(32, '\0');
+    bytes[0] = 0x03;
+    bytes[8] = 33; // the header: the fixed part and the terminator
+    bytes[10] = 1; // a record: the deletion flag alone
+    bytes[29] = 0x26;
+    bytes += char(0x0D);
+    bytes += char(0x1A);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The ways a chosen source goes bad: a header counting more records than the file holds, a
+// header length beyond the file, no field at all, the file gone.
+struct Damage {
+    const char* name;
+    std::function<void(const QString&)> apply;
+};
+const Damage kDamages[] = {
+    {"records beyond the file", [](const QString& path) { patch(path, 4, 50'000); }},
+    {"header beyond the file", [](const QString& path) { patch(path, 8, 0x7000); }},
+    {"no field", dropFields},
+    {"file gone", [](const QString& path) { QFile::remove(path); }},
+};
+
+// ЕГОРОВ ИВАН ИВАНОВИЧ, person 7, with his questionnaire, the counter of persons at 7; the
+// periods and categories the lists are filled from; the window open.
+class Import_DbfTest : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s},
+                  {{7, u"ЕГОРОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"112-233-445 95"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"pol"_s, u"inn"_s}, {{7, u"МУЖСКОЙ"_s, u"526000000001"_s}});
+        refill(u"num.dbf"_s, {u"num"_s}, {{7}});
+        // Out of the order of the tag: the lists follow the tag (year, then period).
+        refill(u"ras_per.dbf"_s, {u"kod"_s, u"year"_s, u"kvartal"_s, u"period"_s},
+               {{1, 2011, 4, 4},
+                {2, 2003, 0, 3},
+                {3, 2010, 2, 4},
+                {4, 2002, 0, 3},
+                {5, 2011, 1, 4},
+                {6, 2002, 1, 3},
+                {7, 2011, 3, 4},
+                {8, 2010, 1, 4},
+                {9, 2011, 2, 4},
+                {10, 2012, 1, 5}});
+        refill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s},
+               {{1, u"СХ"_s, 3, 0},
+                {2, u"НР"_s, 3, 0},
+                {3, u"ДП"_s, 3, 1},
+                {4, u"ПНЭД"_s, 5, 0},
+                {5, u"ДПЭ"_s, 5, 1},
+                {6, u"ОЗОР"_s, 5, 0},
+                {7, u"ИНД"_s, 4, 0}});
+        QDir().mkpath(sources());
+        window = ui.open<TfImport_Dbf>();
+    }
+
+    void TearDown() override
+    {
+        if (TfImport_Dbf* open = openWindow<TfImport_Dbf>())
+            open->leave();
+        UiHarness::settle();
+    }
+
+    // The table of the base holding only the rows given.
+    void refill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const
+    {
+        {
+            DbfTable t;
+            t.open(base.databasePath(), table, DbfTable::Access::Exclusive);
+            t.zap();
+        }
+        base.fill(table, fields, rows);
+    }
+
+    QString sources() const { return QDir(ui.programDir()).filePath(u"SRC"_s); }
+
+    QString personFile(const QString& name, const QList<QVariantList>& rows, quint8 driver = 0x26) const
+    {
+        return writeDbfSource(sources(), name, kPersonFields, rows, driver);
+    }
+
+    void showPage(int index) const { window->RzPageControl1->setCurrentIndex(index); }
+
+    // Chooses the file by the page's folder button ("" cancels), answering `boxes` boxes.
+    void choose(const SourcePage& page, const QString& path, int boxes = 0)
+    {
+        showPage(page.index);
+        ui.boxes().forgetShown();
+        for (int i = 0; i < boxes; ++i)
+            ui.boxes().push(box::accept);
+        ui.dialogs().push(path);
+        UiHarness::click(window, page.button);
+    }
+
+    // The items of every mapping list of the page, each list once when they all agree.
+    QStringList itemsOn(const SourcePage& page) const
+    {
+        const QList<QComboBox*>& lists = window->*page.lists;
+        const QStringList first = itemsOf(lists.value(0));
+        for (const QComboBox* list : lists) {
+            EXPECT_EQ(itemsOf(list), first) << list->objectName().toStdString();
+        }
+        return first;
+    }
+
+    // The surname, first name and patronymic mapped, and the change date given.
+    void mapNames(const QString& date = u"15.04.2011"_s)
+    {
+        showPage(0);
+        UiHarness::setText(window, u"DBDateTimeEditEh2"_s, date);
+        UiHarness::setText(window, u"RzComboBox16"_s, u"FAM"_s);
+        UiHarness::setText(window, u"RzComboBox15"_s, u"IM"_s);
+        UiHarness::setText(window, u"RzComboBox17"_s, u"OTCH"_s);
+    }
+
+    // Clicks "Загрузить" of the persons page, answering `boxes` boxes.
+    void load(int boxes = 1)
+    {
+        showPage(0);
+        ui.boxes().forgetShown();
+        for (int i = 0; i < boxes; ++i)
+            ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn4"_s);
+    }
+
+    // The list's persons in physical order, each "num family name father".
+    QStringList persons() const
+    {
+        QList<QStringList> columns;
+        for (const QString& field : {u"num"_s, u"family"_s, u"name"_s, u"father"_s})
+            columns << base.column(u"spisok.dbf"_s, field);
+        QStringList described;
+        for (qsizetype i = 0; i < columns[0].size(); ++i)
+            described << QStringList({columns[0][i], columns[1][i], columns[2][i], columns[3][i]}).join(u' ');
+        return described;
+    }
+
+    // No run under way: the notice hidden, the pages and "Выход" enabled.
+    bool idle() const
+    {
+        return !window->RzPanel2->isVisible() && window->RzPageControl1->isEnabled() && window->RzBitBtn1->isEnabled();
+    }
+
+    QStringList gridRow(int row) const
+    {
+        const QAbstractItemModel* model = UiHarness::control<QTableView>(window, u"RzStringGrid1"_s)->model();
+        return {model->index(row, 0).data().toString(), model->index(row, 1).data().toString()};
+    }
+
+    TfImport_Dbf* window = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the files.
+
+TEST_F(Import_DbfTest, ChoosingAFileRefillsOnlyItsOwnPagesLists)
+{
+    const QString persons = personFile(u"persons.dbf"_s, {});
+    const QString earnings =
+        writeDbfSource(sources(), u"zarp.dbf"_s, {{u"SNILS"_s, 'C', 14, 0, 0}, {u"SUMMA"_s, 'N', 12, 2, 0}}, {});
+
+    choose(kPersonsPage, persons);
+    EXPECT_EQ(window->RzButtonEdit2->text(), persons);
+    EXPECT_EQ(window->PersonLists.size(), 43);
+    EXPECT_EQ(itemsOn(kPersonsPage), kPersonFieldNames);
+    EXPECT_EQ(window->RzComboBox1->currentText(), u"Перезаписывать данные"_s);
+    for (const QComboBox* list : window->PersonLists)
+        EXPECT_EQ(list->currentText(), QString()) << "nothing mapped yet";
+    EXPECT_EQ(itemsOn(kSzv4Page), QStringList());
+    EXPECT_EQ(itemsOn(kSzv6Page), QStringList());
+    UiHarness::setText(window, u"RzComboBox16"_s, u"FAM"_s);
+
+    choose(kSzv4Page, earnings);
+    EXPECT_EQ(window->RzButtonEdit1->text(), earnings);
+    EXPECT_EQ(itemsOn(kSzv4Page), QStringList({u"SNILS"_s, u"SUMMA"_s}));
+    EXPECT_EQ(itemsOn(kPersonsPage), kPersonFieldNames) << "the persons' lists keep their items";
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox16"_s), u"FAM"_s);
+    UiHarness::setText(window, u"RzComboBox8"_s, u"SUMMA"_s);
+
+    choose(kSzv6Page, earnings);
+    EXPECT_EQ(window->RzButtonEdit3->text(), earnings);
+    EXPECT_EQ(itemsOn(kSzv6Page), QStringList({u"SNILS"_s, u"SUMMA"_s}));
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox8"_s), u"SUMMA"_s);
+
+    choose(kPersonsPage, QString());
+    EXPECT_EQ(window->RzButtonEdit2->text(), persons) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox16"_s), u"FAM"_s);
+
+    choose(kPersonsPage, persons);
+    EXPECT_EQ(UiHarness::text(window, u"RzComboBox16"_s), QString()) << "choosing anew empties the mapping";
+    EXPECT_EQ(itemsOn(kPersonsPage), kPersonFieldNames);
+
+    EXPECT_EQ(ui.dialogs().titles(),
+              QStringList({kPersonsTitle, kEarningsTitle, kEarningsTitle, kPersonsTitle, kPersonsTitle}));
+    EXPECT_TRUE(ui.boxes().shown().isEmpty());
+}
+
+// A file without fields, or one that does not open otherwise, is told with its error and
+// leaves the page's lists empty: dBase has no table without fields.
+TEST_F(Import_DbfTest, ADamagedFileIsToldAndLeavesTheListsEmpty)
+{
+    const QString good = personFile(u"persons.dbf"_s, {{u"А"_s, u"Б"_s, u"В"_s, QString(), QString()}});
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        choose(kPersonsPage, good);
+        ASSERT_EQ(itemsOn(kPersonsPage), kPersonFieldNames);
+        const QString bad = personFile(u"bad.dbf"_s, {{u"А"_s, u"Б"_s, u"В"_s, QString(), QString()}});
+        damage.apply(bad);
+        choose(kPersonsPage, bad, 1);
+        EXPECT_EQ(window->RzButtonEdit2->text(), bad);
+        EXPECT_EQ(ui.boxes().shown().size(), 1);
+        EXPECT_FALSE(ui.boxes().lastText().isEmpty()) << "the file's error is told";
+        EXPECT_EQ(itemsOn(kPersonsPage), QStringList());
+        EXPECT_TRUE(idle());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The years, periods and categories.
+
+TEST_F(Import_DbfTest, TheYearListsComeFromTheSettlementPeriods)
+{
+    EXPECT_EQ(itemsOf(window->Combo_ras_per), QStringList({u"2002"_s, u"2002"_s, u"2003"_s})) << "once a row";
+    EXPECT_EQ(itemsOf(window->Combo_ras_per2), QStringList({u"2010"_s, u"2011"_s})) << "once a year";
+    EXPECT_EQ(window->Combo_ras_per2->currentIndex(), -1);
+    EXPECT_EQ(itemsOf(window->Combo_period), QStringList()) << "no year, no periods";
+
+    showPage(2);
+    UiHarness::setText(window, u"Combo_ras_per2"_s, u"2011"_s);
+    EXPECT_EQ(itemsOf(window->Combo_period), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    UiHarness::setText(window, u"Combo_period"_s, u"3"_s);
+    UiHarness::setText(window, u"Combo_ras_per2"_s, u"2010"_s);
+    EXPECT_EQ(itemsOf(window->Combo_period), QStringList({u"1"_s, u"2"_s}));
+    EXPECT_EQ(window->Combo_period->currentIndex(), -1) << "another year clears the period";
+    EXPECT_EQ(window->Combo_period->currentText(), QString());
+}
+
+TEST_F(Import_DbfTest, AdditionalTariffsAreNeverOfferedAsCategories)
+{
+    EXPECT_EQ(itemsOf(window->Combo_kat_pl), QStringList({u"НР"_s, u"СХ"_s}));
+    EXPECT_EQ(itemsOf(window->Combo_kat_pl2), QStringList({u"ОЗОР"_s, u"ПНЭД"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checks of the persons' load.
+
+// Each check in its order, filled in one after the other: its message, the persons' page in
+// front and its control focused, nothing written or started. "Способ загрузки должен быть указан." cannot
+// be reached: the way of loading always holds one of its two items.
+TEST_F(Import_DbfTest, TheChecksAskInTheirOrderAndFocusTheirControl)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}});
+    struct Case {
+        std::function<void()> fill;
+        QString message;
+        QString focus;
+    };
+    const Case cases[] = {
+        {[] {}, u"Необходимо выбрать\rDBF-файл для загрузки."_s, u"RzButtonEdit2"_s},
+        {[&] { choose(kPersonsPage, file); }, u"Дата изменения должна быть указана."_s, u"DBDateTimeEditEh2"_s},
+        {[&] { UiHarness::setText(window, u"DBDateTimeEditEh2"_s, u"15.04.2011"_s); },
+         u"Поле Фамилия\rдолжно быть указано"_s, u"RzComboBox16"_s},
+        {[&] { UiHarness::setText(window, u"RzComboBox16"_s, u"FAM"_s); }, u"Поле Имя\rдолжно быть указано"_s,
+         u"RzComboBox15"_s},
+        {[&] { UiHarness::setText(window, u"RzComboBox15"_s, u"IM"_s); }, u"Поле Отчество\rдолжно быть указано"_s,
+         u"RzComboBox17"_s},
+    };
+    EXPECT_EQ(itemsOf(window->RzComboBox1), QStringList({u"Перезаписывать данные"_s, u"Не загружать данные"_s}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        showPage(0);
+        c.fill();
+        EXPECT_FALSE(window->RzComboBox1->currentText().isEmpty());
+        load();
+        EXPECT_EQ(ui.boxes().texts(), QStringList({c.message}));
+        EXPECT_EQ(window->RzPageControl1->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.focus));
+        EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s}));
+        EXPECT_EQ(window->Log.rowCount(), 2);
+    }
+    UiHarness::setText(window, u"RzComboBox17"_s, u"OTCH"_s);
+    load();
+    EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The persons' load.
+
+// ЕГОРОВ found by his insurance number written as bare digits and rewritten, ЖУКОВ added; the
+// log in front with its first line in the third row, the window idle again.
+TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"егоров"_s, u"иван"_s, u"иванович"_s, u"11223344595"_s, u"ж"_s},
+                                                       {u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), u"м"_s}},
+                                    0xC9);
+    choose(kPersonsPage, file);
+    mapNames();
+    UiHarness::setText(window, u"RzComboBox2"_s, u"SNILS"_s);
+    UiHarness::setText(window, u"RzComboBox18"_s, u"POL"_s);
+    load();
+
+    EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(window->RzPageControl1->currentIndex(), 3) << "the log in front";
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"pol"_s), QStringList({u"ЖЕНСКИЙ"_s, u"МУЖСКОЙ"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"526000000001"_s, QString()}))
+        << "an unmapped field kept";
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_zapol"_s).value(1), QDate(2011, 4, 15).toString(Qt::ISODate));
+    EXPECT_EQ(gridRow(0), QStringList({u"№ в файле"_s, u"Сообщение"_s}));
+    EXPECT_EQ(gridRow(1), QStringList({QString(), QString()}));
+    EXPECT_EQ(gridRow(2), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
+    EXPECT_EQ(gridRow(3), QStringList({u"2"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(window->Log.rowCount(), 4);
+
+    load();
+    EXPECT_EQ(window->Log.rowCount(), 4) << "each load starts the log anew";
+    EXPECT_EQ(gridRow(2), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
+    EXPECT_EQ(gridRow(3), QStringList({u"2"_s, u"Сообщение. Данные заменены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+}
+
+// After a file was chosen on an earnings page, the persons' load still reads its own.
+TEST_F(Import_DbfTest, EachLoadReadsItsOwnPagesFile)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}});
+    const QString other = personFile(u"other.dbf"_s, {{u"Сидоров"_s, u"Олег"_s, u"Ильич"_s, QString(), QString()}});
+    choose(kPersonsPage, file);
+    mapNames();
+    choose(kSzv4Page, other);
+    choose(kSzv6Page, other);
+    load();
+    EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+}
+
+// A source damaged or gone after it was chosen is refused before anything is written.
+TEST_F(Import_DbfTest, ASourceThatNoLongerOpensIsRefusedAtTheLoad)
+{
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const QString file =
+            personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}});
+        choose(kPersonsPage, file);
+        mapNames();
+        damage.apply(file);
+        load();
+        EXPECT_EQ(ui.boxes().texts(), QStringList({kCannotOpen}));
+        EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s}));
+        EXPECT_EQ(base.column(u"num.dbf"_s, u"num"_s), QStringList({u"7"_s}));
+        EXPECT_EQ(window->Log.rowCount(), 2);
+        EXPECT_EQ(window->RzPageControl1->currentIndex(), 0);
+        EXPECT_TRUE(idle());
+    }
+}
+
+// A found person without questionnaire stops the load with the two boxes; the rows before stay.
+TEST_F(Import_DbfTest, AFoundPersonWithoutQuestionnaireStopsTheLoad)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s}, {{5, u"ПЕТРОВ"_s, u"ИЛЬЯ"_s, u"ИЛЬИЧ"_s}});
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()},
+                                                       {u"Петров"_s, u"Илья"_s, u"Ильич"_s, QString(), QString()},
+                                                       {u"Сидоров"_s, u"Олег"_s, u"Ильич"_s, QString(), QString()}});
+    choose(kPersonsPage, file);
+    mapNames();
+    load(2);
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Не обнаружены анкетные данные сотрудника.\rВозможно повреждены индексы баз данных.\r"
+                           u"Запустите индексацию баз данных (Сервис-Реорганизация базы)."_s,
+                           u"Импорт прекращен."_s}));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"5 ПЕТРОВ ИЛЬЯ ИЛЬИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(window->Log.lines(), QStringList({u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+}
+
+// A table of the base that another program holds shut ends the load with its error; the
+// window is idle again and nothing is written.
+TEST_F(Import_DbfTest, AnErrorOfTheTablesEndsTheLoadWithTheWindowIdle)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}});
+    choose(kPersonsPage, file);
+    mapNames();
+    QFile held(QDir(base.databasePath()).filePath(u"dolgn.dbf"_s));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    load();
+    ::flock(held.handle(), LOCK_UN);
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"dolgn.dbf"_s)) << ui.boxes().lastText().toStdString();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printed log.
+
+// "Печать результатов" with the program's template; the framed cells of the one preview, a
+// row of the log a line, top to bottom.
+class Import_DbfPrintTest : public Import_DbfTest {
+protected:
+    QList<QStringList> printLog()
+    {
+        const QString name = u"zagr_pfr.fr3"_s;
+        QFile::remove(QDir(base.reportPath()).filePath(name));
+        EXPECT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/"_s + name),
+                                QDir(base.reportPath()).filePath(name)));
+        PreparedDocument document;
+        int shown = 0;
+        setPreviewInterceptor([&](const Report& report) {
+            ++shown;
+            document = report.document();
+        });
+        showPage(3);
+        ui.boxes().forgetShown();
+        UiHarness::click(window, u"RzBitBtn3"_s);
+        setPreviewInterceptor({});
+        EXPECT_EQ(shown, 1) << ui.boxes().lastText().toStdString();
+        QList<const PreparedItem*> cells;
+        for (const PreparedPage& page : document.pages) {
+            for (const PreparedItem& item : page.items) {
+                if (item.kind == PreparedItem::Kind::Text && item.frameSides != 0)
+                    cells << &item;
+            }
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const PreparedItem* a, const PreparedItem* b) {
+            return std::pair(a->rect.top(), a->rect.left()) < std::pair(b->rect.top(), b->rect.left());
+        });
+        QList<QStringList> rows;
+        for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
+            rows << QStringList({cells[i]->text, cells[i + 1]->text});
+        return rows;
+    }
+};
+
+TEST_F(Import_DbfPrintTest, ThePrintedLogHoldsTheHeadingAndTheEmptyRow)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}});
+    choose(kPersonsPage, file);
+    mapNames();
+    load();
+    EXPECT_EQ(printLog(), QList<QStringList>({{u"№ в файле"_s, u"Сообщение"_s},
+                                              {QString(), QString()},
+                                              {u"1"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}}));
+}
+
+} // namespace
+} // namespace vorn::test
