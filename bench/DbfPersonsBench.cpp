@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QTemporaryDir>
 
 using namespace vorn;
 using namespace vorn::bench;
@@ -111,18 +110,15 @@ QVariantList sourceRow(int r)
 
 // The base with its 10,000 persons and empty books, kept as made and put back untimed before
 // a run, and the source file beside it.
-class PersonsBase {
+class PersonsBase : public RestorableBase {
 public:
     PersonsBase()
+        : RestorableBase(kTables)
     {
-        for (const QString& folder : {m_empty, base, sources})
-            QDir().mkpath(folder);
-        for (const QString& table : kTables)
-            bench::createTable(m_empty, table);
-        loadPersons(m_empty, kInBase);
-        bench::fill(m_empty, u"num.dbf"_s, {u"num"_s}, {{kInBase}});
-        TableCatalogue::standard().defineTags(base, base);
-        writeSource();
+        QDir().mkpath(sources);
+        loadPersons(pristine, kInBase);
+        bench::fill(pristine, u"num.dbf"_s, {u"num"_s}, {{kInBase}});
+        writeSourceFile(sources, kSource, sourceFields(), kRows, sourceRow);
         for (const SourceColumn& column : kColumns)
             mapping.insert(column.list, column.field.name);
 
@@ -130,8 +126,6 @@ public:
         checkLog(load());
         checkLoaded();
     }
-
-    void restore() const { copyTables(m_empty, base, kTables); }
 
     QString sourcePath() const { return QDir(sources).filePath(kSource); }
 
@@ -153,28 +147,16 @@ public:
                && rowsOf(base, u"otdel.dbf"_s) == kDepartments && rowsOf(base, u"dolgn.dbf"_s) == kPositions;
     }
 
-    QTemporaryDir dir;
-    const QString base = QDir(dir.path()).filePath(u"DataBase"_s);
     const QString sources = QDir(dir.path()).filePath(u"Sources"_s);
     QHash<QString, QString> mapping;
 
 private:
-    void writeSource() const
+    static QList<DbfField> sourceFields()
     {
         QList<DbfField> fields;
         for (const SourceColumn& column : kColumns)
             fields << column.field;
-        DbfTable::create(sources, kSource, fields, 0x26);
-        DbfTable table;
-        table.open(sources, kSource);
-        DbfTable::BulkAppend append(table);
-        for (int r = 0; r < kRows; ++r) {
-            append.newRow();
-            const QVariantList values = sourceRow(r);
-            for (qsizetype f = 0; f < values.size(); ++f)
-                append.setValue(int(f), values[f]);
-        }
-        append.commit();
+        return fields;
     }
 
     // Every row rewrote or added its person and nothing else was said: the file is read as meant.
@@ -193,7 +175,6 @@ private:
             qFatal("the persons and books are not all in the base");
     }
 
-    const QString m_empty = QDir(dir.path()).filePath(u"Empty"_s);
     ImportLog log;
 };
 
@@ -207,9 +188,7 @@ void DbfPersons_load(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         if (base.load().size() != kRows)
             state.SkipWithError("a row was not loaded");
     }
@@ -264,35 +243,6 @@ const QStringList kQuestionnaireFields = {u"num"_s,     u"inn"_s,      u"pol"_s,
                                           u"nomer"_s,   u"d_vid"_s,    u"r_index"_s, u"r_gorod"_s, u"otdel"_s,
                                           u"dolgn"_s,   u"tip_rogd"_s, u"d_zapol"_s};
 
-// The code of a name in a book kept in memory, the book's table written once at the end.
-class MemoryBook {
-public:
-    qint64 codeOf(const QString& name)
-    {
-        const QString key = name.toUpper();
-        auto it = m_codes.find(key);
-        if (it == m_codes.end()) {
-            it = m_codes.insert(key, m_codes.size() + 1);
-            m_order << key;
-        }
-        return it.value();
-    }
-
-    void write(const QString& folder, const QString& table) const
-    {
-        DbfTable book;
-        book.open(folder, table);
-        RowAppender rows(book, {u"kod"_s, u"name"_s});
-        for (const QString& name : m_order)
-            rows.row({m_codes.value(name), name});
-        rows.commit();
-    }
-
-private:
-    QHash<QString, qint64> m_codes;
-    QStringList m_order;
-};
-
 // The floor: the same file read through the same readings, every row appended as a new
 // person to both tables with no lookup, each table's rows in one batch, the books coded in
 // memory and the counter written once.
@@ -300,35 +250,20 @@ void DbfPersons_floor(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         DbfSource source(base.sourcePath());
-        DbfTable listTable, questionnaireTable;
-        listTable.open(base.base, u"spisok.dbf"_s);
-        questionnaireTable.open(base.base, u"anket.dbf"_s);
-        RowAppender list(listTable, kListFields);
-        RowAppender questionnaires(questionnaireTable, kQuestionnaireFields);
-        MemoryBook departments, positions;
-        qint64 num = kInBase;
+        PersonsFloorWriter floor(base.base, kListFields, kQuestionnaireFields, kInBase);
         for (source.first(); !source.atEnd(); source.next()) {
             ReadRow row = readRow(source);
-            ++num;
-            list.row(QVariantList{num} + row.list + QVariantList{false, false});
-            questionnaires.row(QVariantList{num} + row.questionnaire
-                               + QVariantList{departments.codeOf(row.department), positions.codeOf(row.position),
-                                              u"СТАНДАРТНОЕ"_s, kChangeDate});
+            const qint64 num = floor.nextNum();
+            floor.addListRow(QVariantList{num} + row.list + QVariantList{false, false});
+            floor.addQuestionnaireRow(QVariantList{num} + row.questionnaire
+                                      + QVariantList{floor.departmentCode(row.department.toUpper()),
+                                                     floor.positionCode(row.position.toUpper()), u"СТАНДАРТНОЕ"_s,
+                                                     kChangeDate});
         }
-        list.commit();
-        questionnaires.commit();
-        departments.write(base.base, u"otdel.dbf"_s);
-        positions.write(base.base, u"dolgn.dbf"_s);
-        DbfTable counter;
-        counter.open(base.base, u"num.dbf"_s);
-        counter.edit();
-        counter.setValue(u"num", num);
-        counter.post();
-        if (num != kInBase + kRows)
+        floor.finish();
+        if (floor.lastNum() != kInBase + kRows)
             state.SkipWithError("the file was not read whole");
     }
     if (rowsOf(base.base, u"spisok.dbf"_s) != kInBase + kRows)

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the packet import benchmarks share: a screen that shows nothing, the base's tables put
+// What the import benchmarks share: a screen that shows nothing, the base's tables put
 // back untimed before a run, the floor's rows appended in one batch a table, and the summary
 // that holds each load to its goals against the floor measured in the same run.
 #include "bench/BenchMain.h"
@@ -13,8 +13,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -199,6 +201,144 @@ public:
 private:
     DbfTable::BulkAppend m_append;
     QList<int> m_fields;
+};
+
+// A base in a temporary folder whose tables are made once in a pristine folder beside it and
+// copied back before each run, so that every run starts from the same rows.
+class RestorableBase {
+public:
+    explicit RestorableBase(QStringList tables)
+        : m_tables(std::move(tables))
+    {
+        for (const QString& folder : {pristine, base})
+            QDir().mkpath(folder);
+        for (const QString& table : m_tables)
+            createTable(pristine, table);
+        TableCatalogue::standard().defineTags(base, base);
+    }
+
+    void restore() const { copyTables(pristine, base, m_tables); }
+
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).filePath(QStringLiteral("DataBase"));
+    const QString pristine = QDir(dir.path()).filePath(QStringLiteral("Pristine"));
+
+private:
+    QStringList m_tables;
+};
+
+// The base put back with the clock stopped, so that an iteration times only what follows.
+inline void restoreUntimed(benchmark::State& state, const RestorableBase& base)
+{
+    state.PauseTiming();
+    base.restore();
+    state.ResumeTiming();
+}
+
+// A source file of dBase rows as a user's program writes it, row(i) giving the values of the
+// fields in order.
+inline void writeSourceFile(const QString& folder, const QString& file, const QList<DbfField>& fields, int count,
+                            const std::function<QVariantList(int)>& row)
+{
+    DbfTable::create(folder, file, fields, 0x26);
+    DbfTable table;
+    table.open(folder, file);
+    DbfTable::BulkAppend append(table);
+    for (int i = 0; i < count; ++i) {
+        append.newRow();
+        const QVariantList values = row(i);
+        for (qsizetype f = 0; f < values.size(); ++f)
+            append.setValue(int(f), values[f]);
+    }
+    append.commit();
+}
+
+// The counter of num.dbf set once, as a load leaves it after its last row.
+inline void setCounter(const QString& base, QStringView field, qint64 value)
+{
+    DbfTable counter;
+    counter.open(base, QStringLiteral("num.dbf"));
+    counter.edit();
+    counter.setValue(field, value);
+    counter.post();
+}
+
+// The codes a floor gives names of a book (departments, positions) in memory, from 1 in the
+// order first met; the book's table written once at the end.
+class NameCodeBook {
+public:
+    qint64 codeOf(const QString& name)
+    {
+        auto it = m_codes.find(name);
+        if (it == m_codes.end()) {
+            it = m_codes.insert(name, m_codes.size() + 1);
+            m_order << name;
+        }
+        return it.value();
+    }
+
+    void write(const QString& folder, const QString& table) const
+    {
+        DbfTable book;
+        book.open(folder, table);
+        RowAppender rows(book, {QStringLiteral("kod"), QStringLiteral("name")});
+        for (const QString& name : m_order)
+            rows.row({m_codes.value(name), name});
+        rows.commit();
+    }
+
+private:
+    QHash<QString, qint64> m_codes;
+    QStringList m_order;
+};
+
+// What a persons floor writes with no lookup: the list and questionnaire rows each in one batch
+// under numbers after `lastNum`, the departments and positions coded in memory, and at finish()
+// the books and the counter.
+class PersonsFloorWriter {
+public:
+    PersonsFloorWriter(const QString& base, const QStringList& listFields, const QStringList& questionnaireFields,
+                       qint64 lastNum)
+        : m_base(base)
+        , m_list(openIn(m_listTable, base, QStringLiteral("spisok.dbf")), listFields)
+        , m_questionnaires(openIn(m_questionnaireTable, base, QStringLiteral("anket.dbf")), questionnaireFields)
+        , m_num(lastNum)
+    {
+    }
+
+    // The number of the next person.
+    qint64 nextNum() { return ++m_num; }
+    qint64 lastNum() const { return m_num; }
+
+    void addListRow(const QVariantList& values) { m_list.row(values); }
+    void addQuestionnaireRow(const QVariantList& values) { m_questionnaires.row(values); }
+    qint64 departmentCode(const QString& name) { return m_departments.codeOf(name); }
+    qint64 positionCode(const QString& name) { return m_positions.codeOf(name); }
+
+    void finish()
+    {
+        m_list.commit();
+        m_questionnaires.commit();
+        m_departments.write(m_base, QStringLiteral("otdel.dbf"));
+        m_positions.write(m_base, QStringLiteral("dolgn.dbf"));
+        setCounter(m_base, u"num", m_num);
+    }
+
+private:
+    static DbfTable& openIn(DbfTable& table, const QString& base, const QString& name)
+    {
+        table.open(base, name);
+        return table;
+    }
+
+    QString m_base;
+    DbfTable m_listTable;
+    DbfTable m_questionnaireTable;
+    RowAppender m_list;
+    RowAppender m_questionnaires;
+    NameCodeBook m_departments;
+    NameCodeBook m_positions;
+    qint64 m_num;
 };
 
 // The fields of a work line's row with its features, as the forms' line tables hold them.

@@ -20,7 +20,6 @@
 #include "import/ImportLog.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 using namespace vorn;
 using namespace vorn::bench;
@@ -86,45 +85,42 @@ const QStringList kExtraFields = QStringList{u"num_doc"_s, u"num_doc2"_s, u"n_za
 
 // The base with its persons and their forms of the period before, kept as made and put back
 // untimed before a run, and the source file beside it.
-class EarningsBase {
+class EarningsBase : public RestorableBase {
 public:
     EarningsBase()
+        : RestorableBase(kTables)
     {
-        for (const QString& folder : {m_start, base, sources})
-            QDir().mkpath(folder);
-        for (const QString& table : kTables)
-            bench::createTable(m_start, table);
-        bench::load(m_start, u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, kPersons,
+        QDir().mkpath(sources);
+        bench::load(pristine, u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, kPersons,
                     [](int i) { return QVariantList{i + 1, snilsOf(i), familyOf(i), u"ИМЯ"_s, u"ОТЧЕСТВО"_s}; });
-        bench::load(m_start, u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, kPersons,
+        bench::load(pristine, u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, kPersons,
                     [](int i) { return QVariantList{i + 1, birthOf(i)}; });
-        bench::fill(m_start, u"num.dbf"_s, {u"num"_s, u"num_szv6"_s}, {{kPersons, kPersons}});
-        bench::fill(m_start, u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s},
+        bench::fill(pristine, u"num.dbf"_s, {u"num"_s, u"num_szv6"_s}, {{kPersons, kPersons}});
+        bench::fill(pristine, u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s},
                     {{18, kCategory, 5, 0}, {7, kCategory, 3, 0}});
         const CategoryRates r = rates2011();
-        bench::fill(m_start, u"maximum.dbf"_s,
+        bench::fill(pristine, u"maximum.dbf"_s,
                     {u"kod"_s, u"year"_s, u"strah2"_s, u"nakop2"_s, u"strah3"_s, u"nakop3"_s, u"gr_vznos"_s},
                     {{18, kYear - 1, 20, 0, 14, 6, 415000},
                      {18, kYear, r.group(2).strah, r.group(2).nakop, r.group(3).strah, r.group(3).nakop, r.gr_vznos}});
-        bench::load(m_start, u"szv6.dbf"_s,
+        bench::load(pristine, u"szv6.dbf"_s,
                     {u"num_doc"_s, u"num"_s, u"kateg"_s, u"tip_sved"_s, u"period"_s, u"kvartal"_s, u"tip_szv"_s,
                      u"tip_stag"_s},
                     kPersons, [](int i) { return QVariantList{i + 1, i + 1, kCategory, u"ИСХД"_s, kYear, 1, 1, 1}; });
-        bench::load(m_start, u"szv6s.dbf"_s, kMainFields, kPersons,
+        bench::load(pristine, u"szv6s.dbf"_s, kMainFields, kPersons,
                     [](int i) { return QVariantList{i + 1, i + 1, 1, QDate(kYear, 1, 1), QDate(kYear, 3, 31)}; });
-        bench::load(m_start, u"szv6l.dbf"_s, kExtraFields, kPersons, [](int i) {
+        bench::load(pristine, u"szv6l.dbf"_s, kExtraFields, kPersons, [](int i) {
             return QVariantList{i + 1, i + 1, 1, QDate(kYear, 1, 1), QDate(kYear, 3, 31)} + kConditions;
         });
-        TableCatalogue::standard().defineTags(base, base);
-        writeSource();
+        writeSourceFile(sources, kSource,
+                        {{u"SNILS"_s, 'C', 14, 0, 0}, {u"TABNUM"_s, 'N', 9, 0, 0}, {u"SUM"_s, 'N', 15, 2, 0}}, kRows,
+                        [](int r) { return QVariantList{snilsOf(personOf(r)), 0, sumOf(r)}; });
 
         restore();
         checkLog(load());
         if (!loaded())
             qFatal("the forms are not all in the base");
     }
-
-    void restore() const { copyTables(m_start, base, kTables); }
 
     QString sourcePath() const { return QDir(sources).filePath(kSource); }
 
@@ -146,27 +142,9 @@ public:
                && rowsOf(base, u"szv6l.dbf"_s) == kPersons + kRows;
     }
 
-    QTemporaryDir dir;
-    const QString base = QDir(dir.path()).filePath(u"DataBase"_s);
     const QString sources = QDir(dir.path()).filePath(u"Sources"_s);
 
 private:
-    void writeSource() const
-    {
-        DbfTable::create(sources, kSource,
-                         {{u"SNILS"_s, 'C', 14, 0, 0}, {u"TABNUM"_s, 'N', 9, 0, 0}, {u"SUM"_s, 'N', 15, 2, 0}}, 0x26);
-        DbfTable table;
-        table.open(sources, kSource);
-        DbfTable::BulkAppend append(table);
-        for (int r = 0; r < kRows; ++r) {
-            append.newRow();
-            append.setValue(0, snilsOf(personOf(r)));
-            append.setValue(1, 0);
-            append.setValue(2, sumOf(r));
-        }
-        append.commit();
-    }
-
     // Every row got its form, its main period and its preferential row, and nothing else was said.
     static void checkLog(const QStringList& lines)
     {
@@ -178,7 +156,6 @@ private:
                    qint64(forms), qint64(periods), qint64(extras), qint64(lines.size()));
     }
 
-    const QString m_start = QDir(dir.path()).filePath(u"Start"_s);
     ImportLog log;
 };
 
@@ -192,9 +169,7 @@ void Szv6Earnings_load(benchmark::State& state)
 {
     EarningsBase& base = earningsBase();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         if (base.load().size() != 3 * kRows)
             state.SkipWithError("a row was not loaded");
     }
@@ -240,9 +215,7 @@ void Szv6Earnings_floor(benchmark::State& state)
     EarningsBase& base = earningsBase();
     const CategoryRates rates = rates2011();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         DbfSource source(base.sourcePath());
         DbfTable formTable, mainTable, extraTable;
         formTable.open(base.base, u"szv6.dbf"_s);
@@ -268,11 +241,7 @@ void Szv6Earnings_floor(benchmark::State& state)
         forms.commit();
         mains.commit();
         extras.commit();
-        DbfTable counter;
-        counter.open(base.base, u"num.dbf"_s);
-        counter.edit();
-        counter.setValue(u"num_szv6", numDoc);
-        counter.post();
+        setCounter(base.base, u"num_szv6", numDoc);
         if (row != kRows)
             state.SkipWithError("the file was not read whole");
     }

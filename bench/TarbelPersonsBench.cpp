@@ -19,7 +19,6 @@
 #include "tests/import/TarbelFolders.h"
 
 #include <QHash>
-#include <QTemporaryDir>
 
 using namespace vorn;
 using namespace vorn::bench;
@@ -106,22 +105,19 @@ test::tarbel::Folder folder()
 
 // The base with half the persons and empty books, kept as made and put back untimed before
 // a run, and the older program's folder beside it.
-class PersonsBase {
+class PersonsBase : public RestorableBase {
 public:
     PersonsBase()
+        : RestorableBase(kTables)
     {
-        for (const QString& path : {m_empty, base, source})
-            QDir().mkpath(path);
-        for (const QString& table : kTables)
-            bench::createTable(m_empty, table);
-        bench::load(m_empty, u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, kInBase,
+        QDir().mkpath(source);
+        bench::load(pristine, u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, kInBase,
                     [](int i) {
                         return QVariantList{i + 1, *Format_snils(regnomerOf(i)), workerFamily(i).toUpper(), u"ИМЯ"_s,
                                             u"ОТЧЕСТВО"_s};
                     });
-        bench::load(m_empty, u"anket.dbf"_s, {u"num"_s}, kInBase, [](int i) { return QVariantList{i + 1}; });
-        bench::fill(m_empty, u"num.dbf"_s, {u"num"_s}, {{kInBase}});
-        TableCatalogue::standard().defineTags(base, base);
+        bench::load(pristine, u"anket.dbf"_s, {u"num"_s}, kInBase, [](int i) { return QVariantList{i + 1}; });
+        bench::fill(pristine, u"num.dbf"_s, {u"num"_s}, {{kInBase}});
         test::tarbel::writeFolder(source, folder());
 
         restore();
@@ -130,8 +126,6 @@ public:
         if (!loaded())
             qFatal("the persons and books are not all in the base");
     }
-
-    void restore() const { copyTables(m_empty, base, kTables); }
 
     // Loads the folder into the base; the number loaded.
     int load()
@@ -147,13 +141,8 @@ public:
                && rowsOf(base, u"otdel.dbf"_s) == kDepartments && rowsOf(base, u"dolgn.dbf"_s) == kPositions;
     }
 
-    QTemporaryDir dir;
-    const QString base = QDir(dir.path()).filePath(u"DataBase"_s);
     const QString source = QDir(dir.path()).filePath(u"ZARPLATA"_s);
     ImportLog log;
-
-private:
-    const QString m_empty = QDir(dir.path()).filePath(u"Empty"_s);
 };
 
 PersonsBase& personsBase()
@@ -166,9 +155,7 @@ void TarbelPersons_load(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         if (base.load() != kRows)
             state.SkipWithError("a record was not loaded");
     }
@@ -309,34 +296,6 @@ const QStringList kQuestionnaireFields = {
     u"r_dom"_s,     u"r_korp"_s,    u"r_flat"_s,   u"f_country"_s, u"f_index"_s,  u"f_region"_s,  u"f_rayon"_s,
     u"f_gorod"_s,   u"f_punkt"_s,   u"f_street"_s, u"f_dom"_s,    u"f_korp"_s,    u"f_flat"_s};
 
-// The code of a name in a book kept in memory, the book's table written once at the end.
-class MemoryBook {
-public:
-    qint64 codeOf(const QString& name)
-    {
-        auto it = m_codes.find(name);
-        if (it == m_codes.end()) {
-            it = m_codes.insert(name, m_codes.size() + 1);
-            m_order << name;
-        }
-        return it.value();
-    }
-
-    void write(const QString& folder, const QString& table) const
-    {
-        DbfTable book;
-        book.open(folder, table);
-        RowAppender rows(book, {u"kod"_s, u"name"_s});
-        for (const QString& name : m_order)
-            rows.row({m_codes.value(name), name});
-        rows.commit();
-    }
-
-private:
-    QHash<QString, qint64> m_codes;
-    QStringList m_order;
-};
-
 // The floor: both files read once through the same readings, every employee appended as a
 // new person to both tables with no lookup, each table's rows in one batch, the books coded in
 // memory and the counter written once.
@@ -344,38 +303,22 @@ void TarbelPersons_floor(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
     for (auto _ : state) {
-        state.PauseTiming();
-        base.restore();
-        state.ResumeTiming();
+        restoreUntimed(state, base);
         const QHash<qint64, QString> departmentNames =
             namesByCode(base.source, u"\\DB_VORN\\OTDEL.DAT"_s, u"otdel"_s);
         const QHash<qint64, QString> positionNames = namesByCode(base.source, u"\\DB_VORN\\DOLGN.DAT"_s, u"name"_s);
         const ReadFolder read = readFolder(base.source);
-        DbfTable listTable, questionnaireTable;
-        listTable.open(base.base, u"spisok.dbf"_s);
-        questionnaireTable.open(base.base, u"anket.dbf"_s);
-        RowAppender list(listTable, kListFields);
-        RowAppender questionnaires(questionnaireTable, kQuestionnaireFields);
-        MemoryBook departments, positions;
-        qint64 num = kInBase;
+        PersonsFloorWriter floor(base.base, kListFields, kQuestionnaireFields, kInBase);
         for (const ReadWorker& worker : read.workers) {
-            ++num;
-            list.row(QVariantList{num} + worker.list + QVariantList{false});
-            questionnaires.row(QVariantList{num} + worker.questionnaire
-                               + QVariantList{departments.codeOf(departmentNames.value(worker.department)),
-                                              positions.codeOf(positionNames.value(worker.position))}
-                               + read.questionnaires.value(worker.list[0].toLongLong()));
+            const qint64 num = floor.nextNum();
+            floor.addListRow(QVariantList{num} + worker.list + QVariantList{false});
+            floor.addQuestionnaireRow(QVariantList{num} + worker.questionnaire
+                                      + QVariantList{floor.departmentCode(departmentNames.value(worker.department)),
+                                                     floor.positionCode(positionNames.value(worker.position))}
+                                      + read.questionnaires.value(worker.list[0].toLongLong()));
         }
-        list.commit();
-        questionnaires.commit();
-        departments.write(base.base, u"otdel.dbf"_s);
-        positions.write(base.base, u"dolgn.dbf"_s);
-        DbfTable counter;
-        counter.open(base.base, u"num.dbf"_s);
-        counter.edit();
-        counter.setValue(u"num", num);
-        counter.post();
-        if (num != kInBase + kRows)
+        floor.finish();
+        if (floor.lastNum() != kInBase + kRows)
             state.SkipWithError("the files were not read whole");
     }
     if (rowsOf(base.base, u"spisok.dbf"_s) != kInBase + kRows)
