@@ -56,6 +56,21 @@ std::optional<ReadProblem> problemAt(const QByteArray& utf8, const pugi::xml_nod
     return ReadProblem{std::move(text), lineAt(utf8, node.offset_debug())};
 }
 
+// Whether a document type declares anything of its own: a "[" outside its quoted names.
+bool hasInternalSubset(const char* value)
+{
+    char quote = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (quote != 0)
+            quote = *c == quote ? 0 : quote;
+        else if (*c == '"' || *c == '\'')
+            quote = *c;
+        else if (*c == '[')
+            return true;
+    }
+    return false;
+}
+
 std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const QByteArray& utf8)
 {
     bool first = true;
@@ -65,6 +80,10 @@ std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const QB
         // The parser expands no entities; a file that declares its own would be read wrong.
         if (node.type() == pugi::node_doctype && std::strstr(node.value(), "<!ENTITY"))
             return problemAt(utf8, node, u"объявления сущностей (DTD) не допускаются"_s);
+        // Nor does it read declarations inside the file as XML does, so that such a file would
+        // not read back as it was written.
+        if (node.type() == pugi::node_doctype && hasInternalSubset(node.value()))
+            return problemAt(utf8, node, u"объявления DTD внутри файла не допускаются"_s);
         first = false;
     }
     return std::nullopt;

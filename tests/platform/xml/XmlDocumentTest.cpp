@@ -259,6 +259,10 @@ TEST(XmlReading, EntityDeclarationsAreRefusedAndNothingIsFetched)
         "<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;</r>", u"l.xml"_s);
     EXPECT_FALSE(laughs.ok());
 
+    // Nor is anything else declared inside the file: the parser would not read it as XML does.
+    const XmlStatus subset = doc.loadBytes("<!DOCTYPE r SYSTEM \"r[1].dtd\" [<!ELEMENT r ANY>]><r/>", u"s.xml"_s);
+    EXPECT_EQ(subset.error, u"Ошибка в XML-файле s.xml, строка 1: объявления DTD внутри файла не допускаются"_s);
+
     // A document type that only names an outside DTD is kept as it stands and never read.
     const QByteArray named = "<!DOCTYPE r SYSTEM \"http://example.invalid/r.dtd\">\r\n<r>&amp;</r>\r\n";
     ASSERT_TRUE(doc.loadBytes(named, u"dtd.xml"_s));
