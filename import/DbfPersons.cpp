@@ -126,8 +126,15 @@ DbfPersonLoader::End DbfPersonLoader::run()
     DbfSource& source = m_run.source;
     Tables tables(m_run.databasePath);
     const auto mapped = [this](QStringView list) { return m_run.mapping.value(list.toString()); };
-    const auto upper = [&](QStringView list) { return source.text(mapped(list)).toUpper(); };
+    const auto upper = [&](const QString& field) { return source.text(field).toUpper(); };
+    // The mapping is looked up once, not for every row.
     const QString snilsField = mapped(u"RzComboBox2");
+    const QString nameFields[] = {mapped(u"RzComboBox16"), mapped(u"RzComboBox15"), mapped(u"RzComboBox17")};
+    QList<std::pair<const PersonColumn*, QString>> mappedColumns;
+    for (const PersonColumn& column : kColumns) {
+        if (const QString field = mapped(column.list); !field.isEmpty())
+            mappedColumns.append({&column, field});
+    }
     WriteSpells spells([&tables] {
         return QList<DbfTable*>{&tables.list, &tables.questionnaires, &tables.numbers} + tables.departments.tables()
                + tables.positions.tables();
@@ -138,8 +145,8 @@ DbfPersonLoader::End DbfPersonLoader::run()
         const auto log = [&](const QString& text) { m_run.log.append(number, text); };
 
         // One search: by the insurance number when the row has one, else by the name key.
-        const QString snils = snilsField.isEmpty() ? QString() : storedSnils(upper(u"RzComboBox2"));
-        const PersonName name{upper(u"RzComboBox16"), upper(u"RzComboBox15"), upper(u"RzComboBox17")};
+        const QString snils = snilsField.isEmpty() ? QString() : storedSnils(upper(snilsField));
+        const PersonName name{upper(nameFields[0]), upper(nameFields[1]), upper(nameFields[2])};
         const std::optional<qint64> found =
             snils.isEmpty() ? tables.persons.findByName(name) : tables.persons.findBySnils(snils);
         DbfTable& list = tables.list;
@@ -166,10 +173,8 @@ DbfPersonLoader::End DbfPersonLoader::run()
         list.setValue(u"uvol", false);
         questionnaire.setValue(u"tip_rogd", u"СТАНДАРТНОЕ"_s);
         questionnaire.setValue(u"d_zapol", m_run.changeDate);
-        for (const PersonColumn& column : kColumns) {
-            const QString field = mapped(column.list);
-            if (field.isEmpty())
-                continue;
+        for (const auto& [mappedColumn, field] : mappedColumns) {
+            const PersonColumn& column = *mappedColumn;
             DbfTable& target = column.table == PersonColumn::Table::List ? list : questionnaire;
             try {
                 switch (column.reading) {
@@ -177,16 +182,16 @@ DbfPersonLoader::End DbfPersonLoader::run()
                     target.setValue(column.field, source.integer(field));
                     break;
                 case PersonColumn::Reading::Upper:
-                    target.setValue(column.field, column.field == u"snils" ? storedSnils(upper(column.list))
-                                                                            : upper(column.list));
+                    target.setValue(column.field, column.field == u"snils" ? storedSnils(upper(field))
+                                                                            : upper(field));
                     break;
                 case PersonColumn::Reading::DocumentNumber: {
-                    const QString text = upper(column.list);
+                    const QString text = upper(field);
                     target.setValue(column.field, text.isEmpty() ? u"0"_s : text);
                     break;
                 }
                 case PersonColumn::Reading::Sex: {
-                    const QString first = upper(column.list).left(1);
+                    const QString first = upper(field).left(1);
                     if (first == u"М")
                         target.setValue(column.field, u"МУЖСКОЙ"_s);
                     else if (first == u"Ж")

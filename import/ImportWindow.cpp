@@ -6,6 +6,7 @@
 #include "platform/ui/Panels.h"
 
 #include <QFrame>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,13 @@ void ImportWindow::setLoading(bool loading)
         RzPanel2->finish();
     RzPageControl1->setEnabled(!loading);
     RzBitBtn1->setEnabled(!loading);
+}
+
+void ImportWindow::whileLoading(const std::function<void()>& load)
+{
+    setLoading(true);
+    const auto idle = qScopeGuard([this] { setLoading(false); });
+    load();
 }
 
 void ImportWindow::RzBitBtn1Click()

@@ -2,6 +2,8 @@
 
 #include "platform/ui/WorkingWindow.h"
 
+#include <functional>
+
 class QFrame;
 class QTabWidget;
 
@@ -29,9 +31,12 @@ protected:
                  const QString& busyText = QStringLiteral("Идет обработка данных..."));
 
     QFrame* panel() const { return m_panel; }
-    void setLoading(bool loading);
+    // Runs a load with the window busy, and idle again on every way out, an error included.
+    void whileLoading(const std::function<void()>& load);
 
 private:
+    void setLoading(bool loading);
+
     QFrame* m_panel = nullptr;
 };
 

@@ -13,12 +13,10 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
-#include "platform/ui/Panels.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -293,14 +291,11 @@ void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<QStringList(DbfSo
         return;
     }
     QStringList messages;
-    {
-        setLoading(true);
-        // The window comes back to idle on every way out of a load, an error included.
-        const auto idle = qScopeGuard([this] { setLoading(false); });
+    whileLoading([&] {
         Log.restart();
         RzPageControl1->setCurrentIndex(3);
         messages = load(*source);
-    }
+    });
     source.reset();
     for (const QString& message : messages)
         warn(message);

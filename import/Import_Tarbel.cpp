@@ -15,7 +15,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -124,10 +123,7 @@ void TfImport_Tarbel::RzBitBtn2Click()
     RzProgressBar1->setValue(0);
     int loaded = 0;
     QString stopped;
-    {
-        setLoading(true);
-        // The window comes back to idle on every way out of a load, an error included.
-        const auto idle = qScopeGuard([this] { setLoading(false); });
+    whileLoading([&] {
         const TarbelRun run{tab.folder->text(),
                             tab.dismissed->isChecked(),
                             tab.details->isChecked() ? &programContext().databaseIni() : nullptr,
@@ -143,6 +139,6 @@ void TfImport_Tarbel::RzBitBtn2Click()
         } catch (const TarbelFileError& error) {
             stopped = error.missing ? error.message + u"\rИмпорт невозможен!"_s : error.message;
         }
-    }
+    });
     warn(stopped.isEmpty() ? u"Импорт окончен!\rЗагружено форм: "_s + QString::number(loaded) : stopped);
 }

@@ -20,7 +20,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
-#include "platform/ui/Panels.h"
 #include "printing/PacketFileField.h"
 
 #include <QCheckBox>
@@ -28,9 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
-#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
@@ -233,19 +230,18 @@ void TfImport_pfr::RzBitBtn2Click()
         warn(u"Для начала загрузки необходимо\rвыбрать XML-файл ПФР!"_s);
         return;
     }
-    setLoading(true);
-    // The window comes back to idle on every way out of a loader, an error included.
-    const auto idle = qScopeGuard([this] { setLoading(false); });
-    const QString type = RzLabel8->text();
-    const ImportedType* imported = importedType(type);
-    if (imported == nullptr || imported->loader == nullptr) {
-        warn(u"Импорт типа документов\r"_s + type + u"\rне поддерживается."_s);
-        return;
-    }
-    Log.restart();
-    if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
-        return;
-    imported->loader(*this);
+    whileLoading([this] {
+        const QString type = RzLabel8->text();
+        const ImportedType* imported = importedType(type);
+        if (imported == nullptr || imported->loader == nullptr) {
+            warn(u"Импорт типа документов\r"_s + type + u"\rне поддерживается."_s);
+            return;
+        }
+        Log.restart();
+        if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
+            return;
+        imported->loader(*this);
+    });
 }
 
 bool TfImport_pfr::writeDetails()
