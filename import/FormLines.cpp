@@ -115,12 +115,22 @@ void FormLines::removeLinesMissingFrom(const LineOwner& owner, const PeriodLists
     });
 }
 
-void FormLines::placeMain(const LineOwner& owner, int n_zap)
+DbfTable& FormLines::mains()
+{
+    return m_tables->mains;
+}
+
+DbfTable& FormLines::extras()
+{
+    return m_tables->extras;
+}
+
+qint64 FormLines::placeMain(const LineOwner& owner, int n_zap)
 {
     DbfTable& mains = m_tables->mains;
     if (standOnKey(mains, {owner.key(), n_zap})) {
         mains.edit();
-        return;
+        return mains.value(u"num_doc2").toLongLong();
     }
     DbfTable& ids = m_tables->ids;
     ids.last(); // stands on the last row with eof set, as a dataset's Last does
@@ -130,6 +140,7 @@ void FormLines::placeMain(const LineOwner& owner, int n_zap)
     if (owner.numOrg)
         mains.setValue(u"num_org", *owner.numOrg);
     mains.setValue(u"num_doc2", next);
+    return next;
 }
 
 void FormLines::placeExtra(qint64 numDoc, qint64 mainId, int n_zap)
@@ -155,6 +166,20 @@ void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions
                               {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};
     }
     m_writer(table, values);
+}
+
+qint64 placeOrganisation(DbfTable& rows, DbfTable& ids, qint64 numDoc, int n_zap)
+{
+    if (standOnKey(rows, {numDoc, n_zap})) {
+        rows.edit();
+        return rows.value(u"num_org").toLongLong();
+    }
+    ids.last();
+    const qint64 next = ids.isEmpty() ? 1 : ids.value(u"num_org").toLongLong() + 1;
+    rows.append();
+    rows.setValue(u"num_doc", numDoc);
+    rows.setValue(u"num_org", next);
+    return next;
 }
 
 } // namespace vorn

@@ -47,11 +47,17 @@ public:
     // The cursors it writes through.
     QList<DbfTable*> tables() const;
 
+    // For loaders that fill the lines field by field: the main table put into editing on the
+    // owner's line n_zap, appended with the next id when missing; returns the line's id. The
+    // extra table likewise on the main line's extra line n_zap. The caller sets the fields
+    // and posts.
+    qint64 placeMain(const LineOwner& owner, int n_zap);
+    void placeExtra(qint64 numDoc, qint64 mainId, int n_zap);
+    DbfTable& mains();
+    DbfTable& extras();
+
 private:
     void removeLinesMissingFrom(const LineOwner& owner, const PeriodLists& lines);
-    // Stands the main table on the owner's line n_zap, appended with the next id when missing.
-    void placeMain(const LineOwner& owner, int n_zap);
-    void placeExtra(qint64 numDoc, qint64 mainId, int n_zap);
     // The line's number and dates, and, with `conditions`, its conditions of service.
     void setLine(DbfTable& table, const TPeriodRow& line, bool conditions);
 
@@ -59,5 +65,10 @@ private:
     std::unique_ptr<Tables> m_tables;
     FieldWriter m_writer;
 };
+
+// The SZV-K organisation row (szvk_org.dbf, `rows` on its tag num_nzap) of the form's number
+// n_zap put into editing, appended with the next num_org (`ids`: the table on its tag num_org)
+// when missing; returns its num_org. The caller sets the fields and posts.
+qint64 placeOrganisation(DbfTable& rows, DbfTable& ids, qint64 numDoc, int n_zap);
 
 } // namespace vorn

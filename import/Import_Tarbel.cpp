@@ -4,6 +4,7 @@
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "import/TarbelFiles.h"
+#include "import/TarbelForms.h"
 #include "import/TarbelPersons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
@@ -70,6 +71,10 @@ TfImport_Tarbel::TfImport_Tarbel(QWidget* parent)
     RzProgressBar1->setObjectName(u"RzProgressBar1"_s);
     RzPanel2->layout()->addWidget(RzProgressBar1);
     connectHandler(Tabs[0]->load, &QPushButton::clicked, this, &TfImport_Tarbel::RzBitBtn2Click);
+    connectHandler(Tabs[1]->load, &QPushButton::clicked, this, &TfImport_Tarbel::RzBitBtn8Click);
+    connectHandler(Tabs[2]->load, &QPushButton::clicked, this, &TfImport_Tarbel::RzBitBtn6Click);
+    connectHandler(Tabs[3]->load, &QPushButton::clicked, this, &TfImport_Tarbel::RzBitBtn4Click);
+    connectHandler(Tabs[4]->load, &QPushButton::clicked, this, &TfImport_Tarbel::RzBitBtn10Click);
 }
 
 TfImport_Tarbel::~TfImport_Tarbel() = default;
@@ -118,7 +123,31 @@ void TfImport_Tarbel::chooseFolder()
 
 void TfImport_Tarbel::RzBitBtn2Click()
 {
-    Tab& tab = *Tabs[0];
+    runLoad(*Tabs[0], [](const TarbelRun& run) { return TarbelPersonLoader(run).run(); });
+}
+
+void TfImport_Tarbel::RzBitBtn4Click()
+{
+    runLoad(*Tabs[3], [](const TarbelRun& run) { return TarbelSzv4Loader(run).run(); });
+}
+
+void TfImport_Tarbel::RzBitBtn6Click()
+{
+    runLoad(*Tabs[2], [](const TarbelRun& run) { return TarbelSzv13Loader(run, TarbelSzv13Loader::Kind::Szv3).run(); });
+}
+
+void TfImport_Tarbel::RzBitBtn8Click()
+{
+    runLoad(*Tabs[1], [](const TarbelRun& run) { return TarbelSzv13Loader(run, TarbelSzv13Loader::Kind::Szv1).run(); });
+}
+
+void TfImport_Tarbel::RzBitBtn10Click()
+{
+    runLoad(*Tabs[4], [](const TarbelRun& run) { return TarbelSzvKLoader(run).run(); });
+}
+
+void TfImport_Tarbel::runLoad(Tab& tab, const std::function<int(const TarbelRun&)>& load)
+{
     tab.log->restart();
     RzProgressBar1->setValue(0);
     int loaded = 0;
@@ -135,9 +164,9 @@ void TfImport_Tarbel::RzBitBtn2Click()
                                 QCoreApplication::processEvents();
                             }};
         try {
-            loaded = TarbelPersonLoader(run).run();
+            loaded = load(run);
         } catch (const TarbelFileError& error) {
-            stopped = error.missing ? error.message + u"\rИмпорт невозможен!"_s : error.message;
+            stopped = error.shown();
         }
     });
     warn(stopped.isEmpty() ? u"Импорт окончен!\rЗагружено форм: "_s + QString::number(loaded) : stopped);

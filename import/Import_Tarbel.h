@@ -5,6 +5,7 @@
 #include "import/ImportWindow.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -13,6 +14,7 @@ class QProgressBar;
 
 namespace vorn {
 class Button;
+struct TarbelRun;
 } // namespace vorn
 
 // "Импорт сведений из "Tarbel"": the older program's employees and forms taken over from its
@@ -40,13 +42,19 @@ public:
     QProgressBar* RzProgressBar1 = nullptr;
 
     void chooseFolder();
-    void RzBitBtn2Click(); // ADV-1
+    void RzBitBtn2Click();  // ADV-1
+    void RzBitBtn4Click();  // SZV-4
+    void RzBitBtn6Click();  // SZV-3
+    void RzBitBtn8Click();  // SZV-1
+    void RzBitBtn10Click(); // SZV-K
 
 protected:
     void formShow() override;
 
 private:
     void placeTab(QWidget* page, int index);
+    // A tab's load with its options, its progress shown; then its end or its stop in a box.
+    void runLoad(Tab& tab, const std::function<int(const vorn::TarbelRun&)>& load);
 
     std::vector<std::unique_ptr<Tab>> m_tabs;
 };

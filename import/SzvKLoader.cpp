@@ -133,15 +133,7 @@ void SzvKLoader::writeDocument(bool replacing)
 qint64 SzvKLoader::placeOrganisation(qint64 numDoc, const TSzvKOrg& organisation)
 {
     DbfTable& rows = organisations();
-    if (standOnKey(rows, {numDoc, organisation.n_zap})) {
-        rows.edit();
-    } else {
-        m_organisationIds.last();
-        const qint64 next = m_organisationIds.isEmpty() ? 1 : m_organisationIds.value(u"num_org").toLongLong() + 1;
-        rows.append();
-        rows.setValue(u"num_doc", numDoc);
-        rows.setValue(u"num_org", next);
-    }
+    vorn::placeOrganisation(rows, m_organisationIds, numDoc, organisation.n_zap);
     writeFields(rows, {{u"n_zap"_s, organisation.n_zap}, {u"vid"_s, organisation.vid}, {u"name"_s, organisation.name}});
     rows.post();
     return rows.value(u"num_org").toLongLong();

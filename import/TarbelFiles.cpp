@@ -1,9 +1,13 @@
 #include "import/TarbelFiles.h"
 
+#include "foundation/context/EmployerDetails.h"
 #include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Dates.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -25,13 +29,13 @@ QString tarbelFile(const QString& folder, const QString& part)
     return findExisting(path, relative);
 }
 
-TarbelFiles::TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs)
+TarbelFiles::TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs, const QString& closing)
 {
     for (const TarbelFileNeed& need : needs) {
         const QString path = tarbelFile(folder, need.part);
         const QString shown = folder + need.part;
         if (path.isEmpty())
-            throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + shown, true};
+            throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + shown, true, closing};
         auto file = std::make_unique<ClarionDataSet>();
         file->setTableName(path);
         file->setReadOnly(true);
@@ -47,6 +51,45 @@ TarbelFiles::TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& nee
         }
         m_files.push_back(std::move(file));
     }
+}
+
+QString tarbelText(const ClarionDataSet& file, const QString& field)
+{
+    QString value = file.value(field).toString();
+    while (value.endsWith(u' '))
+        value.chop(1);
+    return value;
+}
+
+QHash<qint64, QString> tarbelCodeNames(ClarionDataSet& book, const QString& nameField, bool withDeleted)
+{
+    QHash<qint64, QString> names;
+    for (book.first(); !book.eof(); book.next()) {
+        if (withDeleted || !book.isDeleted())
+            names.insert(book.value(u"kod"_s).toLongLong(), tarbelText(book, nameField));
+    }
+    return names;
+}
+
+bool tarbelDismissed(const ClarionDataSet& workers)
+{
+    const QDate dismissed = workers.value(u"date_off"_s).toDate();
+    return dismissed.isValid() && dismissed != zeroDate();
+}
+
+void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings)
+{
+    if (!writeEmployerDetails(ini, tarbelEmployerDetails(settings)))
+        throw TarbelFileError(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
+}
+
+QByteArray readTarbelSettings(const QString& folder)
+{
+    QFile file(tarbelFile(folder, u"\\TARBEL.INI"_s));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + folder + u"\\TARBEL.INI"_s, true,
+                              u"Импорт невозможен!"_s};
+    return file.readAll();
 }
 
 namespace {

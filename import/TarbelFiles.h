@@ -3,6 +3,7 @@
 #include "import/ClarionDataSet.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 #include <utility>
 
 namespace vorn {
+
+class IniFile;
 
 // A day count of the older program: the date that many days after 28 December 1800.
 QDate ClaDate(qint64 count);
@@ -29,17 +32,49 @@ struct TarbelFileNeed {
 // needs, before anything is written. A file that is missing, damaged or lacks a field throws
 // TarbelFileError naming it.
 struct TarbelFileError {
+    explicit TarbelFileError(QString text, bool isMissing = false, QString closingLine = {})
+        : message(std::move(text))
+        , missing(isMissing)
+        , closing(std::move(closingLine))
+    {
+    }
+
     QString message;
     bool missing = false; // the file is not there at all
+    QString closing;      // the line a missing file's message ends with
+
+    // The message as the window shows it.
+    QString shown() const { return missing && !closing.isEmpty() ? message + u'\r' + closing : message; }
 };
 class TarbelFiles {
 public:
-    TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs);
+    // closing: the last line of the message for a missing file.
+    TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs,
+                const QString& closing = QStringLiteral("Импорт невозможен!"));
     ClarionDataSet& file(int index) { return *m_files.at(std::size_t(index)); }
 
 private:
     std::vector<std::unique_ptr<ClarionDataSet>> m_files;
 };
+
+// A text of the older program's files without the blanks that pad it.
+QString tarbelText(const ClarionDataSet& file, const QString& field);
+
+// The names of a code book of the older program by their code (the field "kod"): the last
+// record of a code wins; deleted records count only withDeleted.
+QHash<qint64, QString> tarbelCodeNames(ClarionDataSet& book, const QString& nameField, bool withDeleted);
+
+// Whether the employee of the current WORKER.DAT record was dismissed: a dismissal date other
+// than none and the zero date.
+bool tarbelDismissed(const ClarionDataSet& workers);
+
+// The employer's details of TARBEL.INI into [Rekviz] of the database INI, as one change.
+// Throws TarbelFileError when they cannot be written.
+void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings);
+
+// TARBEL.INI of the folder, read whole before anything is written. Throws TarbelFileError
+// when it is not there.
+QByteArray readTarbelSettings(const QString& folder);
 
 // The employer's details of the older program's settings file (CP866 lines "key","value"),
 // as [Rekviz] keys and values in the order they are written, Reg_num last.

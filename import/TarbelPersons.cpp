@@ -1,6 +1,5 @@
 #include "import/TarbelPersons.h"
 
-#include "foundation/context/EmployerDetails.h"
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
 #include "import/PersonRecords.h"
@@ -9,10 +8,8 @@
 #include "import/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 
-#include <QFile>
 #include <QHash>
 #include <QScopeGuard>
 
@@ -39,31 +36,11 @@ const QList<TarbelFileNeed>& personFiles()
     return needs;
 }
 
-// The texts of the older program's files are blank-padded: compared and stored without the
-// blanks at their end.
-QString text(const ClarionDataSet& file, const QString& field)
-{
-    QString value = file.value(field).toString();
-    while (value.endsWith(u' '))
-        value.chop(1);
-    return value;
-}
-
 // A stored day count as a date; 0 is the zero date, the program's missing date.
 QDate dayCount(const ClarionDataSet& file, const QString& field)
 {
     const qint64 count = file.value(field).toLongLong();
     return count == 0 ? zeroDate() : ClaDate(count);
-}
-
-// The names of a code book of the older program by their code: the last record of a code wins,
-// deleted ones too.
-QHash<qint64, QString> namesByCode(ClarionDataSet& book, const QString& nameField)
-{
-    QHash<qint64, QString> names;
-    for (book.first(); !book.eof(); book.next())
-        names.insert(book.value(u"KOD"_s).toLongLong(), text(book, nameField));
-    return names;
 }
 
 // The address fields of a text split by its commas: nine parts in order, the tenth the rest.
@@ -103,13 +80,7 @@ TarbelPersonLoader::TarbelPersonLoader(const TarbelRun& run)
 int TarbelPersonLoader::run()
 {
     TarbelFiles files(m_run.folder, personFiles());
-    QByteArray settings;
-    if (m_run.employerDetails != nullptr) {
-        QFile file(tarbelFile(m_run.folder, u"\\TARBEL.INI"_s));
-        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-            throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + m_run.folder + u"\\TARBEL.INI"_s, true};
-        settings = file.readAll();
-    }
+    const QByteArray settings = m_run.employerDetails != nullptr ? readTarbelSettings(m_run.folder) : QByteArray();
 
     ClarionDataSet& workers = files.file(Workers);
     ClarionDataSet& questionnaires = files.file(Questionnaires);
@@ -118,8 +89,8 @@ int TarbelPersonLoader::run()
         if (!questionnaires.isDeleted())
             questionnaireOf.insert(questionnaires.value(u"tab_numb"_s).toLongLong(), questionnaires.bookmark());
     }
-    const QHash<qint64, QString> departmentNames = namesByCode(files.file(Departments), u"otdel"_s);
-    const QHash<qint64, QString> positionNames = namesByCode(files.file(Positions), u"name"_s);
+    const QHash<qint64, QString> departmentNames = tarbelCodeNames(files.file(Departments), u"otdel"_s, true);
+    const QHash<qint64, QString> positionNames = tarbelCodeNames(files.file(Positions), u"name"_s, true);
 
     const QString& folder = m_run.databasePath;
     DbfTable list;
@@ -133,9 +104,8 @@ int TarbelPersonLoader::run()
         return QList<DbfTable*>{&list, &anket, &numbers} + departments.tables() + positions.tables();
     });
     // The employer's details once every file and table of the load is open.
-    if (m_run.employerDetails != nullptr
-        && !writeEmployerDetails(*m_run.employerDetails, tarbelEmployerDetails(settings)))
-        throw TarbelFileError{u"Не удалось записать реквизиты предприятия:\r"_s + m_run.employerDetails->errorString()};
+    if (m_run.employerDetails != nullptr)
+        writeTarbelEmployerDetails(*m_run.employerDetails, settings);
 
     const int total = workers.recordCount();
     int done = 0;
@@ -147,19 +117,18 @@ int TarbelPersonLoader::run()
         });
         if (workers.isDeleted())
             continue;
-        const QDate dismissed = workers.value(u"date_off"_s).toDate();
-        const bool isDismissed = dismissed.isValid() && dismissed != zeroDate();
+        const bool isDismissed = tarbelDismissed(workers);
         if (isDismissed && !m_run.loadDismissed)
             continue;
         ++loaded;
         const QString names =
-            text(workers, u"fio1"_s) + u' ' + text(workers, u"fio2"_s) + u' ' + text(workers, u"fio3"_s);
+            tarbelText(workers, u"fio1"_s) + u' ' + tarbelText(workers, u"fio2"_s) + u' ' + tarbelText(workers, u"fio3"_s);
         const auto log = [&](const QString& message) { m_run.log.append(message, names); };
 
         const qint64 regnomer = workers.value(u"regnomer"_s).toLongLong();
         const std::optional<QString> snils = regnomer != 0 ? Format_snils(regnomer) : std::nullopt;
-        const PersonName name{text(workers, u"fio1"_s).trimmed().toUpper(), text(workers, u"fio2"_s).trimmed().toUpper(),
-                              text(workers, u"fio3"_s).trimmed().toUpper()};
+        const PersonName name{tarbelText(workers, u"fio1"_s).trimmed().toUpper(), tarbelText(workers, u"fio2"_s).trimmed().toUpper(),
+                              tarbelText(workers, u"fio3"_s).trimmed().toUpper()};
         std::optional<qint64> found = snils ? persons.findBySnils(*snils) : std::nullopt;
         if (!found)
             found = persons.findByName(name);
@@ -182,8 +151,8 @@ int TarbelPersonLoader::run()
         list.setValue(u"name", name.name);
         list.setValue(u"father", name.father);
         list.setValue(u"uvol", isDismissed);
-        anket.setValue(u"pol", text(workers, u"pol"_s).trimmed() == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s);
-        const QString birth = text(workers, u"bday"_s).trimmed();
+        anket.setValue(u"pol", tarbelText(workers, u"pol"_s).trimmed() == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s);
+        const QString birth = tarbelText(workers, u"bday"_s).trimmed();
         if (!birth.isEmpty() && birth != u"00/00/0000") {
             if (const std::optional<QDate> date = birthDate(birth))
                 anket.setValue(u"d_birth", *date);
@@ -203,12 +172,12 @@ int TarbelPersonLoader::run()
             else if (const auto named = b.names.constFind(code); named != b.names.constEnd())
                 anket.setValue(QString::fromUtf16(b.target), b.book.codeOf(named->toUpper()));
         }
-        anket.setValue(u"osob_d_b", text(workers, u"tbday"_s) == u"ОСОБАЯ");
+        anket.setValue(u"osob_d_b", tarbelText(workers, u"tbday"_s) == u"ОСОБАЯ");
 
         if (const auto record = questionnaireOf.constFind(workers.value(u"tab_numb"_s).toLongLong());
             record != questionnaireOf.constEnd()) {
             questionnaires.gotoBookmark(*record);
-            const auto upper = [&](const QString& field) { return text(questionnaires, field).toUpper(); };
+            const auto upper = [&](const QString& field) { return tarbelText(questionnaires, field).toUpper(); };
             const QString place = upper(u"tmbday"_s);
             anket.setValue(u"tip_rogd", place == u"СТАНДАРТ" ? u"СТАНДАРТНОЕ"_s : place);
             const std::pair<const char16_t*, const char16_t*> texts[] = {
@@ -217,12 +186,12 @@ int TarbelPersonLoader::run()
                 {u"seria2", u"ser2"},    {u"putdoc", u"kem_vid"}, {u"telephon", u"telefon"}};
             for (const auto& [source, target] : texts)
                 anket.setValue(QString::fromUtf16(target), upper(QString::fromUtf16(source)));
-            const QString number = text(questionnaires, u"docnomer"_s);
+            const QString number = tarbelText(questionnaires, u"docnomer"_s);
             anket.setValue(u"nomer", number.isEmpty() ? u"0"_s : number);
             anket.setValue(u"d_vid", dayCount(questionnaires, u"docday"_s));
-            for (const auto& [value, field] : addressParts(text(questionnaires, u"adres"_s), u"r_"_s))
+            for (const auto& [value, field] : addressParts(tarbelText(questionnaires, u"adres"_s), u"r_"_s))
                 anket.setValue(value, field);
-            for (const auto& [value, field] : addressParts(text(questionnaires, u"adr_f"_s), u"f_"_s))
+            for (const auto& [value, field] : addressParts(tarbelText(questionnaires, u"adr_f"_s), u"f_"_s))
                 anket.setValue(value, field);
         }
         anket.setValue(u"d_zapol", dayCount(workers, u"saydoc"_s));

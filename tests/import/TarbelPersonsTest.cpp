@@ -72,7 +72,7 @@ protected:
         } catch (const TarbelFileError& error) {
             return error;
         }
-        return {};
+        return TarbelFileError(QString());
     }
 
     // A person of the base before the run, with a questionnaire unless told otherwise.

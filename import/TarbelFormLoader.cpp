@@ -1,0 +1,214 @@
+#include "import/TarbelFormLoader.h"
+
+#include "foundation/tables/Counter.h"
+#include "import/ImportLog.h"
+#include "import/PersonRecords.h"
+#include "import/WriteSpells.h"
+#include "platform/dbf/DbfError.h"
+#include "platform/dbf/DbfTable.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+
+TarbelEmployees::TarbelEmployees(ClarionDataSet& workers)
+{
+    for (workers.first(); !workers.eof(); workers.next()) {
+        m_employees.insert(workers.value(u"tab_numb"_s).toLongLong(),
+                           {tarbelText(workers, u"fio1"_s).trimmed(), tarbelText(workers, u"fio2"_s).trimmed(),
+                            tarbelText(workers, u"fio3"_s).trimmed(), tarbelDismissed(workers)});
+    }
+}
+
+std::optional<TarbelEmployees::Employee> TarbelEmployees::find(qint64 number) const
+{
+    const auto found = m_employees.constFind(number);
+    if (found == m_employees.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+TarbelFieldWriter::TarbelFieldWriter(std::function<void(const QString&)> log)
+    : m_log(std::move(log))
+{
+}
+
+namespace {
+
+// The value as the field's kind takes it: a number from a number or a text that reads as one,
+// a date from a date or a text dd.MM.yyyy; null when it cannot be.
+QVariant asFieldKind(const DbfField& field, const QVariant& value)
+{
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (field.isNumeric()) {
+        if (!isText)
+            return value.typeId() == QMetaType::QDate ? QVariant() : value;
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+    if (field.type == 'D') {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().isValid() ? value : QVariant(QDate());
+        const QDate date = isText ? QDate::fromString(value.toString().trimmed(), u"dd.MM.yyyy"_s) : QDate();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    return value.toString();
+}
+
+} // namespace
+
+bool TarbelFieldWriter::store(DbfTable& table, QStringView field, const QVariant& value)
+{
+    const int index = table.fieldIndex(field);
+    if (index < 0) {
+        table.setValue(field, value); // a field the table lacks: the table's own error
+        return false;
+    }
+    const DbfField& target = table.field(index);
+    const QVariant converted = asFieldKind(target, value);
+    // A missing date stays missing; any other null is a value that does not read.
+    if (converted.isNull() && !(target.type == 'D' && converted.typeId() == QMetaType::QDate))
+        return false;
+    try {
+        table.setValue(index, converted);
+    } catch (const DbfError& error) {
+        if (error.kind() != DbfError::Kind::BadValue)
+            throw;
+        return false;
+    }
+    return true;
+}
+
+bool TarbelFieldWriter::store(DbfTable& table, QStringView field, const QVariant& value, const QString& failureLine)
+{
+    if (store(table, field, value))
+        return true;
+    log(failureLine);
+    return false;
+}
+
+void TarbelFieldWriter::store(DbfTable& table, const ClarionDataSet& record, std::span<const TarbelField> fields)
+{
+    for (const TarbelField& field : fields) {
+        const QString target = QString::fromUtf16(field.target);
+        const QVariant value = record.value(QString::fromUtf16(field.source));
+        if (field.failure == nullptr) {
+            store(table, target, value);
+            continue;
+        }
+        if (store(table, target, value))
+            continue;
+        for (int i = 0; i < field.failureTimes; ++i)
+            log(QString::fromUtf16(field.failure));
+    }
+}
+
+TarbelFileNeed tarbelWorkersFile()
+{
+    return {u"\\DB_VORN\\WORKER.DAT"_s, {u"tab_numb"_s, u"fio1"_s, u"fio2"_s, u"fio3"_s, u"date_off"_s}};
+}
+
+QString tarbelCategory(const QString& category)
+{
+    for (const QString& prefix : {u"НР"_s, u"СХ"_s}) {
+        if (category.startsWith(prefix))
+            return prefix;
+    }
+    return category;
+}
+
+void storeTarbelFillDate(DbfTable& form, const ClarionDataSet& record, const QDate& fallback)
+{
+    const QVariant filled = record.value(u"datered"_s);
+    const bool none = filled.typeId() == QMetaType::QDate && !filled.toDate().isValid();
+    if (none || !TarbelFieldWriter::store(form, u"d_zapol", filled))
+        form.setValue(u"d_zapol", fallback);
+}
+
+int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer)
+{
+    bool ok = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                                : value.toDouble(&ok);
+    const qint64 whole = ok ? qRound64(number) : 0;
+    if (whole > 0 && whole < 31)
+        return int(whole);
+    writer.log(line);
+    return 1;
+}
+
+TarbelFormLoader::TarbelFormLoader(const TarbelRun& run, QList<TarbelFileNeed> needs, int workers,
+                                   QString personMissing)
+    : m_run(run)
+    , m_needs(std::move(needs))
+    , m_workers(workers)
+    , m_personMissing(std::move(personMissing))
+    , m_writer([this](const QString& line) { m_run.log.append(line, m_names); })
+{
+}
+
+TarbelFormLoader::~TarbelFormLoader() = default;
+
+bool TarbelFormLoader::considers(const ClarionDataSet&) const
+{
+    return true;
+}
+
+qint64 TarbelFormLoader::nextNumber(const QString& kind)
+{
+    return Counter::next(*m_numbers, kind);
+}
+
+int TarbelFormLoader::run()
+{
+    m_files = std::make_unique<TarbelFiles>(m_run.folder, m_needs, u"Загрузка невозможна!"_s);
+    const QByteArray settings = m_run.employerDetails != nullptr ? readTarbelSettings(m_run.folder) : QByteArray();
+    const TarbelEmployees employees(source(m_workers));
+
+    const QString& folder = m_run.databasePath;
+    m_numbers = std::make_unique<DbfTable>();
+    m_numbers->open(folder, u"num.dbf"_s);
+    DbfTable list;
+    DbfTable questionnaires;
+    PersonRecords persons(list, questionnaires, folder, [] { return qint64(0); }); // never adds
+    open(folder);
+    WriteSpells spells([this] { return writtenTables() << m_numbers.get(); });
+    if (m_run.employerDetails != nullptr)
+        writeTarbelEmployerDetails(*m_run.employerDetails, settings);
+
+    ClarionDataSet& records = source(0);
+    const int total = records.recordCount();
+    int done = 0;
+    int taken = 0;
+    for (records.first(); !records.eof(); records.next()) {
+        const auto advance = qScopeGuard([&] {
+            if (m_run.progress)
+                m_run.progress(++done, total);
+        });
+        if (records.isDeleted() || !considers(records))
+            continue;
+        const std::optional<TarbelEmployees::Employee> employee =
+            employees.find(records.value(u"tab_num"_s).toLongLong());
+        const TarbelEmployees::Employee named = employee.value_or(TarbelEmployees::Employee{});
+        m_names = named.family + u' ' + named.name + u' ' + named.father;
+        bool load = !(named.dismissed && !m_run.loadDismissed);
+        load = accepts(records) && load;
+        const std::optional<qint64> person =
+            persons.findByName({named.family.toUpper(), named.name.toUpper(), named.father.toUpper()});
+        if (!person) {
+            m_writer.log(m_personMissing);
+            load = false;
+        }
+        if (!load)
+            continue;
+        ++taken;
+        spells.hold();
+        take(records, *person);
+    }
+    return taken;
+}
+
+} // namespace vorn

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "import/TarbelFiles.h"
+#include "import/TarbelPersons.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace vorn {
+
+class DbfTable;
+
+// The employees of WORKER.DAT by personnel number, read once: every record counts, deleted
+// ones too, and the last record of a number decides its names and dismissal.
+class TarbelEmployees {
+public:
+    struct Employee {
+        QString family; // as read, without padding
+        QString name;
+        QString father;
+        bool dismissed = false;
+    };
+
+    explicit TarbelEmployees(ClarionDataSet& workers);
+    std::optional<Employee> find(qint64 number) const;
+
+private:
+    QHash<qint64, Employee> m_employees;
+};
+
+// A field of a row and the field of the older program's record it takes its value from; the
+// line written, that many times, when the value cannot be taken (none: not guarded).
+struct TarbelField {
+    const char16_t* target;
+    const char16_t* source;
+    const char16_t* failure = nullptr;
+    int failureTimes = 1;
+};
+
+// Stores the values of the older program's records into table fields, each as the field's own
+// conversion takes it, and writes the log line of a value that cannot be read as the field's
+// kind or does not fit it; the field then keeps what it had.
+class TarbelFieldWriter {
+public:
+    explicit TarbelFieldWriter(std::function<void(const QString&)> log);
+
+    // False when the value was not stored.
+    static bool store(DbfTable& table, QStringView field, const QVariant& value);
+    // Stores it, or writes the line when it cannot; false then.
+    bool store(DbfTable& table, QStringView field, const QVariant& value, const QString& failureLine);
+    // The fields in their order.
+    void store(DbfTable& table, const ClarionDataSet& record, std::span<const TarbelField> fields);
+    void log(const QString& line) const { m_log(line); }
+
+private:
+    std::function<void(const QString&)> m_log;
+};
+
+// WORKER.DAT as the form loads read it.
+TarbelFileNeed tarbelWorkersFile();
+
+// The payer category as the forms keep it: the categories of hired workers ("НР…") and of
+// farmers ("СХ…") by their two letters, any other as read.
+QString tarbelCategory(const QString& category);
+
+// The form's fill date (d_zapol) from the record's `datered`; the fallback when it has none or
+// it cannot be read.
+void storeTarbelFillDate(DbfTable& form, const ClarionDataSet& record, const QDate& fallback);
+
+// A record number of the older program (`orderp`, `ordern`) as the row's n_zap: 1 to 30 as
+// it is, anything else 1 with the line.
+int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer);
+
+// The frame of a form load of the older program: the files opened and checked, the settings
+// file read and the employer's details written, before anything else; then each record of
+// the main file (the first file) that is not deleted and that the load considers gets its
+// employee, the load's own checks and its person, every failing step writing its line, and is
+// taken when all passed. The tables written are held in short write spells.
+class TarbelFormLoader {
+public:
+    virtual ~TarbelFormLoader();
+    TarbelFormLoader(const TarbelFormLoader&) = delete;
+    TarbelFormLoader& operator=(const TarbelFormLoader&) = delete;
+
+    // The number of forms taken. Throws TarbelFileError before anything is written.
+    int run();
+
+protected:
+    // needs: the main file first; workers: the index of WORKER.DAT among them. personMissing:
+    // the line of a person not in the base.
+    TarbelFormLoader(const TarbelRun& run, QList<TarbelFileNeed> needs, int workers, QString personMissing);
+
+    const TarbelRun& tarbelRun() const { return m_run; }
+    ClarionDataSet& source(int index) { return m_files->file(index); }
+    TarbelFieldWriter& writer() { return m_writer; }
+    // The next number of a kind of form from num.dbf.
+    qint64 nextNumber(const QString& kind);
+
+    // Whether the load looks at the record at all; one it does not gives no line.
+    virtual bool considers(const ClarionDataSet& record) const;
+    // The load's checks of the record's own values, all of them run, each writing its line;
+    // false keeps the record out.
+    virtual bool accepts(const ClarionDataSet& record) = 0;
+    // Opens the tables in the base folder, after the files; maps of the files are built here.
+    virtual void open(const QString& folder) = 0;
+    virtual QList<DbfTable*> writtenTables() = 0;
+    // Takes the form of the record for the person of that number.
+    virtual void take(const ClarionDataSet& record, qint64 person) = 0;
+
+private:
+    const TarbelRun& m_run;
+    QList<TarbelFileNeed> m_needs;
+    int m_workers;
+    QString m_personMissing;
+    QString m_names; // of the current record's employee, for its lines
+    TarbelFieldWriter m_writer;
+    std::unique_ptr<TarbelFiles> m_files;
+    std::unique_ptr<DbfTable> m_numbers;
+};
+
+} // namespace vorn

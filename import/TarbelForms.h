@@ -1,0 +1,88 @@
+#pragma once
+
+#include "import/TarbelFormLoader.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfTable.h"
+
+#include <QHash>
+#include <memory>
+
+namespace vorn {
+
+class FormLines;
+class TarbelServicePeriods;
+class TarbelRecordIndex;
+
+// The older program's SZV-4 forms of 2002 on (SZW4.DAT) with their service periods: each
+// taken into szv4.dbf for its person, year, kind of information and kind of correction,
+// written over when a load met it before.
+class TarbelSzv4Loader : public TarbelFormLoader {
+public:
+    explicit TarbelSzv4Loader(const TarbelRun& run);
+    ~TarbelSzv4Loader() override;
+
+protected:
+    bool accepts(const ClarionDataSet& record) override;
+    void open(const QString& folder) override;
+    QList<DbfTable*> writtenTables() override;
+    void take(const ClarionDataSet& record, qint64 person) override;
+
+private:
+    DbfTable m_forms;
+    std::unique_ptr<TarbelServicePeriods> m_periods;
+};
+
+// The older program's individual information of 1996-2001 (SZW1.DAT): the forms of 2001 as
+// SZV-3, or those of 1996-2000 as SZV-1, with their service periods, each taken for its
+// person, year, quarter and kind of information and written over when a load met it before.
+class TarbelSzv13Loader : public TarbelFormLoader {
+public:
+    enum class Kind { Szv1, Szv3 };
+    TarbelSzv13Loader(const TarbelRun& run, Kind kind);
+    ~TarbelSzv13Loader() override;
+
+protected:
+    bool considers(const ClarionDataSet& record) const override;
+    bool accepts(const ClarionDataSet& record) override;
+    void open(const QString& folder) override;
+    QList<DbfTable*> writtenTables() override;
+    void take(const ClarionDataSet& record, qint64 person) override;
+
+private:
+    Kind m_kind;
+    DbfTable m_forms;
+    std::unique_ptr<TarbelServicePeriods> m_periods;
+};
+
+// The older program's SZV-K forms (DB_K) with their organisations, main and extra periods:
+// each taken for its person and kind of information, written over when a load met it before,
+// and its service totals counted again from every period the form then has.
+class TarbelSzvKLoader : public TarbelFormLoader {
+public:
+    explicit TarbelSzvKLoader(const TarbelRun& run);
+    ~TarbelSzvKLoader() override;
+
+protected:
+    bool accepts(const ClarionDataSet& record) override;
+    void open(const QString& folder) override;
+    QList<DbfTable*> writtenTables() override;
+    void take(const ClarionDataSet& record, qint64 person) override;
+
+private:
+    // The periods of the form, under the organisations they name.
+    void writePeriods(const ClarionDataSet& record, qint64 numDoc);
+    void storeTotals(qint64 numDoc);
+
+    QString m_folder;
+    DbfTable m_forms;
+    DbfTable m_organisations;
+    DbfTable m_organisationIds; // szvk_org.dbf in the order of num_org
+    DbfDataset m_totals; // szvk_st.dbf on num_tip
+    std::unique_ptr<FormLines> m_lines;
+    std::unique_ptr<TarbelRecordIndex> m_mainsByForm;
+    std::unique_ptr<TarbelRecordIndex> m_extrasByMain;
+    QHash<qint64, QString> m_professions;
+    QHash<qint64, QString> m_organisationNames;
+};
+
+} // namespace vorn
