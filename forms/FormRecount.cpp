@@ -45,6 +45,11 @@ void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std:
         if (progress)
             progress(++done, total);
     }
+    try {
+        writing->flush();
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
 }
 
 } // namespace vorn

@@ -16,6 +16,7 @@
 #include "refbooks/DbfRateTables.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,25 @@ void setValues(DbfTable& table, const FieldValues& values)
         table.setValue(field, value);
 }
 
+// Lets the window repaint now and then during a load: events taken after every row would
+// cost more than the row.
+class EventBreaks {
+public:
+    EventBreaks() { m_since.start(); }
+
+    void take()
+    {
+        if (m_since.elapsed() < kEveryMs)
+            return;
+        QCoreApplication::processEvents();
+        m_since.start();
+    }
+
+private:
+    static constexpr qint64 kEveryMs = 50;
+    QElapsedTimer m_since;
+};
+
 // Walks the rows of a key range in tag order; the range is dropped afterwards.
 template <class Visit>
 void forEachOf(DbfTable& table, const QVariantList& key, Visit visit)
@@ -139,12 +159,12 @@ public:
         const QString tabnum = m_run.tabnumField.isEmpty() ? QString() : source.text(m_run.tabnumField);
         bool found = false;
         if (!snils.isEmpty()) {
-            list.setIndexName(u"snils"_s);
+            orderList(u"snils"_s);
             found = standOnKey(list, {snils});
         } else if (!tabnum.isEmpty() && tabnum != u"0") {
             bool number = false;
             const qint64 value = tabnum.toLongLong(&number);
-            list.setIndexName(u"tabnum"_s);
+            orderList(u"tabnum"_s);
             found = number && standOnKey(list, {value});
         }
         if (!found) {
@@ -152,6 +172,13 @@ public:
             return std::nullopt;
         }
         return list.value(u"num").toLongLong();
+    }
+
+    // The list in that order; rows mostly keep the one of the row before.
+    void orderList(const QString& tag)
+    {
+        if (list.indexName().compare(tag, Qt::CaseInsensitive) != 0)
+            list.setIndexName(tag);
     }
 
     QString storedNames() const
@@ -252,7 +279,8 @@ void Szv6EarningsLoader::run()
     // The page's category and year are the same for every row.
     const std::optional<CategoryRates> rates = t.rates.ratesOf(CategoryGroup::Forms2010, m_run.category, m_run.year);
 
-    for (source.first(); !source.atEnd(); source.next(), QCoreApplication::processEvents()) {
+    EventBreaks events;
+    for (source.first(); !source.atEnd(); source.next(), events.take()) {
         CarriedConditions carried;
         const std::optional<qint64> person = t.findPerson();
         if (!person)
@@ -290,10 +318,12 @@ void Szv6EarningsLoader::run()
         }
         setValues(t.header, {{u"strah"_s, accrued.strah}, {u"nakop"_s, accrued.nakop},
                              {u"str_upl"_s, accrued.strah}, {u"nak_upl"_s, accrued.nakop}});
-        t.header.post();
         t.log(u"Информация. Данные загружены для "_s + t.storedNames());
-        if (!m_run.addService || !bounds)
+        if (!m_run.addService || !bounds) {
+            t.header.post();
             continue;
+        }
+        // The form is posted once, with the kind of service its periods give it.
 
         const qint64 form = t.header.value(u"num_doc").toLongLong();
         t.placeMainPeriod(form);
@@ -315,11 +345,11 @@ void Szv6EarningsLoader::run()
             t.extras.post();
         }
         const ServiceType type = Opred_tip_stag_2010(form, mainSet, extraSet);
-        t.header.edit(); // still on the form
         setValues(t.header, {{u"tip_szv"_s, type.Tip_szv}, {u"ter_us"_s, type.Ter_us}, {u"tip_stag"_s, type.Tip_stag},
                              {u"its_ds"_s, type.Its_ds}, {u"v_let"_s, type.V_let}, {u"koef"_s, type.Koef}});
         t.header.post();
     }
+    t.spells.release();
 }
 
 struct Szv4EarningsLoader::Tables : EarningsTables {
@@ -341,7 +371,8 @@ void Szv4EarningsLoader::run()
     Tables t(m_run, u"szv4"_s);
     DbfSource& source = m_run.source;
 
-    for (source.first(); !source.atEnd(); source.next(), QCoreApplication::processEvents()) {
+    EventBreaks events;
+    for (source.first(); !source.atEnd(); source.next(), events.take()) {
         CarriedConditions carried;
         const std::optional<qint64> person = t.findPerson();
         if (!person)
@@ -496,6 +527,7 @@ void Szv4EarningsLoader::run()
                              {u"its_ds"_s, decree}, {u"v_let"_s, longService}});
         t.header.post();
     }
+    t.spells.release();
 }
 
 } // namespace vorn

@@ -159,8 +159,10 @@ DbfPersonLoader::End DbfPersonLoader::run()
             continue;
         }
         spells.hold();
-        if (found && !tables.persons.startEdit(*found))
+        if (found && !tables.persons.startEdit(*found)) {
+            spells.release();
             return End::NoQuestionnaire;
+        }
         if (!found)
             tables.persons.startNew();
         // A row that fails to post leaves nothing pending behind it.
@@ -225,6 +227,7 @@ DbfPersonLoader::End DbfPersonLoader::run()
         log((found ? u"Сообщение. Данные заменены для "_s : u"Сообщение. Данные добавлены для "_s) + storedNames()
             + u'.');
     }
+    spells.release();
     return End::Finished;
 }
 

@@ -113,6 +113,16 @@ FieldValues addressFields(const XmlNode& block, const QString& prefix)
 bool standOnKey(DbfTable& table, const QVariantList& key, KeyMatch which,
                 const std::function<bool(const DbfTable&)>& accepts)
 {
+    // The first row of a key, the common case, in one search of the tag.
+    if (which == KeyMatch::First && !accepts && !table.hasRange()) {
+        try {
+            return table.findValues(key);
+        } catch (const DbfError& error) {
+            if (error.kind() != DbfError::Kind::BadValue)
+                throw;
+            return false;
+        }
+    }
     try {
         table.setRangeValues(key, key);
     } catch (const DbfError& error) {
@@ -374,6 +384,7 @@ bool DocumentLoader::load()
             warn(skippedLine());
         }
     }
+    spells.release();
     m_position = 0;
     return true;
 }

@@ -208,6 +208,7 @@ int TarbelFormLoader::run()
         spells.hold();
         take(records, *person);
     }
+    spells.release();
     return taken;
 }
 

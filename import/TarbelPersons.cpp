@@ -197,6 +197,7 @@ int TarbelPersonLoader::run()
         anket.setValue(u"d_zapol", dayCount(workers, u"saydoc"_s));
         persons.finish();
     }
+    spells.release();
     return loaded;
 }
 

@@ -31,7 +31,14 @@ public:
         m_spell.start();
     }
 
-    void release() { m_holds.clear(); }
+    // The rows of the spell written and the locks let go. Throws DbfError when the rows cannot
+    // be written: a run calls it at its end, before it counts as done.
+    void release()
+    {
+        for (const auto& held : m_holds)
+            held->flush();
+        m_holds.clear();
+    }
 
 private:
     static constexpr qint64 kSpellMs = 100;

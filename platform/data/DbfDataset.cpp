@@ -92,6 +92,13 @@ void DbfDataset::open(const QString& folder, const QString& tableName, DbfTable:
     emit rowsChanged();
 }
 
+int DbfDataset::fieldIndex(const QString& name) const
+{
+    if (!m_table.isOpen() || name.contains(u'.'))
+        return Dataset::fieldIndex(name);
+    return m_table.fieldIndex(name);
+}
+
 void DbfDataset::close()
 {
     m_table.close();

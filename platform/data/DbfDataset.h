@@ -37,6 +37,8 @@ public:
 
     int fieldCount() const override { return static_cast<int>(m_fields.size()); }
     FieldDef fieldDef(int index) const override { return m_fields.at(index); }
+    // Through the table's own look-up of its field names, rows being read by name.
+    int fieldIndex(const QString& name) const override;
 
     bool isOpen() const override { return m_table.isOpen(); }
     void first() override;

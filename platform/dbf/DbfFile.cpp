@@ -60,6 +60,30 @@ bool sameLayout(const std::array<char, DbfHeader::kFixedSize>& a, const std::arr
     return a[0] == b[0] && equal(kCountAt + 4, kChangesAt) && equal(kChangesAt + 4, DbfHeader::kFixedSize);
 }
 
+// Field names are mostly ASCII, looked up by the million: those letters fold without the tables.
+char16_t folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return c.toCaseFolded().unicode();
+}
+
+std::size_t foldedHash(QStringView name)
+{
+    std::size_t hash = std::size_t(name.size());
+    for (const QChar c : name)
+        hash = hash * 31 + folded(c);
+    return hash;
+}
+
+// Equal without regard to case, as field names (one-byte code pages) compare.
+bool sameFolded(QStringView a, QStringView b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) { return folded(x) == folded(y); });
+}
+
 QString lostRecordsText(quint32 counted, quint32 held)
 {
     return QStringLiteral("файл повреждён: в заголовке %1 записей, а в файле их %2.\r"
@@ -225,6 +249,21 @@ void DbfFile::readHeader()
     const quint8 driver = bytes.size() > 29 ? quint8(bytes[29]) : 0;
     m_page = m_rawText ? Codepage::Cp1251 : codepageOfDriver(driver);
     m_header = DbfHeader::parse(bytes, size, m_page, m_path);
+    m_nameHashes.clear();
+    for (const DbfField& field : m_header.fields)
+        m_nameHashes.push_back(foldedHash(field.name));
+    // Open addressing at most half full: a name is found at its slot or the next few. Of
+    // fields of one name the first takes the earlier slot.
+    std::size_t room = 2;
+    while (room < 2 * m_nameHashes.size())
+        room *= 2;
+    m_nameSlots.assign(room, -1);
+    for (std::size_t i = 0; i < m_nameHashes.size(); ++i) {
+        std::size_t slot = m_nameHashes[i] & (room - 1);
+        while (m_nameSlots[slot] >= 0)
+            slot = (slot + 1) & (room - 1);
+        m_nameSlots[slot] = int(i);
+    }
     // The size alone does not prove the count: a file may be long without holding records
     // (a sparse one is any length at no cost). The last counted record must be one, before
     // anything is allocated by the count.
@@ -270,6 +309,18 @@ quint32 DbfFile::lostRecords(qint64 size) const
     return quint32(held);
 }
 
+int DbfFile::fieldIndex(QStringView name) const
+{
+    const std::size_t hash = foldedHash(name);
+    const std::size_t mask = m_nameSlots.size() - 1;
+    for (std::size_t slot = hash & mask; m_nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const int i = m_nameSlots[slot];
+        if (m_nameHashes[std::size_t(i)] == hash && sameFolded(m_header.fields[i].name, name))
+            return i;
+    }
+    return -1;
+}
+
 void DbfFile::compileTags()
 {
     const QFileInfo info(m_path);
@@ -290,10 +341,13 @@ void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
     if (first < 1 || quint64(first) + count - 1 > recordCount())
         fail(DbfError::Kind::RowGone, QStringLiteral("записей %1–%2 нет в таблице: в ней %3 записей")
                                           .arg(first).arg(quint64(first) + count - 1).arg(recordCount()));
-    const std::size_t bytes = std::size_t(count) * m_header.recordLength;
+    const quint32 onDisk = first <= countedOnDisk() ? qMin(count, countedOnDisk() - first + 1) : 0;
+    const std::size_t bytes = std::size_t(onDisk) * m_header.recordLength;
     if (::pread(fd(), out, bytes, m_header.recordOffset(first)) != ssize_t(bytes))
         fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                           .arg(first).arg(quint64(first) + count - 1));
+    if (onDisk < count)
+        std::memcpy(out + bytes, heldRecord(first + onDisk), std::size_t(count - onDisk) * m_header.recordLength);
     m_recordsReadDirectly += count;
 }
 
@@ -325,31 +379,44 @@ const char* DbfFile::record(quint32 recno)
     if (recno < 1 || recno > recordCount())
         fail(DbfError::Kind::RowGone, QStringLiteral("записи %1 больше нет в таблице: в ней %2 записей")
                                           .arg(recno).arg(recordCount()));
+    if (isHeld(recno))
+        return heldRecord(recno);
     const quint32 block = (recno - 1) / m_blockRecords;
     const quint32 first = block * m_blockRecords + 1;
     const std::size_t end = std::size_t(recno - first + 1) * m_header.recordLength;
+    // Rows are mostly read where the last one was.
+    if (m_lastBlock != nullptr && m_lastBlockNumber == block && m_lastBlock->size() >= end)
+        return m_lastBlock->data() + std::size_t(recno - first) * m_header.recordLength;
     auto it = m_blocks.find(block);
     if (it != m_blocks.end() && it->second.size() < end) {
         // Cached before other programs appended the row.
         m_cachedBytes -= it->second.size();
         m_blocks.erase(it);
+        m_lastBlock = nullptr;
         it = m_blocks.end();
     }
     if (it == m_blocks.end()) {
-        const quint32 count = qMin(m_blockRecords, recordCount() - first + 1);
+        const quint32 count = qMin(m_blockRecords, countedOnDisk() - first + 1);
         std::vector<char> bytes(std::size_t(count) * m_header.recordLength);
         const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), m_header.recordOffset(first));
         if (got != ssize_t(bytes.size()))
             fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                               .arg(first).arg(first + count - 1));
-        if (m_cachedBytes + bytes.size() > kCacheBytes) {
-            m_blocks.clear();
-            m_cachedBytes = 0;
-        }
+        if (m_cachedBytes + bytes.size() > kCacheBytes)
+            dropBlocks();
         m_cachedBytes += bytes.size();
         it = m_blocks.emplace(block, std::move(bytes)).first;
     }
+    m_lastBlockNumber = block;
+    m_lastBlock = &it->second;
     return it->second.data() + std::size_t(recno - first) * m_header.recordLength;
+}
+
+void DbfFile::dropBlocks()
+{
+    m_blocks.clear();
+    m_cachedBytes = 0;
+    m_lastBlock = nullptr;
 }
 
 void DbfFile::touched(quint32 recno, QByteArrayView bytes)
@@ -370,6 +437,7 @@ void DbfFile::touched(quint32 recno, QByteArrayView bytes)
     } else {
         m_cachedBytes -= cached.size();
         m_blocks.erase(it);
+        m_lastBlock = nullptr;
     }
 }
 
@@ -467,6 +535,22 @@ quint32 DbfFile::append(const char* rec)
     const WriteLock lock(*this);
     requireNoBulk();
     const quint32 recno = recordCount() + 1;
+    if (m_lockDepth > 1)
+        hold(recno, rec);
+    else
+        appendNow(recno, rec);
+    touched(recno, QByteArrayView(rec, m_header.recordLength));
+    if (m_deleted && rec[0] == '*')
+        m_deleted->push_back(recno);
+    for (const auto& tag : m_tags)
+        if (tag->isBuilt() && rec[0] != '*')
+            tag->insert(recno, rec);
+    writeHeldWhenLarge();
+    return recno;
+}
+
+void DbfFile::appendNow(quint32 recno, const char* rec)
+{
     const qint64 at = m_header.recordOffset(recno);
     QByteArray bytes(rec, m_header.recordLength);
     bytes.append(DbfHeader::kEndOfData);
@@ -479,20 +563,83 @@ quint32 DbfFile::append(const char* rec)
         throw;
     }
     writeCount(recno);
-    touched(recno, QByteArrayView(rec, m_header.recordLength));
-    if (m_deleted && rec[0] == '*')
-        m_deleted->push_back(recno);
-    for (const auto& tag : m_tags)
-        if (tag->isBuilt() && rec[0] != '*')
-            tag->insert(recno, rec);
-    return recno;
+}
+
+void DbfFile::hold(quint32 recno, const char* rec)
+{
+    if (!m_writable)
+        fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    if (m_heldFirst == 0)
+        m_heldFirst = recno;
+    m_heldRecords.insert(m_heldRecords.end(), rec, rec + m_header.recordLength);
+    m_header.recordCount = recno;
+}
+
+void DbfFile::writeHeld()
+{
+    if (m_heldFirst == 0) {
+        if (m_uncountedChanges > 0)
+            writeCount(recordCount(), std::exchange(m_uncountedChanges, 0));
+        return;
+    }
+    const quint32 first = m_heldFirst;
+    const qint64 at = m_header.recordOffset(first);
+    // As a bulk append commits: the records behind the end marker, which stays on the first
+    // flag, then that flag, then the count; only then the end marker after them.
+    try {
+        writeAt(at + 1, QByteArrayView(m_heldRecords.data() + 1, qsizetype(m_heldRecords.size()) - 1));
+        writeAt(at, QByteArrayView(m_heldRecords.data(), 1));
+        writeCount(recordCount(), m_uncountedChanges + (recordCount() - first + 1));
+    } catch (const DbfError&) {
+        (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, at);
+        (void)::ftruncate(fd(), at + 1);
+        forgetHeld();
+        throw;
+    }
+    m_heldFirst = 0;
+    m_heldRecords.clear();
+    m_uncountedChanges = 0;
+    (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, m_header.recordOffset(recordCount() + 1));
+}
+
+void DbfFile::writeHeldWhenLarge()
+{
+    if (m_heldRecords.size() >= kScanBytes)
+        writeHeld();
+}
+
+void DbfFile::forgetHeld()
+{
+    for (quint32 recno = m_heldFirst; recno <= recordCount(); ++recno)
+        for (const auto& tag : m_tags)
+            if (tag->isBuilt())
+                tag->remove(recno);
+    if (m_deleted)
+        std::erase_if(*m_deleted, [&](quint32 recno) { return recno >= m_heldFirst; });
+    m_header.recordCount = m_heldFirst - 1;
+    m_heldFirst = 0;
+    m_heldRecords.clear();
+    dropBlocks();
+    ++m_generation;
+    m_agreed.reset();
+}
+
+void DbfFile::writeInRecord(quint32 recno, QByteArrayView bytes)
+{
+    if (!isHeld(recno)) {
+        writeAt(m_header.recordOffset(recno), bytes);
+        return;
+    }
+    if (!m_writable)
+        fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    std::copy(bytes.begin(), bytes.end(), heldRecord(recno));
 }
 
 void DbfFile::update(quint32 recno, const char* rec)
 {
     const WriteLock lock(*this);
     requireRow(recno);
-    writeAt(m_header.recordOffset(recno), QByteArrayView(rec, m_header.recordLength));
+    writeInRecord(recno, QByteArrayView(rec, m_header.recordLength));
     countChange();
     touched(recno, QByteArrayView(rec, m_header.recordLength));
     for (const auto& tag : m_tags)
@@ -504,7 +651,7 @@ void DbfFile::markDeleted(quint32 recno)
 {
     const WriteLock lock(*this);
     requireRow(recno);
-    writeAt(m_header.recordOffset(recno), QByteArrayView("*", 1));
+    writeInRecord(recno, QByteArrayView("*", 1));
     countChange();
     touched(recno, QByteArrayView("*", 1));
     if (m_deleted)
@@ -517,6 +664,7 @@ void DbfFile::markDeleted(quint32 recno)
 void DbfFile::zap()
 {
     requireNoBulk();
+    writeHeld();
     // Cursors of this program share the emptied state; other programs must not hold it.
     const bool lockedOut = m_exclusive || lockOthersOut();
     if (!lockedOut)
@@ -529,8 +677,7 @@ void DbfFile::zap()
     writeAt(m_header.headerLength, QByteArrayView(&DbfHeader::kEndOfData, 1));
     if (::ftruncate(fd(), m_header.headerLength + 1) != 0)
         fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
-    m_blocks.clear();
-    m_cachedBytes = 0;
+    dropBlocks();
     ++m_generation;
     m_deleted.emplace();
     for (const auto& tag : m_tags)
@@ -541,6 +688,7 @@ void DbfFile::zap()
 bool DbfFile::dropUncounted()
 {
     requireNoBulk();
+    writeHeld();
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     const qint64 end = m_header.recordOffset(recordCount() + 1);
@@ -556,6 +704,7 @@ bool DbfFile::dropUncounted()
 void DbfFile::pack()
 {
     requireNoBulk();
+    writeHeld();
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     QByteArray header(m_header.headerLength, '\0');
@@ -587,8 +736,7 @@ void DbfFile::pack()
     m_header.recordCount = live;
     m_header.lastUpdate = date;
     std::copy_n(header.constData(), m_fixed.size(), m_fixed.begin());
-    m_blocks.clear();
-    m_cachedBytes = 0;
+    dropBlocks();
     ++m_generation;
     m_deleted.emplace();
     rebuildTags();
@@ -611,12 +759,12 @@ void DbfFile::reload(bool rowsChangedInPlace)
 
 void DbfFile::followOthers(bool dropCache)
 {
+    writeHeld(); // the header on disk then counts every row this state holds
     FixedPart disk;
     if (::pread(fd(), disk.data(), disk.size(), 0) != ssize_t(disk.size()))
         fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
     if (dropCache) {
-        m_blocks.clear();
-        m_cachedBytes = 0;
+        dropBlocks();
         m_deleted.reset();
         ++m_generation;
     }
@@ -659,8 +807,7 @@ void DbfFile::followOthers(bool dropCache)
         // Rows the other program changed in place since this state agreed would go unseen.
         m_agreed.reset();
     } else {
-        m_blocks.clear();
-        m_cachedBytes = 0;
+        dropBlocks();
         m_deleted.reset();
         rebuildTags();
         agree();
@@ -817,11 +964,23 @@ DbfFile::WriteLock::WriteLock(DbfFile& file)
         file.checkAgreed();
 }
 
+void DbfFile::WriteLock::flush()
+{
+    if (!m_outer)
+        return;
+    try {
+        m_file.writeHeld();
+    } catch (const DbfError&) {
+        m_file.m_agreed.reset();
+        throw;
+    }
+}
+
 DbfFile::WriteLock::~WriteLock()
 {
-    if (m_outer && m_file.m_uncountedChanges > 0) {
+    if (m_outer) {
         try {
-            m_file.writeCount(m_file.recordCount(), std::exchange(m_file.m_uncountedChanges, 0));
+            m_file.writeHeld();
         } catch (const DbfError&) {
             m_file.m_agreed.reset(); // other programs still see the file's new time
         }
@@ -842,6 +1001,8 @@ DbfFile::BulkAppend::BulkAppend(DbfFile& file)
     file.requireNoBulk();
     if (!file.m_writable)
         file.fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    file.writeHeld(); // the batch goes after them on disk
+    m_first = file.recordCount() + 1;
     for (const auto& tag : file.m_tags)
         if (tag->isBuilt())
             m_keyed.push_back(tag);

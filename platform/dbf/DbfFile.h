@@ -34,6 +34,11 @@ struct DbfDiskStamp
 // and every tag stay right for all cursors; generation() tells cursors to re-read.
 // Writes keep the file valid at each step: a new record and the end marker are written
 // before the header counts the record.
+// Inside a write lock held around many writes, new records are held in memory (the
+// header's count here counts them, the one on disk does not) and go to the disk when that
+// lock is released, the way a bulk append commits: no other program sees them before, and
+// a program that dies meanwhile leaves the table without them. Changed rows are written at
+// once, their change counted on release.
 // Several programs may write one table: each write takes the write lock and first follows
 // what the others wrote since (their rows, count and changes, tags included), so no row is
 // written from a stale count. Each write bumps a change counter in the header's bytes 16-19,
@@ -66,6 +71,8 @@ public:
     const QString& fileName() const { return m_fileName; }
     const DbfHeader& header() const { return m_header; }
     const QList<DbfField>& fields() const { return m_header.fields; }
+    // The field of that name, without regard to case; -1 when none.
+    int fieldIndex(QStringView name) const;
     Codepage codepage() const { return m_page; }
     bool rawText() const { return m_rawText; }
     quint32 recordCount() const { return m_header.recordCount; }
@@ -76,7 +83,7 @@ public:
     void detach() { --m_users; }
 
     // Valid until the next call on this object. A record number past the count (the rows
-    // were emptied away) throws DbfError(RowGone).
+    // were emptied away) throws DbfError(RowGone). Held records are read from memory.
     const char* record(quint32 recno);
     bool isDeleted(quint32 recno) { return record(recno)[0] == '*'; }
     // Records first..first+count-1 (counted ones) read straight from the file into out, past
@@ -115,8 +122,12 @@ public:
     {
     public:
         explicit WriteLock(DbfFile& file);
-        ~WriteLock();
+        ~WriteLock(); // held rows that cannot be written then are dropped unsaid: flush() first
         Q_DISABLE_COPY_MOVE(WriteLock)
+
+        // The outer lock's held rows and changes written now, the lock kept. Throws DbfError
+        // when they cannot be written; they are dropped then.
+        void flush();
     private:
         DbfFile& m_file;
         bool m_outer;     // no write lock of this state was held before
@@ -201,6 +212,25 @@ private:
     // in place without their telling (a program other than the engine).
     void followOthers(bool dropCache = false);
     void requireRow(quint32 recno);
+    void appendNow(quint32 recno, const char* record);
+    // Keeps the record for writeHeld(); the count here takes it in.
+    void hold(quint32 recno, const char* record);
+    // The held records written and counted, with the changes not yet counted. When that
+    // fails the records are cut off again and this state forgets them.
+    void writeHeld();
+    // Written before they take much memory.
+    void writeHeldWhenLarge();
+    void forgetHeld();
+    bool isHeld(quint32 recno) const { return m_heldFirst != 0 && recno >= m_heldFirst; }
+    char* heldRecord(quint32 recno) { return m_heldRecords.data() + std::size_t(recno - m_heldFirst) * m_header.recordLength; }
+    const char* heldRecord(quint32 recno) const
+    {
+        return m_heldRecords.data() + std::size_t(recno - m_heldFirst) * m_header.recordLength;
+    }
+    // The records the header on disk counts.
+    quint32 countedOnDisk() const { return m_heldFirst != 0 ? m_heldFirst - 1 : recordCount(); }
+    // Bytes from the start of a record, into memory when it is held.
+    void writeInRecord(quint32 recno, QByteArrayView bytes);
     void writeAt(qint64 offset, QByteArrayView bytes);
     // Writes the count and the date; the change counter moves on by changes.
     void writeCount(quint32 count, quint32 changes = 1);
@@ -208,6 +238,7 @@ private:
     // around many writes, once when that lock is released.
     void countChange();
     void touched(quint32 recno, QByteArrayView written);
+    void dropBlocks();
     QDate updateDate();
     int fd() const { return m_file.handle(); }
     // The file's size on disk now, as other programs left it.
@@ -230,7 +261,13 @@ private:
     int m_users = 0;
     int m_lockDepth = 0;
     quint32 m_uncountedChanges = 0; // rows changed under the held lock, not yet in the header
+    quint32 m_heldFirst = 0;          // the first record appended under the held lock; 0: none
+    std::vector<char> m_heldRecords;  // records m_heldFirst.. to the count, not yet on disk
     DbfHeader m_header;
+    // Of the field names folded to one case, in the order of the fields, and the fields by
+    // those hashes: rows are read and written by field name, by the million.
+    std::vector<std::size_t> m_nameHashes;
+    std::vector<int> m_nameSlots; // a field's index, -1 for none
     quint32 m_lost = 0; // lostRecords() when the header was read
     FixedPart m_fixed{}; // the header's first bytes as this process last read or wrote them
     Codepage m_page = Codepage::Cp1251;
@@ -241,6 +278,8 @@ private:
     quint32 m_blockRecords = 1;
     std::size_t m_cachedBytes = 0;
     std::unordered_map<quint32, std::vector<char>> m_blocks;
+    quint32 m_lastBlockNumber = 0;
+    std::vector<char>* m_lastBlock = nullptr; // the block record() last read from, while cached
 
     std::vector<std::shared_ptr<DbfTag>> m_tags;
     std::optional<std::vector<quint32>> m_deleted; // sorted; not known until first asked

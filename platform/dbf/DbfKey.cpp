@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -374,28 +375,29 @@ QByteArray DbfKeyExpression::keyOfValues(const QVariantList& values, const QStri
     const auto fail = [&](const QString& problem) {
         throw DbfError(DbfError::Kind::BadValue, fileName, QStringLiteral("ключ «%1»: %2").arg(m_text, problem));
     };
-    std::vector<const Node*> parts;
-    if (m_root->kind == Node::Kind::Concat) {
-        for (const Node& child : m_root->children)
-            parts.push_back(&child);
-    } else {
-        parts.push_back(m_root.get());
-    }
+    // Searches build keys by the million: the parts and fields are walked without copies.
+    const std::span<const Node> parts = m_root->kind == Node::Kind::Concat
+        ? std::span<const Node>(m_root->children)
+        : std::span<const Node>(m_root.get(), 1);
     const Codepage page = m_oemText ? Codepage::Cp866 : Codepage::Cp1251;
     QByteArray key;
+    key.reserve(length());
     qsizetype next = 0;
-    for (const Node* part : parts) {
+    std::vector<const DbfField*> fields;
+    QVarLengthArray<char, 512> record;
+    for (const Node& part : parts) {
         if (next == values.size())
             break;
-        std::vector<const DbfField*> fields;
-        part->collectFields(fields);
+        fields.clear();
+        part.collectFields(fields);
         if (values.size() - next < qsizetype(fields.size()))
             fail(QStringLiteral("не хватает значений для полей части ключа"));
         int recordSize = 1;
         for (const DbfField* f : fields)
             recordSize = qMax(recordSize, f->offset + f->width);
         // The part is built from a record that holds the values as the table would.
-        std::vector<char> record(std::size_t(recordSize), ' ');
+        record.resize(recordSize);
+        std::fill(record.begin(), record.end(), ' ');
         for (const DbfField* f : fields) {
             const QVariant& value = values.at(next++);
             if (const QString wanted = wrongKind(*f, value); !wanted.isEmpty())
@@ -403,9 +405,9 @@ QByteArray DbfKeyExpression::keyOfValues(const QVariantList& values, const QStri
             if (const QString error = dbfvalue::write(*f, value, page, record.data() + f->offset); !error.isEmpty())
                 fail(error);
         }
-        QByteArray bytes(part->length, ' ');
-        part->build(record.data(), bytes.data());
-        key += bytes;
+        const qsizetype at = key.size();
+        key.append(part.length, ' ');
+        part.build(record.data(), key.data() + at);
     }
     if (next < values.size())
         fail(QStringLiteral("значений больше, чем полей ключа"));

@@ -119,11 +119,8 @@ const QList<DbfField>& DbfTable::fields() const
 
 int DbfTable::fieldIndex(QStringView name) const
 {
-    const QList<DbfField>& all = fields();
-    for (int i = 0; i < all.size(); ++i)
-        if (all[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    requireOpen();
+    return m_file->fieldIndex(name);
 }
 
 const DbfField& DbfTable::field(int index) const
@@ -210,8 +207,8 @@ void DbfTable::placeOn(quint32 recno)
 {
     m_recno = recno;
     m_buffer.resize(m_file->header().recordLength);
-    std::memcpy(m_buffer.data(), m_file->record(recno), m_buffer.size());
-    m_bufferGeneration = m_file->generation();
+    // Read when a value is asked for: searches place the cursor on many rows they never read.
+    m_bufferGeneration = kBufferUnread;
     if (m_tag) {
         m_placeKey.resize(m_tag->keyLength()); // the room of the last place, not a new one
         std::memcpy(m_placeKey.data(), m_tag->keyOf(recno), std::size_t(m_tag->keyLength()));
@@ -357,7 +354,19 @@ std::optional<quint32> DbfTable::firstVisible()
 {
     if (!m_tag)
         return physicalFrom(1, 1);
-    return tagForward(rangeBegin());
+    if (filtering())
+        return tagForward(rangeBegin());
+    // A search sets its range and then walks it from the first row: that row is found once.
+    RangeStart& start = m_rangeStart;
+    if (start.tag.lock() == m_tag && start.version == m_tag->version() && start.low == m_low && start.high == m_high) {
+        if (!start.at)
+            return std::nullopt;
+        m_found = {m_tag, m_tag->version(), *start.at};
+        return **start.at;
+    }
+    const auto first = tagForward(rangeBegin());
+    start = {m_tag, m_tag->version(), m_low, m_high, first ? std::optional(m_found.at) : std::nullopt};
+    return first;
 }
 
 std::optional<quint32> DbfTable::lastVisible()
@@ -703,17 +712,23 @@ void DbfTable::addIndex(const QString& name, const QString& expression)
 }
 
 struct DbfTable::WriteHold::Private {
-    explicit Private(DbfFile& file) : lock(file) {}
+    explicit Private(std::shared_ptr<DbfFile> held) : file(std::move(held)), lock(*file) {}
+    std::shared_ptr<DbfFile> file; // the state outlives a table closed while it is held
     DbfFile::WriteLock lock;
 };
 
 DbfTable::WriteHold::WriteHold(DbfTable& table)
 {
     table.requireWritable();
-    d = std::make_unique<Private>(*table.m_file);
+    d = std::make_unique<Private>(table.m_file);
 }
 
 DbfTable::WriteHold::~WriteHold() = default;
+
+void DbfTable::WriteHold::flush()
+{
+    d->lock.flush();
+}
 
 void DbfTable::deleteIndex(const QString& name)
 {
@@ -830,7 +845,8 @@ void DbfTable::setRangeValues(const QVariantList& low, const QVariantList& high)
     checkBrowseMode();
     requireTag();
     const QByteArray lowKey = keyOfValues(low);
-    QByteArray highKey = keyOfValues(high);
+    // A range of one key, the common case, builds it once.
+    QByteArray highKey = high == low ? lowKey : keyOfValues(high);
     highKey.append(QByteArray(qMax(0, m_tag->keyLength() - int(highKey.size())), '\xFF'));
     setRangeKeys(lowKey, highKey);
 }

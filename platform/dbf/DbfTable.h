@@ -132,6 +132,7 @@ public:
     // the shorter of its length and the key length. Moves to the first row of the range.
     void setRange(const QVariant& low, const QVariant& high);
     void cancelRange();
+    bool hasRange() const { return m_low.has_value() || m_high.has_value(); }
     // The same with keys built from field values through the current tag's expression
     // (DbfKeyExpression::keyOfValues). Fewer values than the key has fields find the rows
     // whose keys begin with theirs; the high end of a range takes every key that begins
@@ -177,13 +178,20 @@ public:
 
     // Holds the table's write lock across the posts of a batch: other programs' writes wait
     // for it, and the header's change counter is written once, on release, instead of at
-    // every post. Throws DbfError (Locked) when the lock cannot be taken.
+    // every post. New rows reach the file on release too, counted once (every cursor of the
+    // program sees them at once); a release that cannot write them drops them. Throws
+    // DbfError (Locked) when the lock cannot be taken.
     class WriteHold
     {
     public:
         explicit WriteHold(DbfTable& table);
         ~WriteHold();
         Q_DISABLE_COPY_MOVE(WriteHold)
+
+        // The new rows and the change counter written now, the lock still held. Throws
+        // DbfError when they cannot be written (the new rows are then dropped): a batch calls
+        // it before it counts as done, as a release in the destructor cannot tell.
+        void flush();
 
     private:
         struct Private;
@@ -254,6 +262,16 @@ private:
     };
     Found m_found; // where tagForward or tagBackward last found a row
     Found m_kept;  // the current row's, taken from m_found when placed on that row
+    struct RangeStart
+    {
+        std::weak_ptr<DbfTag> tag;
+        quint64 version = 0;
+        std::optional<QByteArray> low;
+        std::optional<QByteArray> high;
+        std::optional<DbfTag::Iterator> at; // none: the range is empty
+    };
+    RangeStart m_rangeStart; // the first row of the range, while the order and the range stay
+    static constexpr quint64 kBufferUnread = ~quint64(0); // no generation of the file
     mutable std::vector<char> m_buffer;
     mutable quint64 m_bufferGeneration = 0;
     std::vector<char> m_editBuffer;

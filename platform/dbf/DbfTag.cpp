@@ -15,30 +15,6 @@ DbfTag::DbfTag(QString name, DbfKeyExpression expression)
 {
 }
 
-bool DbfTag::Less::operator()(quint32 a, quint32 b) const
-{
-    const int c = std::memcmp(tag->keyOf(a), tag->keyOf(b), tag->m_keyLength);
-    return c < 0 || (c == 0 && a < b);
-}
-
-bool DbfTag::Less::operator()(quint32 a, const Place& p) const
-{
-    const int c = std::memcmp(tag->keyOf(a), p.key, tag->m_keyLength);
-    return c < 0 || (c == 0 && a < p.recno);
-}
-
-bool DbfTag::Less::operator()(const Place& p, quint32 a) const
-{
-    const int c = std::memcmp(p.key, tag->keyOf(a), tag->m_keyLength);
-    return c < 0 || (c == 0 && p.recno < a);
-}
-
-int DbfTag::comparePrefix(quint32 recno, const Prefix& p) const
-{
-    const std::size_t n = std::min<std::size_t>(m_keyLength, p.bytes.size());
-    return std::memcmp(keyOf(recno), p.bytes.data(), n);
-}
-
 void DbfTag::clear()
 {
     m_order.clear();

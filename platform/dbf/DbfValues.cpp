@@ -3,6 +3,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,38 @@ std::optional<QString> numberText(const DbfField& field, const QVariant& value, 
     *error = QStringLiteral("поле %1: значение типа %2 не является числом")
                  .arg(field.name, QString::fromLatin1(value.typeName()));
     return std::nullopt;
+}
+
+// A whole number (or a logical as 1 and 0) right-aligned into the field as numberText would
+// give it, without the strings between; false, nothing written, when it does not fit (the
+// slow way then tells why).
+bool writeWhole(const DbfField& field, const QVariant& value, char* dest)
+{
+    const bool logical = value.typeId() == QMetaType::Bool;
+    if (!logical && !isIntegerValue(value))
+        return false;
+    std::array<char, 64> text {};
+    char* const last = text.data() + text.size();
+    std::to_chars_result digits {};
+    if (logical)
+        digits = std::to_chars(text.data(), last, value.toBool() ? 1 : 0);
+    else if (value.typeId() == QMetaType::ULongLong)
+        digits = std::to_chars(text.data(), last, value.toULongLong());
+    else
+        digits = std::to_chars(text.data(), last, value.toLongLong());
+    char* end = digits.ptr;
+    if (field.decimals > 0) {
+        if (field.decimals >= last - end)
+            return false;
+        *end++ = '.';
+        end = std::fill_n(end, field.decimals, '0');
+    }
+    const auto length = int(end - text.data());
+    if (length > field.width)
+        return false;
+    std::memset(dest, ' ', std::size_t(field.width - length));
+    std::memcpy(dest + (field.width - length), text.data(), std::size_t(length));
+    return true;
 }
 
 std::optional<QDate> dateOf(const QVariant& value)
@@ -211,6 +244,8 @@ QString write(const DbfField& field, const QVariant& value, Codepage page, char*
     }
     case 'N':
     case 'F': {
+        if (!null && writeWhole(field, value, dest))
+            return {};
         QString error;
         const auto text = null ? QString() : numberText(field, value, &error);
         if (!text)
@@ -247,6 +282,18 @@ QString write(const DbfField& field, const QVariant& value, Codepage page, char*
         const auto date = null ? std::optional<QDate>(QDate()) : dateOf(value);
         if (!date)
             return QStringLiteral("поле %1: «%2» не является датой").arg(field.name, value.toString());
+        if (date->isValid() && date->year() >= 1000 && date->year() <= 9999) {
+            // Without a format string: dates are written by the ten thousand too.
+            char digits[8];
+            const int parts[3][2] = {{date->year(), 4}, {date->month(), 2}, {date->day(), 2}};
+            char* digit = digits + 8;
+            for (int p = 2; p >= 0; --p)
+                for (int i = 0, n = parts[p][0]; i < parts[p][1]; ++i, n /= 10)
+                    *--digit = char('0' + n % 10);
+            std::memset(dest, ' ', field.width);
+            std::memcpy(dest, digits, sizeof digits);
+            return {};
+        }
         bytes = date->isValid() ? date->toString(u"yyyyMMdd").toLatin1() : QByteArray(8, ' ');
         if (bytes.size() != 8)
             return QStringLiteral("поле %1: дату %2 нельзя записать").arg(field.name, dateToStr(*date));

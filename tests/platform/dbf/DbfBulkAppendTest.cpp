@@ -31,18 +31,6 @@ protected:
             bulk.setValue(u"name", u"№%1"_s.arg(num));
         }
     }
-
-    // The rows the header counts, read as another program would, without opening the table.
-    qint64 countedRows() const
-    {
-        QFile file(QDir(folder()).filePath(kTable));
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray head = file.read(8);
-        return head.size() == 8 ? qFromLittleEndian<quint32>(head.constData() + 4) : 0;
-    }
-
-    quint32 changeCounter() const { return qFromLittleEndian<quint32>(bytesOf(kTable).constData() + 16); }
 };
 
 } // namespace
@@ -193,7 +181,7 @@ TEST_F(DbfBulkAppendTest, AnotherProgramsBatchReachesThisProgramsTags)
     EXPECT_EQ(table.value(u"num"), 0);
 }
 
-// Every post under a held write lock lands at once; the header's change counter waits for the
+// Every edit under a held write lock lands at once; the header's change counter waits for the
 // release and then moves on by as many changes, so other programs see the batch as one.
 TEST_F(DbfBulkAppendTest, ChangesUnderAHeldLockAreCountedOnceOnRelease)
 {

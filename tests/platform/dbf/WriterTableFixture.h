@@ -4,6 +4,8 @@
 #include "IndependentReader.h"
 #include "TableWriter.h"
 
+#include <QtEndian>
+
 #include <memory>
 
 namespace vorn::test {
@@ -39,6 +41,18 @@ protected:
                 result.append(std::stoll(r.values[0]));
         return result;
     }
+
+    // The rows the header counts, read as another program would, without opening the table.
+    qint64 countedRows() const
+    {
+        QFile file(pathOf(kTable));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray head = file.read(8);
+        return head.size() == 8 ? qFromLittleEndian<quint32>(head.constData() + 4) : 0;
+    }
+
+    quint32 changeCounter() const { return qFromLittleEndian<quint32>(bytesOf(kTable).constData() + 16); }
 
 public:
     // first, first + 1, … count of them.
