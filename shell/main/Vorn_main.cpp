@@ -2,11 +2,11 @@
 
 #include "platform/files/Paths.h"
 #include "platform/fonts/ShippedFonts.h"
-#include "platform/process/Process.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
 #include "shell/main/AboutBox.h"
+#include "shell/main/Help.h"
 #include "shell/bases/InfBaz.h"
 #include "foundation/boxes/Boxes.h"
 #include "platform/dbf/IndexFiles.h"
@@ -348,14 +348,9 @@ void TfVorn_main::ActAboutExecute()
 
 void TfVorn_main::Act_HelpExecute()
 {
-    const QString help = vorn::findExisting(ProgramPath, QStringLiteral("Help.chm"));
-    if (help.isEmpty()) {
-        vorn::warn(QStringLiteral("Не найден файл справки\r") + vorn::joinPath(ProgramPath, QStringLiteral("Help.chm")));
-        return;
-    }
-    // Without a program for the file the desktop says nothing: the user is told here.
-    if (!vorn::openWithDesktop(help))
-        vorn::warn(QStringLiteral("Не удалось открыть файл справки\r") + help);
+    TfHelp* help = vorn::childWindow<TfHelp>(this);
+    help->HelpFolder = vorn::pathForNew(ProgramPath, QStringLiteral("help"));
+    help->show();
 }
 
 void TfVorn_main::Act_nastrExecute()

@@ -2,6 +2,7 @@
 #include "shell/bases/InfBaz.h"
 #include "shell/employer/Rekviz.h"
 #include "shell/maintenance/Indeks.h"
+#include "shell/main/Help.h"
 #include "shell/main/MainMenu.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
@@ -412,6 +413,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
     };
     const Case cases[] = {
         {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
+        {u"Act_Help"_s, [] { return vorn::openWindow<TfHelp>(); }, u"RzBitBtn1"_s},
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
         {u"Act_Anket"_s, [] { return vorn::openWindow<TfAnket>(); }, u"RzBitBtn1"_s},
@@ -524,8 +526,8 @@ TEST_F(MainMenu, TheAdv11SheetOpensOnceAndUnlocksTheMenuAfterAYear)
 // Every window the menu opens shows each caption whole in the program's fonts at its own size.
 TEST_F(MainMenu, EveryWindowOfTheMenuShowsItsCaptionsWhole)
 {
-    // Commands that open no working window: modal boxes, the help, a preview, the end.
-    const QSet<QString> noWindow = {u"ActAbout"_s, u"ActExit"_s, u"Act_Help"_s, u"Act_Adv9"_s};
+    // Commands that open no working window: modal boxes, a preview, the end.
+    const QSet<QString> noWindow = {u"ActAbout"_s, u"ActExit"_s, u"Act_Adv9"_s};
     vorn::setBoxResponder([](const vorn::BoxRequest&) { return 2; }); // a refusal or question on opening
     int opened = 0;
     for (QAction* item : commandItems(bar().actions())) {
@@ -597,9 +599,12 @@ TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().kind, u"TAboutBox"_s);
 
-    boxes.push(1);
     action(u"Act_Help"_s)->trigger();
-    EXPECT_TRUE(boxes.lastText().startsWith(u"Не найден файл справки"_s)) << boxes.lastText().toStdString();
+    UiHarness::settle();
+    ASSERT_NE(vorn::openWindow<TfHelp>(), nullptr);
+    EXPECT_EQ(boxes.shown().size(), 1) << "the guide opens without a box";
+    vorn::openWindow<TfHelp>()->RzBitBtn1Click();
+    UiHarness::settle();
 
     window->show();
     ASSERT_TRUE(window->ProgramIni->writeBool(u"Memory"_s, u"Is_Exit"_s, true));

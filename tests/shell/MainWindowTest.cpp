@@ -1,4 +1,5 @@
 #include "shell/bases/InfBaz.h"
+#include "shell/main/Help.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
 #include "foundation/context/ProgramContext.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "tests/support/ui/UiHarness.h"
-#include "tests/support/DesktopCatcher.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using vorn::testing::BoxAnswers;
@@ -307,22 +307,32 @@ TEST_F(MainWindow, AboutBoxShowsTheVersion)
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Версия: 1.37 от 06.07.2010г"));
 }
 
-TEST_F(MainWindow, MissingHelpFileIsReported)
+TEST_F(MainWindow, MissingHelpFolderIsSaidInTheHelpWindow)
 {
     auto window = start();
-    boxes.push(1);
     window->Act_HelpExecute();
-    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Не найден файл справки"))) << boxes.lastText().toStdString();
+    UiHarness::settle();
+    const TfHelp* help = vorn::openWindow<TfHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Browser->toPlainText(),
+              QStringLiteral("Страница руководства не найдена\nНет файла ") + path(QStringLiteral("help/index.html")));
+    EXPECT_EQ(help->TreeContents->topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
-TEST_F(MainWindow, PresentHelpFileGoesToTheDesktop)
+TEST_F(MainWindow, HelpFolderIsFoundWhateverItsCase)
 {
-    vorn::test::DesktopCatcher catcher({QStringLiteral("file")});
-    ASSERT_TRUE(QFile(path(QStringLiteral("help.CHM"))).open(QIODevice::WriteOnly));
+    QDir(folder.path()).mkpath(QStringLiteral("HELP"));
+    QFile page(path(QStringLiteral("HELP/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<h1>Contents</h1>");
+    page.close();
     auto window = start();
     window->Act_HelpExecute();
-    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path(QStringLiteral("help.CHM")))});
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    UiHarness::settle();
+    const TfHelp* help = vorn::openWindow<TfHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Browser->toPlainText(), QStringLiteral("Contents"));
 }
 
 TEST_F(MainWindow, SplashAndProgressPanelAreCentredAsBlocks)

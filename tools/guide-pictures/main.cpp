@@ -1,0 +1,119 @@
+// Makes the pictures of the user guide: the program started offscreen on a demonstration
+// base in a temporary folder, each window of its menu opened and saved as a picture.
+//   vorn_guide_pictures <program folder> <picture folder>
+// The program folder gives the table templates, the fonts and the guide's pages.
+
+#include "foundation/boxes/Boxes.h"
+#include "platform/files/Paths.h"
+#include "platform/fonts/ShippedFonts.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/ModalBoxes.h"
+#include "platform/ui/QtTranslations.h"
+#include "shell/main/Vorn_main.h"
+#include "tools/guide-pictures/DemoBase.h"
+#include "tools/guide-pictures/MenuPictures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::chrono::seconds kTimeLimit{120};
+
+// Every choice of a file or folder is cancelled: the pictures show windows as they open.
+class CancelledDialogs final : public vorn::FileDialogs {
+public:
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+bool copyFiles(const QString& from, const QString& to, const QStringList& patterns)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (QDirIterator it(from, patterns, QDir::Files); it.hasNext();) {
+        it.next();
+        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName())))
+            return false;
+    }
+    return true;
+}
+
+// The demonstration program folder: the templates and the guide's pages of the program.
+bool layOut(const QString& programFolder, const QString& demo)
+{
+    const QString etalon = vorn::findExisting(programFolder, u"ETALON"_s);
+    if (etalon.isEmpty())
+        return false;
+    return copyFiles(etalon, QDir(demo).filePath(u"ETALON"_s), {u"*"_s})
+           && copyFiles(vorn::pathForNew(programFolder, u"help"_s), QDir(demo).filePath(u"help"_s), {u"*.html"_s});
+}
+
+int takePictures(const QString& programFolder, const QString& pictureFolder)
+{
+    QTemporaryDir demo;
+    if (!demo.isValid() || !layOut(programFolder, demo.path())) {
+        std::fprintf(stderr, "The templates and pages of %s are not copied\n", qPrintable(programFolder));
+        return 1;
+    }
+    // Said in the build's log, since a box on opening may leave its window out of the pictures.
+    vorn::setBoxResponder([](const vorn::BoxRequest& request) {
+        std::fprintf(stderr, "Box cancelled: %s\n", qPrintable(QString(request.text).replace(u'\r', u' ')));
+        return vorn::box::cancel;
+    });
+    static CancelledDialogs dialogs;
+    vorn::setFileDialogs(&dialogs);
+
+    // A window that waited for a user would hold the build forever.
+    QTimer::singleShot(kTimeLimit, [] {
+        std::fprintf(stderr, "The pictures were not made in %d seconds\n", int(kTimeLimit.count()));
+        std::_Exit(1);
+    });
+
+    TfVorn_main main(demo.path(), {});
+    main.FormActivate();
+    vorn::fillDemonstrationBase(main.DatabasePath, *main.DatabaseIni);
+    main.showNormal();
+    main.resize(1024, 700);
+
+    vorn::MenuPictures pictures(main, pictureFolder);
+    pictures.takeMain();
+    const QStringList without = pictures.takeWindows();
+    if (!without.isEmpty())
+        std::fprintf(stderr, "No window opened for: %s\n", qPrintable(without.join(u", "_s)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
+        return 2;
+    }
+    const QString programFolder = QString::fromLocal8Bit(argv[1]);
+    const QString fontsFolder = vorn::shippedFontsFolder(programFolder);
+    vorn::hideSystemFonts(fontsFolder);
+    vorn::Application app(argc, argv);
+    if (!vorn::useShippedFonts(fontsFolder))
+        std::fprintf(stderr, "The program's fonts are missing from %s\n", qPrintable(fontsFolder));
+    vorn::installRussianQtTranslations(app);
+    try {
+        return takePictures(QDir(programFolder).absolutePath(), QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
