@@ -175,14 +175,6 @@ std::unique_ptr<ClarionDataSet> openFile(const QString& folder, const QString& p
     return file;
 }
 
-QString text(const ClarionDataSet& file, const QString& field)
-{
-    QString value = file.value(field).toString();
-    while (value.endsWith(u' '))
-        value.chop(1);
-    return value;
-}
-
 QDate dayCount(const ClarionDataSet& file, const QString& field)
 {
     return ClaDate(file.value(field).toLongLong());
@@ -213,10 +205,10 @@ struct ReadWorker {
 ReadWorker readWorker(const ClarionDataSet& w)
 {
     const std::optional<QString> snils = Format_snils(w.value(u"regnomer"_s).toLongLong());
-    return {{w.value(u"tab_numb"_s).toLongLong(), snils.value_or(QString()), text(w, u"fio1"_s).toUpper(),
-             text(w, u"fio2"_s).toUpper(), text(w, u"fio3"_s).toUpper(), w.value(u"date_off"_s).toDate().isValid()},
-            {text(w, u"pol"_s) == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s,
-             QDate::fromString(text(w, u"bday"_s), u"dd/MM/yyyy"_s), text(w, u"tbday"_s) == u"ОСОБАЯ",
+    return {{w.value(u"tab_numb"_s).toLongLong(), snils.value_or(QString()), tarbelText(w, u"fio1"_s).toUpper(),
+             tarbelText(w, u"fio2"_s).toUpper(), tarbelText(w, u"fio3"_s).toUpper(), w.value(u"date_off"_s).toDate().isValid()},
+            {tarbelText(w, u"pol"_s) == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s,
+             QDate::fromString(tarbelText(w, u"bday"_s), u"dd/MM/yyyy"_s), tarbelText(w, u"tbday"_s) == u"ОСОБАЯ",
              dayCount(w, u"saydoc"_s)},
             w.value(u"otdel"_s).toLongLong(),
             w.value(u"post"_s).toLongLong()};
@@ -224,7 +216,7 @@ ReadWorker readWorker(const ClarionDataSet& w)
 
 QVariantList readQuestionnaire(const ClarionDataSet& q)
 {
-    const auto upper = [&](const QString& field) { return text(q, field).toUpper(); };
+    const auto upper = [&](const QString& field) { return tarbelText(q, field).toUpper(); };
     return QVariantList{upper(u"tmbday"_s) == u"СТАНДАРТ" ? u"СТАНДАРТНОЕ"_s : upper(u"tmbday"_s),
                         upper(u"city"_s),
                         upper(u"depart"_s),
@@ -235,19 +227,19 @@ QVariantList readQuestionnaire(const ClarionDataSet& q)
                         upper(u"docum"_s),
                         upper(u"seria"_s),
                         upper(u"seria2"_s),
-                        text(q, u"docnomer"_s),
+                        tarbelText(q, u"docnomer"_s),
                         dayCount(q, u"docday"_s),
                         upper(u"putdoc"_s),
                         upper(u"telephon"_s)}
-           + addressParts(text(q, u"adres"_s)) + addressParts(text(q, u"adr_f"_s));
+           + addressParts(tarbelText(q, u"adres"_s)) + addressParts(tarbelText(q, u"adr_f"_s));
 }
 
 QHash<qint64, QString> namesByCode(const QString& folder, const QString& part, const QString& nameField)
 {
     const auto book = openFile(folder, part);
-    QHash<qint64, QString> names;
-    for (book->first(); !book->eof(); book->next())
-        names.insert(book->value(u"KOD"_s).toLongLong(), text(*book, nameField).toUpper());
+    QHash<qint64, QString> names = tarbelCodeNames(*book, nameField, true);
+    for (QString& name : names)
+        name = name.toUpper();
     return names;
 }
 

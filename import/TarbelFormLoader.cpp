@@ -157,9 +157,17 @@ bool TarbelFormLoader::considers(const ClarionDataSet&) const
     return true;
 }
 
-qint64 TarbelFormLoader::nextNumber(const QString& kind)
+void TarbelFormLoader::openForm(DbfTable& forms, bool found, const QString& counter, qint64 person)
 {
-    return Counter::next(*m_numbers, kind);
+    if (found) {
+        forms.edit();
+    } else {
+        const qint64 numDoc = Counter::next(*m_numbers, counter);
+        forms.append();
+        forms.setValue(u"num", person);
+        forms.setValue(u"num_doc", numDoc);
+    }
+    forms.setValue(u"check", false);
 }
 
 int TarbelFormLoader::run()

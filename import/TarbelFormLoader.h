@@ -98,8 +98,9 @@ protected:
     const TarbelRun& tarbelRun() const { return m_run; }
     ClarionDataSet& source(int index) { return m_files->file(index); }
     TarbelFieldWriter& writer() { return m_writer; }
-    // The next number of a kind of form from num.dbf.
-    qint64 nextNumber(const QString& kind);
+    // The form's row put into editing: the one found, or a new one of the person numbered
+    // from the counter of its kind in num.dbf; not marked in both cases.
+    void openForm(DbfTable& forms, bool found, const QString& counter, qint64 person);
 
     // Whether the load looks at the record at all; one it does not gives no line.
     virtual bool considers(const ClarionDataSet& record) const;

@@ -92,18 +92,9 @@ void TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
 {
     const qint64 year = tarbelWholeNumber(record.value(u"year"_s));
     const QString kind = tarbelText(record, u"tpf"_s);
-    if (standOnKey(m_forms, {person, year, tarbelWholeNumber(record.value(u"kwart"_s)), kind})) {
-        m_forms.edit();
-    } else {
-        const qint64 numDoc = nextNumber(m_kind == Kind::Szv3 ? u"num_szv3"_s : u"num_szv1"_s);
-        m_forms.append();
-        m_forms.setValue(u"num", person);
-        m_forms.setValue(u"num_doc", numDoc);
-    }
+    openForm(m_forms, standOnKey(m_forms, {person, year, tarbelWholeNumber(record.value(u"kwart"_s)), kind}),
+             m_kind == Kind::Szv3 ? u"num_szv3"_s : u"num_szv1"_s, person);
     TarbelFieldWriter& fields = writer();
-    m_forms.setValue(u"check", false);
-    m_forms.setValue(u"tip_szv", 2);
-    m_forms.setValue(u"tip_stag", 2);
     fields.store(m_forms, u"period", record.value(u"year"_s), u"Ошибка в данных: расчетный год"_s);
     fields.store(m_forms, u"kvartal", record.value(u"kwart"_s), u"Ошибка в данных: квартал"_s);
     const QString category = tarbelText(record, u"tprd"_s);

@@ -94,18 +94,8 @@ void TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
     const bool known = standOnKey(m_forms, {person, year, kind}, KeyMatch::Last, [&](const DbfTable& form) {
         return form.value(u"vid_kor").toString().trimmed() == correction;
     });
-    if (known) {
-        m_forms.edit();
-    } else {
-        const qint64 numDoc = nextNumber(u"num_szv4"_s);
-        m_forms.append();
-        m_forms.setValue(u"num", person);
-        m_forms.setValue(u"num_doc", numDoc);
-    }
+    openForm(m_forms, known, u"num_szv4"_s, person);
     TarbelFieldWriter& fields = writer();
-    m_forms.setValue(u"check", false);
-    m_forms.setValue(u"tip_szv", 2);
-    m_forms.setValue(u"tip_stag", 2);
     fields.store(m_forms, u"period", record.value(u"year"_s), u"Ошибка в данных: расчетный год"_s);
     const QString category = tarbelText(record, u"tprd"_s);
     TarbelFieldWriter::store(m_forms, u"kateg", tarbelCategory(category));

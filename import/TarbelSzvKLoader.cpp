@@ -90,16 +90,8 @@ QList<DbfTable*> TarbelSzvKLoader::writtenTables()
 void TarbelSzvKLoader::take(const ClarionDataSet& record, qint64 person)
 {
     const QString kind = storedKind(record);
-    if (standOnKey(m_forms, {person, kind})) {
-        m_forms.edit();
-    } else {
-        const qint64 numDoc = nextNumber(u"num_szvk"_s);
-        m_forms.append();
-        m_forms.setValue(u"num", person);
-        m_forms.setValue(u"num_doc", numDoc);
-    }
+    openForm(m_forms, standOnKey(m_forms, {person, kind}), u"num_szvk"_s, person);
     TarbelFieldWriter& fields = writer();
-    m_forms.setValue(u"check", false);
     if (kind.isEmpty())
         fields.log(u"Ошибка в данных: тип сведений"_s);
     m_forms.setValue(u"tip_sved", kind);
