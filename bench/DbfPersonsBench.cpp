@@ -187,14 +187,9 @@ PersonsBase& personsBase()
 void DbfPersons_load(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
-    for (auto _ : state) {
-        restoreUntimed(state, base);
-        if (base.load().size() != kRows)
-            state.SkipWithError("a row was not loaded");
-    }
-    if (!base.loaded())
-        state.SkipWithError("the persons and books are not all in the base");
-    state.SetItemsProcessed(state.iterations() * kRows);
+    timeLoads(
+        state, base, kRows, [&] { return base.load().size() == kRows; }, "a row was not loaded",
+        [&] { return base.loaded(); }, "the persons and books are not all in the base");
 }
 
 // One row of the source as the load reads it: the list's values, the questionnaire's, the

@@ -235,6 +235,23 @@ inline void restoreUntimed(benchmark::State& state, const RestorableBase& base)
     state.ResumeTiming();
 }
 
+// A load timed over and over from the same base: `ran` tells whether a run did all of its
+// items, `complete` whether the base then holds all it should; either failing marks the
+// benchmark with its text.
+inline void timeLoads(benchmark::State& state, const RestorableBase& base, qint64 items,
+                      const std::function<bool()>& ran, const char* notRan, const std::function<bool()>& complete,
+                      const char* incomplete)
+{
+    for (auto _ : state) {
+        restoreUntimed(state, base);
+        if (!ran())
+            state.SkipWithError(notRan);
+    }
+    if (!complete())
+        state.SkipWithError(incomplete);
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
 // A source file of dBase rows as a user's program writes it, row(i) giving the values of the
 // fields in order.
 inline void writeSourceFile(const QString& folder, const QString& file, const QList<DbfField>& fields, int count,

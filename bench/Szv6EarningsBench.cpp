@@ -168,14 +168,9 @@ EarningsBase& earningsBase()
 void Szv6Earnings_load(benchmark::State& state)
 {
     EarningsBase& base = earningsBase();
-    for (auto _ : state) {
-        restoreUntimed(state, base);
-        if (base.load().size() != 3 * kRows)
-            state.SkipWithError("a row was not loaded");
-    }
-    if (!base.loaded())
-        state.SkipWithError("the forms are not all in the base");
-    state.SetItemsProcessed(state.iterations() * kRows);
+    timeLoads(
+        state, base, kRows, [&] { return base.load().size() == 3 * kRows; }, "a row was not loaded",
+        [&] { return base.loaded(); }, "the forms are not all in the base");
 }
 
 // One row of the source as the load reads it.

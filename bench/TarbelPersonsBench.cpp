@@ -154,14 +154,9 @@ PersonsBase& personsBase()
 void TarbelPersons_load(benchmark::State& state)
 {
     PersonsBase& base = personsBase();
-    for (auto _ : state) {
-        restoreUntimed(state, base);
-        if (base.load() != kRows)
-            state.SkipWithError("a record was not loaded");
-    }
-    if (!base.loaded() || !base.log.lines().isEmpty())
-        state.SkipWithError("the persons and books are not all in the base");
-    state.SetItemsProcessed(state.iterations() * kRows);
+    timeLoads(
+        state, base, kRows, [&] { return base.load() == kRows; }, "a record was not loaded",
+        [&] { return base.loaded() && base.log.lines().isEmpty(); }, "the persons and books are not all in the base");
 }
 
 // A file of the folder opened as the load opens it.

@@ -201,14 +201,9 @@ Szv4Base& szv4Base()
 void TarbelSzv4_load(benchmark::State& state)
 {
     Szv4Base& base = szv4Base();
-    for (auto _ : state) {
-        restoreUntimed(state, base);
-        if (base.load() != kForms)
-            state.SkipWithError("a form was not loaded");
-    }
-    if (!base.log.lines().isEmpty())
-        state.SkipWithError("the load logged a line");
-    state.SetItemsProcessed(state.iterations() * kForms);
+    timeLoads(
+        state, base, kForms, [&] { return base.load() == kForms; }, "a form was not loaded",
+        [&] { return base.log.lines().isEmpty(); }, "the load logged a line");
 }
 
 // What the load reads of each file.

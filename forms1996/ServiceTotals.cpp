@@ -74,13 +74,27 @@ ServiceTotals computeLineTotals(const std::vector<ServicePeriod>& mains, const s
     return totals;
 }
 
-std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64 record)
-{
-    DbfDataset organisations, periods, extra;
-    openRanged(organisations, folder, u"szvk_org.dbf"_s);
-    openRanged(periods, folder, u"szvks.dbf"_s);
-    openRanged(extra, folder, u"szvkl.dbf"_s);
+struct ServiceRecordReader::Tables {
+    DbfDataset organisations;
+    DbfDataset periods;
+    DbfDataset extra;
+};
 
+ServiceRecordReader::ServiceRecordReader(const QString& folder)
+    : m_tables(std::make_unique<Tables>())
+{
+    openRanged(m_tables->organisations, folder, u"szvk_org.dbf"_s);
+    openRanged(m_tables->periods, folder, u"szvks.dbf"_s);
+    openRanged(m_tables->extra, folder, u"szvkl.dbf"_s);
+}
+
+ServiceRecordReader::~ServiceRecordReader() = default;
+
+std::vector<ServiceOrganisation> ServiceRecordReader::read(qint64 record)
+{
+    DbfDataset& organisations = m_tables->organisations;
+    DbfDataset& periods = m_tables->periods;
+    DbfDataset& extra = m_tables->extra;
     std::vector<ServiceOrganisation> read;
     organisations.setRange({record}, {record});
     for (; !organisations.eof(); organisations.next()) {
@@ -97,6 +111,11 @@ std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64
         }
     }
     return read;
+}
+
+std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64 record)
+{
+    return ServiceRecordReader(folder).read(record);
 }
 
 void storePreferenceTotals(Dataset& totals, qint64 record, const std::vector<PreferenceTotal>& preferences)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,8 +61,24 @@ std::optional<ServiceTotals> computeServiceTotals(const std::vector<ServiceOrgan
 // then every extra period, the codes' totals in that order of first meeting.
 ServiceTotals computeLineTotals(const std::vector<ServicePeriod>& mains, const std::vector<ServicePeriod>& extras);
 
-// The organisations of an SZV-K record with their main and extra periods, read in number
-// order from the tables of the base folder through cursors of its own. Throws DatasetError.
+// The organisations of SZV-K records with their main and extra periods, read in number order
+// from the tables of the base folder through cursors of its own, opened once for the records
+// of a run. Throws DatasetError.
+class ServiceRecordReader {
+public:
+    explicit ServiceRecordReader(const QString& folder);
+    ~ServiceRecordReader();
+    ServiceRecordReader(const ServiceRecordReader&) = delete;
+    ServiceRecordReader& operator=(const ServiceRecordReader&) = delete;
+
+    std::vector<ServiceOrganisation> read(qint64 record);
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> m_tables;
+};
+
+// The same for one record.
 std::vector<ServiceOrganisation> readServiceRecord(const QString& folder, qint64 record);
 
 // Brings the totals rows of a record in szvk_st.dbf (`totals`, open on its tag num_tip) in

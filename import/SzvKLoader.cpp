@@ -54,11 +54,13 @@ void SzvKLoader::openTables()
     });
     m_totals.open(folder, u"szvk_st.dbf"_s);
     m_totals.setIndexName(u"num_tip"_s);
+    m_serviceRecords = std::make_unique<ServiceRecordReader>(folder);
 }
 
 void SzvKLoader::closeTables()
 {
     m_formLines.reset();
+    m_serviceRecords.reset();
     m_organisationIds.close();
     m_totals.close();
     DocumentLoader::closeTables();
@@ -161,7 +163,7 @@ void SzvKLoader::removeOrganisationsMissing(qint64 numDoc)
 void SzvKLoader::storeTotals(qint64 numDoc)
 {
     const std::optional<ServiceTotals> totals =
-        computeServiceTotals(readServiceRecord(importRun().databasePath, numDoc));
+        computeServiceTotals(m_serviceRecords->read(numDoc));
     if (!totals) {
         // No periods of activity: the header keeps its zeros, and a replaced document's totals go.
         storePreferenceTotals(m_totals, numDoc, {});

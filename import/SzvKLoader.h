@@ -10,6 +10,8 @@
 
 namespace vorn {
 
+class ServiceRecordReader;
+
 class SzvKReading;
 
 // The SZV-K documents ("КОНВЕРТАЦИЯ") into szvk.dbf with their periods of activity
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<FormLines> m_formLines;
     DbfTable m_organisationIds; // szvk_org.dbf in the order of num_org
     DbfDataset m_totals;        // szvk_st.dbf on num_tip
+    std::unique_ptr<ServiceRecordReader> m_serviceRecords;
     qint64 m_person = 0;
 };
 

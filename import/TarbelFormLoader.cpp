@@ -128,12 +128,17 @@ void storeTarbelFillDate(DbfTable& form, const ClarionDataSet& record, const QDa
         form.setValue(u"d_zapol", fallback);
 }
 
-int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer)
+qint64 tarbelWholeNumber(const QVariant& value)
 {
     bool ok = false;
-    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                : value.toDouble(&ok);
-    const qint64 whole = ok ? qRound64(number) : 0;
+    const double number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    return ok ? qRound64(number) : 0;
+}
+
+int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer)
+{
+    const qint64 whole = tarbelWholeNumber(value);
     if (whole > 0 && whole < 31)
         return int(whole);
     writer.log(line);

@@ -72,6 +72,10 @@ QString tarbelCategory(const QString& category);
 // it cannot be read.
 void storeTarbelFillDate(DbfTable& form, const ClarionDataSet& record, const QDate& fallback);
 
+// A whole number of the older program's records (a year, a record number) as read, a text
+// that does not read as one giving 0.
+qint64 tarbelWholeNumber(const QVariant& value);
+
 // A record number of the older program (`orderp`, `ordern`) as the row's n_zap: 1 to 30 as
 // it is, anything else 1 with the line.
 int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer);

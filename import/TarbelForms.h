@@ -10,6 +10,7 @@
 namespace vorn {
 
 class FormLines;
+class ServiceRecordReader;
 class TarbelServicePeriods;
 class TarbelRecordIndex;
 
@@ -73,7 +74,7 @@ private:
     void writePeriods(const ClarionDataSet& record, qint64 numDoc);
     void storeTotals(qint64 numDoc);
 
-    QString m_folder;
+    std::unique_ptr<ServiceRecordReader> m_serviceRecords;
     DbfTable m_forms;
     DbfTable m_organisations;
     DbfTable m_organisationIds; // szvk_org.dbf in the order of num_org

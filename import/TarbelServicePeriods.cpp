@@ -7,14 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-qint64 tarbelWholeNumber(const QVariant& value)
-{
-    bool ok = false;
-    const double number =
-        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-    return ok ? qRound64(number) : 0;
-}
-
 TarbelFileNeed tarbelMainPeriodsFile()
 {
     return {u"\\DB_VORN\\SZW1S.DAT"_s,

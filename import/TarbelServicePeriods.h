@@ -10,10 +10,6 @@ namespace vorn {
 
 class FormLines;
 
-// A whole number of the older program's records (a year, a record number) as read, a text
-// that does not read as one giving 0.
-qint64 tarbelWholeNumber(const QVariant& value);
-
 // The files of the service periods of 1996-2009 and of the positions, as the form loads read them.
 TarbelFileNeed tarbelMainPeriodsFile();
 TarbelFileNeed tarbelExtraPeriodsFile();

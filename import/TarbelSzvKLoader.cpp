@@ -65,7 +65,7 @@ bool TarbelSzvKLoader::accepts(const ClarionDataSet& record)
 
 void TarbelSzvKLoader::open(const QString& folder)
 {
-    m_folder = folder;
+    m_serviceRecords = std::make_unique<ServiceRecordReader>(folder);
     m_forms.open(folder, u"szvk.dbf"_s);
     m_forms.setIndexName(u"num"_s);
     m_organisations.open(folder, u"szvk_org.dbf"_s);
@@ -163,7 +163,7 @@ void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
 
 void TarbelSzvKLoader::storeTotals(qint64 numDoc)
 {
-    const std::optional<ServiceTotals> totals = computeServiceTotals(readServiceRecord(m_folder, numDoc));
+    const std::optional<ServiceTotals> totals = computeServiceTotals(m_serviceRecords->read(numDoc));
     if (!totals)
         return; // no organisations: the totals read stand, and so do their rows
     TarbelFieldWriter::store(m_forms, u"s_y", totals->total.years);
