@@ -346,6 +346,7 @@ void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
     if (::pread(fd(), out, bytes, m_header.recordOffset(first)) != ssize_t(bytes))
         fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                           .arg(first).arg(quint64(first) + count - 1));
+    overlayHeldEdits(first, onDisk, out);
     if (onDisk < count)
         std::memcpy(out + bytes, heldRecord(first + onDisk), std::size_t(count - onDisk) * m_header.recordLength);
     m_recordsReadDirectly += count;
@@ -402,6 +403,7 @@ const char* DbfFile::record(quint32 recno)
         if (got != ssize_t(bytes.size()))
             fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                               .arg(first).arg(first + count - 1));
+        overlayHeldEdits(first, count, bytes.data());
         if (m_cachedBytes + bytes.size() > kCacheBytes)
             dropBlocks();
         m_cachedBytes += bytes.size();
@@ -578,6 +580,12 @@ void DbfFile::hold(quint32 recno, const char* rec)
 void DbfFile::writeHeld()
 {
     if (m_heldFirst == 0) {
+        try {
+            writeHeldEdits();
+        } catch (const DbfError&) {
+            forgetHeld();
+            throw;
+        }
         if (m_uncountedChanges > 0)
             writeCount(recordCount(), std::exchange(m_uncountedChanges, 0));
         return;
@@ -585,9 +593,11 @@ void DbfFile::writeHeld()
     const quint32 first = m_heldFirst;
     const qint64 at = m_header.recordOffset(first);
     // As a bulk append commits: the records behind the end marker, which stays on the first
-    // flag, then that flag, then the count; only then the end marker after them.
+    // flag, then that flag, then the count; only then the end marker after them. The changed
+    // rows go between, so that a disk too full for the new rows leaves the table as it was.
     try {
         writeAt(at + 1, QByteArrayView(m_heldRecords.data() + 1, qsizetype(m_heldRecords.size()) - 1));
+        writeHeldEdits();
         writeAt(at, QByteArrayView(m_heldRecords.data(), 1));
         writeCount(recordCount(), m_uncountedChanges + (recordCount() - first + 1));
     } catch (const DbfError&) {
@@ -604,35 +614,81 @@ void DbfFile::writeHeld()
 
 void DbfFile::writeHeldWhenLarge()
 {
-    if (m_heldRecords.size() >= kScanBytes)
+    if (m_heldRecords.size() >= kScanBytes || m_heldEdits.size() * m_header.recordLength >= kScanBytes)
         writeHeld();
 }
 
 void DbfFile::forgetHeld()
 {
-    for (quint32 recno = m_heldFirst; recno <= recordCount(); ++recno)
-        for (const auto& tag : m_tags)
-            if (tag->isBuilt())
-                tag->remove(recno);
-    if (m_deleted)
-        std::erase_if(*m_deleted, [&](quint32 recno) { return recno >= m_heldFirst; });
-    m_header.recordCount = m_heldFirst - 1;
-    m_heldFirst = 0;
-    m_heldRecords.clear();
+    const bool edited = !m_heldEdits.empty();
+    m_heldEdits.clear();
+    m_uncountedChanges = 0; // every change since the last count was held
+    if (m_heldFirst != 0) {
+        // Rebuilt below when rows changed: their keys here are not the disk's.
+        for (quint32 recno = m_heldFirst; !edited && recno <= recordCount(); ++recno)
+            for (const auto& tag : m_tags)
+                if (tag->isBuilt())
+                    tag->remove(recno);
+        if (m_deleted)
+            std::erase_if(*m_deleted, [&](quint32 recno) { return recno >= m_heldFirst; });
+        m_header.recordCount = m_heldFirst - 1;
+        m_heldFirst = 0;
+        m_heldRecords.clear();
+    }
     dropBlocks();
     ++m_generation;
     m_agreed.reset();
+    if (edited) {
+        m_deleted.reset();
+        rebuildTags();
+    }
 }
 
 void DbfFile::writeInRecord(quint32 recno, QByteArrayView bytes)
 {
-    if (!isHeld(recno)) {
+    if (!isHeld(recno) && m_lockDepth <= 1) {
         writeAt(m_header.recordOffset(recno), bytes);
         return;
     }
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
-    std::copy(bytes.begin(), bytes.end(), heldRecord(recno));
+    if (isHeld(recno))
+        std::copy(bytes.begin(), bytes.end(), heldRecord(recno));
+    else
+        holdEdit(recno, bytes);
+}
+
+void DbfFile::holdEdit(quint32 recno, QByteArrayView bytes)
+{
+    auto held = m_heldEdits.find(recno);
+    if (held == m_heldEdits.end()) {
+        const char* now = record(recno);
+        held = m_heldEdits.emplace(recno, std::vector<char>(now, now + m_header.recordLength)).first;
+    }
+    std::copy(bytes.begin(), bytes.end(), held->second.begin());
+}
+
+void DbfFile::writeHeldEdits()
+{
+    // Neighbouring rows go in one write.
+    std::vector<char> run;
+    while (!m_heldEdits.empty()) {
+        const quint32 first = m_heldEdits.begin()->first;
+        auto it = m_heldEdits.begin();
+        run.clear();
+        for (quint32 next = first; it != m_heldEdits.end() && it->first == next && run.size() < kScanBytes;
+             ++it, ++next)
+            run.insert(run.end(), it->second.begin(), it->second.end());
+        writeAt(m_header.recordOffset(first), QByteArrayView(run.data(), qsizetype(run.size())));
+        m_heldEdits.erase(m_heldEdits.begin(), it);
+    }
+}
+
+void DbfFile::overlayHeldEdits(quint32 first, quint32 count, char* out) const
+{
+    const std::size_t length = m_header.recordLength;
+    for (auto it = m_heldEdits.lower_bound(first); it != m_heldEdits.end() && it->first - first < count; ++it)
+        std::memcpy(out + std::size_t(it->first - first) * length, it->second.data(), length);
 }
 
 void DbfFile::update(quint32 recno, const char* rec)
@@ -645,6 +701,7 @@ void DbfFile::update(quint32 recno, const char* rec)
     for (const auto& tag : m_tags)
         if (tag->isBuilt())
             tag->update(recno, rec);
+    writeHeldWhenLarge();
 }
 
 void DbfFile::markDeleted(quint32 recno)
@@ -659,6 +716,7 @@ void DbfFile::markDeleted(quint32 recno)
     for (const auto& tag : m_tags)
         if (tag->isBuilt())
             tag->remove(recno);
+    writeHeldWhenLarge();
 }
 
 void DbfFile::zap()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -37,8 +38,9 @@ struct DbfDiskStamp
 // Inside a write lock held around many writes, new records are held in memory (the
 // header's count here counts them, the one on disk does not) and go to the disk when that
 // lock is released, the way a bulk append commits: no other program sees them before, and
-// a program that dies meanwhile leaves the table without them. Changed rows are written at
-// once, their change counted on release.
+// a program that dies meanwhile leaves the table without them. Rows changed in place are
+// held the same way, written on release before the new rows are counted, and the changes
+// counted with them; every read of this process (the cache, passes over the file) sees them.
 // Several programs may write one table: each write takes the write lock and first follows
 // what the others wrote since (their rows, count and changes, tags included), so no row is
 // written from a stale count. Each write bumps a change counter in the header's bytes 16-19,
@@ -220,7 +222,13 @@ private:
     void writeHeld();
     // Written before they take much memory.
     void writeHeldWhenLarge();
+    // After a release that failed: this state takes the table as the disk has it.
     void forgetHeld();
+    // Keeps the bytes written at the start of a counted row for writeHeld().
+    void holdEdit(quint32 recno, QByteArrayView bytes);
+    void writeHeldEdits();
+    // Puts the held changes of records first..first+count-1 over those records read from disk.
+    void overlayHeldEdits(quint32 first, quint32 count, char* out) const;
     bool isHeld(quint32 recno) const { return m_heldFirst != 0 && recno >= m_heldFirst; }
     char* heldRecord(quint32 recno) { return m_heldRecords.data() + std::size_t(recno - m_heldFirst) * m_header.recordLength; }
     const char* heldRecord(quint32 recno) const
@@ -263,6 +271,7 @@ private:
     quint32 m_uncountedChanges = 0; // rows changed under the held lock, not yet in the header
     quint32 m_heldFirst = 0;          // the first record appended under the held lock; 0: none
     std::vector<char> m_heldRecords;  // records m_heldFirst.. to the count, not yet on disk
+    std::map<quint32, std::vector<char>> m_heldEdits; // counted rows changed, whole, not yet on disk
     DbfHeader m_header;
     // Of the field names folded to one case, in the order of the fields, and the fields by
     // those hashes: rows are read and written by field name, by the million.

@@ -646,7 +646,7 @@ void DbfTable::remove()
 void DbfTable::lockedUpdate(const std::function<void()>& change)
 {
     checkBrowseMode();
-    const DbfFile::WriteLock lock(*m_file); // takes in what other programs wrote
+    DbfFile::WriteLock lock(*m_file); // takes in what other programs wrote
     if (m_recno == 0 || m_recno > m_file->recordCount() || m_file->isDeleted(m_recno)) {
         if (const auto r = firstVisible()) {
             placeOn(*r);
@@ -657,6 +657,7 @@ void DbfTable::lockedUpdate(const std::function<void()>& change)
     }
     change();
     checkBrowseMode();
+    lock.flush(); // a change that cannot be written is told here, not dropped on release
 }
 
 // ---- index tags and searches ---------------------------------------------------------

@@ -178,9 +178,10 @@ public:
 
     // Holds the table's write lock across the posts of a batch: other programs' writes wait
     // for it, and the header's change counter is written once, on release, instead of at
-    // every post. New rows reach the file on release too, counted once (every cursor of the
-    // program sees them at once); a release that cannot write them drops them. Throws
-    // DbfError (Locked) when the lock cannot be taken.
+    // every post. New and changed rows reach the file on release too, counted once (every
+    // cursor of the program sees them at once); a release that cannot write them drops them,
+    // and the program's cursors then read the table as the file has it. Throws DbfError
+    // (Locked) when the lock cannot be taken.
     class WriteHold
     {
     public:
@@ -188,8 +189,8 @@ public:
         ~WriteHold();
         Q_DISABLE_COPY_MOVE(WriteHold)
 
-        // The new rows and the change counter written now, the lock still held. Throws
-        // DbfError when they cannot be written (the new rows are then dropped): a batch calls
+        // The new and changed rows and the change counter written now, the lock still held.
+        // Throws DbfError when they cannot be written (they are then dropped): a batch calls
         // it before it counts as done, as a release in the destructor cannot tell.
         void flush();
 

@@ -181,8 +181,8 @@ TEST_F(DbfBulkAppendTest, AnotherProgramsBatchReachesThisProgramsTags)
     EXPECT_EQ(table.value(u"num"), 0);
 }
 
-// Every edit under a held write lock lands at once; the header's change counter waits for the
-// release and then moves on by as many changes, so other programs see the batch as one.
+// Every edit under a held write lock waits for the release, and the header's change counter
+// then moves on by as many changes, so other programs see the batch as one.
 TEST_F(DbfBulkAppendTest, ChangesUnderAHeldLockAreCountedOnceOnRelease)
 {
     DbfTable table;
@@ -196,9 +196,10 @@ TEST_F(DbfBulkAppendTest, ChangesUnderAHeldLockAreCountedOnceOnRelease)
             table.setValue(u"num", table.value(u"num").toInt() + 100);
             table.post();
         }
-        EXPECT_EQ(nums(), (QList<qint64>{101, 102, 103})) << "the rows are written";
+        EXPECT_EQ(nums(), (QList<qint64>{1, 2, 3})) << "the rows wait for the release";
         EXPECT_EQ(changeCounter(), changes) << "the header waits for the release";
     }
+    EXPECT_EQ(nums(), (QList<qint64>{101, 102, 103}));
     EXPECT_EQ(changeCounter(), changes + 3);
     table.first();
     table.edit();

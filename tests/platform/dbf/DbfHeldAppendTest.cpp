@@ -74,6 +74,42 @@ TEST_F(DbfHeldAppendTest, HeldRowsAreThisProgramsUntilTheRelease)
     EXPECT_EQ(column(crashed, u"num"_s), (QVariantList{1, 2}));
 }
 
+// Rows changed or deleted in place under the hold read so through every cursor (by tag, by a
+// pass over the file) while the file keeps them as they were; on release they land, counted.
+TEST_F(DbfHeldAppendTest, ChangedRowsAreThisProgramsUntilTheRelease)
+{
+    const QByteArray before = bytesOf(kTable);
+    const quint32 changes = changeCounter();
+    {
+        const DbfTable::WriteHold hold(table);
+        ASSERT_TRUE(table.findKey(u"№1"_s));
+        table.edit();
+        table.setValue(u"name", u"№11"_s);
+        table.post();
+        table.edit();
+        table.setValue(u"num", 11);
+        table.post();
+        ASSERT_TRUE(table.findKey(u"№2"_s));
+        table.remove();
+
+        EXPECT_FALSE(table.findKey(u"№1"_s));
+        ASSERT_TRUE(table.findKey(u"№11"_s));
+        EXPECT_EQ(table.value(u"num"), 11);
+        EXPECT_EQ(namesInFileOrder(), QVariantList{u"№11"_s});
+        DbfTable other;
+        other.open(folder(), kTable);
+        other.addIndex(u"num"_s, u"num"_s); // built now, from a pass over the file
+        other.setIndexName(u"num"_s);
+        EXPECT_EQ(column(other, u"num"_s), QVariantList{11});
+        EXPECT_EQ(other.visibleCount(), 1);
+        EXPECT_EQ(bytesOf(kTable), before) << "nothing reaches the file before the release";
+    }
+    EXPECT_EQ(nums(), QList<qint64>{11});
+    EXPECT_EQ(changeCounter(), changes + 3) << "two edits and a removal";
+    ASSERT_TRUE(table.findKey(u"№11"_s));
+    EXPECT_EQ(namesInFileOrder(), QVariantList{u"№11"_s});
+}
+
 // Another program that had the table open goes on after the held rows, not over them, and its
 // rows reach this program's tags.
 TEST_F(DbfHeldAppendTest, AnotherProgramAppendsAfterTheHeldRows)
@@ -117,6 +153,25 @@ TEST_F(DbfHeldAppendTest, LargeHoldsAndBatchesKeepEveryRow)
     EXPECT_EQ(all.last(), 0);
     EXPECT_EQ(table.visibleCount(), 3 + kRows);
 
+    // As many rows changed in place go to the file in parts too, the last part on release.
+    {
+        DbfTable inFileOrder;
+        inFileOrder.open(folder(), kTable);
+        const DbfTable::WriteHold hold(inFileOrder);
+        for (inFileOrder.first(); !inFileOrder.eof(); inFileOrder.next()) {
+            inFileOrder.edit();
+            inFileOrder.setValue(0, inFileOrder.value(0).toLongLong() + 1);
+            inFileOrder.post();
+        }
+        const QList<qint64> meanwhile = nums();
+        EXPECT_NE(meanwhile.first(), 1) << "a part is written before the release";
+        EXPECT_EQ(meanwhile.last(), 0) << "the rest waits for it";
+    }
+    const QList<qint64> changed = nums();
+    ASSERT_EQ(changed.size(), 3 + kRows);
+    EXPECT_EQ(changed.mid(0, 2 + kRows), numbers(2, 2 + kRows));
+    EXPECT_EQ(changed.last(), 1);
+
     {
         const DbfTable::WriteHold hold(table);
         appendRows(table, {{7, u"№7"_s}});
@@ -150,4 +205,26 @@ TEST_F(DbfHeldAppendTest, ARefusedReleaseForgetsTheHeldRows)
     appendRows(table, {{6, u"№6"_s}});
     EXPECT_EQ(nums(), (QList<qint64>{1, 2, 6}));
     EXPECT_EQ(column(table, u"num"_s), (QVariantList{1, 2, 6}));
+}
+
+// A release that cannot write the new rows does not write the rows changed with them either:
+// the file stays as it was, and the cursors and tags read it so again.
+TEST_F(DbfHeldAppendTest, ARefusedReleaseForgetsTheChangedRowsToo)
+{
+    const QByteArray before = bytesOf(kTable);
+    {
+        const FileSizeLimit full(before.size() + 10);
+        DbfTable::WriteHold hold(table);
+        ASSERT_TRUE(table.findKey(u"№1"_s));
+        table.edit();
+        table.setValue(u"name", u"№11"_s);
+        table.post();
+        appendRows(table, {{3, u"№3"_s}, {4, u"№4"_s}});
+        EXPECT_THROW(hold.flush(), DbfError);
+    }
+    EXPECT_EQ(bytesOf(kTable), before);
+    EXPECT_FALSE(table.findKey(u"№11"_s));
+    ASSERT_TRUE(table.findKey(u"№1"_s));
+    EXPECT_EQ(table.value(u"num"), 1);
+    EXPECT_EQ(namesInFileOrder(), (QVariantList{u"№1"_s, u"№2"_s}));
 }
