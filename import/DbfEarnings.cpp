@@ -300,21 +300,18 @@ void Szv6EarningsLoader::run()
                          {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
                          {u"tip_stag"_s, 2}, {u"period"_s, m_run.year}, {u"kvartal"_s, m_period}}))
             continue;
+        std::optional<double> sum;
         try {
-            t.header.setValue(u"dohod", source.number(m_run.sumField));
+            sum = source.number(m_run.sumField);
+            t.header.setValue(u"dohod", *sum);
         } catch (const SourceValueError&) {
             t.log(u"Ошибка. Сумма не загружена."_s);
         }
         AccruedContributions accrued;
         const std::optional<Questionnaire> questionnaire = rates ? t.persons.find(*person) : std::nullopt;
         if (questionnaire) {
-            double base = 0;
-            try {
-                base = source.number(m_run.sumField);
-            } catch (const SourceValueError&) {
-            }
             // "ФЛ" too: the imported sum is its base like any other category's.
-            accrued = incomeContributions(*rates, ageGroup2010(*questionnaire), base);
+            accrued = incomeContributions(*rates, ageGroup2010(*questionnaire), sum.value_or(0));
         }
         setValues(t.header, {{u"strah"_s, accrued.strah}, {u"nakop"_s, accrued.nakop},
                              {u"str_upl"_s, accrued.strah}, {u"nak_upl"_s, accrued.nakop}});

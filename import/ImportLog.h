@@ -29,14 +29,18 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
     struct Line {
         QString number;
         QString text;
     };
+
+private:
     QString m_numberTitle;
     QString m_textTitle;
     QList<Line> m_rows;
 };
 
 } // namespace vorn
+
+// A load logs lines by the ten thousand: the list grows by moving its memory, not its lines.
+Q_DECLARE_TYPEINFO(vorn::ImportLog::Line, Q_RELOCATABLE_TYPE);

@@ -69,20 +69,37 @@ char16_t folded(QChar c)
     return c.toCaseFolded().unicode();
 }
 
-std::size_t foldedHash(QStringView name)
+// A field name folded to one case, as names compare (one-byte code pages); a name of a dBase
+// field is at most ten letters, so the usual one stays in place.
+class FoldedName
 {
-    std::size_t hash = std::size_t(name.size());
-    for (const QChar c : name)
-        hash = hash * 31 + folded(c);
-    return hash;
-}
+public:
+    explicit FoldedName(QStringView name)
+    {
+        char16_t* out = m_short.data();
+        if (name.size() > qsizetype(m_short.size())) {
+            m_long.resize(name.size());
+            out = reinterpret_cast<char16_t*>(m_long.data());
+        }
+        std::size_t hash = std::size_t(name.size());
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            out[i] = folded(name[i]);
+            hash = hash * 31 + out[i];
+        }
+        m_hash = hash;
+        m_view = QStringView(out, name.size());
+    }
+    Q_DISABLE_COPY_MOVE(FoldedName)
 
-// Equal without regard to case, as field names (one-byte code pages) compare.
-bool sameFolded(QStringView a, QStringView b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) { return folded(x) == folded(y); });
-}
+    QStringView view() const { return m_view; }
+    std::size_t hash() const { return m_hash; }
+
+private:
+    std::array<char16_t, 16> m_short;
+    QString m_long;
+    QStringView m_view;
+    std::size_t m_hash = 0;
+};
 
 QString lostRecordsText(quint32 counted, quint32 held)
 {
@@ -250,8 +267,12 @@ void DbfFile::readHeader()
     m_page = m_rawText ? Codepage::Cp1251 : codepageOfDriver(driver);
     m_header = DbfHeader::parse(bytes, size, m_page, m_path);
     m_nameHashes.clear();
-    for (const DbfField& field : m_header.fields)
-        m_nameHashes.push_back(foldedHash(field.name));
+    m_foldedNames.clear();
+    for (const DbfField& field : m_header.fields) {
+        const FoldedName name(field.name);
+        m_nameHashes.push_back(name.hash());
+        m_foldedNames.push_back(name.view().toString());
+    }
     // Open addressing at most half full: a name is found at its slot or the next few. Of
     // fields of one name the first takes the earlier slot.
     std::size_t room = 2;
@@ -311,12 +332,12 @@ quint32 DbfFile::lostRecords(qint64 size) const
 
 int DbfFile::fieldIndex(QStringView name) const
 {
-    const std::size_t hash = foldedHash(name);
+    const FoldedName folded(name);
     const std::size_t mask = m_nameSlots.size() - 1;
-    for (std::size_t slot = hash & mask; m_nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
-        const int i = m_nameSlots[slot];
-        if (m_nameHashes[std::size_t(i)] == hash && sameFolded(m_header.fields[i].name, name))
-            return i;
+    for (std::size_t slot = folded.hash() & mask; m_nameSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const auto i = std::size_t(m_nameSlots[slot]);
+        if (m_nameHashes[i] == folded.hash() && QStringView(m_foldedNames[i]) == folded.view())
+            return int(i);
     }
     return -1;
 }
@@ -398,7 +419,7 @@ const char* DbfFile::record(quint32 recno)
     }
     if (it == m_blocks.end()) {
         const quint32 count = qMin(m_blockRecords, countedOnDisk() - first + 1);
-        std::vector<char> bytes(std::size_t(count) * m_header.recordLength);
+        RecordBlock bytes(std::size_t(count) * m_header.recordLength);
         const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), m_header.recordOffset(first));
         if (got != ssize_t(bytes.size()))
             fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
@@ -429,7 +450,7 @@ void DbfFile::touched(quint32 recno, QByteArrayView bytes)
     if (it == m_blocks.end())
         return;
     // The cached block takes the written bytes, so that a writer does not read back its rows.
-    std::vector<char>& cached = it->second;
+    RecordBlock& cached = it->second;
     const std::size_t at = std::size_t(recno - 1 - block * m_blockRecords) * m_header.recordLength;
     if (at + bytes.size() <= cached.size()) {
         std::copy(bytes.begin(), bytes.end(), cached.begin() + at);
@@ -571,8 +592,11 @@ void DbfFile::hold(quint32 recno, const char* rec)
 {
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
-    if (m_heldFirst == 0)
+    if (m_heldFirst == 0) {
         m_heldFirst = recno;
+        // As many as are held before they are written, without moving them as they come.
+        m_heldRecords.reserve(kScanBytes + m_header.recordLength);
+    }
     m_heldRecords.insert(m_heldRecords.end(), rec, rec + m_header.recordLength);
     m_header.recordCount = recno;
 }

@@ -3,6 +3,7 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfHeader.h"
 #include "platform/dbf/DbfTag.h"
+#include "platform/dbf/LargeBuffer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -276,6 +277,7 @@ private:
     // Of the field names folded to one case, in the order of the fields, and the fields by
     // those hashes: rows are read and written by field name, by the million.
     std::vector<std::size_t> m_nameHashes;
+    std::vector<QString> m_foldedNames;
     std::vector<int> m_nameSlots; // a field's index, -1 for none
     quint32 m_lost = 0; // lostRecords() when the header was read
     FixedPart m_fixed{}; // the header's first bytes as this process last read or wrote them
@@ -286,9 +288,11 @@ private:
 
     quint32 m_blockRecords = 1;
     std::size_t m_cachedBytes = 0;
-    std::unordered_map<quint32, std::vector<char>> m_blocks;
+    // Read whole from the disk, never filled before.
+    using RecordBlock = std::vector<char, UninitialisedAllocator<char>>;
+    std::unordered_map<quint32, RecordBlock> m_blocks;
     quint32 m_lastBlockNumber = 0;
-    std::vector<char>* m_lastBlock = nullptr; // the block record() last read from, while cached
+    RecordBlock* m_lastBlock = nullptr; // the block record() last read from, while cached
 
     std::vector<std::shared_ptr<DbfTag>> m_tags;
     std::optional<std::vector<quint32>> m_deleted; // sorted; not known until first asked

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <sys/mman.h>
 
 namespace vorn {
@@ -40,6 +43,32 @@ struct LargeBufferAllocator
 
     template <class U>
     bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }
+};
+
+// Memory that is written whole before it is read (a block of rows read from the disk): its
+// elements are left unfilled instead of zeroed first.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 } // namespace vorn
