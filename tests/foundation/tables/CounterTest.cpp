@@ -1,4 +1,5 @@
 #include "tests/support/tables/TablesFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "foundation/tables/Counter.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <algorithm>
@@ -54,6 +56,21 @@ TEST_F(CounterTest, ContinuesFromTheStoredValue)
         num.post();
     }
     EXPECT_EQ(Counter(basePath()).next(u"num"_s), 42);
+}
+
+// The first number creates the row; when the disk cannot take it, no number is issued and
+// the next try begins from 1 again.
+TEST_F(CounterTest, ANumberThatCannotBeWrittenIsNotIssued)
+{
+    const Counter counter(basePath());
+    {
+        const FileSizeLimit full(QFileInfo(QDir(basePath()).filePath(u"num.dbf"_s)).size());
+        EXPECT_THROW(counter.next(u"num"_s), DbfError);
+    }
+    DbfTable num;
+    num.open(basePath(), u"num.dbf"_s);
+    EXPECT_EQ(num.recordCount(), 0);
+    EXPECT_EQ(counter.next(u"num"_s), 1);
 }
 
 TEST_F(CounterTest, UnknownKindIsAnError)
