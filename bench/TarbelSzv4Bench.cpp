@@ -206,20 +206,8 @@ void TarbelSzv4_load(benchmark::State& state)
         [&] { return base.log.lines().isEmpty(); }, "the load logged a line");
 }
 
-// What the load reads of each file.
-const QList<TarbelFileNeed> kNeeds = {
-    {u"\\DB_VORN\\SZW4.DAT"_s,
-     {u"tab_num"_s, u"year"_s, u"tpf"_s, u"tpkor"_s, u"tprd"_s, u"kdt"_s, u"sum"_s, u"s_strx"_s, u"s_nakp"_s,
-      u"s_dop"_s, u"bol_m"_s, u"bol_d"_s, u"otp_m"_s, u"otp_d"_s, u"p_sum"_s, u"p_strx"_s, u"p_nakp"_s,
-      u"datered"_s}},
-    {u"\\DB_VORN\\SZW1S.DAT"_s,
-     {u"tab_num"_s, u"year"_s, u"orderp"_s, u"date_from"_s, u"date_to"_s, u"rks"_s, u"koef"_s, u"ut"_s, u"vo3"_s,
-      u"so"_s, u"sd1"_s, u"sd2"_s, u"sd3"_s, u"vo"_s, u"vo1"_s, u"vo2"_s, u"vo3s"_s, u"dolgn"_s}},
-    {u"\\DB_VORN\\SZW1L.DAT"_s,
-     {u"tab_num"_s, u"year"_s, u"orderp"_s, u"ordern"_s, u"rks"_s, u"ut"_s, u"vo3"_s, u"vo"_s, u"vo1"_s, u"vo2"_s,
-      u"vo3s"_s, u"vi"_s, u"vi1"_s, u"vi2"_s, u"vi3"_s, u"dolgn"_s}},
-    tarbelWorkersFile(),
-    {u"\\DB_VORN\\DOLGN.DAT"_s, {u"kod"_s, u"name"_s}}};
+// What the load reads of each file, in this order.
+const QList<TarbelFileNeed> kNeeds = TarbelSzv4Loader::files();
 enum File { Forms, Mains, Preferentials, Workers, Positions };
 
 // A period row's conditions, in the order of kConditionFields.

@@ -7,6 +7,7 @@
 #include "forms2010/ServiceType2010.h"
 #include "foundation/tables/Counter.h"
 #include "import/DbfPersons.h"
+#include "import/EventBreaks.h"
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"
 #include "import/WriteSpells.h"
@@ -15,8 +16,6 @@
 #include "platform/ini/IniFile.h"
 #include "refbooks/DbfRateTables.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -82,25 +81,6 @@ void setValues(DbfTable& table, const FieldValues& values)
     for (const auto& [field, value] : values)
         table.setValue(field, value);
 }
-
-// Lets the window repaint now and then during a load: events taken after every row would
-// cost more than the row.
-class EventBreaks {
-public:
-    EventBreaks() { m_since.start(); }
-
-    void take()
-    {
-        if (m_since.elapsed() < kEveryMs)
-            return;
-        QCoreApplication::processEvents();
-        m_since.start();
-    }
-
-private:
-    static constexpr qint64 kEveryMs = 50;
-    QElapsedTimer m_since;
-};
 
 // Walks the rows of a key range in tag order; the range is dropped afterwards.
 template <class Visit>

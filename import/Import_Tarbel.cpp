@@ -3,6 +3,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
+#include "import/EventBreaks.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelForms.h"
 #include "import/TarbelPersons.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Panels.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -152,16 +152,17 @@ void TfImport_Tarbel::runLoad(Tab& tab, const std::function<int(const TarbelRun&
     RzProgressBar1->setValue(0);
     int loaded = 0;
     QString stopped;
+    EventBreaks events;
     whileLoading([&] {
         const TarbelRun run{tab.folder->text(),
                             tab.dismissed->isChecked(),
                             tab.details->isChecked() ? &programContext().databaseIni() : nullptr,
                             programContext().databasePath(),
                             *tab.log,
-                            [this](int done, int total) {
+                            [this, &events](int done, int total) {
                                 RzProgressBar1->setMaximum(total);
                                 RzProgressBar1->setValue(done);
-                                QCoreApplication::processEvents();
+                                events.take();
                             }};
         try {
             loaded = load(run);

@@ -136,6 +136,12 @@ qint64 tarbelWholeNumber(const QVariant& value)
     return ok ? qRound64(number) : 0;
 }
 
+std::optional<QString> tarbelCodeName(const QHash<qint64, QString>& names, const QVariant& code)
+{
+    const auto found = names.constFind(tarbelWholeNumber(code));
+    return found == names.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
 int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer)
 {
     const qint64 whole = tarbelWholeNumber(value);

@@ -76,6 +76,10 @@ void storeTarbelFillDate(DbfTable& form, const ClarionDataSet& record, const QDa
 // that does not read as one giving 0.
 qint64 tarbelWholeNumber(const QVariant& value);
 
+// The name of a code of the older program (a whole number as read) in its code book's names;
+// none when the book has no such code.
+std::optional<QString> tarbelCodeName(const QHash<qint64, QString>& names, const QVariant& code);
+
 // A record number of the older program (`orderp`, `ordern`) as the row's n_zap: 1 to 30 as
 // it is, anything else 1 with the line.
 int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer);

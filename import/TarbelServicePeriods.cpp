@@ -163,9 +163,8 @@ void TarbelServicePeriods::write(DbfTable& header, qint64 numDoc, qint64 tabNum,
     for (const char16_t* code : {u"ter_us", u"its_ds", u"v_let"})
         header.setValue(QStringView(code), QString());
 
-    const auto positionOf = [this](const ClarionDataSet& period) -> std::optional<QString> {
-        const auto found = m_positions.constFind(tarbelWholeNumber(period.value(u"dolgn"_s)));
-        return found == m_positions.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    const auto positionOf = [this](const ClarionDataSet& period) {
+        return tarbelCodeName(m_positions, period.value(u"dolgn"_s));
     };
     DbfTable& mains = m_lines->mains();
     DbfTable& extras = m_lines->extras();
@@ -184,8 +183,6 @@ void TarbelServicePeriods::write(DbfTable& header, qint64 numDoc, qint64 tabNum,
                            m_mains,
                            {koef, u"Ошибка в данных: коэффициент условий труда основного стажа"_s, positionOf(m_mains)},
                            writer);
-        if (hasText(mains, u"ter_us"))
-            header.setValue(u"ter_us", mains.value(u"ter_us"));
         mains.post();
         deriveHeader(header, mains);
 

@@ -1,24 +1,20 @@
 #include "import/TarbelForms.h"
 
 #include "import/PacketLoader.h"
-#include "import/TarbelServicePeriods.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
 
-enum File { Forms, Mains, Extras, Workers, Positions };
-
 using Kind = TarbelSzv13Loader::Kind;
 
-QList<TarbelFileNeed> szv13Files(Kind kind)
+TarbelFileNeed szv13FormsFile(Kind kind)
 {
     QStringList fields = {u"tab_num"_s, u"year"_s,    u"kwart"_s,  u"tpf"_s,  u"tprd"_s,   u"SummaPrd"_s,
                           u"tmoney"_s,  u"numdog"_s,  u"datedog"_s, u"tpay"_s, u"datered"_s};
     fields += kind == Kind::Szv3 ? QStringList{u"kdt"_s} : QStringList{u"katpfr"_s, u"SummaStr"_s};
-    return {{u"\\DB_VORN\\SZW1.DAT"_s, fields}, tarbelMainPeriodsFile(), tarbelExtraPeriodsFile(),
-            tarbelWorkersFile(), tarbelPositionsFile()};
+    return {u"\\DB_VORN\\SZW1.DAT"_s, fields};
 }
 
 QString formName(Kind kind)
@@ -44,12 +40,10 @@ constexpr TarbelField kContract[] = {
 } // namespace
 
 TarbelSzv13Loader::TarbelSzv13Loader(const TarbelRun& run, Kind kind)
-    : TarbelFormLoader(run, szv13Files(kind), Workers, u"Не найдены анкетные данные"_s)
+    : TarbelPeriodFormLoader(run, szv13FormsFile(kind), kind == Kind::Szv3 ? u"szv3"_s : u"szv1"_s)
     , m_kind(kind)
 {
 }
-
-TarbelSzv13Loader::~TarbelSzv13Loader() = default;
 
 bool TarbelSzv13Loader::considers(const ClarionDataSet& record) const
 {
@@ -72,20 +66,6 @@ bool TarbelSzv13Loader::accepts(const ClarionDataSet& record)
         accepted = false;
     }
     return accepted;
-}
-
-void TarbelSzv13Loader::open(const QString& folder)
-{
-    const QString kind = m_kind == Kind::Szv3 ? u"szv3"_s : u"szv1"_s;
-    m_forms.open(folder, kind + u".dbf"_s);
-    m_forms.setIndexName(u"num_period"_s);
-    m_periods =
-        std::make_unique<TarbelServicePeriods>(source(Mains), source(Extras), source(Positions), folder, kind);
-}
-
-QList<DbfTable*> TarbelSzv13Loader::writtenTables()
-{
-    return QList<DbfTable*>{&m_forms} + m_periods->tables();
 }
 
 void TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
@@ -115,10 +95,7 @@ void TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
         fields.store(m_forms, record, kSzv1Sums);
     fields.store(m_forms, record, kContract);
     storeTarbelFillDate(m_forms, record, QDate(2001, 12, 31));
-
-    m_periods->write(m_forms, m_forms.value(u"num_doc").toLongLong(), tarbelWholeNumber(record.value(u"tab_num"_s)),
-                     year, fields);
-    m_forms.post();
+    writePeriodsAndPost(record, year);
 }
 
 } // namespace vorn

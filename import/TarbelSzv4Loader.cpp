@@ -1,7 +1,6 @@
 #include "import/TarbelForms.h"
 
 #include "import/PacketLoader.h"
-#include "import/TarbelServicePeriods.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -9,20 +8,12 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-enum File { Forms, Mains, Extras, Workers, Positions };
-
-QList<TarbelFileNeed> szv4Files()
+TarbelFileNeed szv4FormsFile()
 {
-    return {
-        {u"\\DB_VORN\\SZW4.DAT"_s,
-         {u"tab_num"_s, u"year"_s, u"tpf"_s, u"tpkor"_s, u"tprd"_s, u"kdt"_s, u"sum"_s, u"s_strx"_s, u"s_nakp"_s,
-          u"s_dop"_s, u"bol_m"_s, u"bol_d"_s, u"otp_m"_s, u"otp_d"_s, u"p_sum"_s, u"p_strx"_s, u"p_nakp"_s,
-          u"datered"_s}},
-        tarbelMainPeriodsFile(),
-        tarbelExtraPeriodsFile(),
-        tarbelWorkersFile(),
-        tarbelPositionsFile(),
-    };
+    return {u"\\DB_VORN\\SZW4.DAT"_s,
+            {u"tab_num"_s, u"year"_s, u"tpf"_s, u"tpkor"_s, u"tprd"_s, u"kdt"_s, u"sum"_s, u"s_strx"_s, u"s_nakp"_s,
+             u"s_dop"_s, u"bol_m"_s, u"bol_d"_s, u"otp_m"_s, u"otp_d"_s, u"p_sum"_s, u"p_strx"_s, u"p_nakp"_s,
+             u"datered"_s}};
 }
 
 // The kind of correction as the form keeps it: a known one, or none with its line.
@@ -49,11 +40,14 @@ constexpr TarbelField kSums[] = {
 } // namespace
 
 TarbelSzv4Loader::TarbelSzv4Loader(const TarbelRun& run)
-    : TarbelFormLoader(run, szv4Files(), Workers, u"Не найдены анкетные данные"_s)
+    : TarbelPeriodFormLoader(run, szv4FormsFile(), u"szv4"_s)
 {
 }
 
-TarbelSzv4Loader::~TarbelSzv4Loader() = default;
+QList<TarbelFileNeed> TarbelSzv4Loader::files()
+{
+    return TarbelPeriodFormLoader::files(szv4FormsFile());
+}
 
 bool TarbelSzv4Loader::accepts(const ClarionDataSet& record)
 {
@@ -69,19 +63,6 @@ bool TarbelSzv4Loader::accepts(const ClarionDataSet& record)
         accepted = false;
     }
     return accepted;
-}
-
-void TarbelSzv4Loader::open(const QString& folder)
-{
-    m_forms.open(folder, u"szv4.dbf"_s);
-    m_forms.setIndexName(u"num_period"_s);
-    m_periods = std::make_unique<TarbelServicePeriods>(source(Mains), source(Extras), source(Positions), folder,
-                                                       u"szv4"_s);
-}
-
-QList<DbfTable*> TarbelSzv4Loader::writtenTables()
-{
-    return QList<DbfTable*>{&m_forms} + m_periods->tables();
 }
 
 void TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
@@ -108,10 +89,7 @@ void TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
     m_forms.setValue(u"vid_kor", correction);
     fields.store(m_forms, record, kSums);
     storeTarbelFillDate(m_forms, record, QDate(2002, 1, 1));
-
-    m_periods->write(m_forms, m_forms.value(u"num_doc").toLongLong(), tarbelWholeNumber(record.value(u"tab_num"_s)),
-                     year, fields);
-    m_forms.post();
+    writePeriodsAndPost(record, year);
 }
 
 } // namespace vorn

@@ -106,10 +106,7 @@ void TarbelSzvKLoader::take(const ClarionDataSet& record, qint64 person)
 
 void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
 {
-    const auto professionOf = [this](const QVariant& code) -> std::optional<QString> {
-        const auto found = m_professions.constFind(tarbelWholeNumber(code));
-        return found == m_professions.constEnd() ? std::nullopt : std::optional<QString>(*found);
-    };
+    const auto professionOf = [this](const QVariant& code) { return tarbelCodeName(m_professions, code); };
     TarbelFieldWriter& fields = writer();
     ClarionDataSet& mainRecords = source(Mains);
     ClarionDataSet& extraRecords = source(Extras);

@@ -1,12 +1,12 @@
 #include "shell/main/Help.h"
 
+#include "foundation/kit/Placing.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 
 #include <QFile>
 #include <QFrame>
-#include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -86,15 +86,8 @@ TfHelp::TfHelp(QWidget* parent)
     : vorn::WorkingWindow(parent)
 {
     setObjectName(u"fHelp"_s);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(u"RzPanel1"_s);
-    panel->setFrameShape(QFrame::Box);
-    panel->setGeometry(0, 0, clientSize.width(), clientSize.height());
-
-    auto* title = new QLabel(u"Руководство пользователя"_s, panel);
-    title->setObjectName(u"RzLabel1"_s);
-    title->setStyleSheet(u"color: navy; font-weight: bold; font-size: 12pt;"_s);
-    title->setGeometry(16, 8, 500, 28);
+    QFrame* panel = vorn::placeFrame(this);
+    vorn::placeHeading(panel, u"Руководство пользователя"_s, {16, 8, 500, 28});
 
     TreeContents = new QTreeWidget(panel);
     TreeContents->setObjectName(u"TreeContents"_s);
@@ -106,8 +99,7 @@ TfHelp::TfHelp(QWidget* parent)
     Browser = new vorn::HelpBrowser(panel);
     Browser->setGeometry(264, 40, 528, 412);
 
-    auto* exit = new vorn::Button(u"RzBitBtn1"_s, u"Выход"_s, panel);
-    exit->setGeometry(680, 464, 110, 32);
+    vorn::Button* exit = vorn::placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {680, 464, 110, 32});
     vorn::connectHandler(exit, &QPushButton::clicked, this, &TfHelp::RzBitBtn1Click);
 }
 

@@ -76,6 +76,20 @@ inline QList<Record> records(const QString& folder, const QString& table)
     return rows;
 }
 
+// Rows, each as the fields given joined by "/", sorted.
+inline QStringList joinedRows(const QList<Record>& rows, const QStringList& fields)
+{
+    QStringList out;
+    for (const Record& r : rows) {
+        QStringList values;
+        for (const QString& f : fields)
+            values << r.value(f);
+        out << values.join(u'/');
+    }
+    out.sort();
+    return out;
+}
+
 // The last person number issued, the counter `num` of num.dbf.
 inline QString personCounter(const QString& folder)
 {

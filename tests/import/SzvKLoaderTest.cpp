@@ -100,18 +100,7 @@ protected:
     QStringList column(const QString& table, const QString& field) const { return base.column(table, field); }
 
     // Rows of a table, each as its fields joined by "/", sorted.
-    QStringList rows(const QString& table, const QStringList& fields) const
-    {
-        QStringList out;
-        for (const Record& r : rowsOf(table)) {
-            QStringList values;
-            for (const QString& f : fields)
-                values << r.value(f);
-            out << values.join(u'/');
-        }
-        out.sort();
-        return out;
-    }
+    QStringList rows(const QString& table, const QStringList& fields) const { return joinedRows(rowsOf(table), fields); }
 
     // The totals rows of a document, each "tip kod s_y s_m s_d", in physical order.
     QStringList totalsOf(const QString& numDoc) const

@@ -118,6 +118,23 @@ protected:
     }
     QString counter(const QString& kind) const { return rows(QStringLiteral("num.dbf")).value(0).value(kind); }
 
+    // A load of forms with service periods whose files go missing one by one, in the order
+    // they are checked: the forms file (`stem`), SZW1S, SZW1L, WORKER and DOLGN. Each case
+    // leaves out that file and those after it; `part` is the missing file as told.
+    struct MissingFile {
+        QStringList skip;
+        QString part;
+    };
+    static QList<MissingFile> missingPeriodFormFiles(const QString& stem)
+    {
+        const QStringList stems = {stem, QStringLiteral("SZW1S"), QStringLiteral("SZW1L"), QStringLiteral("WORKER"),
+                                   QStringLiteral("DOLGN")};
+        QList<MissingFile> cases;
+        for (qsizetype i = 0; i < stems.size(); ++i)
+            cases << MissingFile{stems.mid(i), QStringLiteral("\\DB_VORN\\") + stems[i] + QStringLiteral(".DAT")};
+        return cases;
+    }
+
     // Ticks or clears a box of the tab by clicking it.
     void setBox(const FormTab& tab, const QString& box, bool ticked) const
     {

@@ -414,18 +414,7 @@ TEST_P(TarbelSzv13EachLoad, AStoppedLoadWritesNothing)
     ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Name"_s, u"ПРЕЖНЕЕ"_s));
     const QByteArray before = state(written);
     const QString missing = u"Не найден файл из программы \"TARBEL\"\r"_s;
-    struct Case {
-        QStringList skip;
-        QString part;
-    };
-    const Case cases[] = {
-        {{u"SZW1"_s, u"SZW1S"_s, u"SZW1L"_s, u"WORKER"_s, u"DOLGN"_s}, u"\\DB_VORN\\SZW1.DAT"_s},
-        {{u"SZW1S"_s, u"SZW1L"_s, u"WORKER"_s, u"DOLGN"_s}, u"\\DB_VORN\\SZW1S.DAT"_s},
-        {{u"SZW1L"_s, u"WORKER"_s, u"DOLGN"_s}, u"\\DB_VORN\\SZW1L.DAT"_s},
-        {{u"WORKER"_s, u"DOLGN"_s}, u"\\DB_VORN\\WORKER.DAT"_s},
-        {{u"DOLGN"_s}, u"\\DB_VORN\\DOLGN.DAT"_s},
-    };
-    for (const Case& c : cases) {
+    for (const MissingFile& c : missingPeriodFormFiles(u"SZW1"_s)) {
         SCOPED_TRACE(c.part.toStdString());
         QDir(folder()).removeRecursively();
         write(f, c.skip);

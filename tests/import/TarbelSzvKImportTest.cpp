@@ -98,18 +98,7 @@ protected:
     QStringList log() const { return logOf(kSzvKTab); }
 
     // The rows of a table, each as the fields given joined by "/", sorted.
-    QStringList joined(const QString& table, const QStringList& fields) const
-    {
-        QStringList out;
-        for (const Record& r : rows(table)) {
-            QStringList values;
-            for (const QString& f : fields)
-                values << r.value(f);
-            out << values.join(u'/');
-        }
-        out.sort();
-        return out;
-    }
+    QStringList joined(const QString& table, const QStringList& fields) const { return joinedRows(rows(table), fields); }
 
     // Every row of the form tables and the counters: what a run that changes nothing keeps.
     QList<QList<Record>> contents() const

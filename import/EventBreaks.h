@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace vorn {
+
+// Lets the window repaint now and then during a load: events taken after every row would
+// cost more than the row.
+class EventBreaks {
+public:
+    EventBreaks() { m_since.start(); }
+
+    void take()
+    {
+        if (m_since.elapsed() < kEveryMs)
+            return;
+        QCoreApplication::processEvents();
+        m_since.start();
+    }
+
+private:
+    static constexpr qint64 kEveryMs = 50;
+    QElapsedTimer m_since;
+};
+
+} // namespace vorn
