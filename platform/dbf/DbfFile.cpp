@@ -1,5 +1,6 @@
 #include "platform/dbf/DbfFile.h"
 
+#include "platform/dbf/DbfSteps.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/dbf/DbfTagKeep.h"
 #include "platform/files/AtomicFile.h"
@@ -28,6 +29,8 @@ constexpr std::size_t kBlockBytes = 16 * 1024;
 constexpr std::size_t kCacheBytes = 32 * 1024 * 1024;
 // A pass over the whole table reads this much at a time; so does a bulk append write.
 constexpr std::size_t kScanBytes = 1024 * 1024;
+// A table whose file is replaced again and again under the opening is given up on.
+constexpr int kOpenAttempts = 20;
 // Writers of every process lock this byte, far beyond any table's end.
 constexpr off_t kWriteLockOffset = 0x40000000;
 constexpr int kCountAt = 4;
@@ -228,14 +231,35 @@ quint32 DbfFile::takeInLostRecords(const QString& path)
 
 void DbfFile::openFile(bool exclusive, bool readOnly)
 {
-    m_writable = !readOnly && m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    if (!m_writable && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail(DbfError::Kind::Io, QStringLiteral("файл не открывается: ") + m_file.errorString());
-    if (::flock(fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
-        fail(DbfError::Kind::Locked,
-             exclusive ? QStringLiteral("таблица используется другой программой, монопольный доступ невозможен")
-                       : QStringLiteral("таблица открыта монопольно другой программой"));
+    // A table packed or swapped by another program between our opening and our lock is a
+    // new file on the path: the lock taken on the old one guards nothing, and rows written
+    // there are lost with it. The path is opened again until it leads to the locked file.
+    for (int attempt = 1;; ++attempt) {
+        m_writable = !readOnly && m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        if (!m_writable && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            fail(DbfError::Kind::Io, QStringLiteral("файл не открывается: ") + m_file.errorString());
+        (void)dbfStepAllowed(DbfStep::Opened, m_path);
+        if (::flock(fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            m_file.close();
+            fail(DbfError::Kind::Locked,
+                 exclusive ? QStringLiteral("таблица используется другой программой, монопольный доступ невозможен")
+                           : QStringLiteral("таблица открыта монопольно другой программой"));
+        }
+        if (lockedFileIsOnPath())
+            break;
+        m_file.close();
+        if (attempt == kOpenAttempts)
+            fail(DbfError::Kind::Locked, QStringLiteral("файл таблицы всё время заменяется другой программой"));
+    }
     m_exclusive = exclusive;
+}
+
+bool DbfFile::lockedFileIsOnPath() const
+{
+    struct stat opened {};
+    struct stat onPath {};
+    return ::fstat(fd(), &opened) == 0 && ::stat(QFile::encodeName(m_path).constData(), &onPath) == 0
+           && opened.st_dev == onPath.st_dev && opened.st_ino == onPath.st_ino;
 }
 
 qint64 DbfFile::currentSize() const
@@ -468,6 +492,8 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
 {
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
+    if (!dbfStepAllowed(DbfStep::Write, m_path))
+        fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ") + writeErrorText(ENOSPC));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -482,6 +508,17 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
         offset += written;
         left -= written;
     }
+}
+
+void DbfFile::putEndMarker(qint64 offset)
+{
+    if (dbfStepAllowed(DbfStep::Write, m_path))
+        (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, offset);
+}
+
+bool DbfFile::truncateTo(qint64 size)
+{
+    return dbfStepAllowed(DbfStep::Write, m_path) && ::ftruncate(fd(), size) == 0;
 }
 
 QDate DbfFile::updateDate()
@@ -581,8 +618,8 @@ void DbfFile::appendNow(quint32 recno, const char* rec)
         writeAt(at, bytes);
     } catch (const DbfError&) {
         // What part of the record went in is cut off again, the end marker put back.
-        if (::ftruncate(fd(), at + 1) == 0)
-            (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, at);
+        if (truncateTo(at + 1))
+            putEndMarker(at);
         throw;
     }
     writeCount(recno);
@@ -625,15 +662,15 @@ void DbfFile::writeHeld()
         writeAt(at, QByteArrayView(m_heldRecords.data(), 1));
         writeCount(recordCount(), m_uncountedChanges + (recordCount() - first + 1));
     } catch (const DbfError&) {
-        (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, at);
-        (void)::ftruncate(fd(), at + 1);
+        putEndMarker(at);
+        truncateTo(at + 1);
         forgetHeld();
         throw;
     }
     m_heldFirst = 0;
     m_heldRecords.clear();
     m_uncountedChanges = 0;
-    (void)::pwrite(fd(), &DbfHeader::kEndOfData, 1, m_header.recordOffset(recordCount() + 1));
+    putEndMarker(m_header.recordOffset(recordCount() + 1));
 }
 
 void DbfFile::writeHeldWhenLarge()
@@ -757,7 +794,7 @@ void DbfFile::zap()
     });
     writeCount(0);
     writeAt(m_header.headerLength, QByteArrayView(&DbfHeader::kEndOfData, 1));
-    if (::ftruncate(fd(), m_header.headerLength + 1) != 0)
+    if (!truncateTo(m_header.headerLength + 1))
         fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
     dropBlocks();
     ++m_generation;
@@ -778,7 +815,7 @@ bool DbfFile::dropUncounted()
         return false;
     m_agreed.reset();
     writeAt(end, QByteArrayView(&DbfHeader::kEndOfData, 1));
-    if (::ftruncate(fd(), end + 1) != 0)
+    if (!truncateTo(end + 1))
         fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
     return true;
 }
@@ -1058,6 +1095,18 @@ void DbfFile::WriteLock::flush()
     }
 }
 
+void DbfFile::WriteLock::drop()
+{
+    if (m_outer && (m_file.m_heldFirst != 0 || !m_file.m_heldEdits.empty() || m_file.m_uncountedChanges > 0))
+        m_file.forgetHeld();
+}
+
+bool DbfFile::WriteLock::nearlyFull() const
+{
+    const std::size_t edited = m_file.m_heldEdits.size() * m_file.m_header.recordLength;
+    return std::max(m_file.m_heldRecords.size(), edited) >= kScanBytes / 2;
+}
+
 DbfFile::WriteLock::~WriteLock()
 {
     if (m_outer) {
@@ -1097,8 +1146,8 @@ DbfFile::BulkAppend::~BulkAppend()
     // Nothing of the batch was counted: what it wrote goes again, the end marker stays.
     if (!m_done && m_written) {
         const qint64 end = m_file.m_header.recordOffset(m_first);
-        (void)::pwrite(m_file.fd(), &DbfHeader::kEndOfData, 1, end);
-        (void)::ftruncate(m_file.fd(), end + 1);
+        m_file.putEndMarker(end);
+        m_file.truncateTo(end + 1);
     }
 }
 
@@ -1152,7 +1201,7 @@ quint32 DbfFile::BulkAppend::commit()
     m_done = true;
     // Only after the count: rows followed by the end marker but not counted are a header
     // that lost count of them, never a batch cut short here.
-    (void)::pwrite(m_file.fd(), &DbfHeader::kEndOfData, 1, m_file.m_header.recordOffset(last + 1));
+    m_file.putEndMarker(m_file.m_header.recordOffset(last + 1));
 
     ++m_file.m_generation;
     if (m_file.m_deleted)

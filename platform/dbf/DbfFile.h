@@ -131,6 +131,10 @@ public:
         // The outer lock's held rows and changes written now, the lock kept. Throws DbfError
         // when they cannot be written; they are dropped then.
         void flush();
+        // The outer lock's held rows and changes forgotten: they never reach the file.
+        void drop();
+        // The held rows are near the size at which they would be written before the release.
+        bool nearlyFull() const;
     private:
         DbfFile& m_file;
         bool m_outer;     // no write lock of this state was held before
@@ -190,6 +194,8 @@ private:
 
     DbfFile(const QString& path, bool rawText);
     void openFile(bool exclusive, bool readOnly = false);
+    // The file opened and locked is still the one the path names.
+    bool lockedFileIsOnPath() const;
     // The file lock alone, whatever the cursors of this program; the state then follows
     // what other programs wrote before.
     bool lockOthersOut();
@@ -241,6 +247,10 @@ private:
     // Bytes from the start of a record, into memory when it is held.
     void writeInRecord(quint32 recno, QByteArrayView bytes);
     void writeAt(qint64 offset, QByteArrayView bytes);
+    // For repairs after a failed write, which have no failure of their own to tell.
+    void putEndMarker(qint64 offset);
+    // False when the file cannot be cut there.
+    bool truncateTo(qint64 size);
     // Writes the count and the date; the change counter moves on by changes.
     void writeCount(quint32 count, quint32 changes = 1);
     // A row changed in place: the change counter moves on now, or, inside a write lock held

@@ -731,6 +731,16 @@ void DbfTable::WriteHold::flush()
     d->lock.flush();
 }
 
+void DbfTable::WriteHold::drop()
+{
+    d->lock.drop();
+}
+
+bool DbfTable::WriteHold::nearlyFull() const
+{
+    return d->lock.nearlyFull();
+}
+
 void DbfTable::deleteIndex(const QString& name)
 {
     requireWritable();

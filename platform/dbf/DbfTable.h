@@ -193,6 +193,12 @@ public:
         // Throws DbfError when they cannot be written (they are then dropped): a batch calls
         // it before it counts as done, as a release in the destructor cannot tell.
         void flush();
+        // The new and changed rows forgotten, never written: for a batch whose other tables
+        // failed, where these rows would refer to rows that are not there.
+        void drop();
+        // The rows held are near the size at which the table writes them before the release,
+        // out of step with the batch's other tables: time to release.
+        bool nearlyFull() const;
 
     private:
         struct Private;
