@@ -7,10 +7,11 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// Deletes the rows of `table` in the range of `key` whose `field` holds it, running
-// `before` on each; other rows of the range stay.
-template <class Before>
-void deleteRanged(Dataset& table, qint64 key, const QString& field, Before&& before)
+// Deletes the rows of `table` in the range of `key` whose `field` holds it, each before the
+// rows that hang on it: `then` gets the row's `link` once the row is gone. Other rows of the
+// range stay.
+template <class Then>
+void deleteRanged(Dataset& table, qint64 key, const QString& field, const QString& link, Then&& then)
 {
     table.setRange({key}, {key});
     while (!table.eof()) {
@@ -18,9 +19,15 @@ void deleteRanged(Dataset& table, qint64 key, const QString& field, Before&& bef
             table.next();
             continue;
         }
-        before(table);
+        const qint64 linked = table.asInteger(link);
         table.remove();
+        then(linked);
     }
+}
+
+void deleteRanged(Dataset& table, qint64 key, const QString& field)
+{
+    deleteRanged(table, key, field, field, [](qint64) {});
 }
 
 } // namespace
@@ -56,11 +63,13 @@ void Udalit_formu(Dataset& forms, FormPeriodTables& periods)
     if (forms.state() != Dataset::State::Browse)
         forms.post();
     const qint64 form = forms.asInteger(u"num_doc"_s);
-    Dataset& extra = periods.extraPeriods();
-    deleteRanged(periods.mainPeriods(), form, u"num_doc"_s, [&](const Dataset& period) {
-        deleteRanged(extra, period.asInteger(u"num_doc2"_s), u"num_doc2"_s, [](const Dataset&) {});
-    });
+    // Whatever leads to rows goes before them: a stop midway leaves rows that nothing reaches,
+    // never a form short of some of its periods.
     forms.remove();
+    Dataset& extra = periods.extraPeriods();
+    deleteRanged(periods.mainPeriods(), form, u"num_doc"_s, u"num_doc2"_s, [&](qint64 period) {
+        deleteRanged(extra, period, u"num_doc2"_s);
+    });
 }
 
 int deleteForms(const QString& folder, const QString& kind, const Dataset::RowFilter& selected,

@@ -25,11 +25,12 @@ private:
     DbfDataset& m_extra;
 };
 
-// Deletes the form under the cursor of `forms` with its main periods and the preferential
-// periods of each of them, then the form row, which leaves the cursor on the next row. The
-// period tables are those of the same kind, ranged here on their num_nzap tags; rows of other
-// forms inside a range are passed over. A change pending in the form row is posted first.
-// The counter of numbers is left alone: a number is never issued again.
+// Deletes the form under the cursor of `forms`, which leaves the cursor on the next row, then
+// its main periods, each before its preferential periods: the rows leading to others go first
+// (foundation/tables/WriteOrder.h). The period tables are those of the same kind, ranged here
+// on their num_nzap tags; rows of other forms inside a range are passed over. A change pending
+// in the form row is posted first. The counter of numbers is left alone: a number is never
+// issued again.
 void Udalit_formu(Dataset& forms, FormPeriodTables& periods);
 
 // Deletes every form of the kind ("szv6") in the base folder that `selected` accepts as
