@@ -57,9 +57,7 @@ QVariantList storedKey(const DbfTable& table, const FieldValues& key)
     QVariantList values;
     for (const auto& [name, value] : key) {
         const DbfField& field = table.field(table.fieldIndex(name));
-        QByteArray scratch(field.width, ' ');
-        const bool fits = dbfvalue::write(field, value, Codepage::Cp1251, scratch.data()).isEmpty();
-        values << (field.isNumeric() && !fits ? QVariant(0) : value);
+        values << (field.isNumeric() && !dbfvalue::fits(field, value) ? QVariant(0) : value);
     }
     return values;
 }

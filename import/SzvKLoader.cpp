@@ -1,6 +1,7 @@
 #include "import/SzvKLoader.h"
 
 #include "forms1996/ServiceTotals.h"
+#include "import/SzvKTotals.h"
 #include "printing/SzvKReading.h"
 
 #include <QSet>
@@ -26,6 +27,23 @@ PeriodLists linesOf(const PeriodLists& lines, int organisationId)
             own.ExtraPeriods << extra;
     }
     return own;
+}
+
+// A code as its table field keeps it: ten characters at most, without blanks after them.
+QString keptCode(const QString& code)
+{
+    QString kept = code.left(10);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept;
+}
+
+std::vector<ServicePeriod> servicePeriods(const QList<TPeriodRow>& lines)
+{
+    std::vector<ServicePeriod> periods;
+    for (const TPeriodRow& line : lines)
+        periods.push_back({line.d_beg, line.d_end, keptCode(line.ter_us), keptCode(line.us_tr), keptCode(line.v_let)});
+    return periods;
 }
 
 } // namespace
@@ -84,6 +102,20 @@ void SzvKLoader::read(const XmlNode& document)
     m_lines.MainPeriods.clear();
     m_lines.ExtraPeriods.clear();
     m_reading->read(document, m_record);
+}
+
+bool SzvKLoader::admits()
+{
+    // The lines stored once the document is written are among those read (a later line of a
+    // number takes the place of the earlier), so the totals of the lines read bound theirs.
+    const ServiceTotals bound =
+        computeLineTotals(servicePeriods(m_lines.MainPeriods), servicePeriods(m_lines.ExtraPeriods));
+    const QString misfit = szvKTotalsMisfit(bound, header(), m_totals.table());
+    if (misfit.isEmpty())
+        return true;
+    warn(u"Ошибка. "_s + misfit + u". СЗВ-K для "_s + m_record.family + u' ' + m_record.name + u' '
+         + m_record.father + u" не загружена."_s);
+    return false;
 }
 
 bool SzvKLoader::findExisting()

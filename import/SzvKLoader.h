@@ -27,6 +27,9 @@ private:
     void closeTables() override;
     QList<DbfTable*> writtenTables() override;
     void read(const XmlNode& document) override;
+    // Refuses a document whose totals would not fit their fields, before anything of it (its
+    // person included) is written.
+    bool admits() override;
     bool findExisting() override;
     void writeNew() override;
     void writeOver() override;

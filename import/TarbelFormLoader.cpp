@@ -223,9 +223,9 @@ int TarbelFormLoader::run()
         }
         if (!load)
             continue;
-        ++taken;
         spells.hold();
-        take(records, *person);
+        if (take(records, *person))
+            ++taken;
     }
     spells.release();
     return taken;

@@ -118,8 +118,9 @@ protected:
     // Opens the tables in the base folder, after the files; maps of the files are built here.
     virtual void open(const QString& folder) = 0;
     virtual QList<DbfTable*> writtenTables() = 0;
-    // Takes the form of the record for the person of that number.
-    virtual void take(const ClarionDataSet& record, qint64 person) = 0;
+    // Takes the form of the record for the person of that number; false when the load refused
+    // it whole, writing its line, and no row of the form changed.
+    virtual bool take(const ClarionDataSet& record, qint64 person) = 0;
 
 private:
     const TarbelRun& m_run;

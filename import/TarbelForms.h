@@ -50,7 +50,7 @@ public:
 
 protected:
     bool accepts(const ClarionDataSet& record) override;
-    void take(const ClarionDataSet& record, qint64 person) override;
+    bool take(const ClarionDataSet& record, qint64 person) override;
 };
 
 // The older program's individual information of 1996-2001 (SZW1.DAT): the forms of 2001 as
@@ -64,7 +64,7 @@ public:
 protected:
     bool considers(const ClarionDataSet& record) const override;
     bool accepts(const ClarionDataSet& record) override;
-    void take(const ClarionDataSet& record, qint64 person) override;
+    bool take(const ClarionDataSet& record, qint64 person) override;
 
 private:
     Kind m_kind;
@@ -72,7 +72,8 @@ private:
 
 // The older program's SZV-K forms (DB_K) with their organisations, main and extra periods:
 // each taken for its person and kind of information, written over when a load met it before,
-// and its service totals counted again from every period the form then has.
+// and its service totals counted again from every period the form then has. A form whose
+// totals do not fit their fields is refused and put back as it was.
 class TarbelSzvKLoader : public TarbelFormLoader {
 public:
     explicit TarbelSzvKLoader(const TarbelRun& run);
@@ -82,12 +83,13 @@ protected:
     bool accepts(const ClarionDataSet& record) override;
     void open(const QString& folder) override;
     QList<DbfTable*> writtenTables() override;
-    void take(const ClarionDataSet& record, qint64 person) override;
+    bool take(const ClarionDataSet& record, qint64 person) override;
 
 private:
     // The periods of the form, under the organisations they name.
     void writePeriods(const ClarionDataSet& record, qint64 numDoc);
-    void storeTotals(qint64 numDoc);
+    // False, with the form's line, when the totals do not fit; nothing is stored then.
+    bool storeTotals(qint64 numDoc);
 
     std::unique_ptr<ServiceRecordReader> m_serviceRecords;
     DbfTable m_forms;

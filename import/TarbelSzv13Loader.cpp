@@ -68,7 +68,7 @@ bool TarbelSzv13Loader::accepts(const ClarionDataSet& record)
     return accepted;
 }
 
-void TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
+bool TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
 {
     const qint64 year = tarbelWholeNumber(record.value(u"year"_s));
     const QString kind = tarbelText(record, u"tpf"_s);
@@ -96,6 +96,7 @@ void TarbelSzv13Loader::take(const ClarionDataSet& record, qint64 person)
     fields.store(m_forms, record, kContract);
     storeTarbelFillDate(m_forms, record, QDate(2001, 12, 31));
     writePeriodsAndPost(record, year);
+    return true;
 }
 
 } // namespace vorn

@@ -65,7 +65,7 @@ bool TarbelSzv4Loader::accepts(const ClarionDataSet& record)
     return accepted;
 }
 
-void TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
+bool TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
 {
     const qint64 year = tarbelWholeNumber(record.value(u"year"_s));
     const QString kind = tarbelText(record, u"tpf"_s).trimmed(); // a known kind or none
@@ -90,6 +90,7 @@ void TarbelSzv4Loader::take(const ClarionDataSet& record, qint64 person)
     fields.store(m_forms, record, kSums);
     storeTarbelFillDate(m_forms, record, QDate(2002, 1, 1));
     writePeriodsAndPost(record, year);
+    return true;
 }
 
 } // namespace vorn

@@ -3,7 +3,10 @@
 #include "forms1996/ServiceTotals.h"
 #include "import/FormLines.h"
 #include "import/PacketLoader.h"
+#include "import/SzvKTotals.h"
 #include "import/TarbelServicePeriods.h"
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +46,84 @@ constexpr TarbelField kHeaderFields[] = {
     {u"s_y", u"year", u"Ошибка в данных: годы общего стажа"},
     {u"s_m", u"month", u"Ошибка в данных: месяцы общего стажа"},
     {u"s_d", u"days", u"Ошибка в данных: дни общего стажа"},
+};
+
+// The rows below an SZV-K form (its periods of activity, their main lines and those lines'
+// extra lines) as they stood before a load wrote the form over, so that a form that cannot be
+// stored whole is put back: rows added since go, rows changed get their values back.
+class FormRowsKept {
+public:
+    FormRowsKept(DbfTable& organisations, DbfTable& mains, DbfTable& extras, qint64 numDoc)
+        : m_organisations(organisations)
+        , m_mains(mains)
+        , m_extras(extras)
+        , m_numDoc(numDoc)
+    {
+        for (const Place& place : rowsOfForm())
+            m_kept.emplace(place, valuesOf(*place.first));
+    }
+
+    void restore()
+    {
+        // Every row found before any is changed: a change may move rows within the orders walked.
+        for (const auto& [table, row] : rowsOfForm()) {
+            if (m_kept.contains({table, row}))
+                continue;
+            table->gotoBookmark(row);
+            table->remove();
+        }
+        for (const auto& [place, values] : m_kept) {
+            DbfTable& table = *place.first;
+            table.gotoBookmark(place.second);
+            if (valuesOf(table) == values)
+                continue;
+            table.edit();
+            for (int field = 0; field < table.fieldCount(); ++field)
+                table.setValue(field, values[field]);
+            table.post();
+        }
+    }
+
+private:
+    using Place = std::pair<DbfTable*, DbfTable::Bookmark>;
+
+    static QVariantList valuesOf(const DbfTable& table)
+    {
+        QVariantList values;
+        for (int field = 0; field < table.fieldCount(); ++field)
+            values << table.value(field);
+        return values;
+    }
+
+    template <class Visit>
+    static void forEachOf(DbfTable& table, const QVariant& owner, Visit visit)
+    {
+        table.setRangeValues({owner}, {owner});
+        for (table.first(); !table.eof(); table.next())
+            visit();
+        table.cancelRange();
+    }
+
+    // Each period of activity of the form, its main lines, each with its extra lines.
+    QList<Place> rowsOfForm()
+    {
+        QList<Place> rows;
+        forEachOf(m_organisations, m_numDoc, [&] {
+            rows.append({&m_organisations, m_organisations.bookmark()});
+            forEachOf(m_mains, m_organisations.value(u"num_org"), [&] {
+                rows.append({&m_mains, m_mains.bookmark()});
+                forEachOf(m_extras, m_mains.value(u"num_doc2"),
+                          [&] { rows.append({&m_extras, m_extras.bookmark()}); });
+            });
+        });
+        return rows;
+    }
+
+    DbfTable& m_organisations;
+    DbfTable& m_mains;
+    DbfTable& m_extras;
+    qint64 m_numDoc;
+    std::map<Place, QVariantList> m_kept;
 };
 
 } // namespace
@@ -87,7 +168,7 @@ QList<DbfTable*> TarbelSzvKLoader::writtenTables()
     return QList<DbfTable*>{&m_forms, &m_organisations, &m_totals.table()} + m_lines->tables();
 }
 
-void TarbelSzvKLoader::take(const ClarionDataSet& record, qint64 person)
+bool TarbelSzvKLoader::take(const ClarionDataSet& record, qint64 person)
 {
     const QString kind = storedKind(record);
     openForm(m_forms, standOnKey(m_forms, {person, kind}), u"num_szvk"_s, person);
@@ -99,9 +180,15 @@ void TarbelSzvKLoader::take(const ClarionDataSet& record, qint64 person)
     storeTarbelFillDate(m_forms, record, QDate(2002, 1, 1));
 
     const qint64 numDoc = m_forms.value(u"num_doc").toLongLong();
+    FormRowsKept before(m_organisations, m_lines->mains(), m_lines->extras(), numDoc);
     writePeriods(record, numDoc);
-    storeTotals(numDoc);
+    if (!storeTotals(numDoc)) {
+        before.restore();
+        m_forms.cancel();
+        return false;
+    }
     m_forms.post();
+    return true;
 }
 
 void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
@@ -158,15 +245,20 @@ void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
     }
 }
 
-void TarbelSzvKLoader::storeTotals(qint64 numDoc)
+bool TarbelSzvKLoader::storeTotals(qint64 numDoc)
 {
     const std::optional<ServiceTotals> totals = computeServiceTotals(m_serviceRecords->read(numDoc));
     if (!totals)
-        return; // no organisations: the totals read stand, and so do their rows
+        return true; // no organisations: the totals read stand, and so do their rows
+    if (const QString misfit = szvKTotalsMisfit(*totals, m_forms, m_totals.table()); !misfit.isEmpty()) {
+        writer().log(misfit + u",СЗВ-К не загружена"_s);
+        return false;
+    }
     TarbelFieldWriter::store(m_forms, u"s_y", totals->total.years);
     TarbelFieldWriter::store(m_forms, u"s_m", totals->total.months);
     TarbelFieldWriter::store(m_forms, u"s_d", totals->total.days);
     storePreferenceTotals(m_totals, numDoc, totals->preferences);
+    return true;
 }
 
 } // namespace vorn

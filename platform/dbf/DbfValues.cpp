@@ -308,4 +308,10 @@ QString write(const DbfField& field, const QVariant& value, Codepage page, char*
     return {};
 }
 
+bool fits(const DbfField& field, const QVariant& value)
+{
+    QByteArray scratch(field.width, ' ');
+    return write(field, value, Codepage::Cp1251, scratch.data()).isEmpty();
+}
+
 } // namespace vorn::dbfvalue

@@ -25,4 +25,7 @@ QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool 
 // Returns the reason when the value does not fit or does not convert; dest is then untouched.
 QString write(const DbfField& field, const QVariant& value, Codepage page, char* dest);
 
+// Whether write() would take the value into the field.
+bool fits(const DbfField& field, const QVariant& value);
+
 } // namespace vorn::dbfvalue

@@ -564,6 +564,67 @@ TEST_F(SzvKLoading, KeepsTheLaterOfTwoLinesWithOneNumber)
     }
 }
 
+// Totals their fields cannot hold (more than 999 years): the document is refused before
+// anything of it is written, with a line naming the person and the value; a new person is
+// not created, no number is drawn, and a stored document it would replace stays as it was.
+TEST_F(SzvKLoading, RefusesADocumentWhoseTotalsDoNotFit)
+{
+    storedDocument();
+    const auto service = [](const QString& from, const QString& to, const QString& features = {},
+                            const QStringList& extras = {}) {
+        return activities({activity(u"РАБОТА"_s, u"А"_s, servicePeriods({line(u"1"_s, from, to, features, extras)}))});
+    };
+    const QString tooLong = service(u"01.01.1000"_s, u"31.12.2009"_s);
+    const struct {
+        const char* name;
+        QString snils;
+        QString family;
+        QString service;
+        QString misfit;
+    } cases[] = {
+        {"the total service", u"999-999-999 99"_s, u"ПЕТРОВ"_s, tooLong,
+         u"Общий стаж: значение 1010 не помещается в поле s_y"_s},
+        // 500 years of the main line and 500 of its extra line under one code.
+        {"a total by code", u"999-999-999 99"_s, u"ПЕТРОВ"_s,
+         service(u"01.01.1500"_s, u"31.12.1999"_s, territory(u"РКС"_s), {territory(u"РКС"_s)}),
+         u"Стаж по коду РКС: значение 1000 не помещается в поле s_y"_s},
+        {"the stored document's replacement", u"112-233-445 95"_s, u"ИВАНОВ"_s, tooLong,
+         u"Общий стаж: значение 1010 не помещается в поле s_y"_s},
+    };
+    const QList<QList<Record>> stored = allTables();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SzvKDocument document;
+        document.snils = c.snils;
+        document.family = c.family;
+        document.service = c.service;
+        EXPECT_EQ(load({document}, ImportOption::Replace),
+                  QStringList({u"1|Ошибка. "_s + c.misfit + u". СЗВ-K для "_s + c.family
+                                   + u" ИВАН ИВАНОВИЧ не загружена."_s,
+                               u"1|"_s + kSkipped}));
+        EXPECT_EQ(screen.loaded, QList<int>{});
+        EXPECT_EQ(screen.told, QStringList{u"Загрузка завершена!"_s});
+        EXPECT_EQ(allTables(), stored);
+    }
+
+    // 999 years fit; the run goes on past a document refused.
+    SzvKDocument refused;
+    refused.snils = u"999-999-999 99"_s;
+    refused.family = u"ПЕТРОВ"_s;
+    refused.service = tooLong;
+    SzvKDocument longest;
+    longest.snils = u"777-777-777 77"_s;
+    longest.family = u"СИДОРОВ"_s;
+    longest.service = service(u"01.01.1001"_s, u"31.12.1999"_s, territory(u"РКС"_s));
+    const QStringList lines = load({refused, longest}, ImportOption::Add);
+    EXPECT_EQ(lines.mid(1), QStringList({u"1|"_s + kSkipped,
+                                         u"2|Предупреждение. Дозаполните анкетные данные для СИДОРОВ ИВАН ИВАНОВИЧ"_s,
+                                         u"2|"_s + kLoaded}));
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ИВАНОВ"_s, u"СИДОРОВ"_s}));
+    EXPECT_EQ(headerTotals().constLast(), u"999 0 0"_s);
+    EXPECT_EQ(totalsOf(u"21"_s), QStringList{u"1 РКС 999 0 0"_s});
+}
+
 // A count the document cannot be read with ends the run at that document with the frame's
 // line: nothing of it is written, not its person nor a number; the documents before stay and
 // every table is closed.

@@ -446,6 +446,65 @@ TEST_F(TarbelSzvKImport, FormsInTheBaseAreUpdatedAndTheirStaleTotalsGo)
     EXPECT_EQ(contents(), written) << "the codes of 0xFF are found again";
 }
 
+// A form whose totals their fields cannot hold (more than 999 years) is refused whole with a
+// line naming the value: a form in the base keeps every row and value it had, the
+// organisation and periods the load added to it gone again; a new form leaves no row (its
+// number is drawn and stays unused). The run goes on and counts only the forms taken.
+TEST_F(TarbelSzvKImport, AFormWhoseTotalsDoNotFitIsRefusedWhole)
+{
+    base.fill(u"szvk.dbf"_s, {u"num_doc"_s, u"num"_s, u"check"_s, u"tip_sved"_s, u"s_y"_s, u"s_m"_s, u"s_d"_s},
+              {{7, 1, true, u"ИСХД"_s, 30, 0, 0}});
+    base.fill(u"szvk_org.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"n_zap"_s, u"name"_s}, {{7, 70, 1, u"ПРЕЖНЯЯ"_s}});
+    base.fill(u"szvks.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s, u"ter_us"_s},
+              {{7, 70, 700, 1, QDate(1995, 1, 1), QDate(1995, 12, 31), u"РКС"_s}});
+    base.fill(u"szvk_st.dbf"_s, {u"num_doc"_s, u"tip"_s, u"kod"_s, u"s_y"_s, u"s_m"_s, u"s_d"_s},
+              {{7, 1, u"РКС"_s, 30, 0, 0}});
+    const QList<QList<Record>> stored = contents();
+
+    SzvKFolder f;
+    SzvKForm pension = form(20, u"ПЕНС"_s, 2);
+    SzvKForm initial = form(20, u"ИСХД"_s, 3);
+    f.forms = {form(10), pension, initial};
+    // Ivanov's form over the stored one: its period and organisation written over, another
+    // organisation and an extra period added; 1011 years in all.
+    SzvKPeriod overwritten = period(5, 1, 1, QDate(2000, 1, 1), QDate(3009, 12, 31));
+    SzvKPeriod added = period(6, 2, 1, QDate(1990, 1, 1), QDate(1990, 12, 31));
+    // Petrov's pension form: 500 years of a main period and 500 of its extra period under one
+    // code; his initial form fits.
+    const auto petrovs = [](SzvKPeriod p, qint64 nform, const QString& ut) {
+        p.tab = 20;
+        p.nform = nform;
+        p.ut = ut;
+        return p;
+    };
+    SzvKPreference sameCode = preference(1, 1);
+    sameCode.tab = 20;
+    sameCode.nform = 2;
+    sameCode.ut = u"27-1"_s;
+    f.periods = {overwritten, added, petrovs(period(5, 1, 1, QDate(2000, 1, 1), QDate(2499, 12, 31)), 2, u"27-1"_s),
+                 petrovs(period(5, 1, 1, QDate(2000, 1, 1), QDate(2000, 12, 31)), 3, {})};
+    f.preferences = {preference(1, 1), sameCode};
+    write(f);
+
+    EXPECT_EQ(load(), endedWith(1));
+    EXPECT_EQ(log(), QStringList({said(u"Общий стаж: значение 1011 не помещается в поле s_y,СЗВ-К не загружена"_s, kIvanov),
+                                  said(u"Стаж по коду 27-1: значение 1000 не помещается в поле s_y,СЗВ-К не загружена"_s,
+                                       u"Петров Иван Ильич"_s)}));
+    EXPECT_EQ(counter(u"num_szvk"_s), u"22"_s) << "the pension form's number is not used again";
+    EXPECT_EQ(joined(u"szvk.dbf"_s, {u"num_doc"_s, u"num"_s, u"tip_sved"_s, u"s_y"_s}),
+              QStringList({u"22/2/ИСХД/1"_s, u"7/1/ИСХД/30"_s}));
+    // The stored form as it was: only the taken form's rows are new.
+    const QList<QList<Record>> others = contents();
+    for (qsizetype t = 0; t < kFormTables.size(); ++t) {
+        QList<Record> kept;
+        for (const Record& row : others[t]) {
+            if (row.value(u"num_doc"_s) != u"22"_s)
+                kept << row;
+        }
+        EXPECT_EQ(kept, stored[t]) << kFormTables[t].toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Values that cannot be taken.
 
