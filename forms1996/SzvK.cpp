@@ -182,8 +182,7 @@ void TfSzvK::RzBitBtn3Click()
 
 void TfSzvK::deleteRecord(Dataset& records)
 {
-    deleteServiceRecordRows(programContext().databasePath(), records.asInteger(u"num_doc"_s));
-    records.remove();
+    deleteServiceRecord(records, programContext().databasePath());
 }
 
 void TfSzvK::RzBitBtn4Click()

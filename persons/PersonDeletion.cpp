@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <functional>
+#include <list>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +32,11 @@ void openOn(DbfTable& table, const QString& folder, const QString& name, const Q
         table.setIndexName(tag);
 }
 
-// Deletes the rows of the range of `key` on the table's tag that `owned` accepts, running
-// `first` on each before it goes; the other rows of the range are passed over.
-void deleteInRange(DbfTable& table, qint64 key, const RowTest& owned, const RowAction& first = {})
+// Deletes the rows of the range of `key` on the table's tag that `owned` accepts, each before
+// what hangs on it: `then` gets the row's `link` once the row is gone. The other rows of the
+// range are passed over.
+void deleteInRange(DbfTable& table, qint64 key, const RowTest& owned, QStringView link = {},
+                   const std::function<void(qint64 linked)>& then = {})
 {
     table.setRangeValues({key}, {key});
     while (!table.eof()) {
@@ -41,53 +44,45 @@ void deleteInRange(DbfTable& table, qint64 key, const RowTest& owned, const RowA
             table.next();
             continue;
         }
-        if (first)
-            first(table);
+        const qint64 linked = then ? integer(table, link) : 0;
         table.remove();
+        if (then)
+            then(linked);
     }
     table.cancelRange();
 }
 
-void deleteApplications(const QString& folder, const QString& name, qint64 person)
-{
-    DbfTable applications;
-    openOn(applications, folder, name, u"num"_s);
-    deleteInRange(applications, person, linkedBy(u"num", person));
-}
-
 // A form kind with main periods (suffix s) and preferential periods (suffix l).
-void deleteForms(const QString& folder, const QString& kind, qint64 person)
-{
-    DbfTable forms;
-    openOn(forms, folder, kind + u".dbf"_s, u"num_period"_s);
-    QSet<qint64> numbers;
-    forms.setRangeValues({person}, {person});
-    for (; !forms.eof(); forms.next()) {
-        if (integer(forms, u"num") == person)
-            numbers.insert(integer(forms, u"num_doc"));
-    }
-    forms.cancelRange();
-    if (numbers.isEmpty())
-        return;
-
-    DbfTable periods;
-    openOn(periods, folder, kind + u"s.dbf"_s, u"num_nzap"_s);
-    for (const qint64 form : std::as_const(numbers))
-        deleteInRange(periods, form, linkedBy(u"num_doc", form));
-
-    // Preferential periods are keyed by their main period, not by the form: one walk of the
-    // whole table finds those of every form, also those whose main period is gone.
-    DbfTable extra;
-    openOn(extra, folder, kind + u"l.dbf"_s);
-    while (!extra.eof()) {
-        if (numbers.contains(integer(extra, u"num_doc")))
-            extra.remove();
-        else
-            extra.next();
+class FormTables {
+public:
+    FormTables(const QString& folder, const QString& kind)
+    {
+        openOn(m_forms, folder, kind + u".dbf"_s, u"num_period"_s);
+        openOn(m_periods, folder, kind + u"s.dbf"_s, u"num_nzap"_s);
+        openOn(m_extra, folder, kind + u"l.dbf"_s);
     }
 
-    deleteInRange(forms, person, linkedBy(u"num", person));
-}
+    void deleteFormsOf(qint64 person)
+    {
+        QSet<qint64> numbers;
+        deleteInRange(m_forms, person, linkedBy(u"num", person), u"num_doc", [&](qint64 form) { numbers.insert(form); });
+        if (numbers.isEmpty())
+            return;
+        for (const qint64 form : std::as_const(numbers))
+            deleteInRange(m_periods, form, linkedBy(u"num_doc", form));
+        // Preferential periods are keyed by their main period, not by the form: one walk of the
+        // whole table finds those of every form, also those whose main period is gone.
+        while (!m_extra.eof()) {
+            if (numbers.contains(integer(m_extra, u"num_doc")))
+                m_extra.remove();
+            else
+                m_extra.next();
+        }
+    }
+
+private:
+    DbfTable m_forms, m_periods, m_extra;
+};
 
 // SZV-K: records, their organisations, the organisations' periods with their preferential
 // periods, and the service totals of the records.
@@ -95,54 +90,75 @@ class ServiceRecordTables {
 public:
     explicit ServiceRecordTables(const QString& folder)
     {
+        openOn(records, folder, u"szvk.dbf"_s, u"num"_s);
         openOn(organisations, folder, u"szvk_org.dbf"_s, u"num_nzap"_s);
         openOn(periods, folder, u"szvks.dbf"_s, u"num_nzap"_s);
         openOn(extra, folder, u"szvkl.dbf"_s, u"num_nzap"_s);
         openOn(totals, folder, u"szvk_st.dbf"_s, u"num_tip"_s);
     }
 
+    void deleteRecordsOf(qint64 person)
+    {
+        deleteInRange(records, person, linkedBy(u"num", person), u"num_doc", [&](qint64 doc) { deleteRowsOf(doc); });
+    }
+
     void deleteRowsOf(qint64 doc)
     {
-        const auto deletePeriod = [&](const DbfTable& period) {
-            const qint64 id = integer(period, u"num_doc2");
-            deleteInRange(extra, id, linkedBy(u"num_doc2", id));
-        };
         // Periods are ranged by their organisation and belong to the record by num_doc; those
         // of another record under the same organisation number stay with their own rows.
-        deleteInRange(organisations, doc, linkedBy(u"num_doc", doc), [&](const DbfTable& organisation) {
-            deleteInRange(periods, integer(organisation, u"num_org"), linkedBy(u"num_doc", doc), deletePeriod);
+        deleteInRange(organisations, doc, linkedBy(u"num_doc", doc), u"num_org", [&](qint64 organisation) {
+            deleteInRange(periods, organisation, linkedBy(u"num_doc", doc), u"num_doc2", [&](qint64 period) {
+                deleteInRange(extra, period, linkedBy(u"num_doc2", period));
+            });
         });
         deleteInRange(totals, doc, linkedBy(u"num_doc", doc));
     }
 
 private:
-    DbfTable organisations, periods, extra, totals;
+    DbfTable records, organisations, periods, extra, totals;
 };
 
-void deleteServiceRecords(const QString& folder, qint64 person)
-{
-    DbfTable records;
-    openOn(records, folder, u"szvk.dbf"_s, u"num"_s);
-    ServiceRecordTables rows(folder);
-    deleteInRange(records, person, linkedBy(u"num", person),
-                  [&](const DbfTable& record) { rows.deleteRowsOf(integer(record, u"num_doc")); });
-}
+// Every table that holds a person's rows, opened before anything is deleted: a table that
+// cannot be opened stops the deletion with the person untouched.
+class PersonTables {
+public:
+    explicit PersonTables(const QString& folder) : m_serviceRecords(folder)
+    {
+        openOn(m_questionnaires, folder, u"anket.dbf"_s, u"num"_s);
+        for (const QString& name : {u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s})
+            openOn(m_applications.emplace_back(), folder, name, u"num"_s);
+        for (const QString& kind : {u"szv4"_s, u"szv3"_s, u"szv1"_s})
+            m_forms.emplace_back(folder, kind);
+        for (const QString& kind : {u"szv6"_s, u"spv"_s})
+            m_laterForms.emplace_back(folder, kind);
+    }
 
-void deleteDocuments(const QString& folder, qint64 person)
-{
-    for (const QString& applications : {u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s})
-        deleteApplications(folder, applications, person);
-    for (const QString& kind : {u"szv4"_s, u"szv3"_s, u"szv1"_s})
-        deleteForms(folder, kind, person);
-    deleteServiceRecords(folder, person);
-    for (const QString& kind : {u"szv6"_s, u"spv"_s})
-        deleteForms(folder, kind, person);
-}
+    // The rows of the person whose list row is gone.
+    void deleteRowsOf(qint64 person)
+    {
+        deleteInRange(m_questionnaires, person, linkedBy(u"num", person));
+        for (DbfTable& applications : m_applications)
+            deleteInRange(applications, person, linkedBy(u"num", person));
+        for (FormTables& forms : m_forms)
+            forms.deleteFormsOf(person);
+        m_serviceRecords.deleteRecordsOf(person);
+        for (FormTables& forms : m_laterForms)
+            forms.deleteFormsOf(person);
+    }
 
-DatasetError stopped(const DatasetError& error)
+private:
+    DbfTable m_questionnaires;
+    std::list<DbfTable> m_applications;
+    std::list<FormTables> m_forms;
+    ServiceRecordTables m_serviceRecords;
+    std::list<FormTables> m_laterForms;
+};
+
+DatasetError stopped(const DatasetError& error, bool listed)
 {
     return DatasetError(u"Удаление анкетных данных сотрудника прервано:\r"_s + error.message()
-                            + u"\rСотрудник остается в списке с неудаленными документами."_s,
+                            + (listed ? u"\rСотрудник остается в списке с неудаленными документами."_s
+                                      : u"\rСотрудник удален из списка, но не все его документы удалены."_s),
                         error.kind());
 }
 
@@ -157,6 +173,18 @@ void deleteServiceRecordRows(const QString& databasePath, qint64 record)
     }
 }
 
+void deleteServiceRecord(Dataset& records, const QString& databasePath)
+{
+    try {
+        ServiceRecordTables rows(databasePath);
+        const qint64 record = records.asInteger(u"num_doc"_s);
+        records.remove();
+        rows.deleteRowsOf(record);
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+}
+
 void deletePersonWithDocuments(Dataset& persons, const QString& databasePath)
 {
     if (persons.eof() && persons.bof())
@@ -164,16 +192,16 @@ void deletePersonWithDocuments(Dataset& persons, const QString& databasePath)
     if (persons.state() != Dataset::State::Browse)
         persons.post();
     const qint64 person = persons.asInteger(u"num"_s);
+    bool listed = true;
     try {
-        deleteDocuments(databasePath, person);
-        DbfTable questionnaires;
-        openOn(questionnaires, databasePath, u"anket.dbf"_s, u"num"_s);
-        deleteInRange(questionnaires, person, linkedBy(u"num", person));
+        PersonTables tables(databasePath);
         persons.remove();
+        listed = false;
+        tables.deleteRowsOf(person);
     } catch (const DbfError& error) {
-        throw stopped(datasetErrorOf(error));
+        throw stopped(datasetErrorOf(error), listed);
     } catch (const DatasetError& error) {
-        throw stopped(error);
+        throw stopped(error, listed);
     }
 }
 

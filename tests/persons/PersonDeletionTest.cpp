@@ -2,8 +2,11 @@
 
 #include "persons/PersonDeletion.h"
 #include "platform/data/DbfDataset.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QFile>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -111,13 +114,77 @@ TEST_F(PersonDeletionTest, ATableThatFailsStopsTheDeletionWithThePersonStillList
     const auto rows = [this](const QString& table) { return column(table, u"num_doc"_s).size(); };
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList{u"ИВАНОВ"_s});
     EXPECT_EQ(column(u"anket.dbf"_s, u"num"_s), QStringList{u"5"_s});
-    EXPECT_EQ(rows(u"dsv1.dbf"_s), 0) << "what went before the failure stays deleted";
-    EXPECT_EQ(rows(u"szv1l.dbf"_s), 0);
-    EXPECT_EQ(rows(u"szvk.dbf"_s), 1) << "the record and all below it wait";
+    EXPECT_EQ(rows(u"dsv1.dbf"_s), 1) << "every table is opened before anything is deleted";
+    EXPECT_EQ(rows(u"szv1l.dbf"_s), 2);
+    EXPECT_EQ(rows(u"szvk.dbf"_s), 1);
     EXPECT_EQ(rows(u"szvks.dbf"_s), 2);
     EXPECT_EQ(rows(u"szv6.dbf"_s), 2);
     EXPECT_EQ(rows(u"spvl.dbf"_s), 2);
     EXPECT_EQ(list.asInteger(u"num"_s), 5);
+}
+
+// A person with a questionnaire, an application, an SZV-6 form with two main periods and their
+// preferential rows, and an SZV-K record with an organisation, its period and a total; Сидоров
+// beside him keeps his own.
+TEST_F(PersonDeletionTest, AStopAtAnyWriteLeavesThePersonWholeOrOutOfReach)
+{
+    addPerson({7, u"СИДОРОВ"_s});
+    for (const qint64 person : {5, 7}) {
+        if (person == 5)
+            addPerson({5, u"ИВАНОВ"_s});
+        const qint64 d = person * 10;
+        fill(u"dsv1.dbf"_s, {u"num"_s, u"num_doc"_s}, {{person, d}});
+        fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s}, {{d, person}});
+        fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s}, {{d, d * 10, 1}, {d, d * 10 + 1, 2}});
+        fill(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s}, {{d, d * 10, 1}, {d, d * 10 + 1, 1}});
+        fill(u"szvk.dbf"_s, {u"num_doc"_s, u"num"_s}, {{d, person}});
+        fill(u"szvk_org.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"n_zap"_s}, {{d, d * 10, 1}});
+        const QStringList service = {u"num_doc"_s, u"num_org"_s, u"num_doc2"_s, u"n_zap"_s};
+        fill(u"szvks.dbf"_s, service, {{d, d * 10, d * 100, 1}});
+        fill(u"szvkl.dbf"_s, service, {{d, d * 10, d * 100, 1}});
+        fill(u"szvk_st.dbf"_s, {u"num_doc"_s, u"tip"_s, u"kod"_s}, {{d, 1, u"ДЛСТАЖ"_s}});
+    }
+
+    expectWholeDocumentsAtEveryStop(base.databasePath(), [&] {
+        DbfDataset list;
+        list.open(base.databasePath(), u"spisok.dbf"_s);
+        list.setIndexName(u"fio"_s);
+        list.first();
+        deletePersonWithDocuments(list, base.databasePath());
+    });
+
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList{u"СИДОРОВ"_s});
+    for (const QString& table : {u"anket.dbf"_s, u"dsv1.dbf"_s, u"szv6.dbf"_s, u"szvk.dbf"_s})
+        EXPECT_EQ(column(table, u"num"_s), QStringList{u"7"_s}) << table.toStdString();
+    for (const QString& table : {u"szv6s.dbf"_s, u"szv6l.dbf"_s, u"szvk_org.dbf"_s, u"szvks.dbf"_s,
+                                 u"szvkl.dbf"_s, u"szvk_st.dbf"_s})
+        EXPECT_EQ(column(table, u"num_doc"_s).size(), table.startsWith(u"szv6"_s) ? 2 : 1) << table.toStdString();
+}
+
+// Record 10 with two organisations, each with a period and its preferential period, and two
+// totals; record 20 shares an organisation number with it and stays whole.
+TEST_F(PersonDeletionTest, AServiceRecordStoppedAtAnyWriteIsWholeOrOutOfReach)
+{
+    addPerson({5, u"ИВАНОВ"_s});
+    fill(u"szvk.dbf"_s, {u"num_doc"_s, u"num"_s}, {{10, 5}, {20, 5}});
+    fill(u"szvk_org.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"n_zap"_s}, {{10, 100, 1}, {10, 101, 2}, {20, 200, 1}});
+    const QStringList service = {u"num_doc"_s, u"num_org"_s, u"num_doc2"_s, u"n_zap"_s};
+    const QList<QVariantList> periods = {{10, 100, 1000, 1}, {10, 101, 1010, 1}, {20, 200, 2000, 1}};
+    fill(u"szvks.dbf"_s, service, periods);
+    fill(u"szvkl.dbf"_s, service, periods);
+    fill(u"szvk_st.dbf"_s, {u"num_doc"_s, u"tip"_s, u"kod"_s}, {{10, 1, u"ДЛСТАЖ"_s}, {10, 2, u"ОБЩСТАЖ"_s}, {20, 1, u"ДЛСТАЖ"_s}});
+
+    expectWholeDocumentsAtEveryStop(base.databasePath(), [&] {
+        DbfDataset records;
+        records.open(base.databasePath(), u"szvk.dbf"_s);
+        records.first();
+        deleteServiceRecord(records, base.databasePath());
+        if (records.asInteger(u"num_doc"_s) != 20)
+            throw std::runtime_error("the cursor does not stand on the next record");
+    });
+
+    for (const QString& table : {u"szvk.dbf"_s, u"szvk_org.dbf"_s, u"szvks.dbf"_s, u"szvkl.dbf"_s, u"szvk_st.dbf"_s})
+        EXPECT_EQ(column(table, u"num_doc"_s), QStringList{u"20"_s}) << table.toStdString();
 }
 
 } // namespace
