@@ -176,8 +176,7 @@ void TfDsv3::RzBitBtn3Click()
 void TfDsv3::deleteRegister()
 {
     postPending(*Dbf_dsv3);
-    forEachChildRow(*Dbf_dsv3zl, Dbf_dsv3->asInteger(u"num_doc"_s), [](Dataset& row) { row.remove(); });
-    Dbf_dsv3->remove();
+    deleteWithChildRows(*Dbf_dsv3, {Dbf_dsv3zl});
 }
 
 void TfDsv3::RzBitBtn4Click()

@@ -293,11 +293,8 @@ void CalculationList::deleteCurrent()
 {
     if (m_calculations->state() != Dataset::State::Browse)
         m_calculations->post();
-    {
-        const OpenChildTables open = openChildren();
-        deleteChildRows(m_children, m_calculations->asInteger(u"num_doc"_s));
-    }
-    m_calculations->remove();
+    const OpenChildTables open = openChildren();
+    deleteWithChildRows(*m_calculations, m_children);
 }
 
 void CalculationList::RzBitBtn11Click()

@@ -57,4 +57,11 @@ void deleteChildRows(const QList<DbfDataset*>& children, qint64 numDoc)
         forEachChildRow(*rows, numDoc, [](Dataset& row) { row.remove(); });
 }
 
+void deleteWithChildRows(Dataset& documents, const QList<DbfDataset*>& children)
+{
+    const qint64 numDoc = documents.asInteger(kNumDoc);
+    documents.remove();
+    deleteChildRows(children, numDoc);
+}
+
 } // namespace vorn

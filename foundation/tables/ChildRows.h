@@ -36,4 +36,9 @@ private:
 // Deletes the rows of the document in every (open) child table.
 void deleteChildRows(const QList<DbfDataset*>& children, qint64 numDoc);
 
+// Deletes the document under the cursor of `documents`, which leaves the cursor on the next
+// row, then its rows in every (open) child table: a stop between leaves rows that no document
+// leads to, never a document missing some of its rows.
+void deleteWithChildRows(Dataset& documents, const QList<DbfDataset*>& children);
+
 } // namespace vorn
