@@ -16,6 +16,7 @@
 #include "platform/ini/IniFile.h"
 #include "refbooks/DbfRateTables.h"
 
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -261,6 +262,7 @@ void Szv6EarningsLoader::run()
 
     EventBreaks events;
     for (source.first(); !source.atEnd(); source.next(), events.take()) {
+        const auto remarks = qScopeGuard([&] { logTextRemarks(source, m_run.log); });
         CarriedConditions carried;
         const std::optional<qint64> person = t.findPerson();
         if (!person)
@@ -350,6 +352,7 @@ void Szv4EarningsLoader::run()
 
     EventBreaks events;
     for (source.first(); !source.atEnd(); source.next(), events.take()) {
+        const auto remarks = qScopeGuard([&] { logTextRemarks(source, m_run.log); });
         CarriedConditions carried;
         const std::optional<qint64> person = t.findPerson();
         if (!person)

@@ -143,6 +143,7 @@ DbfPersonLoader::End DbfPersonLoader::run()
     for (source.first(); !source.atEnd(); source.next()) {
         const QString number = QString::number(source.recordNumber());
         const auto log = [&](const QString& text) { m_run.log.append(number, text); };
+        const auto remarks = qScopeGuard([&] { logTextRemarks(source, m_run.log); });
 
         // One search: by the insurance number when the row has one, else by the name key.
         const QString snils = snilsField.isEmpty() ? QString() : storedSnils(upper(snilsField));

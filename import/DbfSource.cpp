@@ -1,15 +1,21 @@
 #include "import/DbfSource.h"
 
+#include "import/ImportLog.h"
 #include "import/PacketLoader.h"
+#include "import/SourceFile.h"
 #include "platform/text/Dates.h"
 
 #include <QFileInfo>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace vorn {
 
 DbfSource::DbfSource(const QString& path)
 {
+    if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
+        throw DbfError(DbfError::Kind::Damaged, path, refusal);
     const QFileInfo file(path);
     m_table.open(file.absolutePath(), file.fileName(), DbfTable::Access::ReadOnly);
     m_table.setBlankAsNull(true);
@@ -31,13 +37,18 @@ int DbfSource::indexOf(const QString& field) const
     return index;
 }
 
+QString DbfSource::storedText(int index) const
+{
+    return m_texts.take(recordNumber(), m_table.field(index).name, m_table.value(index).toString());
+}
+
 QString DbfSource::text(const QString& field) const
 {
     const int index = indexOf(field);
     const DbfField& definition = m_table.field(index);
     switch (definition.type) {
     case 'C':
-        return m_table.value(index).toString();
+        return storedText(index);
     case 'D':
         return dateToStr(m_table.value(index).toDate());
     default: // numbers and logicals as they are stored
@@ -67,7 +78,7 @@ qint64 DbfSource::integer(const QString& field) const
     if (definition.type != 'C')
         throw SourceValueError(field);
     bool ok = false;
-    const qint64 value = m_table.value(index).toString().trimmed().toLongLong(&ok);
+    const qint64 value = storedText(index).trimmed().toLongLong(&ok);
     if (!ok)
         throw SourceValueError(field);
     return value;
@@ -82,7 +93,7 @@ double DbfSource::number(const QString& field) const
     }
     if (definition.type != 'C')
         throw SourceValueError(field);
-    const std::optional<double> value = lenientNumber(m_table.value(index).toString().trimmed());
+    const std::optional<double> value = lenientNumber(storedText(index).trimmed());
     if (!value)
         throw SourceValueError(field);
     return *value;
@@ -91,12 +102,21 @@ double DbfSource::number(const QString& field) const
 QVariant DbfSource::value(const QString& field) const
 {
     const int index = indexOf(field);
-    const QVariant stored = m_table.field(index).isNumeric() ? storedNumber(index, field) : m_table.value(index);
-    if (m_table.field(index).type == 'D' && !stored.toDate().isValid())
+    const DbfField& definition = m_table.field(index);
+    const QVariant stored = definition.isNumeric() ? storedNumber(index, field)
+                            : definition.type == 'C' ? QVariant(storedText(index))
+                                                     : m_table.value(index);
+    if (definition.type == 'D' && !stored.toDate().isValid())
         return {};
     if (stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
         return {};
     return stored;
+}
+
+void logTextRemarks(DbfSource& source, ImportLog& log)
+{
+    for (const TextRemark& remark : source.takeTextRemarks())
+        log.append(QString::number(remark.record), u"Предупреждение. "_s + remark.text());
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/SourceText.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QDate>
@@ -9,6 +10,8 @@
 #include <stdexcept>
 
 namespace vorn {
+
+class ImportLog;
 
 // A value of a source row that is missing or does not read as asked: the load writes the
 // line of the target it was read for and goes on.
@@ -21,7 +24,8 @@ struct SourceValueError : std::runtime_error {
 
 // A dBase file an import reads, never writes: its field names in order, and its rows that are
 // not deleted in file order, each with its record number. Texts come in the code page its
-// language driver byte names. Opening a damaged file throws DbfError.
+// language driver byte names, without control characters, their flaws kept until
+// takeTextRemarks(). Opening a damaged file, or anything but a regular file, throws DbfError.
 class DbfSource {
 public:
     explicit DbfSource(const QString& path);
@@ -45,12 +49,21 @@ public:
     // The field's own value: a text, a number, a date; null when blank.
     QVariant value(const QString& field) const;
 
+    // What the texts read since the last call held, by record number and field name.
+    QList<TextRemark> takeTextRemarks() { return m_texts.takeRemarks(); }
+
 private:
     int indexOf(const QString& field) const;
+    QString storedText(int index) const;
     // A number field's value, null when blank; throws SourceValueError when its bytes are no number.
     QVariant storedNumber(int index, const QString& field) const;
 
     DbfTable m_table;
+    mutable SourceTexts m_texts;
 };
+
+// The flaws of the texts read from the source since the last call, as warnings of the log
+// numbered by their rows.
+void logTextRemarks(DbfSource& source, ImportLog& log);
 
 } // namespace vorn

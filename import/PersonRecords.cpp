@@ -1,6 +1,7 @@
 #include "import/PersonRecords.h"
 
 #include "platform/dbf/DbfTable.h"
+#include "platform/text/Codepage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,11 @@ PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QSt
 
 std::optional<qint64> PersonRecords::findByName(const PersonName& name)
 {
+    // The key would be searched with "?" for each such character, and would find whoever
+    // else came in that way, from a source read in another code page than its own.
+    const Codepage page = codepageOfDriver(m_list.languageDriver());
+    if (!isEncodable(name.family, page) || !isEncodable(name.name, page) || !isEncodable(name.father, page))
+        return std::nullopt;
     m_list.setIndexName(u"fio"_s);
     if (!m_list.findValues({name.family, name.name, name.father}))
         return std::nullopt;

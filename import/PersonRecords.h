@@ -40,7 +40,8 @@ public:
     PersonRecords(DbfTable& list, DbfTable& questionnaires, const QString& folder, Numbers numbers);
 
     // The person whose name key (surname padded to 35, first name to 30, patronymic) is
-    // exactly the one given; the list stands on it.
+    // exactly the one given; the list stands on it. None for names with characters that the
+    // list has no byte for.
     std::optional<qint64> findByName(const PersonName& name);
     // The person with that SNILS; the list stands on it.
     std::optional<qint64> findBySnils(const QString& snils);

@@ -1,6 +1,7 @@
 #include "import/TarbelFiles.h"
 
 #include "foundation/context/EmployerDetails.h"
+#include "import/SourceFile.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,17 @@ TarbelFiles::TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& nee
     }
 }
 
+QStringList TarbelFiles::takeTextRemarks()
+{
+    QStringList lines;
+    for (const auto& file : m_files) {
+        const QString name = QFileInfo(file->tableName()).fileName();
+        for (const TextRemark& remark : file->takeTextRemarks())
+            lines << name + u", запись "_s + QString::number(remark.record) + u". "_s + remark.text();
+    }
+    return lines;
+}
+
 QString tarbelText(const ClarionDataSet& file, const QString& field)
 {
     QString value = file.value(field).toString();
@@ -85,11 +98,19 @@ void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings)
 
 QByteArray readTarbelSettings(const QString& folder)
 {
-    QFile file(tarbelFile(folder, u"\\TARBEL.INI"_s));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + folder + u"\\TARBEL.INI"_s, true,
-                              u"Импорт невозможен!"_s};
-    return file.readAll();
+    // Its few dozen lines take a few kilobytes.
+    constexpr qint64 kMaxSize = 1 << 20;
+    const QString shown = folder + u"\\TARBEL.INI"_s;
+    const QString path = tarbelFile(folder, u"\\TARBEL.INI"_s);
+    if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
+        throw TarbelFileError{u"Файл "_s + shown + u": "_s + refusal};
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + shown, true, u"Импорт невозможен!"_s};
+    const QByteArray settings = file.read(kMaxSize + 1);
+    if (settings.size() > kMaxSize)
+        throw TarbelFileError{u"Файл "_s + shown + u" больше 1 МБ: это не файл настроек программы \"TARBEL\""_s};
+    return settings;
 }
 
 namespace {

@@ -52,6 +52,9 @@ public:
     TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs,
                 const QString& closing = QStringLiteral("Импорт невозможен!"));
     ClarionDataSet& file(int index) { return *m_files.at(std::size_t(index)); }
+    // What the texts read from the files since the last call held, as lines of the log that
+    // name the file, the record and the field.
+    QStringList takeTextRemarks();
 
 private:
     std::vector<std::unique_ptr<ClarionDataSet>> m_files;
@@ -73,7 +76,7 @@ bool tarbelDismissed(const ClarionDataSet& workers);
 void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings);
 
 // TARBEL.INI of the folder, read whole before anything is written. Throws TarbelFileError
-// when it is not there.
+// naming it when it is not there, not a regular file or larger than a settings file can be.
 QByteArray readTarbelSettings(const QString& folder);
 
 // The employer's details of the older program's settings file (CP866 lines "key","value"),

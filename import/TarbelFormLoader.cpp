@@ -181,6 +181,12 @@ void TarbelFormLoader::openForm(DbfTable& forms, bool found, const QString& coun
     forms.setValue(u"check", false);
 }
 
+void TarbelFormLoader::logTextRemarks()
+{
+    for (const QString& line : m_files->takeTextRemarks())
+        m_writer.log(line);
+}
+
 int TarbelFormLoader::run()
 {
     m_files = std::make_unique<TarbelFiles>(m_run.folder, m_needs, u"Загрузка невозможна!"_s);
@@ -198,12 +204,15 @@ int TarbelFormLoader::run()
     if (m_run.employerDetails != nullptr)
         writeTarbelEmployerDetails(*m_run.employerDetails, settings);
 
+    logTextRemarks(); // of the employees and the books, before any record
     ClarionDataSet& records = source(0);
     const int total = records.recordCount();
     int done = 0;
     int taken = 0;
     for (records.first(); !records.eof(); records.next()) {
+        m_names.clear();
         const auto advance = qScopeGuard([&] {
+            logTextRemarks();
             if (m_run.progress)
                 m_run.progress(++done, total);
         });

@@ -123,6 +123,9 @@ protected:
     virtual bool take(const ClarionDataSet& record, qint64 person) = 0;
 
 private:
+    // What the texts read from the files held, named by the current record's employee.
+    void logTextRemarks();
+
     const TarbelRun& m_run;
     QList<TarbelFileNeed> m_needs;
     int m_workers;

@@ -5,6 +5,7 @@
 #include "import/PersonRecords.h"
 #include "import/ReferenceBook.h"
 #include "import/TarbelFiles.h"
+#include "import/TarbelFormLoader.h"
 #include "import/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -36,11 +38,24 @@ const QList<TarbelFileNeed>& personFiles()
     return needs;
 }
 
-// A stored day count as a date; 0 is the zero date, the program's missing date.
-QDate dayCount(const ClarionDataSet& file, const QString& field)
+// A stored day count as a date; 0 is the zero date, the program's missing date. None when the
+// value is no count of days at all.
+std::optional<QDate> dayCount(const ClarionDataSet& file, const QString& field)
 {
-    const qint64 count = file.value(field).toLongLong();
-    return count == 0 ? zeroDate() : ClaDate(count);
+    bool ok = false;
+    const double count = file.value(field).toDouble(&ok);
+    if (!ok || !(std::abs(count) < 1e9))
+        return std::nullopt;
+    return count == 0 ? zeroDate() : ClaDate(qRound64(count));
+}
+
+// The date of a day count into a date field, or the line when there is none the field holds.
+void storeDayCount(const TarbelFieldWriter& fields, DbfTable& table, QStringView target, const ClarionDataSet& file,
+                   const QString& source, const QString& failure)
+{
+    const std::optional<QDate> date = dayCount(file, source);
+    if (!date || !TarbelFieldWriter::store(table, target, *date))
+        fields.log(failure);
 }
 
 // The address fields of a text split by its commas: nine parts in order, the tenth the rest.
@@ -107,6 +122,10 @@ int TarbelPersonLoader::run()
     if (m_run.employerDetails != nullptr)
         writeTarbelEmployerDetails(*m_run.employerDetails, settings);
 
+    // Texts read from the code books before any employee.
+    for (const QString& line : files.takeTextRemarks())
+        m_run.log.append(line, {});
+
     const int total = workers.recordCount();
     int done = 0;
     int loaded = 0;
@@ -124,6 +143,11 @@ int TarbelPersonLoader::run()
         const QString names =
             tarbelText(workers, u"fio1"_s) + u' ' + tarbelText(workers, u"fio2"_s) + u' ' + tarbelText(workers, u"fio3"_s);
         const auto log = [&](const QString& message) { m_run.log.append(message, names); };
+        TarbelFieldWriter fields(log);
+        const auto remarks = qScopeGuard([&] {
+            for (const QString& line : files.takeTextRemarks())
+                log(line);
+        });
 
         const qint64 regnomer = workers.value(u"regnomer"_s).toLongLong();
         const std::optional<QString> snils = regnomer != 0 ? Format_snils(regnomer) : std::nullopt;
@@ -146,7 +170,7 @@ int TarbelPersonLoader::run()
             else
                 log(u"Страховой номер не загружен"_s);
         }
-        list.setValue(u"tabnum", workers.value(u"tab_numb"_s).toLongLong());
+        fields.store(list, u"tabnum", workers.value(u"tab_numb"_s).toLongLong(), u"Табельный номер не загружен"_s);
         list.setValue(u"family", name.family);
         list.setValue(u"name", name.name);
         list.setValue(u"father", name.father);
@@ -188,13 +212,14 @@ int TarbelPersonLoader::run()
                 anket.setValue(QString::fromUtf16(target), upper(QString::fromUtf16(source)));
             const QString number = tarbelText(questionnaires, u"docnomer"_s);
             anket.setValue(u"nomer", number.isEmpty() ? u"0"_s : number);
-            anket.setValue(u"d_vid", dayCount(questionnaires, u"docday"_s));
+            storeDayCount(fields, anket, u"d_vid", questionnaires, u"docday"_s,
+                          u"Дата удостоверения личности не загружена"_s);
             for (const auto& [value, field] : addressParts(tarbelText(questionnaires, u"adres"_s), u"r_"_s))
                 anket.setValue(value, field);
             for (const auto& [value, field] : addressParts(tarbelText(questionnaires, u"adr_f"_s), u"f_"_s))
                 anket.setValue(value, field);
         }
-        anket.setValue(u"d_zapol", dayCount(workers, u"saydoc"_s));
+        storeDayCount(fields, anket, u"d_zapol", workers, u"saydoc"_s, u"Дата заполнения не загружена"_s);
         persons.finish();
     }
     spells.release();

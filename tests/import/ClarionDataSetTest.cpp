@@ -1,11 +1,12 @@
 // The older program's data files through the reader: files written from a description of the
 // format, read back; writes compared byte for byte with what the description gives; damaged
-// files refused at open by name.
+// files refused at open by name, damaged memo chains when the memo is read.
 
 #include "import/ClarionDataSet.h"
 
 #include "platform/text/Codepage.h"
 #include "tests/import/ClarionFiles.h"
+#include "tests/import/NamedPipe.h"
 
 #include <QDate>
 #include <QFile>
@@ -464,18 +465,8 @@ TEST_P(ClarionKeyedFile, DamagedFilesAreRefusedByName)
          [](const QString& dat, const QString&, qint64) { patchFile(dat, 85 + 27 * 10 + 19 + 6, "\xFF"); }},
         {"dimensions past the data offset", none,
          [&](const QString& dat, const QString&, qint64) { patchFile(dat, descriptorsEnd - 4 - 6 + 2, le16(0xFFFF)); }},
-        {"memo chain leaving the memo file", none,
-         [](const QString&, const QString& mem, qint64) { patchFile(mem, memoBlockOffset(1), le32(99)); }},
-        {"first memo block past the memo file", none,
-         [&](const QString& dat, const QString&, qint64) { patchFile(dat, layout.recordOffset(0) + 1, le16(40)); }},
-        {"memo chain longer than the memo", none,
-         [](const QString&, const QString& mem, qint64) { patchFile(mem, memoBlockOffset(1), le32(2)); }},
-        {"memo chain in a loop", none,
-         [](const QString&, const QString& mem, qint64) { patchFile(mem, memoBlockOffset(2), le32(2)); }},
         {"memo file without its signature", none,
          [](const QString&, const QString& mem, qint64) { patchFile(mem, 0, "X3"); }},
-        {"memo file cut", none,
-         [](const QString&, const QString& mem, qint64) { truncateFile(mem, memoBlockOffset(2) + 100); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -497,7 +488,108 @@ TEST_P(ClarionKeyedFile, DamagedFilesAreRefusedByName)
     }
 }
 
+// A damaged memo chain: the file opens and every record's fields read; the memo of the record
+// whose chain is damaged is refused by name when it is read, the other memos read.
+TEST_P(ClarionKeyedFile, DamagedMemoChainsAreRefusedByNameWhenTheMemoIsRead)
+{
+    const Layout layout = layoutOf(people(0, 100));
+    struct Case {
+        const char* what;
+        std::function<void(const QString& dat, const QString& mem)> damage;
+        int damagedRecord; // from 1
+    };
+    const QList<Case> cases = {
+        {"chain leaving the memo file",
+         [](const QString&, const QString& mem) { patchFile(mem, memoBlockOffset(1), le32(99)); }, 1},
+        {"first block past the memo file",
+         [&](const QString& dat, const QString&) { patchFile(dat, layout.recordOffset(0) + 1, le16(40)); }, 1},
+        {"chain longer than the memo",
+         [](const QString&, const QString& mem) { patchFile(mem, memoBlockOffset(1), le32(2)); }, 1},
+        {"chain in a loop",
+         [](const QString&, const QString& mem) { patchFile(mem, memoBlockOffset(2), le32(2)); }, 3},
+        {"memo file cut",
+         [](const QString&, const QString& mem) { truncateFile(mem, memoBlockOffset(2) + 100); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dat = write(people(GetParam(), 100));
+        c.damage(dat, dat.chopped(4) + u".MEM"_s);
+        ClarionDataSet set;
+        ASSERT_NO_THROW(open(set, dat, true));
+        for (set.first(); !set.eof(); set.next()) {
+            EXPECT_EQ(set.value(u"tab_numb"_s).toInt(), set.recNo());
+            if (set.recNo() != c.damagedRecord) {
+                EXPECT_NO_THROW(set.memo());
+                continue;
+            }
+            try {
+                set.memo();
+                ADD_FAILURE() << "the damaged memo read";
+            } catch (const DatasetError& error) {
+                EXPECT_TRUE(error.message().contains(QFileInfo(dat).fileName())) << error.message().toStdString();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndEnciphered, ClarionKeyedFile, ::testing::Values(quint16(0), kKey));
+
+// A named pipe as the data file or as its memo file is refused at open, by name, unopened.
+TEST_F(ClarionFile, ANamedPipeIsRefusedByNameWithoutBeingOpened)
+{
+    for (const QString& suffix : {u".DAT"_s, u".MEM"_s}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString dat = write(people(0, 100));
+        const QString pipe = dat.chopped(4) + suffix;
+        makeNamedPipe(pipe);
+        ClarionDataSet set;
+        try {
+            readNotWaitingOn(pipe, [&] { open(set, dat, true); });
+            ADD_FAILURE() << "opened";
+        } catch (const DatasetError& error) {
+            EXPECT_TRUE(error.message().contains(QFileInfo(pipe).fileName())) << error.message().toStdString();
+        }
+        EXPECT_FALSE(set.isOpen());
+    }
+}
+
+// Texts come without control characters, a tab or a line break between words as a blank; a
+// text of another code page is read as it is, and both are told once per record and field.
+// Zero bytes filling the end of a field are its blanks and no flaw.
+TEST_F(ClarionFile, TextsComeWithoutControlCharactersAndTheirFlawsAreTold)
+{
+    struct Case {
+        QVariant stored;
+        QString read;
+        QList<TextFlaw> flaws;
+    };
+    const QList<Case> cases = {
+        {u"ИВАНОВ\tИВАН"_s, u"ИВАНОВ ИВАН"_s, {TextFlaw::ControlCharacters}},
+        {u"\x01ПЕТРОВ\r\n"_s, u"ПЕТРОВ"_s, {TextFlaw::ControlCharacters}},
+        {encode(u"ИВАНОВ"_s, Codepage::Cp1251), decode(encode(u"ИВАНОВ"_s, Codepage::Cp1251), Codepage::Cp866),
+         {TextFlaw::Unstorable}},
+        {encode(u"СИДОРОВ"_s, Codepage::Cp866), u"СИДОРОВ"_s, {}},
+        {u"Ёлка №1"_s, u"Ёлка №1"_s, {}},
+    };
+    DatFile f;
+    f.fields = {{String, "P:FAMILY", 16}, {Picture, "P:CODE", 4}};
+    for (const Case& c : cases)
+        f.records << Record{0x01, {c.stored, QVariant()}};
+    ClarionDataSet set;
+    open(set, write(f), true);
+    QList<TextRemark> expected;
+    for (set.first(); !set.eof(); set.next()) {
+        const Case& c = cases[set.recNo() - 1];
+        SCOPED_TRACE(c.read.toStdString());
+        EXPECT_EQ(set.value(u"family"_s).toString().trimmed(), c.read);
+        EXPECT_EQ(set.value(u"family"_s).toString().trimmed(), c.read) << "read again";
+        EXPECT_EQ(set.value(u"code"_s).toString(), u"    "_s) << "a cleared picture";
+        for (const TextFlaw flaw : c.flaws)
+            expected << TextRemark{set.recNo(), u"FAMILY"_s, flaw};
+    }
+    EXPECT_EQ(set.takeTextRemarks(), expected);
+    EXPECT_TRUE(set.takeTextRemarks().isEmpty()) << "taken";
+}
 
 TEST_F(ClarionFile, EncipheredFileWithoutAFittingKeyIsRefusedByName)
 {

@@ -379,6 +379,40 @@ TEST_F(DbfPersons, DeletedRowsAreNotReadAndLinesCarryRecordNumbers)
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"Б"_s, u"Г"_s}));
 }
 
+// Control characters of a source never reach the base: a tab or a line break between words
+// becomes a blank, any other goes. Names written in another code page than the one the file's
+// driver byte names are kept as read and never taken for another person, though their stored
+// forms are alike. Either is told with the row's number and the field.
+TEST_F(DbfPersons, ControlCharactersAreDroppedAndNamesOfAnotherCodePageAreToldAndNeverMerged)
+{
+    const auto misread = [](const QString& text) { return decode(encode(text, Codepage::Cp1251), Codepage::Cp866); };
+    QVariantList punkt(8);
+    punkt[7] = u"ЩЁЛКОВО\x7f"_s;
+    const QString path = source({row(u"ИВАНОВА\tПЕТРОВА"_s, u"МАРИЯ\r\nАННА"_s, u"\x01ПЕТРОВНА"_s, punkt),
+                                 row(misread(u"ИВАНОВ"_s), misread(u"ИВАН"_s), misread(u"ИВАНОВИЧ"_s)),
+                                 row(misread(u"ПЕТРОВ"_s), misread(u"ПЕТР"_s), misread(u"ПЕТРОВИЧ"_s))},
+                                0x26);
+    const qint64 before = counter().toLongLong();
+
+    load(path, namesAnd({{u"punkt"_s, u"PUNKT"_s}}));
+
+    const QString dropped = u": управляющие символы удалены."_s;
+    const QString unstorable = u": есть символы, которых нет в кодировке Windows-1251, в базе они станут знаками «?»; "
+                               u"возможно, файл записан в другой кодировке."_s;
+    QStringList expected = {u"1|Сообщение. Данные добавлены для ИВАНОВА ПЕТРОВА МАРИЯ АННА ПЕТРОВНА."_s};
+    for (const QString& field : {u"FAM"_s, u"IM"_s, u"OT"_s, u"PUNKT"_s})
+        expected << u"1|Предупреждение. Поле "_s + field + dropped;
+    for (const QString& number : {u"2"_s, u"3"_s}) {
+        expected << number + u"|Сообщение. Данные добавлены для ?????? ???? ????????."_s;
+        for (const QString& field : {u"FAM"_s, u"IM"_s, u"OT"_s})
+            expected << number + u"|Предупреждение. Поле "_s + field + unstorable;
+    }
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(counter().toLongLong(), before + 3) << "two persons of names alike once stored";
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"name"_s), QStringList({u"МАРИЯ АННА"_s, u"????"_s, u"????"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"punkt"_s), QStringList({u"ЩЁЛКОВО"_s, QString(), QString()}));
+}
+
 TEST_F(DbfPersons, APersonWithoutQuestionnaireStopsTheLoadKeepingTheRowsBefore)
 {
     person(5, u"ПЕТРОВА"_s);

@@ -4,6 +4,7 @@
 #include "import/DbfSource.h"
 
 #include "tests/import/DbfSourceFiles.h"
+#include "tests/import/NamedPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,6 +135,44 @@ TEST_F(DbfSourceFile, ReadsEachFieldAsAsked)
         {"count", asValue, {}, true},
         {"sum", asNumber, 1.5},
     });
+}
+
+// Texts come without control characters, through every reading; a field whose text held some
+// is told once for its row, however often it is read.
+TEST_F(DbfSourceFile, TextsComeWithoutControlCharactersAndTheirFlawsAreToldOncePerRowAndField)
+{
+    DbfSource source(write({{u"а\tб"_s, QVariant(), QVariant(), QVariant(), QVariant(), u"42\r\n"_s},
+                            {u"чисто"_s, QVariant(), QVariant(), QVariant(), QVariant(), u"1,5"_s},
+                            {u"в\x7f"_s}}));
+    source.first();
+    expectReadings(source, {
+        {"name", asText, u"а б"_s},
+        {"name", asValue, u"а б"_s},
+        {"text", asInteger, qint64(42)},
+        {"text", asText, u"42"_s},
+    });
+    EXPECT_EQ(source.takeTextRemarks(), QList<TextRemark>({{1, u"NAME"_s, TextFlaw::ControlCharacters},
+                                                           {1, u"TEXT"_s, TextFlaw::ControlCharacters}}));
+    source.next();
+    expectReadings(source, {{"name", asText, u"чисто"_s}, {"text", asNumber, 1.5}});
+    EXPECT_TRUE(source.takeTextRemarks().isEmpty());
+    source.next();
+    expectReadings(source, {{"name", asText, u"в"_s}});
+    EXPECT_EQ(source.takeTextRemarks(), QList<TextRemark>({{3, u"NAME"_s, TextFlaw::ControlCharacters}}));
+}
+
+// A named pipe is refused by name without being opened.
+TEST_F(DbfSourceFile, ANamedPipeIsRefusedByNameWithoutBeingOpened)
+{
+    const QString pipe = m_dir.filePath(u"pipe.dbf"_s);
+    makeNamedPipe(pipe);
+    try {
+        readNotWaitingOn(pipe, [&] { DbfSource source(pipe); });
+        ADD_FAILURE() << "opened";
+    } catch (const DbfError& error) {
+        EXPECT_EQ(error.file(), pipe);
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(u"pipe.dbf"_s)) << error.what();
+    }
 }
 
 // A damaged file, from a sound one with two rows.

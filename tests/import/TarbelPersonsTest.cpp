@@ -6,6 +6,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "tests/import/ImportFixture.h"
+#include "tests/import/NamedPipe.h"
 #include "tests/import/TarbelFolders.h"
 
 #include <QCryptographicHash>
@@ -490,6 +491,145 @@ TEST_P(TarbelPersons, TheFolderIsTypedWithBackslashesAndNamesInAnyCase)
     const TarbelRun run{typed, true, nullptr, base.databasePath(), log, {}};
     EXPECT_EQ(TarbelPersonLoader(run).run(), 1);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"НОВЫЙ"_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sources that are not what they should be.
+
+// A day count that gives no date a date field holds, in an employee in the middle of the run,
+// is told once with that employee's names and leaves the date as it was; every employee loads.
+TEST_P(TarbelPersons, ABadDayCountIsToldForItsEmployeeAndTheRunGoesOn)
+{
+    struct Case {
+        const char* what;
+        qint64 saydoc;
+        qint64 docday;
+        QString line;
+        QString field; // the date left empty
+    };
+    const qint64 sound = countOf(QDate(2004, 2, 29));
+    const Case cases[] = {
+        {"fill date far ahead", 9'999'999, sound, u"Дата заполнения не загружена"_s, u"d_zapol"_s},
+        {"fill date far back", -9'999'999, sound, u"Дата заполнения не загружена"_s, u"d_zapol"_s},
+        {"document date far ahead", sound, 9'999'999, u"Дата удостоверения личности не загружена"_s, u"d_vid"_s},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        Folder f;
+        for (const QString& family : {u"Первый"_s, u"Второй"_s, u"Третий"_s}) {
+            const qint64 tab = 10 * i + f.workers.size() + 1;
+            const bool bad = family == u"Второй";
+            Worker w = worker(tab, family + QString::number(i));
+            w.saydoc = bad ? c.saydoc : sound;
+            f.workers << w;
+            Questionnaire q;
+            q.tab = tab;
+            q.city = u"Кстово"_s;
+            q.docday = bad ? c.docday : sound;
+            f.questionnaires << q;
+        }
+        write(f);
+
+        EXPECT_EQ(load(), 3);
+
+        EXPECT_EQ(log.lines(), QStringList({c.line + u"|Второй"_s + QString::number(i) + u" Иван Ильич"_s}));
+        const QList<Record> added = rowsOf(u"anket.dbf"_s).mid(3 * i);
+        ASSERT_EQ(added.size(), 3);
+        for (int w = 0; w < 3; ++w) {
+            SCOPED_TRACE(w);
+            EXPECT_EQ(added[w].value(u"punkt"_s), u"КСТОВО"_s);
+            for (const QString& field : {u"d_zapol"_s, u"d_vid"_s})
+                EXPECT_EQ(added[w].value(field), w == 1 && field == c.field ? QString() : u"2004-02-29"_s)
+                    << field.toStdString();
+        }
+    }
+}
+
+// A named pipe as WORKER.DAT or TARBEL.INI is refused at once by its name without being
+// opened, and so is a TARBEL.INI too large for a settings file; nothing is written.
+TEST_P(TarbelPersons, ASourceThatIsNoFileOfTheProgramIsRefusedByName)
+{
+    struct Case {
+        const char* what;
+        QString part;
+        std::function<void(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"WORKER.DAT a named pipe", u"DB_VORN/WORKER.DAT"_s, makeNamedPipe},
+        {"TARBEL.INI a named pipe", u"TARBEL.INI"_s, makeNamedPipe},
+        {"TARBEL.INI of two megabytes", u"TARBEL.INI"_s,
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(QByteArray(2 << 20, ' '));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(folderOf({worker(1, u"Новый"_s)}));
+        writeSettings(folder(), {u"\"ИНН\",\"7701000000\""_s});
+        const QString path = QDir(folder()).filePath(c.part);
+        c.make(path);
+        const QByteArray before = baseState();
+        try {
+            readNotWaitingOn(path, [&] { load(true, true); });
+            ADD_FAILURE() << "loaded";
+        } catch (const TarbelFileError& error) {
+            EXPECT_TRUE(error.message.contains(QFileInfo(path).fileName())) << error.message.toStdString();
+            EXPECT_FALSE(error.missing);
+        }
+        EXPECT_EQ(baseState(), before);
+        QFile::remove(path);
+    }
+}
+
+// Control characters of the older program's texts never reach the base: a tab or a line break
+// between words becomes a blank, any other goes. Names written in another code page than the
+// files' own are kept, each read as it is, and never taken for another person of the base,
+// though their stored forms are alike. Either is told with its file, record and field.
+TEST_P(TarbelPersons, ControlCharactersAreDroppedAndNamesOfAnotherCodePageAreToldAndNeverMerged)
+{
+    const auto misread = [](const QString& text) { return decode(encode(text, Codepage::Cp1251), Codepage::Cp866); };
+    Worker tabbed = worker(1, u"Иванов\tПетров"_s);
+    Worker marked = worker(2, u"Сидоров\x01"_s);
+    const Worker first = worker(3, misread(u"ИВАНОВ"_s), misread(u"ИВАН"_s), misread(u"ИВАНОВИЧ"_s));
+    const Worker second = worker(4, misread(u"ПЕТРОВ"_s), misread(u"ПЕТР"_s), misread(u"ПЕТРОВИЧ"_s));
+    Questionnaire q;
+    q.tab = 1;
+    q.city = u"Кстово\r\nЦентр"_s;
+    write(folderOf({tabbed, marked, first, second}, {q}));
+    const qint64 before = counter().toLongLong();
+
+    EXPECT_EQ(load(), 4);
+
+    // Each line as where, what and whose, in any order.
+    QStringList told;
+    for (const QString& line : log.lines()) {
+        const QString message = line.section(u'|', 0, 0);
+        const QString what = message.endsWith(u": управляющие символы удалены."_s) ? u"dropped"_s
+                             : message.contains(u"нет в кодировке Windows-1251"_s) ? u"unstorable"_s
+                                                                                   : message;
+        told << message.section(u':', 0, 0) + u'|' + what + u'|' + line.section(u'|', 1);
+    }
+    told.sort();
+    const auto garbled = [](const Worker& w) { return w.fio1 + u' ' + w.fio2 + u' ' + w.fio3; };
+    QStringList expected = {
+        u"WORKER.DAT, запись 1. Поле FIO1|dropped|Иванов Петров Иван Ильич"_s,
+        u"ANKET.DAT, запись 1. Поле CITY|dropped|Иванов Петров Иван Ильич"_s,
+        u"WORKER.DAT, запись 2. Поле FIO1|dropped|Сидоров Иван Ильич"_s,
+    };
+    for (const auto& [record, named] : {std::pair{3, first}, std::pair{4, second}}) {
+        for (const QString& field : {u"FIO1"_s, u"FIO2"_s, u"FIO3"_s})
+            expected << u"WORKER.DAT, запись %1. Поле %2|unstorable|"_s.arg(record).arg(field) + garbled(named);
+    }
+    expected.sort();
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(counter().toLongLong(), before + 4) << "two persons of names alike once stored";
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s),
+              QStringList({u"ИВАНОВ ПЕТРОВ"_s, u"СИДОРОВ"_s, u"??????"_s, u"??????"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"punkt"_s),
+              QStringList({u"КСТОВО ЦЕНТР"_s, QString(), QString(), QString()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, TarbelPersons,
