@@ -171,10 +171,11 @@ public:
     // The batch run of "Запись пачек в файлы": which packets, which folder, then each packet
     // named, built by the source and saved, with the window's progress; a packet not written
     // does not stop the run, and a run that did not write them all ends saying how many it
-    // did not. [Nom_pach]
-    // takes the number of the packet written last once, when the run ends, as writing it
-    // after every packet would leave it. The window runs its own checks first; an error
-    // thrown by the source ends the run with the window given back.
+    // did not. An inventory of other packets is saved after all the others and left out,
+    // saying why, when a packet it lists was taken by the run but not written. [Nom_pach]
+    // takes the number of the packet written last in the order of the choice once, when the
+    // run ends, as writing it after every packet would leave it. The window runs its own
+    // checks first; an error thrown by the source ends the run with the window given back.
     PacketRunResult WritePackets(PacketSource& source, PacketRunView& view, const PacketRun& run);
 
     // The field "Начать нумерацию пачек с:" for the year: the stored number of the year's last
@@ -193,6 +194,7 @@ private:
     static std::optional<QString> fileNameKeysFault(const QString& regNum, const EmployerDetails& employer);
     bool countsPackets() const;
     QString pfrFolder() const;
+    static QString notWritten(const QString& numberText);
     bool replaceOutsidePfr(const PacketDocument& document, const PacketName& name, const QString& numberText);
     bool saveFile(const PacketDocument& document, const PacketName& name, const QString& numberText);
     QString existingFile(const QString& folder, const QString& fileName) const;

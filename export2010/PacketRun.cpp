@@ -5,13 +5,65 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// The order a run saves its packets in, and the inventories it leaves out: an inventory of
+// other packets is saved after every packet that is none, and only when none of those it lists
+// went unwritten in the run, so that it never names a file the run failed to write.
+class InventoryOrder {
+public:
+    InventoryOrder(const PacketSource& source, int count)
+    {
+        for (int index = 0; index < count; ++index)
+            m_listed.append(source.listedFiles(index));
+        for (const bool inventories : {false, true}) {
+            for (int index = 0; index < count; ++index) {
+                if (m_listed[index].isEmpty() != inventories)
+                    m_order.append(index);
+            }
+        }
+    }
+
+    const QList<int>& savingOrder() const { return m_order; }
+
+    void notWritten(const QString& fileName, qint64 number) { m_unwritten.insert(fileName.toUpper(), number); }
+
+    // Of the packets the one at `index` lists, those the run did not write, in its order.
+    QList<qint64> unwrittenListedBy(int index) const
+    {
+        QList<qint64> numbers;
+        for (const QString& fileName : m_listed[index]) {
+            const auto unwritten = m_unwritten.constFind(fileName.toUpper());
+            if (unwritten != m_unwritten.cend())
+                numbers.append(*unwritten);
+        }
+        return numbers;
+    }
+
+private:
+    QList<QStringList> m_listed;
+    QList<int> m_order;
+    QHash<QString, qint64> m_unwritten;
+};
+
+QString numbersText(const QList<qint64>& numbers)
+{
+    QStringList texts;
+    for (const qint64 number : numbers)
+        texts.append(u"№"_s + QString::number(number));
+    return texts.join(u", "_s);
+}
+
+} // namespace
 
 QString TPacketFile::startFolder(const PacketRun& run) const
 {
@@ -54,8 +106,15 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
     m_runFolder.emplace(QDir::cleanPath(QFileInfo(result.folder).absoluteFilePath()));
     const auto listed = qScopeGuard([this] { m_runFolder.reset(); });
     {
+        const int count = static_cast<int>(packets.size());
+        InventoryOrder order(source, count);
+        std::vector<bool> saved(packets.size());
         const auto written = qScopeGuard([&] {
             view.endWriting();
+            for (int i = 0; i < count; ++i) {
+                if (saved[i])
+                    result.written.append(packets[i].number);
+            }
             if (!result.written.isEmpty())
                 rememberNumber(run.yearText, QString::number(result.written.constLast()));
         });
@@ -65,10 +124,17 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
                 return CreatePacketDocument(names(result.folder, packets[index].number).fileName, run.environment);
             });
         }
-        for (int i = 0; i < packets.size(); ++i) {
+        for (const int i : order.savingOrder()) {
             const PacketSource::Packet& packet = packets[i];
             view.beginPacket(u"Запись пачки №"_s + QString::number(packet.number), packet.documentCount);
             const PacketName name = names(result.folder, packet.number);
+            if (const QList<qint64> unwritten = order.unwrittenListedBy(i); !unwritten.isEmpty()) {
+                view.packetWritten();
+                m_dialogs.warn(notWritten(QString::number(packet.number)) + u"\rВ ней описаны незаписанные пачки: "_s
+                               + numbersText(unwritten) + u'.');
+                view.processEvents();
+                continue;
+            }
             PacketDocument document;
             if (ahead) {
                 PacketBuildsAhead::Built built = ahead->take(i);
@@ -82,7 +148,9 @@ PacketRunResult TPacketFile::WritePackets(PacketSource& source, PacketRunView& v
             view.packetWritten();
             // A packet not written leaves its reason on the screen; the run goes on.
             if (saveFile(document, name, QString::number(packet.number)))
-                result.written.append(packet.number);
+                saved[i] = true;
+            else
+                order.notWritten(name.fileName, packet.number);
             view.processEvents();
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vorn {
@@ -71,6 +72,13 @@ public:
     // Whether build() reads nothing but what collect() gathered and writes nothing but its
     // document, so that packets may be built at once on worker threads.
     virtual bool buildsConcurrently() const { return false; }
+    // The bare file names of the packets that the packet at `index` of the collected list lists,
+    // when it is an inventory of others; none for any other packet.
+    virtual QStringList listedFiles(int index) const
+    {
+        Q_UNUSED(index);
+        return {};
+    }
 
 protected:
     PacketSource() = default;

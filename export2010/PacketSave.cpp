@@ -13,11 +13,6 @@ namespace {
 // Room the target's drive must have beyond the packet file itself.
 constexpr qint64 kSpareBytes = 1024;
 
-QString notWritten(const QString& numberText)
-{
-    return u"Внимание!!!\rПачка №"_s + numberText + u" НЕ записана!"_s;
-}
-
 // The value's place below the element that names its subject, else below the root, and the
 // subject with a "?" for each character a message box cannot show.
 QString valueFault(const XmlValueFault& fault)
@@ -45,6 +40,11 @@ bool sameFolder(const QString& a, const QString& b)
 }
 
 } // namespace
+
+QString TPacketFile::notWritten(const QString& numberText)
+{
+    return u"Внимание!!!\rПачка №"_s + numberText + u" НЕ записана!"_s;
+}
 
 QString TPacketFile::pfrFolder() const
 {

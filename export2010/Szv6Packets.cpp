@@ -181,6 +181,17 @@ void Szv6PacketSource::build(int index, const Packet&, PacketDocument& document,
         buildAdv62(packet, document, documentWritten);
 }
 
+QStringList Szv6PacketSource::listedFiles(int index) const
+{
+    const PacketRow& packet = m_chosen.at(index);
+    if (!packet.isAdv62())
+        return {};
+    QStringList files;
+    for (const ContentRow& row : m_summaryRows.value(packet.pachka))
+        files.append(row.fio);
+    return files;
+}
+
 bool Szv6PacketSource::writesForms(const PacketRow& packet) const
 {
     return m_forms.table() == FormTable::Spv || packet.doc == u"СЗВ-6-1"_s || packet.doc == u"СЗВ-6-2"_s;

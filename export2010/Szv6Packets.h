@@ -30,6 +30,8 @@ public:
     void build(int index, const Packet& packet, PacketDocument& document,
                const std::function<void()>& documentWritten) override;
     bool buildsConcurrently() const override { return true; }
+    // Of an ADV-6-2 packet: the files of the packets it describes.
+    QStringList listedFiles(int index) const override;
 
 private:
     bool writesForms(const PacketRow& packet) const;

@@ -19,6 +19,7 @@ public:
     QList<Packet> collect(PacketChoice choice) override
     {
         asked.append(choice);
+        m_lastChoice = choice;
         switch (choice) {
         case PacketChoice::All: return {{5, 2}, {6, 1}, {7, 3}};
         case PacketChoice::Marked: return {{6, 1}};
@@ -27,6 +28,8 @@ public:
         }
         return {};
     }
+
+    QStringList inventoryOf5; // the files packet 5 lists, making it an inventory of them
 
     void build(int index, const Packet& packet, PacketDocument& document,
                const std::function<void()>& documentWritten) override
@@ -40,8 +43,14 @@ public:
         }
     }
 
+    QStringList listedFiles(int index) const override
+    {
+        return index == 0 && m_lastChoice == PacketChoice::All ? inventoryOf5 : QStringList();
+    }
+
 private:
     TPacketFile& m_packetFile;
+    PacketChoice m_lastChoice = PacketChoice::None;
 };
 
 // What the window shows, one line per call.
@@ -194,6 +203,57 @@ TEST_F(PacketRunTest, APacketNotWrittenDoesNotStopTheRun)
                            u"Внимание!!!\rЗаписано пачек: 2 из 3.\rНе записано: 1."_s}));
     EXPECT_EQ(bytes(old), "old");
     EXPECT_EQ(counter(u"2010"_s), u"7"_s);
+}
+
+// Packet 5, first in the table, is the inventory of 6 and 7: it is saved after them, and left
+// out, naming the packets, when one of them is not written. [Nom_pach] takes the last packet
+// written in table order. A packet it lists that the run did not take does not count.
+TEST_F(PacketRunTest, AnInventoryIsSavedAfterItsPacketsAndOnlyWhenTheyAreWritten)
+{
+    source.inventoryOf5 = {fileOf(6), fileOf(7).toLower(), fileOf(8)};
+    struct Case {
+        const char* name;
+        QList<qint64> old;       // packets with a file in the folder, each declined
+        QList<qint64> written;
+        QStringList shown;       // after the question and the folder dialog
+        QString counter;
+    };
+    const QString declined6 = u"Внимание!!!\rПачка №6\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s;
+    const QString declined7 = u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s;
+    const Case cases[] = {
+        {"all written", {}, {5, 6, 7}, {u"Запись пачек окончена!"_s}, u"7"_s},
+        {"one not written", {6}, {7},
+         {declined6, u"Внимание!!!\rПачка №6 НЕ записана!"_s,
+          u"Внимание!!!\rПачка №5 НЕ записана!\rВ ней описаны незаписанные пачки: №6."_s,
+          u"Внимание!!!\rЗаписано пачек: 1 из 3.\rНе записано: 2."_s},
+         u"7"_s},
+        {"none written", {6, 7}, {},
+         {declined6, u"Внимание!!!\rПачка №6 НЕ записана!"_s, declined7, u"Внимание!!!\rПачка №7 НЕ записана!"_s,
+          u"Внимание!!!\rПачка №5 НЕ записана!\rВ ней описаны незаписанные пачки: №6, №7."_s,
+          u"Ни одна пачка не записана!"_s},
+         u"(none)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out).removeRecursively();
+        out = folder(u"out"_s);
+        static_cast<void>(databaseIni.deleteKey(u"Nom_pach"_s, u"Year_2010"_s));
+        for (const qint64 number : c.old)
+            writeBytes(QDir(out).filePath(fileOf(number)), "old");
+        dialogs.shown.clear();
+        dialogs.folders = {out};
+        dialogs.confirmations = std::deque<bool>(c.old.size(), false);
+        source.built.clear();
+        view.events.clear();
+
+        EXPECT_EQ(packetFile.WritePackets(source, view, run).written, c.written);
+        EXPECT_EQ(dialogs.shown.mid(2), c.shown);
+        EXPECT_EQ(view.events.filter(u"Запись пачки №"_s),
+                  QStringList({u"Запись пачки №6 1"_s, u"Запись пачки №7 3"_s, u"Запись пачки №5 2"_s}));
+        EXPECT_EQ(view.events.count(u"packet"_s), 3);
+        EXPECT_EQ(QFileInfo::exists(QDir(out).filePath(fileOf(5))), c.written.contains(5));
+        EXPECT_EQ(counter(u"2010"_s), c.counter);
+    }
 }
 
 // A disk that takes packet 6 but not the larger 5 and 7: the end says how many were not

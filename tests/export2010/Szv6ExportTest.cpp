@@ -463,8 +463,9 @@ TEST_F(Szv6ExportTest, AFormNotFormedStopsTheRun)
 }
 
 // A control character pasted into a surname: the fund's reader would refuse the whole file,
-// so that packet is not written and the message names the person and the field; the other
-// packets are written as ever and the end says one was not.
+// so that packet is not written and the message names the person and the field; the ADV-6-2
+// inventory, which would list the missing file, is left out and says so; the other packets
+// are written as ever and the end says two were not.
 TEST_F(Szv6ExportTest, AValueXmlForbidsKeepsItsPacketUnwritten)
 {
     {
@@ -481,17 +482,52 @@ TEST_F(Szv6ExportTest, AValueXmlForbidsKeepsItsPacketUnwritten)
     ASSERT_EQ(formExample(), 8);
     const PacketRunResult result = write(PacketChoice::All, out());
 
-    EXPECT_EQ(result.written, QList<qint64>({5, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(result.written, QList<qint64>({5, 7, 8, 9, 10, 11}));
     EXPECT_EQ(dialogs.shown.mid(2),
               QStringList({u"Внимание!!!\rПачка №6 НЕ записана!\rПоле «ФИО/Фамилия» содержит\r"
                            u"недопустимый символ (код 1).\rЛицо: ПЕТ?РОВА МАРИЯ СЕРГЕЕВНА, СНИЛС 123-456-789 64"_s,
-                           u"Внимание!!!\rЗаписано пачек: 7 из 8.\rНе записано: 1."_s}));
+                           u"Внимание!!!\rПачка №12 НЕ записана!\rВ ней описаны незаписанные пачки: №6."_s,
+                           u"Внимание!!!\rЗаписано пачек: 6 из 8.\rНе записано: 2."_s}));
     QStringList golden = QDir(fixture(u"export2010/szv6"_s)).entryList(QDir::Files, QDir::Name);
     golden.removeOne(fileName(6));
+    golden.removeOne(fileName(12));
     EXPECT_EQ(QDir(out()).entryList(QDir::Files, QDir::Name), golden);
     for (const QString& name : std::as_const(golden))
         EXPECT_EQ(fileBytes(QDir(out()).filePath(name)), fileBytes(QDir(fixture(u"export2010/szv6"_s)).filePath(name)))
             << name.toStdString();
+}
+
+// An inventory formed first (Adv62_first) is saved after the packets it describes: when one of
+// them is not written it is left out, telling which; when all are, it is written. [Nom_pach]
+// takes the last packet of the table either way.
+TEST_F(Szv6ExportTest, TheInventoryFirstWaitsForThePacketsItDescribes)
+{
+    Szv6Packing inventoryFirst = packing();
+    inventoryFirst.adv62First = true;
+    ASSERT_EQ(form(firstQuarter(), inventoryFirst), 8);
+    ASSERT_EQ(packets().constFirst(), u"5 АДВ-6-2 7:00006,00007,00008,00009,00010,00011,00012"_s);
+    {
+        QFile old(QDir(out()).filePath(fileName(7)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write("old"), 3);
+    }
+    dialogs.confirmations = {false};
+    EXPECT_EQ(write(PacketChoice::All, out()).written, QList<qint64>({6, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(dialogs.shown.mid(2),
+              QStringList({u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s,
+                           u"Внимание!!!\rПачка №7 НЕ записана!"_s,
+                           u"Внимание!!!\rПачка №5 НЕ записана!\rВ ней описаны незаписанные пачки: №7."_s,
+                           u"Внимание!!!\rЗаписано пачек: 6 из 8.\rНе записано: 2."_s}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(out()).filePath(fileName(5))));
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+
+    const QString again = QDir(folder.path()).filePath(u"again"_s);
+    ASSERT_TRUE(QDir().mkpath(again));
+    dialogs.shown.clear();
+    EXPECT_EQ(write(PacketChoice::All, again).written, QList<qint64>({5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(dialogs.shown.constLast(), u"Запись пачек окончена!"_s);
+    EXPECT_TRUE(QFileInfo::exists(QDir(again).filePath(fileName(5))));
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
 }
 
 // The SPV-1 export over the example persons and SPV-1 forms, with the packets of 2010
