@@ -1,6 +1,7 @@
 #include "forms/ServicePeriods.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms/MainPeriodIds.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
 #include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
 #include "foundation/kit/Placing.h"
 
@@ -176,10 +178,7 @@ bool ServicePeriods::extraNumberFree()
 
 qint64 ServicePeriods::nextMainId() const
 {
-    DbfDataset ids;
-    openBaseTable(ids, m_kind + u"s.dbf"_s, u"num_doc2"_s);
-    ids.last();
-    return ids.isEmpty() ? 1 : ids.asInteger(u"num_doc2"_s) + 1;
+    return MainPeriodIds(programContext().databasePath(), m_kind).next();
 }
 
 void ServicePeriods::followMainDates()

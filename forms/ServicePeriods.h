@@ -93,7 +93,7 @@ protected:
     // period's end; else the refusal, `notAfterPrevious` for a start too early.
     bool mainNumberFits(qint64 owner, NumberEdit* numberBox, DateEdit* beginBox, const QString& notAfterPrevious);
     bool extraNumberFree();
-    // The id (num_doc2) a new main period takes: one past the largest over the whole table.
+    // The id (num_doc2) a new main period takes: one past every id in use (MainPeriodIds).
     qint64 nextMainId() const;
     // Every preferential row keeps the dates of the main period under the cursor.
     void followMainDates();

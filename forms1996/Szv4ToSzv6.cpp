@@ -1,5 +1,6 @@
 #include "forms1996/Szv4ToSzv6.h"
 
+#include "forms/MainPeriodIds.h"
 #include "forms1996/Szv4YearCopy.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
@@ -99,12 +100,11 @@ void openTable(DbfDataset& table, const QString& folder, const QString& name, co
     table.setIndexName(tag);
 }
 
-// The tables of one run. The SZV-6 cursors stay on their tags; new main periods are numbered
-// past the largest num_doc2 of their table.
+// The tables of one run. The SZV-6 cursors stay on their tags.
 class Szv4ToSzv6Copy {
 public:
     Szv4ToSzv6Copy(const QString& folder, const Szv4ToSzv6Request& request)
-        : m_request(request), m_counter(folder)
+        : m_request(request), m_counter(folder), m_mainIds(folder, u"szv6"_s)
     {
         openTable(m_szv4, folder, u"szv4.dbf"_s, u"num_period"_s);
         openTable(m_szv4s, folder, u"szv4s.dbf"_s, u"num_nzap"_s);
@@ -112,7 +112,6 @@ public:
         openTable(m_szv6, folder, u"szv6.dbf"_s, u"num_period"_s);
         openTable(m_szv6s, folder, u"szv6s.dbf"_s, u"num_nzap"_s);
         openTable(m_szv6l, folder, u"szv6l.dbf"_s, u"num_nzap"_s);
-        openTable(m_mainIds, folder, u"szv6s.dbf"_s, u"num_doc2"_s);
     }
 
     Szv4ToSzv6Result run(const std::function<void(int, int)>& progress)
@@ -181,6 +180,9 @@ private:
         return found && m_szv6.gotoBookmark(*found);
     }
 
+    // The counter first, then the periods, each preferential row before its main period and
+    // the main periods before the form that leads to them (foundation/tables/WriteOrder.h): a
+    // stop midway leaves rows that nothing reaches, never a new form short of its periods.
     void copyForm()
     {
         const Szv4Header h = header();
@@ -190,22 +192,20 @@ private:
             ++m_result.skipped;
             return;
         }
-        qint64 form = 0;
+        const qint64 form = exists ? m_szv6.asInteger(u"num_doc"_s) : m_counter.next(u"num_szv6"_s);
+        if (exists)
+            removePeriodsBeyond(form, periods);
+        for (const Szv6MainPeriod& main : periods)
+            writeMain(form, main);
         if (exists) {
-            form = m_szv6.asInteger(u"num_doc"_s);
             m_szv6.edit();
         } else {
-            form = m_counter.next(u"num_szv6"_s);
             m_szv6.append();
             m_szv6.setValue(u"num"_s, h.num);
             m_szv6.setValue(u"check"_s, false);
             m_szv6.setValue(u"num_doc"_s, form);
         }
         writeHeader(h);
-        if (exists)
-            removePeriodsBeyond(form, periods);
-        for (const Szv6MainPeriod& main : periods)
-            writeMain(form, main);
         ++m_result.copied;
     }
 
@@ -241,6 +241,11 @@ private:
         for (m_szv6s.first(); !m_szv6s.eof();) {
             const auto main = kept.constFind(int(m_szv6s.asInteger(u"n_zap"_s)));
             const qint64 id = m_szv6s.asInteger(u"num_doc2"_s);
+            // A main period goes before its preferential rows.
+            if (main == kept.cend())
+                m_szv6s.remove();
+            else
+                m_szv6s.next();
             m_szv6l.setRange({id}, {id});
             for (m_szv6l.first(); !m_szv6l.eof();) {
                 if (main == kept.cend() || !main->contains(int(m_szv6l.asInteger(u"n_zap"_s))))
@@ -248,32 +253,21 @@ private:
                 else
                     m_szv6l.next();
             }
-            if (main == kept.cend())
-                m_szv6s.remove();
-            else
-                m_szv6s.next();
         }
         m_szv6l.cancelRange();
         m_szv6s.cancelRange();
     }
 
-    qint64 nextMainId()
-    {
-        m_mainIds.last();
-        const qint64 largest = m_mainIds.isEmpty() ? 0 : m_mainIds.asInteger(u"num_doc2"_s);
-        m_lastMainId = std::max(largest, m_lastMainId) + 1;
-        return m_lastMainId;
-    }
-
     void writeMain(qint64 form, const Szv6MainPeriod& main)
     {
         const int year = m_request.year;
-        qint64 id = 0;
-        if (m_szv6s.findKey({form, main.n_zap})) {
-            id = m_szv6s.asInteger(u"num_doc2"_s);
+        const bool found = m_szv6s.findKey({form, main.n_zap});
+        const qint64 id = found ? m_szv6s.asInteger(u"num_doc2"_s) : m_mainIds.next();
+        for (const ServicePeriodRow& row : main.extra)
+            writeExtra(form, id, row);
+        if (found) {
             m_szv6s.edit();
         } else {
-            id = nextMainId();
             m_szv6s.append();
             m_szv6s.setValue(u"num_doc"_s, form);
             m_szv6s.setValue(u"num_doc2"_s, id);
@@ -282,8 +276,6 @@ private:
         writeMovedDate(m_szv6s, u"d_beg"_s, main.d_beg, year);
         writeMovedDate(m_szv6s, u"d_end"_s, main.d_end, year);
         m_szv6s.post();
-        for (const ServicePeriodRow& row : main.extra)
-            writeExtra(form, id, row);
     }
 
     void writeExtra(qint64 form, qint64 main, const ServicePeriodRow& row)
@@ -319,8 +311,7 @@ private:
     Counter m_counter;
     DbfDataset m_szv4, m_szv4s, m_szv4l;
     DbfDataset m_szv6, m_szv6s, m_szv6l;
-    DbfDataset m_mainIds;
-    qint64 m_lastMainId = 0;
+    MainPeriodIds m_mainIds;
     Szv4ToSzv6Result m_result;
 };
 

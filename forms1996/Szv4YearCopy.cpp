@@ -1,6 +1,7 @@
 #include "forms1996/Szv4YearCopy.h"
 
 #include "platform/data/DbfDataset.h"
+#include "forms/MainPeriodIds.h"
 #include "foundation/tables/Counter.h"
 
 #include <QSet>
@@ -90,16 +91,15 @@ struct FormCopy
 };
 
 // The run's cursors on the SZV-4 tables of one base: the walk over the headers, the search
-// for targets, the periods and rows, and the main periods in the order of their ids.
+// for targets, the periods and rows, and the ids of new main periods.
 class Szv4YearCopy {
 public:
     Szv4YearCopy(const QString& folder, const Szv4YearCopyRequest& request, const QDate& today)
-        : m_request(request), m_today(today), m_counter(folder)
+        : m_request(request), m_today(today), m_counter(folder), m_ids(folder, u"szv4"_s)
     {
         open(m_walk, folder, u"szv4.dbf"_s, u"num_period"_s);
         open(m_targets, folder, u"szv4.dbf"_s, u"num_period"_s);
         open(m_mains, folder, u"szv4s.dbf"_s, u"num_nzap"_s);
-        open(m_ids, folder, u"szv4s.dbf"_s, u"num_doc2"_s);
         open(m_rows, folder, u"szv4l.dbf"_s, u"num_nzap"_s);
         m_headerFields = positionsOf(m_walk, kHeaderFields);
         m_mainFields = positionsOf(m_mains, kPeriodFields);
@@ -165,6 +165,9 @@ private:
         return found && m_targets.gotoBookmark(*found);
     }
 
+    // The counter first, then the periods, each preferential row before its main period and
+    // the main periods before the form that leads to them (foundation/tables/WriteOrder.h): a
+    // stop midway leaves rows that nothing reaches, never a new form short of its periods.
     void copy(const FormCopy& form)
     {
         const bool exists = findTarget(form);
@@ -172,15 +175,20 @@ private:
             ++m_result.skipped;
             return;
         }
+        qint64 number = 0;
         if (exists) {
-            m_targets.edit();
+            number = m_targets.asInteger(u"num_doc"_s);
         } else {
-            qint64 number = 0;
             try {
                 number = m_counter.next(u"num_szv4"_s);
             } catch (const DbfError& error) {
                 throw datasetErrorOf(error);
             }
+        }
+        writePeriods(number, form);
+        if (exists) {
+            m_targets.edit();
+        } else {
             m_targets.append();
             m_targets.setValue(u"num"_s, form.person);
             m_targets.setValue(u"check"_s, false);
@@ -190,7 +198,6 @@ private:
         setValues(m_targets, m_headerFields, form.header);
         m_targets.setValue(u"d_zapol"_s, m_today);
         m_targets.post();
-        writePeriods(m_targets.asInteger(u"num_doc"_s), form);
         ++m_result.copied;
     }
 
@@ -200,35 +207,40 @@ private:
         for (const PeriodCopy& main : form.mains) {
             mainNumbers << main.number;
             m_mains.cancelRange(); // a search looks only inside the range
-            if (m_mains.findKey({target, main.number})) {
+            const bool found = m_mains.findKey({target, main.number});
+            const qint64 id = found ? m_mains.asInteger(u"num_doc2"_s) : m_ids.next();
+            writeRows(target, id, main.id, form.rows);
+            if (found) {
                 m_mains.edit();
             } else {
-                m_ids.last();
-                const qint64 id = m_ids.isEmpty() ? 1 : m_ids.asInteger(u"num_doc2"_s) + 1;
                 m_mains.append();
                 m_mains.setValue(u"num_doc"_s, target);
                 m_mains.setValue(u"num_doc2"_s, id);
             }
             write(m_mains, m_mainFields, main);
-            const qint64 id = m_mains.asInteger(u"num_doc2"_s);
-            QSet<int> rowNumbers;
-            for (const PeriodCopy& row : form.rows) {
-                if (row.id != main.id)
-                    continue;
-                rowNumbers << row.number;
-                m_rows.cancelRange();
-                if (m_rows.findKey({id, row.number})) {
-                    m_rows.edit();
-                } else {
-                    m_rows.append();
-                    m_rows.setValue(u"num_doc"_s, target);
-                    m_rows.setValue(u"num_doc2"_s, id);
-                }
-                write(m_rows, m_rowFields, row);
-            }
-            removeRowsBut(id, rowNumbers);
         }
         removeMainsBut(target, mainNumbers);
+    }
+
+    // The preferential rows of the source's main period `source` under the main period `id`.
+    void writeRows(qint64 target, qint64 id, qint64 source, const QList<PeriodCopy>& rows)
+    {
+        QSet<int> rowNumbers;
+        for (const PeriodCopy& row : rows) {
+            if (row.id != source)
+                continue;
+            rowNumbers << row.number;
+            m_rows.cancelRange();
+            if (m_rows.findKey({id, row.number})) {
+                m_rows.edit();
+            } else {
+                m_rows.append();
+                m_rows.setValue(u"num_doc"_s, target);
+                m_rows.setValue(u"num_doc2"_s, id);
+            }
+            write(m_rows, m_rowFields, row);
+        }
+        removeRowsBut(id, rowNumbers);
     }
 
     void write(Dataset& period, const QList<int>& fields, const PeriodCopy& source)
@@ -264,18 +276,19 @@ private:
                 m_mains.next();
                 continue;
             }
-            removeRowsBut(m_mains.asInteger(u"num_doc2"_s), {});
+            const qint64 id = m_mains.asInteger(u"num_doc2"_s);
             m_mains.remove();
+            removeRowsBut(id, {});
         }
     }
 
     Szv4YearCopyRequest m_request;
     QDate m_today;
     Counter m_counter;
+    MainPeriodIds m_ids;
     DbfDataset m_walk;
     DbfDataset m_targets;
     DbfDataset m_mains;
-    DbfDataset m_ids;
     DbfDataset m_rows;
     QList<int> m_headerFields; // kHeaderFields in szv4.dbf
     QList<int> m_mainFields;   // kPeriodFields in szv4s.dbf

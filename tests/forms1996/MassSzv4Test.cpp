@@ -5,12 +5,15 @@
 #include "tests/forms1996/EnabledDuringRun.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -232,6 +235,20 @@ TEST_F(MassSzv4Test, ACopyThatFailsOnATableNamesItAndTheButtonsComeBack)
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     window->leave();
+}
+
+TEST_F(MassSzv4Test, ACopyStoppedAtAnyWriteLeavesTheNewFormWholeOrOutOfReach)
+{
+    expectWholeDocumentsAtEveryStop(
+        base.databasePath(),
+        [&] {
+            const Szv4YearCopyResult result =
+                copySzv4Year(base.databasePath(), {2008, 2009, u"ИСХД"_s, QString(), false}, QDate(2010, 1, 1));
+            if (result.copied != 1 || result.skipped != 1)
+                throw std::runtime_error("not the forms of the request");
+        },
+        {{u"num_szv4"_s, u"szv4.dbf"_s, u"num_doc"_s}});
+    EXPECT_EQ(base.column(u"szv4.dbf"_s, u"num_doc"_s).last(), u"101"_s);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/shell/TestBase.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -300,6 +303,20 @@ TEST_F(MassSzv4To6Test, ARunThatFailsOnATableNamesItAndGivesTheButtonsBack)
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), QStringList{u"50"_s});
     window->leave();
+}
+
+// Forms 1 and 6 become new SZV-6 forms; person 2's form of ПНЭД is there already.
+TEST_F(MassSzv4To6Test, ACopyStoppedAtAnyWriteLeavesEachNewFormWholeOrOutOfReach)
+{
+    expectWholeDocumentsAtEveryStop(
+        base.databasePath(),
+        [&] {
+            const Szv4ToSzv6Result result = copySzv4ToSzv6(base.databasePath(), {2008, QString(), 2011, 1, false});
+            if (result.copied != 2 || result.skipped != 1)
+                throw std::runtime_error("not the forms of the request");
+        },
+        {{u"num_szv6"_s, u"szv6.dbf"_s, u"num_doc"_s}});
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), (QStringList{u"50"_s, u"101"_s, u"102"_s}));
 }
 
 } // namespace
