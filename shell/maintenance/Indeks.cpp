@@ -4,6 +4,8 @@
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
+#include "foundation/tables/BaseConsistency.h"
+#include "platform/dbf/DbfError.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -191,9 +193,24 @@ bool TfIndeks::runOverTables(bool pack)
     const std::optional<QString> stop = vorn::reorganiseGroups(
         vorn::programContext().programPath(), BasePath, groups,
         pack ? vorn::Reorganisation::Pack : vorn::Reorganisation::Index, steps);
-    if (stop)
+    if (stop) {
         vorn::warn(*stop);
-    return !stop;
+        return false;
+    }
+    // After the tags are rebuilt, so that the mend's writes keep them right.
+    return pack || !groups.contains(TableGroup::Base) || mendBase();
+}
+
+bool TfIndeks::mendBase()
+{
+    try {
+        if (const QString report = vorn::mendedReport(vorn::BaseConsistency(BasePath).mend()); !report.isEmpty())
+            vorn::warn(report);
+        return true;
+    } catch (const vorn::DbfError& e) {
+        vorn::warn(QStringLiteral("Исправление базы прервано:\r") + e.message());
+        return false;
+    }
 }
 
 void TfIndeks::RzButton1Click()

@@ -9,7 +9,8 @@ class QCheckBox;
 class QLabel;
 
 // "Реорганизация базы": rebuilds the index files of the chosen groups of tables and packs them,
-// in the folder of the current base and the program's address folder.
+// in the folder of the current base and the program's address folder; the index run of the
+// base group then mends what an interrupted write left and tells the user what it mended.
 class TfIndeks : public vorn::MaintenanceWindow
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ private:
     void markChosenGroups();
     // False when a table failed; the user has been told which.
     bool runOverTables(bool pack);
+    // False when the mend failed; the user has been told why.
+    bool mendBase();
 
     QString BasePath;
     QList<QLabel*> m_pictures;

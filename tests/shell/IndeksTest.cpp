@@ -158,16 +158,17 @@ TEST_F(IndeksTest, AnErrorEndsTheRunNamesTheTableAndFreesTheWindow)
 // the user to "Упаковка", which takes every row back.
 TEST_F(IndeksTest, ATableThatLostCountOfItsRowsIsReportedAndThePackMendsIt)
 {
-    {
-        DbfTable spisok;
-        spisok.open(basePath(), u"spisok.dbf"_s);
-        DbfTable::BulkAppend load(spisok);
+    for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s}) {
+        DbfTable persons;
+        persons.open(basePath(), table);
+        DbfTable::BulkAppend load(persons);
         for (int num = 1; num <= 2000; ++num) {
             load.newRow();
             load.setValue(u"num", num);
         }
         load.commit();
     }
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{2000}});
     {
         QFile file(DbfTable::findFile(basePath(), u"spisok.dbf"_s));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4));
@@ -196,6 +197,66 @@ TEST_F(IndeksTest, ATableThatLostCountOfItsRowsIsReportedAndThePackMendsIt)
     w->leave();
 }
 
+// What stopped imports left: a listed person without a questionnaire, a questionnaire
+// without a list row, the person counter behind both and a period without its form. Only
+// the base group's index run mends them, after its tags are rebuilt.
+TEST_F(IndeksTest, TheBaseIndexRunMendsWhatAStoppedWriteLeftAndSaysWhat)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s},
+              {{1, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s}, {2, u"ПЕТРОВА"_s, u"АННА"_s, u"ЮРЬЕВНА"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"inn"_s}, {{1, u"770100000001"_s}, {3, u"770100000003"_s}});
+    base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s}, {{7, 1, 1}});
+    TfIndeks* w = open();
+
+    UiHarness::click(w, u"RzCheckBox3"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Индексация завершена!"_s});
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), (QStringList{u"1"_s, u"3"_s})) << "the base tables untouched";
+
+    ui.boxes().forgetShown();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              (QStringList{u"Исправлено в базе:\r"
+                           u"Созданы анкеты сотрудников, у которых их не было (дозаполните их):\r"
+                           u"   ПЕТРОВА АННА ЮРЬЕВНА (№ 2)\r"
+                           u"Удалены анкеты без сотрудника в списке:\r"
+                           u"   № 3\r"
+                           u"Счетчик num в num.dbf поднят с 0 до 3\r"
+                           u"Удалены периоды стажа без своих сведений:\r"
+                           u"   szv6s.dbf - 1"_s,
+                           u"Индексация завершена!"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"tip_rogd"_s), (QStringList{QString(), u"СТАНДАРТНОЕ"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), (QStringList{u"ИВАНОВ"_s, u"ПЕТРОВА"_s}));
+    EXPECT_EQ(base.column(u"num.dbf"_s, u"num"_s), QStringList{u"3"_s});
+    EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Индексация завершена!"_s}) << "nothing left to mend, nothing said";
+    w->leave();
+}
+
+TEST_F(IndeksTest, AMendThatCannotWriteIsToldAndEndsTheRun)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s}, {{4}});
+    DbfTable holder; // another program instance holding the counters
+    holder.open(basePath(), u"num.dbf"_s, DbfTable::Access::Exclusive);
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Исправление базы прервано:\r"_s)) << ui.boxes().lastText().toStdString();
+    EXPECT_TRUE(w->RzBitBtn1->isEnabled() && w->RzCheckBox2->isEnabled()) << "the window is usable again";
+    w->leave();
+}
+
 // The structure update with the windows it drives.
 class StructureUpdateTest : public IndeksTest
 {
@@ -213,8 +274,11 @@ protected:
         DbfTable spisok;
         spisok.open(basePath(), u"spisok.dbf"_s);
         spisok.append();
+        spisok.setValue(u"num", 1);
         spisok.setValue(u"family", u"СИДОРОВ"_s);
         spisok.post();
+        base.fill(u"anket.dbf"_s, {u"num"_s}, {{1}});
+        base.fill(u"num.dbf"_s, {u"num"_s}, {{1}});
         TableCatalogue::standard().defineTags(basePath(), kladrPath());
     }
 

@@ -63,7 +63,9 @@ protected:
     {
         fill(firstBase(), u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s},
              {{1, u"ИВАНОВ"_s, u"ИВАН"_s}, {2, u"ПЕТРОВА"_s, u"АННА"_s}, {3, u"СИДОРОВ"_s, u"ОЛЕГ"_s}});
-        fill(firstBase(), u"anket.dbf"_s, {u"num"_s, u"inn"_s}, {{1, u"770100000001"_s}, {2, u"770100000002"_s}});
+        fill(firstBase(), u"anket.dbf"_s, {u"num"_s, u"inn"_s},
+             {{1, u"770100000001"_s}, {2, u"770100000002"_s}, {3, u"770100000003"_s}});
+        fill(firstBase(), u"num.dbf"_s, {u"num"_s}, {{3}});
         ASSERT_TRUE(main->DatabaseIni->writeString(u"Rekviz"_s, u"Name"_s, u"ООО \"Ромашка\""_s));
     }
 
@@ -166,7 +168,8 @@ TEST_F(CopyTest, ABaseComesBackWholeIntoAnEmptiedBase)
     EXPECT_EQ(boxes.texts(), (QStringList{kRestoreQuestion, kRestored, u"Индексация завершена!"_s}));
     EXPECT_EQ(column(firstBase(), u"spisok.dbf"_s, u"family"_s),
               (QStringList{u"ИВАНОВ"_s, u"ПЕТРОВА"_s, u"СИДОРОВ"_s}));
-    EXPECT_EQ(column(firstBase(), u"anket.dbf"_s, u"inn"_s), (QStringList{u"770100000001"_s, u"770100000002"_s}));
+    EXPECT_EQ(column(firstBase(), u"anket.dbf"_s, u"inn"_s),
+              (QStringList{u"770100000001"_s, u"770100000002"_s, u"770100000003"_s}));
     EXPECT_EQ(programContext().databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ООО \"Ромашка\""_s);
     EXPECT_EQ(QDir(firstBase()).entryList({u"*.dbf"_s}, QDir::Files).size(), 65);
     EXPECT_FALSE(QDir(firstBase()).entryList({u"*.mdx"_s}, QDir::Files).isEmpty()) << "the indexes are rebuilt";
