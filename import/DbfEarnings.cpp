@@ -10,7 +10,7 @@
 #include "import/EventBreaks.h"
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"
-#include "import/WriteSpells.h"
+#include "foundation/tables/WriteSpells.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"

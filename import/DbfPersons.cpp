@@ -4,7 +4,7 @@
 #include "import/PersonRecords.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
-#include "import/WriteSpells.h"
+#include "foundation/tables/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
@@ -121,7 +121,7 @@ DbfPersonLoader::DbfPersonLoader(const DbfPersonRun& run)
 {
 }
 
-DbfPersonLoader::End DbfPersonLoader::run()
+void DbfPersonLoader::run()
 {
     DbfSource& source = m_run.source;
     Tables tables(m_run.databasePath);
@@ -160,10 +160,8 @@ DbfPersonLoader::End DbfPersonLoader::run()
             continue;
         }
         spells.hold();
-        if (found && !tables.persons.startEdit(*found)) {
-            spells.release();
-            return End::NoQuestionnaire;
-        }
+        if (found && tables.persons.startEdit(*found) == PersonRecords::Questionnaire::Created)
+            log(u"Предупреждение. Не найдена анкета, создана новая для "_s + storedNames() + u'.');
         if (!found)
             tables.persons.startNew();
         // A row that fails to post leaves nothing pending behind it.
@@ -229,7 +227,6 @@ DbfPersonLoader::End DbfPersonLoader::run()
             + u'.');
     }
     spells.release();
-    return End::Finished;
 }
 
 } // namespace vorn

@@ -50,15 +50,10 @@ struct DbfPersonRun {
 // the mapped columns written each under its own guard.
 class DbfPersonLoader {
 public:
-    enum class End {
-        Finished,
-        NoQuestionnaire, // a found person without questionnaire: the indexes want rebuilding
-    };
-
     explicit DbfPersonLoader(const DbfPersonRun& run);
     // Errors of the tables beyond the guarded columns end the load and are thrown on; rows
-    // stored before stay.
-    End run();
+    // stored before stay. A person found without a questionnaire gets one, with a line.
+    void run();
 
 private:
     struct Tables;

@@ -44,7 +44,7 @@ void Dsv1Loader::read(const XmlNode& document)
 bool Dsv1Loader::findExisting()
 {
     const std::optional<qint64> found = m_persons->findByName(m_person.name);
-    m_num = found ? *found : createPerson(*m_persons, m_person);
+    m_num = personOrNew(*m_persons, found, m_person);
     return standOnKey(tables().Dbf, {m_num, m_office, m_date});
 }
 

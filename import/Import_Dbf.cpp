@@ -330,11 +330,7 @@ void TfImport_Dbf::RzBitBtn4Click()
             if (!list->currentText().isEmpty())
                 run.mapping.insert(list->objectName(), list->currentText());
         }
-        if (DbfPersonLoader(run).run() == DbfPersonLoader::End::NoQuestionnaire) {
-            return QStringList{u"Не обнаружены анкетные данные сотрудника.\rВозможно повреждены индексы баз данных.\r"
-                               u"Запустите индексацию баз данных (Сервис-Реорганизация базы)."_s,
-                               u"Импорт прекращен."_s};
-        }
+        DbfPersonLoader(run).run();
         return QStringList{kFinished};
     });
 }

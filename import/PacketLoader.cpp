@@ -1,7 +1,7 @@
 #include "import/PacketLoader.h"
 
 #include "import/ImportLog.h"
-#include "import/WriteSpells.h"
+#include "foundation/tables/WriteSpells.h"
 #include "platform/text/Dates.h"
 #include "printing/PacketDocuments.h"
 #include "printing/PacketReader.h"
@@ -325,12 +325,32 @@ PersonRecords DocumentLoader::personRecords()
 
 qint64 DocumentLoader::createPerson(PersonRecords& persons, const PersonRow& person)
 {
-    warn(u"Предупреждение. Дозаполните анкетные данные для "_s + person.name.family + u' ' + person.name.name
-         + u' ' + person.name.father);
+    warnToComplete(person.name);
     PersonRow created = person;
-    created.questionnaire.prepend({u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s});
-    created.questionnaire.append({u"d_zapol"_s, today()});
+    created.questionnaire = newQuestionnaire(person);
     return persons.append(created);
+}
+
+qint64 DocumentLoader::personOrNew(PersonRecords& persons, std::optional<qint64> found, const PersonRow& person)
+{
+    if (!found)
+        return createPerson(persons, person);
+    if (persons.addMissingQuestionnaire(*found, newQuestionnaire(person)))
+        warnToComplete(person.name);
+    return *found;
+}
+
+FieldValues DocumentLoader::newQuestionnaire(const PersonRow& person)
+{
+    FieldValues fields = person.questionnaire;
+    fields.prepend({u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s});
+    fields.append({u"d_zapol"_s, today()});
+    return fields;
+}
+
+void DocumentLoader::warnToComplete(const PersonName& name)
+{
+    warn(u"Предупреждение. Дозаполните анкетные данные для "_s + name.family + u' ' + name.name + u' ' + name.father);
 }
 
 qint64 DocumentLoader::formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils)
@@ -340,7 +360,7 @@ qint64 DocumentLoader::formPerson(PersonRecords& persons, const PersonRow& perso
     std::optional<qint64> found = hasSnils ? persons.findBySnils(*person.snils) : std::nullopt;
     if (!found && (!hasSnils || nameAfterSnils))
         found = persons.findByName(person.name);
-    return found ? *found : createPerson(persons, person);
+    return personOrNew(persons, found, person);
 }
 
 bool DocumentLoader::writeByOption()

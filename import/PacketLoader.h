@@ -206,11 +206,16 @@ protected:
     // user to complete the questionnaire: a standard birthplace, filled in today, and the
     // loader's own fields of the person.
     qint64 createPerson(PersonRecords& persons, const PersonRow& person);
+    // The person found, or else created; a found one whose questionnaire is missing (a run
+    // stopped between the two rows) gets one as a created person does, with the same warning.
+    qint64 personOrNew(PersonRecords& persons, std::optional<qint64> found, const PersonRow& person);
     // The person a form is written for: by SNILS, by the name key when the SNILS is empty (and,
     // with `nameAfterSnils`, when the base lacks it), or else created.
     qint64 formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils = false);
 
 private:
+    static FieldValues newQuestionnaire(const PersonRow& person);
+    void warnToComplete(const PersonName& name);
     bool load() final;
     // Whether the document was written: added when the base lacks it or by the option, replaced
     // or skipped by the option.

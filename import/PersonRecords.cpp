@@ -45,8 +45,7 @@ qint64 PersonRecords::append(const PersonRow& person)
     const qint64 num = startNew();
     setList(person);
     setQuestionnaire(person);
-    m_list.post();
-    m_questionnaires.post();
+    finish();
     return num;
 }
 
@@ -62,13 +61,33 @@ qint64 PersonRecords::startNew()
     return num;
 }
 
-bool PersonRecords::startEdit(qint64 num)
+PersonRecords::Questionnaire PersonRecords::startEdit(qint64 num)
 {
-    if (!m_questionnaires.findValues({num}))
-        return false;
     m_list.edit();
-    m_questionnaires.edit();
+    return editQuestionnaire(num);
+}
+
+bool PersonRecords::addMissingQuestionnaire(qint64 num, const FieldValues& questionnaire)
+{
+    if (m_questionnaires.findValues({num}))
+        return false;
+    m_questionnaires.append();
+    m_questionnaires.setValue(u"num", num);
+    for (const auto& [field, value] : questionnaire)
+        m_questionnaires.setValue(field, value);
+    m_questionnaires.post();
     return true;
+}
+
+PersonRecords::Questionnaire PersonRecords::editQuestionnaire(qint64 num)
+{
+    if (m_questionnaires.findValues({num})) {
+        m_questionnaires.edit();
+        return Questionnaire::Found;
+    }
+    m_questionnaires.append();
+    m_questionnaires.setValue(u"num", num);
+    return Questionnaire::Created;
 }
 
 void PersonRecords::finish()
@@ -81,15 +100,9 @@ void PersonRecords::rewrite(qint64 num, const PersonRow& person)
 {
     m_list.edit();
     setList(person);
-    if (m_questionnaires.findValues({num})) {
-        m_questionnaires.edit();
-    } else {
-        m_questionnaires.append();
-        m_questionnaires.setValue(u"num", num);
-    }
+    editQuestionnaire(num);
     setQuestionnaire(person);
-    m_list.post();
-    m_questionnaires.post();
+    finish();
 }
 
 void PersonRecords::setList(const PersonRow& person)

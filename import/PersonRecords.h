@@ -51,19 +51,24 @@ public:
     // Rewrites the person the list stands on, whose number is `num`. A person without a
     // questionnaire gets one with that number, never another person's.
     void rewrite(qint64 num, const PersonRow& person);
+    // A person found whose questionnaire is missing (a run stopped between the two rows) gets
+    // one with these fields; true when it was missing.
+    bool addMissingQuestionnaire(qint64 num, const FieldValues& questionnaire);
 
     // A person whose fields the caller sets one by one on list() and questionnaires(): a new
     // one appended with the next number, not marked and not dismissed, or the one the list
     // stands on put into editing with its questionnaire; finish() posts the questionnaire,
-    // then the list row.
+    // then the list row, so that a person is never found without one.
     qint64 startNew();
-    // False, nothing edited, when the person has no questionnaire.
-    bool startEdit(qint64 num);
+    enum class Questionnaire { Found, Created };
+    // Created: the person had no questionnaire and is given a new one with that number.
+    Questionnaire startEdit(qint64 num);
     void finish();
     DbfTable& list() { return m_list; }
     DbfTable& questionnaires() { return m_questionnaires; }
 
 private:
+    Questionnaire editQuestionnaire(qint64 num);
     void setList(const PersonRow& person);
     void setQuestionnaire(const PersonRow& person);
 

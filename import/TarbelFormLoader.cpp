@@ -3,7 +3,7 @@
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
 #include "import/PersonRecords.h"
-#include "import/WriteSpells.h"
+#include "foundation/tables/WriteSpells.h"
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 

@@ -6,7 +6,7 @@
 #include "import/ReferenceBook.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelFormLoader.h"
-#include "import/WriteSpells.h"
+#include "foundation/tables/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
@@ -157,10 +157,8 @@ int TarbelPersonLoader::run()
         if (!found)
             found = persons.findByName(name);
         spells.hold();
-        if (found && !persons.startEdit(*found)) {
-            log(u"Не найдена анкета сотрудника в базе, сотрудник не загружен"_s);
-            continue;
-        }
+        if (found && persons.startEdit(*found) == PersonRecords::Questionnaire::Created)
+            log(u"Не найдена анкета сотрудника в базе, создана новая"_s);
         if (!found)
             persons.startNew();
 

@@ -5,6 +5,8 @@
 
 #include "tests/import/DbfSourceFiles.h"
 #include "tests/import/ImportFixture.h"
+#include "tests/import/PersonInvariants.h"
+#include "tests/support/tables/StoppedRuns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,12 +64,12 @@ protected:
         return writeDbfSource(m_sources.path(), u"persons.dbf"_s, fields, rows, driver, deleted);
     }
 
-    DbfPersonLoader::End load(const QString& path, const QHash<QString, QString>& lists, bool keepExisting = false)
+    void load(const QString& path, const QHash<QString, QString>& lists, bool keepExisting = false)
     {
         log.restart();
         DbfSource file(path);
         const DbfPersonRun run{file, lists, keepExisting, kChangeDate, base.databasePath(), log};
-        return DbfPersonLoader(run).run();
+        DbfPersonLoader(run).run();
     }
 
     // A person of the base before the run: tabnum num*10, marked and dismissed, with a
@@ -108,9 +110,7 @@ TEST_P(DbfPersonsCodePage, ReadsCyrillicAndAddsPersonsInCapitals)
     ASSERT_TRUE(bytesOf(path).contains(encode(u"иванова"_s, page)));
     const QString before = counter();
 
-    EXPECT_EQ(load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s},
-                                   {u"punkt"_s, u"PUNKT"_s}})),
-              DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s}, {u"punkt"_s, u"PUNKT"_s}}));
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные добавлены для ИВАНОВА МАРИЯ ПЕТРОВНА."_s,
                                         u"2|Сообщение. Данные добавлены для ЯКОВЛЕВ ЭДУАРД ЮРЬЕВИЧ."_s}));
@@ -134,6 +134,38 @@ TEST_P(DbfPersonsCodePage, ReadsCyrillicAndAddsPersonsInCapitals)
 INSTANTIATE_TEST_SUITE_P(Drivers, DbfPersonsCodePage,
                          ::testing::Values(quint8(0x26), quint8(0x65), quint8(0xC9), quint8(0x57), quint8(0x03)));
 
+// Stopped at any write, the load leaves no number held twice and no person without a
+// questionnaire; started again, it completes every person once.
+TEST_F(DbfPersons, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+{
+    person(5, u"ПЕТРОВА"_s);
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{5}});
+    const QString path = source({
+        row(u"Новикова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s, QString(), u"СКЛАД"_s}),
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"2"_s, QString(), u"БУХГАЛТЕРИЯ"_s}),
+        row(u"Орлова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"3"_s, QString(), u"СКЛАД"_s}),
+        row(u"Смирнова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"4"_s, QString(), u"ЦЕХ"_s}),
+    });
+    const auto lists = namesAnd({{u"inn"_s, u"INN"_s}, {u"otdel"_s, u"OTDEL"_s}});
+    const QString folder = base.databasePath();
+    const QStringList names = {u"НОВИКОВА/ИРИНА/СИДОРОВНА"_s, u"ОРЛОВА/ИРИНА/СИДОРОВНА"_s,
+                               u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s, u"СМИРНОВА/ИРИНА/СИДОРОВНА"_s};
+
+    const int writes = stopAtEveryWrite(
+        folder, [&] { load(path, lists); },
+        [&](int write, ChildEnd end) {
+            SCOPED_TRACE(write);
+            EXPECT_EQ(end, ChildEnd::Stopped);
+            expectPersonsConsistent(folder);
+        },
+        [&](int write) {
+            SCOPED_TRACE(write);
+            expectPersonsConsistent(folder);
+            EXPECT_EQ(listedNames(folder), names);
+        });
+    EXPECT_GT(writes, 8);
+}
+
 TEST_F(DbfPersons, LowerCaseNamesReplaceThePersonOverwritingMappedFieldsOnly)
 {
     person(5, u"ПЕТРОВА"_s, u"112-233-445 95"_s);
@@ -142,9 +174,7 @@ TEST_F(DbfPersons, LowerCaseNamesReplaceThePersonOverwritingMappedFieldsOnly)
     const QString path = source({row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s,
                                      {u"999"_s, QString(), u"222"_s, u"Male"_s, QString(), QString(), u""_s})});
 
-    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s}, {u"otdel"_s, u"OTDEL"_s},
-                                   {u"nomer"_s, u"NOMER"_s}})),
-              DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s}, {u"otdel"_s, u"OTDEL"_s}, {u"nomer"_s, u"NOMER"_s}}));
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
     EXPECT_EQ(counter(), before);
@@ -174,8 +204,7 @@ TEST_F(DbfPersons, KeepingExistingPersonsLogsTheStoredNamesAndWritesNothing)
                 row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s, {QString(), QString(), u"333"_s})},
                0xC9);
 
-    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"otdel"_s, u"OTDEL"_s}}), true),
-              DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"inn"_s, u"INN"_s}, {u"otdel"_s, u"OTDEL"_s}}), true);
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные не загружены для ЁЛКИНА ИРИНА СИДОРОВНА."_s,
                                         u"2|Сообщение. Данные не загружены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
@@ -193,7 +222,7 @@ TEST_F(DbfPersons, SexTakesTheFirstCyrillicLetterOnly)
     for (int i = 0; i < cases.size(); ++i)
         rows << row(u"ЛИЦО"_s, QString::number(i), QString(), {QString(), QString(), QString(), cases[i].first});
 
-    ASSERT_EQ(load(source(rows), namesAnd({{u"pol"_s, u"POL"_s}})), DbfPersonLoader::End::Finished);
+    load(source(rows), namesAnd({{u"pol"_s, u"POL"_s}}));
 
     const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
     ASSERT_EQ(questionnaires.size(), cases.size());
@@ -213,8 +242,7 @@ TEST_F(DbfPersons, DepartmentsAndPositionsAreAddedOnceAndFoundByLaterRows)
         row(u"Г"_s, u"Г"_s, u"Г"_s, {QString(), QString(), QString(), QString(), longName, QString()}),
     });
 
-    ASSERT_EQ(load(path, namesAnd({{u"otdel"_s, u"OTDEL"_s}, {u"dolgn"_s, u"DOLGN"_s}})),
-              DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"otdel"_s, u"OTDEL"_s}, {u"dolgn"_s, u"DOLGN"_s}}));
 
     EXPECT_EQ(base.column(u"otdel.dbf"_s, u"kod"_s), QStringList({u"1"_s, u"2"_s}));
     EXPECT_EQ(base.column(u"otdel.dbf"_s, u"name"_s), QStringList({u"БУХГАЛТЕРИЯ"_s, longName.toUpper().left(50)}));
@@ -236,7 +264,7 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
         row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s, {QString(), QString(), u"1"_s}),
         row(u"Орлов"_s, u"Иван"_s, QString(), {u"12-34"_s, QString(), u"1"_s}),
     });
-    ASSERT_EQ(load(first, lists), DbfPersonLoader::End::Finished);
+    load(first, lists);
     EXPECT_EQ(log.lines().filter(u"заменены"_s).size(), 1);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({QString(), u"112-233-445 95"_s, u"12-34"_s}));
     const qint64 counted = counter().toLongLong();
@@ -248,7 +276,7 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
         row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"98765432100"_s, QString(), u"2"_s}),
         row(u"орлов"_s, u"иван"_s, QString(), {u"12-34"_s, QString(), u"2"_s}),
     });
-    ASSERT_EQ(load(second, lists), DbfPersonLoader::End::Finished);
+    load(second, lists);
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ЛЕБЕДЕВ ОЛЕГ ."_s,
                                         u"2|Сообщение. Данные добавлены для ПЕТРОВА ИРИНА СИДОРОВНА."_s,
@@ -284,7 +312,7 @@ TEST_P(DbfPersonsBirth, TakesTheDateOrLogsItsLine)
     const QString path = source(rows, 0x26, {},
                                 {{u"FAM"_s, 'C', 20, 0}, {u"IM"_s, 'C', 20, 0}, {u"OT"_s, 'C', 20, 0}, c.field});
 
-    ASSERT_EQ(load(path, namesAnd({{u"d_birth"_s, c.field.name}})), DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"d_birth"_s, c.field.name}}));
 
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_birth"_s), c.expected);
     QStringList errors = log.lines().filter(u"Ошибка."_s);
@@ -323,10 +351,7 @@ TEST_F(DbfPersons, AFieldThatDoesNotReadLogsItsLineAndTheRowIsStored)
     ASSERT_EQ(file.write("M", 1), 1);
     file.close();
 
-    ASSERT_EQ(load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s},
-                                   {u"region"_s, u"PRIM"_s}, {u"telefon"_s, u"NOSUCH"_s}, {u"nomer"_s, u"NOMER"_s},
-                                   {u"punkt"_s, u"PUNKT"_s}})),
-              DbfPersonLoader::End::Finished);
+    load(path, namesAnd({{u"tabnum"_s, u"TABNUM"_s}, {u"inn"_s, u"INN"_s}, {u"pol"_s, u"POL"_s}, {u"region"_s, u"PRIM"_s}, {u"telefon"_s, u"NOSUCH"_s}, {u"nomer"_s, u"NOMER"_s}, {u"punkt"_s, u"PUNKT"_s}}));
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Табельный номер не загружен."_s,
                                         u"1|Ошибка. Регион не загружен."_s,
@@ -372,7 +397,7 @@ TEST_F(DbfPersons, DeletedRowsAreNotReadAndLinesCarryRecordNumbers)
                                  row(u"Г"_s, u"Г"_s, u"Г"_s)},
                                 0xC9, {1, 3});
 
-    ASSERT_EQ(load(path, namesAnd()), DbfPersonLoader::End::Finished);
+    load(path, namesAnd());
 
     EXPECT_EQ(log.lines(), QStringList({u"2|Сообщение. Данные добавлены для Б Б Б."_s,
                                         u"4|Сообщение. Данные добавлены для Г Г Г."_s}));
@@ -413,7 +438,9 @@ TEST_F(DbfPersons, ControlCharactersAreDroppedAndNamesOfAnotherCodePageAreToldAn
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"punkt"_s), QStringList({u"ЩЁЛКОВО"_s, QString(), QString()}));
 }
 
-TEST_F(DbfPersons, APersonWithoutQuestionnaireStopsTheLoadKeepingTheRowsBefore)
+// A person whose run was stopped between the questionnaire and the list row is given a
+// questionnaire of that number, told by name, and the load goes on.
+TEST_F(DbfPersons, APersonWithoutQuestionnaireGetsOneAndTheLoadGoesOn)
 {
     person(5, u"ПЕТРОВА"_s);
     person(6, u"СИДОРОВА"_s, {}, false);
@@ -427,16 +454,18 @@ TEST_F(DbfPersons, APersonWithoutQuestionnaireStopsTheLoadKeepingTheRowsBefore)
         row(u"Орлова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
     });
 
-    EXPECT_EQ(load(path, namesAnd({{u"inn"_s, u"INN"_s}})), DbfPersonLoader::End::NoQuestionnaire);
+    load(path, namesAnd({{u"inn"_s, u"INN"_s}}));
 
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные добавлены для НОВИКОВА ИРИНА СИДОРОВНА."_s,
-                                        u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
+                                        u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s,
+                                        u"3|Предупреждение. Не найдена анкета, создана новая для СИДОРОВА ИРИНА СИДОРОВНА."_s,
+                                        u"3|Сообщение. Данные заменены для СИДОРОВА ИРИНА СИДОРОВНА."_s,
+                                        u"4|Сообщение. Данные заменены для ОРЛОВА ИРИНА СИДОРОВНА."_s}));
     EXPECT_EQ(counter().toLongLong(), before.toLongLong() + 1);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s).join(u','), listBefore + u",НОВИКОВА"_s);
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"uvol"_s), QStringList({u"false"_s, u"true"_s, u"true"_s, u"false"_s}));
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s),
-              QStringList({u"5"_s, u"7"_s, QString::number(before.toLongLong() + 1)}));
-    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"111"_s, u"1"_s}));
+              QStringList({u"5"_s, u"7"_s, QString::number(before.toLongLong() + 1), u"6"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"1"_s, u"1"_s, u"1"_s}));
     expectTablesClosed();
 }
 

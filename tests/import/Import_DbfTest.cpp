@@ -431,8 +431,9 @@ TEST_F(Import_DbfTest, ASourceThatNoLongerOpensIsRefusedAtTheLoad)
     }
 }
 
-// A found person without questionnaire stops the load with the two boxes; the rows before stay.
-TEST_F(Import_DbfTest, AFoundPersonWithoutQuestionnaireStopsTheLoad)
+// A found person without questionnaire (a load stopped between its two rows) is given one,
+// told in the log, and the load goes on to its end.
+TEST_F(Import_DbfTest, AFoundPersonWithoutQuestionnaireIsGivenOneAndTheLoadGoesOn)
 {
     base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s}, {{5, u"ПЕТРОВ"_s, u"ИЛЬЯ"_s, u"ИЛЬИЧ"_s}});
     const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()},
@@ -440,14 +441,17 @@ TEST_F(Import_DbfTest, AFoundPersonWithoutQuestionnaireStopsTheLoad)
                                                        {u"Сидоров"_s, u"Олег"_s, u"Ильич"_s, QString(), QString()}});
     choose(kPersonsPage, file);
     mapNames();
-    load(2);
-    EXPECT_EQ(ui.boxes().texts(),
-              QStringList({u"Не обнаружены анкетные данные сотрудника.\rВозможно повреждены индексы баз данных.\r"
-                           u"Запустите индексацию баз данных (Сервис-Реорганизация базы)."_s,
-                           u"Импорт прекращен."_s}));
+    load();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{kDone});
     EXPECT_TRUE(idle());
-    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"5 ПЕТРОВ ИЛЬЯ ИЛЬИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
-    EXPECT_EQ(window->Log.lines(), QStringList({u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"5 ПЕТРОВ ИЛЬЯ ИЛЬИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s,
+                                      u"9 СИДОРОВ ОЛЕГ ИЛЬИЧ"_s}));
+    EXPECT_TRUE(base.column(u"anket.dbf"_s, u"num"_s).contains(u"5"_s));
+    EXPECT_EQ(window->Log.lines(),
+              QStringList({u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s,
+                           u"2|Предупреждение. Не найдена анкета, создана новая для ПЕТРОВ ИЛЬЯ ИЛЬИЧ."_s,
+                           u"2|Сообщение. Данные заменены для ПЕТРОВ ИЛЬЯ ИЛЬИЧ."_s,
+                           u"3|Сообщение. Данные добавлены для СИДОРОВ ОЛЕГ ИЛЬИЧ."_s}));
 }
 
 // A table of the base that another program holds shut ends the load with its error; the

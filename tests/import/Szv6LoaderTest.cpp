@@ -2,6 +2,8 @@
 
 #include "platform/text/Dates.h"
 #include "tests/import/ImportFixture.h"
+#include "tests/import/PersonInvariants.h"
+#include "tests/support/tables/StoppedRuns.h"
 
 #include <functional>
 
@@ -235,6 +237,83 @@ TEST_F(Szv6Loading, WritesAWholeSzv61FormAndCreatesItsPerson)
                   {u"r_region"_s, u"НИЖЕГОРОДСКАЯ обл"_s}, {u"r_rayon"_s, u"КСТОВСКИЙ р-н"_s},
                   {u"r_gorod"_s, u"КСТОВО г"_s},   {u"r_punkt"_s, u"ОТАРЫ д"_s},      {u"r_street"_s, u"ЛЕСНАЯ ул"_s},
                   {u"r_dom"_s, u"Д.5"_s},          {u"r_korp"_s, u"КОРП.2"_s},        {u"r_flat"_s, u"7"_s}});
+}
+
+// Per form, its main periods and extra rows as "mains/extras", sorted: a form that can be
+// found has every row of its own. Listed: only the forms of persons in the list, which are
+// those the user meets.
+QStringList formShapes(const QString& folder, bool listed = false)
+{
+    QSet<QString> persons;
+    for (const Record& person : records(folder, u"spisok.dbf"_s))
+        persons.insert(person.value(u"num"_s));
+    QHash<QString, QString> mainOf; // num_doc2 -> num_doc
+    QHash<QString, int> mains;
+    QHash<QString, int> extras;
+    for (const Record& main : records(folder, u"szv6s.dbf"_s)) {
+        mainOf.insert(main.value(u"num_doc2"_s), main.value(u"num_doc"_s));
+        ++mains[main.value(u"num_doc"_s)];
+    }
+    for (const Record& extra : records(folder, u"szv6l.dbf"_s)) {
+        if (const auto form = mainOf.constFind(extra.value(u"num_doc2"_s)); form != mainOf.constEnd())
+            ++extras[*form];
+    }
+    QStringList shapes;
+    for (const Record& form : records(folder, u"szv6.dbf"_s)) {
+        if (listed && !persons.contains(form.value(u"num"_s)))
+            continue;
+        const QString num = form.value(u"num_doc"_s);
+        shapes << QString::number(mains.value(num)) + u'/' + QString::number(extras.value(num));
+    }
+    shapes.sort();
+    return shapes;
+}
+
+// A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
+// held twice, no person without a questionnaire and no form without its periods; loaded
+// again, it gives every person once with one whole form.
+TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+{
+    QList<Szv6Document> documents;
+    for (const auto& [snils, family] : {std::pair{u"112-233-445 95"_s, u"ИВАНОВ"_s}, {u"001-234-567 89"_s, u"ПЕТРОВ"_s},
+                                        {u"009-876-543 21"_s, u"СИДОРОВ"_s}}) {
+        Szv6Document document;
+        document.snils = el(u"СтраховойНомер"_s, snils);
+        document.name = el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
+        document.periods = {workPeriod(u"1"_s, u"01.01.2011"_s, u"28.02.2011"_s,
+                                       {preferential(u"1"_s, territory(u"РКС"_s, u"1,5"_s)),
+                                        preferential(u"2"_s, territory(u"МКС"_s))}),
+                            workPeriod(u"2"_s, u"01.03.2011"_s, u"31.03.2011"_s)};
+        documents << document;
+    }
+    const QString folder = base.databasePath();
+
+    for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
+        SCOPED_TRACE(stop == Stop::Kill ? "killed" : "disk full");
+        const auto expectLoaded = [&] {
+            expectPersonsConsistent(folder);
+            EXPECT_EQ(listedNames(folder), QStringList({u"ИВАНОВ/ИВАН/ИВАНОВИЧ"_s, u"ПЕТРОВ/ИВАН/ИВАНОВИЧ"_s,
+                                                        u"СИДОРОВ/ИВАН/ИВАНОВИЧ"_s}));
+            EXPECT_EQ(formShapes(folder, true), QStringList({u"2/2"_s, u"2/2"_s, u"2/2"_s}));
+        };
+        const int writes = stopAtEveryWrite(
+            folder, [&] { load(documents, ImportOption::Replace); },
+            [&](int write, ChildEnd end) {
+                SCOPED_TRACE(write);
+                EXPECT_NE(end, stop == Stop::Kill ? ChildEnd::Finished : ChildEnd::Stopped);
+                expectPersonsConsistent(folder);
+                for (const QString& shape : formShapes(folder))
+                    EXPECT_EQ(shape, u"2/2"_s);
+                if (end == ChildEnd::Finished) // a run that ends well on a full disk has loaded it all
+                    expectLoaded();
+            },
+            [&](int write) {
+                SCOPED_TRACE(write);
+                expectLoaded();
+            },
+            stop);
+        EXPECT_GT(writes, 12);
+    }
 }
 
 // The other two kinds: SZV-6-2 into the SZV-6 tables with the corrected period, SPV-1 into its

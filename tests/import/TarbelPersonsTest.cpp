@@ -7,7 +7,9 @@
 #include "platform/ini/IniFile.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/import/NamedPipe.h"
+#include "tests/import/PersonInvariants.h"
 #include "tests/import/TarbelFolders.h"
+#include "tests/support/tables/StoppedRuns.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -262,8 +264,9 @@ TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
     EXPECT_TRUE(log.lines()[0].startsWith(u"Страховой номер не загружен|Кузнецова"_s)) << log.lines()[0].toStdString();
 }
 
-// A person found without a questionnaire of the base is told and skipped; the others load.
-TEST_P(TarbelPersons, AFoundPersonWithoutQuestionnaireIsToldAndSkipped)
+// A person found without a questionnaire of the base (a run stopped between the two rows) is
+// given one of that number and told; the others load.
+TEST_P(TarbelPersons, AFoundPersonWithoutQuestionnaireGetsOneAndIsTold)
 {
     person(5, u"БЕЗАНКЕТНАЯ"_s, {}, false);
     write(folderOf({worker(1, u"Безанкетная"_s, u"Ирина"_s, u"Сидоровна"_s), worker(2, u"Новый"_s)}));
@@ -272,11 +275,43 @@ TEST_P(TarbelPersons, AFoundPersonWithoutQuestionnaireIsToldAndSkipped)
     load();
 
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_EQ(log.lines()[0].section(u'|', 0, 0), u"Не найдена анкета сотрудника в базе, сотрудник не загружен"_s);
+    EXPECT_EQ(log.lines()[0].section(u'|', 0, 0), u"Не найдена анкета сотрудника в базе, создана новая"_s);
     EXPECT_EQ(log.lines()[0].section(u'|', 1).simplified(), u"Безанкетная Ирина Сидоровна"_s) << "names as read";
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s), QStringList({u"50"_s, u"2"_s})) << "the found one untouched";
-    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), QStringList({QString::number(before + 1)}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s), QStringList({u"1"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), QStringList({u"5"_s, QString::number(before + 1)}));
     EXPECT_EQ(counter().toLongLong(), before + 1);
+}
+
+// Stopped at any write, the load leaves no number held twice, no person without a
+// questionnaire and the counter at or above every number; started again, it completes every
+// employee once.
+TEST_P(TarbelPersons, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+{
+    person(5, u"ПЕТРОВА"_s);
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{5}});
+    Worker first = worker(1, u"Новикова"_s, u"Ирина"_s);
+    first.otdel = 3;
+    Worker second = worker(2, u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s);
+    second.otdel = 4;
+    write(folderOf({first, second, worker(3, u"Орлова"_s), worker(4, u"Смирнова"_s)}, {},
+                   {{3, u"Бухгалтерия"_s}, {4, u"Склад"_s}}));
+    const QString base = this->base.databasePath();
+    const QStringList names = {u"НОВИКОВА/ИРИНА/ИЛЬИЧ"_s, u"ОРЛОВА/ИВАН/ИЛЬИЧ"_s, u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s,
+                               u"СМИРНОВА/ИВАН/ИЛЬИЧ"_s};
+
+    const int writes = stopAtEveryWrite(
+        base, [&] { load(); },
+        [&](int write, ChildEnd end) {
+            SCOPED_TRACE(write);
+            EXPECT_EQ(end, ChildEnd::Stopped);
+            expectPersonsConsistent(base);
+        },
+        [&](int write) {
+            SCOPED_TRACE(write);
+            expectPersonsConsistent(base);
+            EXPECT_EQ(listedNames(base), names);
+        });
+    EXPECT_GT(writes, 8);
 }
 
 // ---------------------------------------------------------------------------------------------
