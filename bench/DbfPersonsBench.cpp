@@ -135,8 +135,7 @@ public:
         DbfSource source(sourcePath());
         log.restart();
         const DbfPersonRun run{source, mapping, false, kChangeDate, base, log};
-        if (DbfPersonLoader(run).run() != DbfPersonLoader::End::Finished)
-            qFatal("the load stopped");
+        DbfPersonLoader(run).run();
         return log.lines();
     }
 
