@@ -58,9 +58,11 @@ bool rebuildAdv62(WorkTables& tables, const Adv62Rebuild& rebuild, const PacketF
         if (!packet.isAdv62())
             continue;
         kept = packet;
-        tables.removeContents(packet.pachka);
+        // The packet row before the documents it leads to; a row that stays first keeps them
+        // in view while they are made anew.
         if (!rebuild.adv62First)
             tables.removePacket(packet.row);
+        tables.removeContents(packet.pachka);
     }
     const qint64 number = kept ? kept->pachka : highest + 1;
     const int count = describePackets(tables, number, chosen, fileNameOf);

@@ -5,6 +5,9 @@
 #include "export2010/Szv6Packets.h"
 #include "platform/text/Codepage.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/tables/WholeDocuments.h"
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -422,6 +425,31 @@ TEST_F(Szv6ExportTest, RebuildingTheInventory)
     ASSERT_TRUE(rebuildAdv62(tables, {PacketChoice::All, std::nullopt, false, 2011, 1},
                              packetFileNames(packetFile, u"2011"_s)));
     EXPECT_EQ(packets().constLast(), u"13 АДВ-6-2 7:00005,00006,00007,00008,00009,00010,00011"_s);
+}
+
+// Forming writes every packet after its documents: stopped anywhere, each packet in the work
+// tables lists all its documents.
+TEST_F(Szv6ExportTest, FormingStoppedAtAnyWriteLeavesEveryPacketWithAllItsDocuments)
+{
+    expectWholeDocumentsAtEveryStop(base.databasePath(), [&] {
+        if (formExample() != 8)
+            throw std::runtime_error("not the example's packets");
+    });
+    EXPECT_EQ(packets(), kExamplePackets);
+}
+
+// Rebuilding the inventory at the end takes its row away before its documents.
+TEST_F(Szv6ExportTest, ARebuildStoppedAtAnyWriteLeavesTheInventoryWithAllItsDocuments)
+{
+    formExample();
+    mark(u"vygr_p.dbf"_s, u"pachka"_s, {6, 9});
+    expectWholeDocumentsAtEveryStop(base.databasePath(), [&] {
+        WorkTables tables(base.databasePath());
+        const PacketFileNames names = packetFileNames(packetFile, u"2011"_s);
+        if (!rebuildAdv62(tables, {PacketChoice::Marked, std::nullopt, false, 2011, 1}, names))
+            throw std::runtime_error("no inventory rebuilt");
+    });
+    EXPECT_EQ(packets().constLast(), u"12 АДВ-6-2 2:00006,00009"_s);
 }
 
 // An inventory of corrective packets only: no initial section, and the count of initial
