@@ -6,7 +6,6 @@
 #include "tests/import/DbfSourceFiles.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/import/PersonInvariants.h"
-#include "tests/support/tables/StoppedRuns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,8 +44,9 @@ protected:
         QHash<QString, QString> lists;
         for (const auto& [target, source] : targets) {
             const auto columns = personColumns();
+            // Captured by a copy of its own: clang 14 cannot capture a structured binding.
             const auto column = std::find_if(columns.begin(), columns.end(),
-                                             [&](const PersonColumn& c) { return c.field == target; });
+                                             [target = target](const PersonColumn& c) { return c.field == target; });
             EXPECT_NE(column, columns.end()) << target.toStdString();
             if (column != columns.end())
                 lists.insert(column->list.toString(), source);
@@ -151,18 +151,7 @@ TEST_F(DbfPersons, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
     const QStringList names = {u"НОВИКОВА/ИРИНА/СИДОРОВНА"_s, u"ОРЛОВА/ИРИНА/СИДОРОВНА"_s,
                                u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s, u"СМИРНОВА/ИРИНА/СИДОРОВНА"_s};
 
-    const int writes = stopAtEveryWrite(
-        folder, [&] { load(path, lists); },
-        [&](int write, ChildEnd end) {
-            SCOPED_TRACE(write);
-            EXPECT_EQ(end, ChildEnd::Stopped);
-            expectPersonsConsistent(folder);
-        },
-        [&](int write) {
-            SCOPED_TRACE(write);
-            expectPersonsConsistent(folder);
-            EXPECT_EQ(listedNames(folder), names);
-        });
+    const int writes = expectEveryStopLeavesPersonsWhole(folder, [&] { load(path, lists); }, names);
     EXPECT_GT(writes, 8);
 }
 

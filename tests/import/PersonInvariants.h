@@ -1,8 +1,11 @@
 #pragma once
 
 #include "tests/import/ImportFixture.h"
+#include "tests/support/tables/StoppedRuns.h"
 
 #include <QSet>
+
+#include <functional>
 
 namespace vorn::test {
 
@@ -36,6 +39,26 @@ inline QStringList listedNames(const QString& folder)
 {
     return joinedRows(records(folder, QStringLiteral("spisok.dbf")),
                       {QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("father")});
+}
+
+// Stops `run`, an import of persons, at each of its writes: after every stop the person tables
+// are consistent, and after the import run again whole the list holds `names`, each once.
+// Returns how many writes the import makes.
+inline int expectEveryStopLeavesPersonsWhole(const QString& folder, const std::function<void()>& run,
+                                             const QStringList& names)
+{
+    return stopAtEveryWrite(
+        folder, run,
+        [&](int write, ChildEnd end) {
+            SCOPED_TRACE(write);
+            EXPECT_EQ(end, ChildEnd::Stopped);
+            expectPersonsConsistent(folder);
+        },
+        [&](int write) {
+            SCOPED_TRACE(write);
+            expectPersonsConsistent(folder);
+            EXPECT_EQ(listedNames(folder), names);
+        });
 }
 
 } // namespace vorn::test

@@ -9,7 +9,6 @@
 #include "tests/import/NamedPipe.h"
 #include "tests/import/PersonInvariants.h"
 #include "tests/import/TarbelFolders.h"
-#include "tests/support/tables/StoppedRuns.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -295,22 +294,10 @@ TEST_P(TarbelPersons, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt
     second.otdel = 4;
     write(folderOf({first, second, worker(3, u"Орлова"_s), worker(4, u"Смирнова"_s)}, {},
                    {{3, u"Бухгалтерия"_s}, {4, u"Склад"_s}}));
-    const QString base = this->base.databasePath();
     const QStringList names = {u"НОВИКОВА/ИРИНА/ИЛЬИЧ"_s, u"ОРЛОВА/ИВАН/ИЛЬИЧ"_s, u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s,
                                u"СМИРНОВА/ИВАН/ИЛЬИЧ"_s};
 
-    const int writes = stopAtEveryWrite(
-        base, [&] { load(); },
-        [&](int write, ChildEnd end) {
-            SCOPED_TRACE(write);
-            EXPECT_EQ(end, ChildEnd::Stopped);
-            expectPersonsConsistent(base);
-        },
-        [&](int write) {
-            SCOPED_TRACE(write);
-            expectPersonsConsistent(base);
-            EXPECT_EQ(listedNames(base), names);
-        });
+    const int writes = expectEveryStopLeavesPersonsWhole(base.databasePath(), [&] { load(); }, names);
     EXPECT_GT(writes, 8);
 }
 
