@@ -171,8 +171,10 @@ void TfAdv8_red::buildMainPage(QWidget* page)
                                                          {DBDateTimeEditEh3, RzComboBox6},
                                                          {DBDateTimeEditEh4, RzEdit1},
                                                          {DBDateTimeEditEh5, DBDateTimeEditEh3}};
-    for (const auto& [from, to] : enterMoves)
-        connectHandler(from, &QLineEdit::returnPressed, this, [to] { to->setFocus(); });
+    for (const auto& [from, to] : enterMoves) {
+        // Captured by a copy of its own: clang 14 cannot capture a structured binding.
+        connectHandler(from, &QLineEdit::returnPressed, this, [to = to] { to->setFocus(); });
+    }
 
     for (const auto& [control, field] :
          {std::pair{u"MaskEdit1"_s, u"snils"_s}, {u"Edit_fam"_s, u"family"_s}, {u"Edit_nam"_s, u"name"_s},

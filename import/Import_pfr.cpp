@@ -164,7 +164,7 @@ void TfImport_pfr::placeOptionsPage(QWidget* page)
         QComboBox* list = placeList(page, u"RzComboBox"_s + QString::number(number), {x + 120, y, 240, 22});
         setItems(list, option.calculation ? kDocumentItems.mid(1) : kDocumentItems);
         const QString key = QString::fromUtf16(option.key);
-        connect(list, &QComboBox::activated, this, [this, key](int item) {
+        connect(list, &QComboBox::activated, this, [key](int item) {
             if (!programContext().programIni().writeInteger(kSection, key, item))
                 warn(u"Не удалось сохранить настройку импорта:\r"_s + programContext().programIni().errorString());
         });

@@ -372,7 +372,8 @@ protected:
     QStringList rekvizWith(QStringList before, std::initializer_list<std::pair<QString, QString>> changes) const
     {
         for (const auto& [key, value] : changes) {
-            const auto found = std::find_if(employerKeys().cbegin(), employerKeys().cend(), [&](const QString& known) {
+            // Captured by a copy of its own: clang 14 cannot capture a structured binding.
+            const auto found = std::find_if(employerKeys().cbegin(), employerKeys().cend(), [key = key](const QString& known) {
                 return known.compare(key, Qt::CaseInsensitive) == 0;
             });
             const qsizetype index = found == employerKeys().cend() ? -1 : found - employerKeys().cbegin();
