@@ -239,6 +239,24 @@ TEST_F(Szv6Loading, WritesAWholeSzv61FormAndCreatesItsPerson)
                   {u"r_dom"_s, u"Д.5"_s},          {u"r_korp"_s, u"КОРП.2"_s},        {u"r_flat"_s, u"7"_s}});
 }
 
+// A listed person whose questionnaire is missing (a run stopped between the two rows) is given
+// one as a new person is, with the same warning, and keeps the number.
+TEST_F(Szv6Loading, AListedPersonWithoutQuestionnaireIsGivenOne)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+              {{7, kIvanovSnils, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s}});
+    zap({u"anket.dbf"_s});
+
+    EXPECT_EQ(load({Szv6Document()}, ImportOption::Skip), QStringList({at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s)}));
+
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(questionnaires.size(), 1);
+    expectFields(questionnaires[0], {{u"num"_s, u"7"_s}, {u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s},
+                                     {u"d_zapol"_s, u"2011-04-20"_s}, {u"r_index"_s, u"607650"_s}});
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"num"_s), QStringList{u"7"_s});
+    EXPECT_EQ(column(u"szv6.dbf"_s, u"num"_s), QStringList{u"7"_s});
+}
+
 // Per form, its main periods and extra rows as "mains/extras", sorted: a form that can be
 // found has every row of its own. Listed: only the forms of persons in the list, which are
 // those the user meets.
