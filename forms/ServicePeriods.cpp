@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QFrame>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -230,8 +231,14 @@ void ServicePeriods::RzBitBtn5Click()
         return;
     if (!confirm(u"Вы действительно хотите\rудалить основной и его\rдополнительный стаж?"_s))
         return;
-    removeExtraRows();
-    Dbf_s->remove();
+    // The main period before its preferential rows, which stay in view until they are gone: a
+    // stop between leaves rows that nothing reaches.
+    m_extraOfMain->setActive(false);
+    {
+        const auto follow = qScopeGuard([this] { m_extraOfMain->setActive(true); });
+        Dbf_s->remove();
+        removeExtraRows();
+    }
     mainRemoved();
 }
 

@@ -154,8 +154,9 @@ void ServicePeriods1996::deleteAll(qint64 docNumber, RowWrites& writes)
         if (Dbf_s->asInteger(u"num_doc"_s) == docNumber)
             mains.insert(Dbf_s->asInteger(u"num_doc2"_s));
     openWholeTables();
-    // A main period's number is unique over its table, and its extra rows carry it.
-    for (DbfDataset* rows : {m_wholeExtra, m_wholeMain})
+    // A main period's number is unique over its table, and its extra rows carry it. The main
+    // periods go first: a stop between leaves extra rows that nothing reaches.
+    for (DbfDataset* rows : {m_wholeMain, m_wholeExtra})
         for (rows->first(); !rows->eof(); rows->next())
             if (mains.contains(rows->asInteger(u"num_doc2"_s)))
                 writes.remove(*rows);
@@ -165,6 +166,19 @@ void ServicePeriods1996::deleteAll(qint64 docNumber)
 {
     RowWrites writes;
     deleteAll(docNumber, writes);
+    commitDeletion(writes);
+}
+
+void ServicePeriods1996::deleteOwner(qint64 docNumber)
+{
+    RowWrites writes;
+    writes.remove(*m_setup.ownerRows);
+    deleteAll(docNumber, writes);
+    commitDeletion(writes);
+}
+
+void ServicePeriods1996::commitDeletion(RowWrites& writes)
+{
     writes.commit();
     rangeMain();
     setExtraButtons();

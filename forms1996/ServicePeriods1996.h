@@ -45,9 +45,12 @@ public:
     void close();
     void setEnabled(bool on) override;
     // Deletes every main period of the owner that belongs to the document `docNumber`, each
-    // with its extra rows: at once, or with the other rows of a save.
+    // before its extra rows: at once, or with the other rows of a save.
     void deleteAll(qint64 docNumber);
     void deleteAll(qint64 docNumber, RowWrites& writes);
+    // Deletes the owner row under its cursor (Setup::ownerRows) before its periods, as
+    // deleteAll does: all of them or, when one fails, none.
+    void deleteOwner(qint64 docNumber);
     QWidget* mainAddButton() const;
 
     void RzBitBtn3Click() override;
@@ -73,6 +76,7 @@ private:
     QString startRefusal(int year) const;
     void writeMain();
     void openWholeTables();
+    void commitDeletion(RowWrites& writes);
     void mainRemoved() override;
 
     Setup m_setup;

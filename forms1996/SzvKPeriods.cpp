@@ -82,9 +82,9 @@ void SzvKPeriods::showPanel()
     findComponent<DataGrid>(RzPanel3, u"DBGridEh1"_s)->setFocus();
 }
 
-void SzvKPeriods::deleteOrganisationPeriods(qint64 record)
+void SzvKPeriods::deleteOrganisation(qint64 record)
 {
-    m_periods->deleteAll(record);
+    m_periods->deleteOwner(record);
 }
 
 bool SzvKPeriods::panelVisible() const

@@ -38,9 +38,9 @@ public:
     // Opens the tables ranged to the current organisation and fills the code lists.
     void open();
     void showPanel(); // "Стаж в организации"
-    // Deletes the main periods of the current organisation that belong to the record, each
-    // with its extra periods.
-    void deleteOrganisationPeriods(qint64 record);
+    // Deletes the current organisation, then its main periods that belong to the record, each
+    // before its extra periods: all of them or, when one fails, none.
+    void deleteOrganisation(qint64 record);
     bool panelVisible() const;
 
     void RzBitBtn12Click(); // "Выход" of the periods panel

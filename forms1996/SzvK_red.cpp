@@ -364,8 +364,7 @@ void TfSzvK_red::RzBitBtn14Click()
         return;
     if (!confirm(u"Вы действительно хотите\rудалить сведения по организации\r"_s + Dbf_org->asString(u"name"_s) + u'?'))
         return;
-    m_periods->deleteOrganisationPeriods(DocNumber);
-    Dbf_org->remove();
+    m_periods->deleteOrganisation(DocNumber);
 }
 
 void TfSzvK_red::RzBitBtn15Click()

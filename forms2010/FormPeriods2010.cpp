@@ -174,10 +174,11 @@ void FormPeriods2010::deleteAll(RowWrites& writes)
     openBaseTable(*m_removedExtra, m_editor.kind + u"l.dbf"_s, u"num_nzap"_s);
     for (; !m_removedMain->eof(); m_removedMain->next()) {
         const qint64 main = m_removedMain->asInteger(u"num_doc2"_s);
+        // A main period goes before its preferential rows.
+        writes.remove(*m_removedMain);
         m_removedExtra->setRange({main}, {main});
         for (; !m_removedExtra->eof(); m_removedExtra->next())
             writes.remove(*m_removedExtra);
-        writes.remove(*m_removedMain);
     }
     // The writes find each row again by its bookmark: every preferential row must be in view.
     m_removedExtra->cancelRange();

@@ -48,8 +48,9 @@ public:
     void close();
     QList<ServicePeriod> mainPeriods() const;
     ServiceType serviceType() const;
-    // Every main period of the form with its preferential periods, removed when the writes
-    // are committed (through cursors of their own, so the grids stay as they are until then).
+    // Every main period of the form, each before its preferential periods, removed when the
+    // writes are committed (through cursors of their own, so the grids stay as they are until
+    // then).
     void deleteAll(RowWrites& writes);
 
     void RzBitBtn3Click() override;

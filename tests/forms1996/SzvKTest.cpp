@@ -11,6 +11,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -433,6 +434,44 @@ TEST_F(SzvKTest, DeletesOneRecordOrTheMarkedRecordsOfEveryPersonWithTheirRows)
     EXPECT_EQ(ui.boxes().lastText(), u"Помеченные СЗВ-K удалены\rв количестве: 0 форм."_s);
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num_doc"_s), (QStringList{u"5"_s, u"7"_s}));
     list->leave();
+}
+
+// Record 4, whose main period has two extra periods: deleting the main period, or the whole
+// organisation, in the editor.
+TEST_F(SzvKTest, DeletionsInTheEditorStoppedAtAnyWriteLeaveEachRowWholeOrOutOfReach)
+{
+    struct Case {
+        const char* name;
+        QStringList clicks;
+        QStringList organisations; // afterwards
+    };
+    const Case cases[] = {
+        {"a main period", {u"RzBitBtn15"_s, u"RzBitBtn5"_s}, {u"4"_s}},
+        {"an organisation", {u"RzBitBtn14"_s}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& table : {u"szvk.dbf"_s, u"szvk_org.dbf"_s, u"szvks.dbf"_s, u"szvkl.dbf"_s, u"szvk_st.dbf"_s}) {
+            DbfTable rows;
+            rows.open(base.databasePath(), table);
+            rows.zap();
+        }
+        addRecord(1, 4, u"ИСХД"_s);
+        base.fill(u"szvkl.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"num_doc2"_s, u"n_zap"_s}, {{4, 40, 400, 2}});
+
+        expectWholeDocumentsAtEveryStop(base.databasePath(), [&] {
+            TfSzvK* list = ui.open<TfSzvK>();
+            UiHarness::click(list, u"RzBitBtn3"_s);
+            TfSzvK_red* ed = openWindow<TfSzvK_red>();
+            answer({box::accept});
+            for (const QString& button : c.clicks)
+                UiHarness::click(ed, button);
+        });
+
+        EXPECT_EQ(column(u"szvk_org.dbf"_s, u"num_doc"_s), c.organisations);
+        EXPECT_TRUE(column(u"szvks.dbf"_s, u"num_doc"_s).isEmpty());
+        EXPECT_TRUE(column(u"szvkl.dbf"_s, u"num_doc"_s).isEmpty());
+    }
 }
 
 TEST_F(SzvKTest, TheRecordsFollowThePersonFoundAndTheFilter)

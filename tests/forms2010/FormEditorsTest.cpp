@@ -11,6 +11,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -362,6 +363,40 @@ TEST_F(FormEditorTest, ACancellingSaveThatFailsKeepsThePeriods)
     EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"tip_sved"_s, u"periodk"_s, u"kvartalk"_s}),
               QStringList{u"1 ОТМН 2011 1"_s});
     EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+}
+
+// A stored form of the second quarter with two main periods, the first with two preferential
+// rows: saved cancelling, it drops its periods, each main period before its rows.
+TEST_F(FormEditorTest, ACancellingSaveStoppedAtAnyWriteLeavesEachMainPeriodWholeOrOutOfReach)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s},
+              {{1, 1, 2011, 2, u"НР"_s, u"ИСХД"_s}});
+    const QStringList period = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s};
+    base.fill(u"szv6s.dbf"_s, period,
+              {{1, 10, 1, QDate(2011, 4, 1), QDate(2011, 5, 15)}, {1, 11, 2, QDate(2011, 5, 16), QDate(2011, 6, 30)}});
+    base.fill(u"szv6l.dbf"_s, period,
+              {{1, 10, 1, QDate(2011, 4, 1), QDate(2011, 5, 15)},
+               {1, 10, 2, QDate(2011, 4, 1), QDate(2011, 5, 15)},
+               {1, 11, 1, QDate(2011, 5, 16), QDate(2011, 6, 30)}});
+
+    const QList<PartLink> periodsOfMains = {{u"szv6l.dbf"_s, u"num_doc2"_s, u"szv6s.dbf"_s, u"num_doc2"_s}};
+    expectWholeDocumentsAtEveryStop(
+        base.databasePath(),
+        [&] {
+            TfSzv6* list = ui.open<TfSzv6>();
+            UiHarness::click(list, u"RzBitBtn3"_s);
+            auto* ed = openWindow<TfSzv6_red>();
+            answer({box::accept});
+            set(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+            set(ed, u"Combo_ras_per_k"_s, u"2011"_s);
+            set(ed, u"Period_k"_s, u"1 - 1 КВАРТАЛ"_s);
+            UiHarness::click(ed, u"RzBitBtn2"_s);
+        },
+        {}, periodsOfMains);
+
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"tip_sved"_s}), QStringList{u"1 ОТМН"_s});
+    EXPECT_TRUE(base.column(u"szv6s.dbf"_s, u"num_doc"_s).isEmpty());
+    EXPECT_TRUE(base.column(u"szv6l.dbf"_s, u"num_doc"_s).isEmpty());
 }
 
 // For the category ФЛ the contributions come from the minimum wage over the main periods

@@ -3,6 +3,8 @@
 #include "platform/dbf/DbfTable.h"
 #include "tests/support/tables/StoppedRuns.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSet>
 
@@ -80,6 +82,29 @@ private:
     QHash<QString, QList<Row>> m_reachable;
 };
 
+// Drops the events that paint windows while it lives. A child forked from a program that has
+// painted holds the raster engine's thread pool without its threads, and a large fill would
+// wait for them for ever.
+class NoPainting : public QObject {
+public:
+    NoPainting() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NoPainting() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::Expose:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 const QList<PartLink>& baseParts()
@@ -152,18 +177,22 @@ QStringList countersBehind(const QString& folder, const QList<CounterUse>& count
     return behind;
 }
 
-void expectWholeDocumentsAtEveryStop(const QString& folder, const std::function<void()>& run,
-                                     const QList<CounterUse>& counters)
+void expectWholeDocumentsAtEveryStop(const QString& folder, const std::function<void()>& operation,
+                                     const QList<CounterUse>& counters, const QList<PartLink>& links)
 {
+    const auto run = [&] {
+        const NoPainting unpainted;
+        operation();
+    };
     const FolderSnapshot start(folder);
-    const DocumentParts before(folder);
+    const DocumentParts before(folder, links);
     const int writes = tableWritesOf(run);
     ASSERT_GT(writes, 0) << "the run failed or wrote nothing";
-    const DocumentParts after(folder);
+    const DocumentParts after(folder, links);
     for (int stop = 1; stop <= writes; ++stop) {
         start.restore();
         ASSERT_EQ(runInChild(run, stop), ChildEnd::Stopped) << "write " << stop << " of " << writes;
-        EXPECT_EQ(DocumentParts(folder).partlyWritten(before, after), QStringList())
+        EXPECT_EQ(DocumentParts(folder, links).partlyWritten(before, after), QStringList())
             << "stopped before write " << stop << " of " << writes;
         EXPECT_EQ(countersBehind(folder, counters), QStringList()) << "stopped before write " << stop;
     }

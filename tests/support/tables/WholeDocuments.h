@@ -49,11 +49,13 @@ struct CounterUse
 // The counters that stand below a number their table holds: a number that will be issued twice.
 QStringList countersBehind(const QString& folder, const QList<CounterUse>& counters);
 
-// Stops `run` at each of its writes to the tables of `folder` in turn, each time from the
-// state the folder had at the call, and fails the test for each stop that leaves a document
-// half-written or a counter behind; at the end the folder holds the state of a whole run.
-// The caller's tables must be closed.
-void expectWholeDocumentsAtEveryStop(const QString& folder, const std::function<void()>& run,
-                                     const QList<CounterUse>& counters = {});
+// Stops `operation` at each of its writes to the tables of `folder` in turn, each time from
+// the state the folder had at the call, and fails the test for each stop that leaves a
+// document (as `links` make them up) half-written or a counter behind; at the end the folder
+// holds the state of a whole run. The caller's tables must be closed; windows the operation
+// drives are not painted.
+void expectWholeDocumentsAtEveryStop(const QString& folder, const std::function<void()>& operation,
+                                     const QList<CounterUse>& counters = {},
+                                     const QList<PartLink>& links = baseParts());
 
 } // namespace vorn::test
