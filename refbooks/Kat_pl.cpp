@@ -41,26 +41,36 @@ void removeWhere(DbfTable& table, const std::function<bool(const DbfTable&)>& te
     }
 }
 
-// Removes the rates, scale bands and benefits of the category `kod`, so that none of them is
-// left to a later category that takes the same kod. All three tables are opened first: one
+// The rates, scale bands and benefits of the categories, all three tables opened at once: one
 // that cannot be opened stops the deletion before anything is gone.
-void deleteRatesOf(const QString& folder, qint64 kod)
-{
-    DbfTable scales, rates, benefits;
-    scales.open(folder, u"regres.dbf"_s);
-    rates.open(folder, u"maximum.dbf"_s);
-    benefits.open(folder, u"lgot.dbf"_s);
-    const auto ofCategory = [kod](const DbfTable& row) { return row.value(u"kod").toLongLong() == kod; };
-    QSet<qint64> scalesOfCategory;
-    for (rates.first(); !rates.eof(); rates.next())
-        if (ofCategory(rates) && rates.value(u"kod_regr").toLongLong() != 0)
-            scalesOfCategory.insert(rates.value(u"kod_regr").toLongLong());
-    removeWhere(scales, [&](const DbfTable& band) {
-        return ofCategory(band) || scalesOfCategory.contains(band.value(u"kod_regr").toLongLong());
-    });
-    removeWhere(rates, ofCategory);
-    removeWhere(benefits, ofCategory);
-}
+class CategoryRates {
+public:
+    explicit CategoryRates(const QString& folder)
+    {
+        m_rates.open(folder, u"maximum.dbf"_s);
+        m_scales.open(folder, u"regres.dbf"_s);
+        m_benefits.open(folder, u"lgot.dbf"_s);
+    }
+
+    // Removes those of the category `kod`, so that none of them is left to a later category
+    // that takes the same kod; each rate before the scale bands it leads to.
+    void removeOf(qint64 kod)
+    {
+        const auto ofCategory = [kod](const DbfTable& row) { return row.value(u"kod").toLongLong() == kod; };
+        QSet<qint64> scalesOfCategory;
+        for (m_rates.first(); !m_rates.eof(); m_rates.next())
+            if (ofCategory(m_rates) && m_rates.value(u"kod_regr").toLongLong() != 0)
+                scalesOfCategory.insert(m_rates.value(u"kod_regr").toLongLong());
+        removeWhere(m_rates, ofCategory);
+        removeWhere(m_scales, [&](const DbfTable& band) {
+            return ofCategory(band) || scalesOfCategory.contains(band.value(u"kod_regr").toLongLong());
+        });
+        removeWhere(m_benefits, ofCategory);
+    }
+
+private:
+    DbfTable m_rates, m_scales, m_benefits;
+};
 
 vorn::RatedCategory categoryOf(const vorn::Dataset& row, int group)
 {
@@ -230,6 +240,10 @@ void TfKat_pl::pick()
 
 void TfKat_pl::removeRow()
 {
-    deleteRatesOf(vorn::programContext().databasePath(), Dbf->asInteger(u"kod"_s));
+    CategoryRates rates(vorn::programContext().databasePath());
+    const qint64 kod = Dbf->asInteger(u"kod"_s);
+    // The category before what is found through it: a stop between leaves rates that no
+    // category reaches, and their kod is never given again (newBookKey).
     Dbf->remove();
+    rates.removeOf(kod);
 }

@@ -9,6 +9,7 @@
 #include "platform/data/DbfDataset.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/refbooks/BookFixture.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -488,6 +489,34 @@ TEST_F(CategoriesBookTest, ACategoryWithItsRatesScaleAndBenefitsLeavesNothingBeh
     for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
         EXPECT_TRUE(stored(table, {u"kod"_s}).isEmpty()) << table.toStdString();
     book->leave();
+}
+
+// Category АА1 with two years of rates, the bands of their scales and two benefits; category
+// ББ2 beside it keeps its own.
+TEST_F(CategoriesBookTest, ACategoryDeletionStoppedAtAnyWriteLeavesItWithAllItsRatesOrOutOfReach)
+{
+    category(1, u"АА1"_s, u"ПЕРВАЯ"_s, 3);
+    category(2, u"ББ2"_s, u"ВТОРАЯ"_s, 3);
+    base.fill(u"maximum.dbf"_s, {u"kod"_s, u"kod_regr"_s, u"year"_s}, {{1, 1, 2003}, {1, 2, 2004}, {2, 3, 2003}});
+    base.fill(u"regres.dbf"_s, {u"kod"_s, u"kod_regr"_s, u"n_gr"_s},
+              {{1, 1, 0.0}, {1, 1, 280000.0}, {1, 2, 0.0}, {2, 3, 0.0}});
+    base.fill(u"lgot.dbf"_s, {u"kod"_s, u"year"_s}, {{1, 2003}, {1, 2004}, {2, 2003}});
+
+    const QList<test::PartLink> rates = {{u"maximum.dbf"_s, u"kod"_s, u"kat_pl.dbf"_s, u"kod"_s},
+                                   {u"lgot.dbf"_s, u"kod"_s, u"kat_pl.dbf"_s, u"kod"_s},
+                                   {u"regres.dbf"_s, u"kod_regr"_s, u"maximum.dbf"_s, u"kod_regr"_s}};
+    test::expectWholeDocumentsAtEveryStop(
+        base.databasePath(),
+        [&] {
+            auto* book = ui.open<TfKat_pl>();
+            chooseGroup(book, 2);
+            ui.boxes().push(box::accept);
+            UiHarness::click(book, u"RzBitBtn4"_s);
+        },
+        {}, rates);
+
+    for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
+        EXPECT_EQ(stored(table, {u"kod"_s}), QStringList{u"2"_s}) << table.toStdString();
 }
 
 TEST_F(CategoriesBookTest, ABandIsRefusedWithoutItsYear)
