@@ -78,17 +78,26 @@ void ScaleRatesWindow::Dbf1AfterScroll()
 {
     if (!Dbf2->isOpen())
         return;
-    m_scaleKey = hasRow() ? Dbf->asInteger(u"kod_regr"_s) : -1;
+    showBandsOf(hasRow() ? Dbf->asInteger(u"kod_regr"_s) : -1);
+}
+
+void ScaleRatesWindow::showBandsOf(qint64 scale)
+{
+    m_scaleKey = scale;
     Dbf2->setFilter([this](const Dataset& band) { return band.asInteger(u"kod_regr"_s) == m_scaleKey; });
 }
 
 void ScaleRatesWindow::removeRow()
 {
-    // The scale shows the bands of this year only.
+    // The year before the bands of its scale: a stop between leaves bands that no year reaches,
+    // and their kod_regr is never given again (newBookKey).
+    const qint64 scale = m_scaleKey;
+    Dbf->remove();
+    showBandsOf(scale);
     Dbf2->first();
     while (!Dbf2->eof())
         Dbf2->remove();
-    Dbf->remove();
+    Dbf1AfterScroll();
 }
 
 void ScaleRatesWindow::RzBitBtn7Click()

@@ -39,6 +39,8 @@ protected:
 private:
     void openScalePanel(bool adding);
     void closeScalePanel();
+    // The scale shows the bands whose kod_regr is `scale`.
+    void showBandsOf(qint64 scale);
 
     BookPanel* m_scalePanel;
     QWidget* m_scaleChange = nullptr;

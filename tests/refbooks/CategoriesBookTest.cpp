@@ -519,6 +519,30 @@ TEST_F(CategoriesBookTest, ACategoryDeletionStoppedAtAnyWriteLeavesItWithAllItsR
         EXPECT_EQ(stored(table, {u"kod"_s}), QStringList{u"2"_s}) << table.toStdString();
 }
 
+// The rates of 2003 (scale 1, two bands) go before their bands; those of 2004 stay with theirs.
+TEST_F(CategoriesBookTest, AYearOfRatesDeletedAndStoppedAtAnyWriteHasAllItsBandsOrIsOutOfReach)
+{
+    category(1, u"АА1"_s, u"ПЕРВАЯ"_s, 3);
+    base.fill(u"maximum.dbf"_s, {u"kod"_s, u"kod_regr"_s, u"year"_s}, {{1, 1, 2003}, {1, 2, 2004}});
+    base.fill(u"regres.dbf"_s, {u"kod"_s, u"kod_regr"_s, u"n_gr"_s}, {{1, 1, 0.0}, {1, 1, 280000.0}, {1, 2, 0.0}});
+
+    const QList<test::PartLink> bands = {{u"regres.dbf"_s, u"kod_regr"_s, u"maximum.dbf"_s, u"kod_regr"_s}};
+    test::expectWholeDocumentsAtEveryStop(
+        base.databasePath(),
+        [&] {
+            auto* book = ui.open<TfKat_pl>();
+            chooseGroup(book, 2);
+            UiHarness::click(book, u"RzBitBtn7"_s);
+            auto* rates = openWindow<TfKat_pl_tarif3>();
+            ui.boxes().push(box::accept);
+            UiHarness::click(rates, u"RzBitBtn4"_s);
+        },
+        {}, bands);
+
+    EXPECT_EQ(stored(u"maximum.dbf"_s, {u"year"_s}), QStringList{u"2004"_s});
+    EXPECT_EQ(stored(u"regres.dbf"_s, {u"kod_regr"_s}), QStringList{u"2"_s});
+}
+
 TEST_F(CategoriesBookTest, ABandIsRefusedWithoutItsYear)
 {
     category(1, u"НР"_s, u"НАЕМНЫЕ РАБОТНИКИ"_s, 3);
