@@ -13,7 +13,6 @@ namespace vorn {
 namespace {
 
 using RowTest = std::function<bool(const DbfTable&)>;
-using RowAction = std::function<void(const DbfTable&)>;
 
 qint64 integer(const DbfTable& table, QStringView field)
 {
@@ -84,22 +83,16 @@ private:
     DbfTable m_forms, m_periods, m_extra;
 };
 
-// SZV-K: records, their organisations, the organisations' periods with their preferential
-// periods, and the service totals of the records.
+// What hangs on SZV-K records: their organisations, the organisations' periods with their
+// preferential periods, and the service totals of the records.
 class ServiceRecordTables {
 public:
     explicit ServiceRecordTables(const QString& folder)
     {
-        openOn(records, folder, u"szvk.dbf"_s, u"num"_s);
         openOn(organisations, folder, u"szvk_org.dbf"_s, u"num_nzap"_s);
         openOn(periods, folder, u"szvks.dbf"_s, u"num_nzap"_s);
         openOn(extra, folder, u"szvkl.dbf"_s, u"num_nzap"_s);
         openOn(totals, folder, u"szvk_st.dbf"_s, u"num_tip"_s);
-    }
-
-    void deleteRecordsOf(qint64 person)
-    {
-        deleteInRange(records, person, linkedBy(u"num", person), u"num_doc", [&](qint64 doc) { deleteRowsOf(doc); });
     }
 
     void deleteRowsOf(qint64 doc)
@@ -115,22 +108,21 @@ public:
     }
 
 private:
-    DbfTable records, organisations, periods, extra, totals;
+    DbfTable organisations, periods, extra, totals;
 };
 
 // Every table that holds a person's rows, opened before anything is deleted: a table that
 // cannot be opened stops the deletion with the person untouched.
 class PersonTables {
 public:
-    explicit PersonTables(const QString& folder) : m_serviceRecords(folder)
+    explicit PersonTables(const QString& folder) : m_serviceRecordRows(folder)
     {
         openOn(m_questionnaires, folder, u"anket.dbf"_s, u"num"_s);
         for (const QString& name : {u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s})
             openOn(m_applications.emplace_back(), folder, name, u"num"_s);
-        for (const QString& kind : {u"szv4"_s, u"szv3"_s, u"szv1"_s})
+        for (const QString& kind : {u"szv4"_s, u"szv3"_s, u"szv1"_s, u"szv6"_s, u"spv"_s})
             m_forms.emplace_back(folder, kind);
-        for (const QString& kind : {u"szv6"_s, u"spv"_s})
-            m_laterForms.emplace_back(folder, kind);
+        openOn(m_serviceRecords, folder, u"szvk.dbf"_s, u"num"_s);
     }
 
     // The rows of the person whose list row is gone.
@@ -141,17 +133,16 @@ public:
             deleteInRange(applications, person, linkedBy(u"num", person));
         for (FormTables& forms : m_forms)
             forms.deleteFormsOf(person);
-        m_serviceRecords.deleteRecordsOf(person);
-        for (FormTables& forms : m_laterForms)
-            forms.deleteFormsOf(person);
+        deleteInRange(m_serviceRecords, person, linkedBy(u"num", person), u"num_doc",
+                      [&](qint64 record) { m_serviceRecordRows.deleteRowsOf(record); });
     }
 
 private:
     DbfTable m_questionnaires;
     std::list<DbfTable> m_applications;
     std::list<FormTables> m_forms;
-    ServiceRecordTables m_serviceRecords;
-    std::list<FormTables> m_laterForms;
+    DbfTable m_serviceRecords;
+    ServiceRecordTables m_serviceRecordRows;
 };
 
 DatasetError stopped(const DatasetError& error, bool listed)
