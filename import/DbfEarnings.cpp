@@ -8,6 +8,7 @@
 #include "foundation/tables/Counter.h"
 #include "import/DbfPersons.h"
 #include "import/EventBreaks.h"
+#include "import/FormLines.h"
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"
 #include "foundation/tables/WriteSpells.h"
@@ -127,6 +128,8 @@ public:
         mainIds.setIndexName(u"num_doc2"_s);
         extras.open(folder, kind + u"l.dbf"_s);
         extras.setIndexName(u"num_nzap"_s);
+        extraIds.open(folder, kind + u"l.dbf"_s);
+        extraIds.setIndexName(u"num_nzap"_s);
     }
 
     void log(const QString& text) { m_run.log.append(QString::number(m_run.source.recordNumber()), text); }
@@ -177,8 +180,7 @@ public:
             log(u"Информация. Стаж заменен."_s);
             return;
         }
-        mainIds.last();
-        const qint64 id = mainIds.isEmpty() ? 1 : mainIds.value(u"num_doc2").toLongLong() + 1;
+        const qint64 id = nextMainPeriodId(mainIds, extraIds);
         mains.append();
         mains.setValue(u"num_doc", numDoc);
         mains.setValue(u"num_doc2", id);
@@ -227,6 +229,7 @@ public:
     DbfTable mains;
     DbfTable mainIds;
     DbfTable extras;
+    DbfTable extraIds;
     DbfRateTables rates;
     DbfQuestionnaires persons;
     // The write locks of the tables written, held in short spells over the rows.

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -37,7 +39,8 @@ void forEachInRange(DbfTable& table, const QVariantList& key, Visit visit)
 struct FormLines::Tables {
     DbfTable mains;
     DbfTable extras;
-    DbfTable ids; // the main table in the order of its ids
+    DbfTable ids;      // the main table in the order of its ids
+    DbfTable extraIds; // the preferential rows in the order of their main periods' ids
     // The 2010 forms keep only the number and dates of a main line, the conditions being in
     // its preferential rows.
     bool mainsHoldConditions = true;
@@ -54,6 +57,8 @@ FormLines::FormLines(const QString& folder, const QString& kind, FieldWriter wri
     m_tables->extras.setIndexName(u"num_nzap"_s);
     m_tables->ids.open(folder, kind + u"s.dbf"_s);
     m_tables->ids.setIndexName(u"num_doc2"_s);
+    m_tables->extraIds.open(folder, kind + u"l.dbf"_s);
+    m_tables->extraIds.setIndexName(u"num_nzap"_s);
 }
 
 FormLines::~FormLines() = default;
@@ -132,9 +137,7 @@ qint64 FormLines::placeMain(const LineOwner& owner, int n_zap)
         mains.edit();
         return mains.value(u"num_doc2").toLongLong();
     }
-    DbfTable& ids = m_tables->ids;
-    ids.last(); // stands on the last row with eof set, as a dataset's Last does
-    const qint64 next = ids.isEmpty() ? 1 : ids.value(u"num_doc2").toLongLong() + 1;
+    const qint64 next = nextMainPeriodId(m_tables->ids, m_tables->extraIds);
     mains.append();
     mains.setValue(u"num_doc", owner.numDoc);
     if (owner.numOrg)
@@ -166,6 +169,15 @@ void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions
                               {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};
     }
     m_writer(table, values);
+}
+
+qint64 nextMainPeriodId(DbfTable& mainIds, DbfTable& extraIds)
+{
+    const auto highest = [](DbfTable& ids) {
+        ids.last(); // stands on the last row with eof set, as a dataset's Last does
+        return ids.isEmpty() ? 0 : ids.value(u"num_doc2").toLongLong();
+    };
+    return std::max(highest(mainIds), highest(extraIds)) + 1;
 }
 
 qint64 placeOrganisation(DbfTable& rows, DbfTable& ids, qint64 numDoc, int n_zap)

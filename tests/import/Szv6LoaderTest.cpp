@@ -287,6 +287,21 @@ QStringList formShapes(const QString& folder, bool listed = false)
     return shapes;
 }
 
+// Preferential rows left without their main period by an earlier stop keep their id: a new
+// main period takes one past it and never takes those rows over.
+TEST_F(Szv6Loading, AMainPeriodNeverTakesOverRowsLeftByAStop)
+{
+    base.fill(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s}, {{99, 4, 1}});
+    Szv6Document document;
+    document.periods = {firstQuarter({preferential(u"1"_s, territory(u"РКС"_s))})};
+
+    load({document}, ImportOption::Skip);
+
+    EXPECT_EQ(column(u"szv6s.dbf"_s, u"num_doc2"_s), QStringList{u"5"_s});
+    EXPECT_EQ(column(u"szv6l.dbf"_s, u"num_doc2"_s), QStringList({u"4"_s, u"5"_s}));
+    EXPECT_EQ(formShapes(base.databasePath()), QStringList{u"1/1"_s});
+}
+
 // A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
 // held twice, no person without a questionnaire and no form without its periods; loaded
 // again, it gives every person once with one whole form.
