@@ -65,8 +65,9 @@ TEST_F(DbfStepsTest, AFileReplacedBetweenOpeningAndLockingIsOpenedAgain)
     ASSERT_TRUE(QFile::copy(pathOf(u"t.dbf"_s), pathOf(u"packed.tmp"_s)));
     int swaps = 0;
     setDbfStepHook([&](DbfStep step, const QString& path) {
-        if (step == DbfStep::Opened && swaps++ == 0)
+        if (step == DbfStep::Opened && swaps++ == 0) {
             EXPECT_EQ(::rename(QFile::encodeName(pathOf(u"packed.tmp"_s)).constData(), QFile::encodeName(path).constData()), 0);
+        }
         return true;
     });
 
