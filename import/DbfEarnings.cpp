@@ -84,16 +84,6 @@ void setValues(DbfTable& table, const FieldValues& values)
         table.setValue(field, value);
 }
 
-// Walks the rows of a key range in tag order; the range is dropped afterwards.
-template <class Visit>
-void forEachOf(DbfTable& table, const QVariantList& key, Visit visit)
-{
-    table.setRangeValues(key, key);
-    for (table.first(); !table.eof(); table.next())
-        visit();
-    table.cancelRange();
-}
-
 } // namespace
 
 std::optional<std::pair<int, int>> previousReportingPeriod(int year, int period)

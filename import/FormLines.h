@@ -3,6 +3,7 @@
 #include "printing/Szv6Records.h"
 
 #include "import/PersonRecords.h"
+#include "platform/dbf/DbfTable.h"
 
 #include <QString>
 #include <functional>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace vorn {
-
-class DbfTable;
 
 // Whose lines they are: a form (num_doc), or for SZV-K a period of activity of the form
 // (num_org), which then keys the main lines.
@@ -65,6 +64,16 @@ private:
     std::unique_ptr<Tables> m_tables;
     FieldWriter m_writer;
 };
+
+// Walks the rows of a key range of the table's tag in order; the range is dropped afterwards.
+template <class Visit>
+void forEachOf(DbfTable& table, const QVariantList& key, Visit visit)
+{
+    table.setRangeValues(key, key);
+    for (table.first(); !table.eof(); table.next())
+        visit();
+    table.cancelRange();
+}
 
 // The id (num_doc2) a new main period takes: one past every id in use, the ids that
 // preferential rows carry included, since a stop may have kept their main period off the

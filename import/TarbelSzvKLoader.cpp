@@ -95,24 +95,15 @@ private:
         return values;
     }
 
-    template <class Visit>
-    static void forEachOf(DbfTable& table, const QVariant& owner, Visit visit)
-    {
-        table.setRangeValues({owner}, {owner});
-        for (table.first(); !table.eof(); table.next())
-            visit();
-        table.cancelRange();
-    }
-
     // Each period of activity of the form, its main lines, each with its extra lines.
     QList<Place> rowsOfForm()
     {
         QList<Place> rows;
-        forEachOf(m_organisations, m_numDoc, [&] {
+        forEachOf(m_organisations, {m_numDoc}, [&] {
             rows.append({&m_organisations, m_organisations.bookmark()});
-            forEachOf(m_mains, m_organisations.value(u"num_org"), [&] {
+            forEachOf(m_mains, {m_organisations.value(u"num_org")}, [&] {
                 rows.append({&m_mains, m_mains.bookmark()});
-                forEachOf(m_extras, m_mains.value(u"num_doc2"),
+                forEachOf(m_extras, {m_mains.value(u"num_doc2")},
                           [&] { rows.append({&m_extras, m_extras.bookmark()}); });
             });
         });
