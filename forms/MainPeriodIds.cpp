@@ -29,4 +29,13 @@ qint64 MainPeriodIds::next()
     return m_last;
 }
 
+qint64 nextMainPeriodId(DbfTable& mainIds, DbfTable& extraIds)
+{
+    const auto highest = [](DbfTable& ids) {
+        ids.last(); // stands on the last row with eof set, as a dataset's Last does
+        return ids.isEmpty() ? 0 : ids.value(u"num_doc2").toLongLong();
+    };
+    return std::max(highest(mainIds), highest(extraIds)) + 1;
+}
+
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfTable.h"
 
 #include <QString>
 
@@ -22,5 +23,11 @@ private:
     DbfDataset m_extras; // on num_nzap, which begins with num_doc2
     qint64 m_last = 0;
 };
+
+// The same rule on table cursors that a writer keeps over its own run (the imports, whose
+// tables are held under their write locks): one past the highest id of `mainIds` (the main
+// table on num_doc2) and of `extraIds` (the preferential rows on num_nzap, which begins with
+// num_doc2). Both cursors move. Throws DbfError.
+qint64 nextMainPeriodId(DbfTable& mainIds, DbfTable& extraIds);
 
 } // namespace vorn

@@ -8,6 +8,7 @@
 #include "foundation/tables/Counter.h"
 #include "import/DbfPersons.h"
 #include "import/EventBreaks.h"
+#include "forms/MainPeriodIds.h"
 #include "import/FormLines.h"
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"

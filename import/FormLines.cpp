@@ -1,11 +1,10 @@
 #include "import/FormLines.h"
 
+#include "forms/MainPeriodIds.h"
 #include "import/PacketLoader.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QSet>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -169,15 +168,6 @@ void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions
                               {u"vpar3"_s, line.vpar3},   {u"dop_stag"_s, line.dop_stag}};
     }
     m_writer(table, values);
-}
-
-qint64 nextMainPeriodId(DbfTable& mainIds, DbfTable& extraIds)
-{
-    const auto highest = [](DbfTable& ids) {
-        ids.last(); // stands on the last row with eof set, as a dataset's Last does
-        return ids.isEmpty() ? 0 : ids.value(u"num_doc2").toLongLong();
-    };
-    return std::max(highest(mainIds), highest(extraIds)) + 1;
 }
 
 qint64 placeOrganisation(DbfTable& rows, DbfTable& ids, qint64 numDoc, int n_zap)

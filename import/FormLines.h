@@ -75,12 +75,6 @@ void forEachOf(DbfTable& table, const QVariantList& key, Visit visit)
     table.cancelRange();
 }
 
-// The id (num_doc2) a new main period takes: one past every id in use, the ids that
-// preferential rows carry included, since a stop may have kept their main period off the
-// disk and its id must not pass to another. `mainIds`: the main table on num_doc2;
-// `extraIds`: the preferential rows on num_nzap, which begins with num_doc2. Both cursors move.
-qint64 nextMainPeriodId(DbfTable& mainIds, DbfTable& extraIds);
-
 // The SZV-K organisation row (szvk_org.dbf, `rows` on its tag num_nzap) of the form's number
 // n_zap put into editing, appended with the next num_org (`ids`: the table on its tag num_org)
 // when missing; returns its num_org. The caller sets the fields and posts.
