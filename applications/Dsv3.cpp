@@ -235,6 +235,8 @@ void TfDsv3::RzBitBtn6Click()
 
 void TfDsv3::RzBitBtn8Click()
 {
+    if (!hasRegisterToCopy())
+        return;
     setBrowsing(false);
     m_copy->clear();
     RzPanel3->show();
@@ -254,20 +256,32 @@ void TfDsv3::RzBitBtn9Click()
         refusal->control->setFocus();
         return;
     }
+    bool copied = false;
     {
         // A copy that fails leaves the panel open to be tried again or cancelled.
         RzPanel3->setEnabled(false);
         const auto enable = qScopeGuard([this] { RzPanel3->setEnabled(true); });
         const BusyScope busy(*RzPanel2);
-        copyRegister();
+        copied = copyRegister();
     }
     RzPanel3->hide();
-    warn(u"Копия реестра сохранена."_s);
+    if (copied)
+        warn(u"Копия реестра сохранена."_s);
     setBrowsing(true);
 }
 
-void TfDsv3::copyRegister()
+bool TfDsv3::hasRegisterToCopy() const
 {
+    if (!Dbf_dsv3->isEmpty())
+        return true;
+    warn(u"Нет реестра для копирования."_s);
+    return false;
+}
+
+bool TfDsv3::copyRegister()
+{
+    if (!hasRegisterToCopy())
+        return false;
     const qint64 number = nextNumber(u"num_dsv3"_s);
     QList<CopiedPerson> persons;
     double sum1 = 0;
@@ -277,17 +291,15 @@ void TfDsv3::copyRegister()
         Dbf_dsv3zl->setFiltered(false);
         Dbf_dsv3zl->close();
     });
-    if (!Dbf_dsv3->isEmpty()) {
-        Dbf_dsv3zl->setFiltered(true);
-        for (Dbf_dsv3zl->first(); !Dbf_dsv3zl->eof(); Dbf_dsv3zl->next()) {
-            const Dataset& row = *Dbf_dsv3zl;
-            persons << CopiedPerson{row.value(u"family"_s), row.value(u"name"_s), row.value(u"father"_s),
-                                    row.value(u"snils"_s), row.asFloat(u"sum1"_s), row.asFloat(u"sum2"_s)};
-            sum1 += persons.constLast().sum1;
-            sum2 += persons.constLast().sum2;
-        }
-        Dbf_dsv3zl->setFiltered(false);
+    Dbf_dsv3zl->setFiltered(true);
+    for (Dbf_dsv3zl->first(); !Dbf_dsv3zl->eof(); Dbf_dsv3zl->next()) {
+        const Dataset& row = *Dbf_dsv3zl;
+        persons << CopiedPerson{row.value(u"family"_s), row.value(u"name"_s), row.value(u"father"_s),
+                                row.value(u"snils"_s), row.asFloat(u"sum1"_s), row.asFloat(u"sum2"_s)};
+        sum1 += persons.constLast().sum1;
+        sum2 += persons.constLast().sum2;
     }
+    Dbf_dsv3zl->setFiltered(false);
     PaintThrottle painting;
     for (const CopiedPerson& person : std::as_const(persons)) {
         Dbf_dsv3zl->append();
@@ -308,6 +320,7 @@ void TfDsv3::copyRegister()
     Dbf_dsv3->setValue(u"sum2"_s, sum2);
     Dbf_dsv3->setValue(u"check"_s, false);
     Dbf_dsv3->post();
+    return true;
 }
 
 } // namespace vorn

@@ -60,7 +60,10 @@ private:
     void setBrowsing(bool on);
     // The person rows of the current register deleted, then the register itself.
     void deleteRegister();
-    void copyRegister();
+    // Tells the user when the list holds no register to copy.
+    bool hasRegisterToCopy() const;
+    // False, with nothing written and no number taken, when there is no register to copy.
+    bool copyRegister();
 
     std::unique_ptr<RegisterDetails> m_copy;
     QList<QWidget*> m_listControls;

@@ -574,6 +574,36 @@ TEST_F(Dsv3Test, CopiesTheRegisterUnderNewPaymentDetails)
     list->leave();
 }
 
+// With no register under the cursor there is nothing to copy: no panel, no number, no rows,
+// whether the list was empty at the click or emptied while the panel was open.
+TEST_F(Dsv3Test, ACopyWithoutARegisterIsRefusedAndTakesNoNumber)
+{
+    const QString nothing = u"Нет реестра для копирования."_s;
+    const QList<QStringList> personsBefore = persons();
+    auto* list = open();
+    goTo(list, 1);
+    UiHarness::click(list, u"RzBitBtn8"_s);
+    UiHarness::setText(list, u"RzEdit1"_s, u"99"_s);
+    for (const DetailCheck& check : kDetailChecks)
+        if (check.field != u"RzEdit1"_s)
+            UiHarness::setText(list, check.field, u"02.03.2011"_s);
+    for (list->Dbf_dsv3->first(); !list->Dbf_dsv3->isEmpty();)
+        list->Dbf_dsv3->remove();
+    EXPECT_EQ(clickAndRead(list, u"RzBitBtn9"_s), nothing);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{nothing}) << "no copy reported";
+    EXPECT_FALSE(list->RzPanel3->isVisible());
+    EXPECT_TRUE(list->DBGridEh1->isEnabled());
+
+    EXPECT_EQ(clickAndRead(list, u"RzBitBtn8"_s), nothing);
+    EXPECT_EQ(ui.boxes().texts(), QStringList{nothing});
+    EXPECT_FALSE(list->RzPanel3->isVisible());
+    EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn2"_s)->isEnabled());
+    EXPECT_EQ(counter(), QStringList{u"11"_s});
+    EXPECT_TRUE(registers().isEmpty());
+    EXPECT_EQ(persons(), personsBefore);
+    list->leave();
+}
+
 // Deleting takes exactly the register's persons, register 1 beside register 11; the marks
 // choose what "Удалить помеченных" deletes, and none marked deletes nothing.
 TEST_F(Dsv3Test, DeletesRegistersWithTheirPersons)
