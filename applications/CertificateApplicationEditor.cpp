@@ -30,6 +30,16 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+
+// The names of an address page's parts and the picker's first mode for its block.
+struct AddressPageNames {
+    QString pages;   // the inner page control
+    QString russian; // its one page
+    QString prefix;  // of the block's components
+    QString abbreviation;
+    int firstMode;
+};
+
 namespace {
 
 const QString kCancelled = u"ОТМЕНЕНО"_s;
@@ -58,6 +68,24 @@ struct Column {
         return rect;
     }
 };
+
+// Room an inner page control takes around an address block for its tab bar and frame.
+constexpr int kTabChrome = 30;
+// Rows close enough that the copy and clear buttons fit below the inner page.
+constexpr int kAddressRowStep = 24;
+
+// The buttons placed under an address block go below the inner page control holding it: the
+// block's own place on the page is known only once that control is first laid out.
+void placeBelow(const QTabWidget& pages, const QStringList& buttons)
+{
+    for (const QString& name : buttons) {
+        auto* button = pages.parentWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        button->move(button->x(), pages.geometry().bottom() + 5);
+    }
+}
+
+const AddressPageNames kRegistrationPage{u"RzPageControl3"_s, u"TS_Reg_ros"_s, u"Reg_"_s, u"Save_abbr1"_s, 1};
+const AddressPageNames kActualPage{u"RzPageControl4"_s, u"TS_Fakt_ros"_s, u"Fakt_"_s, u"Save_abbr2"_s, 6};
 
 } // namespace
 
@@ -93,12 +121,15 @@ CertificateApplicationEditor::CertificateApplicationEditor(QWidget* parent, cons
     buildChangedPage(addNamedPage(RzPageControl2, u"RzTabSheet1"_s, u"Анкетные данные"_s));
     QWidget* registrationPage = addNamedPage(RzPageControl2, u"TS_Adr_reg"_s, u"Адрес регистрации"_s);
     QWidget* actualPage = addNamedPage(RzPageControl2, u"TS_Adr_fakt"_s, u"Адрес фактический"_s);
-    buildAddressPage(registrationPage, registration, u"Reg_"_s, u"Save_abbr1"_s, 1);
-    buildAddressPage(actualPage, actual, u"Fakt_"_s, u"Save_abbr2"_s, 6);
+    RzPageControl3 = buildAddressPage(registrationPage, registration, kRegistrationPage);
+    RzPageControl4 = buildAddressPage(actualPage, actual, kActualPage);
     registration->placeCopyAndClear(registrationPage, u"RzBitBtn3"_s, u"Копировать из фактического"_s,
                                     u"RzBitBtn7"_s, *actual);
     actual->placeCopyAndClear(actualPage, u"RzBitBtn4"_s, u"Копировать из регистрации"_s, u"RzBitBtn8"_s,
                               *registration);
+    placeBelow(*RzPageControl3, {u"RzBitBtn3"_s, u"RzBitBtn7"_s});
+    placeBelow(*RzPageControl4, {u"RzBitBtn4"_s, u"RzBitBtn8"_s});
+    shareAbbreviationSetting(this, {registration->abbreviationSwitch(), actual->abbreviationSwitch()});
 }
 
 CertificateApplicationEditor::~CertificateApplicationEditor() = default;
@@ -240,19 +271,21 @@ void CertificateApplicationEditor::buildChangedPage(QWidget* page)
         m_application.bind(control, field);
 }
 
-void CertificateApplicationEditor::buildAddressPage(QWidget* page, AddressBlock*& block, const QString& prefix,
-                                                    const QString& abbreviation, int firstMode)
+QTabWidget* CertificateApplicationEditor::buildAddressPage(QWidget* page, AddressBlock*& block,
+                                                           const AddressPageNames& names)
 {
-    // The one inner page "Российский": only the structured Russian address is entered.
-    auto* russian = new QWidget(page);
-    russian->setObjectName(firstMode == 1 ? u"TS_Reg_ros"_s : u"TS_Fakt_ros"_s);
-    block = new AddressBlock(prefix,
+    auto* pages = new QTabWidget(page);
+    pages->setObjectName(names.pages);
+    // The one inner page: only the structured Russian address is entered.
+    QWidget* russian = addNamedPage(pages, names.russian, u"Российский"_s);
+    block = new AddressBlock(names.prefix,
                              {.levelLength = 50, .digitsOnlyIndex = false, .countryList = false,
-                              .countryName = u"country"_s, .abbreviationSwitch = abbreviation,
-                              .streets = kladr::StreetFilter::Prefix, .rowStep = 26},
+                              .countryName = u"country"_s, .abbreviationSwitch = names.abbreviation,
+                              .streets = kladr::StreetFilter::Prefix, .rowStep = kAddressRowStep},
                              russian);
-    russian->resize(block->size());
-    addressPicker->attach(*block, firstMode);
+    pages->setGeometry(2, 2, 774, block->height() + kTabChrome);
+    addressPicker->attach(*block, names.firstMode);
+    return pages;
 }
 
 void CertificateApplicationEditor::formShow()

@@ -14,6 +14,7 @@ namespace vorn {
 
 class AddressBlock;
 class AddressPicker;
+struct AddressPageNames;
 class Button;
 class DateEdit;
 class IdentityDocumentPage;
@@ -44,6 +45,8 @@ public:
 
     QTabWidget* RzPageControl1 = nullptr;
     QTabWidget* RzPageControl2 = nullptr; // the pages of the changed data
+    QTabWidget* RzPageControl3 = nullptr; // around the registration address
+    QTabWidget* RzPageControl4 = nullptr; // around the actual address
     QLabel* RzLabel30 = nullptr;          // "." when the questionnaire was found
     // The current data.
     QCheckBox* RzCheckBox1 = nullptr;
@@ -90,8 +93,7 @@ protected:
 private:
     void buildCurrentPage(QWidget* page);
     void buildChangedPage(QWidget* page);
-    void buildAddressPage(QWidget* page, AddressBlock*& block, const QString& prefix, const QString& abbreviation,
-                          int firstMode);
+    QTabWidget* buildAddressPage(QWidget* page, AddressBlock*& block, const AddressPageNames& names);
     void loadCurrent();
     bool questionnaireFound();
 

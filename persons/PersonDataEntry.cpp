@@ -75,6 +75,18 @@ void rememberAbbreviation(bool on)
         warn(u"Не удалось сохранить настройки:\r"_s + ini.errorString());
 }
 
+void shareAbbreviationSetting(QWidget* editor, const QList<QCheckBox*>& switches)
+{
+    for (QCheckBox* clicked : switches) {
+        connectHandler(clicked, &QCheckBox::clicked, editor, [clicked, switches] {
+            const bool on = clicked->isChecked();
+            for (QCheckBox* other : switches)
+                other->setChecked(on);
+            rememberAbbreviation(on);
+        });
+    }
+}
+
 void showSpecialBirthDate(const QCheckBox& special, DateEdit& date, const QList<NumberEdit*>& parts)
 {
     const bool on = special.isChecked();

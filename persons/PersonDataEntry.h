@@ -51,6 +51,9 @@ NumberEdit* placePersonNumber(QWidget* page, const QString& name, double maximum
 // "Д.", "КОРП.", "КВ.". Remembering it writes it at once; a failed write is told in TfWarning.
 bool abbreviationSetting();
 void rememberAbbreviation(bool on);
+// The abbreviation switches of an editor's addresses follow the one setting: a click on any
+// of them ticks or clears them all alike and remembers it.
+void shareAbbreviationSetting(QWidget* editor, const QList<QCheckBox*>& switches);
 
 // The special (incomplete) birth date: ticked, the date is locked (its value kept) and its
 // day, month and year opened; cleared, the other way round.

@@ -11,6 +11,7 @@
 #include "platform/ui/Edits.h"
 #include "refbooks/BookWindow.h"
 #include "refbooks/Udl.h"
+#include "foundation/boxes/Boxes.h"
 #include "foundation/kit/BaseTables.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
@@ -416,11 +417,47 @@ TEST_F(Adv23EditorTest, LeavingAsksWhetherToSave)
     }
 }
 
+// Both switches follow the one setting, written at once and kept for the next editor of
+// either kind.
+TEST_F(Adv23EditorTest, TheAbbreviationSwitchesShareOneRememberedSetting)
+{
+    const auto leave = [this](CertificateApplicationEditor* ed) {
+        ui.boxes().push(box::discard);
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+        UiHarness::settle();
+    };
+    const auto switches = [](const CertificateApplicationEditor* ed) {
+        return std::pair{ed->registration->abbreviationSwitch()->isChecked(),
+                         ed->actual->abbreviationSwitch()->isChecked()};
+    };
+    const std::tuple<const Kind*, QString, int, bool> clicks[] = {
+        {&kAdv2, u"Save_abbr1"_s, 1, false},
+        {&kAdv3, u"Save_abbr2"_s, 2, true},
+    };
+    for (const auto& [kind, clicked, page, on] : clicks) {
+        SCOPED_TRACE(clicked.toStdString());
+        CertificateApplicationEditor* ed = open(*kind, 1);
+        EXPECT_EQ(switches(ed), std::pair(!on, !on));
+        ed->RzPageControl2->setCurrentIndex(page);
+        UiHarness::click(ed, clicked);
+        EXPECT_EQ(switches(ed), std::pair(on, on)) << "the other follows";
+        EXPECT_EQ(base.programIni().readBool(u"Memory"_s, u"Abbreviatura"_s, !on), on) << "written at once";
+        leave(ed);
+        EXPECT_EQ(base.column(kind->table, u"num"_s), QStringList()) << "left without saving";
+
+        for (const Kind* reopened : {&kAdv2, &kAdv3}) {
+            ed = open(*reopened, 1);
+            EXPECT_EQ(switches(ed), std::pair(on, on)) << reopened->name;
+            leave(ed);
+        }
+    }
+}
+
 class Adv23AddressTest : public Adv23EditorTest {
 protected:
     void openList(AddressBlock& block, AddressLevel level)
     {
-        editor->RzPageControl2->setCurrentWidget(block.parentWidget()->parentWidget());
+        editor->RzPageControl2->setCurrentIndex(&block == editor->registration ? 1 : 2);
         UiHarness::click(&block, block.levelField(level)->objectName() + u"Button"_s);
     }
     QStringList listed() const
@@ -446,6 +483,22 @@ TEST_F(Adv23AddressTest, ListsNarrowByThePickedCodesAndACopyCarriesThem)
     editor = open(kAdv2, 1);
     AddressBlock& reg = *editor->registration;
     AddressBlock& fakt = *editor->actual;
+    // Each address on the one inner page "Российский", its buttons below that page.
+    const std::tuple<int, QTabWidget*, QString, QStringList> pages[] = {
+        {1, editor->RzPageControl3, u"TS_Reg_ros"_s, {u"RzBitBtn3"_s, u"RzBitBtn7"_s}},
+        {2, editor->RzPageControl4, u"TS_Fakt_ros"_s, {u"RzBitBtn4"_s, u"RzBitBtn8"_s}}};
+    for (const auto& [page, inner, name, buttons] : pages) {
+        editor->RzPageControl2->setCurrentIndex(page);
+        UiHarness::settle();
+        ASSERT_EQ(inner->count(), 1);
+        EXPECT_EQ(inner->widget(0)->objectName(), name);
+        EXPECT_EQ(inner->tabText(0), u"Российский"_s);
+        for (const QString& button : buttons) {
+            const QWidget* shown = UiHarness::control(editor, button);
+            EXPECT_TRUE(shown->isVisible()) << button.toStdString();
+            EXPECT_GT(shown->y(), inner->geometry().bottom()) << button.toStdString();
+        }
+    }
 
     openList(reg, AddressLevel::Region);
     EXPECT_EQ(listed(), (QStringList{u"БАШКОРТОСТАН РЕСП"_s, u"МОСКВА Г"_s, u"МОСКОВСКАЯ ОБЛ"_s})) << "by name";
