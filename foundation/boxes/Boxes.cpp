@@ -1,5 +1,6 @@
 #include "foundation/boxes/Boxes.h"
 
+#include "platform/ui/Edits.h"
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WindowHost.h"
 #include "foundation/boxes/Warning.h"
@@ -8,6 +9,8 @@
 #include "foundation/boxes/Warning4.h"
 
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -47,8 +50,29 @@ void warn(const QString& message)
 bool refuse(const QString& message, QWidget* control)
 {
     warn(message);
-    control->setFocus(Qt::OtherFocusReason);
+    if (control == nullptr)
+        return false;
+    for (QWidget* page = control; page != nullptr; page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(page);
+    }
+    if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+        control->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+bool datesAccepted(const QWidget* scope)
+{
+    DateEdit* wrong = firstWrongDate(scope);
+    return wrong == nullptr || refuse(wrong->wrongDateMessage(), wrong);
+}
+
+bool dateGiven(DateEdit* edit, const QString& missingMessage)
+{
+    if (edit->holdsWrongDate())
+        return refuse(edit->wrongDateMessage(), edit);
+    return !edit->isEmpty() || refuse(missingMessage, edit);
 }
 
 void useProgramBoxes()

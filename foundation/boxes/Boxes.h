@@ -17,6 +17,8 @@ TfWarning4* fWarning4();
 
 namespace vorn {
 
+class DateEdit;
+
 // Modal results of the boxes.
 namespace box {
 inline constexpr int accept = 1;  // "Принять"
@@ -30,8 +32,15 @@ inline constexpr int current = 7; // "Текущая"
 
 // Shows the message in fWarning.
 void warn(const QString& message);
-// A failed check of a window's input: warns and moves the focus to the control; false.
+// A failed check of a window's input: warns, opens every page on the way up to the control
+// and focuses it when it can take the focus; false.
 bool refuse(const QString& message, QWidget* control);
+// A date edit under the scope holding a text that is no real date (firstWrongDate) refused
+// with its message; true when there is none. Every write of dates checks this first.
+bool datesAccepted(const QWidget* scope);
+// A date that must be given: a wrong date refused with its own message, an empty one with
+// the message given; true when the edit holds a real date.
+bool dateGiven(DateEdit* edit, const QString& missingMessage);
 // Routes the messages of the platform (grid, preview, failed handlers) to fWarning; the main
 // window does it once, before any window opens.
 void useProgramBoxes();

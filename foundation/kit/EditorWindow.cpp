@@ -4,8 +4,6 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 
-#include <QStackedWidget>
-#include <QTabWidget>
 
 namespace vorn {
 
@@ -16,7 +14,7 @@ EditorWindow::EditorWindow(QWidget* parent)
 
 bool EditorWindow::save()
 {
-    if (!check())
+    if (!datesAccepted(this) || !check())
         return false;
     RowWrites writes;
     write(writes);
@@ -44,18 +42,7 @@ void EditorWindow::finish()
 
 bool EditorWindow::refuse(const QString& message, QWidget* control)
 {
-    warn(message);
-    if (control == nullptr)
-        return false;
-    // Open every page on the way up, so that the control can be seen.
-    for (QWidget* page = control; page != nullptr && page != this; page = page->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
-            tabs->setCurrentWidget(page);
-    }
-    if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
-        control->setFocus(Qt::OtherFocusReason);
-    return false;
+    return vorn::refuse(message, control);
 }
 
 } // namespace vorn

@@ -9,7 +9,8 @@ namespace vorn {
 // child that covers it (openEditor), with EditMode and, for a document, DocNumber; the
 // editor reads and writes the list's own datasets (hostDataset).
 //
-// Saving is all or nothing: the checks run in order and the first that fails shows its
+// Saving is all or nothing: a date edit holding no real date is refused first (a wrong date
+// is never stored as none), then the checks run in order and the first that fails shows its
 // message, opens the page of its control and focuses it, and nothing is written; then
 // write() changes the rows through RowWrites, which posts them together or, when a write
 // fails, puts every row back (the error goes on to the safety net and the editor stays open

@@ -3,6 +3,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/ModalBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +13,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace vorn {
 namespace {
@@ -316,6 +320,58 @@ void DateEdit::setDate(const QDate& date)
         setText(dateToStr(date));
     else
         clear();
+}
+
+bool DateEdit::holdsWrongDate() const
+{
+    return !strToDate(maskedText()).has_value();
+}
+
+QString DateEdit::wrongDateMessage() const
+{
+    return QStringLiteral("Неверная дата: ") + maskedText().trimmed();
+}
+
+QDate DateEdit::writtenDate() const
+{
+    if (holdsWrongDate())
+        throw std::runtime_error(wrongDateMessage().toStdString());
+    return date();
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event)
+{
+    MaskEdit::focusOutEvent(event);
+    // A window switch or a popup is not leaving; the report waits for the click that moved
+    // the focus to be handled, so that a save reporting the same text is not doubled.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
+        && holdsWrongDate())
+        QTimer::singleShot(0, this, &DateEdit::reportWrongDate);
+}
+
+void DateEdit::reportWrongDate()
+{
+    if (!holdsWrongDate() || hasFocus() || !isVisible() || !isEnabled() || QApplication::activeModalWidget() != nullptr)
+        return;
+    showMessage(wrongDateMessage());
+    if (isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
+}
+
+DateEdit* firstWrongDate(const QWidget* scope)
+{
+    const auto onShownPanel = [scope](const QWidget* widget) {
+        for (; widget != nullptr && widget != scope; widget = widget->parentWidget()) {
+            if (widget->isHidden() && qobject_cast<const QStackedWidget*>(widget->parentWidget()) == nullptr)
+                return false;
+        }
+        return true;
+    };
+    for (DateEdit* edit : scope->findChildren<DateEdit*>()) {
+        if (edit->holdsWrongDate() && onShownPanel(edit))
+            return edit;
+    }
+    return nullptr;
 }
 
 // --- NumberEdit ---

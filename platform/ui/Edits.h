@@ -77,6 +77,10 @@ private:
 };
 
 // A date edit "dd.MM.yyyy"; untouched or cleared it shows "  .  .    ".
+//
+// A text that is typed into but is no real date ("31.02.2020", "12.03.    ") is wrong, not
+// empty: it is never written. Leaving the edit with it shows wrongDateMessage() and brings
+// the focus back, as a save does (firstWrongDate); writes take writtenDate(), which refuses it.
 class DateEdit : public MaskEdit {
     Q_OBJECT
 
@@ -89,7 +93,26 @@ public:
     QDate date() const;
     // An invalid date empties the edit.
     void setDate(const QDate& date);
+
+    bool holdsWrongDate() const;
+    // "Неверная дата: 31.02.2020"
+    QString wrongDateMessage() const;
+    // The date to store: invalid for an empty edit; a wrong text throws std::runtime_error
+    // with wrongDateMessage(), so that no write takes it as no date.
+    QDate writtenDate() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void reportWrongDate();
 };
+
+// The first date edit under the scope, in the order they were made, that holds a wrong
+// date and is part of what the scope shows: on a page of a page control, shown or not, but
+// not on a panel that is hidden (an entry panel not opened). Disabled edits count, since
+// what they hold is written all the same.
+DateEdit* firstWrongDate(const QWidget* scope);
 
 // A number edit: a typed "," is taken as "." (a separator in an edit without decimals is
 // refused with a beep, a paste holding one as a whole); a value put into it is limited to the range

@@ -108,7 +108,10 @@ void FieldBinding::store(Dataset& row) const
         if (!entry.control)
             continue;
         const int field = row.requireField(entry.field);
-        row.setValue(field, fieldValue(row.fieldDef(field), valueOf(entry.control)));
+        // A wrong date throws rather than turn into no date.
+        const auto* date = qobject_cast<const DateEdit*>(entry.control);
+        const QVariant value = date != nullptr ? QVariant(date->writtenDate()) : valueOf(entry.control);
+        row.setValue(field, fieldValue(row.fieldDef(field), value));
     }
 }
 

@@ -38,7 +38,8 @@ public:
     void load(const Dataset& row);
     // Empties every control (a new row), then takes that as the loaded state.
     void clear();
-    // Writes every field of the row, which the caller has put into editing.
+    // Writes every field of the row, which the caller has put into editing. A date edit
+    // holding a wrong date throws (DateEdit::writtenDate): the caller refuses it first.
     void store(Dataset& row) const;
     bool changed() const;
 
