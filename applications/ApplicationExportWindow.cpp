@@ -94,8 +94,7 @@ void ApplicationExportWindow::endWriting()
 
 bool ApplicationExportWindow::checkDate()
 {
-    return m_fields->DBDateTimeEditEh1->date().isValid()
-           || refuse(u"Дата формирования пачек\rдолжна быть указана."_s, m_fields->DBDateTimeEditEh1);
+    return dateGiven(m_fields->DBDateTimeEditEh1, u"Дата формирования пачек\rдолжна быть указана."_s);
 }
 
 void ApplicationExportWindow::RzBitBtn2Click()

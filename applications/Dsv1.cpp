@@ -350,6 +350,8 @@ void TfDsv1::Combo_pfrExit()
 
 bool TfDsv1::check()
 {
+    if (!datesAccepted(RzPanel2))
+        return false;
     const QString snils = RzMaskEdit1->maskedText();
     if (snilsWrong())
         return refuse(kWrongSnils, RzMaskEdit1);
@@ -377,7 +379,7 @@ void TfDsv1::write()
     }
     Dbf_dsv1->setValue(u"num"_s, Dbf_spis->asInteger(u"num"_s));
     Dbf_dsv1->setValue(u"pfr"_s, Combo_pfr->currentText());
-    Dbf_dsv1->setValue(u"d_zay"_s, DBDateTimeEditEh1->date());
+    Dbf_dsv1->setValue(u"d_zay"_s, DBDateTimeEditEh1->writtenDate());
     Dbf_dsv1->setValue(u"udost"_s, RzComboBox1->currentText());
     writes.edit(*Dbf_spis);
     Dbf_spis->setValue(u"snils"_s, RzMaskEdit1->maskedText());

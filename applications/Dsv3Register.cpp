@@ -26,6 +26,10 @@ QList<std::pair<QString, QWidget*>> RegisterDetails::fields() const
 
 std::optional<RegisterDetails::Refusal> RegisterDetails::missing() const
 {
+    for (DateEdit* date : {DBDateTimeEditEh2, DBDateTimeEditEh1, DBDateTimeEditEh3}) {
+        if (date->holdsWrongDate())
+            return Refusal{date->wrongDateMessage(), date};
+    }
     if (RzEdit1->text().trimmed().isEmpty())
         return Refusal{u"Номер платежного поручения\rдолжен быть заполнен!"_s, RzEdit1};
     if (DBDateTimeEditEh1->isEmpty())
@@ -54,10 +58,10 @@ void RegisterDetails::load(const Dataset& row)
 
 void RegisterDetails::store(Dataset& row) const
 {
-    row.setValue(u"d_reestr"_s, DBDateTimeEditEh2->date());
-    row.setValue(u"d_isp"_s, DBDateTimeEditEh3->date());
+    row.setValue(u"d_reestr"_s, DBDateTimeEditEh2->writtenDate());
+    row.setValue(u"d_isp"_s, DBDateTimeEditEh3->writtenDate());
     row.setValue(u"nom_pl"_s, RzEdit1->text());
-    row.setValue(u"d_pl"_s, DBDateTimeEditEh1->date());
+    row.setValue(u"d_pl"_s, DBDateTimeEditEh1->writtenDate());
 }
 
 } // namespace vorn

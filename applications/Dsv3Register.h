@@ -33,8 +33,8 @@ public:
         QString message;
         QWidget* control;
     };
-    // The first detail missing, checked in the order: order number, order date, register
-    // date, execution date.
+    // A date holding no real date, then the first detail missing, checked in the order:
+    // order number, order date, register date, execution date.
     std::optional<Refusal> missing() const;
 
     void clear();

@@ -149,14 +149,16 @@ void PersonRows::RzBitBtn5Click()
 
 void PersonRows::RzBitBtn6Click()
 {
-    const auto refused = [](const QString& message, QWidget* control) {
-        warn(message);
-        control->setFocus();
-    };
-    if (RzEdit2->text().isEmpty())
-        return refused(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
-    if (RzEdit3->text().isEmpty())
-        return refused(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
+    if (!datesAccepted(RzPanel2))
+        return;
+    if (RzEdit2->text().isEmpty()) {
+        refuse(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
+        return;
+    }
+    if (RzEdit3->text().isEmpty()) {
+        refuse(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
+        return;
+    }
     if (rules.accepted && !rules.accepted())
         return;
     m_editor.beginChildRow(*rows, m_mode);

@@ -194,17 +194,12 @@ void TfRsv1zl::buildWorkerPanel()
                            {u"RzBitBtn7"_s, u"Отменить"_s, QRect(260, 290, 140, 32)},
                            {u"RzBitBtn8"_s, u"Выбрать"_s, QRect(410, 290, 140, 32)}});
     persons->rules.accepted = [this] {
-        const auto refused = [](const QString& message, QWidget* control) {
-            warn(message);
-            control->setFocus();
-            return false;
-        };
         if (DBDateTimeEditEh1->isEmpty())
-            return refused(u"Дата выдачи справки МСЭ\rдолжна быть заполнена!"_s, DBDateTimeEditEh1);
+            return vorn::refuse(u"Дата выдачи справки МСЭ\rдолжна быть заполнена!"_s, DBDateTimeEditEh1);
         const QDate issued = DBDateTimeEditEh1->date();
         const QDate ends = DBDateTimeEditEh2->date();
         if (ends.isValid() && issued.isValid() && issued > ends)
-            return refused(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
+            return vorn::refuse(u"Дата выдачи справки МСЭ\rдолжна быть меньше\rдаты окончания справки МСЭ!"_s,
                            DBDateTimeEditEh1);
         return true;
     };

@@ -234,10 +234,8 @@ void TfRsv2_red::RzBitBtn17Click()
 {
     if (roundHalfEven(RzSpinEdit5->value()) == 0)
         return refused(kNoBirthYear, RzSpinEdit5);
-    if (DBDateTimeEditEh1->isEmpty())
-        return refused(kNoBegin, DBDateTimeEditEh1);
-    if (DBDateTimeEditEh2->isEmpty())
-        return refused(kNoEnd, DBDateTimeEditEh2);
+    if (!dateGiven(DBDateTimeEditEh1, kNoBegin) || !dateGiven(DBDateTimeEditEh2, kNoEnd))
+        return;
     const auto rates = farmRates();
     if (!rates) {
         warn(noRatesMessage(kFarmCategory, year()));
@@ -263,14 +261,8 @@ bool TfRsv2_red::refuseWithoutYear()
 
 bool TfRsv2_red::periodAccepted(DateEdit* begin, DateEdit* end)
 {
-    if (begin->isEmpty()) {
-        refused(kNoBegin, begin);
+    if (!dateGiven(begin, kNoBegin) || !dateGiven(end, kNoEnd))
         return false;
-    }
-    if (end->isEmpty()) {
-        refused(kNoEnd, end);
-        return false;
-    }
     if (begin->date() > end->date()) {
         refused(u"Дата начала периода\rдолжна быть меньше\rдаты окончания периода!"_s, end);
         return false;

@@ -94,10 +94,8 @@ void Export1996Window::writeFormedPackets(const SourceMaker& makeSource)
         return;
     }
     // The date is written into every packet: one emptied since the forming is refused here.
-    if (!DBDateTimeEditEh1->date().isValid()) {
-        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!dateGiven(DBDateTimeEditEh1, u"Дата формирования пачек\rдолжна быть указана."_s))
         return;
-    }
     if (!formed())
         return;
     postWorkTables();

@@ -102,8 +102,7 @@ void SheetExportWindow::RzComboBox1Change()
 
 bool SheetExportWindow::checkDate()
 {
-    return DBDateTimeEditEh1->date().isValid()
-           || refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    return dateGiven(DBDateTimeEditEh1, u"Дата формирования пачек\rдолжна быть указана."_s);
 }
 
 bool SheetExportWindow::checkYear()

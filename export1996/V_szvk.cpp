@@ -108,11 +108,9 @@ void TfV_szvk::RzBitBtn7Click()
 {
     // The date is written into every packet and names its year: one emptied since the forming
     // is refused here.
-    const QDate formationDate = DBDateTimeEditEh1->date();
-    if (!formationDate.isValid()) {
-        refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!dateGiven(DBDateTimeEditEh1, u"Дата формирования пачек\rдолжна быть указана."_s))
         return;
-    }
+    const QDate formationDate = DBDateTimeEditEh1->date();
     if (!m_records)
         return;
     postWorkTables();

@@ -129,7 +129,7 @@ void CalculationExportWindow::RzComboBox1Change()
 
 bool CalculationExportWindow::checkDate()
 {
-    return DBDateTimeEditEh1->date().isValid() || refuse(kDateMissing, DBDateTimeEditEh1);
+    return dateGiven(DBDateTimeEditEh1, kDateMissing);
 }
 
 bool CalculationExportWindow::checkKeys()

@@ -53,9 +53,7 @@ bool PacketFields::check() const
         return refuse(u"Вид выгрузки\rдолжен быть указан."_s, RzComboBox1);
     if (RzComboBox2->currentText().isEmpty())
         return refuse(u"Сортировка\rдолжна быть указана."_s, RzComboBox2);
-    if (!DBDateTimeEditEh1->date().isValid())
-        return refuse(u"Дата формирования пачек\rдолжна быть указана."_s, DBDateTimeEditEh1);
-    return true;
+    return dateGiven(DBDateTimeEditEh1, u"Дата формирования пачек\rдолжна быть указана."_s);
 }
 
 bool PacketFields::onlyMarked() const

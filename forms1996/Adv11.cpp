@@ -612,14 +612,10 @@ void TfAdv11::RzBitBtn17Click()
 
 void TfAdv11::RzBitBtn2Click()
 {
-    if (DBDateTimeEditEh1->isEmpty()) {
-        refuse(u"Дата составления ведомости\rдолжна быть указана."_s, DBDateTimeEditEh1);
+    if (!dateGiven(DBDateTimeEditEh1, u"Дата составления ведомости\rдолжна быть указана."_s))
         return;
-    }
-    if (DBDateTimeEditEh2->isEmpty()) {
-        refuse(u"Дата заполнения ведомости\rдолжна быть указана."_s, DBDateTimeEditEh2);
+    if (!dateGiven(DBDateTimeEditEh2, u"Дата заполнения ведомости\rдолжна быть указана."_s))
         return;
-    }
     const QString base = programContext().databasePath();
     const IniFile& ini = programContext().databaseIni();
     const std::optional<LastSzv4Export> last = LastSzv4Export::read(ini, base);
@@ -667,8 +663,8 @@ Adv11Header TfAdv11::headerOfControls() const
     header.kolP = int(RzSpinEdit1->value());
     header.kolSzv = int(RzSpinEdit2->value());
     header.regr = RzComboBox3->code();
-    header.dForm = DBDateTimeEditEh3->date();
-    header.dZapol = DBDateTimeEditEh4->date();
+    header.dForm = DBDateTimeEditEh3->writtenDate();
+    header.dZapol = DBDateTimeEditEh4->writtenDate();
     header.amounts = accrued();
     return header;
 }
@@ -687,14 +683,10 @@ void TfAdv11::RzBitBtn8Click()
         refuse(u"Код основного тарифа\rдолжен быть указан."_s, RzComboBox4);
         return;
     }
-    if (DBDateTimeEditEh3->isEmpty()) {
-        refuse(u"Дата составления ведомости\rдолжна быть указана."_s, DBDateTimeEditEh3);
+    if (!dateGiven(DBDateTimeEditEh3, u"Дата составления ведомости\rдолжна быть указана."_s))
         return;
-    }
-    if (DBDateTimeEditEh4->isEmpty()) {
-        refuse(u"Дата заполнения ведомости\rдолжна быть указана."_s, DBDateTimeEditEh4);
+    if (!dateGiven(DBDateTimeEditEh4, u"Дата заполнения ведомости\rдолжна быть указана."_s))
         return;
-    }
     Adv11Header header = headerOfControls();
     if (header.doptarif == u"НЕТ"_s)
         header.doptarif.clear();

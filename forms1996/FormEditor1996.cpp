@@ -249,7 +249,7 @@ void FormEditor1996::write(RowWrites& writes)
     Dataset& form = forms();
     formEditing::beginForm(writes, form, EditMode == 0, DocNumber, person());
     fields.store(form);
-    formEditing::finishForm(writes, form, DBDateTimeEditEh1->date(), type, periodsDropped(), *periods, DocNumber);
+    formEditing::finishForm(writes, form, DBDateTimeEditEh1->writtenDate(), type, periodsDropped(), *periods, DocNumber);
 }
 
 void FormEditor1996::discard()

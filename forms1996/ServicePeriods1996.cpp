@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/WorkingWindow.h"
+#include "foundation/boxes/Boxes.h"
 #include "foundation/kit/BaseTables.h"
 #include "foundation/kit/Placing.h"
 
@@ -311,10 +312,9 @@ bool ServicePeriods1996::checkDatesInYear()
 
 bool ServicePeriods1996::check()
 {
-    if (DBDateTimeEditEh2->isEmpty())
-        return refuse(u"Дата начала периода\rдолжна быть указана."_s, DBDateTimeEditEh2);
-    if (DBDateTimeEditEh3->isEmpty())
-        return refuse(u"Дата окончания периода\rдолжна быть указана."_s, DBDateTimeEditEh3);
+    if (!dateGiven(DBDateTimeEditEh2, u"Дата начала периода\rдолжна быть указана."_s)
+        || !dateGiven(DBDateTimeEditEh3, u"Дата окончания периода\rдолжна быть указана."_s))
+        return false;
     if (m_setup.reportingYear && !checkDatesInYear())
         return false;
     if (m_target == Target::Main)

@@ -521,7 +521,7 @@ void TfSzvK_red::write(RowWrites& writes)
     }
     m_fields.store(records);
     // The fill date is today's also for a stored record, so it is stored but never loaded.
-    records.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
+    records.setValue(u"d_zapol"_s, DBDateTimeEditEh1->writtenDate());
 }
 
 void TfSzvK_red::discard()

@@ -684,7 +684,7 @@ void FormEditor2010::write(RowWrites& writes)
         form.setValue(u"periodk"_s, Combo_ras_per_k->currentText().toInt());
         form.setValue(u"kvartalk"_s, periodValue(Period_k).toInt());
     }
-    form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->date());
+    form.setValue(u"d_zapol"_s, DBDateTimeEditEh1->writtenDate());
     // The periods of a cancelled form go with the save that cancels it, or stay with a
     // save that fails.
     if (m_dropPeriods) {

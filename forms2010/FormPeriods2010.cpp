@@ -221,12 +221,11 @@ void FormPeriods2010::RzBitBtn4Click()
 
 bool FormPeriods2010::checkMain()
 {
+    if (!dateGiven(DBDateTimeEditEh2, u"Дата начала периода\rдолжна быть указана."_s)
+        || !dateGiven(DBDateTimeEditEh3, u"Дата окончания периода\rдолжна быть указана."_s))
+        return false;
     const QDate begin = DBDateTimeEditEh2->date();
     const QDate end = DBDateTimeEditEh3->date();
-    if (!begin.isValid())
-        return refuse(u"Дата начала периода\rдолжна быть указана."_s, DBDateTimeEditEh2);
-    if (!end.isValid())
-        return refuse(u"Дата окончания периода\rдолжна быть указана."_s, DBDateTimeEditEh3);
     // A period code without bounds lets no date through.
     const Governing governing = m_editor.governing();
     const std::optional<PeriodBounds> bounds = Granitsy_perioda(governing.year, governing.code);
@@ -253,8 +252,8 @@ void FormPeriods2010::writeMain()
         Dbf_s->edit();
     }
     Dbf_s->setValue(u"n_zap"_s, qint64(RzSpinEdit19->value()));
-    Dbf_s->setValue(u"d_beg"_s, DBDateTimeEditEh2->date());
-    Dbf_s->setValue(u"d_end"_s, DBDateTimeEditEh3->date());
+    Dbf_s->setValue(u"d_beg"_s, DBDateTimeEditEh2->writtenDate());
+    Dbf_s->setValue(u"d_end"_s, DBDateTimeEditEh3->writtenDate());
     Dbf_s->post();
     m_extraOfMain->sync();
     followMainDates();

@@ -309,8 +309,7 @@ void TfImport_Dbf::RzBitBtn4Click()
         return box != nullptr && !box->currentText().isEmpty();
     };
     if (!check(!RzButtonEdit2->text().isEmpty(), u"Необходимо выбрать\rDBF-файл для загрузки."_s, page, RzButtonEdit2)
-        || !check(DBDateTimeEditEh2->maskedText() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
-                  DBDateTimeEditEh2)
+        || !dateGiven(DBDateTimeEditEh2, u"Дата изменения должна быть указана."_s)
         || !check(!RzComboBox1->currentText().isEmpty(), u"Способ загрузки должен быть указан."_s, page, RzComboBox1))
         return;
     const std::pair<const char16_t*, const char16_t*> names[] = {
@@ -358,8 +357,7 @@ void TfImport_Dbf::RzBitBtn5Click()
         || !check(!Combo_ras_per2->currentText().isEmpty(), u"Календарный год должен быть указан."_s, page,
                   Combo_ras_per2)
         || !check(!Combo_period->currentText().isEmpty(), u"Отчетный период должен быть указан."_s, page, Combo_period)
-        || !check(DBDateTimeEditEh3->maskedText() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
-                  DBDateTimeEditEh3)
+        || !dateGiven(DBDateTimeEditEh3, u"Дата изменения должна быть указана."_s)
         || !checkEarnings(page, Combo_kat_pl2, RzComboBox58, RzComboBox59, Szv6Lists[0], Szv6Lists[1], Szv6Lists[2]))
         return;
     runLoad(RzButtonEdit3, [this](DbfSource& source) {
@@ -387,8 +385,7 @@ void TfImport_Dbf::RzBitBtn2Click()
     if (!check(!RzButtonEdit1->text().isEmpty(), u"Необходимо выбрать\rDBF-файл для загрузки."_s, page, RzButtonEdit1)
         || !check(!Combo_ras_per->currentText().isEmpty(), u"Расчетный период должен быть указан."_s, page,
                   Combo_ras_per)
-        || !check(DBDateTimeEditEh1->maskedText() != DateEdit::blankText, u"Дата изменения должна быть указана."_s, page,
-                  DBDateTimeEditEh1)
+        || !dateGiven(DBDateTimeEditEh1, u"Дата изменения должна быть указана."_s)
         || !check(changed.isValid() && changed >= QDate(year, 12, 31),
                   u"Дата изменения должна быть\rне меньше 31.12.года отчета."_s, page, DBDateTimeEditEh1)
         || !checkEarnings(page, Combo_kat_pl, RzComboBox3, RzComboBox4, Szv4Lists[0], Szv4Lists[1], nullptr)

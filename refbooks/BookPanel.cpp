@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-const QString kBadDate = u"Дата указана неверно."_s;
-
 // A number edit that only its arrows change: its text is never typed, also after the edit
 // as a whole was made read-only and editable again.
 class SteppedEdit final : public NumberEdit {
@@ -55,13 +53,6 @@ bool isEmptyInput(const QWidget* input)
     if (const auto* text = qobject_cast<const QLineEdit*>(input))
         return text->text().trimmed().isEmpty();
     return false;
-}
-
-// A date edit typed into but not holding a real date, which would be stored empty.
-bool isBadDate(const QWidget* input)
-{
-    const auto* date = qobject_cast<const DateEdit*>(input);
-    return date != nullptr && !date->isEmpty() && !date->date().isValid();
 }
 
 } // namespace
@@ -213,10 +204,10 @@ std::optional<BookPanel::Refusal> BookPanel::refusal() const
     for (qsizetype i = 0; i < m_inputs.size(); ++i) {
         QWidget* input = m_inputs.at(i);
         const QString& emptyMessage = m_described.at(i).emptyMessage;
+        if (const auto* date = qobject_cast<const DateEdit*>(input); date != nullptr && date->holdsWrongDate())
+            return Refusal{input, date->wrongDateMessage()};
         if (!emptyMessage.isEmpty() && isEmptyInput(input))
             return Refusal{input, emptyMessage};
-        if (isBadDate(input))
-            return Refusal{input, kBadDate};
     }
     return std::nullopt;
 }

@@ -469,7 +469,7 @@ TEST_F(BooksTest, ADatedCodeBookRequiresCodeStartDateAndUnitOnly)
     UiHarness::setText(window, u"RzComboBox1"_s, u"Часы, ставка"_s);
     ui.boxes().push(box::accept);
     UiHarness::click(window, u"RzBitBtn5"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Дата указана неверно."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Неверная дата: 01.02."_s);
     EXPECT_TRUE(UiHarness::control(window, u"DBDateTimeEditEh1"_s)->hasFocus());
     enter(window, u"DBDateTimeEditEh1"_s, u"01022010"_s);
     UiHarness::click(window, u"RzBitBtn5"_s); // an empty name and end date, a code that is there already
