@@ -31,6 +31,18 @@ QString programDir()
     return QStringLiteral(VORN_PROGRAM_DIR);
 }
 
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        files.insert(QDir(folder).relativeFilePath(file), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+    }
+    return files;
+}
+
 bool copyFolder(const QString& from, const QString& to)
 {
     const QDir source(from);

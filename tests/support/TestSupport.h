@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,9 @@ QString programDir();
 // Copies the files of a folder, with its subfolders, into another, which is made when
 // missing; files there of the same names are replaced. False when a file cannot be copied.
 bool copyFolder(const QString& from, const QString& to);
+// Every file under the folder, with its subfolders, by its path relative to the folder, with
+// its bytes: two of them compare a folder before and after.
+QMap<QString, QByteArray> filesUnder(const QString& folder);
 // Copies the templates the build wrote (ETALON of the program folder, with its subfolders)
 // into the folder, which is made when missing; false when a file cannot be copied.
 bool copyBuiltTemplates(const QString& etalonFolder);

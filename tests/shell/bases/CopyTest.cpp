@@ -2,6 +2,7 @@
 #include "tests/shell/bases/ArjFixtures.h"
 #include "tests/shell/bases/ProgramFixture.h"
 #include "tests/support/tables/TableHolder.h"
+#include "tests/support/TestSupport.h"
 
 #include "shell/bases/ArjListing.h"
 #include "foundation/boxes/Boxes.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -94,18 +94,6 @@ protected:
         for (const int answer : answers)
             boxes.push(answer);
         UiHarness::click(window, u"RzBitBtn3"_s);
-    }
-
-    // Every file under the folder with its bytes.
-    static QMap<QString, QByteArray> filesUnder(const QString& folder)
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            files.insert(QDir(folder).relativeFilePath(file), bytesOf(file));
-        }
-        return files;
     }
 
     // An archiver that waits a little and ends with the code the test writes beside it.
