@@ -367,11 +367,17 @@ DateEdit* firstWrongDate(const QWidget* scope)
         }
         return true;
     };
+    // The children's order follows the raising of pages, not the layout: those in sight first.
+    DateEdit* hidden = nullptr;
     for (DateEdit* edit : scope->findChildren<DateEdit*>()) {
-        if (edit->holdsWrongDate() && onShownPanel(edit))
+        if (!edit->holdsWrongDate() || !onShownPanel(edit))
+            continue;
+        if (edit->isVisible())
             return edit;
+        if (hidden == nullptr)
+            hidden = edit;
     }
-    return nullptr;
+    return hidden;
 }
 
 // --- NumberEdit ---

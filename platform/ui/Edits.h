@@ -108,9 +108,9 @@ private:
     void reportWrongDate();
 };
 
-// The first date edit under the scope, in the order they were made, that holds a wrong
-// date and is part of what the scope shows: on a page of a page control, shown or not, but
-// not on a panel that is hidden (an entry panel not opened). Disabled edits count, since
+// A date edit under the scope that holds a wrong date and is part of what the scope shows:
+// on a page of a page control, shown or not, but not on a panel that is hidden (an entry
+// panel not opened); one in sight before one on another page. Disabled edits count, since
 // what they hold is written all the same.
 DateEdit* firstWrongDate(const QWidget* scope);
 

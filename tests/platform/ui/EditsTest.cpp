@@ -2,6 +2,7 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WorkingWindow.h"
 #include "tests/support/ui/UiHarness.h"
 
@@ -9,7 +10,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -58,6 +63,102 @@ TEST_F(EditsTest, DateEditIsBlankUntilTypedAndReadsRealDatesOnly)
     EXPECT_EQ(date->maskedText(), QStringLiteral("31.12.2011"));
     date->setDate(QDate());
     EXPECT_EQ(date->maskedText(), DateEdit::blankText);
+}
+
+// A text typed into a date edit that is no real date is wrong, never "no date".
+TEST_F(EditsTest, AWrongDateIsNeitherEmptyNorWritten)
+{
+    auto* date = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    const struct {
+        QString typed;
+        bool wrong;
+        QDate written;
+    } cases[] = {
+        {QString(), false, QDate()},
+        {QStringLiteral("29022024"), false, QDate(2024, 2, 29)},
+        {QStringLiteral("31022020"), true, {}},
+        {QStringLiteral("45131925"), true, {}},
+        {QStringLiteral("29022023"), true, {}},
+        {QStringLiteral("1203"), true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        date->clear();
+        UiHarness::type(date, c.typed);
+        EXPECT_EQ(date->holdsWrongDate(), c.wrong);
+        EXPECT_FALSE(date->isEmpty() && c.wrong);
+        if (!c.wrong) {
+            EXPECT_EQ(date->writtenDate(), c.written);
+            continue;
+        }
+        try {
+            date->writtenDate();
+            ADD_FAILURE() << "a wrong date was taken for writing";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), date->wrongDateMessage());
+        }
+    }
+    EXPECT_EQ(date->wrongDateMessage(), QStringLiteral("Неверная дата: 12.03."));
+}
+
+TEST_F(EditsTest, LeavingAWrongDateTellsItOnceAndComesBack)
+{
+    auto* date = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    auto* other = add(new LineEdit(QStringLiteral("Edit1")));
+    auto* save = add(new QPushButton(QStringLiteral("Сохранить")));
+    save->move(10, 40);
+
+    UiHarness::type(date, QStringLiteral("31022020"));
+    ui.boxes().push(0);
+    UiHarness::type(other, QStringLiteral("x"));
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{QStringLiteral("Неверная дата: 31.02.2020")});
+    EXPECT_TRUE(date->hasFocus());
+
+    // A save that reports the date itself, as the editors' do, is not followed by a second report.
+    QObject::connect(save, &QPushButton::clicked, form, [date] {
+        showMessage(date->wrongDateMessage());
+        date->setFocus();
+    });
+    ui.boxes().forgetShown();
+    ui.boxes().push(0);
+    QTest::mouseClick(save, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{QStringLiteral("Неверная дата: 31.02.2020")});
+
+    // Fixed or emptied, the date is left in silence.
+    date->clear();
+    UiHarness::type(other, QStringLiteral("y"));
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts().size(), 1);
+}
+
+TEST_F(EditsTest, AWrongDateIsLookedForOnEveryPageInSightFirstButNotOnAHiddenPanel)
+{
+    auto* pages = add(new QTabWidget);
+    pages->resize(300, 200);
+    auto* first = new DateEdit(QStringLiteral("DBDateTimeEditEh1"));
+    auto* second = new DateEdit(QStringLiteral("DBDateTimeEditEh2"));
+    pages->addTab(first, QStringLiteral("1"));
+    pages->addTab(second, QStringLiteral("2"));
+    auto* panel = add(new QFrame);
+    auto* onPanel = new DateEdit(QStringLiteral("DBDateTimeEditEh3"), panel);
+    onPanel->show();
+    panel->hide();
+    EXPECT_EQ(firstWrongDate(form), nullptr);
+
+    onPanel->setText(QStringLiteral("31.02.2020"));
+    EXPECT_EQ(firstWrongDate(form), nullptr) << "a panel not opened is not saved";
+    second->setText(QStringLiteral("31.02.2020"));
+    EXPECT_EQ(firstWrongDate(form), second) << "a page not shown is saved all the same";
+    second->setEnabled(false);
+    EXPECT_EQ(firstWrongDate(form), second) << "a disabled edit is written all the same";
+    first->setText(QStringLiteral("45.13.1925"));
+    EXPECT_EQ(firstWrongDate(form), first) << "the one in sight comes first";
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(firstWrongDate(form), second);
+    panel->show();
+    EXPECT_EQ(firstWrongDate(panel), onPanel);
 }
 
 TEST_F(EditsTest, MaskedEditShowsUnfilledPositionsAsPlaceholdersAndReadsThemAsBlanks)
@@ -536,6 +637,13 @@ TEST_F(EditsTest, FieldBindingLoadsStoresAndSeesChanges)
     EXPECT_EQ(row.asInteger(QStringLiteral("tabnum")), 40);
     EXPECT_EQ(row.asDate(QStringLiteral("d_birth")), QDate(1970, 5, 1));
     EXPECT_EQ(row.asString(QStringLiteral("tip_sved")), QStringLiteral("КОРР"));
+
+    // A wrong date stops the store before the row takes it as no date.
+    UiHarness::setText(form, QStringLiteral("DBDateTimeEditEh1"), QStringLiteral("31022020"));
+    row.edit();
+    EXPECT_THROW(fields.store(row), std::runtime_error);
+    row.cancel();
+    EXPECT_EQ(row.asDate(QStringLiteral("d_birth")), QDate(1970, 5, 1));
 
     fields.clear();
     EXPECT_TRUE(family->text().isEmpty());
