@@ -23,6 +23,7 @@
 #include "refbooks/Vid_deyat.h"
 #include "platform/text/Dates.h"
 #include "foundation/boxes/Boxes.h"
+#include "tests/shell/WrongDates.h"
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,16 +38,6 @@ namespace vorn::test {
 namespace {
 
 using testing::UiHarness;
-
-// An impossible date as the user types it into a date edit's mask, and the refusal it meets.
-struct WrongDate {
-    QString typed;
-    QString message;
-};
-
-const WrongDate kFebruary31{u"31022020"_s, u"Неверная дата: 31.02.2020"_s};
-const WrongDate kMonth13{u"45131925"_s, u"Неверная дата: 45.13.1925"_s};
-const WrongDate kNoYear{u"1203"_s, u"Неверная дата: 12.03."_s};
 
 // ИВАНОВ (3) over a fresh base, today 20 May 2011; each window's own rows are filled as it is
 // opened. The openers give the editor or entry panel that must stay open after a refusal.
@@ -263,12 +254,12 @@ TEST_P(WrongDateTest, IsRefusedWithItsTextAndNothingIsWritten)
     QWidget* window = c.open(*this);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    UiHarness::setText(window, c.dateEdit, c.date.typed);
+    UiHarness::setText(window, c.dateEdit, c.date.keys);
 
     const QMap<QString, QByteArray> before = filesUnder(base.databasePath());
     ui.boxes().push(box::accept);
     UiHarness::click(window, c.save);
-    EXPECT_EQ(ui.boxes().lastText(), c.date.message);
+    EXPECT_EQ(ui.boxes().lastText(), c.date.refusal());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(filesUnder(base.databasePath()), before);
 }

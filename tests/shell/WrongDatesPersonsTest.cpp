@@ -19,6 +19,7 @@
 #include "persons/Anket_red.h"
 #include "platform/ui/Edits.h"
 #include "tests/import/DbfSourceFiles.h"
+#include "tests/shell/WrongDates.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -38,20 +39,6 @@ namespace vorn::test {
 namespace {
 
 using testing::UiHarness;
-
-// A text no calendar holds, as its keys are typed into a date edit and as the edit shows it.
-struct WrongDate {
-    QString keys;
-    QString shown;
-};
-const WrongDate kFebruary31{u"31022020"_s, u"31.02.2020"_s};
-const WrongDate kMonth13{u"45131925"_s, u"45.13.1925"_s};
-const WrongDate kNoYear{u"1203"_s, u"12.03."_s};
-
-QString refusal(const WrongDate& date)
-{
-    return u"Неверная дата: "_s + date.shown;
-}
 
 // Clicks the tabs on the way up to the control, as a user brings its page to the front.
 void openPagesOf(QWidget* control)
@@ -392,7 +379,7 @@ TEST_P(WrongDatesTest, AnImpossibleDateIsRefusedAndNothingIsWritten)
     ASSERT_TRUE(edit->isEnabled());
 
     const Saved saved = typeAndSave(scope, edit, c.date, c.save);
-    EXPECT_EQ(saved.boxes, QStringList{refusal(c.date)});
+    EXPECT_EQ(saved.boxes, QStringList{c.date.refusal()});
     ASSERT_FALSE(scope.isNull());
     EXPECT_TRUE(scope->isVisible()) << "the window stays open";
     EXPECT_EQ(QApplication::focusWidget(), edit);
@@ -415,7 +402,7 @@ TEST_F(WrongDates, AnImpossibleIssueDateOfANewAdv2ApplicationLeavesTheQuestionna
     EXPECT_EQ(issued->date(), QDate(2003, 4, 5)) << "the questionnaire's passport";
 
     const Saved saved = typeAndSave(editor, issued, kFebruary31, u"RzBitBtn2"_s);
-    EXPECT_EQ(saved.boxes, QStringList{refusal(kFebruary31)});
+    EXPECT_EQ(saved.boxes, QStringList{kFebruary31.refusal()});
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), issued);
