@@ -200,8 +200,7 @@ void TfAdv8_red::buildAddressPage(QWidget* page)
                                     russian);
     addressPicker->attach(*registration, 1);
     note(page, kDocumentsNote, QRect(10, 350, 500, 20));
-    connectHandler(registration->abbreviationSwitch(), &QCheckBox::clicked, this,
-                   [this] { rememberAbbreviation(registration->abbreviationSwitch()->isChecked()); });
+    shareAbbreviationSetting(this, {registration->abbreviationSwitch()});
 }
 
 void TfAdv8_red::formShow()
