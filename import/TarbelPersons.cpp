@@ -9,7 +9,6 @@
 #include "foundation/tables/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
-#include "platform/text/Dates.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -38,15 +37,15 @@ const QList<TarbelFileNeed>& personFiles()
     return needs;
 }
 
-// A stored day count as a date; 0 is the zero date, the program's missing date. None when the
-// value is no count of days at all.
+// A stored day count as a date; 0 is no date, stored empty. None when the value is no count of
+// days at all.
 std::optional<QDate> dayCount(const ClarionDataSet& file, const QString& field)
 {
     bool ok = false;
     const double count = file.value(field).toDouble(&ok);
     if (!ok || !(std::abs(count) < 1e9))
         return std::nullopt;
-    return count == 0 ? zeroDate() : ClaDate(qRound64(count));
+    return count == 0 ? QDate() : ClaDate(qRound64(count));
 }
 
 // The date of a day count into a date field, or the line when there is none the field holds.
@@ -173,7 +172,8 @@ int TarbelPersonLoader::run()
         list.setValue(u"name", name.name);
         list.setValue(u"father", name.father);
         list.setValue(u"uvol", isDismissed);
-        anket.setValue(u"pol", tarbelText(workers, u"pol"_s).trimmed() == u"М" ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s);
+        const bool man = tarbelText(workers, u"pol"_s).trimmed().compare(u"М", Qt::CaseInsensitive) == 0;
+        anket.setValue(u"pol", man ? u"МУЖСКОЙ"_s : u"ЖЕНСКИЙ"_s);
         const QString birth = tarbelText(workers, u"bday"_s).trimmed();
         if (!birth.isEmpty() && birth != u"00/00/0000") {
             if (const std::optional<QDate> date = birthDate(birth))

@@ -204,7 +204,7 @@ TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRu
     expectFields(questionnaires[1],
                  {{u"num"_s, num2},           {u"pol"_s, u"ЖЕНСКИЙ"_s}, {u"d_birth"_s, u"1980-02-01"_s},
                   {u"otdel"_s, u"1"_s},       {u"dolgn"_s, u"0"_s},      {u"osob_d_b"_s, u"false"_s},
-                  {u"d_zapol"_s, u"1899-12-30"_s}, {u"d_vid"_s, u"1899-12-30"_s}, {u"tip_rogd"_s, u"ОСОБОЕ"_s},
+                  {u"d_zapol"_s, QString()}, {u"d_vid"_s, QString()}, {u"tip_rogd"_s, u"ОСОБОЕ"_s},
                   {u"nomer"_s, u"0"_s},       {u"r_country"_s, QString()}, {u"r_flat"_s, QString()}});
     const QList<Record> departments = rowsOf(u"otdel.dbf"_s);
     ASSERT_EQ(departments.size(), 1) << "a department met twice is added once";
@@ -376,6 +376,50 @@ TEST_P(TarbelPersons, BirthDatesAndTheSpecialBirthDateReadAsTheirTextsSay)
         EXPECT_EQ(births.value(i), cases[i].birth);
         EXPECT_EQ(specials.value(i), cases[i].special ? u"true"_s : u"false"_s);
     }
+}
+
+// The sex reads in either case; anything but the letter М is a woman, as the older program
+// has no third value.
+TEST_P(TarbelPersons, TheSexReadsWithoutRegardToCase)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"М"_s, u"МУЖСКОЙ"_s}, {u"м"_s, u"МУЖСКОЙ"_s},    {u"Ж"_s, u"ЖЕНСКИЙ"_s},
+        {u"ж"_s, u"ЖЕНСКИЙ"_s}, {QString(), u"ЖЕНСКИЙ"_s}, {u"M"_s, u"ЖЕНСКИЙ"_s}, // a Latin M is no letter М
+    };
+    Folder f;
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        Worker w = worker(i + 1, u"Лицо"_s + QChar(char16_t(u'А' + i)));
+        w.pol = cases[i].first;
+        f.workers << w;
+        expected << cases[i].second;
+    }
+    write(f);
+
+    load();
+
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"pol"_s), expected);
+}
+
+// A day count 0 is no date: a person loaded again with it has the dates of its fill and its
+// document emptied, never the zero date 30.12.1899.
+TEST_P(TarbelPersons, AZeroDayCountLeavesTheDateEmpty)
+{
+    person(5, u"СТАРОВА"_s, {}, false);
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"d_zapol"_s, u"d_vid"_s}, {{5, QDate(2001, 1, 1), QDate(2000, 1, 1)}});
+    Worker w = worker(1, u"Старова"_s, u"Ирина"_s, u"Сидоровна"_s);
+    w.saydoc = 0;
+    Questionnaire q;
+    q.tab = 1;
+    q.docday = 0;
+    write(folderOf({w}, {q}));
+
+    load();
+
+    EXPECT_EQ(log.lines(), QStringList());
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(questionnaires.size(), 1);
+    expectFields(questionnaires[0], {{u"d_zapol"_s, QString()}, {u"d_vid"_s, QString()}});
 }
 
 // ---------------------------------------------------------------------------------------------
