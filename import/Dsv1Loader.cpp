@@ -1,7 +1,6 @@
 #include "import/Dsv1Loader.h"
 
 #include "platform/dbf/DbfTable.h"
-#include "platform/text/Dates.h"
 #include "printing/PacketReader.h"
 
 using namespace Qt::StringLiterals;
@@ -34,9 +33,8 @@ void Dsv1Loader::read(const XmlNode& document)
         warn(u"Предупреждение. Не найден Адрес."_s);
     m_person.questionnaire = addressFields(block, u"r_"_s);
     readText(document, u"Удостоверитель", m_certifier, 15);
-    // The date is stored as read, the zero date of a missing one included, and keys the
-    // application.
-    m_date = zeroDate();
+    // The date keys the application; a missing one stays blank.
+    m_date = QDate();
     readDate(document, u"ДатаЗаполнения", m_date, DateText::WithTime,
              u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "import/PacketLoader.h"
-#include "platform/text/Dates.h"
+
+#include <QDate>
 
 namespace vorn {
 
@@ -14,11 +15,12 @@ public:
     explicit Dsv3Loader(const ImportRun& run);
 
 private:
+    // A date the packet does not give stays blank.
     struct Register {
-        QDate d_pl = zeroDate();
+        QDate d_pl;
         QString nom_pl;
-        QDate d_isp = zeroDate();
-        QDate d_reestr = zeroDate();
+        QDate d_isp;
+        QDate d_reestr;
         int rows = 0;
         double sum1 = 0;
         double sum2 = 0;

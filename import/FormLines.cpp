@@ -170,6 +170,17 @@ void FormLines::setLine(DbfTable& table, const TPeriodRow& line, bool conditions
     m_writer(table, values);
 }
 
+PeriodLists withBlankDates(PeriodLists lines)
+{
+    for (QList<TPeriodRow>* list : {&lines.MainPeriods, &lines.ExtraPeriods}) {
+        for (TPeriodRow& line : *list) {
+            line.d_beg = withoutZeroDate(line.d_beg);
+            line.d_end = withoutZeroDate(line.d_end);
+        }
+    }
+    return lines;
+}
+
 qint64 placeOrganisation(DbfTable& rows, DbfTable& ids, qint64 numDoc, int n_zap)
 {
     if (standOnKey(rows, {numDoc, n_zap})) {

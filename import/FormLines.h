@@ -65,6 +65,10 @@ private:
     FieldWriter m_writer;
 };
 
+// The lines of a packet with the zero date, which stands for a date the packet did not give,
+// blank.
+PeriodLists withBlankDates(PeriodLists lines);
+
 // Walks the rows of a key range of the table's tag in order; the range is dropped afterwards.
 template <class Visit>
 void forEachOf(DbfTable& table, const QVariantList& key, Visit visit)

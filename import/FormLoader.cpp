@@ -125,7 +125,7 @@ void FormLoader::writeOver()
 
 void FormLoader::writeLines(bool replacing)
 {
-    m_formLines->write({header().value(u"num_doc").toLongLong(), std::nullopt}, m_lines, replacing);
+    m_formLines->write({header().value(u"num_doc").toLongLong(), std::nullopt}, withBlankDates(m_lines), replacing);
 }
 
 } // namespace vorn

@@ -1,6 +1,5 @@
 #include "import/ImportCells.h"
 
-#include "platform/text/Dates.h"
 #include "printing/CalculationEntries.h"
 #include "printing/PacketReader.h"
 
@@ -19,7 +18,7 @@ QVariant zeroOf(ImportCell::Kind kind)
     case ImportCell::Kind::Text:
         return QString();
     case ImportCell::Kind::Date:
-        return zeroDate();
+        return QDate();
     }
     return {};
 }

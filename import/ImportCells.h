@@ -33,7 +33,7 @@ using ImportCells = QList<ImportCell>;
 // The element at the end of the path below `from`; the null node when a step is missing.
 XmlNode elementAlong(const XmlNode& from, const QStringList& path);
 
-// The cells below `from` as field values in their order, each at its zero (0, empty, the zero
+// The cells below `from` as field values in their order, each at its zero (0, empty, the blank
 // date) unless the packet gives it; a failed conversion is handed to `warn`.
 FieldValues readCells(const XmlNode& from, const ImportCells& cells,
                       const std::function<void(const QString&)>& warn);

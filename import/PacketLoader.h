@@ -74,8 +74,8 @@ struct LoadStopped {
 // the individual-information loaders take the date alone.
 enum class DateText { WithTime, DateOnly };
 std::optional<QDate> importDate(const QString& text, DateText kind);
-// The person documents (ADV-1, ADV-2, ADV-3, ADV-8) write the zero date 30.12.1899, read or
-// not, as an empty date.
+// The zero date 30.12.1899, read or not, is written as an empty date: it is no date a packet
+// gives.
 QDate withoutZeroDate(const QDate& date);
 // An amount: every comma a point, blanks before it skipped, an optional sign and exponent.
 std::optional<double> lenientNumber(const QString& text);

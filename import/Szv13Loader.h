@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/FormLoader.h"
-#include "platform/text/Dates.h"
 
+#include <QDate>
 #include <array>
 
 namespace vorn {
@@ -18,13 +18,13 @@ public:
     Szv13Loader(const ImportRun& run, Kind kind);
 
 private:
-    // The document as read, before anything is written.
+    // The document as read, before anything is written; a date it does not give stays blank.
     struct Form {
         PersonRow person;
         int period = 0;
         int kvartal = 0;
-        QDate d_zapol = zeroDate();
-        QDate d_dog = zeroDate();
+        QDate d_zapol;
+        QDate d_dog;
         QString kateg;
         QString secondTariff; // doptarif of SZV-3, kateg_n of SZV-1
         QString tip_sved;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "import/FormLoader.h"
-#include "platform/text/Dates.h"
+
+#include <QDate>
 
 namespace vorn {
 
@@ -15,7 +16,7 @@ public:
     Szv4Loader(const ImportRun& run, int kind);
 
 private:
-    // The document as read, before anything is written.
+    // The document as read, before anything is written; a date it does not give stays blank.
     struct Form {
         PersonRow person;
         int period = 0;
@@ -32,7 +33,7 @@ private:
         int netr_day = 0;
         int otp_mes = 0;
         int otp_day = 0;
-        QDate d_zapol = zeroDate();
+        QDate d_zapol;
     };
 
     void read(const XmlNode& document) override;

@@ -86,11 +86,11 @@ void Szv6Loader::read(const XmlNode& document)
     for (const auto& sum : sums)
         readConverted(warning, lookup(document, sum.part), sum.name, m_form.*sum.field, lenientNumber,
                       QString::fromUtf16(sum.warning));
-    // An SPV-1 form is composed on its date without a word about a bad one.
+    // An SPV-1 form may have no compiled-on date: its empty element is no fault.
     if (const std::optional<QString> composed = valueOf(document, u"ДатаСоставленияНа")) {
         if (const std::optional<QDate> date = packetDate(*composed))
             m_form.d_sostav = *date;
-        else if (!ownSpv)
+        else if (!ownSpv || !composed->trimmed().isEmpty())
             warn(u"Предупреждение. Пустая или неправильная Дата составления на."_s);
     }
     readConverted(warning, document, u"ДатаЗаполнения", m_form.d_zapol, packetDate,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/FormLoader.h"
-#include "platform/text/Dates.h"
 
+#include <QDate>
 #include <optional>
 
 namespace vorn {
@@ -20,7 +20,7 @@ private:
     // The packet's first form kind is SPV-1: the tables and fields of SPV-1 forms.
     bool spv() const;
 
-    // The document as read, before anything is written.
+    // The document as read, before anything is written; a date it does not give stays blank.
     struct Form {
         QString kind; // its own `ВидФормы`
         PersonRow person;
@@ -34,8 +34,8 @@ private:
         double nakop = 0;
         double str_upl = 0;
         double nak_upl = 0;
-        QDate d_sostav = zeroDate();
-        QDate d_zapol = zeroDate();
+        QDate d_sostav;
+        QDate d_zapol;
     };
 
     void openTables() override;

@@ -123,7 +123,7 @@ bool SzvKLoader::findExisting()
     PersonRow person;
     person.name = {m_record.family, m_record.name, m_record.father};
     person.snils = m_record.snils;
-    person.questionnaire = {{u"d_birth"_s, m_record.d_birth}};
+    person.questionnaire = {{u"d_birth"_s, withoutZeroDate(m_record.d_birth)}};
     m_person = formPerson(*m_persons, person);
     return standOnKey(header(), {m_person, m_record.tip_sved});
 }
@@ -152,14 +152,14 @@ void SzvKLoader::writeDocument(bool replacing)
                            {u"s_y"_s, 0},
                            {u"s_m"_s, 0},
                            {u"s_d"_s, 0},
-                           {u"d_zapol"_s, m_record.d_zapol}});
+                           {u"d_zapol"_s, withoutZeroDate(m_record.d_zapol)}});
     header().post();
     const qint64 numDoc = header().value(u"num_doc").toLongLong();
     if (replacing)
         removeOrganisationsMissing(numDoc);
     for (const TSzvKOrg& organisation : m_organisations) {
         const qint64 numOrg = placeOrganisation(numDoc, organisation);
-        m_formLines->write({numDoc, numOrg}, linesOf(m_lines, organisation.num_org), replacing);
+        m_formLines->write({numDoc, numOrg}, withBlankDates(linesOf(m_lines, organisation.num_org)), replacing);
     }
     storeTotals(numDoc);
 }

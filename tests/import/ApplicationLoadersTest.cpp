@@ -968,10 +968,9 @@ TEST_F(ApplicationLoading, Dsv1AppliesTheOptionToTheSamePersonOfficeAndDate)
     }
 }
 
-// A fill date that is missing or does not convert is stored as the zero date 30.12.1899 and
-// keys the application: a second load under replace finds it, whichever way the date was
-// missing.
-TEST_F(ApplicationLoading, Dsv1ZeroDateIsStoredAndKeysTheApplication)
+// A fill date that is missing or does not convert is stored blank and keys the application: a
+// second load under replace finds it, whichever way the date was missing.
+TEST_F(ApplicationLoading, Dsv1MissingDateIsStoredBlankAndKeysTheApplication)
 {
     existingPerson();
     EXPECT_EQ(load<Dsv1Loader>(InventoryPacket(kDsv1, {voluntary().drop(u"ДатаЗаполнения"_s)}), ImportOption::Add),
@@ -979,7 +978,7 @@ TEST_F(ApplicationLoading, Dsv1ZeroDateIsStoredAndKeysTheApplication)
     const Record before = counters();
     QList<Record> rows = rowsOf(u"dsv1.dbf"_s);
     ASSERT_EQ(rows.size(), 1);
-    expectFields(rows[0], {{u"d_zay"_s, u"1899-12-30"_s}});
+    expectFields(rows[0], {{u"d_zay"_s, QString()}});
 
     EXPECT_EQ(load<Dsv1Loader>(InventoryPacket(kDsv1, {voluntary().set(u"ДатаЗаполнения"_s, u"31.02.2011"_s)
                                                            .set(u"Удостоверитель"_s, u"ПЕТРОВА"_s)}),
@@ -988,7 +987,7 @@ TEST_F(ApplicationLoading, Dsv1ZeroDateIsStoredAndKeysTheApplication)
     EXPECT_EQ(counters(), before);
     rows = rowsOf(u"dsv1.dbf"_s);
     ASSERT_EQ(rows.size(), 1);
-    expectFields(rows[0], {{u"d_zay"_s, u"1899-12-30"_s}, {u"udost"_s, u"ПЕТРОВА"_s}});
+    expectFields(rows[0], {{u"d_zay"_s, QString()}, {u"udost"_s, u"ПЕТРОВА"_s}});
 }
 
 // Texts are cut to their fields when read, so a long office name or surname finds its stored
@@ -1024,7 +1023,7 @@ TEST_F(ApplicationLoading, Dsv1WarnsInReadingOrder)
     EXPECT_EQ(rowsOf(u"spisok.dbf"_s).size(), 1);
     expectFields(rowsOf(u"anket.dbf"_s).value(0),
                  {{u"r_index"_s, u""_s}, {u"r_region"_s, u""_s}, {u"r_dom"_s, u""_s}, {u"r_country"_s, u""_s}});
-    expectFields(rowsOf(u"dsv1.dbf"_s).value(0), {{u"d_zay"_s, u"1899-12-30"_s}});
+    expectFields(rowsOf(u"dsv1.dbf"_s).value(0), {{u"d_zay"_s, QString()}});
 }
 
 } // namespace

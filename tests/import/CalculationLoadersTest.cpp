@@ -24,7 +24,8 @@ const QString kRsv2 = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА
 const QString kRv3 = u"РАСЧЕТ_ПО_ВЗНОСАМ_ПО_ДОПОЛНИТЕЛЬНОМУ_ТАРИФУ_ЛЭВС"_s;
 const QString kFileName = u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00001-DPT-000000-DCK-00000.XML"_s;
 const QString kDone = u"Загрузка завершена!"_s;
-const QString kZeroDate = u"1899-12-30"_s;
+// A date the packet does not give is stored blank.
+const QString kNoDate;
 
 const QString kTariffTable = u"РасчетСтраховыхВзносовПоУстановленномуТарифу"_s;
 const QString kReduced = u"ОснованияДляПримененияПониженногоТарифа"_s;
@@ -107,7 +108,7 @@ QStringList filled(const Record& row)
     QStringList fields;
     for (auto it = row.cbegin(); it != row.cend(); ++it) {
         const QString& value = it.value();
-        if (!value.isEmpty() && value != u"0"_s && value != u"false"_s && value != kZeroDate)
+        if (!value.isEmpty() && value != u"0"_s && value != u"false"_s)
             fields << it.key() + u'=' + value;
     }
     fields.sort();
@@ -479,8 +480,8 @@ TEST_F(CalculationLoaderTest, Rsv1LoadsEveryPartOfTheCalculation)
                                           {u"sum3"_s, u"2500.5"_s}}));
     EXPECT_EQ(filled(workers[1]),
               fields({{u"num_doc"_s, u"11"_s}, {u"family"_s, QString(35, u'Ф')}, {u"name"_s, u"АННА"_s}}));
-    EXPECT_EQ(workers[1].value(u"d_vid"_s), kZeroDate);
-    EXPECT_EQ(workers[1].value(u"d_deyst"_s), kZeroDate);
+    EXPECT_EQ(workers[1].value(u"d_vid"_s), kNoDate);
+    EXPECT_EQ(workers[1].value(u"d_deyst"_s), kNoDate);
     EXPECT_EQ(numberOf(u"num_rsv1"_s), u"11"_s);
     expectClosed();
 }
@@ -614,9 +615,9 @@ TEST_F(CalculationLoaderTest, Rsv1WarnsInTheOrderOfReading)
                                    {u"kol_list"_s, u"3"_s},
                                    {u"tip_dok"_s, u"ПРОЧЕЕ"_s},
                                    {u"s_141_6"_s, u"12.5"_s}}));
-    EXPECT_EQ(row.value(u"d_zapol"_s), kZeroDate);
+    EXPECT_EQ(row.value(u"d_zapol"_s), kNoDate);
     EXPECT_EQ(base.column(u"rsv1ras.dbf"_s, u"tarif2"_s), QStringList({u"01"_s, u"03"_s}));
-    EXPECT_EQ(base.column(u"rsv1zl.dbf"_s, u"d_deyst"_s), QStringList({kZeroDate, kZeroDate}));
+    EXPECT_EQ(base.column(u"rsv1zl.dbf"_s, u"d_deyst"_s), QStringList({kNoDate, kNoDate}));
 }
 
 // The tariff is part of the key at its two places: a one-character tariff finds its own
@@ -708,7 +709,7 @@ TEST_F(CalculationLoaderTest, Rsv2LoadsTheCalculationItsPeriodsAndMembers)
     EXPECT_EQ(filled(periods[0]),
               fields({{u"num_doc"_s, u"21"_s}, {u"d_beg"_s, u"2011-01-01"_s}, {u"d_end"_s, u"2011-06-30"_s}}));
     EXPECT_EQ(filled(periods[1]), fields({{u"num_doc"_s, u"21"_s}, {u"d_beg"_s, u"2011-09-01"_s}}));
-    EXPECT_EQ(periods[1].value(u"d_end"_s), kZeroDate);
+    EXPECT_EQ(periods[1].value(u"d_end"_s), kNoDate);
     const QList<Record> members = rowsOf(u"rsv2zl.dbf"_s);
     ASSERT_EQ(members.size(), 2);
     const auto memberFields = [](const QString& family, const QString& snils,
@@ -866,8 +867,8 @@ TEST_F(CalculationLoaderTest, Rv3WarnsWithTheTextsOfItsLines)
                                    {u"tarif"_s, u"01"_s},
                                    {u"kol_list"_s, u"1"_s},
                                    {u"tip_dok"_s, u"ПРОЧЕЕ"_s}}));
-    EXPECT_EQ(row.value(u"d_vid"_s), kZeroDate);
-    EXPECT_EQ(row.value(u"d_zapol"_s), kZeroDate);
+    EXPECT_EQ(row.value(u"d_vid"_s), kNoDate);
+    EXPECT_EQ(row.value(u"d_zapol"_s), kNoDate);
 }
 
 // ---- the signer ---------------------------------------------------------------------------

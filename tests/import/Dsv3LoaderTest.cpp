@@ -16,8 +16,8 @@ const QString kSkipped = u"|Информация. ДСВ-3 пропущена."_
 const QString kDone = u"Загрузка завершена!"_s;
 const QString kNoRegister = u"Нарушена структура файла!\rНе обнаружен тэг\rРеестрДСВ\rОбработка прекращена."_s;
 const QString kBadEmployeeSum = u"Предупреждение. Пустая или неправильная Сумма ДСВ работника."_s;
-// The date of a register's record before anything is read.
-const QString kZeroDate = u"1899-12-30"_s;
+// A date the packet does not give is stored blank.
+const QString kNoDate;
 const QString kBadTotal = u"Предупреждение. Пустая или неправильная Сумма ДСВ работников общая."_s;
 
 const QStringList kRegisterFields = {u"num_doc"_s, u"d_reestr"_s, u"nom_pl"_s, u"d_pl"_s,
@@ -193,7 +193,7 @@ TEST_F(Dsv3LoaderTest, WarnsOfBadValuesAndWritesTheRest)
          {u"|Предупреждение. Пустая или неправильная Дата поручения."_s,
           u"|Предупреждение. Пустая или неправильная Дата исполнения реестра."_s,
           u"|Предупреждение. Пустая или неправильная Дата реестра."_s, kLoaded},
-         with({{1, kZeroDate}, {3, kZeroDate}, {4, kZeroDate}}),
+         with({{1, kNoDate}, {3, kNoDate}, {4, kNoDate}}),
          packetEmployees(u"41"_s)},
         {"totals, both with one text",
          packet([](RegisterPacket& p) {
@@ -234,7 +234,7 @@ TEST_F(Dsv3LoaderTest, WarnsOfBadValuesAndWritesTheRest)
              p.employees = {el(u"ФИО"_s, el(u"Фамилия"_s, u"ЛИШЬ"_s))};
          }),
          {kLoaded},
-         {u"41"_s, kZeroDate, u""_s, kZeroDate, kZeroDate, u"0"_s, u"0"_s, u"false"_s},
+         {u"41"_s, kNoDate, u""_s, kNoDate, kNoDate, u"0"_s, u"0"_s, u"false"_s},
          {{u"41"_s, u"ЛИШЬ"_s, u""_s, u""_s, u""_s, u"0"_s, u"0"_s}}},
     };
     for (const Case& c : cases) {

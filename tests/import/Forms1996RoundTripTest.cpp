@@ -22,7 +22,6 @@ namespace {
 
 using testing::UiHarness;
 
-const QString kZeroDate = u"1899-12-30"_s;
 
 // The service-line fields every packet carries, of main and extra lines alike.
 const QStringList kLineFields = {u"n_zap"_s, u"ter_us"_s, u"us_tr"_s, u"kps"_s,   u"its_osn"_s, u"par1"_s,
@@ -179,7 +178,7 @@ void expectLoadedBack(const FormKind& kind, const QMap<QString, StoredForm>& exp
                                  is.header.value(u"sum"_s).toDouble() - is.header.value(u"netr"_s).toDouble());
             }
             const QString contractDate = was.header.value(u"d_dog"_s);
-            EXPECT_EQ(is.header.value(u"d_dog"_s), contractDate.isEmpty() ? kZeroDate : contractDate);
+            EXPECT_EQ(is.header.value(u"d_dog"_s), contractDate);
         }
         ASSERT_EQ(is.mains.keys(), was.mains.keys());
         for (auto main = was.mains.cbegin(); main != was.mains.cend(); ++main) {

@@ -316,8 +316,8 @@ TEST_F(Szv13Loading, WarnsInReadingOrder)
         const QString table = c.kind == Kind::Szv3 ? u"szv3.dbf"_s : u"szv1.dbf"_s;
         const QList<Record> forms = rowsOf(table);
         ASSERT_EQ(forms.size(), 1);
-        expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"kvartal"_s, u"0"_s}, {u"d_zapol"_s, u"1899-12-30"_s},
-                                {u"d_dog"_s, u"1899-12-30"_s}, {u"strah"_s, u"0"_s}, {u"koef"_s, u"0"_s},
+        expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"kvartal"_s, u"0"_s}, {u"d_zapol"_s, QString()},
+                                {u"d_dog"_s, QString()}, {u"strah"_s, u"0"_s}, {u"koef"_s, u"0"_s},
                                 {u"tip_szv"_s, u"2"_s}});
     }
 }

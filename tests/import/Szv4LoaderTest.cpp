@@ -16,7 +16,8 @@ const QString kSkipped = u"Информация. СЗВ-4 пропущена."_s
 const QString kCompleteIvanov = u"Предупреждение. Дозаполните анкетные данные для ИВАНОВ ИВАН ИВАНОВИЧ"_s;
 const QString kBadCount = u"Ошибка. Пустое или неправильное значение Количество. Обработка прекращена."_s;
 const QString kNoMainLine = u"Ошибка. Дополнительные строки стажа без основной строки. Обработка прекращена."_s;
-const QString kZeroDate = u"1899-12-30"_s;
+// A date the packet does not give is stored blank.
+const QString kNoDate;
 
 // Field values a row must hold; the others are not looked at.
 using Expected = QList<std::pair<QString, QString>>;
@@ -484,13 +485,13 @@ TEST_F(Szv4Loading, WarnsOfValuesThatDoNotConvert)
                            u"1|"_s + kCompleteIvanov, u"1|"_s + kLoaded}));
     const QList<Record> forms = rowsOf(u"szv4.dbf"_s);
     ASSERT_EQ(forms.size(), 1);
-    expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"d_zapol"_s, kZeroDate}, {u"strah"_s, u"0"_s},
+    expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"d_zapol"_s, kNoDate}, {u"strah"_s, u"0"_s},
                             {u"nakop"_s, u"0"_s}, {u"dop"_s, u"0"_s}, {u"podr_str"_s, u"0"_s},
                             {u"podr_nak"_s, u"0"_s}, {u"netr_mes"_s, u"0"_s},
                             {u"otp_day"_s, u"0"_s}, {u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"1"_s}});
     const QList<Record> mains = rowsOf(u"szv4s.dbf"_s);
     ASSERT_EQ(mains.size(), 1);
-    expectFields(mains[0], {{u"n_zap"_s, u"0"_s}, {u"d_beg"_s, kZeroDate}, {u"d_end"_s, kZeroDate}, {u"par1"_s, u"0"_s},
+    expectFields(mains[0], {{u"n_zap"_s, u"0"_s}, {u"d_beg"_s, kNoDate}, {u"d_end"_s, kNoDate}, {u"par1"_s, u"0"_s},
                             {u"vpar3"_s, u"0"_s}, {u"its_osn"_s, u"ПОДЗЕМ"_s}});
     EXPECT_EQ(column(u"szv4l.dbf"_s, u"koef"_s), QStringList{u"0"_s}); // SZV-4 reads no coefficient
     EXPECT_EQ(column(u"anket.dbf"_s, u"r_index"_s), QStringList{u""_s});
@@ -507,7 +508,7 @@ TEST_F(Szv4Loading, MissingValuesKeepTheirStart)
     const QList<Record> forms = rowsOf(u"szv4.dbf"_s);
     ASSERT_EQ(forms.size(), 1);
     // Without the main sums the whole sum is the subdivision's.
-    expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"d_zapol"_s, kZeroDate}, {u"strah"_s, u"0"_s},
+    expectFields(forms[0], {{u"period"_s, u"0"_s}, {u"d_zapol"_s, kNoDate}, {u"strah"_s, u"0"_s},
                             {u"podr_str"_s, u"700"_s}, {u"podr_nak"_s, u"0"_s}, {u"tip_szv"_s, u"1"_s}});
     EXPECT_TRUE(column(u"szv4s.dbf"_s, u"num_doc"_s).isEmpty());
 }

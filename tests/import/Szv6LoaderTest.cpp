@@ -387,9 +387,8 @@ TEST_F(Szv6Loading, EachKindGoesIntoItsTablesWithItsOwnFields)
 
         QStringList expected = {loaded(c.kind)};
         if (c.stem == u"szv6"_s)
-            expected << at(2, u"Предупреждение. Не найден Адрес."_s)
-                     << at(2, u"Предупреждение. Пустая или неправильная Дата составления на."_s);
-        expected << loaded(c.kind, 2);
+            expected << at(2, u"Предупреждение. Не найден Адрес."_s);
+        expected << at(2, u"Предупреждение. Пустая или неправильная Дата составления на."_s) << loaded(c.kind, 2);
         EXPECT_EQ(load({document, second}, ImportOption::Add), expected);
         EXPECT_EQ(column(u"num.dbf"_s, c.counter), QStringList{u"42"_s});
 
@@ -399,7 +398,7 @@ TEST_F(Szv6Loading, EachKindGoesIntoItsTablesWithItsOwnFields)
         expectFields(forms[0], {{u"num_doc"_s, u"41"_s}, {u"num"_s, u"1"_s}, {u"tip_szv"_s, u"2"_s}});
         expectFields(forms[1], {{u"num_doc"_s, u"42"_s}, {u"period"_s, u"2012"_s}});
         if (c.stem == u"spv"_s)
-            expectFields(forms[1], {{u"d_sostav"_s, u"1899-12-30"_s}});
+            expectFields(forms[1], {{u"d_sostav"_s, QString()}});
         for (const QString& field : c.absent)
             EXPECT_FALSE(forms[0].contains(field)) << field.toStdString();
         EXPECT_EQ(column(c.stem + u"s.dbf"_s, u"num_doc"_s), QStringList({u"41"_s, u"42"_s}));
@@ -760,7 +759,7 @@ TEST_F(Szv6Loading, WarnsOfValuesThatDoNotConvert)
         {"compiled-on date", [](Szv6Document& d) { d.composed = el(u"ДатаСоставленияНа"_s, u""_s); },
          {u"Предупреждение. Пустая или неправильная Дата составления на."_s}, {}},
         {"fill date", [](Szv6Document& d) { d.filled = el(u"ДатаЗаполнения"_s, u"2011-04-15"_s); },
-         {u"Предупреждение. Пустая или неправильная Дата заполнения."_s}, {{u"d_zapol"_s, u"1899-12-30"_s}}},
+         {u"Предупреждение. Пустая или неправильная Дата заполнения."_s}, {{u"d_zapol"_s, QString()}}},
         {"main period values",
          [&](Szv6Document& d) {
              d.periods = {periodWith(el(u"НомерСтроки"_s, u"a"_s) + el(u"ДатаНачалаПериода"_s, u"32.01.2011"_s)

@@ -20,7 +20,6 @@ using testing::UiHarness;
 using Expected = QList<std::pair<QString, QString>>;
 
 const QString kType = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
-const QString kZeroDate = u"1899-12-30"_s;
 const QString kFillDate = u"2011-04-15"_s; // the day the packets are written
 
 // The fields of a preferential row every packet carries.
@@ -121,7 +120,7 @@ void expectLoadedBack(const FormKind& kind, const QMap<QString, StoredForm>& exp
         EXPECT_EQ(is.header.value(u"check"_s), u"false"_s);
         if (kind.composedOn) {
             const QString date = was.header.value(u"d_sostav"_s);
-            EXPECT_EQ(is.header.value(u"d_sostav"_s), date.isEmpty() ? kZeroDate : date);
+            EXPECT_EQ(is.header.value(u"d_sostav"_s), date);
         }
         QStringList header;
         for (const QString& field : kDerived)

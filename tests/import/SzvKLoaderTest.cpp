@@ -17,7 +17,8 @@ const QString kSkipped = u"Информация. СЗВ-K пропущена."_s
 const QString kCompleteIvanov = u"Предупреждение. Дозаполните анкетные данные для ИВАНОВ ИВАН ИВАНОВИЧ"_s;
 const QString kBadCount = u"Ошибка. Пустое или неправильное значение Количество. Обработка прекращена."_s;
 const QString kNoMainLine = u"Ошибка. Дополнительные строки стажа без основной строки. Обработка прекращена."_s;
-const QString kZeroDate = u"1899-12-30"_s;
+// A date the packet does not give is stored blank.
+const QString kNoDate;
 const QStringList kTables = {u"szvk.dbf"_s,    u"szvk_org.dbf"_s, u"szvks.dbf"_s, u"szvkl.dbf"_s,
                              u"szvk_st.dbf"_s, u"spisok.dbf"_s,   u"anket.dbf"_s, u"num.dbf"_s};
 
@@ -278,13 +279,13 @@ TEST_F(SzvKLoading, WarnsOfValuesThatDoNotConvert)
                            u"2|"_s + kLoaded}));
     const QList<Record> headers = rowsOf(u"szvk.dbf"_s);
     ASSERT_EQ(headers.size(), 2);
-    // The zero dates make a period of one day.
+    // A period without dates counts as one day.
     expectFields(headers[1], {{u"num"_s, u"1"_s},     {u"tip_sved"_s, u""_s},   {u"ter_us"_s, u"РКС"_s},
-                              {u"koef"_s, u"0"_s},    {u"d_zapol"_s, kZeroDate}, {u"s_y"_s, u"0"_s},
+                              {u"koef"_s, u"0"_s},    {u"d_zapol"_s, kNoDate}, {u"s_y"_s, u"0"_s},
                               {u"s_m"_s, u"0"_s},     {u"s_d"_s, u"1"_s}});
     const QList<Record> mains = rowsOf(u"szvks.dbf"_s);
     ASSERT_EQ(mains.size(), 1);
-    expectFields(mains[0], {{u"n_zap"_s, u"0"_s}, {u"d_beg"_s, kZeroDate}, {u"d_end"_s, kZeroDate},
+    expectFields(mains[0], {{u"n_zap"_s, u"0"_s}, {u"d_beg"_s, kNoDate}, {u"d_end"_s, kNoDate},
                             {u"ter_us"_s, u"МКС"_s}, {u"koef"_s, u"0"_s}});
     EXPECT_EQ(totalsOf(headers[1].value(u"num_doc"_s)), QStringList{u"1 МКС 0 0 1"_s});
 }
@@ -501,7 +502,7 @@ TEST_F(SzvKLoading, CreatesANewPersonBeforeTheOption)
                            u"3|"_s + kLoaded, u"4|"_s + kSkipped}));
     EXPECT_EQ(screen.loaded, QList<int>({1, 2}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ИВАНОВ"_s, u"СИДОРОВ"_s, u"ПЕТРОВ"_s}));
-    EXPECT_EQ(column(u"anket.dbf"_s, u"d_birth"_s), QStringList({u"1950-01-01"_s, u"1960-05-17"_s, kZeroDate}));
+    EXPECT_EQ(column(u"anket.dbf"_s, u"d_birth"_s), QStringList({u"1950-01-01"_s, u"1960-05-17"_s, kNoDate}));
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num"_s), QStringList({u"1"_s, u"2"_s, u"6"_s, u"7"_s}));
     EXPECT_EQ(column(u"szvk.dbf"_s, u"s_y"_s).value(0), u"30"_s) << "the skipped document stays";
     EXPECT_EQ(counter(), u"7"_s);
