@@ -2,6 +2,7 @@
 
 #include "foundation/context/EmployerDetails.h"
 #include "import/ImportLog.h"
+#include "import/PacketEmployer.h"
 #include "platform/dbf/DbfValues.h"
 #include "platform/ini/IniFile.h"
 #include "printing/PacketReader.h"
@@ -64,25 +65,31 @@ QVariantList storedKey(const DbfTable& table, const FieldValues& key)
 
 } // namespace
 
-QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation)
+QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, bool shortNamed)
 {
     DetailValues details;
-    for (const QString& key : {u"Reg_num"_s, u"Name"_s, u"NameK"_s, u"INN"_s, u"KPP"_s})
-        details.set(key, QString());
     details.setWhenPresent(calculation, u"РегистрационныйНомерПФР", u"Reg_num"_s);
     if (const std::optional<QString> name = valueOf(calculation, u"НаименованиеОрганизации")) {
         details.set(u"Name"_s, *name);
-        details.set(u"NameK"_s, *name);
+        // A calculation has no short name: the full one stands in only where the base has none.
+        if (!shortNamed)
+            details.set(u"NameK"_s, *name);
         details.set(u"Tip"_s, u"1"_s);
     }
-    if (const XmlNode person = lookup(calculation, u"ФИОфизическогоЛица")) {
+    // RSV-1 names an entrepreneur as the natural person, RSV-2 as the payer.
+    XmlNode person = lookup(calculation, u"ФИОфизическогоЛица");
+    if (!person)
+        person = lookup(calculation, u"ФИОплательщика");
+    if (person) {
         details.set(u"Tip"_s, u"2"_s);
         details.setWhenPresent(person, u"Фамилия", u"Family_pred"_s);
         details.setWhenPresent(person, u"Имя", u"Name_pred"_s);
         details.setWhenPresent(person, u"Отчество", u"Father_pred"_s);
     }
+    if (const std::optional<QString> inn = valueOf(calculation, u"ИНН"))
+        details.set(u"INN"_s, storedInn(*inn));
     const std::pair<QStringView, const char16_t*> codes[] = {
-        {u"РегистрационныйНомерТФОМС", u"TFOMS"}, {u"ИНН", u"INN"},         {u"КПП", u"KPP"},
+        {u"РегистрационныйНомерТФОМС", u"TFOMS"}, {u"КПП", u"KPP"},
         {u"ОГРН", u"OGRN"},                     {u"ОГРНИП", u"OGRNIP"},   {u"КодПоОКАТО", u"OKATO"},
         {u"КодПоОКВЭД", u"OKVED"},               {u"КодПоОКПО", u"OKPO"},  {u"КодПоОКОПФ", u"OKOPF"},
         {u"КодПоОКФС", u"OKFS"},                 {u"Телефон", u"Tel"}};
@@ -114,7 +121,8 @@ void CalculationLoader::copyEmployerDetails(const XmlNode& calculation)
     IniFile* ini = importRun().employerDetails;
     if (ini == nullptr)
         return;
-    if (!writeEmployerDetails(*ini, calculationEmployerDetails(calculation)))
+    const bool shortNamed = !ini->readString(kRekvizSection, u"NameK"_s, QString()).isEmpty();
+    if (!writeEmployerDetails(*ini, calculationEmployerDetails(calculation, shortNamed)))
         importRun().screen.tell(u"Не удалось записать реквизиты предприятия:\r"_s + ini->errorString());
 }
 

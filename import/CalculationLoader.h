@@ -9,9 +9,9 @@
 namespace vorn {
 
 // The employer's details a calculation carries, as [Rekviz] keys and values in the order they
-// are written: the keys the import window would fill from an inventory first, blank (a
-// calculation packet has none), then those of the elements present.
-QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation);
+// are written: only those of the elements present, so that a key the packet lacks keeps what
+// the base holds. `shortNamed`: the base has a short name, which the full name does not replace.
+QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, bool shortNamed);
 
 // The frame of the loaders of a calculation (RSV-1, RSV-2, RV-3): the one calculation element
 // of the packet read whole, looked up by its key, then replaced or skipped by the option; a

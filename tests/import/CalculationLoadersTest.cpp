@@ -1068,8 +1068,7 @@ TEST_P(CalculationFrameTest, AMissingCalculationElementWritesNothing)
 }
 
 // With the details asked for, the keys are written before the lookup, so a skipped calculation
-// writes them too; the keys the packet lacks among those of an inventory are blanked, the
-// others kept. Without, [Rekviz] is not touched.
+// writes them too; the keys the packet lacks are kept. Without, [Rekviz] is not touched.
 TEST_P(CalculationFrameTest, TheDetailsAreWrittenEvenWhenTheCalculationIsSkipped)
 {
     storeCalculations();
@@ -1093,11 +1092,7 @@ TEST_P(CalculationFrameTest, TheDetailsAreWrittenEvenWhenTheCalculationIsSkipped
     EXPECT_EQ(run(ImportOption::Skip, true, true, el(u"ИНН"_s, u"5260000001"_s)),
               QStringList{u"|Информация. "_s + GetParam().word + u" пропущена."_s});
     EXPECT_TRUE(allFiles() == files);
-    EXPECT_EQ(rekviz(), rekvizWith(before, {{u"Reg_num"_s, QString()},
-                                            {u"Name"_s, QString()},
-                                            {u"NameK"_s, QString()},
-                                            {u"INN"_s, u"5260000001"_s},
-                                            {u"KPP"_s, QString()}}));
+    EXPECT_EQ(rekviz(), rekvizWith(before, {{u"INN"_s, u"5260000001"_s}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CalculationFrameTest, ::testing::ValuesIn(kKinds),
@@ -1135,8 +1130,9 @@ const QString kEntrepreneur = el(u"ФИОфизическогоЛица"_s, el(u
                                                               + el(u"Отчество"_s, u"СИДОРОВИЧ"_s))
                               + el(u"ИНН"_s, u"526000000011"_s) + el(u"ОГРНИП"_s, u"304526000000012"_s);
 
-// What a calculation writes into [Rekviz] with the box ticked, over stored keys: the keys an
-// inventory would give blanked first, then each element present, the entrepreneur's kind
+// What a calculation writes into [Rekviz] with the box ticked, over stored keys: each element
+// present and nothing else, the stored short name kept, an organisation's INN without the
+// packet's two padding zeros, the payer's name under either element, the entrepreneur's kind
 // winning over the organisation's; names found in any case; the address and house rules.
 TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
 {
@@ -1156,8 +1152,6 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
     };
     former();
     const QStringList before = rekviz();
-    const QStringList blanked = rekvizWith(
-        before, {{u"Reg_num"_s, {}}, {u"Name"_s, {}}, {u"NameK"_s, {}}, {u"INN"_s, {}}, {u"KPP"_s, {}}});
     struct Case {
         const char* name;
         QString details;
@@ -1168,12 +1162,11 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
          rekvizWith(before, {{u"Tip"_s, u"1"_s},
                              {u"Reg_num"_s, u"087-001-000123"_s},
                              {u"Name"_s, u"ООО \"ВОЛГА\""_s},
-                             {u"NameK"_s, u"ООО \"ВОЛГА\""_s},
                              {u"INN"_s, u"5260000001"_s},
                              {u"KPP"_s, u"526001001"_s},
                              {u"OGRN"_s, u"1025200000001"_s}})},
         {"an entrepreneur", kEntrepreneur,
-         rekvizWith(blanked, {{u"Tip"_s, u"2"_s},
+         rekvizWith(before, {{u"Tip"_s, u"2"_s},
                               {u"Family_pred"_s, u"СИДОРОВ"_s},
                               {u"Name_pred"_s, u"СИДОР"_s},
                               {u"Father_pred"_s, u"СИДОРОВИЧ"_s},
@@ -1183,7 +1176,6 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
          rekvizWith(before, {{u"Tip"_s, u"2"_s},
                              {u"Reg_num"_s, u"087-001-000123"_s},
                              {u"Name"_s, u"ООО \"ВОЛГА\""_s},
-                             {u"NameK"_s, u"ООО \"ВОЛГА\""_s},
                              {u"INN"_s, u"5260000001"_s},
                              {u"KPP"_s, u"526001001"_s},
                              {u"OGRN"_s, u"1025200000001"_s},
@@ -1191,12 +1183,20 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
                              {u"Name_pred"_s, u"СИДОР"_s},
                              {u"Father_pred"_s, u"СИДОРОВИЧ"_s},
                              {u"OGRNIP"_s, u"304526000000012"_s}})},
-        {"none", QString(), blanked},
+        {"an organisation's INN as a packet pads it", el(u"ИНН"_s, u"005260000001"_s),
+         rekvizWith(before, {{u"INN"_s, u"5260000001"_s}})},
+        {"the payer of RSV-2",
+         el(u"ФИОплательщика"_s, el(u"Фамилия"_s, u"СИДОРОВ"_s) + el(u"Имя"_s, u"СИДОР"_s) + el(u"Отчество"_s, QString())),
+         rekvizWith(before, {{u"Tip"_s, u"2"_s},
+                             {u"Family_pred"_s, u"СИДОРОВ"_s},
+                             {u"Name_pred"_s, u"СИДОР"_s},
+                             {u"Father_pred"_s, QString()}})},
+        {"none", QString(), before},
         {"the codes", el(u"РегистрационныйНомерТФОМС"_s, u"52000123"_s) + el(u"КодПоОКАТО"_s, u"22401000000"_s)
                           + el(u"КодПоОКВЭД"_s, u"01.11"_s) + el(u"КодПоОКПО"_s, u"12345678"_s)
                           + el(u"КодПоОКОПФ"_s, u"65"_s) + el(u"КодПоОКФС"_s, u"16"_s)
                           + el(u"Телефон"_s, u"(831) 123-45-67"_s),
-         rekvizWith(blanked, {{u"TFOMS"_s, u"52000123"_s},
+         rekvizWith(before, {{u"TFOMS"_s, u"52000123"_s},
                               {u"OKATO"_s, u"22401000000"_s},
                               {u"OKVED"_s, u"01.11"_s},
                               {u"OKPO"_s, u"12345678"_s},
@@ -1206,9 +1206,8 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
         {"names in lower case",
          el(u"инн"_s, u"5260000001"_s) + el(u"наименованиеорганизации"_s, u"ООО ВОЛГА"_s)
              + el(u"адресрегистрации"_s, el(u"дом"_s, el(u"номер"_s, u"7"_s))),
-         rekvizWith(blanked, {{u"Tip"_s, u"1"_s},
+         rekvizWith(before, {{u"Tip"_s, u"1"_s},
                               {u"Name"_s, u"ООО ВОЛГА"_s},
-                              {u"NameK"_s, u"ООО ВОЛГА"_s},
                               {u"INN"_s, u"5260000001"_s},
                               {u"Dom"_s, u"7"_s}})},
         {"an address",
@@ -1219,7 +1218,7 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
                          + place(u"Город"_s, u"НИЖНИЙ НОВГОРОД"_s, {}) + place(u"НаселенныйПункт"_s, {}, {})
                          + place(u"Улица"_s, u"ЛЕНИНА"_s, u"УЛ"_s) + house(u"Дом"_s, u"Д"_s, u"12"_s)
                          + house(u"Корпус"_s, {}, u"2"_s) + house(u"Квартира"_s, u"КВ."_s, u"5"_s))),
-         rekvizWith(blanked, {{u"Index"_s, u"603000"_s},
+         rekvizWith(before, {{u"Index"_s, u"603000"_s},
                               {u"Region"_s, u"НИЖЕГОРОДСКАЯ ОБЛ"_s},
                               {u"Rayon"_s, u"Р-Н"_s},
                               {u"Gorod"_s, u"НИЖНИЙ НОВГОРОД"_s},
@@ -1231,7 +1230,7 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
         {"houses without a number or with a blank abbreviation",
          el(u"АдресРегистрации"_s, house(u"Дом"_s, u"ВЛД"_s, {}) + house(u"Корпус"_s, u" "_s, u"3"_s)
                                        + house(u"Квартира"_s, {}, {})),
-         rekvizWith(blanked, {{u"Dom"_s, u"ВЛД."_s}, {u"Korp"_s, u"3"_s}, {u"Flat"_s, QString()}})},
+         rekvizWith(before, {{u"Dom"_s, u"ВЛД."_s}, {u"Korp"_s, u"3"_s}, {u"Flat"_s, QString()}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1243,6 +1242,23 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
                   QStringList{u"|Информация. РСВ-3 загружена."_s});
         EXPECT_EQ(screen.told, QStringList{kDone});
         EXPECT_EQ(rekviz(), c.rekviz);
+    }
+}
+
+// A base without a short name takes the full name for it, as no calculation carries one.
+TEST_F(CalculationLoaderTest, TheFullNameStandsInForAMissingShortName)
+{
+    for (const QString& stored : {QString(), u"<none>"_s}) {
+        SCOPED_TRACE(stored.toStdString());
+        fresh();
+        ASSERT_TRUE(details.eraseSection(kRekvizSection));
+        if (stored != u"<none>"_s)
+            setRekviz({{u"NameK"_s, stored}});
+        Element calculation = rv3Head();
+        calculation.raw(kOrganisation);
+        EXPECT_EQ(load(runOf<Rv3Loader>(), calculation, ImportOption::Replace, true),
+                  QStringList{u"|Информация. РСВ-3 загружена."_s});
+        EXPECT_EQ(details.readString(kRekvizSection, u"NameK"_s, u"<none>"_s), u"ООО \"ВОЛГА\""_s);
     }
 }
 

@@ -179,10 +179,10 @@ void writeOther(const Szv6Rows& rows, CalculationKind kind, qint64 numDoc)
 
 using LoaderRun = void (*)(const ImportRun&);
 
-// The [Rekviz] keys the packet gives back, as it carries them: the full name for both names,
-// the house parts in the loader's spelling, INN and OGRNIP padded as the export pads them.
-// An RSV-2 packet also carries the payer's name, birth year and SNILS (ФИОплательщика,
-// ГодРождения, СтраховойНомер), which its loader does not read.
+// The [Rekviz] keys the packet gives back into an INI without them, as it carries them: the
+// full name for both names, the house parts in the loader's spelling, OGRNIP padded as the
+// export pads it, an organisation's INN as its 10 digits. An RSV-2 packet also carries the
+// payer's birth year and SNILS (ГодРождения, СтраховойНомер), which its loader does not read.
 using Details = QList<std::pair<QString, QString>>;
 
 const Details& addressDetails()
@@ -205,7 +205,7 @@ Details organisationDetails(bool rsv1)
     Details details{{u"Reg_num"_s, u"087-001-000123"_s},
                     {u"Name"_s, u"ООО \"ВОЛГА & К\""_s},
                     {u"NameK"_s, u"ООО \"ВОЛГА & К\""_s},
-                    {u"INN"_s, rsv1 ? u"005260000001"_s : u"5260000001"_s},
+                    {u"INN"_s, u"5260000001"_s},
                     {u"KPP"_s, u"526001001"_s},
                     {u"Tip"_s, u"1"_s},
                     {u"TFOMS"_s, u"52001234"_s},
@@ -221,25 +221,20 @@ Details organisationDetails(bool rsv1)
     return details + addressDetails();
 }
 
-// An entrepreneur's RSV-1 names its payer, an RSV-2 does not in a way its loader reads.
-Details entrepreneurDetails(bool rsv1)
+// An entrepreneur's calculation names the payer and carries no organisation's names or KPP.
+Details entrepreneurDetails()
 {
-    Details details{{u"Reg_num"_s, u"087-001-000123"_s},
-                    {u"Name"_s, QString()},
-                    {u"NameK"_s, QString()},
-                    {u"INN"_s, rsv1 ? u"005260000001"_s : u"5260000001"_s},
-                    {u"KPP"_s, QString()},
-                    {u"TFOMS"_s, u"52001234"_s},
-                    {u"OGRNIP"_s, u"000000000123456"_s},
-                    {u"OKATO"_s, u"22401000000"_s},
-                    {u"OKVED"_s, u"52.11"_s},
-                    {u"Tel"_s, u"12-34-56"_s}};
-    if (rsv1) {
-        details += Details{{u"Tip"_s, u"2"_s},
-                           {u"Family_pred"_s, u"СОКОЛОВ"_s},
-                           {u"Name_pred"_s, u"ИГОРЬ"_s},
-                           {u"Father_pred"_s, QString()}};
-    }
+    const Details details{{u"Reg_num"_s, u"087-001-000123"_s},
+                          {u"INN"_s, u"5260000001"_s},
+                          {u"TFOMS"_s, u"52001234"_s},
+                          {u"OGRNIP"_s, u"000000000123456"_s},
+                          {u"OKATO"_s, u"22401000000"_s},
+                          {u"OKVED"_s, u"52.11"_s},
+                          {u"Tel"_s, u"12-34-56"_s},
+                          {u"Tip"_s, u"2"_s},
+                          {u"Family_pred"_s, u"СОКОЛОВ"_s},
+                          {u"Name_pred"_s, u"ИГОРЬ"_s},
+                          {u"Father_pred"_s, QString()}};
     return details + addressDetails();
 }
 
@@ -284,13 +279,13 @@ const QList<RoundTripCase>& roundTripCases()
          u"Предупреждение. Неправильное КоличествоРаботниковИнвалидов раздела 4.1."_s},
         {"Rsv2", CalculationKind::Rsv2, {2011, 0, 12, {}}, u"rsv2.dbf"_s, {u"rsv2p.dbf"_s, u"rsv2zl.dbf"_s},
          u"num_rsv2"_s, u"РСВ-2"_s, writeRsv2, [](const ImportRun& run) { Rsv2Loader(run).run(); },
-         entrepreneurKeys(), entrepreneurDetails(false), {}, u"КоличествоЧленовФХ"_s, u"rsv2zl.dbf"_s,
+         entrepreneurKeys(), entrepreneurDetails(), {}, u"КоличествоЧленовФХ"_s, u"rsv2zl.dbf"_s,
          u"Пустое или неверное \rКоличествоЧленовФХ раздела 2.2."_s},
         {"Rv3", CalculationKind::Rv3, {2011, 3, 5, u"02"_s}, u"rv3.dbf"_s, {}, u"num_rv3"_s, u"РСВ-3"_s, writeRv3,
          [](const ImportRun& run) { Rv3Loader(run).run(); }, {}, organisationDetails(false)},
         {"Rsv1OfAnEntrepreneur", CalculationKind::Rsv1, {2011, 6, 3, u"01"_s}, u"rsv1.dbf"_s,
          {u"rsv1ras.dbf"_s, u"rsv1zl.dbf"_s}, u"num_rsv1"_s, u"РСВ-1"_s, writeRsv1,
-         [](const ImportRun& run) { Rsv1Loader(run).run(); }, entrepreneurKeys(), entrepreneurDetails(true),
+         [](const ImportRun& run) { Rsv1Loader(run).run(); }, entrepreneurKeys(), entrepreneurDetails(),
          {u"s_395_3"_s, u"s_395_4"_s, u"s_395_5"_s, u"s_395_6"_s}},
     };
     return cases;
@@ -350,8 +345,9 @@ protected:
         return packetFile.PacketFileName(out, run.yearText, 5).path;
     }
 
-    // Loads the packet file as the import window does with the details box ticked.
-    QStringList load(const RoundTripCase& c, const QString& path)
+    // Loads the packet file as the import window does with the details box ticked, the details
+    // going into `into` (the scratch INI when null).
+    QStringList load(const RoundTripCase& c, const QString& path, IniFile* into = nullptr)
     {
         PacketEnvelope envelope = readPacketEnvelope(path, EnvelopeReading::Import);
         EXPECT_TRUE(envelope.loaded()) << envelope.message.toStdString();
@@ -360,7 +356,7 @@ protected:
         log.restart();
         ImportRun run{envelope.document, envelope.header.DocType, envelope.header.DocCount, ImportOption::Replace,
                       base.databasePath(), log, screen};
-        run.employerDetails = &details;
+        run.employerDetails = into != nullptr ? into : &details;
         c.load(run);
         return log.lines();
     }
@@ -477,6 +473,30 @@ TEST_P(CalculationRoundTrip, TheExportedCalculationLoadsBackAsItWas)
         EXPECT_EQ(rowsOf(c.children.at(i)).size(), importedChildren.at(i).size());
     }
     EXPECT_EQ(counter(c), afterFirst);
+}
+
+// Loaded back into the base that wrote it, the calculation leaves the employer's names, codes
+// and payer as they were: the packet's padded INN is the base's, no key it lacks is blanked and
+// the full name does not replace the short one.
+TEST_P(CalculationRoundTrip, TheExportingBaseKeepsItsEmployer)
+{
+    const RoundTripCase& c = GetParam();
+    c.fill(rows, base.databasePath(), 7);
+    const QString packet = write(c);
+    ASSERT_FALSE(packet.isEmpty());
+    const QStringList kept = {u"Reg_num"_s, u"Name"_s,        u"NameK"_s,     u"INN"_s,
+                              u"KPP"_s,     u"Family_pred"_s, u"Name_pred"_s, u"Father_pred"_s};
+    const auto employer = [&] {
+        QStringList values;
+        for (const QString& key : kept)
+            values << key + u'=' + base.databaseIni().readString(u"Rekviz"_s, key, u"<none>"_s);
+        return values;
+    };
+    const QStringList before = employer();
+    ASSERT_TRUE(before.contains(u"NameK=ВОЛГА"_s));
+    emptyTables(c);
+    EXPECT_EQ(load(c, packet, &base.databaseIni()), QStringList{u"|Информация. "_s + c.word + u" загружена."_s});
+    EXPECT_EQ(employer(), before);
 }
 
 // A year too wide for its field is stored as 0 with a warning; a second load finds that row

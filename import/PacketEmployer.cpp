@@ -1,0 +1,63 @@
+#include "import/PacketEmployer.h"
+
+#include "foundation/context/EmployerDetails.h"
+#include "platform/ini/IniFile.h"
+#include "printing/PacketReader.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+// The digits of a registration number, none when it is blank or the all-zero default.
+QString regDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits.count(u'0') == digits.size() ? QString() : digits;
+}
+
+// Different only when both sides give a value.
+bool bothGivenAndDiffer(const QString& one, const QString& other)
+{
+    return !one.isEmpty() && !other.isEmpty() && one != other;
+}
+
+} // namespace
+
+QString storedInn(const QString& packetInn)
+{
+    const QString inn = packetInn.trimmed();
+    return inn.size() == 12 && inn.startsWith(u"00"_s) ? inn.mid(2) : inn;
+}
+
+PacketEmployer PacketEmployer::ofCalculation(const XmlNode& calculation)
+{
+    return {valueOf(calculation, u"РегистрационныйНомерПФР").value_or(QString()),
+            valueOf(calculation, u"ИНН").value_or(QString())};
+}
+
+bool PacketEmployer::differsFrom(const IniFile& databaseIni) const
+{
+    const QString baseReg = databaseIni.readString(kRekvizSection, u"Reg_num"_s, QString());
+    const QString baseInn = databaseIni.readString(kRekvizSection, u"INN"_s, QString());
+    return bothGivenAndDiffer(regDigits(regNumber), regDigits(baseReg))
+           || bothGivenAndDiffer(storedInn(inn), storedInn(baseInn));
+}
+
+QString PacketEmployer::described() const
+{
+    QStringList parts;
+    if (!regNumber.trimmed().isEmpty())
+        parts << u"рег. номер "_s + regNumber.trimmed();
+    if (!inn.trimmed().isEmpty())
+        parts << u"ИНН "_s + storedInn(inn);
+    return u'(' + parts.join(u", "_s) + u')';
+}
+
+} // namespace vorn
