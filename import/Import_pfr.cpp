@@ -10,6 +10,7 @@
 #include "import/Adv8Loader.h"
 #include "import/Dsv1Loader.h"
 #include "import/Dsv3Loader.h"
+#include "import/PacketEmployer.h"
 #include "import/Rsv1Loader.h"
 #include "import/Rsv2Loader.h"
 #include "import/Rv3Loader.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,8 +216,10 @@ void TfImport_pfr::RzButtonEdit1ButtonClick()
     RzButtonEdit1->setText(path);
     PacketEnvelope envelope = readPacketEnvelope(path, EnvelopeReading::Import);
     PacketXml = std::move(envelope.document);
-    // A file that is no packet at all leaves the labels as they were.
-    if (!envelope.header.FileDate.isEmpty())
+    // A file not read shows nothing of the packet chosen before.
+    if (envelope.header.FileDate.isEmpty())
+        clearHeader();
+    else
         showEnvelope(envelope);
     if (!envelope.message.isEmpty()) {
         if (!envelope.keepFileName)
@@ -227,7 +231,10 @@ void TfImport_pfr::RzButtonEdit1ButtonClick()
 void TfImport_pfr::RzBitBtn2Click()
 {
     if (PacketXml.isEmpty()) {
-        warn(u"Для начала загрузки необходимо\rвыбрать XML-файл ПФР!"_s);
+        const QString chosen = RzButtonEdit1->text();
+        warn(chosen.isEmpty() ? u"Для начала загрузки необходимо\rвыбрать XML-файл ПФР!"_s
+                              : u"Файл "_s + QDir::toNativeSeparators(chosen)
+                                    + u"\rне прочитан как пачка ПФР.\rВыберите другой XML-файл ПФР!"_s);
         return;
     }
     whileLoading([this] {
@@ -238,6 +245,8 @@ void TfImport_pfr::RzBitBtn2Click()
             return;
         }
         Log.restart();
+        if (!employerAccepted(imported->calculation))
+            return;
         if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
             return;
         imported->loader(*this);
@@ -256,6 +265,22 @@ bool TfImport_pfr::writeDetails()
         return true;
     warn(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
     return false;
+}
+
+bool TfImport_pfr::employerAccepted(bool calculation)
+{
+    const PacketEmployer employer = calculation ? PacketEmployer::ofCalculation(PacketXml.root(), RzLabel8->text())
+                                                : PacketEmployer{RzLabel18->text(), RzLabel32->text()};
+    if (!employer.differsFrom(programContext().databaseIni()))
+        return true;
+    const QString described = employer.described();
+    const bool accepted = confirm(u"Пачка сформирована другим страхователем\r"_s + described + u":\rзагрузить?"_s);
+    Log.append(QString(), (accepted ? u"Предупреждение. "_s : u"Информация. "_s) + u"Пачка другого страхователя "_s
+                              + described + (accepted ? u" загружена"_s : u" не загружена"_s)
+                              + u" по выбору пользователя."_s);
+    if (!accepted)
+        showLog();
+    return accepted;
 }
 
 ImportRun TfImport_pfr::importRun(ImportOption option)

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -196,10 +197,11 @@ TEST_F(Import_pfrTest, ACalculationShowsItsElementAsTheTypeAndNoEmployer)
     EXPECT_FALSE(window->RzLabel4->text().isEmpty());
 }
 
-// A file whose envelope cannot be read is told; the packet chosen before is gone, so
-// "Загрузить" refuses. A file that is no packet at all leaves the labels as they were.
+// A file whose envelope cannot be read is told; the packet chosen before is gone, labels and
+// all, so "Загрузить" refuses, naming the file it could not read when its name is still shown.
 TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
 {
+    const QStringList noHeader = headerOf({}, {});
     const QByteArray good = InventoryPacket(kAdv1, {egorov()}).bytes();
     const QString missing = u"Нарушена структура файла!\rНе обнаружен тэг \""_s;
     const struct {
@@ -208,10 +210,11 @@ TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
         QString message; // for the XML reader's errors, how the message starts
         bool keepsName;
         QStringList header;
-        qint64 size = 0; // the file made this long
+        qint64 size = 0;   // the file made this long
+        bool dated = true; // the file's date and time shown
     } cases[] = {
         {"another root", QByteArray(good).replace(encode(u"ФайлПФР>"_s, Codepage::Cp1251), encode(u"ФайлПФРX>"_s, Codepage::Cp1251)),
-         u"Данный файл не является файлом ПФР!"_s, false, kVolgaHeader},
+         u"Данный файл не является файлом ПФР!"_s, false, noHeader, 0, false},
         {"no format version", without(good, el(u"ВерсияФормата"_s, u"07.00"_s)),
          u"Нарушена структура файла!\rНе ображен тэг \"ВерсияФормата\""_s, true, headerOf({}, {})},
         {"no document type", without(good, el(u"ТипДокумента"_s, kAdv1)), missing + u"ТипДокумента\""_s, true,
@@ -222,9 +225,9 @@ TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
          u"Неизвестный тип документа!"_s, true, headerOf({}, u"07.00"_s)},
         {"the short calculation root", calculationFile(kFileName, u"РСВ1"_s, el(u"ИНН"_s, u"5260000001"_s)),
          u"Неизвестный тип документа!"_s, true, headerOf({}, u"07.00"_s)},
-        {"not well-formed", good.left(good.size() / 2), u"Ошибка в XML-файле bad.xml"_s, true, kVolgaHeader},
-        {"too large", QByteArray("<"), u"Ошибка в XML-файле bad.xml: размер "_s, true, kVolgaHeader,
-         XmlDocument::kMaxFileSize + 1},
+        {"not well-formed", good.left(good.size() / 2), u"Ошибка в XML-файле bad.xml"_s, true, noHeader, 0, false},
+        {"too large", QByteArray("<"), u"Ошибка в XML-файле bad.xml: размер "_s, true, noHeader,
+         XmlDocument::kMaxFileSize + 1, false},
     };
     const QString packet = writePacket(u"good.xml"_s, good);
     for (const auto& c : cases) {
@@ -243,9 +246,13 @@ TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
         }
         EXPECT_EQ(window->RzButtonEdit1->text(), c.keepsName ? path : QString());
         EXPECT_EQ(header(), c.header);
+        EXPECT_EQ(window->RzLabel4->text().isEmpty(), !c.dated);
+        EXPECT_EQ(window->RzLabel6->text().isEmpty(), !c.dated);
 
         load(1);
-        EXPECT_EQ(boxesShown(), QStringList{kNoPacket});
+        const QString unread = u"Файл "_s + QDir::toNativeSeparators(path)
+                               + u"\rне прочитан как пачка ПФР.\rВыберите другой XML-файл ПФР!"_s;
+        EXPECT_EQ(boxesShown(), QStringList{c.keepsName ? unread : kNoPacket});
         EXPECT_EQ(window->Log.lines(), QStringList());
         EXPECT_TRUE(idle());
     }
@@ -621,6 +628,18 @@ TEST_F(Import_pfrTest, LoadsAnSzvKPacketByItsOption)
 const QStringList kFormerDetails = {u"087-999-000001"_s, u"ООО ПРЕЖНЕЕ"_s, u"ПРЕЖНЕЕ"_s, u"5269999999"_s,
                                     u"526999999"_s};
 
+const QString kVolga = u"(рег. номер 087-001-000123, ИНН 5260000001)"_s;
+
+// The question over a packet of another employer than [Rekviz], and the log line of each answer.
+QString otherEmployer(const QString& employer)
+{
+    return u"Пачка сформирована другим страхователем\r"_s + employer + u":\rзагрузить?"_s;
+}
+QString otherEmployerLoaded(const QString& employer)
+{
+    return u"|Предупреждение. Пачка другого страхователя "_s + employer + u" загружена по выбору пользователя."_s;
+}
+
 TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
 {
     EXPECT_FALSE(window->RzCheckBox10->isChecked());
@@ -642,8 +661,8 @@ TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
         setDetails(kFormerDetails);
         choose(writePacket(u"adv1.xml"_s, c.bytes));
         tickDetails(c.ticked);
-        load(1);
-        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        load(2);
+        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kVolga), kDone}));
         EXPECT_EQ(details(), c.details);
     }
 }
@@ -673,9 +692,10 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     const QString tariffTable = el(u"РасчетСтраховыхВзносовПоУстановленномуТарифу"_s, el(u"КодТарифа"_s, u"01"_s));
     choose(writePacket(u"rsv1.xml"_s, calculationFile(kFileName, kRsv1, employer + calculationOf(tariffTable))));
     tickDetails(true);
-    load(1);
-    EXPECT_EQ(boxesShown(), QStringList{kDone});
-    EXPECT_EQ(window->Log.lines(), QStringList{u"|Информация. РСВ-1 загружена."_s});
+    load(2);
+    const QString kama = u"(рег. номер 087-001-000777, ИНН 5260000777)"_s;
+    EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kama), kDone}));
+    EXPECT_EQ(window->Log.lines(), QStringList({otherEmployerLoaded(kama), u"|Информация. РСВ-1 загружена."_s}));
     EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
     EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
     EXPECT_TRUE(idle());
@@ -717,7 +737,7 @@ TEST_F(Import_pfrTest, EachCalculationFollowsItsOwnOptionList)
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.word.toStdString());
-        const QByteArray packet = calculationFile(kFileName, kind.type, calculationOf(el(u"ИНН"_s, u"5260000777"_s)));
+        const QByteArray packet = calculationFile(kFileName, kind.type, calculationOf(el(u"ИНН"_s, kFormerDetails[3])));
         EXPECT_EQ(loadPacket(u"calculation.xml"_s, packet), QStringList{u"|Информация. "_s + kind.word + u" загружена."_s});
         EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
         showPage(2);
@@ -729,6 +749,62 @@ TEST_F(Import_pfrTest, EachCalculationFollowsItsOwnOptionList)
         EXPECT_EQ(details(), kFormerDetails);
         showPage(2);
         UiHarness::setText(window, kind.list, kReplace); // so that no other kind is skipped by this list
+    }
+}
+
+// A packet of another employer than [Rekviz], by its registration number or its INN, is asked
+// about before anything is written: "Отменить" leaves every file of the base as it was, the
+// details box ticked, and logs the answer; "Принять" loads it. The same employer (an
+// organisation's INN as RSV-1 pads it) and a base without a number and INN are not asked.
+TEST_F(Import_pfrTest, APacketOfAnotherEmployerIsLoadedOnlyWhenTheUserSaysSo)
+{
+    const QByteArray adv1 = InventoryPacket(kAdv1, {zhukov()}).bytes();
+    const QByteArray rsv1 = calculationFile(
+        kFileName, kRsv1,
+        el(u"РегистрационныйНомерПФР"_s, u"087-001-000777"_s) + el(u"НаименованиеОрганизации"_s, u"ООО КАМА"_s)
+            + el(u"ИНН"_s, u"005260000777"_s) + calculationOf());
+    const QString kama = u"(рег. номер 087-001-000777, ИНН 5260000777)"_s;
+    const struct {
+        const char* what;
+        QByteArray packet;
+        QString regNum;
+        QString inn;
+        QString asked; // the packet's employer in the question, none when not asked
+    } cases[] = {
+        {"another registration number", adv1, u"087-001-000002"_s, u"5260000001"_s, kVolga},
+        {"another INN", adv1, u"087-001-000123"_s, u"7701234567"_s, kVolga},
+        {"a calculation of another employer", rsv1, u"087-001-000123"_s, u"5260000001"_s, kama},
+        {"the same employer", adv1, u"087-001-000123"_s, u"5260000001"_s, {}},
+        {"the same employer of a calculation", rsv1, u"087-001-000777"_s, u"5260000777"_s, {}},
+        {"a base without an employer yet", adv1, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Reg_num"_s, c.regNum));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, c.inn));
+        choose(writePacket(u"packet.xml"_s, c.packet));
+        tickDetails(true);
+        if (c.asked.isEmpty()) {
+            load(1);
+            EXPECT_EQ(boxesShown(), QStringList{kDone});
+            EXPECT_FALSE(window->Log.lines().join(u'\n').contains(u"другого страхователя"_s));
+            continue;
+        }
+        const QMap<QString, QByteArray> files = filesUnder(base.databasePath());
+        showPage(0);
+        ui.boxes().forgetShown();
+        ui.boxes().push(box::cancel);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_EQ(boxesShown(), QStringList{otherEmployer(c.asked)});
+        EXPECT_EQ(window->Log.lines(), QStringList{u"|Информация. Пачка другого страхователя "_s + c.asked
+                                                   + u" не загружена по выбору пользователя."_s});
+        EXPECT_TRUE(filesUnder(base.databasePath()) == files);
+        EXPECT_TRUE(idle());
+
+        load(2);
+        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(c.asked), kDone}));
+        EXPECT_EQ(window->Log.lines().value(0), otherEmployerLoaded(c.asked));
+        EXPECT_FALSE(filesUnder(base.databasePath()) == files);
     }
 }
 
