@@ -6,6 +6,7 @@
 #include "platform/text/Dates.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -50,10 +51,23 @@ QString DbfSource::text(const QString& field) const
     case 'C':
         return storedText(index);
     case 'D':
-        return dateToStr(m_table.value(index).toDate());
+        return dateToStr(storedDate(index, field));
     default: // numbers and logicals as they are stored
         return QString::fromLatin1(m_table.rawValue(index)).trimmed();
     }
+}
+
+QDate DbfSource::storedDate(int index, const QString& field) const
+{
+    // An invalid date stands for a blank one (blanks, zero bytes, or the zeros some programs
+    // write), and for stored bytes that are no date at all.
+    const QDate date = m_table.value(index).toDate();
+    const QByteArray stored = m_table.rawValue(index);
+    const bool blank =
+        std::all_of(stored.cbegin(), stored.cend(), [](char c) { return c == ' ' || c == '\0' || c == '0'; });
+    if (!date.isValid() && !blank)
+        throw SourceValueError(field);
+    return date;
 }
 
 QVariant DbfSource::storedNumber(int index, const QString& field) const
@@ -103,11 +117,13 @@ QVariant DbfSource::value(const QString& field) const
 {
     const int index = indexOf(field);
     const DbfField& definition = m_table.field(index);
+    if (definition.type == 'D') {
+        const QDate date = storedDate(index, field);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
     const QVariant stored = definition.isNumeric() ? storedNumber(index, field)
                             : definition.type == 'C' ? QVariant(storedText(index))
                                                      : m_table.value(index);
-    if (definition.type == 'D' && !stored.toDate().isValid())
-        return {};
     if (stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
         return {};
     return stored;

@@ -40,7 +40,7 @@ public:
     // The readings of a named field of the current row; each throws SourceValueError when
     // the file has no such field or the value does not read so.
     // As text: a character field without its trailing blanks, a number as its stored digits,
-    // a date dd.MM.yyyy (empty when blank), a logical T or F.
+    // a date dd.MM.yyyy (empty when blank, an error when its bytes are no date), a logical T or F.
     QString text(const QString& field) const;
     // A whole number: a number field without a fraction, or a text of digits.
     qint64 integer(const QString& field) const;
@@ -55,6 +55,8 @@ public:
 private:
     int indexOf(const QString& field) const;
     QString storedText(int index) const;
+    // A date field's value, invalid when blank; throws SourceValueError when its bytes are no date.
+    QDate storedDate(int index, const QString& field) const;
     // A number field's value, null when blank; throws SourceValueError when its bytes are no number.
     QVariant storedNumber(int index, const QString& field) const;
 

@@ -278,13 +278,15 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"2"_s, u"2"_s, u"2"_s}));
 }
 
-// The date of birth from a date field or from a text; a blank clears it.
+// The date of birth from a date field or from a text; a blank clears it, a value that is no
+// date keeps the stored one and logs its line.
 struct BirthCase {
     const char* name;
     DbfField field;
     QVariantList values; // one per person
     QStringList expected;
     QStringList lines;
+    std::pair<QByteArray, QByteArray> rewritten = {}; // bytes of the file replaced, as another program wrote them
 };
 
 class DbfPersonsBirth : public DbfPersons, public ::testing::WithParamInterface<BirthCase> {};
@@ -300,6 +302,13 @@ TEST_P(DbfPersonsBirth, TakesTheDateOrLogsItsLine)
     }
     const QString path = source(rows, 0x26, {},
                                 {{u"FAM"_s, 'C', 20, 0}, {u"IM"_s, 'C', 20, 0}, {u"OT"_s, 'C', 20, 0}, c.field});
+    if (!c.rewritten.first.isEmpty()) {
+        QByteArray bytes = bytesOf(path);
+        ASSERT_TRUE(bytes.contains(c.rewritten.first));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.replace(c.rewritten.first, c.rewritten.second));
+    }
 
     load(path, namesAnd({{u"d_birth"_s, c.field.name}}));
 
@@ -316,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {QDate(1980, 3, 15), QDate()},
                                 {u"1980-03-15"_s, QString()},
                                 {}},
+                      BirthCase{"DateFieldHoldingNoDate",
+                                {u"DR"_s, 'D', 8, 0},
+                                {QDate(1980, 3, 15), QDate(1960, 12, 1), QDate()},
+                                {u"1980-03-15"_s, u"1970-01-01"_s, QString()},
+                                {u"2|Ошибка. Дата рождения не загружена."_s},
+                                {"19601201", "19601399"}},
                       BirthCase{"TextField",
                                 {u"DR"_s, 'C', 12, 0},
                                 {u"15.03.1981"_s, QString(), u"31.02.1990"_s, u"вчера"_s},

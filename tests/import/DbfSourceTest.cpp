@@ -121,20 +121,32 @@ TEST_F(DbfSourceFile, ReadsEachFieldAsAsked)
     DbfSource digits(write({{u"  42 "_s, QVariant(), QVariant(), QVariant(), QVariant(), u"-7"_s}}));
     expectReadings(digits, {{"name", asInteger, qint64(42)}, {"text", asInteger, qint64(-7)}});
 
-    // Another program's number field holding no number.
-    const QString path = write({{QString(), 1.5, 42}});
+    // Another program's number field holding no number, and its date field no date.
+    const QString path = write({{QString(), 1.5, 42, QDate(1960, 12, 1)}});
     QByteArray bytes = bytesOf(path);
     const int count = 32 + 32 * 6 + 1 + 1 + 10 + 8;
     ASSERT_EQ(bytes.mid(count, 5), "   42");
-    writeBytes(path, bytes.replace(count, 5, "  12a"));
-    DbfSource junk(path);
-    expectReadings(junk, {
-        {"count", asText, u"12a"_s},
-        {"count", asInteger, {}, true},
-        {"count", asNumber, {}, true},
-        {"count", asValue, {}, true},
-        {"sum", asNumber, 1.5},
-    });
+    ASSERT_EQ(bytes.mid(count + 5, 8), "19601201");
+    writeBytes(path, bytes.replace(count, 13, "  12a19601399"));
+    {
+        DbfSource junk(path);
+        expectReadings(junk, {
+            {"count", asText, u"12a"_s},
+            {"count", asInteger, {}, true},
+            {"count", asNumber, {}, true},
+            {"count", asValue, {}, true},
+            {"sum", asNumber, 1.5},
+            {"born", asText, {}, true},
+            {"born", asValue, {}, true},
+        });
+    }
+
+    // Zeros or zero bytes in a date field are a blank date, as other programs write it.
+    for (const QByteArray& blank : {QByteArray("00000000"), QByteArray(8, '\0')}) {
+        writeBytes(path, bytes.replace(count + 5, 8, blank));
+        DbfSource zeros(path);
+        expectReadings(zeros, {{"born", asText, QString()}, {"born", asValue, QVariant()}});
+    }
 }
 
 // Texts come without control characters, through every reading; a field whose text held some
