@@ -48,6 +48,29 @@ DbfField readDescriptor(QByteArrayView d, int number, Codepage namePage, const Q
     return field;
 }
 
+// The version bytes of dBase, FoxBASE, FoxPro and Clipper files.
+bool isKnownVersion(quint8 version)
+{
+    switch (version) {
+    case 0x02: case 0x03: case 0x04: case 0x05: case 0x07: case 0x30: case 0x31: case 0x32:
+    case 0x43: case 0x63: case 0x7B: case 0x83: case 0x87: case 0x8B: case 0x8C: case 0x8E:
+    case 0xB3: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the fixed part can begin a table at all: a text or any other file rarely has a
+// known version byte followed by a possible date of its last update (or none).
+bool looksLikeTable(QByteArrayView b)
+{
+    const int month = quint8(b[2]);
+    const int day = quint8(b[3]);
+    const bool noDate = month == 0 && day == 0;
+    return isKnownVersion(quint8(b[0])) && (noDate || (month >= 1 && month <= 12 && day >= 1 && day <= 31));
+}
+
 bool isValidName(const QString& name)
 {
     if (name.isEmpty() || name.size() > 10 || !name.at(0).isLetter())
@@ -87,9 +110,11 @@ DbfHeader DbfHeader::parse(QByteArrayView bytes, qint64 fileSize, Codepage nameP
     if (fileSize < kFixedSize || bytes.size() < kFixedSize)
         throw damaged(fileName, QStringLiteral("заголовок обрезан (%1 байт)").arg(fileSize));
 
+    if (!looksLikeTable(bytes))
+        throw DbfError(DbfError::Kind::Damaged, fileName, QStringLiteral("файл не является таблицей dBase"));
     DbfHeader h;
     h.version = quint8(bytes[0]);
-    if ((h.version & 0x07) == 0x04)
+    if (h.version == 0x04 || h.version == 0x8C)
         throw damaged(fileName, QStringLiteral("формат dBase 7 (байт версии %1) не поддерживается")
                                     .arg(h.version, 2, 16, QChar(u'0')));
     h.lastUpdate = QDate(1900 + quint8(bytes[1]), quint8(bytes[2]), quint8(bytes[3]));

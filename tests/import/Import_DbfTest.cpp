@@ -3,6 +3,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/Report.h"
+#include "platform/text/Codepage.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
@@ -84,8 +85,16 @@ void dropFields(const QString& path)
     file.write(bytes);
 }
 
+// Replaces the file by a text, as a list saved under the name of a table.
+void writeText(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(encode(u"Фамилия;Имя;Отчество\r\nЖуков;Петр;Сергеевич\r\n"_s, Codepage::Cp1251));
+}
+
 // The ways a chosen source goes bad: a header counting more records than the file holds, a
-// header length beyond the file, no field at all, the file gone.
+// header length beyond the file, no field at all, no table at all, the file gone.
 struct Damage {
     const char* name;
     std::function<void(const QString&)> apply;
@@ -94,6 +103,7 @@ const Damage kDamages[] = {
     {"records beyond the file", [](const QString& path) { patch(path, 4, 50'000); }},
     {"header beyond the file", [](const QString& path) { patch(path, 8, 0x7000); }},
     {"no field", dropFields},
+    {"a text", writeText},
     {"file gone", [](const QString& path) { QFile::remove(path); }},
 };
 
@@ -290,6 +300,16 @@ TEST_F(Import_DbfTest, ADamagedFileIsToldAndLeavesTheListsEmpty)
         EXPECT_EQ(itemsOn(kPersonsPage), QStringList());
         EXPECT_TRUE(idle());
     }
+}
+
+// A text saved under the name of a table is told to be no table, not a format of dBase.
+TEST_F(Import_DbfTest, ATextNamedAsATableIsToldItIsNoTable)
+{
+    const QString text = personFile(u"list.dbf"_s, {});
+    writeText(text);
+    choose(kPersonsPage, text, 1);
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Таблица "_s + text + u":\rфайл не является таблицей dBase"_s}));
+    EXPECT_EQ(itemsOn(kPersonsPage), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------

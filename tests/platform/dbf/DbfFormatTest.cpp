@@ -180,6 +180,13 @@ TEST_F(DbfFormat, DamagedFilesGiveAClearErrorAndAreNeverWritten)
         {"decimals not below the width", setByte(good, 32 + 32 + 17, 10), QStringLiteral("знаков после точки")},
         {"nameless field", setByte(good, 32, 0), QStringLiteral("нет имени")},
         {"dBase 7 file", setByte(good, 0, 0x04), QStringLiteral("dBase 7")},
+        {"dBase 7 file with memo", setByte(good, 0, 0x8C), QStringLiteral("dBase 7")},
+        {"unknown version byte", setByte(good, 0, 0xD4), QStringLiteral("не является таблицей dBase")},
+        {"impossible date of the last update", setByte(good, 2, 13), QStringLiteral("не является таблицей dBase")},
+        {"a text renamed", encode(QStringLiteral("Фамилия;Имя;Отчество\r\nИванов;Иван;Иванович\r\n"), Codepage::Cp1251),
+         QStringLiteral("не является таблицей dBase")},
+        {"a text of numbers renamed", QByteArray("1;2;3\r\n4;5;6\r\n").repeated(20),
+         QStringLiteral("не является таблицей dBase")},
         {"no fields", noFields, QStringLiteral("нет полей")},
     };
     for (const Case& c : cases) {
