@@ -8,6 +8,7 @@
 #include "platform/dbf/DbfTable.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -142,13 +143,58 @@ std::optional<QString> tarbelCodeName(const QHash<qint64, QString>& names, const
     return found == names.constEnd() ? std::nullopt : std::optional<QString>(*found);
 }
 
-int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer)
+namespace {
+
+constexpr int kMaxLineNumber = 30;
+
+bool isLineNumber(qint64 number)
 {
-    const qint64 whole = tarbelWholeNumber(value);
-    if (whole > 0 && whole < 31)
-        return int(whole);
-    writer.log(line);
-    return 1;
+    return number > 0 && number <= kMaxLineNumber;
+}
+
+} // namespace
+
+TarbelLineNumbers::TarbelLineNumbers(ClarionDataSet& file, const QList<qint64>& records, const QString& field)
+{
+    addOwner(file, records, field);
+}
+
+void TarbelLineNumbers::addOwner(ClarionDataSet& file, const QList<qint64>& records, const QString& field)
+{
+    QList<qint64> read;
+    QSet<qint64> held;
+    for (const qint64 record : records) {
+        file.gotoBookmark(record);
+        read << tarbelWholeNumber(file.value(field));
+        held << read.last();
+    }
+    int next = 1;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        Number& number = m_numbers[records[i]];
+        number.read = read[i];
+        if (isLineNumber(read[i])) {
+            number.stored = int(read[i]);
+            continue;
+        }
+        while (next <= kMaxLineNumber && held.contains(next))
+            ++next;
+        if (next > kMaxLineNumber)
+            continue;
+        number.stored = next;
+        held << next;
+    }
+}
+
+std::optional<int> TarbelLineNumbers::take(qint64 record, const QString& failure,
+                                           const TarbelFieldWriter& writer) const
+{
+    const Number number = m_numbers.value(record);
+    if (isLineNumber(number.read))
+        return number.stored;
+    const QString read = failure + u' ' + QString::number(number.read);
+    writer.log(number.stored ? read + u", взят свободный номер "_s + QString::number(*number.stored)
+                             : read + u", свободных номеров с 1 по 30 нет, данные не загружены"_s);
+    return number.stored;
 }
 
 TarbelFormLoader::TarbelFormLoader(const TarbelRun& run, QList<TarbelFileNeed> needs, int workers,

@@ -80,9 +80,26 @@ qint64 tarbelWholeNumber(const QVariant& value);
 // none when the book has no such code.
 std::optional<QString> tarbelCodeName(const QHash<qint64, QString>& names, const QVariant& code);
 
-// A record number of the older program (`orderp`, `ordern`) as the row's n_zap: 1 to 30 as
-// it is, anything else 1 with the line.
-int tarbelRowNumber(const QVariant& value, const QString& line, const TarbelFieldWriter& writer);
+// The numbers (n_zap) the service lines of the older program are stored under, by record: a
+// number read (`orderp`, `ordern`) of 1 to 30 as it is; any other the lowest that no line of the
+// same owner reads or was given, so that it overwrites none of them.
+class TarbelLineNumbers {
+public:
+    TarbelLineNumbers() = default;
+    TarbelLineNumbers(ClarionDataSet& file, const QList<qint64>& records, const QString& field);
+    // The lines of one owner: their bookmarks in reading order and the field of their number.
+    void addOwner(ClarionDataSet& file, const QList<qint64>& records, const QString& field);
+    // The record's number; one not read as it is gets its line (failure) telling what became of
+    // it, and none when all thirty numbers are held, the line then not loaded.
+    std::optional<int> take(qint64 record, const QString& failure, const TarbelFieldWriter& writer) const;
+
+private:
+    struct Number {
+        qint64 read = 0;
+        std::optional<int> stored;
+    };
+    QHash<qint64, Number> m_numbers;
+};
 
 // The frame of a form load of the older program: the files opened and checked, the settings
 // file read and the employer's details written, before anything else; then each record of

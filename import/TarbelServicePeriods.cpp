@@ -169,15 +169,19 @@ void TarbelServicePeriods::write(DbfTable& header, qint64 numDoc, qint64 tabNum,
     DbfTable& mains = m_lines->mains();
     DbfTable& extras = m_lines->extras();
     int count = 0;
-    for (const qint64 mainRecord : m_mainsByForm.find({tabNum, year})) {
+    const QList<qint64> mainRecords = m_mainsByForm.find({tabNum, year});
+    const TarbelLineNumbers mainNumbers(m_mains, mainRecords, u"orderp"_s);
+    for (const qint64 mainRecord : mainRecords) {
         m_mains.gotoBookmark(mainRecord);
         if (++count > 1)
             header.setValue(u"tip_szv", 1);
         const qint64 orderp = tarbelWholeNumber(m_mains.value(u"orderp"_s));
-        const int mainNumber =
-            tarbelRowNumber(orderp, u"Ошибка в данных: номер периода основного стажа"_s, writer);
-        const qint64 mainId = m_lines->placeMain({numDoc, std::nullopt}, mainNumber);
-        mains.setValue(u"n_zap", mainNumber);
+        const std::optional<int> mainNumber =
+            mainNumbers.take(mainRecord, u"Ошибка в данных: номер периода основного стажа"_s, writer);
+        if (!mainNumber)
+            continue;
+        const qint64 mainId = m_lines->placeMain({numDoc, std::nullopt}, *mainNumber);
+        mains.setValue(u"n_zap", *mainNumber);
         const QVariant koef = m_mains.value(u"koef"_s);
         fillTarbelMainLine(mains,
                            m_mains,
@@ -186,13 +190,17 @@ void TarbelServicePeriods::write(DbfTable& header, qint64 numDoc, qint64 tabNum,
         mains.post();
         deriveHeader(header, mains);
 
-        for (const qint64 extraRecord : m_extrasByMain.find({tabNum, year, orderp})) {
+        const QList<qint64> extraRecords = m_extrasByMain.find({tabNum, year, orderp});
+        const TarbelLineNumbers extraNumbers(m_extras, extraRecords, u"ordern"_s);
+        for (const qint64 extraRecord : extraRecords) {
             m_extras.gotoBookmark(extraRecord);
-            const int extraNumber = tarbelRowNumber(m_extras.value(u"ordern"_s),
-                                                    u"Ошибка в данных: номер записи о льготном стаже"_s, writer);
-            m_lines->placeExtra(numDoc, mainId, extraNumber);
+            const std::optional<int> extraNumber =
+                extraNumbers.take(extraRecord, u"Ошибка в данных: номер записи о льготном стаже"_s, writer);
+            if (!extraNumber)
+                continue;
+            m_lines->placeExtra(numDoc, mainId, *extraNumber);
             header.setValue(u"tip_szv", 1);
-            extras.setValue(u"n_zap", extraNumber);
+            extras.setValue(u"n_zap", *extraNumber);
             fillTarbelExtraLine(
                 extras, m_extras,
                 {koef, u"Ошибка в данных: коэффициент условий труда льготного стажа"_s, positionOf(m_extras)}, writer);

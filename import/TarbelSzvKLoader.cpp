@@ -40,6 +40,27 @@ QString storedKind(const ClarionDataSet& record)
     return kind == u"ИСХД" || kind == u"ПЕНС" || kind == u"КОРР" ? kind : QString();
 }
 
+// The numbers of a form's main lines, which are numbered within their period of activity: the
+// lines of one organisation follow one another, a change of its code starts the next.
+TarbelLineNumbers organisationLineNumbers(ClarionDataSet& mains, const QList<qint64>& records)
+{
+    TarbelLineNumbers numbers;
+    QList<qint64> owner;
+    std::optional<qint64> ownerCode;
+    for (const qint64 record : records) {
+        mains.gotoBookmark(record);
+        const qint64 code = tarbelWholeNumber(mains.value(u"npred"_s));
+        if (code != ownerCode && !owner.isEmpty()) {
+            numbers.addOwner(mains, owner, u"orderp"_s);
+            owner.clear();
+        }
+        ownerCode = code;
+        owner << record;
+    }
+    numbers.addOwner(mains, owner, u"orderp"_s);
+    return numbers;
+}
+
 constexpr TarbelField kHeaderFields[] = {
     {u"ter_us", u"rks", u"Ошибка в данных: территориальные условия"},
     {u"koef", u"koef", u"Ошибка в данных: коэффициент терр.условий"},
@@ -193,9 +214,11 @@ void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
     const qint64 tabNum = tarbelWholeNumber(record.value(u"tab_num"_s));
     const qint64 form = tarbelWholeNumber(record.value(u"nform"_s));
     // Periods of one organisation follow one another: a change of its code starts the next.
+    const QList<qint64> mainList = m_mainsByForm->find({tabNum, form});
+    const TarbelLineNumbers mainNumbers = organisationLineNumbers(mainRecords, mainList);
     std::optional<qint64> organisationCode;
     qint64 organisationId = 0;
-    for (const qint64 mainRecord : m_mainsByForm->find({tabNum, form})) {
+    for (const qint64 mainRecord : mainList) {
         mainRecords.gotoBookmark(mainRecord);
         const qint64 code = tarbelWholeNumber(mainRecords.value(u"npred"_s));
         if (code != organisationCode) {
@@ -208,21 +231,28 @@ void TarbelSzvKLoader::writePeriods(const ClarionDataSet& record, qint64 numDoc)
             m_organisations.post();
         }
         const qint64 orderp = tarbelWholeNumber(mainRecords.value(u"orderp"_s));
-        const int mainNumber = tarbelRowNumber(orderp, u"Ошибка в данных: номер периода основного стажа"_s, fields);
-        const qint64 mainId = m_lines->placeMain({numDoc, organisationId}, mainNumber);
-        mains.setValue(u"n_zap", mainNumber);
+        const std::optional<int> mainNumber =
+            mainNumbers.take(mainRecord, u"Ошибка в данных: номер периода основного стажа"_s, fields);
+        if (!mainNumber)
+            continue;
+        const qint64 mainId = m_lines->placeMain({numDoc, organisationId}, *mainNumber);
+        mains.setValue(u"n_zap", *mainNumber);
         fillTarbelMainLine(mains, mainRecords,
                            {mainRecords.value(u"koef"_s), u"Ошибка в данных: коеффициент тер.уловий основного стажа"_s,
                             professionOf(mainRecords.value(u"nprofs"_s))},
                            fields);
         mains.post();
 
-        for (const qint64 extraRecord : m_extrasByMain->find({tabNum, form, orderp})) {
+        const QList<qint64> extraList = m_extrasByMain->find({tabNum, form, orderp});
+        const TarbelLineNumbers extraNumbers(extraRecords, extraList, u"ordern"_s);
+        for (const qint64 extraRecord : extraList) {
             extraRecords.gotoBookmark(extraRecord);
-            const int extraNumber = tarbelRowNumber(extraRecords.value(u"ordern"_s),
-                                                    u"Ошибка в данных: номер записи о льготном стаже"_s, fields);
-            m_lines->placeExtra(numDoc, mainId, extraNumber);
-            extras.setValue(u"n_zap", extraNumber);
+            const std::optional<int> extraNumber =
+                extraNumbers.take(extraRecord, u"Ошибка в данных: номер записи о льготном стаже"_s, fields);
+            if (!extraNumber)
+                continue;
+            m_lines->placeExtra(numDoc, mainId, *extraNumber);
+            extras.setValue(u"n_zap", *extraNumber);
             // An extra period lasts as long as its main period, as the SZV-K editor keeps it.
             extras.setValue(u"d_beg", mains.value(u"d_beg"));
             extras.setValue(u"d_end", mains.value(u"d_end"));

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <optional>
 
 namespace vorn::test {
 
@@ -60,6 +61,15 @@ inline tarbel::Worker workerOf(qint64 tab, const QString& fio1, const QString& f
 inline QString said(const QString& message, const QString& names)
 {
     return message + u'|' + names;
+}
+
+// The line of a line number read outside 1 to 30: what was read, and the free number it took
+// (none: not loaded, all thirty held).
+inline QString renumbered(const QString& message, qint64 read, std::optional<int> given)
+{
+    const QString said = message + u' ' + QString::number(read);
+    return given ? said + QStringLiteral(", взят свободный номер ") + QString::number(*given)
+                 : said + QStringLiteral(", свободных номеров с 1 по 30 нет, данные не загружены");
 }
 
 using Fields = QList<std::pair<QString, QString>>;

@@ -529,37 +529,63 @@ TEST_F(TarbelSzv4Import, AValueThatCannotBeStoredIsLoggedAndTheFieldKeepsItsValu
     EXPECT_EQ(counter(u"num_szv4"_s), u"41"_s);
 }
 
-// A period number outside 1 to 30 is stored as 1 with its line; a second run finds the row by
-// the number stored and adds none.
-TEST_F(TarbelSzv4Import, APeriodNumberOutOfRangeIsStoredAsOne)
+// A period or preferential number outside 1 to 30 takes the lowest number no other line of
+// its form (or of its main period) reads, so that no line is written over, and its line says
+// which; with all thirty held the line is not loaded. A second run finds every row again.
+TEST_F(TarbelSzv4Import, APeriodNumberOutOfRangeTakesAFreeNumber)
 {
     struct Case {
-        qint64 orderp;
-        qint64 ordern;
-        QString mainNZap;
-        QString preferentialNZap;
+        QList<qint64> orderps; // main periods; the preferential records belong to the first
+        QList<qint64> orderns;
+        QStringList mainNZaps;
+        QStringList preferentialNZaps;
         QStringList lines;
     };
     const QString mainLine = u"Ошибка в данных: номер периода основного стажа"_s;
     const QString preferentialLine = u"Ошибка в данных: номер записи о льготном стаже"_s;
+    QList<qint64> everyNumberAndOneMore;
+    QStringList everyNumber;
+    for (int n = 1; n <= 30; ++n) {
+        everyNumberAndOneMore << n;
+        everyNumber << QString::number(n);
+    }
+    everyNumberAndOneMore << 0;
     const Case cases[] = {
-        {0, 0, u"1"_s, u"1"_s, {mainLine, preferentialLine}},
-        {31, 2, u"1"_s, u"2"_s, {mainLine}},
-        {-2, 31, u"1"_s, u"1"_s, {mainLine, preferentialLine}},
-        {30, 30, u"30"_s, u"30"_s, {}},
-        {1, -1, u"1"_s, u"1"_s, {preferentialLine}},
+        {{0}, {0}, {u"1"_s}, {u"1"_s}, {renumbered(mainLine, 0, 1), renumbered(preferentialLine, 0, 1)}},
+        {{31}, {2}, {u"1"_s}, {u"2"_s}, {renumbered(mainLine, 31, 1)}},
+        {{30}, {30}, {u"30"_s}, {u"30"_s}, {}},
+        // Record 1 of the form and of the main period keep their conditions.
+        {{-2, 1, 2},
+         {1, 45, 3},
+         {u"3"_s, u"1"_s, u"2"_s},
+         {u"1"_s, u"2"_s, u"3"_s},
+         {renumbered(mainLine, -2, 3), renumbered(preferentialLine, 45, 2)}},
+        {{1, 0, 0}, {}, {u"1"_s, u"2"_s, u"3"_s}, {}, {renumbered(mainLine, 0, 2), renumbered(mainLine, 0, 3)}},
+        {everyNumberAndOneMore, {}, everyNumber, {}, {renumbered(mainLine, 0, std::nullopt)}},
     };
     FormFolder f;
     QStringList expected;
+    QStringList mainNZaps;
+    QStringList preferentialNZaps;
     for (qint64 tab = 1; tab <= qint64(std::size(cases)); ++tab) {
         const Case& c = cases[tab - 1];
         const QString family = u"Рабочий"_s + QString::number(tab);
         employ(f, tab, family);
         f.szv4 << form(tab);
-        f.mains << mainPeriod(tab, c.orderp);
-        f.preferentials << preferential(tab, c.orderp, c.ordern);
+        for (const qint64 orderp : c.orderps) {
+            MainPeriod main = mainPeriod(tab, orderp);
+            main.ut = u"УТ"_s + QString::number(orderp); // the conditions that must not be lost
+            f.mains << main;
+        }
+        for (const qint64 ordern : c.orderns) {
+            PreferentialPeriod preferentialPeriod = preferential(tab, c.orderps.first(), ordern);
+            preferentialPeriod.ut = u"Л"_s + QString::number(ordern);
+            f.preferentials << preferentialPeriod;
+        }
         for (const QString& line : c.lines)
             expected << said(line, family + u" Иван Ильич"_s);
+        mainNZaps += c.mainNZaps;
+        preferentialNZaps += c.preferentialNZaps;
     }
     write(f);
 
@@ -567,17 +593,16 @@ TEST_F(TarbelSzv4Import, APeriodNumberOutOfRangeIsStoredAsOne)
         SCOPED_TRACE(run);
         EXPECT_EQ(load(), endedWith(int(std::size(cases))));
         EXPECT_EQ(log(), expected);
-        const QList<Record> mains = rows(u"szv4s.dbf"_s);
-        const QList<Record> preferentials = rows(u"szv4l.dbf"_s);
-        ASSERT_EQ(mains.size(), qsizetype(std::size(cases)));
-        ASSERT_EQ(preferentials.size(), qsizetype(std::size(cases)));
-        for (qsizetype i = 0; i < mains.size(); ++i) {
-            SCOPED_TRACE(cases[i].orderp);
-            EXPECT_EQ(mains[i].value(u"n_zap"_s), cases[i].mainNZap);
-            EXPECT_EQ(preferentials[i].value(u"n_zap"_s), cases[i].preferentialNZap);
-            EXPECT_EQ(preferentials[i].value(u"num_doc2"_s), mains[i].value(u"num_doc2"_s));
-        }
+        EXPECT_EQ(column(u"szv4s.dbf"_s, u"n_zap"_s), mainNZaps);
+        EXPECT_EQ(column(u"szv4l.dbf"_s, u"n_zap"_s), preferentialNZaps);
     }
+    // Each line holds the conditions of its own record.
+    const QStringList mainConditions = column(u"szv4s.dbf"_s, u"us_tr"_s);
+    EXPECT_EQ(mainConditions.mid(3, 3), QStringList({u"УТ-2"_s, u"УТ1"_s, u"УТ2"_s}));
+    EXPECT_EQ(column(u"szv4l.dbf"_s, u"us_tr"_s).mid(3), QStringList({u"Л1"_s, u"Л45"_s, u"Л3"_s}));
+    const QStringList preferentialMains = column(u"szv4l.dbf"_s, u"num_doc2"_s).mid(3);
+    EXPECT_EQ(QSet<QString>(preferentialMains.cbegin(), preferentialMains.cend()).size(), 1)
+        << "the records of a main period stay under it";
 }
 
 // ---------------------------------------------------------------------------------------------

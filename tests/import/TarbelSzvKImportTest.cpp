@@ -255,7 +255,8 @@ TEST_F(TarbelSzvKImport, AFormIsWrittenWholeAndASecondRunFindsEveryRow)
     f.preferences = {northern, outOfRange, deletedPreference, ofTheSecond, ofOtherForm};
     write(f);
 
-    const QStringList lines = {said(kBadPreferenceNumber, kIvanov), said(kBadMainNumber, kIvanov)};
+    const QStringList lines = {said(renumbered(kBadPreferenceNumber, 31, 1), kIvanov),
+                               said(renumbered(kBadMainNumber, 40, 1), kIvanov)};
     EXPECT_EQ(load(), endedWith(1));
     EXPECT_EQ(log(), lines);
     EXPECT_EQ(counter(u"num_szvk"_s), u"21"_s);
@@ -561,7 +562,8 @@ TEST_F(TarbelSzvKImport, AValueThatCannotBeTakenIsLoggedAndTheFieldKeepsItsValue
          {u"Ошибка в данных: досрочная пенсия основного стажа - второй параметр"_s}, szvks, u"vpar2"_s, u"6"_s},
         {"vo3s too wide", inMain([](SzvKPeriod& r) { r.vo3s = 123456.5; }),
          {u"Ошибка в данных: досрочная пенсия основного стажа - третий параметр"_s}, szvks, u"vpar3"_s, u"7.25"_s},
-        {"orderp 0", inMain([](SzvKPeriod& r) { r.orderp = 0; }), {kBadMainNumber}, szvks, u"n_zap"_s, u"1"_s},
+        {"orderp 0", inMain([](SzvKPeriod& r) { r.orderp = 0; }), {renumbered(kBadMainNumber, 0, 1)}, szvks,
+         u"n_zap"_s, u"1"_s},
         {"preferential koef a text", inExtra([&](SzvKPreference& r) { r.koef = text; }),
          {u"Ошибка в данных: коеффициент тер.уловий льготного стажа"_s}, szvkl, u"koef"_s, u"1.4"_s},
         {"vo1 of a preferential row too wide", inExtra([](SzvKPreference& r) { r.vo1 = 123456; }),
@@ -574,7 +576,8 @@ TEST_F(TarbelSzvKImport, AValueThatCannotBeTakenIsLoggedAndTheFieldKeepsItsValue
          {u"Ошибка в данных: льготный стаж - досрочная персия - второй параметр"_s}, szvkl, u"vpar2"_s, u"2"_s},
         {"vi3 a text", inExtra([&](SzvKPreference& r) { r.vi3 = text; }),
          {u"Ошибка в данных: льготный стаж - досрочная пенсия - третий параметр"_s}, szvkl, u"vpar3"_s, u"3.5"_s},
-        {"ordern 0", inExtra([](SzvKPreference& r) { r.ordern = 0; }), {kBadPreferenceNumber}, szvkl, u"n_zap"_s, u"1"_s},
+        {"ordern 0", inExtra([](SzvKPreference& r) { r.ordern = 0; }), {renumbered(kBadPreferenceNumber, 0, 1)},
+         szvkl, u"n_zap"_s, u"1"_s},
     };
     SzvKFolder good;
     SzvKForm goodForm = form(10);
