@@ -87,6 +87,9 @@ private:
     void showEnvelope(const vorn::PacketEnvelope& envelope);
     // [Rekviz] from the envelope's employer; false, told, when the INI cannot be written.
     bool writeDetails();
+    // Whether the packet is to be loaded: one of another employer than [Rekviz] only when the
+    // user says so, the answer logged.
+    bool employerAccepted(bool calculation);
     // What a loader takes from the window, with the option of its list (from 1).
     vorn::ImportRun importRun(vorn::ImportOption option);
     vorn::ImportOption documentOptionOf(int list) const;

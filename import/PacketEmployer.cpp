@@ -36,8 +36,12 @@ QString storedInn(const QString& packetInn)
     return inn.size() == 12 && inn.startsWith(u"00"_s) ? inn.mid(2) : inn;
 }
 
-PacketEmployer PacketEmployer::ofCalculation(const XmlNode& calculation)
+PacketEmployer PacketEmployer::ofCalculation(const XmlNode& root, QStringView element)
 {
+    const XmlNode packet = lookup(root, u"ПачкаВходящихДокументов");
+    const XmlNode calculation = packet ? lookup(packet, element) : XmlNode();
+    if (!calculation)
+        return {};
     return {valueOf(calculation, u"РегистрационныйНомерПФР").value_or(QString()),
             valueOf(calculation, u"ИНН").value_or(QString())};
 }

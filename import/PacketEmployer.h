@@ -12,8 +12,8 @@ struct PacketEmployer {
     QString regNumber;
     QString inn;
 
-    // The employer of a calculation, read below its element.
-    static PacketEmployer ofCalculation(const XmlNode& calculation);
+    // The employer of a calculation packet, read below its calculation element; none without it.
+    static PacketEmployer ofCalculation(const XmlNode& root, QStringView element);
 
     // Whether the base's [Rekviz] names an employer that this is not. A value either side
     // leaves blank is not compared, so a fresh base takes any packet.

@@ -701,7 +701,8 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     EXPECT_TRUE(idle());
     EXPECT_EQ(base.column(u"rsv1.dbf"_s, u"year"_s), QStringList{u"2011"_s});
     EXPECT_EQ(base.column(u"rsv1ras.dbf"_s, u"tarif2"_s), QStringList{u"01"_s});
-    EXPECT_EQ(details(), QStringList({u"087-001-000777"_s, u"ООО КАМА"_s, u"ООО КАМА"_s, u"5260000777"_s,
+    // A calculation has no short name: the stored one stays.
+    EXPECT_EQ(details(), QStringList({u"087-001-000777"_s, u"ООО КАМА"_s, u"ПРЕЖНЕЕ"_s, u"5260000777"_s,
                                       u"526007777"_s}));
 
     window->leave();
@@ -710,7 +711,7 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     EXPECT_TRUE(rekviz->RzRadioGroup1->button(0)->isChecked());
     EXPECT_EQ(rekviz->Edit_Reg_num->maskedText(), u"087-001-000777"_s);
     const std::pair<QString, QString> shown[] = {
-        {u"Edit_Name"_s, u"ООО КАМА"_s},     {u"Edit_NameK"_s, u"ООО КАМА"_s},
+        {u"Edit_Name"_s, u"ООО КАМА"_s},     {u"Edit_NameK"_s, u"ПРЕЖНЕЕ"_s},
         {u"Edit_INN"_s, u"5260000777"_s},    {u"Edit_KPP"_s, u"526007777"_s},
         {u"Edit_OKATO"_s, u"22401000000"_s}, {u"Reg_index"_s, u"603001"_s},
         {u"Reg_gorod"_s, u"НИЖНИЙ НОВГОРОД Г"_s}, {u"Reg_dom"_s, u"Д.12"_s},
