@@ -33,8 +33,8 @@ const QStringList kWorkerRows = {kReduced, u"СведенияДляПримен�
 const QString kWorkerCount = u"КоличествоРаботниковИнвалидов"_s;
 const QString kWorkerCountWarning = u"|Предупреждение. Неправильное КоличествоРаботниковИнвалидов раздела 4.1."_s;
 const QString kSection2 = u"ДанныеДляРасчетаСуммНачисленныхСтраховыхВзносов"_s;
-const QString kPeriodsWarning = u"|Пустое или неверное \rКоличествоПериодов раздела 2.1."_s;
-const QString kMembersWarning = u"|Пустое или неверное \rКоличествоЧленовФХ раздела 2.2."_s;
+const QString kPeriodsWarning = u"|Предупреждение. Пустое или неверное КоличествоПериодов раздела 2.1."_s;
+const QString kMembersWarning = u"|Предупреждение. Пустое или неверное КоличествоЧленовФХ раздела 2.2."_s;
 
 // An element of a packet built from element paths: a path goes through the last child of each
 // name it names and adds the steps that are missing; `add` appends a child whatever its name.
@@ -730,6 +730,26 @@ TEST_F(CalculationLoaderTest, Rsv2LoadsTheCalculationItsPeriodsAndMembers)
     EXPECT_EQ(filled(members[1]), memberFields(QString(35, u'Ч'), u"112-233-446 96"_s, {}));
     EXPECT_EQ(numberOf(u"num_rsv2"_s), u"21"_s);
     expectClosed();
+}
+
+// A date of section 2 that does not convert is one plain warning line and is stored blank.
+TEST_F(CalculationLoaderTest, Rsv2WarnsOfABadDateOfSection2InOneLine)
+{
+    Element badMember = member(1, u"ГЛАВА"_s, u"112-233-445 95"_s);
+    badMember.set({u"ДатаНачалаПериода"_s}, u"31.02.2011"_s);
+    Element section(kSection2);
+    section.set({u"КоличествоПериодов"_s}, u"1"_s)
+        .add(period(1, u"01.01.2011"_s, u"2011-06-30"_s))
+        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
+        .add(badMember);
+    Element c = rsv2Head();
+    c.add(section);
+    EXPECT_EQ(loadRsv2(c),
+              QStringList({u"|Предупреждение. Пустая или неверная ДатаКонцаПериода раздела 2.1 для 1 строки."_s,
+                           u"|Предупреждение. Пустая или неверная ДатаНачалаПериода в разделе 2.2."_s,
+                           u"|Информация. РСВ-2 загружена."_s}));
+    EXPECT_EQ(base.column(u"rsv2p.dbf"_s, u"d_end"_s), QStringList{kNoDate});
+    EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"d_beg"_s), QStringList{kNoDate});
 }
 
 // Periods are the children between the two counts, members those after the members' count

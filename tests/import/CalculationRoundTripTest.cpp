@@ -280,7 +280,7 @@ const QList<RoundTripCase>& roundTripCases()
         {"Rsv2", CalculationKind::Rsv2, {2011, 0, 12, {}}, u"rsv2.dbf"_s, {u"rsv2p.dbf"_s, u"rsv2zl.dbf"_s},
          u"num_rsv2"_s, u"РСВ-2"_s, writeRsv2, [](const ImportRun& run) { Rsv2Loader(run).run(); },
          entrepreneurKeys(), entrepreneurDetails(), {}, u"КоличествоЧленовФХ"_s, u"rsv2zl.dbf"_s,
-         u"Пустое или неверное \rКоличествоЧленовФХ раздела 2.2."_s},
+         u"Предупреждение. Пустое или неверное КоличествоЧленовФХ раздела 2.2."_s},
         {"Rv3", CalculationKind::Rv3, {2011, 3, 5, u"02"_s}, u"rv3.dbf"_s, {}, u"num_rv3"_s, u"РСВ-3"_s, writeRv3,
          [](const ImportRun& run) { Rv3Loader(run).run(); }, {}, organisationDetails(false)},
         {"Rsv1OfAnEntrepreneur", CalculationKind::Rsv1, {2011, 6, 3, u"01"_s}, u"rsv1.dbf"_s,
