@@ -59,4 +59,11 @@ QVariant ImportLog::data(const QModelIndex& index, int role) const
     return cell(index.row(), index.column());
 }
 
+QVariant ImportLog::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return cell(0, section);
+}
+
 } // namespace vorn

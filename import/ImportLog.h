@@ -28,6 +28,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The column titles of row 0, for a grid that shows them in a header of its own.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     struct Line {
         QString number;

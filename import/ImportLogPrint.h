@@ -16,12 +16,21 @@ namespace vorn {
 
 class Button;
 
+// Which column of a log holds the messages, and the width of the other one; the messages take
+// the rest of the grid.
+struct ImportLogColumns {
+    int message = 1;
+    int otherWidth = 73;
+};
+
 // The log page of an import window: the grid over the log, and "Печать результатов", which
 // prints the log rows, the title row and the empty row included, through a template whose
 // variables "element" and "znach" are the two columns.
 class ImportLogPrint {
 public:
-    ImportLogPrint(ImportLog& log, QString templateName);
+    using Columns = ImportLogColumns;
+
+    ImportLogPrint(ImportLog& log, QString templateName, Columns columns = {});
     ImportLogPrint(const ImportLogPrint&) = delete;
     ImportLogPrint& operator=(const ImportLogPrint&) = delete;
 
@@ -39,6 +48,7 @@ public:
 private:
     ImportLog& m_log;
     QString m_templateName;
+    Columns m_columns;
     Report m_report;
     UserDataset m_userData; // the log's rows
     QTableView* m_grid = nullptr;

@@ -24,7 +24,7 @@ using namespace vorn;
 namespace {
 
 // The tabs in page order: caption, folder edit, the two boxes, the load button and its
-// caption, the print button and the log grid.
+// caption, the print button, the log grid and what the end of a load counts.
 struct TabNames {
     const char16_t* caption;
     const char16_t* folder;
@@ -34,20 +34,21 @@ struct TabNames {
     const char16_t* loadCaption;
     const char16_t* print;
     const char16_t* grid;
+    const char16_t* counted;
 };
 
 constexpr TabNames kTabs[] = {
     {u"Анкеты АДВ-1", u"RzButtonEdit1", u"RzCheckBox1", u"RzCheckBox2", u"RzBitBtn2", u"Загрузить АДВ-1", u"RzBitBtn3",
-     u"RzStringGrid1"},
+     u"RzStringGrid1", u"Загружено анкет: "},
     {u"Сведения СЗВ-1", u"RzButtonEdit4", u"RzCheckBox7", u"RzCheckBox8", u"RzBitBtn8", u"Загрузить СЗВ-1", u"RzBitBtn9",
-     u"RzStringGrid4"},
+     u"RzStringGrid4", u"Загружено форм: "},
     {u"Сведения СЗВ-3", u"RzButtonEdit3", u"RzCheckBox5", u"RzCheckBox6", u"RzBitBtn6", u"Загрузить СЗВ-3", u"RzBitBtn7",
-     u"RzStringGrid3"},
+     u"RzStringGrid3", u"Загружено форм: "},
     {u"Сведения СЗВ-4", u"RzButtonEdit2", u"RzCheckBox3", u"RzCheckBox4", u"RzBitBtn4", u"Загрузить СЗВ-4", u"RzBitBtn5",
-     u"RzStringGrid2"},
+     u"RzStringGrid2", u"Загружено форм: "},
     // The button's last letter is the Latin K, the tab's the Cyrillic К.
     {u"Сведения СЗВ-К", u"RzButtonEdit5", u"RzCheckBox9", u"RzCheckBox10", u"RzBitBtn10", u"Загрузить СЗВ-K",
-     u"RzBitBtn11", u"RzStringGrid5"},
+     u"RzBitBtn11", u"RzStringGrid5", u"Загружено форм: "},
 };
 
 QCheckBox* placeCheck(QWidget* page, const QString& name, const QString& caption, int y, bool ticked)
@@ -97,9 +98,12 @@ void TfImport_Tarbel::placeTab(QWidget* page, int index)
     tab->load = placeButton(page, QString::fromUtf16(names.load), QString::fromUtf16(names.loadCaption), {16, 112, 200, 30});
     placeLabel(page, u"Результаты загрузки:"_s, {16, 148, 200, 18});
     tab->log = std::make_unique<ImportLog>(u"Ошибка в реквизите"_s, u"Фамилия Имя Отчество сотрудника"_s);
-    tab->print = std::make_unique<ImportLogPrint>(*tab->log, u"zagr_vorn.fr3"_s);
+    // The messages come first here; the names beside them are short.
+    tab->print = std::make_unique<ImportLogPrint>(*tab->log, u"zagr_vorn.fr3"_s,
+                                                  ImportLogPrint::Columns{.message = 0, .otherWidth = 220});
     tab->print->place(page, this, QString::fromUtf16(names.grid), QString::fromUtf16(names.print), {16, 168, 752, 176},
                       {16, 350, 200, 30});
+    tab->counted = QString::fromUtf16(names.counted);
     Tabs << tab.get();
     m_tabs.push_back(std::move(tab));
 }
@@ -170,5 +174,5 @@ void TfImport_Tarbel::runLoad(Tab& tab, const std::function<int(const TarbelRun&
             stopped = error.shown();
         }
     });
-    warn(stopped.isEmpty() ? u"Импорт окончен!\rЗагружено форм: "_s + QString::number(loaded) : stopped);
+    warn(stopped.isEmpty() ? u"Импорт окончен!\r"_s + tab.counted + QString::number(loaded) : stopped);
 }

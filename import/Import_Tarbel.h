@@ -37,6 +37,7 @@ public:
         vorn::Button* load = nullptr;
         std::unique_ptr<vorn::ImportLog> log;
         std::unique_ptr<vorn::ImportLogPrint> print;
+        QString counted; // "Загружено анкет: " or "Загружено форм: "
     };
     QList<Tab*> Tabs;
     QProgressBar* RzProgressBar1 = nullptr;

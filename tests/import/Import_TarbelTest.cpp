@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -163,6 +164,41 @@ TEST_F(Import_TarbelTest, EveryTabOffersItsFolderBoxesLoadAndPrint)
     EXPECT_EQ(kTabs[4].caption.back(), QChar(0x041A));
 }
 
+// Each log shows its titles in a header that stays while the rows scroll, a load's restart
+// included; the messages take what the names leave of the grid, wide enough for the longest
+// line the loads write, and the user may widen either column.
+TEST_F(Import_TarbelTest, EveryLogShowsItsTitlesFixedAndItsMessagesWhole)
+{
+    Folder f;
+    f.workers = {worker(1, u"Новый"_s)};
+    writeFolder(folder(), f);
+    choose(0, folder());
+    load();
+    const QString longest = u"Ошибка в данных: льготный стаж - досрочная пенсия - третий параметр"_s;
+    for (const TabLook& tab : kTabs) {
+        SCOPED_TRACE(tab.caption.toStdString());
+        auto* grid = UiHarness::control<QTableView>(window, tab.grid);
+        ASSERT_NE(grid, nullptr);
+        QHeaderView* header = grid->horizontalHeader();
+        EXPECT_FALSE(header->isHidden());
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), u"Ошибка в реквизите"_s);
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"Фамилия Имя Отчество сотрудника"_s);
+        EXPECT_TRUE(grid->isRowHidden(0)) << "the titles are the header's, not a row that scrolls away";
+        EXPECT_FALSE(grid->isRowHidden(1));
+
+        const int messages = grid->columnWidth(0);
+        const int names = grid->columnWidth(1);
+        EXPECT_LE(messages + names, grid->width());
+        EXPECT_GT(messages, 2 * names);
+        EXPECT_GE(messages, grid->fontMetrics().horizontalAdvance(longest));
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Interactive);
+        header->resizeSection(0, messages + 100);
+        EXPECT_EQ(grid->columnWidth(0), messages + 100);
+        header->resizeSection(0, messages);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The folder.
 
@@ -228,7 +264,7 @@ TEST_F(Import_TarbelTest, AnAdv1LoadEndsWithItsCountAndItsLog)
     UiHarness::click(window, u"RzCheckBox1"_s);
     ASSERT_FALSE(window->Tabs[0]->dismissed->isChecked());
 
-    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено форм: 1"_s);
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 1"_s);
     EXPECT_TRUE(idle());
     EXPECT_EQ(families(), QStringList({u"НОВЫЙ"_s}));
     EXPECT_EQ(window->RzProgressBar1->maximum(), 3);
@@ -239,7 +275,7 @@ TEST_F(Import_TarbelTest, AnAdv1LoadEndsWithItsCountAndItsLog)
     EXPECT_EQ(gridRows(u"RzStringGrid1"_s), rows);
 
     UiHarness::click(window, u"RzCheckBox1"_s);
-    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено форм: 2"_s);
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 2"_s);
     EXPECT_EQ(families(), QStringList({u"НОВЫЙ"_s, u"УВОЛЕННЫЙ"_s}));
     EXPECT_EQ(gridRows(u"RzStringGrid1"_s), rows) << "each load starts its log anew";
 }
@@ -257,12 +293,12 @@ TEST_F(Import_TarbelTest, TheDetailsBoxWritesTheEmployerDetails)
     ASSERT_TRUE(ini.writeString(u"Rekviz"_s, u"KPP"_s, u"770101001"_s));
     choose(0, folder());
 
-    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено форм: 1"_s);
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 1"_s);
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"Reg_num"_s, {}), u"052-007-012345"_s) << "the box not ticked";
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"Name"_s, {}), QString());
 
     UiHarness::click(window, u"RzCheckBox2"_s);
-    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено форм: 1"_s);
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 1"_s);
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"Name"_s, {}), u"ООО ЁЛКА"_s);
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"INN"_s, {}), u"7701234567"_s);
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"KPP"_s, {}), u"770101001"_s) << "a key the file lacks is kept";
