@@ -159,7 +159,8 @@ void PacketLoader::run()
         } catch (const LoadStopped& stop) {
             logLine(stop.number, stop.text);
         } catch (const DbfError& error) {
-            logLine(lineNumber(), u"Ошибка. "_s + error.message());
+            // The message is worded for a box; a log line has no line breaks.
+            logLine(lineNumber(), u"Ошибка. "_s + error.message().replace(u'\r', u' '));
             m_run.screen.showLog();
             throw;
         }

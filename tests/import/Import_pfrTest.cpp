@@ -165,6 +165,12 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // The envelope.
 
+// A box's text as the log writes it: its line breaks are blanks.
+QString asLogLine(QString boxText)
+{
+    return boxText.replace(u'\r', u' ');
+}
+
 const QStringList kVolgaHeader = {kAdv1,           u"1"_s,         u"0"_s,         u"07.00"_s,    u"087-001-000123"_s,
                                   u"ООО ВОЛГА"_s, u"ВОЛГА"_s, u"5260000001"_s, u"526001001"_s};
 
@@ -450,7 +456,9 @@ TEST_F(Import_pfrTest, ATableErrorIsToldAndClosesTheTables)
     EXPECT_TRUE(told.contains(u"монопольно"_s)) << told.toStdString();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(u"|Ошибка. "_s)) << lines[0].toStdString();
-    EXPECT_TRUE(told.contains(lines[0].mid(9))) << told.toStdString() << "\n" << lines[0].toStdString();
+    EXPECT_TRUE(asLogLine(told).contains(lines[0].mid(9)))
+        << told.toStdString() << "\n" << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(u".dbf: "_s)) << lines[0].toStdString();
     EXPECT_TRUE(idle());
     holder.close();
 
@@ -550,7 +558,7 @@ TEST_P(Import_pfrMidLoad, ATableFailingMidLoadIsToldAndTheWindowStaysUsable)
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[0], numbered(1, {kSzv6Loaded})[0]);
     EXPECT_TRUE(lines[1].startsWith(u"2|Ошибка. "_s)) << lines[1].toStdString();
-    EXPECT_TRUE(told.contains(lines[1].mid(10))) << told.toStdString() << "\n" << lines[1].toStdString();
+    EXPECT_TRUE(asLogLine(told).contains(lines[1].mid(10))) << told.toStdString() << "\n" << lines[1].toStdString();
     EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
     EXPECT_TRUE(idle());
     EXPECT_EQ(forms(u"strah"_s).value(0), u"200"_s) << "the first document stays rewritten";
