@@ -439,9 +439,24 @@ Charset documentCharset(const pugi::xml_document& doc, bool byteOrderMark)
     return charsetOf(label).value_or(Charset::Cp1251);
 }
 
+namespace {
+
+// UTF-16 by its byte-order mark, or by the zero byte beside the first "<".
+bool isUtf16(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+           || (bytes.size() >= 2 && ((bytes[0] == '<' && bytes[1] == '\0') || (bytes[0] == '\0' && bytes[1] == '<')));
+}
+
+} // namespace
+
 ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
 {
     ReadResult result;
+    if (isUtf16(bytes)) {
+        result.problem = ReadProblem{u"кодировка «UTF-16» не поддерживается"_s};
+        return result;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         result.byteOrderMark = true;
         bytes = bytes.sliced(3);

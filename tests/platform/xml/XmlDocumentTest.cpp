@@ -200,6 +200,8 @@ TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
          u"Ошибка в XML-файле bad.xml, строка 2: XML-объявление стоит не в начале файла"_s},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>",
          u"Ошибка в XML-файле bad.xml: кодировка «KOI8-R» не поддерживается"_s},
+        {QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), u"Ошибка в XML-файле bad.xml: кодировка «UTF-16» не поддерживается"_s},
+        {QByteArray("\0<\0r\0/\0>", 8), u"Ошибка в XML-файле bad.xml: кодировка «UTF-16» не поддерживается"_s},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><r/>",
          u"Ошибка в XML-файле bad.xml: метка UTF-8 в начале файла противоречит кодировке "
          u"«windows-1251» в объявлении"_s},
