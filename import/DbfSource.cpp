@@ -13,13 +13,38 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-DbfSource::DbfSource(const QString& path)
+DbfSource::DbfSource(const QString& path, std::optional<Codepage> page)
 {
     if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
         throw DbfError(DbfError::Kind::Damaged, path, refusal);
     const QFileInfo file(path);
     m_table.open(file.absolutePath(), file.fileName(), DbfTable::Access::ReadOnly);
     m_table.setBlankAsNull(true);
+    m_tablePage = codepageOfDriver(m_table.languageDriver());
+    m_page = page ? *page : m_table.languageDriver() == 0 ? codepageOfLetters() : m_tablePage;
+}
+
+Codepage DbfSource::codepageOfLetters()
+{
+    // Of the letters the two pages place apart: the DOS page's capitals and its а to п lie at
+    // 0x80 to 0xAF, Windows-1251's capitals at 0xC0 to 0xDF and its р to я at 0xF0 to 0xFF.
+    qint64 dos = 0;
+    qint64 windows = 0;
+    for (m_table.first(); !m_table.eof(); m_table.next()) {
+        for (int index = 0; index < m_table.fieldCount(); ++index) {
+            if (m_table.field(index).type != 'C')
+                continue;
+            for (const char c : m_table.rawValue(index)) {
+                const quint8 byte = quint8(c);
+                if (byte >= 0x80 && byte <= 0xAF)
+                    ++dos;
+                else if ((byte >= 0xC0 && byte <= 0xDF) || byte >= 0xF0)
+                    ++windows;
+            }
+        }
+    }
+    m_table.first();
+    return dos > windows ? Codepage::Cp866 : Codepage::Cp1251;
 }
 
 QStringList DbfSource::fieldNames() const
@@ -40,7 +65,10 @@ int DbfSource::indexOf(const QString& field) const
 
 QString DbfSource::storedText(int index) const
 {
-    return m_texts.take(recordNumber(), m_table.field(index).name, m_table.value(index).toString());
+    const QString text = m_table.value(index).toString();
+    // Each byte is one character in both pages: the bytes come back whole and are read anew.
+    return m_texts.take(recordNumber(), m_table.field(index).name,
+                        m_page == m_tablePage ? text : decode(encode(text, m_tablePage), m_page));
 }
 
 QString DbfSource::text(const QString& field) const

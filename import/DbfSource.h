@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 namespace vorn {
@@ -23,12 +24,15 @@ struct SourceValueError : std::runtime_error {
 };
 
 // A dBase file an import reads, never writes: its field names in order, and its rows that are
-// not deleted in file order, each with its record number. Texts come in the code page its
-// language driver byte names, without control characters, their flaws kept until
-// takeTextRemarks(). Opening a damaged file, or anything but a regular file, throws DbfError.
+// not deleted in file order, each with its record number. Texts come in the code page given or,
+// without one, in the page its language driver byte names (where that byte is 0, the page its
+// letters tell), without control characters, their flaws kept until takeTextRemarks().
+// Opening a damaged file, or anything but a regular file, throws DbfError.
 class DbfSource {
 public:
-    explicit DbfSource(const QString& path);
+    explicit DbfSource(const QString& path, std::optional<Codepage> page = {});
+
+    Codepage codepage() const { return m_page; } // the page its texts are read in
 
     QStringList fieldNames() const;
 
@@ -53,6 +57,8 @@ public:
     QList<TextRemark> takeTextRemarks() { return m_texts.takeRemarks(); }
 
 private:
+    // The page whose letters the character fields hold more of; Windows-1251 when neither.
+    Codepage codepageOfLetters();
     int indexOf(const QString& field) const;
     QString storedText(int index) const;
     // A date field's value, invalid when blank; throws SourceValueError when its bytes are no date.
@@ -61,6 +67,8 @@ private:
     QVariant storedNumber(int index, const QString& field) const;
 
     DbfTable m_table;
+    Codepage m_tablePage = Codepage::Cp1251; // the page the table decodes texts in
+    Codepage m_page = Codepage::Cp1251;
     mutable SourceTexts m_texts;
 };
 

@@ -8,6 +8,7 @@
 #include "import/DbfSource.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
@@ -28,6 +29,18 @@ const QStringList kExistingItems = {u"Перезаписывать данные"
 const QString kFilter = u"Файлы DBF *.dbf|*.dbf"_s;
 const QString kEarningsTitle = u"Выберите DBF-файл с зарплатой"_s;
 const QString kFinished = u"Импорт окончен."_s;
+// The items of "Кодировка файла:", DOS first.
+const QStringList kCodePageItems = {u"DOS (866)"_s, u"Windows (1251)"_s};
+
+Codepage chosenCodepage(const QComboBox* list)
+{
+    return list->currentIndex() == 0 ? Codepage::Cp866 : Codepage::Cp1251;
+}
+
+void showCodepage(QComboBox* list, Codepage page)
+{
+    list->setCurrentIndex(page == Codepage::Cp866 ? 0 : 1);
+}
 
 // A labelled list of a settings column.
 QComboBox* placeCaptionedList(QWidget* page, const QString& caption, const QString& name, int x, int y,
@@ -80,21 +93,28 @@ TfImport_Dbf::TfImport_Dbf(QWidget* parent)
 
 TfImport_Dbf::~TfImport_Dbf() = default;
 
-TfImport_Dbf::FileBox TfImport_Dbf::placeFileBox(QWidget* page, const QString& name, int y)
+TfImport_Dbf::FileBox TfImport_Dbf::placeFileBox(QWidget* page, int number, int y)
 {
+    const QString name = u"RzButtonEdit%1"_s.arg(number);
     placeLabel(page, u"Выберите DBF-файл для загрузки:"_s, {16, y, 300, 18});
     auto* edit = new QLineEdit(page);
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setGeometry(16, y + 20, 736, 24);
-    return {edit, placeGlyphButton(page, name + u"Button"_s, u"..."_s, u"Выбрать файл"_s, {752, y + 20, 24, 24})};
+    Button* button = placeGlyphButton(page, name + u"Button"_s, u"..."_s, u"Выбрать файл"_s, {752, y + 20, 24, 24});
+    QComboBox* codePage =
+        placeCaptionedList(page, u"Кодировка файла:"_s, u"RzComboBoxCodePage%1"_s.arg(number), 480, y - 4, 120, 176);
+    setItems(codePage, kCodePageItems);
+    showCodepage(codePage, Codepage::Cp1251);
+    return {edit, button, codePage};
 }
 
 void TfImport_Dbf::placePersonPage(QWidget* page)
 {
-    const FileBox file = placeFileBox(page, u"RzButtonEdit2"_s, 8);
-    RzButtonEdit2 = file.edit;
-    RzButtonEdit2Button = file.button;
+    m_personFile = placeFileBox(page, 2, 8);
+    RzButtonEdit2 = m_personFile.edit;
+    RzButtonEdit2Button = m_personFile.button;
+    RzComboBoxCodePage2 = m_personFile.codePage;
     connectHandler(RzButtonEdit2Button, &QPushButton::clicked, this, &TfImport_Dbf::RzButtonEdit2ButtonClick);
 
     RzComboBox1 = placeCaptionedList(page, u"При наличии сотрудника:"_s, u"RzComboBox1"_s, 16, 60, 170, 220);
@@ -128,9 +148,10 @@ void TfImport_Dbf::placePersonPage(QWidget* page)
 
 void TfImport_Dbf::placeSzv4Page(QWidget* page)
 {
-    const FileBox file = placeFileBox(page, u"RzButtonEdit1"_s, 8);
-    RzButtonEdit1 = file.edit;
-    RzButtonEdit1Button = file.button;
+    m_szv4File = placeFileBox(page, 1, 8);
+    RzButtonEdit1 = m_szv4File.edit;
+    RzButtonEdit1Button = m_szv4File.button;
+    RzComboBoxCodePage1 = m_szv4File.codePage;
     connectHandler(RzButtonEdit1Button, &QPushButton::clicked, this, &TfImport_Dbf::RzButtonEdit1ButtonClick);
 
     Combo_ras_per = placeCaptionedList(page, u"Расчетный период:"_s, u"Combo_ras_per"_s, 16, 60, 190, 100);
@@ -153,9 +174,10 @@ void TfImport_Dbf::placeSzv4Page(QWidget* page)
 
 void TfImport_Dbf::placeSzv6Page(QWidget* page)
 {
-    const FileBox file = placeFileBox(page, u"RzButtonEdit3"_s, 8);
-    RzButtonEdit3 = file.edit;
-    RzButtonEdit3Button = file.button;
+    m_szv6File = placeFileBox(page, 3, 8);
+    RzButtonEdit3 = m_szv6File.edit;
+    RzButtonEdit3Button = m_szv6File.button;
+    RzComboBoxCodePage3 = m_szv6File.codePage;
     connectHandler(RzButtonEdit3Button, &QPushButton::clicked, this, &TfImport_Dbf::RzButtonEdit3ButtonClick);
 
     Combo_ras_per2 = placeCaptionedList(page, u"Календарный год:"_s, u"Combo_ras_per2"_s, 16, 60, 190, 100);
@@ -237,17 +259,19 @@ void TfImport_Dbf::Combo_ras_per2Change()
     setItems(Combo_period, periods);
 }
 
-void TfImport_Dbf::chooseSource(QLineEdit* box, const QString& title, const QList<QComboBox*>& lists)
+void TfImport_Dbf::chooseSource(const FileBox& box, const QString& title, const QList<QComboBox*>& lists)
 {
     const QString path = fileDialogs().openFile(this, title, QString(), kFilter);
     if (path.isEmpty())
         return;
-    box->setText(path);
+    box.edit->setText(path);
     for (QComboBox* list : lists)
         setItems(list, {});
     QStringList fields;
     try {
-        fields = DbfSource(path).fieldNames();
+        const DbfSource source(path);
+        fields = source.fieldNames();
+        showCodepage(box.codePage, source.codepage());
     } catch (const DbfError& error) {
         warn(QString::fromUtf8(error.what()));
         return;
@@ -258,17 +282,17 @@ void TfImport_Dbf::chooseSource(QLineEdit* box, const QString& title, const QLis
 
 void TfImport_Dbf::RzButtonEdit1ButtonClick()
 {
-    chooseSource(RzButtonEdit1, kEarningsTitle, Szv4Lists);
+    chooseSource(m_szv4File, kEarningsTitle, Szv4Lists);
 }
 
 void TfImport_Dbf::RzButtonEdit2ButtonClick()
 {
-    chooseSource(RzButtonEdit2, u"Выберите DBF-файл с анкетными данными"_s, PersonLists);
+    chooseSource(m_personFile, u"Выберите DBF-файл с анкетными данными"_s, PersonLists);
 }
 
 void TfImport_Dbf::RzButtonEdit3ButtonClick()
 {
-    chooseSource(RzButtonEdit3, kEarningsTitle, Szv6Lists);
+    chooseSource(m_szv6File, kEarningsTitle, Szv6Lists);
 }
 
 bool TfImport_Dbf::check(bool passes, const QString& message, QWidget* page, QWidget* focus)
@@ -281,11 +305,11 @@ bool TfImport_Dbf::check(bool passes, const QString& message, QWidget* page, QWi
     return false;
 }
 
-void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<QStringList(DbfSource&)>& load)
+void TfImport_Dbf::runLoad(const FileBox& box, const std::function<QStringList(DbfSource&)>& load)
 {
     std::optional<DbfSource> source;
     try {
-        source.emplace(box->text());
+        source.emplace(box.edit->text(), chosenCodepage(box.codePage));
     } catch (const DbfError&) {
         warn(u"Невозможно открыть\rуказанную базу данных.\rИмпорт невозможен!"_s);
         return;
@@ -294,6 +318,7 @@ void TfImport_Dbf::runLoad(QLineEdit* box, const std::function<QStringList(DbfSo
     whileLoading([&] {
         Log.restart();
         RzPageControl1->setCurrentIndex(3);
+        Log.append(QString(), u"Информация. Кодировка файла: "_s + box.codePage->currentText() + u'.');
         messages = load(*source);
     });
     source.reset();
@@ -322,7 +347,7 @@ void TfImport_Dbf::RzBitBtn4Click()
             return;
     }
 
-    runLoad(RzButtonEdit2, [this](DbfSource& source) {
+    runLoad(m_personFile, [this](DbfSource& source) {
         DbfPersonRun run{source, {}, RzComboBox1->currentIndex() == 1, DBDateTimeEditEh2->date(),
                          programContext().databasePath(), Log};
         for (QComboBox* list : PersonLists) {
@@ -360,7 +385,7 @@ void TfImport_Dbf::RzBitBtn5Click()
         || !dateGiven(DBDateTimeEditEh3, u"Дата изменения должна быть указана."_s)
         || !checkEarnings(page, Combo_kat_pl2, RzComboBox58, RzComboBox59, Szv6Lists[0], Szv6Lists[1], Szv6Lists[2]))
         return;
-    runLoad(RzButtonEdit3, [this](DbfSource& source) {
+    runLoad(m_szv6File, [this](DbfSource& source) {
         const EarningsRun run{source,
                               mappedField(Szv6Lists[0]),
                               mappedField(Szv6Lists[1]),
@@ -392,7 +417,7 @@ void TfImport_Dbf::RzBitBtn2Click()
         || !check(!mappedField(Szv4Lists[2]).isEmpty(), u"Поле Год должно быть указано."_s, page, Szv4Lists[2])
         || !check(!mappedField(Szv4Lists[3]).isEmpty(), u"Поле Сумма должно быть указано."_s, page, Szv4Lists[3]))
         return;
-    runLoad(RzButtonEdit1, [this, year](DbfSource& source) {
+    runLoad(m_szv4File, [this, year](DbfSource& source) {
         const EarningsRun run{source,
                               mappedField(Szv4Lists[0]),
                               mappedField(Szv4Lists[1]),

@@ -31,6 +31,7 @@ public:
     // "Анкеты АДВ-1"
     QLineEdit* RzButtonEdit2 = nullptr;
     vorn::Button* RzButtonEdit2Button = nullptr;
+    QComboBox* RzComboBoxCodePage2 = nullptr; // the code page the file is read in, one a page
     QComboBox* RzComboBox1 = nullptr; // an existing person rewritten or kept
     vorn::DateEdit* DBDateTimeEditEh2 = nullptr;
     QTabWidget* RzPageControl2 = nullptr;
@@ -40,6 +41,7 @@ public:
     // "Заработок для СЗВ-4"
     QLineEdit* RzButtonEdit1 = nullptr;
     vorn::Button* RzButtonEdit1Button = nullptr;
+    QComboBox* RzComboBoxCodePage1 = nullptr;
     QComboBox* Combo_ras_per = nullptr;
     vorn::DateEdit* DBDateTimeEditEh1 = nullptr;
     QComboBox* Combo_kat_pl = nullptr;
@@ -51,6 +53,7 @@ public:
     // "Заработок для СЗВ-6"
     QLineEdit* RzButtonEdit3 = nullptr;
     vorn::Button* RzButtonEdit3Button = nullptr;
+    QComboBox* RzComboBoxCodePage3 = nullptr;
     QComboBox* Combo_ras_per2 = nullptr;
     QComboBox* Combo_period = nullptr;
     vorn::DateEdit* DBDateTimeEditEh3 = nullptr;
@@ -79,25 +82,33 @@ private:
     struct FileBox {
         QLineEdit* edit;
         vorn::Button* button;
+        QComboBox* codePage;
     };
 
-    FileBox placeFileBox(QWidget* page, const QString& name, int y);
+    // The file box RzButtonEditN with its button and its code page list RzComboBoxCodePageN.
+    FileBox placeFileBox(QWidget* page, int number, int y);
     void placePersonPage(QWidget* page);
     void placeSzv4Page(QWidget* page);
     void placeSzv6Page(QWidget* page);
     void fillYears();
     void fillCategories();
-    // S1: the file chosen for a page, its field names offered in every list of the page.
-    void chooseSource(QLineEdit* box, const QString& title, const QList<QComboBox*>& lists);
+    // S1: the file chosen for a page, its field names offered in every list of the page and
+    // the code page its texts seem to be in shown.
+    void chooseSource(const FileBox& box, const QString& title, const QList<QComboBox*>& lists);
     // A check of a load: false, told and its control focused on the load's page, when it fails.
     bool check(bool passes, const QString& message, QWidget* page, QWidget* focus);
-    // S3: the file of the page opened (or its refusal told), the window busy with the log in
-    // front while `load` runs, then idle again before the messages `load` gives are told.
-    void runLoad(QLineEdit* box, const std::function<QStringList(vorn::DbfSource&)>& load);
+    // S3: the file of the page opened in its chosen code page (or its refusal told), the window
+    // busy with the log in front while `load` runs, then idle again before the messages `load`
+    // gives are told.
+    void runLoad(const FileBox& box, const std::function<QStringList(vorn::DbfSource&)>& load);
     // The source field a mapping list names; empty when it is not mapped.
     static QString mappedField(const QComboBox* list);
     // The common checks of the two earnings pages after their own first ones: the category,
     // the two choices and the person's and the sum's columns.
     bool checkEarnings(QWidget* page, QComboBox* category, QComboBox* existing, QComboBox* service,
                        QComboBox* snils, QComboBox* tabnum, QComboBox* sum);
+
+    FileBox m_personFile{};
+    FileBox m_szv4File{};
+    FileBox m_szv6File{};
 };

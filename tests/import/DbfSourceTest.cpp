@@ -173,6 +173,43 @@ TEST_F(DbfSourceFile, TextsComeWithoutControlCharactersAndTheirFlawsAreToldOnceP
     EXPECT_EQ(source.takeTextRemarks(), QList<TextRemark>({{3, u"NAME"_s, TextFlaw::ControlCharacters}}));
 }
 
+// Without a language driver byte the letters tell the page; a byte or a page given decides.
+TEST_F(DbfSourceFile, ReadsTextsInTheCodePageOfTheFileOrTheOneGiven)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        Codepage written;
+        quint8 driver;
+        std::optional<Codepage> given;
+        Codepage read;
+    };
+    const Case cases[] = {
+        {"DOS capitals", u"ЖУКОВ ЁЖ"_s, Codepage::Cp866, 0, {}, Codepage::Cp866},
+        {"DOS small letters", u"жуков петр"_s, Codepage::Cp866, 0, {}, Codepage::Cp866},
+        {"Windows capitals", u"ЖУКОВ ЁЖ"_s, Codepage::Cp1251, 0, {}, Codepage::Cp1251},
+        {"Windows small letters", u"жуков петр"_s, Codepage::Cp1251, 0, {}, Codepage::Cp1251},
+        {"no letters", u"12-ab"_s, Codepage::Cp1251, 0, {}, Codepage::Cp1251},
+        {"a byte naming DOS", u"ЖУКОВ"_s, Codepage::Cp866, 0x65, {}, Codepage::Cp866},
+        {"a byte naming Windows", u"Жуков"_s, Codepage::Cp1251, 0x57, {}, Codepage::Cp1251},
+        {"DOS given over the byte", u"Жуков"_s, Codepage::Cp866, 0xC9, Codepage::Cp866, Codepage::Cp866},
+        {"Windows given over the byte", u"Жуков"_s, Codepage::Cp1251, 0x26, Codepage::Cp1251, Codepage::Cp1251},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeDbfSource(m_dir.path(), u"page%1.dbf"_s.arg(++m_files), {{u"NAME"_s, 'C', 20, 0}},
+                                            {{QString()}, {QString()}}, c.driver);
+        QByteArray bytes = bytesOf(path);
+        const QByteArray text = encode(c.text, c.written).leftJustified(20, ' ');
+        const int first = 32 + 32 + 1 + 1;
+        writeBytes(path, bytes.replace(first, 20, text).replace(first + 21, 20, text));
+        DbfSource source(path, c.given);
+        EXPECT_EQ(source.codepage(), c.read);
+        if (c.read == c.written)
+            expectReadings(source, {{"name", asText, c.text}});
+    }
+}
+
 // A named pipe is refused by name without being opened.
 TEST_F(DbfSourceFile, ANamedPipeIsRefusedByNameWithoutBeingOpened)
 {

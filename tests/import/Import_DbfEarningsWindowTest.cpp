@@ -24,6 +24,7 @@ namespace {
 using testing::UiHarness;
 
 const QString kDone = u"Импорт окончен."_s;
+const QString kCodePageLine = u"|Информация. Кодировка файла: DOS (866)."_s;
 
 // A step of filling a page in, and the check that refuses the load after it.
 struct Check {
@@ -123,8 +124,9 @@ protected:
         EXPECT_EQ(window->RzPageControl1->currentIndex(), 3) << "the log in front";
         EXPECT_TRUE(!window->RzPanel2->isVisible() && window->RzPageControl1->isEnabled()
                     && window->RzBitBtn1->isEnabled());
-        EXPECT_EQ(window->Log.lines(), QStringList({u"1|Информация. Данные загружены для ЕГОРОВ ИВАН ИВАНОВИЧ"_s,
-                                                    u"1|Информация. Стаж добавлен."_s}));
+        EXPECT_EQ(window->Log.lines(),
+                  QStringList({kCodePageLine, u"1|Информация. Данные загружены для ЕГОРОВ ИВАН ИВАНОВИЧ"_s,
+                               u"1|Информация. Стаж добавлен."_s}));
         EXPECT_EQ(base.column(formTable, u"num"_s), QStringList({u"7"_s}));
         for (const auto& [field, value] : written.fields)
             EXPECT_EQ(base.column(formTable, field), QStringList({value})) << field.toStdString();
@@ -136,7 +138,7 @@ protected:
         load(page, button, 1);
         EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
         EXPECT_EQ(window->Log.lines(),
-                  QStringList({u"1|Сообщение. Данные не загружены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
+                  QStringList({kCodePageLine, u"1|Сообщение. Данные не загружены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
     }
 
     void load(int page, const QString& button, int boxes = 1)

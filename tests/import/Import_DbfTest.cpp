@@ -33,6 +33,7 @@ const QString kDone = u"Импорт окончен."_s;
 const QString kCannotOpen = u"Невозможно открыть\rуказанную базу данных.\rИмпорт невозможен!"_s;
 const QString kPersonsTitle = u"Выберите DBF-файл с анкетными данными"_s;
 const QString kEarningsTitle = u"Выберите DBF-файл с зарплатой"_s;
+const QString kDosLine = u"|Информация. Кодировка файла: DOS (866)."_s;
 
 // The source fields of the person files: surname, first name, patronymic, insurance number, sex.
 const QList<DbfField> kPersonFields = {{u"FAM"_s, 'C', 20, 0, 0},
@@ -313,6 +314,67 @@ TEST_F(Import_DbfTest, ATextNamedAsATableIsToldItIsNoTable)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The code page of the file.
+
+// Sets the language driver byte of a written file, as another program leaves it.
+void setDriver(const QString& path, quint8 driver)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(29);
+    file.write(reinterpret_cast<const char*>(&driver), 1);
+}
+
+// The list shows the page the driver byte names or, where the file has none, the page its
+// letters are in; the load reads the names in it and the log says which.
+TEST_F(Import_DbfTest, TheCodePageIsTakenFromTheFileAndTheLoadReadsTheNamesInIt)
+{
+    struct Case {
+        const char* name;
+        quint8 written; // the page the names are written in
+        quint8 driver;  // the byte the file is left with
+        QString shown;
+    };
+    const Case cases[] = {
+        {"DOS named", 0x26, 0x26, u"DOS (866)"_s},
+        {"Windows named", 0xC9, 0xC9, u"Windows (1251)"_s},
+        {"DOS unnamed", 0x26, 0, u"DOS (866)"_s},
+        {"Windows unnamed", 0xC9, 0, u"Windows (1251)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = personFile(u"persons.dbf"_s,
+                                        {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()},
+                                         {u"ЕГОРОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, QString(), QString()}},
+                                        c.written);
+        setDriver(file, c.driver);
+        choose(kPersonsPage, file);
+        EXPECT_EQ(window->RzComboBoxCodePage2->currentText(), c.shown);
+        mapNames();
+        load();
+        EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
+        EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+        EXPECT_EQ(window->Log.lines().value(0), u"|Информация. Кодировка файла: "_s + c.shown + u'.');
+    }
+    EXPECT_EQ(itemsOf(window->RzComboBoxCodePage1), QStringList({u"DOS (866)"_s, u"Windows (1251)"_s}));
+}
+
+// A DOS file whose byte names Windows-1251 loads right once the user chooses DOS.
+TEST_F(Import_DbfTest, TheLoadReadsTheFileInTheCodePageChosen)
+{
+    const QString file =
+        personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}}, 0x26);
+    setDriver(file, 0xC9);
+    choose(kPersonsPage, file);
+    EXPECT_EQ(window->RzComboBoxCodePage2->currentText(), u"Windows (1251)"_s);
+    mapNames();
+    UiHarness::setText(window, u"RzComboBoxCodePage2"_s, u"DOS (866)"_s);
+    load();
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(window->Log.lines(), QStringList({kDosLine, u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // The years, periods and categories.
 
 TEST_F(Import_DbfTest, TheYearListsComeFromTheSettlementPeriods)
@@ -407,14 +469,17 @@ TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_zapol"_s).value(1), QDate(2011, 4, 15).toString(Qt::ISODate));
     EXPECT_EQ(gridRow(0), QStringList({u"№ в файле"_s, u"Сообщение"_s}));
     EXPECT_EQ(gridRow(1), QStringList({QString(), QString()}));
-    EXPECT_EQ(gridRow(2), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
-    EXPECT_EQ(gridRow(3), QStringList({u"2"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
-    EXPECT_EQ(window->Log.rowCount(), 4);
+    const QStringList codePage{QString(), u"Информация. Кодировка файла: Windows (1251)."_s};
+    EXPECT_EQ(gridRow(2), codePage);
+    EXPECT_EQ(gridRow(3), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
+    EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(window->Log.rowCount(), 5);
 
     load();
-    EXPECT_EQ(window->Log.rowCount(), 4) << "each load starts the log anew";
-    EXPECT_EQ(gridRow(2), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
-    EXPECT_EQ(gridRow(3), QStringList({u"2"_s, u"Сообщение. Данные заменены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(window->Log.rowCount(), 5) << "each load starts the log anew";
+    EXPECT_EQ(gridRow(2), codePage);
+    EXPECT_EQ(gridRow(3), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
+    EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные заменены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
 }
 
 // After a file was chosen on an earnings page, the persons' load still reads its own.
@@ -468,7 +533,7 @@ TEST_F(Import_DbfTest, AFoundPersonWithoutQuestionnaireIsGivenOneAndTheLoadGoesO
                                       u"9 СИДОРОВ ОЛЕГ ИЛЬИЧ"_s}));
     EXPECT_TRUE(base.column(u"anket.dbf"_s, u"num"_s).contains(u"5"_s));
     EXPECT_EQ(window->Log.lines(),
-              QStringList({u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s,
+              QStringList({kDosLine, u"1|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s,
                            u"2|Предупреждение. Не найдена анкета, создана новая для ПЕТРОВ ИЛЬЯ ИЛЬИЧ."_s,
                            u"2|Сообщение. Данные заменены для ПЕТРОВ ИЛЬЯ ИЛЬИЧ."_s,
                            u"3|Сообщение. Данные добавлены для СИДОРОВ ОЛЕГ ИЛЬИЧ."_s}));
@@ -541,6 +606,7 @@ TEST_F(Import_DbfPrintTest, ThePrintedLogHoldsTheHeadingAndTheEmptyRow)
     load();
     EXPECT_EQ(printLog(), QList<QStringList>({{u"№ в файле"_s, u"Сообщение"_s},
                                               {QString(), QString()},
+                                              {QString(), u"Информация. Кодировка файла: DOS (866)."_s},
                                               {u"1"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}}));
 }
 
