@@ -605,5 +605,43 @@ TEST_F(ClarionFile, EncipheredFileWithoutAFittingKeyIsRefusedByName)
     }
 }
 
+// A file the reader cannot take is told in words, the file named, the reader's code only after
+// them in brackets.
+TEST_F(ClarionFile, AFileTheReaderCannotTakeIsToldInWords)
+{
+    struct Case {
+        const char* what;
+        quint16 key;
+        std::function<void(const QString& dat, const QString& mem)> damage;
+        QString told;
+        const char* code;
+    };
+    const QList<Case> cases = {
+        {"another format", 0, [](const QString& dat, const QString&) { patchFile(dat, 0, "C4"); },
+         u"это не файл данных программы \"TARBEL\" или файл другой версии"_s, "ERR_CT_INVALID_VERSION"},
+        {"no key", kKey,
+         [](const QString& dat, const QString&) { patchFile(dat, 84, QByteArray(1, char(bytesOf(dat)[84] ^ 0x55))); },
+         u"файл зашифрован, ключ к нему не найден"_s, "ERR_CT_STRANGE_ENCRYPT"},
+        {"memo file", 0, [](const QString&, const QString& mem) { patchFile(mem, 0, "X3"); },
+         u"повреждён: неверный заголовок"_s, "ERR_INVALID_MEMO_HEADER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dat = write(people(c.key, 100));
+        const QString mem = dat.chopped(4) + u".MEM"_s;
+        c.damage(dat, mem);
+        ClarionDataSet set;
+        try {
+            open(set, dat, true);
+            ADD_FAILURE() << "opened";
+        } catch (const DatasetError& error) {
+            const QString message = error.message();
+            EXPECT_TRUE(message.startsWith(u"Файл "_s + dat + u": "_s)) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.told + u" ("_s + QLatin1StringView(c.code) + u')')) << message.toStdString();
+            EXPECT_FALSE(message.contains(u'\\')) << "one kind of separator";
+        }
+    }
+}
+
 } // namespace
 } // namespace vorn::test
