@@ -31,11 +31,18 @@ QString tarbelFile(const QString& folder, const QString& part)
     return findExisting(path, relative);
 }
 
+QString tarbelShownFile(const QString& folder, const QString& part)
+{
+    QString path = folder + part;
+    path.replace(u'\\', u'/');
+    return QDir::toNativeSeparators(path);
+}
+
 TarbelFiles::TarbelFiles(const QString& folder, const QList<TarbelFileNeed>& needs, const QString& closing)
 {
     for (const TarbelFileNeed& need : needs) {
         const QString path = tarbelFile(folder, need.part);
-        const QString shown = folder + need.part;
+        const QString shown = tarbelShownFile(folder, need.part);
         if (path.isEmpty())
             throw TarbelFileError{u"Не найден файл из программы \"TARBEL\"\r"_s + shown, true, closing};
         auto file = std::make_unique<ClarionDataSet>();
@@ -100,7 +107,7 @@ QByteArray readTarbelSettings(const QString& folder)
 {
     // Its few dozen lines take a few kilobytes.
     constexpr qint64 kMaxSize = 1 << 20;
-    const QString shown = folder + u"\\TARBEL.INI"_s;
+    const QString shown = tarbelShownFile(folder, u"\\TARBEL.INI"_s);
     const QString path = tarbelFile(folder, u"\\TARBEL.INI"_s);
     if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
         throw TarbelFileError{u"Файл "_s + shown + u": "_s + refusal};

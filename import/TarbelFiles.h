@@ -22,6 +22,10 @@ QDate ClaDate(qint64 count);
 // to case. Empty when the file is not there.
 QString tarbelFile(const QString& folder, const QString& part);
 
+// That file as a message names it: the folder as typed and the part, every "\" and "/" made the
+// system's one separator, as the reader names its files.
+QString tarbelShownFile(const QString& folder, const QString& part);
+
 // What a load reads of one file: its part below the folder and the fields it needs.
 struct TarbelFileNeed {
     QString part;

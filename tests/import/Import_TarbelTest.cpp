@@ -229,11 +229,11 @@ TEST_F(Import_TarbelTest, AMissingFileIsToldAndNothingIsWritten)
     const QStringList before = families();
     QDir().mkpath(folder());
     choose(0, folder());
-    EXPECT_EQ(load(), kMissing + folder() + u"\\DB_VORN\\WORKER.DAT"_s + kStopped);
+    EXPECT_EQ(load(), kMissing + folder() + u"/DB_VORN/WORKER.DAT"_s + kStopped);
     EXPECT_TRUE(idle());
 
     writeFolder(folder(), {}, {u"DOLGN"_s});
-    EXPECT_EQ(load(), kMissing + folder() + u"\\DB_VORN\\DOLGN.DAT"_s + kStopped);
+    EXPECT_EQ(load(), kMissing + folder() + u"/DB_VORN/DOLGN.DAT"_s + kStopped);
 
     Folder f;
     f.workers = {worker(1, u"Новый"_s)};
@@ -241,7 +241,7 @@ TEST_F(Import_TarbelTest, AMissingFileIsToldAndNothingIsWritten)
     ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Name"_s, u"ПРЕЖНЕЕ"_s));
     UiHarness::click(window, u"RzCheckBox2"_s);
     ASSERT_TRUE(window->Tabs[0]->details->isChecked());
-    EXPECT_EQ(load(), kMissing + folder() + u"\\TARBEL.INI"_s + kStopped);
+    EXPECT_EQ(load(), kMissing + folder() + u"/TARBEL.INI"_s + kStopped);
     EXPECT_TRUE(idle());
     EXPECT_EQ(families(), before);
     EXPECT_EQ(base.databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ПРЕЖНЕЕ"_s);

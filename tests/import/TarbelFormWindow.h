@@ -141,7 +141,7 @@ protected:
                                    QStringLiteral("DOLGN")};
         QList<MissingFile> cases;
         for (qsizetype i = 0; i < stems.size(); ++i)
-            cases << MissingFile{stems.mid(i), QStringLiteral("\\DB_VORN\\") + stems[i] + QStringLiteral(".DAT")};
+            cases << MissingFile{stems.mid(i), QStringLiteral("/DB_VORN/") + stems[i] + QStringLiteral(".DAT")};
         return cases;
     }
 

@@ -480,7 +480,7 @@ TEST_P(TarbelPersons, MissingFilesAreNamedInTheirOrderAndNothingIsWritten)
     while (!missing.isEmpty()) {
         write(f, missing);
         const TarbelFileError error = failure(true);
-        EXPECT_EQ(error.message, u"Не найден файл из программы \"TARBEL\"\r"_s + shown(u"\\DB_VORN\\"_s)
+        EXPECT_EQ(error.message, u"Не найден файл из программы \"TARBEL\"\r"_s + shown(u"/DB_VORN/"_s)
                                      + missing.first() + u".DAT"_s);
         EXPECT_TRUE(error.missing);
         EXPECT_EQ(baseState(), before);
@@ -496,11 +496,11 @@ TEST_P(TarbelPersons, AFileLackingAFieldIsNamedWithTheField)
 {
     writeSettings(folder(), {u"\"ИНН\",\"7701000000\""_s});
     const std::pair<QByteArray, QString> cases[] = {
-        {"WRK:SAYDOC", u"\\DB_VORN\\WORKER.DAT нет поля saydoc"_s},
-        {"WRK:REGNOMER", u"\\DB_VORN\\WORKER.DAT нет поля regnomer"_s},
-        {"ANK:TELEPHON", u"\\DB_VORN\\ANKET.DAT нет поля telephon"_s},
-        {"OTD:OTDEL", u"\\DB_VORN\\OTDEL.DAT нет поля otdel"_s},
-        {"DLG:KOD", u"\\DB_VORN\\DOLGN.DAT нет поля KOD"_s},
+        {"WRK:SAYDOC", u"/DB_VORN/WORKER.DAT нет поля saydoc"_s},
+        {"WRK:REGNOMER", u"/DB_VORN/WORKER.DAT нет поля regnomer"_s},
+        {"ANK:TELEPHON", u"/DB_VORN/ANKET.DAT нет поля telephon"_s},
+        {"OTD:OTDEL", u"/DB_VORN/OTDEL.DAT нет поля otdel"_s},
+        {"DLG:KOD", u"/DB_VORN/DOLGN.DAT нет поля KOD"_s},
     };
     const QByteArray before = baseState();
     for (const auto& [field, message] : cases) {
@@ -535,7 +535,7 @@ TEST_P(TarbelPersons, TheSettingsFileIsNeededOnlyForTheDetails)
     write(folderOf({worker(1, u"Новый"_s)}));
     const QByteArray before = baseState();
     const TarbelFileError error = failure(true);
-    EXPECT_EQ(error.message, u"Не найден файл из программы \"TARBEL\"\r"_s + shown(u"\\TARBEL.INI"_s));
+    EXPECT_EQ(error.message, u"Не найден файл из программы \"TARBEL\"\r"_s + shown(u"/TARBEL.INI"_s));
     EXPECT_TRUE(error.missing);
     EXPECT_EQ(baseState(), before);
     EXPECT_EQ(load(true, false), 1);
@@ -557,6 +557,15 @@ TEST_P(TarbelPersons, TheFolderIsTypedWithBackslashesAndNamesInAnyCase)
     const TarbelRun run{typed, true, nullptr, base.databasePath(), log, {}};
     EXPECT_EQ(TarbelPersonLoader(run).run(), 1);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"НОВЫЙ"_s}));
+
+    // A file missing there is named with one kind of separator, the system's.
+    ASSERT_TRUE(QFile::remove(QDir(lower).filePath(u"ANKET.DAT"_s)));
+    try {
+        TarbelPersonLoader(run).run();
+        ADD_FAILURE() << "loaded";
+    } catch (const TarbelFileError& error) {
+        EXPECT_EQ(error.message, u"Не найден файл из программы \"TARBEL\"\r"_s + other.path() + u"/DB_VORN/ANKET.DAT"_s);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

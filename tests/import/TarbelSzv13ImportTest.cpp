@@ -424,7 +424,7 @@ TEST_P(TarbelSzv13EachLoad, AStoppedLoadWritesNothing)
     QDir(folder()).removeRecursively();
     write(f, {u"SZW4"_s});
     setBox(l.tab, l.tab.details, true);
-    EXPECT_EQ(load(l.tab), missing + folder() + u"\\TARBEL.INI\rИмпорт невозможен!"_s);
+    EXPECT_EQ(load(l.tab), missing + folder() + u"/TARBEL.INI\rИмпорт невозможен!"_s);
     EXPECT_EQ(state(written), before);
     EXPECT_EQ(base.databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ПРЕЖНЕЕ"_s);
 

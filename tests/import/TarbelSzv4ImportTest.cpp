@@ -715,12 +715,12 @@ TEST_F(TarbelSzv4Import, AStoppedLoadWritesNothing)
 
     f.missingField = "SZS:KOEF";
     write(f);
-    EXPECT_EQ(load(), u"В файле "_s + folder() + u"\\DB_VORN\\SZW1S.DAT нет поля koef"_s);
+    EXPECT_EQ(load(), u"В файле "_s + folder() + u"/DB_VORN/SZW1S.DAT нет поля koef"_s);
 
     f.missingField.clear();
     write(f);
     setBox(kSzv4Tab, kSzv4Tab.details, true);
-    EXPECT_EQ(load(), missing + folder() + u"\\TARBEL.INI\rИмпорт невозможен!"_s);
+    EXPECT_EQ(load(), missing + folder() + u"/TARBEL.INI\rИмпорт невозможен!"_s);
     EXPECT_EQ(state(kTables), before);
     EXPECT_EQ(base.databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ПРЕЖНЕЕ"_s);
 

@@ -644,19 +644,19 @@ TEST_F(TarbelSzvKImport, AMissingFileOrFieldStopsTheLoadBeforeAnythingIsWritten)
     };
     const QStringList all = {u"SZK"_s, u"SZK1S"_s, u"SZK1L"_s, u"WORKER"_s, u"PROF"_s, u"ORG"_s};
     QList<Case> cases;
-    const QStringList parts = {u"\\DB_K\\SZK.DAT"_s,       u"\\DB_K\\SZK1S.DAT"_s, u"\\DB_K\\SZK1L.DAT"_s,
-                               u"\\DB_VORN\\WORKER.DAT"_s, u"\\DB_K\\PROF.DAT"_s,  u"\\DB_K\\ORG.DAT"_s};
+    const QStringList parts = {u"/DB_K/SZK.DAT"_s,       u"/DB_K/SZK1S.DAT"_s, u"/DB_K/SZK1L.DAT"_s,
+                               u"/DB_VORN/WORKER.DAT"_s, u"/DB_K/PROF.DAT"_s,  u"/DB_K/ORG.DAT"_s};
     for (qsizetype i = 0; i < all.size(); ++i)
         cases << Case{all.mid(i), {}, NotAsked, kMissing + folder() + parts[i] + stopped};
     cases << Case{{u"ORG"_s}, {}, AskedWithFile, kMissing + folder() + parts.last() + stopped};
-    cases << Case{{}, {}, AskedWithoutFile, kMissing + folder() + u"\\TARBEL.INI\rИмпорт невозможен!"_s};
+    cases << Case{{}, {}, AskedWithoutFile, kMissing + folder() + u"/TARBEL.INI\rИмпорт невозможен!"_s};
     const std::pair<QByteArray, QString> fields[] = {
-        {"SZK:TPF", u"\\DB_K\\SZK.DAT нет поля tpf"_s},
-        {"SZS:NPROFS", u"\\DB_K\\SZK1S.DAT нет поля nprofs"_s},
-        {"SZL:DOLGN", u"\\DB_K\\SZK1L.DAT нет поля dolgn"_s},
-        {"WRK:DATE_OFF", u"\\DB_VORN\\WORKER.DAT нет поля date_off"_s},
-        {"PRF:NAME", u"\\DB_K\\PROF.DAT нет поля name"_s},
-        {"ORG:KOD", u"\\DB_K\\ORG.DAT нет поля kod"_s},
+        {"SZK:TPF", u"/DB_K/SZK.DAT нет поля tpf"_s},
+        {"SZS:NPROFS", u"/DB_K/SZK1S.DAT нет поля nprofs"_s},
+        {"SZL:DOLGN", u"/DB_K/SZK1L.DAT нет поля dolgn"_s},
+        {"WRK:DATE_OFF", u"/DB_VORN/WORKER.DAT нет поля date_off"_s},
+        {"PRF:NAME", u"/DB_K/PROF.DAT нет поля name"_s},
+        {"ORG:KOD", u"/DB_K/ORG.DAT нет поля kod"_s},
     };
     for (const auto& [field, told] : fields)
         cases << Case{{}, field, AskedWithFile, u"В файле "_s + folder() + told};
