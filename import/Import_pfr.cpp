@@ -255,11 +255,14 @@ void TfImport_pfr::RzBitBtn2Click()
 
 bool TfImport_pfr::writeDetails()
 {
-    const QList<std::pair<QString, QString>> details = {{u"Reg_num"_s, RzLabel18->text()},
-                                                        {u"Name"_s, RzLabel20->text()},
-                                                        {u"NameK"_s, RzLabel36->text()},
-                                                        {u"INN"_s, RzLabel32->text()},
-                                                        {u"KPP"_s, RzLabel34->text()}};
+    // A detail the envelope does not give keeps the base's own: no key is blanked.
+    QList<std::pair<QString, QString>> details;
+    for (const auto& [key, value] : {std::pair{u"Reg_num"_s, RzLabel18->text()}, {u"Name"_s, RzLabel20->text()},
+                                     {u"NameK"_s, RzLabel36->text()}, {u"INN"_s, storedInn(RzLabel32->text())},
+                                     {u"KPP"_s, RzLabel34->text()}}) {
+        if (!value.trimmed().isEmpty())
+            details.append({key, value});
+    }
     IniFile& ini = programContext().databaseIni();
     if (writeEmployerDetails(ini, details))
         return true;

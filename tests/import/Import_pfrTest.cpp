@@ -91,9 +91,16 @@ const QString kLoaded = u"Информация. Анкетные данные з
 const QStringList kZhukovTexts = {u"Предупреждение. Не найден Адрес регистрации."_s,
                                   u"Предупреждение. Не найден Тип удостоверения."_s, kLoaded};
 
-QByteArray without(QByteArray bytes, const QString& text)
+QByteArray replaced(QByteArray bytes, const QString& text, const QString& by)
 {
-    return bytes.replace(encode(text, Codepage::Cp1251), QByteArray());
+    const QByteArray found = encode(text, Codepage::Cp1251);
+    EXPECT_TRUE(bytes.contains(found)) << "the packet holds no " << text.toStdString();
+    return bytes.replace(found, encode(by, Codepage::Cp1251));
+}
+
+QByteArray without(const QByteArray& bytes, const QString& text)
+{
+    return replaced(bytes, text, QString());
 }
 
 const QStringList kDetailKeys = {u"Reg_num"_s, u"Name"_s, u"NameK"_s, u"INN"_s, u"KPP"_s};
@@ -661,7 +668,9 @@ TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
     } cases[] = {
         {"ticked", true, packet, volga},
         {"ticked, no short name", true, without(packet, el(u"НаименованиеКраткое"_s, u"ВОЛГА"_s)),
-         {u"087-001-000123"_s, u"ООО ВОЛГА"_s, QString(), u"5260000001"_s, u"526001001"_s}},
+         {u"087-001-000123"_s, u"ООО ВОЛГА"_s, u"ПРЕЖНЕЕ"_s, u"5260000001"_s, u"526001001"_s}},
+        {"ticked, an organisation's INN in its twelve places", true,
+         replaced(packet, el(u"ИНН"_s, u"5260000001"_s), el(u"ИНН"_s, u"005260000001"_s)), volga},
         {"unticked", false, packet, kFormerDetails},
     };
     for (const auto& c : cases) {
