@@ -108,21 +108,26 @@ QList<Line> accruedLines(int first, const ByLayout& group)
     return lines;
 }
 
-// Entries 1 to 24 but the address, below the calculation element.
+// The entrepreneur's name replaces the organisation's; read below its group only.
+const EntryTable<H>& nameEntries()
+{
+    static const EntryTable<H> table = {
+        {u"Фамилия", textEntry(&H::naimen)},
+        {u"Имя", joinedEntry(&H::naimen)},
+        {u"Отчество", joinedEntry(&H::naimen)},
+    };
+    return table;
+}
+
+// Entries 1 to 24 but the name and the address, below the calculation element.
 const EntryTable<H>& titleEntries()
 {
-    const auto name = [](const QString& part) {
-        return ByLayout(u"ФИОфизическогоЛица/"_s + part, u"ФИО/"_s + part);
-    };
     static const EntryTable<H> table = {
         {u"РегистрационныйНомерПФР", textEntry(&H::reg_pfr)},
         {u"НомерКорректировки", wholeEntry(&H::korr), u"Пустой или неверный\rНомер корректировки."_s},
         {u"КодОтчетногоПериода", wholeEntry(&H::period), u"Пустой или неверный\rКод отчетного периода."_s},
         {u"КалендарныйГод", wholeEntry(&H::year), u"Пустой или неверный\rКалендарный год."_s},
         {u"НаименованиеОрганизации", textEntry(&H::naimen)},
-        {name(u"Фамилия"_s), textEntry(&H::naimen)},
-        {name(u"Имя"_s), joinedEntry(&H::naimen)},
-        {name(u"Отчество"_s), joinedEntry(&H::naimen)},
         {u"РегистрационныйНомерТФОМС", textEntry(&H::reg_tfoms)},
         {u"ИНН", textEntry(&H::inn)},
         {u"КПП", textEntry(&H::kpp)},
@@ -292,6 +297,9 @@ void Rsv1Print::read(const PacketReader& reader, CalculationLayout layout)
     TRsv1& record = m_lists.Rsv1Records.first();
 
     reading.read<H>(calculation, titleEntries(), record);
+    // Only a child of the calculation: a disabled worker's name group of the same name lies deeper.
+    const ByLayout nameGroup(u"ФИОфизическогоЛица"_s, u"ФИО"_s);
+    reading.read<H>(calculation.child(nameGroup.of(layout), Qt::CaseInsensitive), nameEntries(), record);
     reading.readAddress(calculation, record);
     reading.read<CalculationCells>(calculation, section1Entries(), record);
     readTariffs(reading, calculation);

@@ -450,6 +450,21 @@ TEST_F(Rsv1WindowTest, ShortLayoutPrintsItsForm)
                         u"Первый Иван Иванович 01.02.2009 01.02.2011 100.5 1 2 3"_s});
 }
 
+// An organisation's short calculation has no name group of its own; the disabled worker's
+// deeper one names the worker only.
+TEST_F(Rsv1WindowTest, ShortLayoutOrganisationKeepsItsName)
+{
+    const QString workerInGroup = el(
+        u"СведенияОработникеИнвалиде"_s,
+        el(u"ФИО"_s, el(u"Фамилия"_s, u"Сидоров"_s) + el(u"Имя"_s, u"Семён"_s) + el(u"Отчество"_s, u"Ильич"_s))
+            + sums(u"100"_s));
+    const QString body = el(u"НаименованиеОрганизации"_s, u"ООО Ромашка"_s) + grounds(u"1"_s, workerInGroup);
+    const QStringList pages = printFile(u"rsv1.xml"_s, calculationFile(u"PFR-700-Y-2010.XML"_s, kShortName, body), {});
+    const QString text = pages.join(u'\n');
+    expectLines(text.split(u'\n'), {u"Наименование организации ООО Ромашка"_s});
+    EXPECT_FALSE(text.contains(u"Наименование организации Сидоров"_s));
+}
+
 TEST_F(Rsv1WindowTest, MissingCalculationStopsWithNothingPrinted)
 {
     const QStringList pages =
