@@ -154,6 +154,12 @@ void readChangedData(const PacketReader& reader, const XmlNode& document, const 
     readText(document, u"ДатаЗаполнения", into.d_zapol, 10);
 }
 
+void readCancelMarks(const XmlNode& document, AdvCancelMarks& marks)
+{
+    readText(document, u"ПризнакОтменыОтчества", marks.otm_otch, 10);
+    readText(document, u"ПризнакОтменыМестаРождения", marks.otm_mest, 10);
+}
+
 void readPersonNames(const PacketReader& reader, const XmlNode& document, AdvPerson& person)
 {
     readRequired(reader, document, u"Фамилия", person.family, 35, u"Предупреждение. Не найдена Фамилия."_s);
@@ -185,6 +191,7 @@ void readDocument(const PacketReader& reader, const XmlNode& document, TAdv2& re
     readChangedData(reader, document,
                     {record.family_s, record.name_s, record.father_s, record.pol, record.birth, record.residence,
                      record.d_zapol});
+    readCancelMarks(document, record.cancelled);
     readIdentity(reader, document, record.identity, DocumentType::WarnIfMissing);
 }
 
@@ -200,6 +207,7 @@ void readDocument(const PacketReader& reader, const XmlNode& document, TAdv3& re
     readChangedData(reader, document,
                     {record.family_s, record.name_s, record.father_s, record.pol_s, record.birth_s, record.residence,
                      record.d_zapol});
+    readCancelMarks(document, record.cancelled);
     readIdentity(reader, document, record.identity, DocumentType::WarnIfMissing);
 }
 

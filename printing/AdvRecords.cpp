@@ -52,6 +52,11 @@ RecordFields<AdvIdentity> identityFields()
             memberField(u"d_vid", &AdvIdentity::d_vid),     memberField(u"kem_vid", &AdvIdentity::kem_vid)};
 }
 
+RecordFields<AdvCancelMarks> cancelFields()
+{
+    return {memberField(u"otm_otch", &AdvCancelMarks::otm_otch), memberField(u"otm_mest", &AdvCancelMarks::otm_mest)};
+}
+
 // The blocks every application ends with: residence, identity document and fill date.
 template <class Record>
 void appendApplicationTail(RecordFields<Record>& fields)
@@ -80,6 +85,7 @@ const RecordFields<TAdv2>& adv2Fields()
                               memberField(u"name", &TAdv2::name),         memberField(u"father", &TAdv2::father),
                               memberField(u"pol", &TAdv2::pol),           memberField(u"snils", &TAdv2::snils)};
         appendBlock(f, birthFields(), &TAdv2::birth);
+        appendBlock(f, cancelFields(), &TAdv2::cancelled);
         appendApplicationTail(f);
         return f;
     }();
@@ -94,6 +100,7 @@ const RecordFields<TAdv3>& adv3Fields()
         f << memberField(u"family_s", &TAdv3::family_s) << memberField(u"name_s", &TAdv3::name_s)
           << memberField(u"father_s", &TAdv3::father_s) << memberField(u"pol_s", &TAdv3::pol_s);
         appendBlock(f, birthFields(), &TAdv3::birth_s, {}, u"_s"_s);
+        appendBlock(f, cancelFields(), &TAdv3::cancelled);
         appendApplicationTail(f);
         return f;
     }();

@@ -54,6 +54,12 @@ struct AdvResidence {
     QString telefon; // 20
 };
 
+// "ОТМЕНЕНО" where an application cancels the patronymic or the birthplace.
+struct AdvCancelMarks {
+    QString otm_otch; // 10
+    QString otm_mest; // 10
+};
+
 // The identity document.
 struct AdvIdentity {
     QString tip_dok; // 15
@@ -80,8 +86,7 @@ struct TAdv2 {
     QString father;   // 35
     QString pol;      // 1
     QString snils;    // 14
-    QString fatherCancelled;     // 10, no variable gives it
-    QString birthplaceCancelled; // 10, no variable gives it
+    AdvCancelMarks cancelled;
     AdvBirth birth;
     AdvResidence residence;
     AdvIdentity identity;
@@ -95,6 +100,7 @@ struct TAdv3 {
     QString father_s; // 35
     QString pol_s;    // 1
     AdvBirth birth_s; // its variables end in "_s": d_birth_s, d_b_y_s, ..., country_s
+    AdvCancelMarks cancelled;
     AdvResidence residence;
     AdvIdentity identity;
     QString d_zapol; // 10

@@ -409,6 +409,31 @@ TEST_F(AdvPrintWindowTest, WarningsComeInPlainBoxesAndThePrintGoesOn)
     window->leave();
 }
 
+// The cancel marks of an exchange or a duplicate stand in the form's two "Признак отмены" boxes.
+TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
+{
+    const QString cancelled = u"ОТМЕНЕНО"_s;
+    const struct {
+        QString type;
+        QString certificate;
+    } cases[] = {
+        {kAdv2, {}},
+        {kAdv3, el(u"ПолИзСтрахового"_s, u"ЖЕНСКИЙ"_s)},
+    };
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        const QString marks = el(u"ПризнакОтменыОтчества"_s, cancelled) + el(u"ПризнакОтменыМестаРождения"_s, cancelled);
+        const Packet packet(c.type, {application(c.certificate, changedData({}) + marks)});
+        const QList<QStringList> previews = print(window, writePacket(u"cancel.xml"_s, packet.bytes()));
+        EXPECT_EQ(boxesShown(), QStringList());
+        ASSERT_EQ(previews.size(), 1);
+        expectPageLines({previews[0][0]}, {u"3. Отчество ПЕТРОВНА Признак отмены: ОТМЕНЕНО"_s,
+                                           u"6. Место рождения Признак отмены: ОТМЕНЕНО"_s});
+    }
+    window->leave();
+}
+
 // A count that is no whole number, a document missing and a special date part that is no whole
 // number print nothing; the window prints the next packet.
 TEST_F(AdvPrintWindowTest, StopsLeaveTheWindowUsable)
