@@ -27,6 +27,8 @@ RecordFields<TSzv4> documentFields()
     RecordFields<TSzv4> fields{memberField(u"family", &TSzv4::family), memberField(u"name", &TSzv4::name),
                                memberField(u"father", &TSzv4::father), memberField(u"snils", &TSzv4::snils)};
     appendBlock(fields, addressFields(), &TSzv4::address);
+    fields << memberField(u"kateg", &TSzv4::kateg) << memberField(u"doptarif", &TSzv4::doptarif)
+           << memberField(u"tip_sved", &TSzv4::tip_sved) << memberField(u"vid_kor", &TSzv4::vid_kor);
     fields << memberField(u"strah", &TSzv4::strah) << memberField(u"nakop", &TSzv4::nakop)
            << memberField(u"dop", &TSzv4::dop) << memberField(u"netr_mes", &TSzv4::netr_mes)
            << memberField(u"netr_day", &TSzv4::netr_day) << memberField(u"otp_mes", &TSzv4::otp_mes)
@@ -43,7 +45,7 @@ QStringList declaredDocumentFields()
                       u"snils"_s,   u"index"_s,   u"region"_s,   u"rayon"_s,    u"gorod"_s,   u"punkt"_s,
                       u"street"_s,  u"dom"_s,     u"korp"_s,     u"flat"_s,     u"strah"_s,   u"nakop"_s,
                       u"dop"_s,     u"netr_mes"_s, u"netr_day"_s, u"otp_mes"_s, u"otp_day"_s, u"d_zapol"_s,
-                      u"kvartal"_s, u"kateg"_s,   u"doptarif"_s, u"tip_sved"_s, u"money"_s,   u"num_dog"_s,
+                      u"kvartal"_s, u"kateg"_s,   u"doptarif"_s, u"tip_sved"_s, u"vid_kor"_s, u"money"_s,   u"num_dog"_s,
                       u"d_dog"_s,   u"vid_vipl"_s, u"dohod"_s,   u"sum"_s};
     for (int month = 1; month <= 12; ++month)
         names << u"sum_%1"_s.arg(month, 2, 10, QChar(u'0'));
@@ -231,8 +233,7 @@ TemplateStep Szv4Print::formStep(const PrintRun& run, int kind, const TSzv4& fir
                  {u"memo96"_s, s.Ruk1_2_fio},
                  {u"memo11"_s, run.header.RegNumber},
                  {u"memo12"_s, run.header.OrgShortName},
-                 {u"memo13"_s, period},
-                 {u"memo93"_s, filled}}};
+                 {u"memo13"_s, period}}};
     }
     return {u"pSzv-4-2.fr3"_s, HandlerChange::Set,
             [this](const QString& name) { return frxReport1GetValueSzv42(name); }, std::nullopt,

@@ -461,6 +461,44 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
     window->leave();
 }
 
+// Each SZV-4-1 form prints its own fill date once, with the kind, correction and tariff boxes of
+// its document; SZV-4-2 lists each person's kind and category.
+TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
+{
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    for (const QString& type : {kSzv41, kSzv42}) {
+        SCOPED_TRACE(type.toStdString());
+        Packet packet = twoPersons(type);
+        packet.documents[1] = PacketDocument(
+            document(u"ИВАНОВ"_s, u"112-233-445 95"_s, QString(), u"ИСХОДНАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s)
+                .replace(u"10.02.2009"_s, u"03.03.2009"_s)
+                .replace(u">НР<"_s, u">ПНЭД<"_s));
+        const QList<QStringList> previews = print(window, u"dates.xml"_s, packet);
+        ASSERT_EQ(previews.size(), 1);
+        const QStringList& pages = previews[0];
+        EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
+        if (type == kSzv42) {
+            expectSimplified(pages[0].split(u'\n'),
+                             {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00"_s,
+                              u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД ПНЭД 0.00 0.00"_s,
+                              u"(наименование должности) (подпись) (расшифровка подписи)"_s});
+            continue;
+        }
+        const QStringList first = simplified(pages[0].split(u'\n'));
+        const QStringList second = simplified(pages[1].split(u'\n'));
+        expectLines(first, {u"Тип сведений (отметить знаком \"Х\"): X исходная корректирующая отменяющая"_s,
+                            u"Категория застрахованного лица НР Код категории по дополнительному тарифу АВИА"_s,
+                            u"Дата заполнения 10.02.2009"_s});
+        expectLines(second, {u"Тип сведений (отметить знаком \"Х\"): исходная X корректирующая отменяющая"_s,
+                             u"Вид корректировки КОРР"_s,
+                             u"Категория застрахованного лица ПНЭД Код категории по дополнительному тарифу АВИА"_s,
+                             u"Дата заполнения 03.03.2009"_s});
+        EXPECT_EQ(first.join(u'\n').count(u"Дата заполнения"_s), 1);
+        EXPECT_FALSE(second.join(u'\n').contains(u"10.02.2009"_s)) << "no other form's date";
+    }
+    window->leave();
+}
+
 // SZV-4-2 lists the persons with the dates of each one's last main period, and the label counts
 // the form's pages over the documents.
 TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
@@ -476,8 +514,8 @@ TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
     // The title is on the first page only.
     EXPECT_EQ(parts(pages), QStringList({u"СЗВ-4-2"_s, u"other"_s, u"list"_s, u"other"_s, u"inventory"_s, u"label"_s}));
     expectSimplified(pages[0].split(u'\n'),
-                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ 01.07.2008 31.12.2008 1000.00 300.00"_s,
-                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ 200.00 300.00"_s, u"ДИРЕКТОР ИВАНОВ И.И. 10.02.2009"_s});
+                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00"_s,
+                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 200.00 300.00"_s, u"ДИРЕКТОР ИВАНОВ И.И. 10.02.2009"_s});
     expectSimplified(pages[1].split(u'\n'),
                 {u"(наименование должности) Дата заполнения 10.02.2009 (подпись) (расшифровка подписи)"_s});
     expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 62 2 12445.92 3733.78 0"_s});
@@ -538,7 +576,8 @@ TEST_F(Szv4PrintTest, NoDocumentsPrintTheTemplatesWithoutRows)
     const QStringList& pages = previews[0];
     EXPECT_EQ(parts(pages), QStringList({u"other"_s, u"list"_s, u"inventory"_s, u"label"_s}));
     EXPECT_FALSE(pages.join(u'\n').contains(u"ЁЛКИНА"_s));
-    expectSimplified(pages[0].split(u'\n'), {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"Дата заполнения"_s});
+    expectSimplified(pages[0].split(u'\n'), {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s});
+    EXPECT_FALSE(pages[0].contains(u"Дата заполнения"_s)) << "no form, no fill date";
     expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 0 1 12445.92 3733.78 0"_s,
                                                    u"Номер пачки 7 Календарный год 0"_s});
     expectSimplified(pageLines(pages, u"label"_s), {u"Количество документов 0"_s, u"Отчетный период 0 год"_s});
