@@ -246,6 +246,19 @@ const AdvType<TAdv3> kAdv3{&AdvLists::Adv3Records, u" заявления о вы
 const AdvType<TAdv8> kAdv8{&AdvLists::Adv8Records, u" сведений о смерти. Обработка прекращена.", u"pAdv-8.fr3",
                            u"pAdv-8-op.fr3", u"memo29", u"memo35"};
 
+// The death information names the employer and is signed by its two heads, as the export
+// window's form is; the applications are signed by the person.
+QList<MemoValue> formMemos(AdvKind kind, const PrintRun& run)
+{
+    if (kind != AdvKind::Adv8)
+        return {};
+    return {{u"memo42"_s, run.header.OrgName},
+            {u"memo64"_s, run.signers.Ruk1_dol},
+            {u"memo67"_s, run.signers.Ruk1_fio},
+            {u"memo73"_s, run.signers.Ruk1_2_dol},
+            {u"memo74"_s, run.signers.Ruk1_2_fio}};
+}
+
 template <class Visit>
 decltype(auto) visitType(AdvKind kind, Visit&& visit)
 {
@@ -293,7 +306,7 @@ void AdvPrint::print(TemplateSequence& templates, const PrintRun& run, AdvKind k
 {
     visitType(kind, [&](const auto& type) {
         const QList<TemplateStep> steps = {
-            {type.formTemplate.toString(), HandlerChange::Set, handler, run.documents, {}},
+            {type.formTemplate.toString(), HandlerChange::Set, handler, run.documents, formMemos(kind, run)},
             {u"pSpisok.fr3"_s, HandlerChange::Set, handler, run.documents, listMemos(run.signers)},
             {type.inventoryTemplate.toString(), HandlerChange::Clear, {}, std::nullopt,
              inventoryMemos(run.header, run.signers, type.countMemo.toString(), run.packetNumber, run.today)},

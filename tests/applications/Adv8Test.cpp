@@ -551,7 +551,7 @@ TEST_F(Adv8Test, PrintsTheCurrentRecord)
     for (const QString& line :
          {u"СВЕДЕНИЯ О СМЕРТИ"_s, u"Страховой номер 123-456-789 64"_s, u"Фамилия ИВАНОВ"_s, u"Дата смерти 01.12.2010"_s,
           u"Наименование страхователя ООО ВОЛГА"_s, u"Руководитель организации ДИРЕКТОР ИВАНОВ И.И."_s,
-          u"Главный бухгалтер ГЛ. БУХГАЛТЕР ПЕТРОВА П.П."_s})
+          u"Руководитель (второй) ГЛ. БУХГАЛТЕР ПЕТРОВА П.П."_s})
         EXPECT_TRUE(printed.contains(line)) << line.toStdString() << '\n' << shown[0][0].toStdString();
     EXPECT_TRUE(shown[0][0].contains(u"ЛЕСНАЯ"_s));
     EXPECT_FALSE(shown[0][0].contains(u"АНДРЕЕВ"_s));

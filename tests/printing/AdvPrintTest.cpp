@@ -434,6 +434,28 @@ TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
     window->leave();
 }
 
+// The death information names the packet's employer and the heads the window holds.
+TEST_F(AdvPrintWindowTest, DeathInformationNamesTheEmployerAndItsHeads)
+{
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    UiHarness::type(window->RzEdit10, u"ДИРЕКТОР"_s);
+    UiHarness::type(window->RzEdit11, u"ИВАНОВ И.И."_s);
+    UiHarness::type(window->RzEdit5, u"ЗАМ.ДИРЕКТОРА"_s);
+    UiHarness::type(window->RzEdit6, u"ПЕТРОВА П.П."_s);
+    const Packet packet(kAdv8, {death(u"ПЕТРОВ"_s, el(u"ДатаРождения"_s, u"03.02.1940"_s)),
+                                death(u"СИДОРОВ"_s, el(u"ДатаРождения"_s, u"04.05.1941"_s))});
+    const QList<QStringList> previews = print(window, writePacket(u"death.xml"_s, packet.bytes()));
+    EXPECT_EQ(boxesShown(), QStringList());
+    ASSERT_EQ(previews.size(), 1);
+    for (const int form : {0, 1}) {
+        SCOPED_TRACE(form);
+        expectPageLines({previews[0][form]}, {u"Наименование страхователя ООО ВОЛГА"_s,
+                                              u"Руководитель организации ДИРЕКТОР ИВАНОВ И.И."_s,
+                                              u"Руководитель (второй) ЗАМ.ДИРЕКТОРА ПЕТРОВА П.П."_s});
+    }
+    window->leave();
+}
+
 // A count that is no whole number, a document missing and a special date part that is no whole
 // number print nothing; the window prints the next packet.
 TEST_F(AdvPrintWindowTest, StopsLeaveTheWindowUsable)
