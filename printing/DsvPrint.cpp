@@ -103,7 +103,7 @@ int readDsv3(const PacketReader& reader, TDsv3& register_, QList<TDsv3zl>& perso
                 u"Пустая или неверная\rДата поручения."_s, PrintBox::Warning);
     if (const std::optional<QString> order = valueOf(totals, u"НомерПоручения"))
         register_.nom_pl = order->left(20);
-    readChecked(reader, totals, u"ДатаИсполненияПоручения", register_.d_pl, packetDate,
+    readChecked(reader, totals, u"ДатаИсполненияПоручения", register_.d_isp, packetDate,
                 u"Пустая или неверная\rДата исполнения поручения."_s, PrintBox::Warning);
     readChecked(reader, totals, u"СуммаДСВРаботника", register_.sum1, realNumber,
                 u"Пустая или неверная\rОбщая сумма ДСВ работника."_s, PrintBox::Warning);
@@ -138,6 +138,7 @@ std::optional<QVariant> dsv1Value(const TDsv1& record, const QString& name)
 std::optional<QVariant> dsv3Value(const TDsv3& register_, const TDsv3zl* person, const QString& name)
 {
     if (std::optional<QVariant> value = answer(name, {{u"d_pl", register_.d_pl},
+                                                      {u"d_isp", register_.d_isp},
                                                       {u"nom_pl", register_.nom_pl},
                                                       {u"d_reestr", register_.d_reestr},
                                                       {u"sum", register_.sum1 + register_.sum2}}))

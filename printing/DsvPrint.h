@@ -30,7 +30,8 @@ struct TDsv3 {
     double sum1 = 0;
     double sum2 = 0;
     QString nom_pl; // 20
-    QDate d_pl;     // the execution date when the packet has one, else the order's date
+    QDate d_pl;     // the order's date, the one its form prints
+    QDate d_isp;    // the execution date
 };
 
 // One person of a DSV-3 register.

@@ -180,7 +180,8 @@ TEST(Dsv3Print, RegisterIsReadFromTheInventoryAndBadValuesAreWarned)
     QList<TDsv3zl> persons;
     EXPECT_EQ(readDsv3(reading.reader(), register_, persons), 0);
     EXPECT_EQ(register_.d_reestr, QDate(2026, 12, 14));
-    EXPECT_EQ(register_.d_pl, QDate(2026, 12, 3)); // the execution date, read last
+    EXPECT_EQ(register_.d_pl, QDate(2026, 12, 1)); // the order's date
+    EXPECT_EQ(register_.d_isp, QDate(2026, 12, 3));
     EXPECT_EQ(register_.nom_pl, u"12345678901234567890"_s);
     EXPECT_EQ(register_.sum1, 1000.0);
     EXPECT_EQ(register_.sum2, 250.5);
@@ -194,7 +195,7 @@ TEST(Dsv3Print, RegisterIsReadFromTheInventoryAndBadValuesAreWarned)
 
     // The register's total is its own two sums, not the persons'.
     EXPECT_EQ(dsv3Value(register_, &persons[0], u"SUM"_s), QVariant(1250.5));
-    EXPECT_EQ(dsv3Value(register_, nullptr, u"d_pl"_s), QVariant(QDate(2026, 12, 3)));
+    EXPECT_EQ(dsv3Value(register_, nullptr, u"d_pl"_s), QVariant(QDate(2026, 12, 1)));
     EXPECT_EQ(dsv3Value(register_, nullptr, u"family"_s), std::nullopt);
     EXPECT_EQ(dsv3Value(register_, &persons[1], u"family"_s), QVariant(u"ПЕТРОВ"_s));
 }
@@ -211,6 +212,7 @@ TEST(Dsv3Print, RegisterDatesFallBackAndMissingTotalsStop)
     QList<TDsv3zl> persons;
     readDsv3(orderOnly.reader(), register_, persons);
     EXPECT_EQ(register_.d_pl, QDate(2026, 12, 1));
+    EXPECT_FALSE(register_.d_isp.isValid());
     EXPECT_FALSE(register_.d_reestr.isValid());
     EXPECT_EQ(orderOnly.shown, (QStringList{u"Пустая или неверная\rДата составленя реестра."_s,
                                             u"Пустая или неверная\rОбщая сумма ДСВ работника."_s}));

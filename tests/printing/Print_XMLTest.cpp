@@ -482,7 +482,7 @@ TEST_F(Print_XMLTest, Dsv3RegisterPrintsItsTotalsAndToleratesABadSum)
         const QList<QStringList> previews = {*preview};
         EXPECT_EQ(parts(previews[0]), QStringList({u"ДСВ-3"_s, u"list"_s, u"label"_s}));
         const QStringList form = previews[0][0].split(u'\n');
-        for (const QString& line : {u"Платежное поручение № 117 от 12.01.2011"_s,
+        for (const QString& line : {u"Платежное поручение № 117 от 30.12.2010"_s,
                                     u"1 ПЕТРОВ ПЁТР ПЕТРОВИЧ 112-233-450 01 "_s + c.firstSum + u" 0.00"_s,
                                     u"2 АВДЕЕВА ПЁТР ПЕТРОВИЧ 112-233-451 02 200.00 50.00"_s,
                                     u"Итого "_s + c.total + u" 50.00"_s,
@@ -724,7 +724,7 @@ TEST_F(Print_XMLTest, PacketsOfTheExportWindowsPrintWhatTheyHold)
           u"Дата составления 15.03.2011"_s}},
         {Kind::Dsv3,
          {u"ДСВ-3"_s, u"list"_s, u"label"_s},
-         {u"Платежное поручение № 117 от 12.01.2011"_s, u"1 АВДЕЕВА ИМЯ ОТЧЕСТВО 112-233-451 02 700.00 250.50"_s,
+         {u"Платежное поручение № 117 от 30.12.2010"_s, u"1 АВДЕЕВА ИМЯ ОТЧЕСТВО 112-233-451 02 700.00 250.50"_s,
           u"2 ПЕТРОВ ИМЯ ОТЧЕСТВО 112-233-450 01 300.00 0.00"_s, u"Итого 1000.00 250.50"_s,
           u"Всего перечислено (гр. 6 + гр. 7) 1250.50"_s, u"М.П. Дата составления реестра 15.03.2011"_s,
           u"Номер пачки 5"_s, u"Количество документов 2"_s, u"ДСВ-1 X ДСВ-3"_s}},
