@@ -93,6 +93,21 @@ QList<MemoValue> inventoryMemos(const TPacketHeader& header, const PrintSigners&
             {u"memo44"_s, QString::number(packetNumber)}};
 }
 
+QList<MemoValue> quarterCrosses(int kvartal)
+{
+    static const char marks[10][5] = {"XXXX", "XXX_", "XX__", "_XX_", "__XX",
+                                      "X___", "_X__", "__X_", "___X", "_XXX"};
+    QList<MemoValue> crosses;
+    if (kvartal < 0 || kvartal > 9)
+        return crosses;
+    const QString memos[] = {u"memo78"_s, u"memo79"_s, u"memo80"_s, u"memo81"_s};
+    for (int i = 0; i < 4; ++i) {
+        if (marks[kvartal][i] == 'X')
+            crosses.append({memos[i], u"X"_s});
+    }
+    return crosses;
+}
+
 QList<MemoValue> labelMemos(const TPacketHeader& header, const PrintSigners& signers, int packetNumber,
                             const QString& markMemo)
 {

@@ -116,6 +116,9 @@ MemoValue kindCross(const QString& memo, bool crossed = true);
 QList<MemoValue> listMemos(const PrintSigners& signers);
 QList<MemoValue> inventoryMemos(const TPacketHeader& header, const PrintSigners& signers, const QString& countMemo,
                                 int packetNumber, const QDate& today);
+// The quarter boxes of an inventory (memo78 to memo81) crossed for a period code: 0 all four,
+// 1 to 4 the first three, two, the middle two and the last two, 5 to 8 one each, 9 the last three.
+QList<MemoValue> quarterCrosses(int kvartal);
 // memo2, memo4, memo64, memo66, the kind cross, memo88.
 QList<MemoValue> labelMemos(const TPacketHeader& header, const PrintSigners& signers, int packetNumber,
                             const QString& markMemo);

@@ -368,13 +368,14 @@ void SheetPrint::printAdv10(TemplateSequence& templates, const PrintRun& run)
 {
     templates.prepare({u"pAdv-10.fr3"_s, HandlerChange::Clear, {}, std::nullopt,
                        sheetMemos(run, {u"memo132"_s, u"memo133"_s}, {u"memo146"_s, u"memo147"_s})});
-    templates.prepare({u"pAdv-10-op.fr3"_s, HandlerChange::Keep, {}, std::nullopt,
-                       inventoryMemos(run.header, run.signers, u"memo34"_s, run.packetNumber, run.today)});
+    QList<MemoValue> inventory = inventoryMemos(run.header, run.signers, u"memo34"_s, run.packetNumber, run.today);
     std::optional<QString> period;
     if (!m_sheets.Adv10Records.isEmpty()) {
         const TAdv10& first = m_sheets.Adv10Records.constFirst();
+        inventory << quarterCrosses(first.kvartal);
         period = QString::number(first.period) + u" год "_s + QString::number(first.kvartal) + u" квартал"_s;
     }
+    templates.prepare({u"pAdv-10-op.fr3"_s, HandlerChange::Keep, {}, std::nullopt, inventory});
     templates.prepare({u"pEtiketka.fr3"_s, HandlerChange::Clear, {}, std::nullopt,
                        sheetLabel(run, u"memo36"_s, period)});
 }

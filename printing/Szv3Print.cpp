@@ -184,22 +184,6 @@ RecordFields<TSzv3> documentFields()
     return fields;
 }
 
-// The quarters of the inventory marked for a period code.
-QList<MemoValue> quarterCrosses(int kvartal)
-{
-    static const char marks[10][5] = {"XXXX", "XXX_", "XX__", "_XX_", "__XX",
-                                      "X___", "_X__", "__X_", "___X", "_XXX"};
-    QList<MemoValue> crosses;
-    if (kvartal < 0 || kvartal > 9)
-        return crosses;
-    const QString memos[] = {u"memo78"_s, u"memo79"_s, u"memo80"_s, u"memo81"_s};
-    for (int i = 0; i < 4; ++i) {
-        if (marks[kvartal][i] == 'X')
-            crosses.append({memos[i], u"X"_s});
-    }
-    return crosses;
-}
-
 // The kind of information on the label: each test on its own, as the old forms mark it.
 QList<MemoValue> kindCrosses(const QString& tipSved)
 {

@@ -540,6 +540,9 @@ TEST_F(SheetPrintTest, Adv10SheetsInventoryAndLabel)
     const QStringList inventory = pageLines(pages, u"inventory"_s);
     for (const QString& line : {u"Номер пачки 9"_s, u"Сводная ведомость АДВ-10 2"_s, u"Дата составления 01.02.2012"_s})
         EXPECT_TRUE(inventory.contains(line)) << line.toStdString();
+    // The first sheet's quarter 3 crosses the boxes as the export's inventory of that period does.
+    EXPECT_TRUE(inventory.contains(u"Отчетный период: I квартал X II квартал X III квартал IV квартал"_s))
+        << inventory.join(u'\n').toStdString();
     EXPECT_EQ(labelLines(pages), QStringList({u"Отчетный период 2001 год 3 квартал"_s, u"Номер пачки 9"_s,
                                               u"Количество документов 2"_s, u"СЗВ-К X АДВ-10 АДВ-11"_s}));
 
