@@ -10,11 +10,25 @@ namespace vorn::test {
 class Szv4Rows {
 public:
     explicit Szv4Rows(const QString& baseFolder, QString stem = QStringLiteral("szv4"))
-        : m_rows(baseFolder), m_stem(std::move(stem))
+        : m_rows(baseFolder), m_base(baseFolder), m_stem(std::move(stem))
     {
     }
 
     const Szv6Rows& tables() const { return m_rows; }
+
+    // Sets a field of the stored form.
+    void setFormValue(qint64 numDoc, const QString& field, const QVariant& value) const
+    {
+        DbfTable t;
+        t.open(m_base, m_stem + QStringLiteral(".dbf"));
+        for (t.first(); !t.eof(); t.next()) {
+            if (t.value(QStringLiteral("num_doc")).toLongLong() == numDoc) {
+                t.edit();
+                t.setValue(field, value);
+                t.post();
+            }
+        }
+    }
 
     // A form of the year; `more` sets or overrides any other field.
     void form(qint64 numDoc, qint64 num, int year, const QString& kateg, const QString& tipSved,
@@ -60,6 +74,7 @@ public:
 
 private:
     Szv6Rows m_rows;
+    QString m_base;
     QString m_stem;
 };
 

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -35,10 +36,13 @@ protected:
         setTodayForTests(QDate(2002, 1, 20));
         keepPreviews({u"nakop"_s, u"str_upl"_s, u"nak_upl"_s});
     }
-    // The SZV-3 forms of the first quarter of 2001, two a packet from packet 7 on, formed.
-    WorkingWindow* openSzv3Formed()
+    // The SZV-3 forms of the first quarter of 2001, two a packet from packet 7 on, formed;
+    // `amend` changes the stored forms before.
+    WorkingWindow* openSzv3Formed(const std::function<void()>& amend = {})
     {
         writeExampleSzv3Forms(szv3Rows);
+        if (amend)
+            amend();
         EXPECT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2001"_s, u"6"_s));
         WorkingWindow* window = ui.open<TfV_szv3>();
         UiHarness::setText(window, u"RzSpinEdit3"_s, u"1"_s);
@@ -113,6 +117,25 @@ TEST_F(V_szv13PrintTest, Szv3PrintsFormsListsLabelAndInventoryOfEachPacket)
     EXPECT_TRUE(lines(shown[5]).contains(u"X для установления трудовой пенсии"_s));
     EXPECT_TRUE(lines(shown[6]).contains(u"Тип сведений: исходные X корректирующие отменяющие"_s));
     EXPECT_TRUE(lines(shown[7]).contains(u"Тип сведений: исходные корректирующие X отменяющие"_s));
+    window->leave();
+}
+
+// Each SZV-3 form prints its own fill date beside the packet's date of presentation.
+TEST_F(V_szv13PrintTest, Szv3FormsPrintTheirOwnFillDateBesideThePacketDate)
+{
+    WorkingWindow* window = openSzv3Formed([this] {
+        szv3Rows.setFormValue(302, u"d_zapol"_s, QDate(2002, 1, 10));
+        szv3Rows.setFormValue(301, u"d_zapol"_s, QDate(2002, 1, 15));
+    });
+    print(window, {box::all});
+    ASSERT_EQ(shown.size(), 8);
+    const QStringList& second = shown[1];
+    ASSERT_EQ(pagesWith(second, u"Форма СЗВ-3"_s), 2);
+    EXPECT_TRUE(lines({second[0]}).contains(u"Дата заполнения 10.01.2002 Дата представления 20.01.2002"_s))
+        << second[0].toStdString();
+    EXPECT_TRUE(lines({second[1]}).contains(u"Дата заполнения 15.01.2002 Дата представления 20.01.2002"_s));
+    for (const QStringList& pages : shown)
+        EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
     window->leave();
 }
 

@@ -134,6 +134,30 @@ TEST_F(V_szv4PrintTest, PrintsFormsListsLabelAndInventoryOfEachPacket)
     window->leave();
 }
 
+// Each SZV-4-1 form prints its own fill date beside the packet's date of presentation; the
+// SZV-4-2 list, which has no date of its own, is filled on the packet's date.
+TEST_F(V_szv4PrintTest, FormsPrintTheirOwnFillDateBesideThePacketDate)
+{
+    rows.setFormValue(402, u"d_zapol"_s, QDate(2009, 1, 15));
+    rows.setFormValue(401, u"d_zapol"_s, QDate(2009, 1, 20));
+    TfV_szv4* window = openFormed(u"3"_s);
+    print(window, {box::all});
+    ASSERT_EQ(shown.size(), 6);
+    const QStringList& first = shown[0];
+    ASSERT_GE(pagesWith(first, kFormSzv41), 2);
+    EXPECT_TRUE(lines({first[0]}).contains(u"Дата заполнения 15.01.2009 Дата представления 10.02.2009"_s))
+        << first[0].toStdString();
+    EXPECT_TRUE(lines({first[1]}).contains(u"Дата заполнения 20.01.2009 Дата представления 10.02.2009"_s));
+    const QStringList& list = shown[4];
+    EXPECT_EQ(pagesWith(list, kFormSzv42), 1);
+    EXPECT_TRUE(lines(list).contains(u"Дата заполнения 10.02.2009"_s)) << lines(list).join(u'|').toStdString();
+    EXPECT_TRUE(lines(list).contains(u"(наименование должности) (подпись) (расшифровка подписи)"_s))
+        << "the second head's row names no chief accountant";
+    for (const QStringList& pages : shown)
+        EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
+    window->leave();
+}
+
 // "Отмеченные" takes the ticked packets, each into a preview of its own, and none without a
 // tick; "Текущая" the packet under the cursor. The window is locked while the previews come.
 TEST_F(V_szv4PrintTest, PrintsThePacketsChosen)
