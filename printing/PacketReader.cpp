@@ -20,6 +20,14 @@ ReadingStopped badValue(const QString& element)
 }
 
 PacketReader::PacketReader(const XmlDocument& packet, const TPacketHeader& header, PrintMessages messages)
+    : PacketReader(packet, header,
+                   messages ? DocumentMessages([messages = std::move(messages)](int, const QString& text,
+                                                                                PrintBox box) { messages(text, box); })
+                            : DocumentMessages())
+{
+}
+
+PacketReader::PacketReader(const XmlDocument& packet, const TPacketHeader& header, DocumentMessages messages)
     : m_root(packet.root())
     , m_header(header)
     , m_messages(std::move(messages))
@@ -69,13 +77,14 @@ XmlNode PacketReader::document(int q, const ReadingStopped& stop) const
     const XmlNode node = m_documents.document(q);
     if (!node)
         throw stop;
+    m_document = q;
     return node;
 }
 
 void PacketReader::warn(const QString& text, PrintBox box) const
 {
     if (m_messages)
-        m_messages(text, box);
+        m_messages(m_document, text, box);
 }
 
 std::optional<QString> valueOf(const XmlNode& from, QStringView name)

@@ -17,8 +17,11 @@ namespace vorn {
 // The two boxes the readers speak through: the plain box with its OK button, and TfWarning.
 enum class PrintBox { Plain, Warning };
 
-// Where a reader's messages go; the print window shows each in a modal box.
+// Where a reader's messages go.
 using PrintMessages = std::function<void(const QString& text, PrintBox box)>;
+// The same with the document the message was met in: the one last taken by
+// PacketReader::document, 0 before the first.
+using DocumentMessages = std::function<void(int document, const QString& text, PrintBox box)>;
 
 // Ends a reading: nothing of the packet is printed and the text is shown.
 struct ReadingStopped {
@@ -41,6 +44,7 @@ ReadingStopped badValue(const QString& element);
 class PacketReader {
 public:
     PacketReader(const XmlDocument& packet, const TPacketHeader& header, PrintMessages messages);
+    PacketReader(const XmlDocument& packet, const TPacketHeader& header, DocumentMessages messages);
 
     const TPacketHeader& header() const { return m_header; }
     XmlNode root() const { return m_root; }
@@ -62,8 +66,9 @@ public:
 private:
     XmlNode m_root;
     TPacketHeader m_header;
-    PrintMessages m_messages;
+    DocumentMessages m_messages;
     PacketDocuments m_documents;
+    mutable int m_document = 0;
 };
 
 // The text of the first element of that name below `from`; nothing when there is none.

@@ -234,16 +234,35 @@ void TfPrint_XML::RzBitBtn2Click()
     setPrinting(true);
     // The panel and buttons come back on every way out of a reader.
     const auto restore = qScopeGuard([this] { setPrinting(false); });
-    const Reader reader = PacketDocument.isEmpty() ? nullptr : readerOf(PacketHeader.DocType);
+    if (PacketDocument.isEmpty()) {
+        warn(u"Пачка не загружена:\rвыбранный файл не удалось прочитать."_s);
+        return;
+    }
+    const Reader reader = readerOf(PacketHeader.DocType);
     if (reader == nullptr) {
         warn(u"Печать типа документов\r"_s + PacketHeader.DocType + u"\rв данной версии не реализована."_s);
         return;
     }
+    m_warnings.clear();
     try {
         reader(*this);
     } catch (const ReadingStopped& stop) {
+        tellWarnings();
         showReaderMessage(stop.text, stop.box);
     }
+}
+
+void TfPrint_XML::tellWarnings()
+{
+    if (!m_warnings.isEmpty())
+        warn(m_warnings.message());
+    m_warnings.clear();
+}
+
+void TfPrint_XML::preview()
+{
+    tellWarnings();
+    showPreview(frxReport1, this);
 }
 
 void TfPrint_XML::RzBitBtn11Click()
@@ -265,9 +284,9 @@ void TfPrint_XML::RzBitBtn1Click()
     leave();
 }
 
-PacketReader TfPrint_XML::packetReader() const
+PacketReader TfPrint_XML::packetReader()
 {
-    return PacketReader(PacketDocument, PacketHeader, showReaderMessage);
+    return PacketReader(PacketDocument, PacketHeader, m_warnings.collector());
 }
 
 PrintSigners TfPrint_XML::signers() const
@@ -291,7 +310,7 @@ void TfPrint_XML::print(const QList<TemplateStep>& steps)
     TemplateSequence templates = templateSequence();
     for (const TemplateStep& step : steps)
         templates.prepare(step);
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::DSV1()
@@ -315,7 +334,7 @@ void TfPrint_XML::Szv4(int kind)
     const int packetNumber = Szv4Forms.read(packetReader());
     TemplateSequence templates = templateSequence();
     Szv4Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv4Forms.Szv4Records.size())), kind);
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::SZV3()
@@ -333,7 +352,7 @@ void TfPrint_XML::SZVK()
     const int packetNumber = SzvKForms.read(packetReader());
     TemplateSequence templates = templateSequence();
     SzvKForms.print(templates, printRun(packetNumber, static_cast<int>(SzvK.SzvKRecords.size())));
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::SZV6()
@@ -343,7 +362,7 @@ void TfPrint_XML::SZV6()
     const bool szv62p = programContext().programIni().readBool(u"Memory"_s, u"Szv62p"_s, true);
     Szv6Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv6.SpvRecords.size())), szv62p,
                     [this](const QString& name) { return frxReport1GetValueSpisSpv1(name); });
-    showPreview(frxReport1, this);
+    preview();
 }
 
 template <class Calculation>
@@ -352,7 +371,7 @@ void TfPrint_XML::printCalculation(Calculation& calculation, CalculationLayout l
     calculation.read(packetReader(), layout);
     TemplateSequence templates = templateSequence();
     calculation.print(templates);
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::RSV1()
@@ -410,7 +429,7 @@ void TfPrint_XML::printPersonDocuments(AdvKind kind, const VariableHandler& hand
     const int packetNumber = AdvForms.read(packetReader(), kind);
     TemplateSequence templates = templateSequence();
     AdvForms.print(templates, printRun(packetNumber, AdvForms.documents(kind)), kind, handler);
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::ADV62()
@@ -436,7 +455,7 @@ void TfPrint_XML::printSheet(int (SheetPrint::*read)(const PacketReader&),
     const int packetNumber = (SheetForms.*read)(packetReader());
     TemplateSequence templates = templateSequence();
     (SheetForms.*print)(templates, printRun(packetNumber, documents()));
-    showPreview(frxReport1, this);
+    preview();
 }
 
 void TfPrint_XML::printOldForms(Szv3Kind kind)
@@ -444,7 +463,7 @@ void TfPrint_XML::printOldForms(Szv3Kind kind)
     const int packetNumber = Szv3Forms.read(packetReader(), kind);
     TemplateSequence templates = templateSequence();
     Szv3Forms.print(templates, printRun(packetNumber, static_cast<int>(Szv3Forms.Szv3Records.size())), kind);
-    showPreview(frxReport1, this);
+    preview();
 }
 
 std::optional<QVariant> TfPrint_XML::frxReport1GetValueDSV1(const QString& VarName) const

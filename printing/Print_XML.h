@@ -15,6 +15,7 @@
 #include "printing/Szv4Print.h"
 #include "printing/Szv6Print.h"
 #include "printing/PacketEnvelope.h"
+#include "printing/ReadingWarnings.h"
 #include "printing/Rsv1Print.h"
 #include "printing/Rsv2Print.h"
 #include "printing/Rv3Print.h"
@@ -150,7 +151,8 @@ private:
     Reader readerOf(const QString& docType) const;
     void setPrinting(bool printing);
 
-    vorn::PacketReader packetReader() const;
+    // A reader whose warnings wait in m_warnings until the reading ends.
+    vorn::PacketReader packetReader();
     vorn::PrintRun printRun(int packetNumber, int documents) const;
     vorn::PrintSigners signers() const;
     vorn::TemplateSequence templateSequence();
@@ -164,6 +166,10 @@ private:
                     const std::function<int()>& documents);
     // Prepares the run's templates into frxReport1 and shows the preview.
     void print(const QList<vorn::TemplateStep>& steps);
+    // The warnings of the reading in one box, before the preview or the message that stopped it.
+    void tellWarnings();
+    void preview();
 
     QList<SignerEdit> m_signerEdits; // in the order they are saved
+    vorn::ReadingWarnings m_warnings;
 };

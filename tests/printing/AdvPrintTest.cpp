@@ -375,10 +375,10 @@ TEST_F(AdvPrintWindowTest, EmptyPacketsPrintAllFourTemplates)
     window->leave();
 }
 
-// The warnings of a reading come in plain boxes, one per field and document, and the documents
-// still print: an exchange without its changed data keeps the certificate's name and the
-// identity document, a death record with an empty document type prints it empty.
-TEST_F(AdvPrintWindowTest, WarningsComeInPlainBoxesAndThePrintGoesOn)
+// The warnings of a reading come in one list before the preview, each with its document, and
+// the documents still print: an exchange without its changed data keeps the certificate's name
+// and the identity document, a death record with an empty document type prints it empty.
+TEST_F(AdvPrintWindowTest, WarningsComeInOneListAndThePrintGoesOn)
 {
     const struct {
         Packet packet;
@@ -386,13 +386,13 @@ TEST_F(AdvPrintWindowTest, WarningsComeInPlainBoxesAndThePrintGoesOn)
         QStringList lines; // of the form page
     } cases[] = {
         {Packet(kAdv2, {application({}, {})}),
-         {u"message: Ошибка. Не найден тэг <ИзменившиесяДанные>."_s},
+         {warningList({u"Документ 1: Ошибка. Не найден тэг <ИзменившиесяДанные>."_s})},
          {u"Страховой номер 112-233-445 95"_s, u"Фамилия ИВАНОВА"_s, u"1. Фамилия"_s, u"5. Дата рождения"_s,
           u"Наименование документа ПАСПОРТ РОССИИ"_s, u"Дата заполнения Личная подпись застрахованного лица"_s}},
         {Packet(kAdv8, {death(u"ПЕТРОВ"_s, el(u"ТипУдостоверяющего"_s, QString())), death(u"СИДОРОВ"_s, {})}),
-         {u"message: Предупреждение. Не найдена Дата рождения."_s,
-          u"message: Предупреждение. Не указан Тип удостоверения."_s,
-          u"message: Предупреждение. Не найдена Дата рождения."_s},
+         {warningList({u"Документ 1: Предупреждение. Не найдена Дата рождения."_s,
+                       u"Документ 1: Предупреждение. Не указан Тип удостоверения."_s,
+                       u"Документ 2: Предупреждение. Не найдена Дата рождения."_s})},
          {u"Фамилия ПЕТРОВ"_s, u"Вид документа"_s, u"Дата заполнения 03.03.2011 М.П."_s}},
     };
     TfPrint_XML* window = ui.open<TfPrint_XML>();

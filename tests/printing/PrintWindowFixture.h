@@ -273,6 +273,13 @@ protected:
         return described;
     }
 
+    // The one box that lists a reading's warnings, as boxesShown gives it.
+    static QString warningList(const QStringList& lines)
+    {
+        return QStringLiteral("TfWarning: Предупреждения при чтении пачки (%1):\r").arg(lines.size())
+               + lines.join(u'\r');
+    }
+
     // The busy panel hidden and the three buttons enabled.
     static bool usable(const TfPrint_XML* window)
     {

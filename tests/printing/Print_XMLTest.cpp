@@ -293,13 +293,13 @@ TEST_F(Print_XMLTest, ChoosingAPacketShowsItsEnvelope)
     window->leave();
 }
 
-// A file that is no packet, or no XML, is told and leaves nothing to print; a cancelled
-// dialog changes nothing.
+// A file that is no packet, or no XML, is told and leaves nothing to print (printing then says
+// that no packet is loaded); a cancelled dialog changes nothing.
 TEST_F(Print_XMLTest, AFileThatIsNoPacketLeavesNothingToPrint)
 {
     Packet longerRoot = dsv1Packet();
     longerRoot.root = u"ФайлПФРX"_s;
-    const QString notImplemented = u"Печать типа документов\r\rв данной версии не реализована."_s;
+    const QString notLoaded = u"Пачка не загружена:\rвыбранный файл не удалось прочитать."_s;
     const struct {
         QString name;
         QByteArray bytes;
@@ -331,7 +331,7 @@ TEST_F(Print_XMLTest, AFileThatIsNoPacketLeavesNothingToPrint)
         const QList<QStringList> previews = print(window, 1);
         EXPECT_TRUE(previews.isEmpty());
         const QString noFile = u"Для начала печати необходимо\rвыбрать XML-файл ПФР!"_s;
-        EXPECT_EQ(boxesShown(), QStringList{warning(c.keepsName ? notImplemented : noFile)});
+        EXPECT_EQ(boxesShown(), QStringList{warning(c.keepsName ? notLoaded : noFile)});
         EXPECT_TRUE(usable(window));
         window->leave();
         UiHarness::settle();
@@ -448,7 +448,7 @@ TEST_F(Print_XMLTest, Dsv3RegisterPrintsItsTotalsAndToleratesABadSum)
 {
     Packet noRegister = dsv3Packet();
     noRegister.registerTotals.clear();
-    const QString badSum = warning(u"Пустая или неверная\rСумма ДСВ работника."_s);
+    const QString badSum = warningList({u"Документ 1: Пустая или неверная Сумма ДСВ работника."_s});
     const struct {
         QString name;
         Packet packet;
@@ -536,7 +536,7 @@ TEST_F(Print_XMLTest, BrokenPacketsStopAndLeaveTheWindowUsable)
         {u"unnumbered"_s, unnumbered, {}, u"Номер пачки 0"_s},
         {u"department"_s,
          emptyDepartment,
-         {u"message: Предупреждение. Пустой или неправильный номер пачки по подразделению."_s},
+         {warningList({u"Предупреждение. Пустой или неправильный номер пачки по подразделению."_s})},
          u"Номер пачки 3"_s},
     };
     TfPrint_XML* window = openWindow();

@@ -525,7 +525,7 @@ TEST_F(SheetPrintTest, Adv10SheetsInventoryAndLabel)
     const QString second = adv10Sheet(u"02"_s, u"4"_s, earnings({monthRow(u"12"_s, u"100"_s)}));
     TfPrint_XML* window = ui.open<TfPrint_XML>();
     const QList<QStringList> previews = print(window, write(u"adv10.xml"_s, {kAdv10, {first, second}, {}, {}}), 1);
-    EXPECT_EQ(boxesShown(), QStringList{u"message: Предупреждение. Пустой или неправильный Месяц."_s});
+    EXPECT_EQ(boxesShown(), QStringList{warningList({u"Документ 1: Предупреждение. Пустой или неправильный Месяц."_s})});
     ASSERT_EQ(previews.size(), 1);
     const QStringList& pages = previews[0];
     EXPECT_EQ(parts(pages), QStringList({u"АДВ-10"_s, u"АДВ-10"_s, u"inventory"_s, u"label"_s}));
@@ -563,7 +563,7 @@ TEST_F(SheetPrintTest, Adv11SectionsPrintAtLeastOneLine)
     TfPrint_XML* window = ui.open<TfPrint_XML>();
     const QList<QStringList> previews = print(window, write(u"adv11.xml"_s, {kAdv11, {sheet}, {}, {}}), 1);
     EXPECT_EQ(boxesShown(),
-              QStringList{u"message: Предупреждение. Пустая или неправильная Сумма накопительная начисленная."_s});
+              QStringList{warningList({u"Предупреждение. Пустая или неправильная Сумма накопительная начисленная."_s})});
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(parts(previews[0]), QStringList({u"АДВ-11"_s, u"label"_s}));
     const QStringList form = previews[0][0].split(u'\n');

@@ -197,8 +197,8 @@ TEST_F(Szv3PrintTest, EarningsFillTheirMonthsAndTheTotal)
     window->leave();
 }
 
-// Each value that does not convert is told in the plain box in reading order and leaves its
-// field 0; a month's row says so once, keeping what it stored before, and the run prints.
+// Each value that does not convert is told in the list of warnings in reading order and leaves
+// its field 0; a month's row says so once, keeping what it stored before, and the run prints.
 TEST_F(Szv3PrintTest, BadValuesAreToldOnceEachAndLeaveTheirFieldsEmpty)
 {
     OldPacket packet;
@@ -214,14 +214,15 @@ TEST_F(Szv3PrintTest, BadValuesAreToldOnceEachAndLeaveTheirFieldsEmpty)
                     + totalRow(u"200"_s, u"0"_s);
     packet.forms = {form};
     TfPrint_XML* window = openWindow();
-    const QList<QStringList> previews = printPacket(window, packet, 8);
-    const QString month = u"message: Предупреждение. Ошибка в доходах или больничных."_s;
-    EXPECT_EQ(boxesShown(), QStringList({u"message: Предупреждение. Пустая или неправильная сумма начислено всего."_s,
-                                         u"message: Предупреждение. Пустой или неправильный Отчетный период."_s,
-                                         u"message: Предупреждение. Пустой или неправильный квартал."_s,
-                                         u"message: Предупреждение. Пустая или неправильная Дата заполнения."_s,
-                                         u"message: Предупреждение. Пустая или неправильная Сумма заработка с начала года."_s,
-                                         month, month, month}));
+    const QList<QStringList> previews = printPacket(window, packet, 1);
+    const QString month = u"Документ 1: Предупреждение. Ошибка в доходах или больничных."_s;
+    EXPECT_EQ(boxesShown(),
+              QStringList{warningList({u"Предупреждение. Пустая или неправильная сумма начислено всего."_s,
+                                       u"Документ 1: Предупреждение. Пустой или неправильный Отчетный период."_s,
+                                       u"Документ 1: Предупреждение. Пустой или неправильный квартал."_s,
+                                       u"Документ 1: Предупреждение. Пустая или неправильная Дата заполнения."_s,
+                                       u"Документ 1: Предупреждение. Пустая или неправильная Сумма заработка с начала года."_s,
+                                       month, month, month})});
     ASSERT_EQ(previews.size(), 1);
     const TSzv3& record = window->Szv3Forms.Szv3Records.at(0);
     EXPECT_EQ(record.period, 0);
@@ -406,9 +407,8 @@ TEST_F(Szv3PrintTest, PeriodsPrintUnderTheirDocumentWithTheirOwnCoefficients)
     packet.forms = {first, second};
     TfPrint_XML* window = openWindow();
     const QList<QStringList> previews = printPacket(window, packet, 1);
-    EXPECT_EQ(boxesShown(),
-              QStringList{
-                  u"message: Предупреждение. Пустой или неправильный Коэффициент тер.условий дополнительного стажа."_s});
+    EXPECT_EQ(boxesShown(), QStringList{warningList({u"Документ 1: Предупреждение. Пустой или неправильный "
+                                                     u"Коэффициент тер.условий дополнительного стажа."_s})});
     ASSERT_EQ(previews.size(), 1);
     const QList<TPeriodRow>& main = window->Periods.MainPeriods;
     const QList<TPeriodRow>& extra = window->Periods.ExtraPeriods;

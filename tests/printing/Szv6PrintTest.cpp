@@ -536,9 +536,30 @@ TEST_F(Szv6PrintTest, AddressesAreAskedOfSzv6DocumentsOnly)
     Form szv(u"СИДОРОВ"_s);
     szv.address.clear();
     const QList<QStringList> told = print(window, Packet({szv}), 1);
-    EXPECT_EQ(boxesShown(), QStringList{u"message: Предупреждение. Не найден Адрес."_s});
+    EXPECT_EQ(boxesShown(), QStringList{warningList({u"Документ 1: Предупреждение. Не найден Адрес."_s})});
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(sequence(told[0]), QStringList({u"СЗВ-6-1"_s, u"list"_s, u"inventory"_s, u"label"_s}));
+    window->leave();
+}
+
+// A large packet without addresses asks no box per document: one box lists the first warnings,
+// each with its document, and counts the rest; the packet prints.
+TEST_F(Szv6PrintTest, WarningsOfALargePacketComeInOneBox)
+{
+    Form form(u"ИВАНОВ"_s);
+    form.address.clear();
+    const int documents = 1000;
+    TfPrint_XML* window = openWindow();
+    const QList<QStringList> previews = print(window, Packet(QList<Document>(documents, Document(form))), 1);
+    ASSERT_EQ(ui.boxes().shown().size(), 1) << "one box for the whole packet";
+    const QStringList lines = ui.boxes().shown()[0].text.split(u'\r');
+    ASSERT_EQ(lines.size(), ReadingWarnings::kShownLines + 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.first(), u"Предупреждения при чтении пачки (1000):"_s);
+    EXPECT_EQ(lines[1], u"Документ 1: Предупреждение. Не найден Адрес."_s);
+    EXPECT_EQ(lines[ReadingWarnings::kShownLines], u"Документ 20: Предупреждение. Не найден Адрес."_s);
+    EXPECT_EQ(lines.last(), u"... и ещё 980."_s);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(sequence(previews[0]), QStringList({u"СЗВ-6-1"_s, u"list"_s, u"inventory"_s, u"label"_s}));
     window->leave();
 }
 

@@ -566,7 +566,8 @@ TEST_F(SzvKPrintTest, StopsPrintNothingAndWarningsAreToldInBoxes)
     Document badBirth;
     badBirth.birth = el(u"ДатаРождения"_s, u"31.02.1960"_s);
     const QList<QStringList> previews = print(window, packetOf({badBirth}), 1);
-    EXPECT_EQ(boxesShown(), QStringList{u"message: Предупреждение. Пустая или неправильная Дата рождения."_s});
+    EXPECT_EQ(boxesShown(),
+              QStringList{warningList({u"Документ 1: Предупреждение. Пустая или неправильная Дата рождения."_s})});
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(parts(previews[0]), QStringList({u"СЗВ-К"_s, u"list"_s, u"inventory"_s, u"label"_s}));
     EXPECT_EQ(window->SzvK.SzvKRecords.value(0).d_birth, zeroDate());
