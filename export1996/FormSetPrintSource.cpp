@@ -63,13 +63,15 @@ void FormSetPrintSource::notePeriods(std::span<const MainPeriodRow> periods)
 void FormSetPrintSource::addForm(qint64 numDoc, QVariantList row, std::span<const MainPeriodRow> periods,
                                  const GroupedRows<PreferentialRow>& preferential)
 {
-    m_forms.push_back(std::move(row));
+    bool listed = false;
     for (const MainPeriodRow& period : periods) {
         const QVariantList mainRow =
             QVariantList{numDoc, period.numDoc2, period.nZap, period.dBeg, period.dEnd} + printConditionValues(period);
         m_main.push_back(mainRow);
-        if (attributed(period))
+        if (attributed(period)) {
             m_attributedMain.push_back(mainRow);
+            listed = true;
+        }
         for (const PreferentialRow& line : preferential.of(period.numDoc2)) {
             const QVariantList lineRow =
                 QVariantList{period.numDoc2, line.nZap, line.dBeg, line.dEnd} + printConditionValues(line);
@@ -78,9 +80,12 @@ void FormSetPrintSource::addForm(qint64 numDoc, QVariantList row, std::span<cons
                 m_attributedRows.push_back(lineRow);
         }
     }
+    if (listed)
+        m_listedForms.push_back(row);
+    m_forms.push_back(std::move(row));
 }
 
-void FormSetPrintSource::fill(const QList<FieldDef>& formFields, bool byDepartment, PrintDatasets& sets)
+void FormSetPrintSource::fill(const QList<FieldDef>& formFields, bool preferentialList, PrintDatasets& sets)
 {
     const QList<FieldDef> mainFields =
         QList<FieldDef>{printField(u"num_doc"_s, FieldType::Integer), printField(u"num_doc2"_s, FieldType::Integer),
@@ -91,8 +96,10 @@ void FormSetPrintSource::fill(const QList<FieldDef>& formFields, bool byDepartme
         QList<FieldDef>{printField(u"num_doc2"_s, FieldType::Integer), printField(u"n_zap"_s, FieldType::Integer),
                         printField(u"d_beg"_s, FieldType::Date), printField(u"d_end"_s, FieldType::Date)}
         + printConditionFields();
-    sets.forms.reset(formFields, std::exchange(m_forms, {}));
-    sets.forms.setIndexFields(byDepartment ? QStringList{u"otdel"_s} : QStringList{});
+    std::vector<QVariantList> forms = std::exchange(m_forms, {});
+    std::vector<QVariantList> listed = std::exchange(m_listedForms, {});
+    sets.forms.reset(formFields, preferentialList ? std::move(listed) : std::move(forms));
+    sets.forms.setIndexFields(preferentialList ? QStringList{u"otdel"_s} : QStringList{});
     sets.mainPeriods.reset(mainFields, std::exchange(m_main, {}));
     sets.preferential.reset(rowFields, std::exchange(m_rows, {}));
     sets.attributedMain.reset(mainFields, std::exchange(m_attributedMain, {}));

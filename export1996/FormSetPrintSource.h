@@ -27,14 +27,16 @@ protected:
     void notePeriods(std::span<const MainPeriodRow> periods);
     void addForm(qint64 numDoc, QVariantList row, std::span<const MainPeriodRow> periods,
                  const GroupedRows<PreferentialRow>& preferential);
-    // Moves the forms added since the last call into `sets`.
-    void fill(const QList<FieldDef>& formFields, bool byDepartment, PrintDatasets& sets);
+    // Moves the forms added since the last call into `sets`; the preferential-service list,
+    // by department, takes only the forms with a period it shows.
+    void fill(const QList<FieldDef>& formFields, bool preferentialList, PrintDatasets& sets);
 
 private:
     QHash<qint64, QSet<qint64>> m_packetForms; // num_doc by pachka
     std::vector<QVariantList> m_departments;
     bool m_attributed = false;
     std::vector<QVariantList> m_forms;
+    std::vector<QVariantList> m_listedForms; // those with a period of the preferential list
     std::vector<QVariantList> m_main;
     std::vector<QVariantList> m_rows;
     std::vector<QVariantList> m_attributedMain;

@@ -158,6 +158,23 @@ TEST_F(V_szv4PrintTest, FormsPrintTheirOwnFillDateBesideThePacketDate)
     window->leave();
 }
 
+// The preferential-service list names only the persons with a period it shows: of packet 7
+// Иванов, the diver, not Ёлкина and Петрова without such periods.
+TEST_F(V_szv4PrintTest, PreferentialListNamesOnlyPersonsWithSuchPeriods)
+{
+    TfV_szv4* window = openFormed(u"3"_s);
+    print(window, {box::all});
+    ASSERT_FALSE(shown.isEmpty());
+    const QStringList& pages = shown[0];
+    const auto page = std::find_if(pages.cbegin(), pages.cend(),
+                                   [](const QString& p) { return p.contains(kPreferentialList); });
+    ASSERT_NE(page, pages.cend());
+    EXPECT_TRUE(page->contains(u"ИВАНОВ"_s) && page->contains(u"ВОДОЛАЗ"_s)) << page->toStdString();
+    EXPECT_FALSE(page->contains(u"ЁЛКИНА"_s));
+    EXPECT_FALSE(page->contains(u"ПЕТРОВА"_s));
+    window->leave();
+}
+
 // "Отмеченные" takes the ticked packets, each into a preview of its own, and none without a
 // tick; "Текущая" the packet under the cursor. The window is locked while the previews come.
 TEST_F(V_szv4PrintTest, PrintsThePacketsChosen)
