@@ -56,7 +56,12 @@ void checkThroughProgram(const CheckerFolder& checker, const QString& packetFile
     const ProgramRun run = runProgram(program, {QDir::toNativeSeparators(packetFile)}, checker.folder());
     keepPainting();
     if (!run.started) {
-        warn(u"Не удалось запустить программу проверки\r%1:\r%2"_s.arg(QDir::toNativeSeparators(program), run.error));
+        // Another program still running is the one reason that is ours to tell; the system's
+        // own ("execvp: Exec format error") means a program this system cannot run.
+        warn(isWaitingForProcess()
+                 ? u"Не удалось запустить программу проверки\r%1:\r%2"_s.arg(QDir::toNativeSeparators(program), run.error)
+                 : u"Программа проверки\r%1\rне запускается: программы Windows\rв этой системе не работают."_s.arg(
+                       QDir::toNativeSeparators(program)));
         return;
     }
     const QString log = checker.logFor(packetFile);

@@ -178,10 +178,12 @@ TEST_F(PacketCheck, AProgramThatLeavesNoLogOrDoesNotStartIsToldApart)
         bool executable;
         QString message;
     };
+    const QString notStarted = u"Программа проверки\r"_s + QDir(checker).filePath(u"checkxml.EXE"_s)
+                               + u"\rне запускается: программы Windows\rв этой системе не работают."_s;
     const Case cases[] = {
         {"older version", kProgramWithoutLog, true, kNoProgramLog},
-        {"no program of this system", "MZ\x90", false,
-         u"Не удалось запустить программу проверки\r"_s + QDir(checker).filePath(u"checkxml.EXE"_s) + u":"_s},
+        {"not executable", "MZ\x90", false, notStarted},
+        {"no program of this system", "MZ\x90", true, notStarted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
