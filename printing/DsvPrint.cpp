@@ -45,22 +45,21 @@ std::optional<QVariant> answer(const QString& variable, std::initializer_list<st
 
 QString dsv1Address(const XmlNode& block)
 {
-    QString address;
     if (!block)
-        return address;
-    if (const std::optional<QString> index = valueOf(block, u"Индекс"))
-        address += *index + u", "_s;
+        return {};
+    QStringList parts;
+    parts << valueOf(block, u"Индекс").value_or(QString());
     for (const QStringView name : {u"Регион", u"Район", u"Город", u"НаселенныйПункт", u"Улица"}) {
         if (const XmlNode part = lookup(block, name))
-            address += placeText(part) + u", "_s;
+            parts << placeText(part);
     }
-    for (const QStringView name : {u"Дом", u"Корпус"}) {
+    for (const QStringView name : {u"Дом", u"Корпус", u"Квартира"}) {
         if (const XmlNode part = lookup(block, name))
-            address += numberText(part) + u", "_s;
+            parts << numberText(part);
     }
-    if (const XmlNode flat = lookup(block, u"Квартира"))
-        address += numberText(flat);
-    return address;
+    // A part written empty would only leave a lone separator on the form.
+    parts.removeIf([](const QString& part) { return part.trimmed().isEmpty(); });
+    return parts.join(u", "_s);
 }
 
 int readDsv1(const PacketReader& reader, QList<TDsv1>& records)

@@ -82,11 +82,15 @@ TEST(Dsv1Print, AddressIsComposedOnOneLine)
         {"index and a bare flat number", u"<Индекс>101000</Индекс><Квартира><Номер>3</Номер></Квартира>"_s,
          u"101000, 3"_s},
         {"a region of its name only",
-         u"<Регион><ГеографическоеНазвание>МОСКВА</ГеографическоеНазвание></Регион>"_s, u"МОСКВА, "_s},
-        {"parts without values keep their separators",
+         u"<Регион><ГеографическоеНазвание>МОСКВА</ГеографическоеНазвание></Регион>"_s, u"МОСКВА"_s},
+        {"parts without values are left out",
          u"<Район/><Город><Сокращение> Г </Сокращение></Город><Дом><Сокращение>Д</Сокращение></Дом>"
          u"<Корпус><Номер> 2 </Номер></Корпус>"_s,
-         u", Г, Д., 2, "_s},
+         u"Г, Д., 2"_s},
+        {"an index over empty parts",
+         u"<Индекс>603105</Индекс><Регион/><Район/><Город/><НаселенныйПункт/><Улица/><Дом/><Корпус/>"
+         u"<Квартира/>"_s,
+         u"603105"_s},
         {"none", QString(), QString()},
     };
     for (const auto& c : cases) {
@@ -116,7 +120,7 @@ TEST(Dsv1Print, ApplicationsAreReadInPacketOrderAndCutToTheirWidths)
     EXPECT_EQ(records[0].father, u"ИВАНОВИЧ"_s);
     EXPECT_EQ(records[0].snils, u"112-233-445 95"_s);
     EXPECT_EQ(records[0].pfr, u"УПФР В Г. КСТОВО"_s);
-    EXPECT_EQ(records[0].adres, u"603000, "_s);
+    EXPECT_EQ(records[0].adres, u"603000"_s);
     EXPECT_EQ(records[0].certifier, u"НОТАРИУС"_s);
     EXPECT_EQ(records[0].d_zay.date(), QDate(2026, 3, 5));
     // The second application has no office and no address: nothing of the first carries over.
@@ -126,7 +130,7 @@ TEST(Dsv1Print, ApplicationsAreReadInPacketOrderAndCutToTheirWidths)
     EXPECT_EQ(reading.shown, QStringList());
 
     EXPECT_EQ(dsv1Value(records[0], u"D_ZAY"_s), QVariant(QDate(2026, 3, 5)));
-    EXPECT_EQ(dsv1Value(records[0], u"Adres"_s), QVariant(u"603000, "_s));
+    EXPECT_EQ(dsv1Value(records[0], u"Adres"_s), QVariant(u"603000"_s));
     EXPECT_EQ(dsv1Value(records[0], u"sum"_s), std::nullopt);
 }
 

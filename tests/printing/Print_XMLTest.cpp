@@ -585,7 +585,7 @@ TEST_F(Print_XMLTest, EachPrintShowsOnlyItsOwnPacket)
         EXPECT_FALSE(all.contains(earlier)) << earlier.toStdString();
     const QStringList form = previews[0][0].split(u'\n');
     EXPECT_TRUE(form.contains(u"В"_s)) << form.join(u'\n').toStdString();
-    EXPECT_TRUE(form.contains(u"МОСКВА, "_s)) << form.join(u'\n').toStdString();
+    EXPECT_TRUE(form.contains(u"МОСКВА"_s)) << form.join(u'\n').toStdString();
     window->leave();
 }
 
@@ -717,7 +717,7 @@ TEST_F(Print_XMLTest, PacketsOfTheExportWindowsPrintWhatTheyHold)
         {Kind::Dsv1,
          {u"ДСВ-1 АНДРЕЕВ"_s, u"ДСВ-1 БОРИСОВА"_s, u"list"_s, u"inventory"_s, u"label"_s},
          {u"В УПФР В СОВЕТСКОМ РАЙОНЕ"_s, u"Страховой номер индивидуального лицевого счета 112-233-445 95"_s,
-          u"Отчество АНДРЕЕВИЧ"_s, u"603000, НИЖЕГОРОДСКАЯ ОБЛ, , , , ЛЕНИНА УЛ, Д.12, , КВ.5"_s,
+          u"Отчество АНДРЕЕВИЧ"_s, u"603000, НИЖЕГОРОДСКАЯ ОБЛ, ЛЕНИНА УЛ, Д.12, КВ.5"_s,
           u"Дата заполнения 01.03.2011 Подпись застрахованного лица"_s,
           u"В УПФР ПО КСТОВСКОМУ РАЙОНУ"_s, u"Дата заполнения 02.03.2011 Подпись застрахованного лица"_s,
           u"2 112-233-446 96 БОРИСОВА АННА ПАВЛОВНА"_s, u"Номер пачки 5"_s, u"Количество документов 2"_s,
