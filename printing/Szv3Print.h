@@ -46,7 +46,7 @@ struct TSzv3 {
     std::array<double, 12> netr_month{}; // netr_01 ... netr_12
     double strah = 0;
     double strah2 = 0; // SZV-1 only
-    QDate d_zapol = zeroDate();
+    QDate d_zapol; // blank when not read
 };
 
 // The SZV-3 or SZV-1 documents of a packet with their earnings and service periods, and their

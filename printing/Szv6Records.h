@@ -21,8 +21,8 @@ struct TPeriodRow {
     int num_org = 0;  // SZV-K main period: its organisation's id; 0 otherwise
     int num_doc2 = 0; // main period: its own id; extra period: the id of its main period
     int n_zap = 0;
-    QDate d_beg = zeroDate(); // an extra period carries its main period's dates
-    QDate d_end = zeroDate();
+    QDate d_beg; // an extra period carries its main period's dates; blank when not read
+    QDate d_end;
     QString dolgn;  // 50
     QString ter_us; // 10
     double koef = 0;
@@ -79,8 +79,8 @@ struct TSpv {
     double nakop = 0;
     double str_upl = 0;
     double nak_upl = 0;
-    QDate d_sostav = zeroDate();
-    QDate d_zapol = zeroDate();
+    QDate d_sostav; // blank when not read
+    QDate d_zapol;
 };
 
 // The ADV-6-2 inventory's header.
@@ -89,7 +89,7 @@ struct TAdv62 {
     int kvartal = 0;
     int kol_ish = 0;
     int kol_kor = 0;
-    QDate d_zapol = zeroDate();
+    QDate d_zapol; // blank when not read
 };
 
 // One initial packet of the inventory.

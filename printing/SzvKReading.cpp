@@ -28,6 +28,8 @@ void SzvKReading::read(const XmlNode& document, TSzvK& record)
     }
     readConverted(m_report.warn, document, u"ДатаРождения", record.d_birth, packetDate,
                   u"Предупреждение. Пустая или неправильная Дата рождения."_s);
+    if (const XmlNode special = lookup(document, u"ДатаРожденияОсобая"))
+        readSpecialBirthDate(special, record);
     // The fund's name of the element has a hyphen; this system's own packets were written
     // without it.
     XmlNode territory = lookup(document, u"ТерриториальныеУсловия-На31.12.2001");
@@ -42,6 +44,14 @@ void SzvKReading::read(const XmlNode& document, TSzvK& record)
                   u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
     if (const XmlNode service = lookup(document, u"СтажДоРегистрации"))
         readActivities(service, record.npp);
+}
+
+void SzvKReading::readSpecialBirthDate(const XmlNode& special, TSzvK& record)
+{
+    const QString warning = u"Предупреждение. Пустая или неправильная Дата рождения."_s;
+    readConverted(m_report.warn, special, u"День", record.d_b_d, wholeNumber, warning);
+    readConverted(m_report.warn, special, u"Месяц", record.d_b_m, wholeNumber, warning);
+    readConverted(m_report.warn, special, u"Год", record.d_b_y, wholeNumber, warning);
 }
 
 void SzvKReading::readActivities(const XmlNode& service, int npp)

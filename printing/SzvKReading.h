@@ -24,6 +24,7 @@ public:
     void read(const XmlNode& document, TSzvK& record);
 
 private:
+    void readSpecialBirthDate(const XmlNode& special, TSzvK& record);
     void readActivities(const XmlNode& service, int npp);
 
     PeriodReport m_report;

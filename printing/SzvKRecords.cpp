@@ -8,11 +8,26 @@ namespace vorn {
 
 namespace {
 
+// A part of a special date, or blanks to write it in by hand.
+QString datePart(int value, int width)
+{
+    return value > 0 ? u"%1"_s.arg(value, width, 10, QChar(u'0')) : QString(width, u'_');
+}
+
+// The whole birth date, else the parts of a special one the packet gives ("__.03.1975"), else
+// the blank date: never a made-up day.
+QVariant birthDate(const TSzvK& record)
+{
+    if (record.d_birth.isValid() || (record.d_b_d <= 0 && record.d_b_m <= 0 && record.d_b_y <= 0))
+        return record.d_birth;
+    return datePart(record.d_b_d, 2) + u'.' + datePart(record.d_b_m, 2) + u'.' + datePart(record.d_b_y, 4);
+}
+
 RecordFields<TSzvK> szvKFields()
 {
     return {memberField(u"family", &TSzvK::family),     memberField(u"name", &TSzvK::name),
             memberField(u"father", &TSzvK::father),     memberField(u"snils", &TSzvK::snils),
-            memberField(u"d_birth", &TSzvK::d_birth),   memberField(u"tip_sved", &TSzvK::tip_sved),
+            {u"d_birth"_s, birthDate},                   memberField(u"tip_sved", &TSzvK::tip_sved),
             memberField(u"ter_us", &TSzvK::ter_us),     memberField(u"koef", &TSzvK::koef),
             memberField(u"s_y", &TSzvK::s_y),           memberField(u"s_m", &TSzvK::s_m),
             memberField(u"s_d", &TSzvK::s_d),           memberField(u"d_zapol", &TSzvK::d_zapol)};

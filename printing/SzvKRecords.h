@@ -21,7 +21,10 @@ struct TSzvK {
     QString name;   // 30
     QString father; // 35
     QString snils;  // 14
-    QDate d_birth = zeroDate();
+    QDate d_birth; // blank when the packet gives no whole date
+    int d_b_d = 0; // the parts of a special birth date; 0 where not given
+    int d_b_m = 0;
+    int d_b_y = 0;
     int npp = 0;      // position in the packet from 1, the key of its organisations and totals
     QString tip_sved; // 4
     QString ter_us;   // 10, as on 31.12.2001
@@ -29,7 +32,7 @@ struct TSzvK {
     int s_y = 0; // total service
     int s_m = 0;
     int s_d = 0;
-    QDate d_zapol = zeroDate();
+    QDate d_zapol; // blank when not read
 };
 
 // One organisation (period of activity) of a document.

@@ -9,6 +9,7 @@
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/export1996/Szv4Fixture.h"
 #include "tests/printing/PrintWindowFixture.h"
+#include "tests/printing/SignedFormPages.h"
 
 #include <QDir>
 
@@ -227,7 +228,7 @@ TEST_F(Szv3PrintTest, BadValuesAreToldOnceEachAndLeaveTheirFieldsEmpty)
     const TSzv3& record = window->Szv3Forms.Szv3Records.at(0);
     EXPECT_EQ(record.period, 0);
     EXPECT_EQ(record.kvartal, 0);
-    EXPECT_EQ(record.d_zapol, zeroDate());
+    EXPECT_EQ(record.d_zapol, QDate());
     EXPECT_EQ(record.dohod, 0.0);
     EXPECT_EQ(record.strah, 840.0);
     EXPECT_EQ(record.sum_month[2], 0.0);
@@ -390,6 +391,36 @@ TEST_F(Szv3PrintTest, EachKindReadsItsOwnElementsAndBothShareTheInventory)
     EXPECT_EQ(pageLines(printed3[0], kInventory), pageLines(printed1[0], kInventory));
     EXPECT_TRUE(pageLines(printed3[0], kLabel).contains(u"СЗВ-4-1 СЗВ-4-2 СЗВ-1 X СЗВ-3"_s));
     EXPECT_TRUE(pageLines(printed1[0], kLabel).contains(u"СЗВ-4-1 СЗВ-4-2 X СЗВ-1 СЗВ-3"_s));
+    window->leave();
+}
+
+// SZV-1 forms print one a page, each signed and dated with its own fill date.
+TEST_F(Szv3PrintTest, EachSzv1FormHasItsOwnPageSignersAndFillDate)
+{
+    TfPrint_XML* window = openWindow();
+    UiHarness::type(window->RzEdit10, u"директор"_s);
+    UiHarness::type(window->RzEdit11, u"иванов и.и."_s);
+    UiHarness::type(window->RzEdit5, u"зам. директора"_s);
+    UiHarness::type(window->RzEdit6, u"петров п.п."_s);
+    OldPacket packet;
+    packet.type = kSzv1Type;
+    OldForm first;
+    OldForm second;
+    second.family = u"ПЕТРОВ"_s;
+    second.filled = u"25.01.2002"_s;
+    packet.forms = {first, second};
+    const QList<QStringList> previews = printPacket(window, packet);
+    EXPECT_EQ(boxesShown(), QStringList());
+    ASSERT_EQ(previews.size(), 1);
+    QStringList formPages;
+    for (const QString& page : previews[0]) {
+        if (page.contains(kForm1))
+            formPages << page;
+    }
+    expectSignedFormPages(previews[0], formPages,
+                          {{u"ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 20.01.2002"_s},
+                           {u"ПЕТРОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 25.01.2002"_s}},
+                          {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМ. ДИРЕКТОРА ПЕТРОВ П.П."_s});
     window->leave();
 }
 

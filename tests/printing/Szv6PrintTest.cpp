@@ -8,6 +8,7 @@
 #include "platform/text/Dates.h"
 #include "tests/export2010/Szv6Fixture.h"
 #include "tests/printing/PrintWindowFixture.h"
+#include "tests/printing/SignedFormPages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -50,6 +51,7 @@ struct Form {
     QString address = kAddress;
     QString corrected; // КорректируемыйОтчетныйПериод's content; none when empty
     QString strah = u"1000.00"_s;
+    QString filled = u"10.04.2011"_s; // ДатаЗаполнения
 
     QString body() const
     {
@@ -62,7 +64,7 @@ struct Form {
                 + address
                 + el(u"СуммаВзносовНаСтраховую"_s, el(u"Начислено"_s, strah) + el(u"Уплачено"_s, u"900.00"_s))
                 + el(u"СуммаВзносовНаНакопительную"_s, el(u"Начислено"_s, u"300.00"_s) + el(u"Уплачено"_s, u"250.00"_s))
-                + el(u"ДатаЗаполнения"_s, u"10.04.2011"_s) + periods;
+                + el(u"ДатаЗаполнения"_s, filled) + periods;
         return text;
     }
 };
@@ -259,7 +261,7 @@ TEST(Szv6Reading, DocumentFieldsAndWarnings)
               QStringList({u"183038"_s, u"МУРМАНСКАЯ ОБЛ"_s, u"ЛЕНИНА УЛ"_s, u"Д.5"_s, QString()}));
     EXPECT_EQ(QList<double>({r.strah, r.str_upl, r.nakop, r.nak_upl}), QList<double>({1000, 900, 300, 250}));
     EXPECT_EQ(r.d_zapol, QDate(2011, 4, 10));
-    EXPECT_EQ(r.d_sostav, zeroDate());
+    EXPECT_EQ(r.d_sostav, QDate()) << "a date not given stays blank";
 
     const TSpv& b = reading.lists.SpvRecords[1];
     EXPECT_EQ(b.tip_sved, QString()) << "the short word is no kind";
@@ -274,7 +276,7 @@ TEST(Szv6Reading, DocumentFieldsAndWarnings)
                            u"Предупреждение. Пустой или неправильный Коэффициент льготной записи."_s}))
         << "an SPV-1 document without an address, or with a bad date made up to, is not told";
     EXPECT_EQ(reading.boxes, QList<PrintBox>(6, PrintBox::Plain));
-    EXPECT_EQ(reading.lists.SpvRecords[2].d_sostav, zeroDate());
+    EXPECT_EQ(reading.lists.SpvRecords[2].d_sostav, QDate());
 }
 
 
@@ -503,6 +505,42 @@ TEST_F(Szv6PrintTest, Szv62LabelCountsTheFormPages)
     EXPECT_TRUE(previews[0].at(formPages - 1).contains(u"Дата заполнения 10.04.2011"_s));
     expectLines(partLines(previews[0], u"label"_s),
                 {u"Количество документов "_s + QString::number(formPages) + u"/12"_s});
+    window->leave();
+}
+
+// SZV-6-1 and SPV-1 forms print one a page, each signed and dated with its own fill date; a
+// date the packet leaves out (the end of a period, SPV-1's date made up to) prints blank.
+TEST_F(Szv6PrintTest, EachFormHasItsOwnPageSignersAndFillDate)
+{
+    const QString openPeriod = el(u"СтажевыйПериод"_s, el(u"НомерСтроки"_s, u"1"_s)
+                                                        + el(u"ДатаНачалаПериода"_s, u"01.01.2011"_s));
+    TfPrint_XML* window = openWindow();
+    for (const QString& kind : {u"СЗВ-6-1"_s, u"СПВ-1"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        Form first(u"ИВАНОВ"_s);
+        first.kind = kind;
+        first.periods = openPeriod;
+        Form second(u"ПЕТРОВ"_s);
+        second.kind = kind;
+        second.filled = u"12.04.2011"_s;
+        const QList<QStringList> previews = print(window, Packet({first, second}));
+        EXPECT_TRUE(ui.boxes().shown().isEmpty()) << boxesShown().join(u'\n').toStdString();
+        ASSERT_EQ(previews.size(), 1);
+        QStringList formPages;
+        const QStringList kinds = parts(previews[0]);
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            if (kinds.at(i) == kind)
+                formPages << previews[0].at(i);
+        }
+        expectSignedFormPages(previews[0], formPages,
+                              {{u"ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 10.04.2011"_s},
+                               {u"ПЕТРОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 12.04.2011"_s}},
+                              {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s});
+        if (kind == u"СЗВ-6-1"_s)
+            expectLines(formPages.value(0).split(u'\n'), {u"1 01.01.2011"_s});
+        else
+            expectLines(formPages.value(0).split(u'\n'), {u"Дата составления на"_s});
+    }
     window->leave();
 }
 

@@ -73,11 +73,11 @@ const QList<test::TestBand> kNestedBands{
 
 } // namespace
 
-TEST(Szv6Records, NewPeriodHasZeroNumbersZeroDatesAndEmptyTexts)
+TEST(Szv6Records, NewPeriodHasZeroNumbersBlankDatesAndEmptyTexts)
 {
     const TPeriodRow row;
-    EXPECT_EQ(row.d_beg, zeroDate());
-    EXPECT_EQ(row.d_end, zeroDate());
+    EXPECT_EQ(row.d_beg, QDate());
+    EXPECT_EQ(row.d_end, QDate());
     EXPECT_EQ(row.npp + row.num_org + row.num_doc2 + row.n_zap + row.par1 + row.par2 + row.vpar1 + row.vpar2
                   + row.dop_stag,
               0);
@@ -185,7 +185,7 @@ TEST(Szv6Records, DatasetsGiveTheirVariablesAsTyped)
         {run.lists.UD_Spv1, u"period"_s, QVariant(2010)},
         {run.lists.UD_Spv1, u"strah"_s, QVariant(1234.5)},
         {run.lists.UD_Spv1, u"d_zapol"_s, QVariant(QDate(2010, 7, 15))},
-        {run.lists.UD_Spv1, u"d_sostav"_s, QVariant(zeroDate())},
+        {run.lists.UD_Spv1, u"d_sostav"_s, QVariant(QDate())},
         {run.lists.UD_Spv1, u"kateg"_s, QVariant(u"НР"_s)},
         {run.lists.UD_Spv1, u"vid_form"_s, std::nullopt},
         {run.lists.UD_Spv1, u"npp"_s, std::nullopt},

@@ -6,6 +6,7 @@
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/export1996/SzvKFixture.h"
 #include "tests/printing/PrintWindowFixture.h"
+#include "tests/printing/SignedFormPages.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -230,7 +231,7 @@ TEST(SzvKReading, TotalsFollowTheServiceRules)
 
 // The kind words give their codes only as written in capitals; the territorial conditions on
 // 31.12.2001 are read under either element name with a decimal comma or point; a birth date
-// given only in parts stays the zero date.
+// given only in parts keeps its parts and no whole date.
 TEST(SzvKReading, DocumentFields)
 {
     const QStringList kinds = {u"ИСХОДНАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"ОТМЕНЯЮЩАЯ"_s, u"ПЕНСИОННАЯ"_s, u"исходная"_s};
@@ -262,7 +263,8 @@ TEST(SzvKReading, DocumentFields)
     EXPECT_EQ(QList<int>({first.npp, records[4].npp}), QList<int>({1, 5}));
     EXPECT_EQ(records[1].ter_us, u"МКС"_s);
     EXPECT_DOUBLE_EQ(records[1].koef, 1.5);
-    EXPECT_EQ(records[2].d_birth, zeroDate());
+    EXPECT_EQ(records[2].d_birth, QDate());
+    EXPECT_EQ(QList<int>({records[2].d_b_d, records[2].d_b_m, records[2].d_b_y}), QList<int>({0, 3, 1975}));
     EXPECT_EQ(records[3].ter_us, QString());
     EXPECT_DOUBLE_EQ(records[3].koef, 0);
 }
@@ -289,11 +291,11 @@ TEST(SzvKReading, BadValuesAreToldInReadingOrder)
                            u"Предупреждение. Пустой или неправильный 3-й параметр выслуги лет дополнительного стажа."_s}));
     EXPECT_EQ(reading.boxes, QList<PrintBox>(6, PrintBox::Plain));
     const TSzvK& r = reading.lists.SzvKRecords.at(0);
-    EXPECT_EQ(r.d_birth, zeroDate());
+    EXPECT_EQ(r.d_birth, QDate());
     EXPECT_EQ(r.ter_us, u"РКС"_s);
     EXPECT_DOUBLE_EQ(r.koef, 0);
-    EXPECT_EQ(r.d_zapol, zeroDate());
-    EXPECT_EQ(lines(reading.periods.ExtraPeriods), QStringList{u"1 0 1 1 30.12.1899-31.12.1990  0 28-ПД  1"_s});
+    EXPECT_EQ(r.d_zapol, QDate());
+    EXPECT_EQ(lines(reading.periods.ExtraPeriods), QStringList{u"1 0 1 1 -31.12.1990  0 28-ПД  1"_s});
 }
 
 // Activities and main lines are numbered across the packet; a count of activities beyond the
@@ -570,7 +572,43 @@ TEST_F(SzvKPrintTest, StopsPrintNothingAndWarningsAreToldInBoxes)
               QStringList{warningList({u"Документ 1: Предупреждение. Пустая или неправильная Дата рождения."_s})});
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(parts(previews[0]), QStringList({u"СЗВ-К"_s, u"list"_s, u"inventory"_s, u"label"_s}));
-    EXPECT_EQ(window->SzvK.SzvKRecords.value(0).d_birth, zeroDate());
+    EXPECT_EQ(window->SzvK.SzvKRecords.value(0).d_birth, QDate());
+    window->leave();
+}
+
+// SZV-K forms print one a page, each signed and dated with its own fill date; a special birth
+// date prints the parts the packet gives, blanks for the others.
+TEST_F(SzvKPrintTest, EachFormHasItsOwnPageSignersFillDateAndBirthDateParts)
+{
+    const auto specialBirth = [](const QString& month) {
+        return el(u"ДатаРожденияОсобая"_s,
+                  el(u"День"_s, u"0"_s) + el(u"Месяц"_s, month) + el(u"Год"_s, u"1975"_s));
+    };
+    Document whole;
+    Document monthAndYear;
+    monthAndYear.family = u"ПЕТРОВ"_s;
+    monthAndYear.birth = specialBirth(u"3"_s);
+    monthAndYear.filled = u"20.03.2002"_s;
+    Document yearOnly;
+    yearOnly.family = u"СИДОРОВ"_s;
+    yearOnly.birth = specialBirth(u"0"_s);
+    yearOnly.filled = u"21.03.2002"_s;
+    TfPrint_XML* window = openWindow();
+    const QList<QStringList> previews = print(window, packetOf({whole, monthAndYear, yearOnly}));
+    EXPECT_EQ(boxesShown(), QStringList());
+    ASSERT_EQ(previews.size(), 1);
+    QStringList formPages;
+    const QStringList kinds = parts(previews[0]);
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        if (kinds.at(i) == u"СЗВ-К"_s)
+            formPages << previews[0].at(i);
+    }
+    expectSignedFormPages(
+        previews[0], formPages,
+        {{u"ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"Дата рождения 17.05.1960"_s, u"Дата заполнения 15.03.2002"_s},
+         {u"ПЕТРОВ ИВАН ИВАНОВИЧ"_s, u"Дата рождения __.03.1975"_s, u"Дата заполнения 20.03.2002"_s},
+         {u"СИДОРОВ ИВАН ИВАНОВИЧ"_s, u"Дата рождения __.__.1975"_s, u"Дата заполнения 21.03.2002"_s}},
+        {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s});
     window->leave();
 }
 

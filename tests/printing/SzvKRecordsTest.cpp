@@ -191,7 +191,7 @@ TEST(SzvKRecords, DatasetsGiveTheirVariablesAsTyped)
     test::expectAnswers({
         {run.lists.UserData31, u"Family"_s, QVariant(u"ИВАНОВ"_s)},
         {run.lists.UserData31, u"d_birth"_s, QVariant(QDate(1960, 5, 17))},
-        {run.lists.UserData31, u"d_zapol"_s, QVariant(zeroDate())},
+        {run.lists.UserData31, u"d_zapol"_s, QVariant(QDate())},
         {run.lists.UserData31, u"koef"_s, QVariant(1.15)},
         {run.lists.UserData31, u"S_M"_s, QVariant(1)},
         {run.lists.UserData31, u"tip_sved"_s, QVariant(u"ИСХД"_s)},

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tests/printing/PrintWindowFixture.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+
+// The pages of a packet's forms, one form a page: each page holds its own lines (the person,
+// the form's own fill date) and the signers' lines, and no page of the preview prints the zero
+// date a date the packet does not give would once have become.
+inline void expectSignedFormPages(const QStringList& preview, const QStringList& formPages,
+                                  const QList<QStringList>& ownLines, const QStringList& signerLines)
+{
+    ASSERT_EQ(formPages.size(), ownLines.size()) << formPages.join(u"\n=====\n").toStdString();
+    for (qsizetype i = 0; i < formPages.size(); ++i) {
+        SCOPED_TRACE("form " + std::to_string(i + 1));
+        expectLines(formPages.at(i).split(u'\n'), ownLines.at(i) + signerLines);
+    }
+    for (const QString& page : preview)
+        EXPECT_FALSE(page.contains(QStringLiteral("30.12.1899"))) << page.toStdString();
+}
+
+} // namespace vorn::test
