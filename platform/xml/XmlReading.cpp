@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -49,6 +50,25 @@ QString describe(pugi::xml_parse_status status)
     default: break;
     }
     return u"файл не является правильным XML"_s;
+}
+
+// A parse that failed at the end of the text with its root element open: a file cut off, which
+// the parser reports as a mismatch of tags or a broken last tag.
+bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, const QByteArray& utf8)
+{
+    switch (result.status) {
+    case pugi::status_end_element_mismatch:
+    case pugi::status_bad_start_element:
+    case pugi::status_bad_end_element:
+    case pugi::status_bad_attribute:
+    case pugi::status_bad_pcdata: break;
+    default: return false;
+    }
+    qsizetype end = utf8.size();
+    while (end > 0 && std::isspace(static_cast<unsigned char>(utf8.at(end - 1))))
+        --end;
+    // The parser points at the last character it read.
+    return doc.document_element() && result.offset + 1 >= end;
 }
 
 std::optional<ReadProblem> problemAt(const QByteArray& utf8, const pugi::xml_node& node, QString text)
@@ -397,6 +417,11 @@ std::optional<ReadProblem> parseText(pugi::xml_document& doc, const QByteArray& 
 {
     const pugi::xml_parse_result result = doc.load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), kParseFlags, pugi::encoding_utf8);
+    if (!result && endsUnclosed(doc, result, utf8)) {
+        return ReadProblem{u"файл кончается раньше, чем закрыт элемент «%1»: он записан не полностью"_s.arg(
+                               fromUtf8(doc.document_element().name())),
+                           lineAt(utf8, result.offset)};
+    }
     if (!result)
         return ReadProblem{describe(result.status), lineAt(utf8, result.offset)};
     if (auto problem = checkTopLevel(doc, utf8))
@@ -454,7 +479,7 @@ ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
 {
     ReadResult result;
     if (isUtf16(bytes)) {
-        result.problem = ReadProblem{u"кодировка «UTF-16» не поддерживается"_s};
+        result.problem = ReadProblem{u"кодировка «UTF-16» не поддерживается: пачки ПФР записываются в кодировке Windows-1251"_s};
         return result;
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {

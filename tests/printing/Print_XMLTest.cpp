@@ -348,6 +348,36 @@ TEST_F(Print_XMLTest, AFileThatIsNoPacketLeavesNothingToPrint)
     window->leave();
 }
 
+QByteArray utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// A packet cut off at its end, or written in UTF-16, is told for what it is when chosen.
+TEST_F(Print_XMLTest, ACutOffOrUtf16FileIsToldWhatIsWrong)
+{
+    const QByteArray whole = packetXml(dsv1Packet());
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString told;
+    } cases[] = {
+        {u"cut.xml"_s, whole.left(whole.size() / 2),
+         u"файл кончается раньше, чем закрыт элемент «ФайлПФР»: он записан не полностью"_s},
+        {u"utf16.xml"_s, utf16(u"<?xml version=\"1.0\"?><ФайлПФР/>"_s),
+         u"кодировка «UTF-16» не поддерживается: пачки ПФР записываются в кодировке Windows-1251"_s},
+    };
+    TfPrint_XML* window = openWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        choose(window, write(c.name, c.bytes), true);
+        ASSERT_EQ(ui.boxes().shown().size(), 1);
+        EXPECT_TRUE(ui.boxes().lastText().endsWith(c.told)) << ui.boxes().lastText().toStdString();
+        EXPECT_TRUE(print(window, 1).isEmpty());
+    }
+    window->leave();
+}
+
 // A packet of a type that has no reader here is read and shown, and "Печать пачки" says
 // that it is not printed.
 TEST_F(Print_XMLTest, TypesWithoutAReaderAreToldOnPrinting)

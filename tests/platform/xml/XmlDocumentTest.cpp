@@ -189,6 +189,9 @@ TEST(XmlReading, FileWithoutDeclarationIsWindows1251)
 
 TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
 {
+    const QString kUtf16 = u"кодировка «UTF-16» не поддерживается: пачки ПФР записываются в кодировке Windows-1251"_s;
+    const QString kCutOff =
+        u"Ошибка в XML-файле bad.xml, строка %1: файл кончается раньше, чем закрыт элемент «Файл»: он записан не полностью"_s;
     struct Case { QByteArray bytes; QString expected; };
     const Case cases[] = {
         {cp1251(u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<а>\r\n  <б>\r\n</а>\r\n"_s),
@@ -200,8 +203,15 @@ TEST(XmlReading, BadInputGivesAClearErrorWithTheLine)
          u"Ошибка в XML-файле bad.xml, строка 2: XML-объявление стоит не в начале файла"_s},
         {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r/>",
          u"Ошибка в XML-файле bad.xml: кодировка «KOI8-R» не поддерживается"_s},
-        {QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), u"Ошибка в XML-файле bad.xml: кодировка «UTF-16» не поддерживается"_s},
-        {QByteArray("\0<\0r\0/\0>", 8), u"Ошибка в XML-файле bad.xml: кодировка «UTF-16» не поддерживается"_s},
+        {QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), u"Ошибка в XML-файле bad.xml: "_s + kUtf16},
+        {QByteArray("\0<\0r\0/\0>", 8), u"Ошибка в XML-файле bad.xml: "_s + kUtf16},
+        // A file cut off anywhere in its last element.
+        {cp1251(u"<Файл>\n<а>текст"_s), kCutOff.arg(2)},
+        {cp1251(u"<Файл>\n<а>текст</а>\n<б"_s), kCutOff.arg(3)},
+        {cp1251(u"<Файл>\n<а>текст</"_s), kCutOff.arg(2)},
+        {cp1251(u"<Файл>\n<а x=\"1"_s), kCutOff.arg(2)},
+        {cp1251(u"<Файл>\n<а>текст</а>\r\n"_s), kCutOff.arg(2)},
+        {cp1251(u"<Файл>\n<а>текст</б>"_s), u"Ошибка в XML-файле bad.xml, строка 2: закрывающий тег не соответствует открывающему"_s},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><r/>",
          u"Ошибка в XML-файле bad.xml: метка UTF-8 в начале файла противоречит кодировке "
          u"«windows-1251» в объявлении"_s},
