@@ -10,6 +10,13 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+// Quarter 0 stands for the whole year.
+QString labelPeriod(int year, int quarter)
+{
+    const QString period = QString::number(year) + u" год"_s;
+    return quarter == 0 ? period : period + u' ' + QString::number(quarter) + u" квартал"_s;
+}
+
 // What differs between the SZV-3 and the SZV-1 reader.
 struct KindRules {
     QStringView secondTariff; // the second element below `ТарифСтраховыхВзносов`
@@ -284,8 +291,7 @@ void Szv3Print::print(TemplateSequence& templates, const PrintRun& run, Szv3Kind
               << quarterCrosses(first.kvartal);
 
     QList<MemoValue> label = labelMemos(h, s, run.packetNumber, rules.labelMark);
-    label << MemoValue{u"memo118"_s, QString::number(first.period) + u" год "_s + QString::number(first.kvartal)
-                                         + u" квартал"_s}
+    label << MemoValue{u"memo118"_s, labelPeriod(first.period, first.kvartal)}
           << kindCrosses(first.tip_sved);
 
     const QList<TemplateStep> steps{

@@ -236,7 +236,7 @@ TEST_F(Szv3PrintTest, BadValuesAreToldOnceEachAndLeaveTheirFieldsEmpty)
     EXPECT_EQ(record.sum_month[1], 200.0);
     EXPECT_EQ(record.netr_month[1], 0.0);
     EXPECT_TRUE(pageLines(previews[0], kInventory).contains(u"Индивидуальные сведения 1 0 250.5"_s));
-    EXPECT_TRUE(pageLines(previews[0], kLabel).contains(u"Отчетный период 0 год 0 квартал"_s));
+    EXPECT_TRUE(pageLines(previews[0], kLabel).contains(u"Отчетный период 0 год"_s));
     window->leave();
 }
 
@@ -288,7 +288,7 @@ TEST_F(Szv3PrintTest, AMisnamedSecondDocumentStopsTheRun)
 
 // The inventory's quarters come from the first document's period code and the label's kinds
 // from its kind of information, a word in lower case marking none; the label shows its year
-// and quarter.
+// and quarter, the year alone for quarter 0.
 TEST_F(Szv3PrintTest, InventoryAndLabelMarkTheFirstDocumentsQuarterAndKind)
 {
     const struct {
@@ -296,18 +296,19 @@ TEST_F(Szv3PrintTest, InventoryAndLabelMarkTheFirstDocumentsQuarterAndKind)
         QString kind;
         QString quarters;
         QString kinds;   // the label's line of the kinds of information
+        QString period;  // the label's reporting period
         QString pension; // its line of the pension box
     } cases[] = {
         {u"0"_s, u"ИСХОДНАЯ"_s, u"X I X II X III X IV"_s, u"X исходные корректирующие отменяющие"_s,
-         u"для установления трудовой пенсии"_s},
+         u"2001 год"_s, u"для установления трудовой пенсии"_s},
         {u"3"_s, u"ПЕНСИОННАЯ"_s, u"I X II X III IV"_s, u"исходные корректирующие отменяющие"_s,
-         u"X для установления трудовой пенсии"_s},
+         u"2001 год 3 квартал"_s, u"X для установления трудовой пенсии"_s},
         {u"9"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"I X II X III X IV"_s, u"исходные X корректирующие отменяющие"_s,
-         u"для установления трудовой пенсии"_s},
+         u"2001 год 9 квартал"_s, u"для установления трудовой пенсии"_s},
         {u"12"_s, u"ОТМЕНЯЮЩАЯ"_s, u"I II III IV"_s, u"исходные корректирующие X отменяющие"_s,
-         u"для установления трудовой пенсии"_s},
+         u"2001 год 12 квартал"_s, u"для установления трудовой пенсии"_s},
         {u"5"_s, u"исходная"_s, u"X I II III IV"_s, u"исходные корректирующие отменяющие"_s,
-         u"для установления трудовой пенсии"_s},
+         u"2001 год 5 квартал"_s, u"для установления трудовой пенсии"_s},
     };
     TfPrint_XML* window = openWindow();
     for (const auto& c : cases) {
@@ -324,7 +325,7 @@ TEST_F(Szv3PrintTest, InventoryAndLabelMarkTheFirstDocumentsQuarterAndKind)
         ASSERT_EQ(previews.size(), 1);
         EXPECT_TRUE(pageLines(previews[0], kInventory).contains(u"Отчетный период (кварталы): "_s + c.quarters));
         const QStringList label = pageLines(previews[0], kLabel);
-        EXPECT_TRUE(label.contains(u"Отчетный период 2001 год "_s + c.quarter + u" квартал"_s));
+        EXPECT_TRUE(label.contains(u"Отчетный период "_s + c.period)) << label.join(u'\n').toStdString();
         EXPECT_TRUE(label.contains(u"Тип сведений: "_s + c.kinds));
         EXPECT_TRUE(label.contains(c.pension));
     }
@@ -490,7 +491,7 @@ TEST_F(Szv3PrintTest, APacketWithoutDocumentsPrintsTheTemplatesWithoutRows)
     EXPECT_TRUE(inventory.contains(u"Номер пачки 8 Отчетный год 0"_s));
     EXPECT_TRUE(inventory.contains(u"Индивидуальные сведения 0 1700 250.5"_s));
     const QStringList label = pageLines(pages, kLabel);
-    EXPECT_TRUE(label.contains(u"Отчетный период 0 год 0 квартал"_s));
+    EXPECT_TRUE(label.contains(u"Отчетный период 0 год"_s));
     EXPECT_TRUE(label.contains(u"Тип сведений: исходные корректирующие отменяющие"_s));
     window->leave();
 }
@@ -573,7 +574,7 @@ TEST_F(Szv3PrintTest, Szv1PacketsOfTheExportPrintAsWritten)
     EXPECT_TRUE(ivanov.join(u'\n').contains(u"1 01.01.1999 31.12.1999 РКС 1.5"_s));
     EXPECT_TRUE(pageLines(pages, kInventory).contains(u"Отчетный период (кварталы): X I X II X III X IV"_s));
     const QStringList label = pageLines(pages, kLabel);
-    EXPECT_TRUE(label.contains(u"Отчетный период 1999 год 0 квартал"_s));
+    EXPECT_TRUE(label.contains(u"Отчетный период 1999 год"_s)) << label.join(u'\n').toStdString();
     EXPECT_TRUE(label.contains(u"СЗВ-4-1 СЗВ-4-2 X СЗВ-1 СЗВ-3"_s));
     window->leave();
 }
