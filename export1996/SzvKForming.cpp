@@ -62,4 +62,20 @@ int formSzvKPackets(const SzvKRecords& records, const Export1996Lists& lists, co
     return packets;
 }
 
+QStringList organisationsWithoutPeriods(const SzvKRecords& records, const Export1996Lists& lists)
+{
+    QStringList lines;
+    for (const SzvKRecord& record : records.records()) {
+        if (!groupOf(record, lists))
+            continue;
+        for (const SzvKOrganisation& organisation : records.organisations(record.numDoc)) {
+            if (records.mainPeriods(organisation.numOrg).empty()) {
+                const QString person = QStringList{record.family, record.name, record.father}.join(u' ').simplified();
+                lines << u"%1 (%2): %3"_s.arg(person, record.snils, organisation.name.trimmed());
+            }
+        }
+    }
+    return lines;
+}
+
 } // namespace vorn

@@ -5,6 +5,7 @@
 #include "export2010/PacketCutting.h"
 #include "export2010/WorkTables.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace vorn {
@@ -16,5 +17,9 @@ namespace vorn {
 // the number of packets made.
 int formSzvKPackets(const SzvKRecords& records, const Export1996Lists& lists, const PacketCutting& cutting,
                     WorkTables& tables, const std::function<void()>& recordTaken = {});
+
+// The organisations of the packeted records that have no main period, one line each with the
+// person: their document would lack the service tree the fund's format requires.
+QStringList organisationsWithoutPeriods(const SzvKRecords& records, const Export1996Lists& lists);
 
 } // namespace vorn

@@ -102,6 +102,12 @@ void TfV_szvk::RzBitBtn2Click()
     WorkTables tables(base);
     PaintThrottle painting;
     formSzvKPackets(*m_records, m_lists, cutting, tables, [&] { painting.paintIfDue(); });
+    // One box for all, however many: the packets are formed all the same.
+    const QStringList bare = organisationsWithoutPeriods(*m_records, m_lists);
+    if (!bare.isEmpty())
+        warn(u"Предупреждение. У организаций нет периодов работы, обязательных по формату ПФР "
+             u"(ВсеПериодыРаботы):\r"_s
+             + bare.join(u'\r'));
 }
 
 void TfV_szvk::RzBitBtn7Click()

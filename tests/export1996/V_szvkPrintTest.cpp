@@ -37,6 +37,7 @@ protected:
     {
         TfV_szvk* window = ui.open<TfV_szvk>();
         UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+        ui.boxes().push(box::accept); // Иванов's organisation without periods
         UiHarness::click(window, u"RzBitBtn2"_s);
         return window;
     }

@@ -36,11 +36,13 @@ protected:
 
     TfV_szvk* open() { return ui.open<TfV_szvk>(); }
 
-    // The initial records of every territorial code, two a packet, formed.
+    // The initial records of every territorial code, two a packet, formed; the warning of
+    // Иванов's organisation without periods accepted.
     TfV_szvk* openFormed()
     {
         TfV_szvk* window = open();
         UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+        ui.boxes().push(box::accept);
         UiHarness::click(window, u"RzBitBtn2"_s);
         return window;
     }
@@ -150,6 +152,23 @@ TEST_F(V_szvkTest, FormsThePacketsOfTheKindAndCodeChosen)
     EXPECT_TRUE(packets(window).isEmpty());
     for (const QString& button : kPacketButtons)
         EXPECT_FALSE(enabled(window, button)) << button.toStdString();
+    window->leave();
+}
+
+// An organisation without periods would be written without the service tree the fund's format
+// requires: the forming names it with its person in one warning and forms the packets.
+TEST_F(V_szvkTest, FormingWarnsOfAnOrganisationWithoutPeriods)
+{
+    TfV_szvk* window = openFormed();
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Предупреждение. У организаций нет периодов работы, обязательных по формату "
+                           u"ПФР (ВсеПериодыРаботы):\rИВАНОВ ИВАН ИВАНОВИЧ (112-233-445 95): ЦЕНТР ЗАНЯТОСТИ"_s}));
+    EXPECT_EQ(packets(window), QStringList({u"7 ЁЛКИНА,ИВАНОВ"_s, u"8 СИДОРОВ"_s, u"9 КУЗНЕЦОВ"_s}));
+
+    ui.boxes().forgetShown();
+    rows.mainPeriod(5012, 50121, 1, QDate(1993, 1, 1), QDate(1993, 6, 30));
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_TRUE(ui.boxes().shown().isEmpty());
     window->leave();
 }
 

@@ -5,6 +5,7 @@
 #include "export1996/V_szv1.h"
 #include "export1996/V_szv3.h"
 #include "export1996/V_szv4.h"
+#include "foundation/boxes/Boxes.h"
 #include "export1996/V_szvk.h"
 #include "printing/PacketEnvelope.h"
 #include "tests/export1996/ExportWindowFixture.h"
@@ -536,6 +537,7 @@ TEST_F(Forms1996RoundTrip, SzvKPacketsLoadBackWithTheirPeriodsOfActivity)
     setTodayForTests(QDate(2003, 4, 1));
     auto* window = ui.open<TfV_szvk>();
     UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    ui.boxes().push(box::accept); // the initial forming warns of Иванов's organisation without periods
     QStringList packets;
     for (const QString& kind : {u"ИСХОДНЫЕ"_s, u"КОРРЕКТИРУЮЩИЕ"_s, u"ОТМЕНЯЮЩИЕ"_s}) {
         SCOPED_TRACE(kind.toStdString());

@@ -1,6 +1,7 @@
 #include "printing/Print_XML.h"
 #include "printing/SzvKPrint.h"
 
+#include "foundation/boxes/Boxes.h"
 #include "export1996/V_szvk.h"
 #include "platform/text/Dates.h"
 #include "tests/export1996/ExportWindowFixture.h"
@@ -622,6 +623,7 @@ TEST_F(SzvKPrintTest, PacketsOfTheExportKeepTheirTerritorialConditions)
     setTodayForTests(QDate(2003, 4, 1));
     WorkingWindow* exporter = ui.open<TfV_szvk>();
     UiHarness::setText(exporter, u"RzSpinEdit2"_s, u"2"_s);
+    ui.boxes().push(box::accept); // Иванов's organisation without periods
     UiHarness::click(exporter, u"RzBitBtn2"_s);
     const QString out = folder(u"szvk"_s);
     writeAll(exporter, out);
