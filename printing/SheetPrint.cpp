@@ -327,10 +327,11 @@ int SheetPrint::readAdv11(const PacketReader& reader)
                       u"Предупреждение. Пустой или неправильный Расчетный период задолженности на конец."_s,
                       sumWarnings(u"задолженности на конец"_s, u"задолженности на конец"_s)});
 
-    // Every section of the form prints at least one line.
+    // Every section of the form prints its heading and at least one line, empty when the sheet
+    // gives no row.
     for (QList<TAdv11Row>* rows : {&m_sheets.Adv11DebtStart, &m_sheets.Adv11Paid, &m_sheets.Adv11DebtEnd}) {
         if (rows->isEmpty())
-            rows->emplace_back();
+            rows->emplace_back().blank = true;
     }
     return packetNumber;
 }

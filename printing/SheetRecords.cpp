@@ -20,8 +20,14 @@ RecordFields<TAdv11> adv11Fields()
 
 RecordFields<TAdv11Row> adv11RowFields()
 {
-    return {memberField(u"period", &TAdv11Row::period), memberField(u"strah", &TAdv11Row::strah),
-            memberField(u"nakop", &TAdv11Row::nakop), memberField(u"dop", &TAdv11Row::dop)};
+    RecordFields<TAdv11Row> fields{memberField(u"period", &TAdv11Row::period), memberField(u"strah", &TAdv11Row::strah),
+                                   memberField(u"nakop", &TAdv11Row::nakop), memberField(u"dop", &TAdv11Row::dop)};
+    for (RecordField<TAdv11Row>& field : fields) {
+        field.value = [value = std::move(field.value)](const TAdv11Row& row) {
+            return row.blank ? QVariant() : value(row);
+        };
+    }
+    return fields;
 }
 
 RecordFields<TAdv10> adv10Fields()

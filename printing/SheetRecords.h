@@ -32,6 +32,7 @@ struct TAdv11Row {
     double strah = 0;
     double nakop = 0;
     double dop = 0;
+    bool blank = false; // the empty line of a section the sheet gives no row for
 };
 
 // One month of an ADV-10 sheet; its variables end in the month's number: sum_01 ... perech_12.

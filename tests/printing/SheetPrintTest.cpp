@@ -554,7 +554,8 @@ TEST_F(SheetPrintTest, Adv10SheetsInventoryAndLabel)
     window->leave();
 }
 
-// A section with its total row alone prints one empty line; the dates as written.
+// A section with its total row alone, or none, prints one empty line, not a row of zeros; the
+// dates as written.
 TEST_F(SheetPrintTest, Adv11SectionsPrintAtLeastOneLine)
 {
     const QString sheet = adv11Sheet(
@@ -571,9 +572,10 @@ TEST_F(SheetPrintTest, Adv11SectionsPrintAtLeastOneLine)
     const QString debtStart = u"Задолженность на начало периода"_s;
     const qsizetype start = form.indexOf(debtStart);
     ASSERT_GE(start, 0) << previews[0][0].toStdString();
-    EXPECT_EQ(form.mid(start, 9),
+    EXPECT_EQ(form.mid(start, 7),
               QStringList({debtStart, heading, u"2004 100.00 10.00 5.50"_s, u"Уплачено страховых взносов"_s, heading,
-                           u"0 0.00 0.00 0.00"_s, u"Задолженность на конец периода"_s, heading, u"0 0.00 0.00 0.00"_s}));
+                           u"Задолженность на конец периода"_s, heading}))
+        << "a section without rows prints its heading and an empty line";
     for (const QString& line : {u"Начислено за расчетный период 1000.00 0.00 50.25"_s,
                                 u"Количество СЗВ-4 25 Дата составления ведомости 10.2.2006"_s,
                                 u"Дата заполнения ведомости 11.02.2006"_s, u"БУХГАЛТЕР СИДОРОВ С.С."_s})
