@@ -54,6 +54,11 @@ ApplicationExportWindow::ApplicationExportWindow(QWidget* parent, ApplicationKin
     const PacketGrids packetGrids = layOutColumns(caption, m_fields, buttons, u"Содержание пачки:"_s);
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
+    // The grid beside the fields leaves the names less room than the wider windows do; room is
+    // kept for a scroll bar.
+    QList<GridColumn> contents = DBGridEh2->datasetModel()->columns();
+    contents.last().width = 240;
+    DBGridEh2->setColumns(contents);
     resize(800, 508);
 }
 

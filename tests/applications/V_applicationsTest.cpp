@@ -119,6 +119,9 @@ TEST_F(V_applicationsTest, EachWindowOpensWithItsFrame)
             EXPECT_EQ(UiHarness::text(window, button), caption) << button.toStdString();
         EXPECT_EQ(titles(window, u"DBGridEh1"_s), QStringList({u" "_s, u"Пачка"_s, u"Количество"_s, u"Документ"_s}));
         EXPECT_EQ(titles(window, u"DBGridEh2"_s), QStringList({u"№п/п"_s, u"Фамилия Имя Отчество"_s}));
+        const DataGrid* contents = UiHarness::grid(window, u"DBGridEh2"_s);
+        EXPECT_LE(contents->columnViewportPosition(1) + contents->columnWidth(1), contents->viewport()->width())
+            << "the name column fits the grid";
         EXPECT_EQ(has(window, u"RzSpinEdit2"_s), c.packetSize);
         EXPECT_EQ(labels(window).contains(u"Количество в пачке:"_s), c.packetSize);
         if (c.packetSize) {
