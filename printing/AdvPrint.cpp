@@ -80,6 +80,7 @@ AdvAddress advAddress(const XmlNode& block)
     address.dom = read.dom;
     address.korp = read.korp;
     address.flat = read.flat;
+    readText(block, u"НеструктурированныйАдрес", address.adres, 200);
     return address;
 }
 

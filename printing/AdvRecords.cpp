@@ -33,7 +33,8 @@ RecordFields<AdvAddress> addressFields()
             memberField(u"region", &AdvAddress::region), memberField(u"rayon", &AdvAddress::rayon),
             memberField(u"gorod", &AdvAddress::gorod),   memberField(u"punkt", &AdvAddress::punkt),
             memberField(u"street", &AdvAddress::street), memberField(u"dom", &AdvAddress::dom),
-            memberField(u"korp", &AdvAddress::korp),     memberField(u"flat", &AdvAddress::flat)};
+            memberField(u"korp", &AdvAddress::korp),     memberField(u"flat", &AdvAddress::flat),
+            memberField(u"adres", &AdvAddress::adres)};
 }
 
 RecordFields<AdvResidence> residenceFields()

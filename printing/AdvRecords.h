@@ -44,6 +44,7 @@ struct AdvAddress {
     QString dom;     // 20
     QString korp;    // 20
     QString flat;    // 20
+    QString adres;   // 200, the address as one text when the packet gives it so
 };
 
 // Citizenship, the registration (r_) and actual (f_) addresses and the telephone.

@@ -409,10 +409,16 @@ TEST_F(AdvPrintWindowTest, WarningsComeInOneListAndThePrintGoesOn)
     window->leave();
 }
 
-// The cancel marks of an exchange or a duplicate stand in the form's two "Признак отмены" boxes.
-TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
+// The cancel marks of an exchange or a duplicate stand in the form's two "Признак отмены" boxes;
+// an address the packet gives as one text stands by its heading.
+TEST_F(AdvPrintWindowTest, CancelMarksAndUnstructuredAddressesArePrinted)
 {
     const QString cancelled = u"ОТМЕНЕНО"_s;
+    const auto unstructured = [](const QString& block, const QString& text) {
+        return el(block, el(u"ТипАдреса"_s, u"НЕСТРУКТУРИРОВАННЫЙ"_s) + el(u"НеструктурированныйАдрес"_s, text));
+    };
+    const QString addresses = unstructured(u"АдресРегистрации"_s, u"Г. КСТОВО, УЛ. ЛЕНИНА, Д.5, КВ.12"_s)
+                              + unstructured(u"АдресФактический"_s, u"Д. ВЫСОКОВО, Д.7"_s);
     const struct {
         QString type;
         QString certificate;
@@ -424,12 +430,14 @@ TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.toStdString());
         const QString marks = el(u"ПризнакОтменыОтчества"_s, cancelled) + el(u"ПризнакОтменыМестаРождения"_s, cancelled);
-        const Packet packet(c.type, {application(c.certificate, changedData({}) + marks)});
+        const Packet packet(c.type, {application(c.certificate, el(u"ИзменившиесяДанные"_s, addresses) + marks)});
         const QList<QStringList> previews = print(window, writePacket(u"cancel.xml"_s, packet.bytes()));
         EXPECT_EQ(boxesShown(), QStringList());
         ASSERT_EQ(previews.size(), 1);
-        expectPageLines({previews[0][0]}, {u"3. Отчество ПЕТРОВНА Признак отмены: ОТМЕНЕНО"_s,
-                                           u"6. Место рождения Признак отмены: ОТМЕНЕНО"_s});
+        expectPageLines({previews[0][0]},
+                        {u"3. Отчество Признак отмены: ОТМЕНЕНО"_s, u"6. Место рождения Признак отмены: ОТМЕНЕНО"_s,
+                         u"8. Адрес места жительства (регистрации) Г. КСТОВО, УЛ. ЛЕНИНА, Д.5, КВ.12"_s,
+                         u"9. Адрес фактического места жительства Д. ВЫСОКОВО, Д.7"_s});
     }
     window->leave();
 }
