@@ -11,6 +11,7 @@
 #include "tests/support/shell/TestBase.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <algorithm>
 
@@ -101,6 +102,20 @@ protected:
             described << texts.join(u' ') + u' ' + surnames.join(u',');
         }
         return described;
+    }
+
+    // The titles of the packet grid's columns that do not lie whole in its view.
+    static QStringList hiddenPacketColumns(const QWidget* window)
+    {
+        const DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
+        const QHeaderView* header = grid->horizontalHeader();
+        QStringList hidden;
+        for (int column = 0; column < header->count(); ++column) {
+            const int left = header->sectionViewportPosition(column);
+            if (left < 0 || left + header->sectionSize(column) > grid->viewport()->width())
+                hidden << grid->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return hidden;
     }
 
     // The values of the keys of a section of the base INI, "(none)" for a missing one.

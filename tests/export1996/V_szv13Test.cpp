@@ -301,6 +301,19 @@ TEST_F(V_szv13Test, FormingChecksTheFieldsInOrder)
     }
 }
 
+// Every column of the packet grid of both windows is in view, its title whole.
+TEST_F(V_szv13Test, PacketGridsShowEveryColumn)
+{
+    writeSzv3Example();
+    for (const Forms1996 kind : {Forms1996::Szv3, Forms1996::Szv1}) {
+        WorkingWindow* window = kind == Forms1996::Szv3 ? openSzv3Formed() : openSzv1Formed();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(hiddenPacketColumns(window), QStringList());
+        EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->model()->columnCount(), 10);
+        window->leave();
+    }
+}
+
 // A forming of every kind fills the packet grid, opens the packet buttons and keeps the
 // settings with the kind's code; the SZV-1 section stays untouched.
 TEST_F(V_szv13Test, Szv3FormingFillsTheGridAndKeepsTheSettings)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -192,6 +193,15 @@ TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
     EXPECT_EQ(settings(kSettings, kSettingKeys), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
                                        u"10.02.2009"_s, u"2008"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"ПОЛНЫЕ"_s, u"ИСХД"_s,
                                        u"НЕТ"_s}));
+    window->leave();
+}
+
+// Every column of the packet grid is in view, its title whole.
+TEST_F(V_szv4Test, PacketGridShowsEveryColumn)
+{
+    TfV_szv4* window = openFormed();
+    EXPECT_EQ(hiddenPacketColumns(window), QStringList());
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->horizontalHeader()->count(), 13);
     window->leave();
 }
 
