@@ -425,6 +425,32 @@ TEST_F(Szv3PrintTest, EachSzv1FormHasItsOwnPageSignersAndFillDate)
     window->leave();
 }
 
+// SZV-3 forms print each its own fill date and the kind and tariff of its document.
+TEST_F(Szv3PrintTest, EachSzv3FormPrintsItsOwnFillDateAndBoxes)
+{
+    TfPrint_XML* window = openWindow();
+    OldPacket packet;
+    OldForm first;
+    OldForm second;
+    second.family = u"ПЕТРОВ"_s;
+    second.filled = u"25.01.2002"_s;
+    packet.forms = {first, second};
+    const QList<QStringList> previews = printPacket(window, packet);
+    ASSERT_EQ(previews.size(), 1);
+    const QStringList& pages = previews[0];
+    EXPECT_EQ(pagesWith(pages, kForm3), 2);
+    EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
+    for (const auto& [person, date] : {std::pair{u"ИВАНОВ ИВАН"_s, u"Дата заполнения 20.01.2002"_s},
+                                       std::pair{u"ПЕТРОВ ИВАН"_s, u"Дата заполнения 25.01.2002"_s}}) {
+        SCOPED_TRACE(person.toStdString());
+        const QStringList lines = pageLines(pages, person);
+        for (const QString& line : {date, u"Тип сведений (отметить знаком \"Х\"): X исходная корректирующая отменяющая"_s,
+                                    u"Период: год 2001 квартал 3 Категория плательщика НР Доп. тариф АВИА"_s})
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << '\n' << lines.join(u'\n').toStdString();
+    }
+    window->leave();
+}
+
 // Each document prints its own periods; an extra period carries its own coefficient and leaves
 // its main period's as it was read.
 TEST_F(Szv3PrintTest, PeriodsPrintUnderTheirDocumentWithTheirOwnCoefficients)
