@@ -9,6 +9,7 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "foundation/boxes/Boxes.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -155,6 +156,29 @@ TEST_F(V_szv4PrintTest, FormsPrintTheirOwnFillDateBesideThePacketDate)
         << "the second head's row names no chief accountant";
     for (const QStringList& pages : shown)
         EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
+    EXPECT_TRUE(lines({first[0]}).contains(u"Тип сведений (отметить знаком \"Х\"): X исходная корректирующая отменяющая"_s));
+    window->leave();
+}
+
+// A correcting SZV-4 form is crossed by its kind of correction, which it keeps apart from its
+// kind of information.
+TEST_F(V_szv4PrintTest, ACorrectingFormIsCrossedAsCorrecting)
+{
+    for (qint64 form = 401; form <= 414; ++form)
+        rows.setFormValue(form, u"vid_kor"_s, u"КОРР"_s);
+    TfV_szv4* window = ui.open<TfV_szv4>();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+    UiHarness::setText(window, u"RzComboBox5"_s, UiHarness::control<QComboBox>(window, u"RzComboBox5"_s)->itemText(1));
+    UiHarness::setText(window, u"RzComboBox7"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    print(window, {box::all});
+    QStringList pages;
+    for (const QStringList& packet : std::as_const(shown))
+        pages << packet;
+    const auto form = std::find_if(pages.cbegin(), pages.cend(), [](const QString& p) { return p.contains(kFormSzv41); });
+    ASSERT_NE(form, pages.cend()) << shown.size();
+    EXPECT_TRUE(lines({*form}).contains(u"Тип сведений (отметить знаком \"Х\"): исходная X корректирующая отменяющая"_s))
+        << form->toStdString();
     window->leave();
 }
 
