@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,12 @@ namespace {
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
 }
 
 bool isTypedCharacter(const QKeyEvent* event)
@@ -463,11 +470,10 @@ QValidator::State NumberEdit::validate(QString& input, int& pos) const
     Q_UNUSED(pos);
     const QString trimmed = input.trimmed();
     if (m_decimals == 0 && (trimmed.contains(u'.') || trimmed.contains(u','))) {
-        // A separator in a whole number would let the digits after it run on, a hundredfold
-        // error, so it is refused audibly, a paste holding one as a whole; text put in by
-        // code is not the user's, so it draws no sound.
+        // A paste holding a separator is refused as a whole; text put in by code is not the
+        // user's, so it draws no hint. A beep alone goes unheard on many desks.
         if (hasFocus())
-            QApplication::beep();
+            showWholeNumberHint();
         return QValidator::Invalid;
     }
     if (trimmed.isEmpty() || trimmed == u"-" || trimmed == u"." || trimmed == u"-.")
@@ -478,8 +484,32 @@ QValidator::State NumberEdit::validate(QString& input, int& pos) const
     return parseNumber(trimmed) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
+bool NumberEdit::refusedAfterSeparator(const QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool separator = m_decimals == 0 && (typed == u"." || typed == u",");
+    const bool digit = typed.size() == 1 && isAsciiDigit(typed.at(0));
+    if (separator)
+        m_separatorRefused = true;
+    else if (!digit && !isModifierKey(event->key()))
+        m_separatorRefused = false;
+    const bool refused = m_separatorRefused && (separator || digit);
+    if (refused)
+        showWholeNumberHint();
+    return refused;
+}
+
+void NumberEdit::showWholeNumberHint() const
+{
+    QToolTip::showText(mapToGlobal(rect().bottomLeft()), wholeNumberHint, const_cast<NumberEdit*>(this));
+}
+
 void NumberEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (refusedAfterSeparator(event)) {
+        event->accept();
+        return;
+    }
     if (event->text() == u",") {
         retype(event, QStringLiteral("."), [this](QKeyEvent* e) { QAbstractSpinBox::keyPressEvent(e); });
         return;
@@ -492,6 +522,12 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
     QAbstractSpinBox::focusInEvent(event);
     if (m_emptyZeroOnEntry && !text().isEmpty() && value() == 0)
         lineEdit()->clear();
+}
+
+void NumberEdit::focusOutEvent(QFocusEvent* event)
+{
+    m_separatorRefused = false;
+    QAbstractSpinBox::focusOutEvent(event);
 }
 
 QString NumberEdit::format(double value) const

@@ -115,7 +115,10 @@ private:
 DateEdit* firstWrongDate(const QWidget* scope);
 
 // A number edit: a typed "," is taken as "." (a separator in an edit without decimals is
-// refused with a beep, a paste holding one as a whole); a value put into it is limited to the range
+// refused with wholeNumberHint shown at the edit, a paste holding one as a whole; the digits
+// typed after a refused separator would join the whole part, a hundredfold error, so they are
+// refused with the hint too until the edit is left or any other key but a bare modifier is
+// pressed, Backspace or an arrow included); a value put into it is limited to the range
 // and rounded to its decimals (a half away from zero); typed text is forced into the range
 // and shown with all its decimals only on leaving; the up and down arrows step within the
 // range. Without buttons it serves as a plain numeric edit.
@@ -123,6 +126,8 @@ class NumberEdit : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
+    static inline const QString wholeNumberHint = QStringLiteral("суммы в полных рублях");
+
     explicit NumberEdit(const QString& objectName, QWidget* parent = nullptr);
 
     void setDecimals(int decimals) { m_decimals = decimals; }
@@ -154,9 +159,13 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString format(double value) const;
+    // True when the key is swallowed: a separator in a whole number or a digit after one.
+    bool refusedAfterSeparator(const QKeyEvent* event);
+    void showWholeNumberHint() const;
     // The text taken as the value: within the range, with all its decimals.
     void completeOnLeaving();
 
@@ -166,6 +175,7 @@ private:
     double m_step = 1;
     bool m_emptyZeroOnEntry = false;
     bool m_filledOnLeaving = true;
+    bool m_separatorRefused = false;
 };
 
 // A cell of a calculation form: a number edit that holds 64-bit whole numbers (or fixed

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -475,17 +476,23 @@ TEST_F(EditsTest, AWholeNumberRefusesASeparatorTypedOrPasted)
         const char16_t* typed;
         const char16_t* pasted;
         const char16_t* shown;
+        bool hinted;
     };
     const Case cases[] = {
-        {0, u"100.", nullptr, u"100"},
-        {0, u"100,", nullptr, u"100"},
-        {0, u"1", u"100.55", u"1"},  // refused whole, never 10055
-        {0, u"1", u"100,55", u"1"},
-        {0, u"1", u"00", u"100"},
-        {2, u"100,", nullptr, u"100."},
-        {2, u"1", u"00.55", u"100.55"},
+        {0, u"100.", nullptr, u"100", true},
+        {0, u"100,", nullptr, u"100", true},
+        {0, u"100.55", nullptr, u"100", true}, // the digits after it join no whole part
+        {0, u"100,55", nullptr, u"100", true},
+        {0, u"100.5-7", nullptr, u"1007", false}, // another key ends the refusal
+        {0, u"1", u"100.55", u"1", true},       // refused whole, never 10055
+        {0, u"1", u"100,55", u"1", true},
+        {0, u"1", u"00", u"100", false},
+        {2, u"100,", nullptr, u"100.", false},
+        {2, u"100.55", nullptr, u"100.55", false},
+        {2, u"1", u"00.55", u"100.55", false},
     };
     for (const Case& c : cases) {
+        const std::string label = std::to_string(c.decimals) + " " + QString::fromUtf16(c.typed).toStdString();
         auto* cell = add(new CellEdit(QStringLiteral("Cell")));
         cell->setDecimals(c.decimals);
         cell->setRange(0, 99999999999.0);
@@ -495,9 +502,37 @@ TEST_F(EditsTest, AWholeNumberRefusesASeparatorTypedOrPasted)
             QGuiApplication::clipboard()->setText(QString::fromUtf16(c.pasted));
             UiHarness::key(cell, Qt::Key_V, Qt::ControlModifier);
         }
-        EXPECT_EQ(cell->text(), QString::fromUtf16(c.shown)) << c.decimals << " " << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(cell->text(), QString::fromUtf16(c.shown)) << label;
+        if (c.hinted) {
+            EXPECT_TRUE(QToolTip::isVisible()) << label;
+            EXPECT_EQ(QToolTip::text(), NumberEdit::wholeNumberHint) << label;
+        }
         delete cell;
     }
+}
+
+TEST_F(EditsTest, AWholeNumberTakesDigitsAgainOnceTheRefusedSeparatorIsLeftBehind)
+{
+    auto* cell = add(new CellEdit(QStringLiteral("Cell")));
+    auto* other = add(new CellEdit(QStringLiteral("Other")));
+    other->move(10, 40);
+    cell->setRange(0, 99999999999.0);
+
+    UiHarness::type(cell, QStringLiteral("100.55"));
+    UiHarness::type(other, QString());
+    EXPECT_EQ(cell->wholeValue(), 100);
+    UiHarness::key(cell, Qt::Key_End);
+    UiHarness::type(cell, QStringLiteral("5"));
+    EXPECT_EQ(cell->text(), QStringLiteral("1005")) << "leaving the cell";
+
+    cell->setText(QString());
+    UiHarness::type(cell, QStringLiteral("100.55"));
+    UiHarness::key(cell, Qt::Key_Shift);
+    UiHarness::type(cell, QStringLiteral("5"));
+    EXPECT_EQ(cell->text(), QStringLiteral("100")) << "a bare modifier is no other key";
+    UiHarness::key(cell, Qt::Key_Backspace);
+    UiHarness::type(cell, QStringLiteral("5"));
+    EXPECT_EQ(cell->text(), QStringLiteral("105")) << "Backspace";
 }
 
 TEST_F(EditsTest, CodedComboSelectsByCode)
