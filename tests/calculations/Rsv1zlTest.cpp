@@ -363,6 +363,18 @@ TEST_F(Rsv1zlTest, TheWheelScrollsASectionAndNeverChangesACell)
     EXPECT_EQ(text(ed, u"S_530_3"_s), u"5"_s);
 }
 
+TEST_F(Rsv1zlTest, AWholeRoubleCellTypedWithKopecksKeepsTheRoubles)
+{
+    TfRsv1zl* ed = add();
+    set(ed, u"S_100_3"_s, u"500"_s);
+    set(ed, u"S_120_3"_s, u"100.55"_s);
+    EXPECT_EQ(text(ed, u"S_120_3"_s), u"100"_s);
+    EXPECT_EQ(text(ed, u"S_130_3"_s), u"600"_s);
+    set(ed, u"S_140_3"_s, u"1"_s);
+    EXPECT_EQ(text(ed, u"S_120_3"_s), u"100"_s) << "left as it was shown";
+    EXPECT_EQ(text(ed, u"S_130_3"_s), u"600"_s);
+}
+
 TEST_F(Rsv1zlTest, EachSectionShowsItsCaptionsAndTheLastMonthInView)
 {
     TfRsv1zl* ed = add();
