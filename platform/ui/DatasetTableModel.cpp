@@ -380,6 +380,8 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     // Only the roles that show a value read the row.
     const auto rowOf = [&] { return rowAt(index.row()); };
     switch (role) {
+    // A narrow column elides its text; the tooltip gives it whole.
+    case Qt::ToolTipRole:
     case Qt::DisplayRole: {
         if (column.checkBox)
             return {};

@@ -260,6 +260,19 @@ TEST_P(DataGridTest, FollowsRowsAddedEditedAndDeleted)
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("ПЕТРОВ"));
 }
 
+TEST_P(DataGridTest, ALongCellGivesItsWholeTextAsATooltip)
+{
+    const QString longName = QStringLiteral("КОНСТАНТИНОПОЛЬСКАЯ-ВЕЛИКОРЕЦКАЯ");
+    forms.first();
+    forms.edit();
+    forms.setValue(QStringLiteral("family"), longName);
+    forms.post();
+    const int row = grid->datasetModel()->match(grid->datasetModel()->index(0, 2), Qt::DisplayRole, longName).value(0).row();
+    ASSERT_GT(grid->fontMetrics().horizontalAdvance(longName), grid->columnWidth(2)) << "the name does not fit its column";
+    EXPECT_EQ(grid->datasetModel()->index(row, 2).data(Qt::ToolTipRole).toString(), longName);
+    EXPECT_FALSE(grid->datasetModel()->index(row, 0).data(Qt::ToolTipRole).isValid()) << "a check box has no text to give";
+}
+
 TEST_P(DataGridTest, ReadingRowsLeavesTheCursorAndItsListenersAlone)
 {
     forms.next();
