@@ -87,11 +87,11 @@ void FormEditor1996::placeKindRow(int top)
     fields.bind(RzComboBox3, u"tip_sved"_s);
 }
 
-void FormEditor1996::placeFillDate(int top, int labelWidth)
+void FormEditor1996::placeFillDate(int top, int labelWidth, int left)
 {
-    placeLabel(m_firstPage, u"Дата заполнения:"_s, QRect(10, top, labelWidth, 22));
+    placeLabel(m_firstPage, u"Дата заполнения:"_s, QRect(left, top, labelWidth, 22));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, m_firstPage);
-    DBDateTimeEditEh1->setGeometry(10 + labelWidth, top, 100, 22);
+    DBDateTimeEditEh1->setGeometry(left + labelWidth, top, 100, 22);
 }
 
 void FormEditor1996::placePeriodsAndButtons()

@@ -79,7 +79,7 @@ protected:
     void placeCategoryRow();
     // "Тип сведений:" without its items.
     void placeKindRow(int top);
-    void placeFillDate(int top, int labelWidth);
+    void placeFillDate(int top, int labelWidth, int left = 10);
     void placePeriodsAndButtons();
     // The category book ready to pick a category (0) or an additional tariff (1) of the years.
     void pickCategory(int pickDopTarif);

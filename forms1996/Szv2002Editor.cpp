@@ -28,7 +28,6 @@ Szv2002Editor::Szv2002Editor(QWidget* parent, FormEditor1996Setup setup)
     connectHandler(Combo_doptarif, &QComboBox::activated, this, [this] { Combo_doptarifChange(); });
     fields.bind(Combo_doptarif, u"doptarif"_s);
     placeKindRow(116);
-    placeFillDate(374, 150);
     placePeriodsAndButtons();
     registerHandler(u"Combo_doptarifChange"_s, [this](QObject*) { Combo_doptarifChange(); });
 }

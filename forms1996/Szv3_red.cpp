@@ -49,6 +49,7 @@ void TfSzv3_red::buildFields(QWidget* page)
     contract = placeContractFields(page);
 
     months = placeMonthlyAccruals(page);
+    placeFillDate(374, 150);
 
     fields.bind(Spin_Kvartal, u"kvartal"_s);
     fields.bind(RzSpinEdit3, u"strah"_s);

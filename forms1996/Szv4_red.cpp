@@ -86,6 +86,8 @@ void TfSzv4_red::buildFields(QWidget* page)
     RzSpinEdit10 = amount(u"Доход:"_s, u"RzSpinEdit10"_s, 10, 318);
     RzSpinEdit11 = amount(u"Страховая часть:"_s, u"RzSpinEdit11"_s, 10, 344);
     RzSpinEdit12 = amount(u"Накопительная часть:"_s, u"RzSpinEdit12"_s, 10, 370);
+    // The subdivision's sums fill the left column to the page's foot.
+    placeFillDate(370, 150, 410);
     for (NumberEdit* box : {RzSpinEdit2, RzSpinEdit10, RzSpinEdit11, RzSpinEdit12})
         connectHandler(box, &NumberEdit::editingFinished, this, &TfSzv4_red::calculateOnLeaving);
 

@@ -5,10 +5,12 @@
 #include "platform/ui/Edits.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/ui/Overlaps.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -161,6 +163,20 @@ TEST_F(Szv3EditorTest, TheCancellingKindAsksAndItsRefusalRestoresThePreviousKind
     answer({box::accept});
     UiHarness::click(ed, u"RzBitBtn9"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Дата начала периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s);
+}
+
+TEST_F(Szv3EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    const QWidget* date = UiHarness::control(ed, u"DBDateTimeEditEh1"_s);
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : date->parentWidget()->findChildren<const QLabel*>())
+        if (label->text() == u"Дата заполнения:"_s)
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(testing::siblingsOver(date), QStringList{});
+    EXPECT_EQ(testing::siblingsOver(caption), QStringList{});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "refbooks/Us_tr.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/ui/Overlaps.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 
@@ -437,6 +438,20 @@ TEST_F(Szv4EditorTest, LeavingAStoredFormBringsItsTypeOfServiceUpToDate)
     UiHarness::click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s, u"tip_szv"_s, u"tip_stag"_s, u"koef"_s}).last(), u"2 2 2 0"_s)
         << "0.40 of the subdivision and a coefficient alone";
+}
+
+TEST_F(Szv4EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
+{
+    TfSzv4_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    const QWidget* date = UiHarness::control(ed, u"DBDateTimeEditEh1"_s);
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : date->parentWidget()->findChildren<const QLabel*>())
+        if (label->text() == u"Дата заполнения:"_s)
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(testing::siblingsOver(date), QStringList{});
+    EXPECT_EQ(testing::siblingsOver(caption), QStringList{});
 }
 
 } // namespace

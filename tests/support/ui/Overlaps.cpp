@@ -1,0 +1,65 @@
+#include "tests/support/ui/Overlaps.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+namespace vorn::testing {
+
+namespace {
+
+QString nameOf(const QWidget* widget)
+{
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+QRect indicatorRect(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                           &option, button);
+}
+
+} // namespace
+
+QStringList siblingsOver(const QWidget* control)
+{
+    QStringList over;
+    const QWidget* parent = control->parentWidget();
+    if (parent == nullptr)
+        return over;
+    for (const QWidget* sibling : parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != control && sibling->isVisibleTo(parent) && !sibling->isWindow() &&
+            sibling->geometry().intersects(control->geometry()))
+            over << nameOf(sibling);
+    }
+    return over;
+}
+
+QStringList clippedIndicators(const QWidget* group)
+{
+    QStringList clipped;
+    for (const QAbstractButton* button : group->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<const QRadioButton*>(button) && !qobject_cast<const QCheckBox*>(button))
+            continue;
+        const QRect indicator = indicatorRect(button).translated(button->pos());
+        if (!group->contentsRect().contains(indicator))
+            clipped << nameOf(button);
+    }
+    return clipped;
+}
+
+} // namespace vorn::testing
