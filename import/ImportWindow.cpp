@@ -1,5 +1,6 @@
 #include "import/ImportWindow.h"
 
+#include "foundation/boxes/Boxes.h"
 #include "foundation/kit/Placing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
@@ -44,6 +45,12 @@ void ImportWindow::whileLoading(const std::function<void()>& load)
     setLoading(true);
     const auto idle = qScopeGuard([this] { setLoading(false); });
     load();
+}
+
+void ImportWindow::tellLoaded(const QString& text)
+{
+    setLoading(false);
+    warn(text);
 }
 
 void ImportWindow::RzBitBtn1Click()

@@ -33,6 +33,8 @@ protected:
     QFrame* panel() const { return m_panel; }
     // Runs a load with the window busy, and idle again on every way out, an error included.
     void whileLoading(const std::function<void()>& load);
+    // A box told at the end of a load stands over the finished window, not over the busy panel.
+    void tellLoaded(const QString& text);
 
 private:
     void setLoading(bool loading);

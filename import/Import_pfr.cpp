@@ -397,6 +397,6 @@ void TfImport_pfr::showLog()
 
 void TfImport_pfr::tell(const QString& text)
 {
-    warn(text);
+    tellLoaded(text);
 }
 

@@ -273,6 +273,24 @@ TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
 }
 
 // The type is shown and dispatched upper-cased; the root is taken in any case.
+// The end message stands over the log, not over the busy panel's leftover.
+TEST_F(Import_pfrTest, TheEndMessageStandsOverTheFinishedLog)
+{
+    choose(writePacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {zhukov()}).bytes()));
+    QImage behindTheMessage;
+    bool busyBehindTheMessage = true;
+    ui.boxes().whileShown([&] {
+        busyBehindTheMessage = window->RzPanel2->isVisible();
+        behindTheMessage = window->grab().toImage();
+    });
+    load(1);
+    ui.boxes().whileShown({});
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_FALSE(busyBehindTheMessage);
+    const QRect panel = window->RzPanel2->geometry();
+    EXPECT_EQ(behindTheMessage.copy(panel), window->grab().toImage().copy(panel)) << "the panel's place shows the log";
+}
+
 TEST_F(Import_pfrTest, ALowerCaseTypeIsShownAndLoadedUpperCased)
 {
     QByteArray bytes = InventoryPacket(kAdv1.toLower(), {zhukov()}, {}, kAdv1).bytes();

@@ -70,6 +70,8 @@ QStringList BoxAnswers::texts() const
 int BoxAnswers::answer(const BoxRequest& request)
 {
     m_shown.append({request.kind, request.text});
+    if (m_look)
+        m_look();
     // The platform's plain message box lays itself out only when shown.
     if (request.box && request.kind != QStringLiteral("message")) {
         for (const QString& cut : cutTexts(request.box))

@@ -37,12 +37,15 @@ public:
     QStringList texts() const;
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.constLast().text; }
     void forgetShown() { m_shown.clear(); }
+    // Runs while each box stands, to look at the window behind it.
+    void whileShown(std::function<void()> look) { m_look = std::move(look); }
 
 private:
     int answer(const BoxRequest& request);
 
     std::deque<int> m_queue;
     QList<Shown> m_shown;
+    std::function<void()> m_look;
 };
 
 // Answers folder and file dialogs: each takes the next queued path ("" is a cancel).
