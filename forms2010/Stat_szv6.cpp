@@ -98,6 +98,8 @@ QWidget* TfStat_szv6::buildSheet()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setSpacing(1);
+    // A row's number must not run into its name.
+    grid->setHorizontalSpacing(8);
     const auto header = [&](const QString& text, int column) {
         auto* label = new QLabel(text, page);
         label->setFrameShape(QFrame::Box);

@@ -17,6 +17,7 @@
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -366,6 +367,24 @@ TEST_F(StatisticsTest, TheTwentyOneFiguresOfAQuarter)
     const Szv6Statistics empty = Szv6Statistics::read(base.databasePath(), 2011, 4);
     for (int n = 1; n <= Szv6Statistics::figureCount; ++n)
         EXPECT_EQ(empty.figure(n), 0) << "figure " << n;
+}
+
+TEST_F(StatisticsTest, ARowNumberStandsApartFromItsName)
+{
+    auto* window = ui.open<TfStat_szv6>();
+    const auto labelOf = [&](const QString& text) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    const QLabel* number = labelOf(u"1.11"_s);
+    const QLabel* name = labelOf(u"Количество застрахованных лиц 1967 года рождения и моложе"_s);
+    ASSERT_TRUE(number && name);
+    const int numberEnd = number->mapTo(window, QPoint(number->contentsRect().left(), 0)).x()
+                          + number->fontMetrics().horizontalAdvance(number->text());
+    EXPECT_GE(name->mapTo(window, QPoint(0, 0)).x() - numberEnd, 4);
 }
 
 TEST_F(StatisticsTest, TheSheetShowsTheFiguresMarksTotalsThatDoNotAddUpAndPrintsThem)
