@@ -64,7 +64,7 @@ CertificateApplicationList::CertificateApplicationList(QWidget* parent, Certific
     m_persons = new PersonListControls(this, frame, *Dbf_spis, {.heading = u"Сотрудники"_s},
                                        {.search = {180, 36, 200, 44},
                                         .filter = {388, 36, 200, 44},
-                                        .kinds = {644, 4, 150, 80},
+                                        .kinds = PersonListControls::Layout::cornerKinds,
                                         .grid = {180, 88, 614, 196}});
     DBGridEh1 = m_persons->DBGridEh1;
     RzEdit1 = m_persons->RzEdit1;

@@ -65,9 +65,10 @@ PersonListControls::PersonListControls(QWidget* window, QWidget* frame, DbfDatas
     kinds->setObjectName(u"RzRadioGroup1"_s);
     kinds->setGeometry(layout.kinds);
     auto* kindsLayout = new QVBoxLayout(kinds);
-    // The narrow box of the lists leaves the captions their room only with slim side margins.
-    const QMargins margins = kindsLayout->contentsMargins();
-    kindsLayout->setContentsMargins(4, margins.top(), 2, margins.bottom());
+    // The narrow box of the lists leaves the captions their room only with slim side margins,
+    // and the low box in a list's corner leaves the circles theirs only with slim rows.
+    kindsLayout->setContentsMargins(4, 2, 2, 2);
+    kindsLayout->setSpacing(0);
     RzRadioGroup1 = new QButtonGroup(kinds);
     const QString kindCaptions[] = {u"Поиск по страховому"_s, u"Поиск по фамилии"_s, u"Поиск по табельному"_s};
     for (int item = 0; item < 3; ++item) {

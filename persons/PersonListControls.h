@@ -43,6 +43,8 @@ public:
         QRect filter;  // likewise
         QRect kinds;
         QRect grid;
+        // The kinds in the top right corner of a list whose grid lies below its search.
+        static constexpr QRect cornerKinds{644, 4, 150, 80};
     };
     struct Grid {
         bool marks = false;   // a check-box column of the mark `check` first

@@ -9,6 +9,7 @@
 #include "platform/ui/DatasetTableModel.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
+#include "tests/support/ui/Overlaps.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -365,6 +366,7 @@ using Adv2ListTest = Adv23ListTest<Adv2Kind>;
 TEST_F(Adv2ListTest, SearchesWithinTheKeysOfEachOrder)
 {
     auto* list = open();
+    EXPECT_EQ(testing::clippedIndicators(list->RzRadioGroup1->button(0)->parentWidget()), QStringList{});
     const SearchCase cases[] = {
         {PersonListControls::ByTabnum, u"12a3"_s, u"123"_s, u"ИВАНОВ"_s, u"Поиск по табельному:"_s},
         {PersonListControls::ByTabnum, u"8"_s, u"8"_s, u"АНДРЕЕВ"_s, u"Поиск по табельному:"_s},

@@ -9,8 +9,11 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
 #include "refbooks/Pfr.h"
+#include "tests/support/ui/Overlaps.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -133,6 +136,7 @@ TEST_F(Dsv1Test, ShowsThePersonsApplicationsByDateOrByOffice)
     auto* window = open();
     EXPECT_EQ(programContext().databasePath(), named);
     EXPECT_EQ(window->findChild<QComboBox*>(u"RzComboBox2"_s), window->RzComboBox2);
+    EXPECT_EQ(testing::clippedIndicators(window->RzRadioGroup1->button(0)->parentWidget()), QStringList{});
     EXPECT_EQ(window->Combo_pfr->count(), 2);
     EXPECT_EQ(window->Combo_pfr->itemText(0), kFirst) << "in name order";
     EXPECT_EQ(window->RzComboBox1->count(), 7);

@@ -9,6 +9,7 @@
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/ui/Overlaps.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/TestSupport.h"
 
@@ -180,6 +181,7 @@ TYPED_TEST(Szv4ListTest, ShowsThePersonsFormsOfEveryYearOrOfOneAndCountsThePerso
 TYPED_TEST(Szv4ListTest, SearchesByEachKindWithItsKeysAndEnterOpensTheCurrentForm)
 {
     auto* list = this->ui.template open<typename TestFixture::Window>();
+    EXPECT_EQ(testing::clippedIndicators(list->RzRadioGroup1->button(0)->parentWidget()), QStringList{});
     LineEdit* search = list->RzEdit1;
     UiHarness::type(search, u"ив"_s);
     EXPECT_EQ(search->text(), u"ИВ"_s);

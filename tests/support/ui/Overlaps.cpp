@@ -55,8 +55,9 @@ QStringList clippedIndicators(const QWidget* group)
     for (const QAbstractButton* button : group->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<const QRadioButton*>(button) && !qobject_cast<const QCheckBox*>(button))
             continue;
-        const QRect indicator = indicatorRect(button).translated(button->pos());
-        if (!group->contentsRect().contains(indicator))
+        // A button squeezed lower than its indicator clips the circle as much as the group does.
+        const QRect indicator = indicatorRect(button);
+        if (!button->rect().contains(indicator) || !group->contentsRect().contains(indicator.translated(button->pos())))
             clipped << nameOf(button);
     }
     return clipped;

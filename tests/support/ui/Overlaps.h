@@ -10,8 +10,8 @@ namespace vorn::testing {
 // whose rectangles cross its own, by object name.
 QStringList siblingsOver(const QWidget* control);
 
-// The radio buttons and check boxes of a group whose indicator reaches past the group's
-// contents rectangle, by object name or caption.
+// The radio buttons and check boxes of a group whose indicator reaches past the button itself
+// or past the group's contents rectangle, by object name or caption.
 QStringList clippedIndicators(const QWidget* group);
 
 } // namespace vorn::testing
