@@ -262,11 +262,12 @@ TitleFields::TitleFields(WorkingWindow& window, QWidget* page, const Layout& lay
     if (layout.headcount)
         Chislen = placeCounter(page, u"Chislen"_s, QRect(258, row(u"Среднесписочная численность:"_s), 100, 22),
                                999999);
-    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(400, 34, 200, 40));
-    Kol_list = placeCounter(page, u"Kol_list"_s, QRect(610, 40, 80, 22), 999);
-    placeLabel(page, u"Дата заполнения:"_s, QRect(400, 86, 200, 22));
+    // Right of the widest list of the left column, the period's.
+    placeLabel(page, shownText(u"Количество листов\rподтверждающих документов:"_s), QRect(450, 34, 200, 40));
+    Kol_list = placeCounter(page, u"Kol_list"_s, QRect(660, 40, 80, 22), 999);
+    placeLabel(page, u"Дата заполнения:"_s, QRect(450, 86, 200, 22));
     D_zapol = new DateEdit(u"D_zapol"_s, page);
-    D_zapol->setGeometry(610, 86, 90, 22);
+    D_zapol->setGeometry(660, 86, 90, 22);
     representative = new RepresentativeBlock(window, page, 8, layout.representativeTop, layout.issueDateName);
     connectHandler(D_zapol, &QLineEdit::returnPressed, &window, [this] { representative->Tip_plat->setFocus(); });
     bindFields(m_fields, {{Year, u"year"_s}, {Period, u"period"_s}, {Korr, u"korr"_s}, {Tarif, u"tarif"_s},

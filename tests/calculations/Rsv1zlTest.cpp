@@ -9,6 +9,7 @@
 #include "tests/support/shell/TestBase.h"
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/Overlaps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -558,6 +559,14 @@ TEST_F(Rsv1zlTest, AStoredCalculationAndItsWorkerSavedUnchangedKeepEveryField)
     EXPECT_EQ(openWindow<TfRsv1zl>(), nullptr);
     EXPECT_EQ(rows(u"rsv1.dbf"_s, title), storedTitle);
     EXPECT_EQ(rows(u"rsv1zl.dbf"_s, worker), storedWorker);
+}
+
+TEST_F(Rsv1zlTest, TheTitlePeriodListLiesClearOfTheCountOfSupportingSheets)
+{
+    TfRsv1zl* ed = add();
+    ASSERT_NE(ed, nullptr);
+    for (const QString& name : {u"Period"_s, u"Kol_list"_s})
+        EXPECT_EQ(testing::siblingsOver(testing::UiHarness::control(ed, name)), QStringList{}) << name.toStdString();
 }
 
 } // namespace

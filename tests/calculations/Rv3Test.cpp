@@ -7,6 +7,7 @@
 #include "tests/support/shell/TestBase.h"
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/Overlaps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -209,6 +210,14 @@ TEST_F(Rv3Test, ANewCalculationIsCheckedInOrderAndStored)
     EXPECT_EQ(text(ed, u"Combo_udl"_s), QString());
     UiHarness::click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(rows({u"tip_plat"_s, u"tip_dok"_s, u"ser2"_s, u"nomer"_s}).value(2), u"1   0"_s);
+}
+
+TEST_F(Rv3Test, TheTitlePeriodListLiesClearOfTheCountOfSupportingSheets)
+{
+    TfRv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    for (const QString& name : {u"Period"_s, u"Kol_list"_s})
+        EXPECT_EQ(testing::siblingsOver(testing::UiHarness::control(ed, name)), QStringList{}) << name.toStdString();
 }
 
 } // namespace
