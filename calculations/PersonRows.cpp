@@ -149,17 +149,11 @@ void PersonRows::RzBitBtn5Click()
 
 void PersonRows::RzBitBtn6Click()
 {
-    if (!datesAccepted(RzPanel2))
-        return;
-    if (RzEdit2->text().isEmpty()) {
-        refuse(u"Фамилия сотрудника\rдолжна быть заполнена!"_s, RzEdit2);
-        return;
-    }
-    if (RzEdit3->text().isEmpty()) {
-        refuse(u"Имя сотрудника\rдолжно быть заполнено!"_s, RzEdit3);
-        return;
-    }
-    if (rules.accepted && !rules.accepted())
+    const auto given = [](QLineEdit* edit, const QString& missing) {
+        return !edit->text().isEmpty() || refuse(missing, edit);
+    };
+    if (!datesAccepted(RzPanel2) || !given(RzEdit2, u"Фамилия сотрудника\rдолжна быть заполнена!"_s)
+        || !given(RzEdit3, u"Имя сотрудника\rдолжно быть заполнено!"_s) || (rules.accepted && !rules.accepted()))
         return;
     m_editor.beginChildRow(*rows, m_mode);
     m_fields.store(*rows);
