@@ -22,6 +22,8 @@ void GridHeader::setSortMarker(int section, Qt::SortOrder order)
 {
     m_markerSection = section;
     m_markerOrder = order;
+    m_sorts = m_sorts || section >= 0;
+    updateGeometry(); // the marked cell's narrower text room may need another line
     viewport()->update();
 }
 
@@ -46,10 +48,10 @@ int GridHeader::rowHeight() const
 
 // A cell high enough for the text wrapped at the width: one row, and a line more for each
 // further line.
-int GridHeader::cellHeight(const QString& text, int width) const
+int GridHeader::cellHeight(const QString& text, int width, bool marked) const
 {
     const QFontMetrics metrics = fontMetrics();
-    const int textHeight = metrics.boundingRect(textRoom(QRect(0, 0, width, 100000)), textFlags, text).height();
+    const int textHeight = metrics.boundingRect(textRoom(QRect(0, 0, width, 100000), marked), textFlags, text).height();
     const int lines = std::max(1, (textHeight + metrics.lineSpacing() - 1) / metrics.lineSpacing());
     return rowHeight() + (lines - 1) * metrics.lineSpacing();
 }
@@ -77,7 +79,8 @@ QRect GridHeader::span(int logicalIndex, int level, int top) const
         ++last;
     const int left = sectionViewportPosition(this->logicalIndex(first));
     const int right = sectionViewportPosition(this->logicalIndex(last)) + sectionSize(this->logicalIndex(last));
-    return {left, top, right - left, cellHeight(own.constLast(), right - left)};
+    return {left, top, right - left,
+            cellHeight(own.constLast(), right - left, lastLevel && logicalIndex == m_markerSection)};
 }
 
 // The cells of the levels above a title's last one.
@@ -109,7 +112,7 @@ QList<GridTitleCell> GridHeader::titleCells(int logicalIndex) const
     const QStringList texts = levels(logicalIndex);
     QRect last = span(logicalIndex, static_cast<int>(texts.size()) - 1, top);
     last.setBottom(std::max(height() - 1, last.bottom()));
-    cells.append({last, texts.constLast()});
+    cells.append({last, texts.constLast(), logicalIndex == m_markerSection});
     return cells;
 }
 
@@ -122,7 +125,7 @@ int GridHeader::narrowestWidth(int logicalIndex) const
     const int visual = visualIndex(logicalIndex);
     if (sameTitle(visual - 1) || sameTitle(visual + 1))
         return 0; // one cell across the neighbours of the same title
-    const QRect room = textRoom(QRect(0, 0, 0, 0));
+    const QRect room = textRoom(QRect(0, 0, 0, 0), m_sorts);
     const int margins = -room.width();
     int widest = 0;
     for (const QString& word : levels(logicalIndex).constLast().split(u' ', Qt::SkipEmptyParts))
@@ -130,10 +133,20 @@ int GridHeader::narrowestWidth(int logicalIndex) const
     return widest + margins;
 }
 
-QRect GridHeader::textRoom(const QRect& cell) const
+QRect GridHeader::textRoom(const QRect& cell, bool marked) const
 {
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    return cell.adjusted(margin, 1, -margin, -1);
+    QRect room = cell.adjusted(margin, 1, -margin, -1);
+    if (marked)
+        room.setRight(markerRoom(cell).left() - markerGap - 1);
+    return room;
+}
+
+QRect GridHeader::markerRoom(const QRect& cell) const
+{
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return {cell.right() - margin - markerSide + 1, cell.top() + (cell.height() - markerSide) / 2, markerSide,
+            markerSide};
 }
 
 void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logicalIndex, const QString& text,
@@ -144,14 +157,23 @@ void GridHeader::paintCell(QPainter* painter, const QRect& rect, int logicalInde
     option.rect = rect;
     option.section = logicalIndex;
     option.position = QStyleOptionHeader::Middle;
-    option.sortIndicator = !marker                            ? QStyleOptionHeader::None
-                         : m_markerOrder == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                               : QStyleOptionHeader::SortDown;
+    option.sortIndicator = QStyleOptionHeader::None;
     // The style's header leaves an empty clip behind it when there was none before.
     painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
-    style()->drawItemText(painter, textRoom(rect), textFlags, palette(), isEnabled(), text, QPalette::ButtonText);
+    // The marker in its own small room, whatever the cell's height (the style's own room for
+    // it grows with the cell and lies over the text).
+    if (marker) {
+        option.rect = markerRoom(rect);
+        option.sortIndicator = m_markerOrder == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                   : QStyleOptionHeader::SortDown;
+        painter->save();
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, painter, this);
+        painter->restore();
+    }
+    style()->drawItemText(painter, textRoom(rect, marker), textFlags, palette(), isEnabled(), text,
+                          QPalette::ButtonText);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -241,12 +263,20 @@ void DataGrid::setRowColour(RowColour colour)
 
 void DataGrid::setSortMarker(int column, Qt::SortOrder order)
 {
+    const bool firstMarker = !m_header->sorts() && column >= 0;
     m_header->setSortMarker(column, order);
+    // The first marker makes the columns leave room for it; any marker may need another line
+    // in the titles.
+    if (firstMarker)
+        applyWidths();
+    else
+        updateGeometries();
 }
 
 void DataGrid::clearSortMarker()
 {
     m_header->clearSortMarker();
+    updateGeometries();
 }
 
 int DataGrid::columnOf(const QString& field) const

@@ -11,6 +11,7 @@ namespace vorn {
 struct GridTitleCell {
     QRect rect; // in the header's viewport
     QString text;
+    bool marked = false; // the cell bears the sort marker (see GridHeader::textRoom)
 };
 
 // Column titles of as many levels as their texts give ("Top|Middle|Bottom"): a level that
@@ -18,7 +19,8 @@ struct GridTitleCell {
 // last level of neighbours of the very same title; the last level takes the room down to the
 // header's bottom. Words wrap in every cell, and the
 // header is as high as the title that needs the most lines at the columns' widths. The sort
-// marker shows on the column the window sorts by.
+// marker shows on the column the window sorts by, in a small room at the right of its last
+// level's cell that the text of that cell keeps clear of.
 class GridHeader : public QHeaderView {
     Q_OBJECT
 
@@ -29,14 +31,22 @@ public:
     void clearSortMarker();
     int sortMarkerSection() const { return m_markerSection; }
     Qt::SortOrder sortMarkerOrder() const { return m_markerOrder; }
+    // Whether a marker was ever set: the columns of a grid that sorts leave room for it.
+    bool sorts() const { return m_sorts; }
 
     // The cells of a column's title from the top level down.
     QList<GridTitleCell> titleCells(int logicalIndex) const;
     // The least width at which each word of a column's last title level shows whole (0 for a
-    // title drawn across neighbours of the same title).
+    // title drawn across neighbours of the same title); in a grid that sorts, beside the marker.
     int narrowestWidth(int logicalIndex) const;
-    // Where a cell's text goes, and how it is laid out there.
-    QRect textRoom(const QRect& cell) const;
+    // Where a cell's text goes, and how it is laid out there; the text of the marked cell
+    // keeps clear of the marker's room.
+    QRect textRoom(const QRect& cell, bool marked = false) const;
+    // Where the sort marker is drawn in a cell: a square of markerSide at the cell's right,
+    // within its margin, vertically centred.
+    QRect markerRoom(const QRect& cell) const;
+    static constexpr int markerSide = 10;
+    static constexpr int markerGap = 2; // between the marked cell's text and the marker
     static constexpr int textFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
     QSize sizeHint() const override;
@@ -48,7 +58,7 @@ protected:
 private:
     QStringList levels(int logicalIndex) const;
     int rowHeight() const;
-    int cellHeight(const QString& text, int width) const;
+    int cellHeight(const QString& text, int width, bool marked) const;
     QRect span(int logicalIndex, int level, int top) const;
     QList<GridTitleCell> upperCells(int logicalIndex) const;
     int neededHeight(int logicalIndex) const;
@@ -57,6 +67,7 @@ private:
 
     int m_markerSection = -1;
     Qt::SortOrder m_markerOrder = Qt::DescendingOrder;
+    bool m_sorts = false;
 };
 
 // A read-only grid over a dataset: columns at their given widths, widened where a word of the

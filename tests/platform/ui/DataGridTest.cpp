@@ -451,6 +451,128 @@ TEST(DataGridAlone, TitlesDrawEveryLevelOnceAndWhole)
     }
 }
 
+// The sort marker stands in its own small room at the right of the marked title, and the
+// title's text keeps clear of it (the DSV-1 list's "Дата заявления" at 110 px).
+TEST(DataGridAlone, TheMarkedTitleKeepsClearOfTheMarker)
+{
+    const QString top = QStringLiteral("Заявления на дополнительные страховые взносы|");
+    MemDataset forms({field("check", FieldType::Logical, 1), field("pfr", FieldType::String, 40),
+                      field("d_zay", FieldType::Date, 8)});
+    UiHarness ui;
+    auto* window = ui.open<TitlesWindow>();
+    auto* grid = new DataGrid(QStringLiteral("DBGridEh2"), window);
+    grid->setGeometry(0, 0, 614, 210);
+    grid->setColumns({GridColumn::shownCheckBoxColumn(QStringLiteral("check"), top + u' ', 22),
+                      {QStringLiteral("pfr"), top + QStringLiteral("Наименование территориального органа ПФР"), 440},
+                      {QStringLiteral("d_zay"), top + QStringLiteral("Дата заявления"), 110}});
+    grid->setDataset(&forms);
+    grid->show();
+    UiHarness::settle();
+    GridHeader& header = *grid->gridHeader();
+    const int unmarkedHeight = header.height();
+    EXPECT_EQ(grid->columnWidth(2), 110);
+
+    grid->setSortMarker(2);
+    UiHarness::settle();
+    EXPECT_EQ(grid->columnWidth(2), 110) << "wide enough for each word beside the marker";
+    const QList<GridTitleCell> cells = header.titleCells(2);
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_FALSE(cells[0].marked);
+    ASSERT_TRUE(cells[1].marked);
+    const QRect cell = cells[1].rect;
+    const QRect marker = header.markerRoom(cell);
+    const QRect room = header.textRoom(cell, true);
+    EXPECT_EQ(marker.size(), QSize(GridHeader::markerSide, GridHeader::markerSide));
+    EXPECT_TRUE(cell.contains(marker));
+    EXPECT_LE(std::abs(marker.center().y() - cell.center().y()), 1) << "vertically centred";
+    EXPECT_LT(room.right() + GridHeader::markerGap, marker.left());
+    EXPECT_EQ(header.textRoom(cell), header.textRoom(cell, false));
+
+    const QRect text = header.fontMetrics().boundingRect(room, GridHeader::textFlags, cells[1].text);
+    EXPECT_LT(text.right(), marker.left()) << "the text does not reach the marker";
+    EXPECT_LE(text.width(), room.width());
+    EXPECT_LE(text.height(), room.height()) << "the header is high enough for the narrower room";
+    EXPECT_GE(header.height(), unmarkedHeight);
+    EXPECT_EQ(testing::cutTexts(window), QStringList());
+
+    // On the screen: dark pixels of the text in its room and of the arrow in the marker's
+    // room, and none between them or under the marker beside the arrow.
+    const QImage picture = header.grab().toImage();
+    const auto darkIn = [&](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 96;
+        return dark;
+    };
+    EXPECT_GT(darkIn(room & picture.rect()), 10);
+    EXPECT_GT(darkIn(marker), 0) << "the arrow is drawn";
+    const QRect gap(room.right() + 1, cell.top() + 1, marker.left() - room.right() - 1, cell.height() - 2);
+    EXPECT_EQ(darkIn(gap), 0) << "no text between the room and the marker";
+    const QRect aboveMarker(marker.left(), cell.top() + 1, marker.width(), marker.top() - cell.top() - 1);
+    const QRect belowMarker(marker.left(), marker.bottom() + 1, marker.width(), cell.bottom() - marker.bottom() - 1);
+    EXPECT_EQ(darkIn(aboveMarker) + darkIn(belowMarker), 0) << "no text runs under the marker";
+
+    // Moved and cleared, the marker leaves the titles as high as they need.
+    grid->setSortMarker(1);
+    UiHarness::settle();
+    EXPECT_FALSE(header.titleCells(2)[1].marked);
+    EXPECT_TRUE(header.titleCells(1)[1].marked);
+    grid->clearSortMarker();
+    UiHarness::settle();
+    EXPECT_EQ(header.height(), unmarkedHeight);
+
+    // A title that fills its cell on one line takes a second one when marked, and the header
+    // grows for it.
+    const QString date = QStringLiteral("Дата заявления");
+    const int oneLine = header.fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), GridHeader::textFlags, date).width()
+                      + cell.width() - header.textRoom(cell).width();
+    grid->setColumnWidth(2, oneLine);
+    UiHarness::settle();
+    const int fitHeight = header.height();
+    grid->setSortMarker(2);
+    UiHarness::settle();
+    EXPECT_GT(header.height(), fitHeight);
+    const GridTitleCell tight = header.titleCells(2).constLast();
+    const QRect tightRoom = header.textRoom(tight.rect, tight.marked);
+    const QRect tightText = header.fontMetrics().boundingRect(tightRoom, GridHeader::textFlags, date);
+    EXPECT_LE(tightText.height(), tightRoom.height());
+    EXPECT_LE(tightText.width(), tightRoom.width());
+}
+
+// A grid that sorts leaves room for the marker beside the longest word of each title; one
+// that never sorts keeps its widths.
+TEST(DataGridAlone, ColumnsOfAGridThatSortsLeaveRoomForTheMarker)
+{
+    MemDataset forms({field("a", FieldType::String, 9), field("b", FieldType::String, 9)});
+    UiHarness ui;
+    auto* window = ui.open<TitlesWindow>();
+    auto* grid = new DataGrid(QStringLiteral("DBGridEh1"), window);
+    grid->setGeometry(0, 0, 400, 200);
+    grid->setColumns({{QStringLiteral("a"), QStringLiteral("Накопительные"), 20},
+                      {QStringLiteral("b"), QStringLiteral("Накопительные взносы"), 40}});
+    grid->setDataset(&forms);
+    grid->show();
+    UiHarness::settle();
+    GridHeader& header = *grid->gridHeader();
+    const int word = header.fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), GridHeader::textFlags,
+                                                       QStringLiteral("Накопительные")).width();
+    const int plain = grid->columnWidth(0);
+    EXPECT_EQ(plain, header.narrowestWidth(0));
+    EXPECT_EQ(header.textRoom(QRect(0, 0, plain, 40)).width(), word) << "a grid that never sorts";
+
+    grid->setSortMarker(1);
+    UiHarness::settle();
+    EXPECT_EQ(grid->columnWidth(0), plain + GridHeader::markerSide + GridHeader::markerGap);
+    for (int column = 0; column < 2; ++column) {
+        const QRect cell = header.titleCells(column).constLast().rect;
+        const QRect room = header.textRoom(cell, true);
+        EXPECT_GE(room.width(), word) << column;
+        EXPECT_LT(room.right(), header.markerRoom(cell).left()) << column;
+    }
+    EXPECT_EQ(testing::cutTexts(window), QStringList());
+}
+
 // Lists of any length: the model reads the rows a view shows, found by position.
 constexpr int kRows = 10000;
 
