@@ -54,7 +54,8 @@ int ImportLog::columnCount(const QModelIndex& parent) const
 
 QVariant ImportLog::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    // A message longer than its column is read whole in its tooltip.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
         return {};
     return cell(index.row(), index.column());
 }

@@ -98,15 +98,20 @@ public:
     explicit PickHost(QWidget* parent) : WorkingWindow(parent)
     {
         setObjectName(u"fPickHost"_s);
+        int top = 0; // one target a row, as a window lays them out
         for (const QString& name : combos) {
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
+            combo->setGeometry(0, top, 200, 24);
+            top += 26;
             combo->setEditable(true);
             connect(combo, &QComboBox::editTextChanged, this, [this, name] { signalled << name; });
             watch(name);
         }
         for (const QString& name : edits) {
             auto* edit = new LineEdit(name, this);
+            edit->setGeometry(0, top, 200, 24);
+            top += 26;
             connect(edit, &QLineEdit::textChanged, this, [this, name] { signalled << name; });
             watch(name);
         }

@@ -35,13 +35,17 @@ protected:
     Control* add(Control* control)
     {
         control->setParent(form);
-        control->setGeometry(10, 10, 150, 22); // the room a form gives it
+        control->setGeometry(10, m_nextTop, 150, 22); // the room a form gives it, a row each
+        m_nextTop += 30;
         control->show();
         return control;
     }
 
     UiHarness ui;
     FormWindow* form = ui.open<FormWindow>();
+
+private:
+    int m_nextTop = 10;
 };
 
 TEST_F(EditsTest, DateEditIsBlankUntilTypedAndReadsRealDatesOnly)
@@ -107,7 +111,6 @@ TEST_F(EditsTest, LeavingAWrongDateTellsItOnceAndComesBack)
     auto* date = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
     auto* other = add(new LineEdit(QStringLiteral("Edit1")));
     auto* save = add(new QPushButton(QStringLiteral("Сохранить")));
-    save->move(10, 40);
 
     UiHarness::type(date, QStringLiteral("31022020"));
     ui.boxes().push(0);
@@ -515,7 +518,6 @@ TEST_F(EditsTest, AWholeNumberTakesDigitsAgainOnceTheRefusedSeparatorIsLeftBehin
 {
     auto* cell = add(new CellEdit(QStringLiteral("Cell")));
     auto* other = add(new CellEdit(QStringLiteral("Other")));
-    other->move(10, 40);
     cell->setRange(0, 99999999999.0);
 
     UiHarness::type(cell, QStringLiteral("100.55"));

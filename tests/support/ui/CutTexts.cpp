@@ -1,6 +1,7 @@
 #include "tests/support/ui/CutTexts.h"
 
 #include "platform/ui/DataGrid.h"
+#include "tests/support/ui/Overlaps.h"
 #include "platform/ui/WorkingWindow.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,8 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -61,10 +64,13 @@ public:
             if (!reachable(widget, m_window))
                 continue;
             checkInside(*widget);
+            checkCovered(*widget);
             if (const auto* label = qobject_cast<const QLabel*>(widget))
                 checkLabel(*label);
-            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
                 checkButton(*button);
+                checkIndicator(*button);
+            }
             else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
                 checkGroup(*group);
             else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
@@ -75,6 +81,8 @@ public:
                 checkGridHeader(*header);
             else if (const auto* plain = qobject_cast<const QHeaderView*>(widget))
                 checkHeader(*plain);
+            else if (const auto* table = qobject_cast<const QTableView*>(widget))
+                checkCells(*table);
         }
         return m_cut;
     }
@@ -142,6 +150,70 @@ private:
         return asContainer || qobject_cast<const QLabel*>(&widget) || qobject_cast<const QAbstractButton*>(&widget)
             || qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget)
             || qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QGroupBox*>(&widget);
+    }
+
+    // Something the user must see or click: a caption, a button, a box, a group, a grid. The
+    // inner parts of composite controls are left alone, and so is a label without text.
+    static bool isSeen(const QWidget& widget)
+    {
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            if (label->text().isEmpty() && label->pixmap().isNull())
+                return false;
+        if (qobject_cast<const QAbstractScrollArea*>(&widget))
+            return !widget.parentWidget() || isControl(*widget.parentWidget(), true);
+        return isControl(widget);
+    }
+
+    // A control lying under a sibling (one later in the stacking order) cannot be fully read
+    // or clicked; a page of a tab control hides what lies under it only while it is away.
+    void checkCovered(const QWidget& widget)
+    {
+        const QWidget* parent = widget.parentWidget();
+        if (!parent || widget.isWindow() || !isSeen(widget) || qobject_cast<const QStackedWidget*>(parent))
+            return;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(&widget) + 1; i < siblings.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+            if (!sibling || sibling->isWindow() || !reachable(sibling, m_window) || !isSeen(*sibling))
+                continue;
+            if (sibling->geometry().intersects(widget.geometry()))
+                m_cut << QStringLiteral("%1: under %2").arg(nameOf(&widget), nameOf(sibling));
+        }
+    }
+
+    // A radio or check box whose circle or square is clipped by itself or by its group.
+    void checkIndicator(const QAbstractButton& button)
+    {
+        if (indicatorClipped(button))
+            m_cut << QStringLiteral("%1: indicator clipped").arg(nameOf(&button));
+    }
+
+    // A cell's text elided with "…" must be readable whole in its tooltip.
+    void checkCells(const QTableView& table)
+    {
+        const QAbstractItemModel* model = table.model();
+        if (!model)
+            return;
+        const int kRowsLooked = 200; // the rows of a page or two tell what every row will do
+        const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+        const int rows = std::min(model->rowCount(), kRowsLooked);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table.isColumnHidden(column) || table.columnWidth(column) <= 0)
+                continue;
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table.font());
+                const int needs = metrics.horizontalAdvance(text) + 2 * margin;
+                if (needs > table.columnWidth(column) && index.data(Qt::ToolTipRole).toString() != text) {
+                    report(&table, text, QStringLiteral("width without a tooltip"), needs, table.columnWidth(column));
+                    break; // one row tells of the column
+                }
+            }
+        }
     }
 
     void checkLabel(const QLabel& label)

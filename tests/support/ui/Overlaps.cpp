@@ -49,17 +49,23 @@ QStringList siblingsOver(const QWidget* control)
     return over;
 }
 
+bool indicatorClipped(const QAbstractButton& button)
+{
+    if (!qobject_cast<const QRadioButton*>(&button) && !qobject_cast<const QCheckBox*>(&button))
+        return false;
+    // A button squeezed lower than its indicator clips the circle as much as the group does.
+    const QRect indicator = indicatorRect(&button);
+    const QWidget* group = button.parentWidget();
+    return !button.rect().contains(indicator)
+        || (group && !group->contentsRect().contains(indicator.translated(button.pos())));
+}
+
 QStringList clippedIndicators(const QWidget* group)
 {
     QStringList clipped;
-    for (const QAbstractButton* button : group->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<const QRadioButton*>(button) && !qobject_cast<const QCheckBox*>(button))
-            continue;
-        // A button squeezed lower than its indicator clips the circle as much as the group does.
-        const QRect indicator = indicatorRect(button);
-        if (!button->rect().contains(indicator) || !group->contentsRect().contains(indicator.translated(button->pos())))
+    for (const QAbstractButton* button : group->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (indicatorClipped(*button))
             clipped << nameOf(button);
-    }
     return clipped;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QAbstractButton;
 class QWidget;
 
 namespace vorn::testing {
@@ -9,6 +10,10 @@ namespace vorn::testing {
 // The siblings shown beside a control (on its page, even when the page is not the current one)
 // whose rectangles cross its own, by object name.
 QStringList siblingsOver(const QWidget* control);
+
+// A radio button or check box whose indicator reaches past the button itself or past the
+// contents rectangle of the group it lies in (false for any other button).
+bool indicatorClipped(const QAbstractButton& button);
 
 // The radio buttons and check boxes of a group whose indicator reaches past the button itself
 // or past the group's contents rectangle, by object name or caption.
