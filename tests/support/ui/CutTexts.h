@@ -12,7 +12,10 @@ namespace vorn::testing {
 // the window (hidden tab pages included), each as "name: text (needs N, has M)". A label
 // that wraps words, a grid title cell, and a text of several lines must fit in height too.
 // A combo box lower than its text, and a control that reaches past the panel or page it
-// lies on ("name: at R outside R"), are cut as well.
+// lies on ("name: at R outside R"), are cut as well; and so are what the user cannot see
+// whole for other reasons: a control under a later sibling ("name: under other"), a radio or
+// check circle clipped by its button or group ("name: indicator clipped"), and a grid cell
+// whose text is cut short with no tooltip that gives it whole.
 QStringList cutTexts(const QWidget* window);
 
 } // namespace vorn::testing
