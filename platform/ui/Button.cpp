@@ -4,6 +4,7 @@ namespace vorn {
 
 Button::Button(const QString& objectName, const QString& caption, QWidget* parent, Face face)
     : QPushButton(caption, parent)
+    , m_face(face)
 {
     setObjectName(objectName);
     QFont bold = font();
@@ -16,6 +17,14 @@ Button::Button(const QString& objectName, const QString& caption, QWidget* paren
         "QPushButton:focus { border: 2px solid rgb(0, 60, 116); }"
         "QPushButton:disabled { color: gray; }")
                       .arg(face == Face::Glyph ? QStringLiteral("0px") : QStringLiteral("2px 2px")));
+}
+
+QSize Button::sizeHint() const
+{
+    QSize size = QPushButton::sizeHint();
+    if (m_face == Face::Caption && !text().isEmpty())
+        size.rwidth() += 2 * captionGap;
+    return size;
 }
 
 } // namespace vorn

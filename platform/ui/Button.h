@@ -15,6 +15,15 @@ public:
     enum class Face { Caption, Glyph };
 
     Button(const QString& objectName, const QString& caption, QWidget* parent, Face face = Face::Caption);
+
+    // A caption's button, where a layout gives it its hint, leaves captionGap beside the text
+    // at each side within the padding, or "Добавить" fills its frame edge to edge; a glyph's
+    // keeps the style's hint. The fixed widths the windows set are not touched.
+    static constexpr int captionGap = 4;
+    QSize sizeHint() const override;
+
+private:
+    Face m_face;
 };
 
 } // namespace vorn
