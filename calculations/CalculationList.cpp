@@ -114,7 +114,8 @@ CalculationList::~CalculationList() = default;
 Button* CalculationList::addListButton(const QString& name, const QString& caption, int top)
 {
     auto* b = new Button(name, caption, m_panel);
-    b->setGeometry(8, top, 164, 32);
+    // Wide enough for the longest caption, "Формирование РСВ-1 из ИС", with a gap at its sides.
+    b->setGeometry(6, top, 170, 32);
     m_listControls << b;
     return b;
 }

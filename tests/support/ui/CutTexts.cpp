@@ -1,5 +1,6 @@
 #include "tests/support/ui/CutTexts.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/support/ui/Overlaps.h"
 #include "platform/ui/WorkingWindow.h"
@@ -254,6 +255,9 @@ private:
         int needs = plainSize(button.fontMetrics(), button.text()).width();
         if (!button.icon().isNull() && contents == QStyle::SE_PushButtonContents)
             needs += button.iconSize().width() + 4;
+        // A caption touching the frame reads as cut.
+        if (qobject_cast<const Button*>(&button))
+            needs += 2 * Button::captionGap;
         if (needs > room.width())
             report(&button, button.text(), QStringLiteral("width"), needs, room.width());
     }
@@ -324,7 +328,7 @@ private:
             if (header.isSectionHidden(section) || header.sectionSize(section) <= 0)
                 continue;
             for (const GridTitleCell& cell : header.titleCells(section)) {
-                const QRect room = header.textRoom(cell.rect);
+                const QRect room = header.textRoom(cell.rect, cell.marked);
                 const QSize needs = header.fontMetrics().boundingRect(room, GridHeader::textFlags, cell.text).size();
                 if (needs.width() > room.width())
                     report(&header, cell.text, QStringLiteral("width"), needs.width(), room.width());
