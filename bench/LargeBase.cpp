@@ -93,10 +93,31 @@ private:
     QList<int> m_nativeIndex; // for each layout field, its place among the given ones or -1
 };
 
+// Orders that have nothing to do with one another, as in a base kept for years: the list in
+// the order persons were taken on, their numbers, their insurance numbers and the order their
+// forms were entered in. Each is a permutation of 1..persons (the factors are primes other
+// than 2 and 5, so coprime with any size the runs take).
+qint64 permuted(qint64 i, qint64 factor, qint64 shift, int persons)
+{
+    return (i * factor + shift) % persons + 1;
+}
+
 // Person i (from 1) of the list, in no order of the numbers.
 qint64 personNumber(int i, int persons)
 {
-    return qint64(i) * 1'000'003 % persons + 1;
+    return permuted(i, 1'000'003, 0, persons);
+}
+
+// The rank of person i's insurance number, in no order of the list.
+qint64 insuranceRank(int i, int persons)
+{
+    return permuted(i, 7'919, 12'345, persons);
+}
+
+// The person (by place in the list) whose form of the quarter was entered e-th.
+int enteredPerson(int e, int quarter, int persons)
+{
+    return int(permuted(e, 104'729, qint64(quarter) * 31'337, persons));
 }
 
 QString snilsOf(int i)
@@ -227,7 +248,7 @@ void LargeBase::writeTables(NativeBase& native)
                       {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s, u"check"_s, u"uvol"_s});
         for (int i = 1; i <= n; ++i) {
             const qint64 num = personNumber(i, n);
-            t.add({num, i, snilsOf(i), surnames()[num % surnames().size()],
+            t.add({num, i, snilsOf(int(insuranceRank(i, n))), surnames()[num % surnames().size()],
                    givenNames()[num / 40 % givenNames().size()], patronymics()[num / 480 % patronymics().size()],
                    i % 3 == 0, i % 50 == 0});
         }
@@ -259,8 +280,9 @@ void LargeBase::writeTables(NativeBase& native)
         }
     }
     {
-        // Quarter after quarter, as they are entered; every 25th corrective of the second
-        // half of 2010, every seventh person with a second type of service.
+        // Quarter after quarter, each in the order its forms were entered; every 25th
+        // person's corrective of the second half of 2010, every seventh person with a second
+        // type of service.
         TableWriter forms(base, u"szv6.dbf"_s, db,
                           {u"num_doc"_s, u"num"_s, u"check"_s, u"period"_s, u"kvartal"_s, u"periodk"_s,
                            u"kvartalk"_s, u"tip_sved"_s, u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s,
@@ -273,8 +295,9 @@ void LargeBase::writeTables(NativeBase& native)
                                   u"ter_us"_s, u"koef"_s, u"us_tr"_s, u"kps"_s, u"dolgn"_s, u"v_let"_s,
                                   u"vpar1"_s, u"vpar2"_s});
         for (int quarter = 1; quarter <= kQuarters; ++quarter) {
-            for (int i = 1; i <= n; ++i) {
-                const qint64 numDoc = qint64(quarter - 1) * n + i;
+            for (int entered = 1; entered <= n; ++entered) {
+                const int i = enteredPerson(entered, quarter, n);
+                const qint64 numDoc = qint64(quarter - 1) * n + entered;
                 const qint64 num = personNumber(i, n);
                 const QString category = categoryOf(num);
                 const bool corrective = i % 25 == 0;

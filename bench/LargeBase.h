@@ -3,7 +3,9 @@
 // A base at a large employer's size for the benchmarks of bench_large_base: N persons with
 // their questionnaires and four SZV-6 forms each, one a quarter of 2011 (4·N forms), every
 // form with a main period and every fifth period with a preferential row, all with the
-// tables' real layouts and filled fields; beside it the same rows in a native SQLite file with
+// tables' real layouts and filled fields. As in a base kept for years, the order of the list,
+// the persons' numbers, their insurance numbers and the order their forms were entered in have
+// nothing to do with one another; beside it the same rows in a native SQLite file with
 // the indexes a SQLite schema would have, which the floors run on.
 #include "bench/BenchPackets.h"
 #include "bench/NativeBase.h"
