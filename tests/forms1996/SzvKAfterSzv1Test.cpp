@@ -146,8 +146,8 @@ QString listState(const TfSzvK& list)
         .arg(UiHarness::gridRows(*list.DBGridEh2).size());
 }
 
-// Issue 94: "the SZV-K list shown empty once after the SZV-1 editor". Each order a user can
-// take from the menu: the SZV-1 list, its editor on a new or an existing form, saved or left
+// The SZV-K list once seen empty after the SZV-1 editor: each order a user can take from the
+// menu: the SZV-1 list, its editor on a new or an existing form, saved or left
 // (with the unsaved changes dropped or, on a new form, a period entered first), the list left,
 // then the SZV-K list. The menu stays locked while the SZV-1 list or its editor is open, so
 // the SZV-K list cannot be opened beside them. Every time the SZV-K list shows all the
