@@ -128,9 +128,13 @@ void FormExportWindow::RzBitBtn2Click()
 
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
-    m_forms = Szv6FormSet::read(base, chosen);
     const ClosedWorkTables closed(*this);
     WorkTables tables(base);
+    // The last forming's forms and its packets go before the new forms are read: two form sets
+    // are never held at once, and a forming that fails leaves no packets without their forms.
+    m_forms.reset();
+    tables.clear();
+    m_forms = Szv6FormSet::read(base, chosen);
     PaintThrottle painting;
     formSzv6Packets(*m_forms, m_lists, packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()),
                     [&] { painting.paintIfDue(); });

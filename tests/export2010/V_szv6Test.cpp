@@ -263,6 +263,49 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
     window->leave();
 }
 
+// Forming again in the same window makes the packets afresh from forms read anew; a forming
+// that fails leaves neither the packets before it nor their forms to write.
+TEST_F(V_szv6Test, FormsAgainAndAFailedFormingLeavesNoPackets)
+{
+    TfV_szv6* window = openFormed();
+    const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    const QList<QStringList> first = UiHarness::gridRows(*packets);
+    ASSERT_EQ(first.size(), 8);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(UiHarness::gridRows(*packets), first);
+    EXPECT_EQ(UiHarness::gridRows(*UiHarness::grid(window, u"DBGridEh2"_s)),
+              QList<QStringList>({{u"1"_s, u"ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s}, {u"2"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s}}));
+
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    const QDir golden(fixture(u"export2010/szv6"_s));
+    ASSERT_EQ(QDir(out).entryList(QDir::Files), golden.entryList(QDir::Files));
+    for (const QString& name : golden.entryList(QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(fileBytes(QDir(out).filePath(name)), fileBytes(golden.filePath(name)));
+    }
+
+    ASSERT_TRUE(QFile::remove(QDir(base.databasePath()).filePath(u"szv6s.dbf"_s)));
+    ui.boxes().forgetShown();
+    clickAndAccept(window, u"RzBitBtn2"_s);
+    ASSERT_EQ(ui.boxes().texts().size(), 1);
+    EXPECT_TRUE(ui.boxes().lastText().contains(u"szv6s"_s, Qt::CaseInsensitive)) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(packets->rowCount(), 0);
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh2"_s)->rowCount(), 0);
+    EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s));
+    EXPECT_FALSE(enabled(window, u"RzBitBtn8"_s));
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+    // Asked to write all the same, it has nothing to write from.
+    ui.boxes().forgetShown();
+    window->RzBitBtn7Click();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    window->leave();
+}
+
 // Each packet chosen is prepared into one report and shown in a preview of its own, in table
 // order, while the window stays locked; the ADV-6-2 packet gets its inventory and label.
 TEST_F(V_szv6Test, PrintsEachChosenPacketInAPreviewOfItsOwn)
