@@ -1,15 +1,23 @@
 // Opening the person list (spisok.dbf on its tag fio) and the SZV-6 list (szv6.dbf on its
 // tag num_period) of the large base, as their windows open them, and the floor:
-//   <List>Open_first                   the table never opened before, its tag built (a fresh
+//   PersonListOpen_first               the table never opened before, its tag built (a fresh
 //                                      copy of the file, made untimed, for every run);
+//   Szv6ListOpen_first                 the SZV-6 list window ("Индивидуальные сведения СЗВ-6")
+//                                      opened as the first window of the program on the base
+//                                      (coldStart, untimed, before every run): made, shown and
+//                                      painted, both its tables (spisok.dbf on fio, szv6.dbf on
+//                                      num_period) opened together and their grids' first screens;
 //   <List>Open_second                  the same table opened again after it was closed;
 //   <List>Open_floor_sqliteCreateIndex CREATE INDEX on the same columns of the native copy.
 #include "bench/LargeSteps.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTagCatalog.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetTableModel.h"
+#include "forms2010/Szv6.h"
 #include "foundation/tables/TableCatalogue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -117,16 +125,62 @@ void createIndex(benchmark::State& state, LargeBase& base, const List& list)
     }
 }
 
+// Counts the paints of the two grids of a list window, wherever the events go.
+class GridPaints final : public QObject {
+public:
+    GridPaints() { qApp->installEventFilter(this); }
+    ~GridPaints() override { qApp->removeEventFilter(this); }
+
+    int persons = 0;
+    int forms = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent()) {
+            const QString grid = watched->parent()->objectName();
+            persons += grid == u"DBGridEh1";
+            forms += grid == u"DBGridEh2";
+        }
+        return false;
+    }
+};
+
+void openSzv6Window(benchmark::State& state, LargeBase& base)
+{
+    OffscreenProgram program(base);
+    for (auto _ : state) {
+        state.PauseTiming();
+        coldStart(base);
+        GridPaints paints;
+        state.ResumeTiming();
+        TfSzv6* window = childWindow<TfSzv6>(nullptr);
+        window->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (paints.persons == 0 || paints.forms == 0)
+            state.SkipWithError("a grid of the window was not painted");
+        if (window->Dbf_spis->recordCount() != base.persons() || window->DBGridEh2->model()->rowCount() == 0)
+            state.SkipWithError("the window does not show the persons and the first one's forms");
+        window->leave();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 bool addList(const List& list)
 {
     const std::string step = list.step;
     const std::string first = step + "_first";
     const std::string second = step + "_second";
     const std::string floor = step + "_floor_sqliteCreateIndex";
-    return addLargeStep(first, 5, [&list](benchmark::State& s, LargeBase& b) { openFirst(s, b, list); })
+    const bool window = list.table == u"szv6.dbf";
+    const auto openFirstRun = [&list, window](benchmark::State& s, LargeBase& b) {
+        window ? openSzv6Window(s, b) : openFirst(s, b, list);
+    };
+    return addLargeStep(first, 5, openFirstRun)
         && addLargeStep(second, 20, [&list](benchmark::State& s, LargeBase& b) { openSecond(s, b, list); }, 10)
         && addLargeStep(floor, 5, [&list](benchmark::State& s, LargeBase& b) { createIndex(s, b, list); })
-        && addRatio(first, floor, 0) && addLimit(second, 10);
+        && addRatio(first, floor, 0) && addLimit(second, 10) && (!window || addLimit(first, 400));
 }
 
 [[maybe_unused]] const bool lists = addList(kPersons) && addList(kForms);

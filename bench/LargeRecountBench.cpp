@@ -1,8 +1,8 @@
 // The batch recomputation of contributions ("Рассчитать" with payments by percentage, 100 %
 // and 50 %) over one quarter of the large base, and its floor:
-//   Recount_quarter                 the forms taken person by person in insurance-number
+//   Recount_quarter(_first)         the forms taken person by person in insurance-number
 //                                   order, computed by the rates of their category and birth
-//                                   year and written;
+//                                   year and written (the first run on a cold base, and again);
 //   Recount_floor_sqliteUpdate      one SQLite UPDATE with the same rule over the native copy.
 #include "bench/LargeSteps.h"
 #include "forms2010/ContributionRecount.h"
@@ -13,12 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-[[maybe_unused]] const bool recount = addLargeStep("Recount_quarter", 5, [](benchmark::State& state, LargeBase& base) {
+[[maybe_unused]] const bool recount = addClickStep("Recount_quarter", 5, [](benchmark::State& state, LargeBase& base, bool first) {
     RecountRequest request;
     request.selection.year = QString::number(LargeBase::kYear);
     request.selection.period = 1;
     request.percentages = {100, 50};
-    RecountResult result = recountContributions(base.base, request); // untimed: what the first run alone pays
+    RecountResult result;
+    if (!first)
+        result = recountContributions(base.base, request); // untimed: what the first run alone pays
     for (auto _ : state)
         result = recountContributions(base.base, request);
     if (result.computed != base.formsOfQuarter() || result.failed != 0)
@@ -57,6 +59,7 @@ QString recountUpdate()
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
 
-[[maybe_unused]] const bool ratio = addRatio("Recount_quarter", "Recount_floor_sqliteUpdate", 4);
+[[maybe_unused]] const bool ratio = addRatio("Recount_quarter_first", "Recount_floor_sqliteUpdate", 4)
+    && addRatio("Recount_quarter", "Recount_floor_sqliteUpdate", 4);
 
 } // namespace

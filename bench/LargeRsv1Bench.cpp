@@ -1,7 +1,8 @@
 // Building the RSV-1 calculation of the year 2011 from the large base's SZV-6 forms (every
 // initial form of the four quarters) and its floor:
-//   Rsv1Build_year                   the forms read with their persons' birth dates and summed
-//                                    by category and birth-year group, as the build runs;
+//   Rsv1Build_year(_first)           the forms read with their persons' birth dates and summed
+//                                    by category and birth-year group, as the build runs (the
+//                                    first run on a cold base, and again);
 //   Rsv1Build_floor_sqliteGroupedSums the same join over the native SQLite copy, summed there
 //                                    with GROUP BY.
 #include "bench/LargeSteps.h"
@@ -28,8 +29,9 @@ Rsv1Selection wholeYear()
     return selection;
 }
 
-[[maybe_unused]] const bool build = addLargeStep("Rsv1Build_year", 5, [](benchmark::State& state, LargeBase& base) {
-    buildRsv1(readForms(base.base, wholeYear()), LargeBase::kYear); // untimed: what the first run alone pays
+[[maybe_unused]] const bool build = addClickStep("Rsv1Build_year", 5, [](benchmark::State& state, LargeBase& base, bool first) {
+    if (!first)
+        buildRsv1(readForms(base.base, wholeYear()), LargeBase::kYear); // untimed: what the first run alone pays
     for (auto _ : state) {
         const Rsv1Built built = buildRsv1(readForms(base.base, wholeYear()), LargeBase::kYear);
         if (built.kol_zl != initialForms(base))
@@ -54,6 +56,7 @@ Rsv1Selection wholeYear()
     state.SetItemsProcessed(state.iterations() * initialForms(base));
 });
 
-[[maybe_unused]] const bool ratio = addRatio("Rsv1Build_year", "Rsv1Build_floor_sqliteGroupedSums", 3);
+[[maybe_unused]] const bool ratio = addRatio("Rsv1Build_year_first", "Rsv1Build_floor_sqliteGroupedSums", 3)
+    && addRatio("Rsv1Build_year", "Rsv1Build_floor_sqliteGroupedSums", 3);
 
 } // namespace

@@ -1,19 +1,32 @@
 // bench_large_base: the steps of a large employer's base, each against its floor, at every
 // size VORN_BENCH_PERSONS names (10,000 and 50,000 without it; "10000,200000" for the goals).
-// Each step runs once untimed before its timed runs, so that none pays for what another left
-// undone; only the first opens of the lists, measured on fresh copies, do not. A summary at the end gives
-// every figure over its floor, every figure's growth from the smallest size to the largest,
-// and the peak memory while each step ran.
+// A step the user clicks is measured twice: "<step>_first", its one run timed on a base the
+// process has kept nothing of (coldStart: as the program just started on it), and "<step>",
+// timed runs after an untimed one. The lists' first opens are measured on fresh copies or
+// cold as well. A summary at the end gives every figure over its floor, every figure's growth
+// from the smallest size to the largest, the peak memory while each step ran and the peak of
+// the whole run at each size: between the program's steps nothing is trimmed, so what a step
+// keeps counts in the next ones, as in one program run; only the floors' memory is given back.
 #include "bench/LargeSteps.h"
 
 #include "bench/BenchMain.h"
+#include "platform/dbf/DbfFile.h"
+#include "platform/ui/ModalBoxes.h"
+#include "foundation/boxes/Boxes.h"
+#include "foundation/context/ProgramContext.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+#include <malloc.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace vorn::bench {
 namespace {
@@ -23,7 +36,22 @@ struct Step {
     int iterations;
     int least;
     LargeStepRun run;
+    bool cold = false; // run once after coldStart()
 };
+
+bool isFloor(const std::string& step)
+{
+    return step.find("_floor_") != std::string::npos;
+}
+
+// The peak resident memory starts again from what the process holds now; unlike
+// resetPeakMemory(), nothing freed is given back first.
+void restartPeak()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 struct Ratio {
     std::string figure;
@@ -126,19 +154,28 @@ void printSummary(const SummaryReporter& report, const QList<int>& sizes)
         }
     }
     // The floors' SQLite cache is no memory of the program's.
-    std::printf("\nPeak memory while a step of the program ran, and at its start (goal: under 400 MB at 200000 persons)\n");
+    std::printf("\nPeak memory while a step of the program ran, from the memory at its start\n");
+    for (const int persons : sizes) {
+        for (const Step& step : steps()) {
+            const auto memory = report.memoryMB.find(nameAt(step.name, persons));
+            if (!isFloor(step.name) && memory != report.memoryMB.end())
+                std::printf("%-8d %-40s %6.0f MB, from %.0f MB\n", persons, step.name.c_str(), memory->second.second,
+                            memory->second.first);
+        }
+    }
+    std::printf("\nPeak memory of the whole run at a size: every step of the program, nothing trimmed between "
+                "(goal: under 400 MB at 200000 persons)\n");
     for (const int persons : sizes) {
         std::string worst;
         std::pair<double, double> most{0, 0};
         for (const Step& step : steps()) {
             const auto memory = report.memoryMB.find(nameAt(step.name, persons));
-            if (step.name.find("_floor_") == std::string::npos && memory != report.memoryMB.end()
-                && memory->second.second > most.second) {
+            if (!isFloor(step.name) && memory != report.memoryMB.end() && memory->second.second > most.second) {
                 most = memory->second;
                 worst = step.name;
             }
         }
-        std::printf("%-8d %6.0f MB, from %.0f MB (%s) %s\n", persons, most.second, most.first, worst.c_str(),
+        std::printf("%-8d %6.0f MB, reached in %s (from %.0f MB) %s\n", persons, most.second, worst.c_str(), most.first,
                     persons >= 200'000 ? mark(most.second, 400) : "");
     }
 }
@@ -149,6 +186,56 @@ bool addLargeStep(const std::string& name, int iterations, LargeStepRun run, int
 {
     steps().push_back({name, iterations, least, std::move(run)});
     return true;
+}
+
+bool addClickStep(const std::string& name, int iterations, LargeClickRun run)
+{
+    steps().push_back({name + "_first", 1, 1, [run](benchmark::State& s, LargeBase& b) { run(s, b, true); }, true});
+    steps().push_back({name, iterations, 3, [run](benchmark::State& s, LargeBase& b) { run(s, b, false); }});
+    return true;
+}
+
+void coldStart(const LargeBase& base)
+{
+    const QDir folder(base.base);
+    for (const QString& name : folder.entryList({u"*.dbf"_s}, QDir::Files)) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        // A new change time: what the process kept of the file was kept for the file as it
+        // was, and the opening below lets it go unused.
+        struct stat info {};
+        if (::stat(path.constData(), &info) != 0 || ::chmod(path.constData(), info.st_mode & 07777) != 0)
+            qFatal("%s is not reached", path.constData());
+        if (DbfFile::isOpen(folder.filePath(name)))
+            std::fprintf(stderr, "%s is still open: its first run is not cold\n", qPrintable(name));
+        try {
+            DbfFile::acquire(folder.filePath(name), false, false, true);
+        } catch (const DbfError& error) {
+            qFatal("%s", qPrintable(error.message()));
+        }
+    }
+}
+
+OffscreenProgram::OffscreenProgram(LargeBase& base)
+{
+    if (!base.programIni.writeString(u"Setup"_s, u"PathDatabase"_s, base.base))
+        qFatal("the program INI is not written");
+    ProgramContext& context = programContext();
+    context.setProgram({base.program, QDir(base.dir.path()).filePath(u"KLADR"_s), base.dir.path(), u"1.37"_s,
+                        u"01.01.2011"_s, false},
+                       &base.programIni);
+    context.setDatabasePath(base.base);
+    context.setDatabaseIni(&base.databaseIni);
+    setBoxResponder([](const BoxRequest& request) {
+        return request.text.startsWith(u"Какие пачки"_s) ? box::all : box::accept;
+    });
+    setFileDialogs(this);
+}
+
+OffscreenProgram::~OffscreenProgram()
+{
+    setFileDialogs(nullptr);
+    setBoxResponder({});
+    programContext().clear();
 }
 
 bool addRatio(const std::string& figure, const std::string& floor, double most)
@@ -175,13 +262,22 @@ int main(int argc, char** argv)
             for (const Step& step : steps()) {
                 const int iterations = std::max(step.least, int(qint64(step.iterations) * 10'000 / persons));
                 benchmark::RegisterBenchmark(nameAt(step.name, persons).c_str(),
-                                             [run = step.run, persons](benchmark::State& state) {
+                                             [step, persons](benchmark::State& state) {
+                                                 static int lastPersons = 0;
                                                  LargeBase& base = largeBase(persons);
-                                                 resetPeakMemory();
+                                                 if (persons != lastPersons) {
+                                                     resetPeakMemory(); // what writing the base left
+                                                     lastPersons = persons;
+                                                 }
+                                                 if (step.cold)
+                                                     coldStart(base);
+                                                 restartPeak();
                                                  const double start = residentMegabytes();
-                                                 run(state, base);
+                                                 step.run(state, base);
                                                  state.counters["startMB"] = start;
                                                  state.counters["peakMB"] = peakMegabytes();
+                                                 if (isFloor(step.name))
+                                                     malloc_trim(0); // the floor's cache, freed, is given back
                                              })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(iterations);

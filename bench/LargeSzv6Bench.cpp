@@ -1,11 +1,16 @@
-// The SZV-6 export of one quarter of the large base (one form a person) and its floors:
-//   Szv6Forming                 "Сформировать пачки": the forms read and grouped into packets
+// The SZV-6 export of one quarter of the large base (one form a person) and its floors; a
+// step "_first" is its first run on a cold base (coldStart), the step without it its runs after:
+//   Szv6Forming(_first)         "Сформировать пачки": the forms read and grouped into packets
 //                               in the work tables;
-//   Szv6Forming_readOnly        the forms, periods and preferential rows read alone;
+//   Szv6Forming_exportWindow(_first) the same click in the SZV-6 export window, offscreen; its
+//                               runs after the first are each one more click in the same
+//                               window, which holds the last forming's forms meanwhile;
+//   Szv6Forming_readOnly(_first) the forms, periods and preferential rows read alone;
 //   Szv6Forming_floor_nativeSql the same three statements over the native SQLite copy, every
 //                               column of every row read;
-//   Szv6Writing_silentView      "Запись пачек в файлы" with a view that shows nothing;
-//   Szv6Writing_exportWindow    the same click in the SZV-6 export window, offscreen, its
+//   Szv6Writing_silentView(_first) "Запись пачек в файлы" with a view that shows nothing,
+//                               after a forming (untimed);
+//   Szv6Writing_exportWindow(_first) the same click in the SZV-6 export window, offscreen, its
 //                               writing panel stepping as the user sees it;
 //   Szv6Writing_floor_ofstream  the same files, byte for byte, with std::ofstream and a flush
 //                               to the disk per file, each file's bytes read untimed.
@@ -13,10 +18,6 @@
 #include "bench/Szv6Steps.h"
 #include "export2010/V_szv6.h"
 #include "platform/ui/Edits.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/ModalBoxes.h"
-#include "foundation/boxes/Boxes.h"
-#include "foundation/context/ProgramContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,8 +64,9 @@ void checkForms(benchmark::State& state, const Szv6FormSet& forms, const LargeBa
         state.SkipWithError("the quarter's forms were not all read");
 }
 
-[[maybe_unused]] const bool forming = addLargeStep("Szv6Forming", 5, [](benchmark::State& state, LargeBase& base) {
-    formSzv6Quarter(base, kYear, kQuarter); // untimed: what the first run alone pays
+[[maybe_unused]] const bool forming = addClickStep("Szv6Forming", 5, [](benchmark::State& state, LargeBase& base, bool first) {
+    if (!first)
+        formSzv6Quarter(base, kYear, kQuarter); // untimed: what the first run alone pays
     for (auto _ : state) {
         const Szv6FormSet forms = formSzv6Quarter(base, kYear, kQuarter);
         checkForms(state, forms, base);
@@ -72,8 +74,9 @@ void checkForms(benchmark::State& state, const Szv6FormSet& forms, const LargeBa
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
 
-[[maybe_unused]] const bool reading = addLargeStep("Szv6Forming_readOnly", 5, [](benchmark::State& state, LargeBase& base) {
-    Szv6FormSet::read(base.base, szv6Quarter(kYear, kQuarter)); // untimed: what the first run alone pays
+[[maybe_unused]] const bool reading = addClickStep("Szv6Forming_readOnly", 5, [](benchmark::State& state, LargeBase& base, bool first) {
+    if (!first)
+        Szv6FormSet::read(base.base, szv6Quarter(kYear, kQuarter)); // untimed: what the first run alone pays
     for (auto _ : state) {
         const Szv6FormSet forms = Szv6FormSet::read(base.base, szv6Quarter(kYear, kQuarter));
         checkForms(state, forms, base);
@@ -95,47 +98,17 @@ void checkForms(benchmark::State& state, const Szv6FormSet& forms, const LargeBa
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
 
-[[maybe_unused]] const bool silentWriting = addLargeStep("Szv6Writing_silentView", 5, [](benchmark::State& state, LargeBase& base) {
+[[maybe_unused]] const bool silentWriting = addClickStep("Szv6Writing_silentView", 5, [](benchmark::State& state, LargeBase& base, bool first) {
     const Szv6FormSet forms = formSzv6Quarter(base, kYear, kQuarter);
     SilentPacketRunView view;
-    int packets = writeSzv6Packets(base, forms, kYear, base.freshFolder(u"out"_s), view); // untimed, as above
+    int packets = 0;
+    if (!first)
+        packets = writeSzv6Packets(base, forms, kYear, base.freshFolder(u"out"_s), view); // untimed, as above
     for (auto _ : state)
         packets = writeSzv6Packets(base, forms, kYear, base.freshFolder(state, u"out"_s), view);
     state.counters["packets"] = packets;
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
-
-// Answers the export window's boxes ("Все" to the packets asked, "Принять" to the rest)
-// and its folder dialog while it lives, over a program context set to the base.
-class OffscreenExport final : public FileDialogs {
-public:
-    explicit OffscreenExport(LargeBase& base)
-    {
-        ProgramContext& context = programContext();
-        context.setProgram({base.program, QDir(base.dir.path()).filePath(u"KLADR"_s), base.dir.path(), u"1.37"_s,
-                            u"01.01.2011"_s, false},
-                           &base.programIni);
-        context.setDatabasePath(base.base);
-        context.setDatabaseIni(&base.databaseIni);
-        setBoxResponder([](const BoxRequest& request) {
-            return request.text.startsWith(u"Какие пачки"_s) ? box::all : box::accept;
-        });
-        setFileDialogs(this);
-    }
-
-    ~OffscreenExport() override
-    {
-        setFileDialogs(nullptr);
-        setBoxResponder({});
-        programContext().clear();
-    }
-
-    QString folder;
-
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 void choose(const TfV_szv6* window, const QString& combo, const QString& text)
 {
@@ -143,8 +116,9 @@ void choose(const TfV_szv6* window, const QString& combo, const QString& text)
     box->setCurrentIndex(box->findText(text));
 }
 
-[[maybe_unused]] const bool windowWriting = addLargeStep("Szv6Writing_exportWindow", 5, [](benchmark::State& state, LargeBase& base) {
-    OffscreenExport answers(base);
+// The export window shown, on the year and quarter, every kind of form.
+TfV_szv6* openExportWindow()
+{
     TfV_szv6* window = childWindow<TfV_szv6>(nullptr);
     window->show();
     QApplication::processEvents();
@@ -152,9 +126,34 @@ void choose(const TfV_szv6* window, const QString& combo, const QString& text)
     window->RzComboBox3Change();
     choose(window, u"Period"_s, QString::number(kQuarter));
     window->findChild<CodeComboBox*>(u"RzComboBox6"_s)->selectCode(u"ВСЕ"_s);
+    return window;
+}
+
+void closeExportWindow(TfV_szv6* window)
+{
+    window->leave();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+[[maybe_unused]] const bool windowForming = addClickStep("Szv6Forming_exportWindow", 5, [](benchmark::State& state, LargeBase& base, bool first) {
+    OffscreenProgram answers(base);
+    TfV_szv6* window = openExportWindow();
+    if (!first)
+        window->RzBitBtn2Click(); // untimed: each timed click is another in the same window
+    for (auto _ : state)
+        window->RzBitBtn2Click();
+    closeExportWindow(window);
+    state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
+});
+
+[[maybe_unused]] const bool windowWriting = addClickStep("Szv6Writing_exportWindow", 5, [](benchmark::State& state, LargeBase& base, bool first) {
+    OffscreenProgram answers(base);
+    TfV_szv6* window = openExportWindow();
     window->RzBitBtn2Click();
-    answers.folder = base.freshFolder(u"out"_s);
-    window->RzBitBtn7Click(); // untimed, as above
+    if (!first) {
+        answers.folder = base.freshFolder(u"out"_s);
+        window->RzBitBtn7Click(); // untimed, as above
+    }
     for (auto _ : state) {
         answers.folder = base.freshFolder(state, u"out"_s);
         window->RzBitBtn7Click();
@@ -162,8 +161,7 @@ void choose(const TfV_szv6* window, const QString& combo, const QString& text)
     state.counters["files"] = double(QDir(answers.folder).entryList(QDir::Files).size());
     if (QDir(answers.folder).isEmpty())
         state.SkipWithError("the window wrote no packet");
-    window->leave();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeExportWindow(window);
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
 
@@ -194,9 +192,15 @@ void choose(const TfV_szv6* window, const QString& combo, const QString& text)
     state.SetItemsProcessed(state.iterations() * base.formsOfQuarter());
 });
 
-[[maybe_unused]] const bool ratios = addRatio("Szv6Forming", "Szv6Forming_floor_nativeSql", 2)
+[[maybe_unused]] const bool ratios = addRatio("Szv6Forming_first", "Szv6Forming_floor_nativeSql", 2)
+    && addRatio("Szv6Forming", "Szv6Forming_floor_nativeSql", 2)
+    && addRatio("Szv6Forming_exportWindow_first", "Szv6Forming_floor_nativeSql", 2)
+    && addRatio("Szv6Forming_exportWindow", "Szv6Forming_floor_nativeSql", 2)
+    && addRatio("Szv6Forming_readOnly_first", "Szv6Forming_floor_nativeSql", 2)
     && addRatio("Szv6Forming_readOnly", "Szv6Forming_floor_nativeSql", 2)
+    && addRatio("Szv6Writing_silentView_first", "Szv6Writing_floor_ofstream", 2)
     && addRatio("Szv6Writing_silentView", "Szv6Writing_floor_ofstream", 2)
+    && addRatio("Szv6Writing_exportWindow_first", "Szv6Writing_floor_ofstream", 2)
     && addRatio("Szv6Writing_exportWindow", "Szv6Writing_floor_ofstream", 2);
 
 } // namespace
