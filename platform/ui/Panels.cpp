@@ -1,4 +1,5 @@
 #include "platform/ui/Panels.h"
+#include "platform/process/Memory.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -101,6 +102,7 @@ void BusyPanel::finish()
 {
     hide();
     keepPainting();
+    giveFreedMemoryBack(); // the step the panel stood over has ended
 }
 
 ProgressPanel::ProgressPanel(const QString& objectName, QWidget* parent)
@@ -144,6 +146,7 @@ void ProgressPanel::finish()
     m_meter.finish();
     hide();
     keepPainting();
+    giveFreedMemoryBack(); // the step the panel stood over has ended
 }
 
 } // namespace vorn

@@ -1,0 +1,65 @@
+#include "platform/process/Memory.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+// The resident memory of the process in kilobytes, -1 when the system does not say.
+long long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define VORN_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_OWN_ALLOCATOR 1
+#endif
+
+} // namespace
+
+// Many small blocks freed under one still held keep the heap as large as it was until the
+// memory is given back.
+TEST(MemoryTest, GivesTheFreedHeapBack)
+{
+#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
+#else
+    if (residentKilobytes() < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    constexpr int kBlocks = 64 * 1024;
+    constexpr int kSize = 1024; // 64 MB in blocks under the size the heap maps apart
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(kBlocks);
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.emplace_back(new char[kSize]);
+        std::fill_n(blocks.back().get(), kSize, char(i));
+    }
+    const std::unique_ptr<char[]> held(new char[kSize]); // above them, so the heap cannot shrink
+    std::fill_n(held.get(), kSize, 'x');
+    blocks.clear();
+    blocks.shrink_to_fit();
+    const long long freed = residentKilobytes();
+
+    giveFreedMemoryBack();
+    EXPECT_LT(residentKilobytes(), freed - 32 * 1024) << "from " << freed << " kB";
+#endif
+}
