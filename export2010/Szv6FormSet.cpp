@@ -42,7 +42,36 @@ QString formColumns(FormTable table)
                    personAddressColumns(), szv6 ? u"NULL"_s : u"spv.d_sostav"_s);
 }
 
-void readForm(const SqlRow& row, Szv6Form& f, TextPool& pool)
+// The places of the texts of the set's addresses, each text placed once.
+class AddressPlaces {
+public:
+    explicit AddressPlaces(std::vector<QString>& texts) : m_texts(texts) {}
+
+    std::array<quint32, 9> of(const RussianAddress& a)
+    {
+        return {place(a.index), place(a.region), place(a.district), place(a.town), place(a.locality),
+                place(a.street), place(a.house), place(a.building), place(a.flat)};
+    }
+
+private:
+    quint32 place(const QString& text)
+    {
+        if (text.isEmpty())
+            return 0;
+        const auto found = m_places.constFind(text);
+        if (found != m_places.cend())
+            return *found;
+        const auto at = quint32(m_texts.size());
+        m_texts.push_back(text);
+        m_places.insert(text, at);
+        return at;
+    }
+
+    std::vector<QString>& m_texts;
+    QHash<QString, quint32> m_places;
+};
+
+void readForm(const SqlRow& row, Szv6Form& f, TextPool& pool, AddressPlaces& addresses)
 {
     RowColumns c(row, &pool);
     readFormPerson(c, f);
@@ -62,7 +91,7 @@ void readForm(const SqlRow& row, Szv6Form& f, TextPool& pool)
     f.sums.nakopDon = c.real();
     f.sums.strahUpl = c.real();
     f.sums.nakopUpl = c.real();
-    f.address = readPersonAddress(c);
+    f.address = addresses.of(readPersonAddress(c));
     f.dSostav = c.date();
 }
 
@@ -102,11 +131,15 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     const QString formSql = personFormsStatement(formColumns(selection.table), t, t, conditions, selection.departments,
                                                  selection.order, formParams);
     TextPool pool;
-    sql.forEachRow(formSql, formParams, [&set, &pool](const SqlRow& row) {
-        Szv6Form& form = set.m_forms.append();
-        readForm(row, form, pool);
-        set.m_forms.numbered(form.numDoc);
-    });
+    {
+        AddressPlaces addresses(set.m_addressTexts);
+        sql.forEachRow(formSql, formParams, [&set, &pool, &addresses](const SqlRow& row) {
+            Szv6Form& form = set.m_forms.append();
+            readForm(row, form, pool, addresses);
+            set.m_forms.numbered(form.numDoc);
+        });
+        set.m_addressTexts.shrink_to_fit();
+    }
 
     // The periods of every form of the selection, the departments left aside.
     const QString formNumbers = u"SELECT %1.num_doc FROM %1 %1 WHERE "_s.arg(t) + conditions.text;
@@ -128,6 +161,12 @@ Szv6FormSet Szv6FormSet::read(const QString& baseFolder, const Szv6Selection& se
     set.m_mainPeriods.seal();
     set.m_preferentialRows.seal();
     return set;
+}
+
+RussianAddress Szv6FormSet::address(const Szv6Form& form) const
+{
+    const auto text = [this, &form](int field) { return m_addressTexts.at(form.address.at(std::size_t(field))); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8)};
 }
 
 } // namespace vorn

@@ -7,6 +7,8 @@
 #include "export2010/WorkTables.h"
 
 #include <QDate>
+#include <array>
+#include <vector>
 #include <QHash>
 #include <span>
 #include <QList>
@@ -32,8 +34,10 @@ struct Szv6Form : FormPerson {
     double koef = 0;
     PacketSums sums;   // strah, nakop, str_don, nak_don, str_upl, nak_upl
     // The actual address when any of its fields (the country included) is filled, else the
-    // registration address.
-    RussianAddress address;
+    // registration address, as the places of its nine fields among the texts of its set's
+    // addresses (Szv6FormSet::address): a large employer's forms would otherwise each hold
+    // nine strings.
+    std::array<quint32, 9> address{};
     QDate dSostav; // SPV-1: the date the form is made up to
 };
 
@@ -77,9 +81,13 @@ public:
     const Szv6Form* form(qint64 numDoc) const { return m_forms.find(numDoc); }
     std::span<const MainPeriod> mainPeriods(qint64 numDoc) const { return m_mainPeriods.of(numDoc); }
     std::span<const PreferentialRow> preferentialRows(qint64 numDoc2) const { return m_preferentialRows.of(numDoc2); }
+    // The address of a form of the set.
+    RussianAddress address(const Szv6Form& form) const;
 
 private:
     FormTable m_table = FormTable::Szv6;
+    // Each text of the forms' addresses once, the empty text first.
+    std::vector<QString> m_addressTexts{QString()};
     NumberedRows<Szv6Form> m_forms;
     GroupedRows<MainPeriod> m_mainPeriods;
     GroupedRows<PreferentialRow> m_preferentialRows;

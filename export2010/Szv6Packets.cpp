@@ -241,7 +241,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
         if (form->tipSved != kCancellingKind) {
             if (!spv)
-                TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form->address);
+                TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), m_forms.address(*form));
             writeContributions(doc, form->sums);
         }
         doc.append(u"ДатаЗаполнения"_s, formationDate);
