@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <thread>
 
 namespace vorn {
 
@@ -40,48 +41,125 @@ void DbfTag::insert(quint32 recno, const char* record)
 
 namespace {
 
-// A record number with eight bytes of its key, compared as a number as memcmp compares them.
+// A record number with the first sixteen bytes of its key, compared as numbers as memcmp
+// compares them: most keys differ within them, and a comparison then reads no key.
 struct KeyPart
 {
-    quint64 bytes;
+    quint64 high;
+    quint64 low;
     quint32 recno;
+
+    bool samePrefix(const KeyPart& other) const { return high == other.high && low == other.low; }
+    bool prefixBefore(const KeyPart& other) const { return high < other.high || (high == other.high && low < other.low); }
 };
 using KeyParts = std::vector<KeyPart, LargeBufferAllocator<KeyPart>>;
 
-quint64 firstBytes(const char* key, std::size_t keyLength)
+constexpr std::size_t kPrefixBytes = 2 * sizeof(quint64);
+
+KeyPart keyPartOf(const char* key, std::size_t keyLength, quint32 recno)
 {
-    std::array<uchar, sizeof(quint64)> part {};
-    std::memcpy(part.data(), key, std::min(part.size(), keyLength));
-    return qFromBigEndian<quint64>(part.data());
+    std::array<uchar, kPrefixBytes> prefix {};
+    std::memcpy(prefix.data(), key, std::min(prefix.size(), keyLength));
+    return {qFromBigEndian<quint64>(prefix.data()), qFromBigEndian<quint64>(prefix.data() + sizeof(quint64)), recno};
+}
+
+// Records below this many a tag sorts on one thread; above, in parts of at least this many,
+// on at most kMostThreads threads: the sort of a large tag, and the first touch of its
+// buffers, are most of the time a list of 800,000 forms takes to open.
+constexpr std::size_t kPartRecords = 65536;
+constexpr std::size_t kMostThreads = 8;
+
+std::size_t partsFor(std::size_t records)
+{
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    return std::clamp<std::size_t>(records / kPartRecords, 1, threads);
+}
+
+// work(part) for each part, each on a thread of its own, the last on this one; a thread that
+// cannot be started leaves its part to this one. work throws nothing.
+template <class Work>
+void inParallel(std::size_t parts, Work&& work)
+{
+    std::vector<std::thread> threads;
+    std::size_t started = 0;
+    try {
+        threads.reserve(parts);
+        for (; started + 1 < parts; ++started)
+            threads.emplace_back([&work, started] { work(started); });
+    } catch (const std::exception&) {
+    }
+    for (std::size_t part = started; part < parts; ++part)
+        work(part);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
 
+void DbfTag::blankKeys(quint32 recordCount)
+{
+    const std::size_t bytes = std::size_t(recordCount + 1) * m_keyLength;
+    m_keys.resize(bytes); // unfilled
+    const std::size_t parts = partsFor(recordCount);
+    inParallel(parts, [&](std::size_t part) {
+        const std::size_t from = bytes * part / parts;
+        std::memset(m_keys.data() + from, ' ', bytes * (part + 1) / parts - from);
+    });
+}
+
 void DbfTag::sortByKey(std::vector<quint32>& recnos) const
 {
     const std::size_t length = std::size_t(m_keyLength);
-    KeyParts parts;
-    parts.reserve(recnos.size());
-    for (const quint32 recno : recnos)
-        parts.push_back({firstBytes(keyOf(recno), length), recno});
-    // First on the first eight bytes, held beside the numbers, then each run of keys that
-    // begin alike on the rest: the keys of a run are read together, not from all over the
-    // buffer at every comparison. Equal keys end in record order.
-    std::sort(parts.begin(), parts.end(), [](const KeyPart& a, const KeyPart& b) {
-        return a.bytes < b.bytes || (a.bytes == b.bytes && a.recno < b.recno);
+    const std::size_t rest = length - std::min(length, kPrefixBytes);
+    // Equal prefixes: the rest of the keys, then the record numbers.
+    const auto lessRest = [&](const KeyPart& a, const KeyPart& b) {
+        const int c = rest > 0 ? std::memcmp(keyOf(a.recno) + kPrefixBytes, keyOf(b.recno) + kPrefixBytes, rest) : 0;
+        return c < 0 || (c == 0 && a.recno < b.recno);
+    };
+    const std::size_t count = recnos.size();
+    const std::size_t parts = partsFor(count);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t part = 0; part <= parts; ++part)
+        bounds[part] = count * part / parts;
+    KeyParts keyed(count); // unfilled: each part fills its own
+    inParallel(parts, [&](std::size_t part) {
+        const auto begin = keyed.begin() + std::ptrdiff_t(bounds[part]);
+        const auto end = keyed.begin() + std::ptrdiff_t(bounds[part + 1]);
+        for (auto it = begin; it != end; ++it) {
+            const quint32 recno = recnos[std::size_t(it - keyed.begin())];
+            *it = keyPartOf(keyOf(recno), length, recno);
+        }
+        // First on the first sixteen bytes, held beside the numbers, then each run of keys
+        // that begin alike on the rest: the keys of a run are read together, not from all
+        // over the buffer at every comparison. Equal keys end in record order.
+        std::sort(begin, end, [](const KeyPart& a, const KeyPart& b) {
+            return a.prefixBefore(b) || (a.samePrefix(b) && a.recno < b.recno);
+        });
+        for (auto run = begin; rest > 0 && run != end;) {
+            const auto runEnd = std::find_if(run + 1, end, [&](const KeyPart& p) { return !p.samePrefix(*run); });
+            if (runEnd - run > 1)
+                std::sort(run, runEnd, lessRest);
+            run = runEnd;
+        }
     });
-    const std::size_t rest = length - std::min(length, sizeof(quint64));
-    for (auto run = parts.begin(); rest > 0 && run != parts.end();) {
-        const auto end = std::find_if(run + 1, parts.end(), [&](const KeyPart& p) { return p.bytes != run->bytes; });
-        if (end - run > 1)
-            std::sort(run, end, [&](const KeyPart& a, const KeyPart& b) {
-                const int c = std::memcmp(keyOf(a.recno) + sizeof(quint64), keyOf(b.recno) + sizeof(quint64), rest);
-                return c < 0 || (c == 0 && a.recno < b.recno);
-            });
-        run = end;
+    if (parts == 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            recnos[i] = keyed[i].recno;
+        return;
     }
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        recnos[i] = parts[i].recno;
+    // The sorted parts merged: each step takes the least of their heads.
+    std::vector<std::size_t> heads(bounds.begin(), bounds.end() - 1);
+    const auto less = [&](const KeyPart& a, const KeyPart& b) {
+        return a.prefixBefore(b) || (a.samePrefix(b) && lessRest(a, b));
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t least = parts;
+        for (std::size_t part = 0; part < parts; ++part) {
+            if (heads[part] < bounds[part + 1] && (least == parts || less(keyed[heads[part]], keyed[heads[least]])))
+                least = part;
+        }
+        recnos[i] = keyed[heads[least]++].recno;
+    }
 }
 
 void DbfTag::insertStored(std::vector<quint32> recnos)

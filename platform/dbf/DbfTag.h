@@ -76,8 +76,11 @@ public:
     int comparePrefix(quint32 recno, const Prefix& p) const;
 
 private:
-    // Puts record numbers in the order of their stored keys.
+    // Puts record numbers in the order of their stored keys; a large tag sorts its parts on
+    // several threads and merges them.
     void sortByKey(std::vector<quint32>& recnos) const;
+    // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
+    void blankKeys(quint32 recordCount);
 
     QString m_name;
     DbfKeyExpression m_expression;
@@ -119,7 +122,7 @@ template <class ForEach>
 void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
 {
     clear();
-    m_keys.assign(std::size_t(recordCount + 1) * m_keyLength, ' ');
+    blankKeys(recordCount);
     std::vector<quint32> live;
     live.reserve(recordCount);
     forEach([&](quint32 recno, const char* record) {

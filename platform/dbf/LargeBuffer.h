@@ -40,6 +40,18 @@ struct LargeBufferAllocator
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // Elements made without a value are left unfilled: the buffer's owner fills them, on as
+    // many threads as it likes, so that its pages are touched first there.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 
     template <class U>
     bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }

@@ -1,5 +1,6 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfKey.h"
+#include "platform/dbf/DbfTag.h"
 #include "platform/text/Codepage.h"
 
 #include <gtest/gtest.h>
@@ -167,5 +168,47 @@ TEST(DbfKey, ValuesOfTheWrongKindAreRefused)
             EXPECT_TRUE(error.message().contains(QStringLiteral("t.dbf"))) << error.what();
             EXPECT_TRUE(error.message().contains(expression)) << error.what();
         }
+    }
+}
+
+// A tag of many records sorts them in parts on several threads and merges the parts: the
+// order is the one a single sort gives, keys ascending and equal keys in record order, with
+// keys that differ only past their first eight bytes and deleted records left out.
+TEST(DbfKey, ALargeTagOrdersItsKeysAsOneSortWould)
+{
+    for (const char* text : {"tip_sved+family", "STR(num,9)+STR(period,4)+tip_sved", "tip_sved"}) {
+        const QString expression = QString::fromLatin1(text);
+        const DbfKeyExpression compiled = DbfKeyExpression::compile(expression, layout(), false, QStringLiteral("t.dbf"));
+        DbfTag tag(QStringLiteral("t"), compiled);
+        constexpr quint32 kRecords = 300'000;
+        std::vector<QByteArray> records(kRecords + 1);
+        quint32 seed = 7;
+        for (quint32 recno = 1; recno <= kRecords; ++recno) {
+            seed = seed * 1103515245u + 12345u;
+            const quint32 r = seed >> 8;
+            // Few distinct beginnings, many keys alike in their first eight bytes.
+            records[recno] = record({QString::number(r % 5000), QString::number(2000 + r % 3),
+                                     QStringLiteral("К%1").arg(r % 3), QStringLiteral("Фам%1").arg(r % 997)});
+            if (r % 17 == 0)
+                records[recno][0] = '*';
+        }
+        tag.rebuild(kRecords, [&](auto&& visit) {
+            for (quint32 recno = 1; recno <= kRecords; ++recno)
+                visit(recno, records[recno].constData());
+        });
+        std::vector<std::pair<QByteArray, quint32>> expected;
+        for (quint32 recno = 1; recno <= kRecords; ++recno)
+            if (records[recno][0] != '*') {
+                QByteArray key(compiled.length(), '\0');
+                compiled.build(records[recno].constData(), key.data());
+                expected.emplace_back(key, recno);
+            }
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(tag.order().size(), expected.size()) << text;
+        std::size_t at = 0;
+        bool same = true;
+        for (const quint32 recno : tag.order())
+            same = same && recno == expected[at++].second;
+        EXPECT_TRUE(same) << text;
     }
 }
