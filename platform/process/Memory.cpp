@@ -8,10 +8,13 @@
 
 namespace vorn {
 
-void giveFreedMemoryBack()
+void giveFreedMemoryBack(std::size_t kept)
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (mallinfo2().fordblks > kept)
+        malloc_trim(0);
+#else
+    (void)kept;
 #endif
 }
 

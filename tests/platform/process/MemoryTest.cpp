@@ -37,7 +37,7 @@ long long residentKilobytes()
 } // namespace
 
 // Many small blocks freed under one still held keep the heap as large as it was until the
-// memory is given back.
+// memory is given back, when more is free than is kept.
 TEST(MemoryTest, GivesTheFreedHeapBack)
 {
 #if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
@@ -59,7 +59,9 @@ TEST(MemoryTest, GivesTheFreedHeapBack)
     blocks.shrink_to_fit();
     const long long freed = residentKilobytes();
 
-    giveFreedMemoryBack();
+    giveFreedMemoryBack(128 * 1024 * 1024);
+    EXPECT_GT(residentKilobytes(), freed - 32 * 1024) << "less freed than is kept: " << freed << " kB";
+    giveFreedMemoryBack(16 * 1024 * 1024);
     EXPECT_LT(residentKilobytes(), freed - 32 * 1024) << "from " << freed << " kB";
 #endif
 }
