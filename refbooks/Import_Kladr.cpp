@@ -1,12 +1,16 @@
 #include "refbooks/Import_Kladr.h"
 
 #include "platform/data/DbfDataset.h"
+#include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/ModalBoxes.h"
 #include "platform/ui/Panels.h"
+#include "refbooks/BirthplaceDictionaries.h"
 #include "refbooks/KladrImport.h"
+#include "refbooks/KladrRegionSets.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/ListActions.h"
@@ -27,6 +31,7 @@ using vorn::DbfError;
 namespace {
 
 const QString kNoKladr = u"В данном каталоге нет КЛАДР!"_s;
+const QString kLoaded = u"Загрузка завершена!"_s;
 const QString kTablesBusy = u"Cо справочником КЛАДР работают другие специалисты!\rОбновление невозможно!"_s;
 
 // The message of a table that could not be opened for the load.
@@ -93,6 +98,8 @@ TfImport_kladr::TfImport_kladr(QWidget* parent)
     RzBitBtn3 = addButton(u"RzBitBtn3"_s, u"Пометить все"_s, [this] { RzBitBtn3Click(); });
     RzBitBtn4 = addButton(u"RzBitBtn4"_s, u"Разметить все"_s, [this] { RzBitBtn4Click(); });
     RzBitBtn2 = addButton(u"RzBitBtn2"_s, u"Загрузка"_s, [this] { RzBitBtn2Click(); });
+    RzBitBtn5 = addButton(u"RzBitBtn5"_s, u"обработать всё"_s, [this] { RzBitBtn5Click(); });
+    RzBitBtn6 = addButton(u"RzBitBtn6"_s, u"Место рождения"_s, [this] { RzBitBtn6Click(); });
     RzBitBtn1 = addExitButton(u"RzBitBtn1"_s, [this] { RzBitBtn1Click(); });
 
     vorn::connectHandler(RzButtonEdit1Button, &QToolButton::clicked, this, &TfImport_kladr::RzButtonEdit1ButtonClick);
@@ -106,6 +113,9 @@ TfImport_kladr::~TfImport_kladr() = default;
 void TfImport_kladr::formShow()
 {
     RzPanel2->hide();
+    const bool maintainer = vorn::programContext().kladrMode();
+    RzBitBtn5->setVisible(maintainer);
+    RzBitBtn6->setVisible(maintainer);
     DBGridEh1->setSortMarker(DBGridEh1->columnOf(u"NAME"_s));
 }
 
@@ -163,11 +173,11 @@ void TfImport_kladr::DBGridEh1TitleClick(int column)
         orderRegionsBy(u"code"_s);
 }
 
-bool TfImport_kladr::sourceIsThere()
+bool TfImport_kladr::sourceIsThere(void (*tell)(const QString&))
 {
     if (vorn::KladrImport::hasSources(RzButtonEdit1->text()))
         return true;
-    vorn::warn(kNoKladr);
+    tell(kNoKladr);
     RzButtonEdit1->clear();
     return false;
 }
@@ -184,7 +194,7 @@ bool TfImport_kladr::chooseFolder()
     if (folder.isEmpty())
         return false;
     RzButtonEdit1->setText(folder);
-    if (!sourceIsThere() || !openRegions())
+    if (!sourceIsThere(vorn::warn) || !openRegions())
         return false;
     // The source is opened before the region list is emptied: an unreadable one leaves it.
     std::optional<vorn::KladrImport> source;
@@ -219,12 +229,12 @@ void TfImport_kladr::RzBitBtn4Click()
 void TfImport_kladr::RzBitBtn2Click()
 {
     vorn::keepPainting();
-    run([this] { return load(); }, u"Загрузка завершена!"_s);
+    run([this] { return load(); }, kLoaded);
 }
 
 bool TfImport_kladr::load()
 {
-    if (!sourceIsThere())
+    if (!sourceIsThere(vorn::warn))
         return false;
     std::optional<vorn::Dataset::Bookmark> current;
     if (!loadTicked(current))
@@ -270,15 +280,9 @@ bool TfImport_kladr::loadTicked(std::optional<vorn::Dataset::Bookmark>& current)
         }
     }
 
-    vorn::KladrRegions regions;
-    if (Dbf_region->isOpen()) {
-        const vorn::GridFreeze frozen(*DBGridEh1);
+    if (Dbf_region->isOpen())
         current = Dbf_region->bookmark();
-        for (Dbf_region->first(); !Dbf_region->eof(); Dbf_region->next())
-            if (Dbf_region->asBool(u"check"_s))
-                regions.insert(Dbf_region->asString(u"code"_s).left(2).toLatin1());
-        Dbf_region->gotoBookmark(*current);
-    }
+    const vorn::KladrRegions regions = tickedRegions();
 
     const auto step = [this] { RzPanel2->step(); };
     RzPanel2->start(u"Импорт классификатора районов, городов, нас.пунктов"_s, int(source->placeRecords()));
@@ -286,6 +290,102 @@ bool TfImport_kladr::loadTicked(std::optional<vorn::Dataset::Bookmark>& current)
     RzPanel2->start(u"Импорт улиц"_s, int(source->streetRecords()));
     source->loadStreets(regions, targets->street, step);
     RzPanel2->finish();
+    return true;
+}
+
+vorn::KladrRegions TfImport_kladr::tickedRegions()
+{
+    vorn::KladrRegions regions;
+    if (!Dbf_region->isOpen())
+        return regions;
+    const vorn::GridFreeze frozen(*DBGridEh1);
+    const vorn::Dataset::Bookmark current = Dbf_region->bookmark();
+    for (Dbf_region->first(); !Dbf_region->eof(); Dbf_region->next())
+        if (Dbf_region->asBool(u"check"_s))
+            regions.insert(Dbf_region->asString(u"code"_s).left(2).toLatin1());
+    Dbf_region->gotoBookmark(current);
+    return regions;
+}
+
+void TfImport_kladr::tickRegionsOf(const vorn::KladrRegionSet& set)
+{
+    if (!Dbf_region->isOpen())
+        return;
+    const vorn::GridFreeze frozen(*DBGridEh1);
+    for (Dbf_region->first(); !Dbf_region->eof(); Dbf_region->next()) {
+        Dbf_region->edit();
+        Dbf_region->setValue(u"check"_s, vorn::regionSetTakes(set, Dbf_region->asString(u"code"_s).left(2)));
+        Dbf_region->post();
+    }
+    Dbf_region->first();
+}
+
+void TfImport_kladr::RzBitBtn5Click()
+{
+    vorn::keepPainting();
+    run([this] { return loadEveryRegionSet(); });
+}
+
+bool TfImport_kladr::loadEveryRegionSet()
+{
+    if (!sourceIsThere(vorn::showPlainMessage))
+        return false;
+    RzCheckBox1->setChecked(true);
+    const QString programPath = vorn::programContext().programPath();
+    // A missing folder does not stop the others; the user learns of all of them at the end.
+    QStringList missing;
+    for (const vorn::KladrRegionSet& set : vorn::kladrRegionSets()) {
+        const QString folder = vorn::regionSetFolder(programPath, set);
+        if (folder.isEmpty()) {
+            missing << vorn::expectedRegionSetFolder(programPath, set);
+            continue;
+        }
+        tickRegionsOf(set);
+        if (!load())
+            return false;
+        vorn::warn(kLoaded);
+        Dbf_region->close();
+        try {
+            vorn::copyAddressTables(kladrFolder(), folder);
+        } catch (const DbfError& e) {
+            vorn::warn(e.message());
+            openRegions();
+            return false;
+        }
+        // Without the region list the next sets could not be ticked.
+        if (!openRegions())
+            return false;
+        orderRegionsBy(u"name"_s);
+    }
+    if (!missing.isEmpty())
+        vorn::showPlainMessage(u"Нет каталогов, их наборы не записаны:\r"_s + missing.join(u'\r'));
+    vorn::showPlainMessage(u"Обработка завершена!"_s);
+    return true;
+}
+
+void TfImport_kladr::RzBitBtn6Click()
+{
+    vorn::keepPainting();
+    run([this] { return rebuildBirthplaces(); });
+}
+
+bool TfImport_kladr::rebuildBirthplaces()
+{
+    if (!sourceIsThere(vorn::showPlainMessage))
+        return false;
+    const vorn::KladrRegions regions = tickedRegions();
+    try {
+        // The source is opened first: an unreadable one leaves the templates as they were.
+        vorn::KladrImport source(RzButtonEdit1->text(), codepage());
+        vorn::BirthplaceDictionaries dictionaries(vorn::pathForNew(vorn::programContext().programPath(), u"ETALON"_s));
+        RzPanel2->start(u"Импорт классификатора районов, городов, нас.пунктов"_s, int(source.placeRecords()));
+        dictionaries.fill(source, regions, [this] { RzPanel2->step(); });
+    } catch (const DbfError& e) {
+        vorn::warn(refusalOf(e));
+        return false;
+    }
+    RzPanel2->finish();
+    vorn::warn(kLoaded);
     return true;
 }
 

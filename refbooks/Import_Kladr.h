@@ -2,6 +2,7 @@
 
 #include "platform/data/Dataset.h"
 #include "foundation/kit/MaintenanceWindow.h"
+#include "refbooks/KladrImport.h"
 
 #include <memory>
 #include <optional>
@@ -16,12 +17,13 @@ class DataGrid;
 class DbfDataset;
 class ListActions;
 class ProgressPanel;
-enum class KladrCodepage;
+struct KladrRegionSet;
 } // namespace vorn
 
 // "Импорт Классификатора адресов": fills the address tables of the program's KLADR folder from
 // the published classifier files of a folder the user chooses, for the regions he ticks, and
-// then rebuilds their index files.
+// then rebuilds their index files. Started with /KLADR it also offers the maintainer's tools:
+// a ready set of the tables per region, and the birthplace dictionaries' templates.
 //
 // The region list is the region table itself, held exclusively from the choice of a folder
 // until the window goes; ticks live in its `check` field.
@@ -43,6 +45,8 @@ public:
     vorn::Button* RzBitBtn3 = nullptr; // "Пометить все"
     vorn::Button* RzBitBtn4 = nullptr; // "Разметить все"
     vorn::Button* RzBitBtn2 = nullptr; // "Загрузка"
+    vorn::Button* RzBitBtn5 = nullptr; // "обработать всё", with /KLADR only
+    vorn::Button* RzBitBtn6 = nullptr; // "Место рождения", with /KLADR only
     vorn::Button* RzBitBtn1 = nullptr; // "Выход"
 
     void RzButtonEdit1ButtonClick();
@@ -50,6 +54,8 @@ public:
     void RzBitBtn3Click();
     void RzBitBtn4Click();
     void RzBitBtn2Click();
+    void RzBitBtn5Click();
+    void RzBitBtn6Click();
     void RzBitBtn1Click();
 
 protected:
@@ -65,11 +71,16 @@ private:
     void orderRegionsBy(const QString& tag);
     bool chooseFolder();
     bool load();
+    bool loadEveryRegionSet();
+    bool rebuildBirthplaces();
+    void tickRegionsOf(const vorn::KladrRegionSet& set);
+    vorn::KladrRegions tickedRegions();
     // The ticked regions into the four tables; the region list's current row is kept in
     // current. False, the user told, when a table or a source cannot be opened.
     bool loadTicked(std::optional<vorn::Dataset::Bookmark>& current);
-    // The source folder still holds both files; otherwise the user is told and it is forgotten.
-    bool sourceIsThere();
+    // The source folder still holds both files; otherwise the user is told through tell and it
+    // is forgotten.
+    bool sourceIsThere(void (*tell)(const QString&));
 
     std::unique_ptr<vorn::ListActions> m_marks;
 };

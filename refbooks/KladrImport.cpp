@@ -93,6 +93,7 @@ public:
         return decode(trimmedRight(m_table.rawValue(m_name)) + ' ' + trimmedRight(m_table.rawValue(m_socr)), m_page)
             .toUpper();
     }
+    QString bareName() const { return decode(trimmedRight(m_table.rawValue(m_name)), m_page).toUpper(); }
     QString index() const { return decode(trimmedRight(m_table.rawValue(m_index)), m_page); }
 
     // Visits every record in the file's order.
@@ -211,6 +212,12 @@ void KladrImport::loadStreets(const KladrRegions& regions, DbfTable& streets, co
             writer.write(code, source.name(), source.index());
     });
     writer.commit();
+}
+
+void KladrImport::forEachPlace(const PlaceVisit& visit, const Step& step)
+{
+    Source& source = *m_places;
+    source.forEach(step, [&] { visit(source.code(), source.bareName()); });
 }
 
 } // namespace vorn

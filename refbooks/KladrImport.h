@@ -66,6 +66,11 @@ public:
     // The streets of the regions, by the same rule.
     void loadStreets(const KladrRegions& regions, DbfTable& streets, const Step& step = {});
 
+    // Every record of the places file, current or not, with its code and its name alone
+    // (no abbreviation), converted and upper-cased.
+    using PlaceVisit = std::function<void(const QByteArray& code, const QString& bareName)>;
+    void forEachPlace(const PlaceVisit& visit, const Step& step = {});
+
 private:
     class Source;
     std::unique_ptr<Source> m_places;

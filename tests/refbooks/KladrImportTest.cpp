@@ -1,5 +1,6 @@
 #include "refbooks/Import_Kladr.h"
 #include "refbooks/KladrCodes.h"
+#include "refbooks/KladrRegionSets.h"
 #include "tests/refbooks/KladrFixture.h"
 
 #include "platform/data/DbfDataset.h"
@@ -7,6 +8,8 @@
 #include "platform/ui/DataGrid.h"
 #include "foundation/kit/MaintenanceWindow.h"
 #include "platform/ui/Panels.h"
+#include "foundation/context/ProgramContext.h"
+#include "foundation/tables/TableCatalogue.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QCheckBox>
@@ -15,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QDirIterator>
+#include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -282,6 +288,250 @@ TEST_F(KladrImportTest, AnAddressTableInUseRefusesTheLoad)
     EXPECT_EQ(ui.boxes().lastText(), u"Cо справочником КЛАДР работают другие специалисты!\rОбновление невозможно!"_s);
     EXPECT_TRUE(rows(u"gorod.dbf"_s).isEmpty());
     EXPECT_TRUE(window->RzBitBtn2->isEnabled());
+}
+
+
+TEST(KladrRegionSets, EveryRegionHasOneSetAndTheLastTakesThemAll)
+{
+    const QList<KladrRegionSet>& sets = kladrRegionSets();
+    ASSERT_EQ(sets.size(), 89);
+    EXPECT_EQ(sets.last().folder, u"KL_all"_s);
+    QStringList codes;
+    QSet<QString> folders;
+    for (const KladrRegionSet& set : sets.first(88)) {
+        codes << set.codes.split(u';');
+        folders.insert(set.folder);
+    }
+    EXPECT_EQ(folders.size(), 88);
+    codes.sort();
+    QStringList published;
+    for (int region = 1; region <= 89; ++region)
+        published << u"%1"_s.arg(region, 2, 10, QChar(u'0'));
+    published << u"99"_s;
+    EXPECT_EQ(codes, published) << "each region once";
+
+    const struct {
+        const char16_t* codes;
+        const char16_t* region;
+        bool taken;
+    } cases[] = {
+        {u"77;50", u"77", true}, {u"77;50", u"50", true}, {u"77;50", u"02", false}, {u"77;50", u"7;", false},
+        {u"02", u"02", true},    {u"02", u"20", false},   {u"", u"50", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(regionSetTakes({u"KL_x"_s, QString::fromUtf16(c.codes)}, QString::fromUtf16(c.region)), c.taken)
+            << QString::fromUtf16(c.codes).toStdString() << ' ' << QString::fromUtf16(c.region).toStdString();
+}
+
+// The import window of a program started with /KLADR.
+class KladrMaintenanceTest : public KladrImportTest {
+protected:
+    KladrMaintenanceTest() { startWithKladrSwitch(true); }
+
+    static void startWithKladrSwitch(bool on)
+    {
+        ProgramContext& c = programContext();
+        c.setProgram({c.programPath(), c.kladrPath(), c.tempPath(), c.version(), c.versionDate(), on}, &c.programIni());
+    }
+
+    QString etalon() const { return base.etalonPath(); }
+
+    // The bytes of every file of a folder, by name.
+    static QMap<QString, QByteArray> filesOf(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+            QFile file(it.next());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            files.insert(it.fileName(), file.readAll());
+        }
+        return files;
+    }
+
+    // The rows of a table outside the folders the engine knows the tags of, in the file's order.
+    static QStringList rowsOf(const QString& folder, const QString& table, const QStringList& fields)
+    {
+        DbfTable t;
+        t.open(folder, table);
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList values;
+            for (const QString& field : fields)
+                values << t.value(field).toString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    static QStringList sortedRows(const QString& folder, const QString& table, const QStringList& fields)
+    {
+        QStringList rows = rowsOf(folder, table, fields);
+        rows.sort();
+        return rows;
+    }
+
+    // The reindexing after each load done in place, as the main window's reorganising
+    // window would do it.
+    static void reindexInPlace()
+    {
+        setReorganisingWindow([](QWidget*, const QList<TableGroup>& groups, Reorganisation work) {
+            setReorganisingWindow({});
+            const bool done = reorganiseFor(nullptr, groups, work);
+            reindexInPlace();
+            return done;
+        });
+    }
+};
+
+TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
+{
+    const QString sets = QDir(ui.programDir()).filePath(u"KL_REGION"_s);
+    for (const QString& folder : {u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s})
+        QDir().mkpath(QDir(sets).filePath(folder));
+    // An old table of another spelling is replaced, not kept beside the new one.
+    QFile::copy(QDir(base.etalonPath()).filePath(u"REGION.DBF"_s), QDir(sets).filePath(u"KL_Moskva/REGION.DBF"_s));
+    reindexInPlace();
+    const auto unset = qScopeGuard([] { setReorganisingWindow({}); });
+
+    TfImport_kladr* window = openWithSource();
+    EXPECT_TRUE(window->RzBitBtn5->isVisibleTo(window));
+    for (int box = 0; box < 3 * 2 + 2; ++box)
+        ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    const QList<testing::BoxAnswers::Shown>& shown = ui.boxes().shown();
+    ASSERT_EQ(shown.size(), 8);
+    EXPECT_EQ(shown[1].text, u"Загрузка завершена!"_s);
+    EXPECT_EQ(shown[6].kind, u"message"_s);
+    EXPECT_TRUE(shown[6].text.contains(u"KL_REGION/KL_Tatarstan"_s));
+    EXPECT_FALSE(shown[6].text.contains(u"KL_Moskva"_s));
+    EXPECT_EQ(shown[7].kind, u"message"_s);
+    EXPECT_EQ(shown[7].text, u"Обработка завершена!"_s);
+    EXPECT_TRUE(window->RzCheckBox1->isChecked());
+    EXPECT_TRUE(window->Dbf_region->isOpen());
+    EXPECT_TRUE(window->RzBitBtn5->isEnabled());
+
+    const QStringList fields{u"name"_s, u"code"_s, u"ind"_s};
+    const QString all = QDir(sets).filePath(u"KL_all"_s);
+    const std::pair<const char16_t*, qsizetype> wholeCounts[] = {
+        {u"rayon.dbf", 1}, {u"gorod.dbf", 4}, {u"punkt.dbf", 4}, {u"street.dbf", 10}};
+    for (const auto& [table, count] : wholeCounts)
+        EXPECT_EQ(sortedRows(all, QString::fromUtf16(table), fields).size(), count) << QString::fromUtf16(table).toStdString();
+
+    const std::pair<QString, QStringList> regionsOfSets[] = {
+        {u"KL_Bashkortostan"_s, {u"02"_s}}, {u"KL_Moskva"_s, {u"77"_s, u"50"_s}}, {u"KL_all"_s, {u"02"_s, u"50"_s, u"77"_s}}};
+    for (const auto& [folder, regions] : regionsOfSets) {
+        const QString path = QDir(sets).filePath(folder);
+        EXPECT_EQ(QDir(path).entryList(QDir::Files).size(), 5) << folder.toStdString() << ": the tables alone";
+        for (const QString& table : {u"rayon.dbf"_s, u"gorod.dbf"_s, u"punkt.dbf"_s, u"street.dbf"_s}) {
+            QStringList expected;
+            for (const QString& row : sortedRows(all, table, fields))
+                if (regions.contains(row.section(u'|', 1, 1).left(2)))
+                    expected << row;
+            EXPECT_EQ(sortedRows(path, table, fields), expected) << folder.toStdString() << ' ' << table.toStdString();
+        }
+        QStringList ticked;
+        for (const QString& row : sortedRows(path, u"region.dbf"_s, {u"check"_s, u"code"_s}))
+            if (row.startsWith(u"true|"_s))
+                ticked << row.section(u'|', 1, 1).left(2);
+        QStringList sortedRegions = regions;
+        sortedRegions.sort();
+        ticked.sort();
+        EXPECT_EQ(ticked, sortedRegions) << folder.toStdString();
+        EXPECT_EQ(sortedRows(path, u"region.dbf"_s, {u"code"_s}).size(), 3) << "the whole region list";
+    }
+}
+
+TEST_F(KladrMaintenanceTest, BirthplaceTemplatesTakeEachBareNameOnce)
+{
+    {
+        testing::KladrSourceWriter places(source, testing::KladrSourceWriter::File::Places);
+        for (const testing::KladrEntry& entry : testing::samplePlaces())
+            places.add(entry);
+        places.add({u"Уфа"_s, u"д"_s, u"0201100000200"_s, u""_s});           // a locality named as a city
+        places.add({u"Белорецкий"_s, u"р-н"_s, u"5001100000000"_s, u""_s});   // a district named as one elsewhere
+        places.add({u" Раменский "_s, u"р-н"_s, u"5002300000000"_s, u""_s});
+        places.commit();
+    }
+    QFile stale(QDir(etalon()).filePath(u"m_punkt.mdx"_s));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    TfImport_kladr* window = openWithSource();
+    UiHarness::click(window, u"RzBitBtn3"_s);
+
+    const auto rebuild = [&] {
+        ui.boxes().push(1);
+        UiHarness::click(window, u"RzBitBtn6"_s);
+        EXPECT_EQ(ui.boxes().lastText(), u"Загрузка завершена!"_s);
+        QMap<QString, QByteArray> templates;
+        for (const QString& table : {u"m_region.dbf"_s, u"m_rayon.dbf"_s, u"m_punkt.dbf"_s}) {
+            QFile file(DbfTable::findFile(etalon(), table));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << table.toStdString();
+            QByteArray bytes = file.readAll();
+            bytes.replace(1, 3, "\0\0\0"); // the date of the last change
+            templates.insert(table, bytes);
+        }
+        return templates;
+    };
+    const auto column = [&](const QString& table) { return rowsOf(etalon(), table, {u"name"_s}); };
+    const QMap<QString, QByteArray> first = rebuild();
+    EXPECT_EQ(column(u"m_region.dbf"_s), (QStringList{u"БАШКОРТОСТАН"_s, u"МОСКОВСКАЯ"_s, u"МОСКВА"_s}));
+    EXPECT_EQ(column(u"m_rayon.dbf"_s), (QStringList{u"БЕЛОРЕЦКИЙ"_s, u"РАМЕНСКИЙ"_s}));
+    EXPECT_EQ(column(u"m_punkt.dbf"_s), (QStringList{u"УФА"_s, u"НАГАЕВО"_s, u"ПРИБЕЛЬСКИЙ"_s, u"БЕЛОРЕЦК"_s, u"ЛОМОВКА"_s,
+                                                     u"АБЗАКОВО"_s, u"БАЛАШИХА"_s, u"ЗЕЛЕНОГРАД"_s}));
+    EXPECT_FALSE(stale.exists()) << "no index file is left beside a template";
+    EXPECT_EQ(rebuild(), first) << "the same classifier gives the same files";
+
+    // A base made from the templates orders them by their name tag.
+    TableCatalogue::standard().defineTags(etalon(), base.kladrPath());
+    {
+        DbfTable punkt;
+        punkt.open(etalon(), u"m_punkt.dbf"_s);
+        punkt.setIndexName(u"name"_s);
+        QStringList ordered;
+        for (punkt.first(); !punkt.eof(); punkt.next())
+            ordered << punkt.value(u"name").toString();
+        EXPECT_EQ(ordered, (QStringList{u"АБЗАКОВО"_s, u"БАЛАШИХА"_s, u"БЕЛОРЕЦК"_s, u"ЗЕЛЕНОГРАД"_s, u"ЛОМОВКА"_s,
+                                        u"НАГАЕВО"_s, u"ПРИБЕЛЬСКИЙ"_s, u"УФА"_s}));
+    }
+
+    // Regions are all taken; places only of the ticked regions.
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    tick(*window, u"МОСКВА Г"_s);
+    rebuild();
+    EXPECT_EQ(column(u"m_region.dbf"_s).size(), 3);
+    EXPECT_TRUE(column(u"m_rayon.dbf"_s).isEmpty());
+    EXPECT_EQ(column(u"m_punkt.dbf"_s), QStringList{u"ЗЕЛЕНОГРАД"_s});
+}
+
+TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
+{
+    for (const bool on : {false, true}) {
+        startWithKladrSwitch(on);
+        auto* window = ui.open<TfImport_kladr>();
+        EXPECT_EQ(window->RzBitBtn5->isVisibleTo(window), on);
+        EXPECT_EQ(window->RzBitBtn6->isVisibleTo(window), on);
+        window->RzBitBtn1Click();
+        UiHarness::settle();
+    }
+
+    testing::importSample(base, {"02"});
+    TfImport_kladr* window = openWithSource();
+    for (const QString& tool : {u"RzBitBtn5"_s, u"RzBitBtn6"_s}) {
+        testing::writeSampleKladr(source);
+        ui.dialogs().push(source);
+        UiHarness::click(window, u"RzButtonEdit1Button"_s);
+        UiHarness::click(window, u"RzBitBtn3"_s);
+        ASSERT_TRUE(QFile::remove(QDir(source).filePath(u"STREET.DBF"_s)));
+        const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+        const QMap<QString, QByteArray> templates = filesOf(etalon());
+        ui.boxes().push(1);
+        UiHarness::click(window, tool);
+        EXPECT_EQ(ui.boxes().shown().last().kind, u"message"_s) << tool.toStdString();
+        EXPECT_EQ(ui.boxes().lastText(), u"В данном каталоге нет КЛАДР!"_s);
+        EXPECT_TRUE(UiHarness::text(window, u"RzButtonEdit1"_s).isEmpty());
+        EXPECT_EQ(filesOf(base.kladrPath()), kladr) << tool.toStdString();
+        EXPECT_EQ(filesOf(etalon()), templates) << tool.toStdString();
+        EXPECT_TRUE(window->RzBitBtn2->isEnabled());
+    }
 }
 
 } // namespace
