@@ -509,6 +509,7 @@ TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
         auto* window = ui.open<TfImport_kladr>();
         EXPECT_EQ(window->RzBitBtn5->isVisibleTo(window), on);
         EXPECT_EQ(window->RzBitBtn6->isVisibleTo(window), on);
+        EXPECT_EQ(testing::cutTexts(window), QStringList()) << "every caption whole";
         window->RzBitBtn1Click();
         UiHarness::settle();
     }
