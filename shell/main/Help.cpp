@@ -1,16 +1,25 @@
 #include "shell/main/Help.h"
 
-#include "foundation/kit/Placing.h"
 #include "platform/files/Paths.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QFrame>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +73,23 @@ QString readUtf8(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+const QString kSizeSection = u"Help"_s;
+
 } // namespace
+
+QString guidePageOf(const QString& helpFolder, const QString& section)
+{
+    const QString marker = u"id=\""_s + section + u'"';
+    QStringList pages;
+    for (QDirIterator it(helpFolder, {u"*.html"_s, u"*.HTML"_s}, QDir::Files); it.hasNext();)
+        pages << it.next();
+    pages.sort();
+    for (const QString& page : pages) {
+        if (readUtf8(page).contains(marker))
+            return QFileInfo(page).fileName() + u'#' + section;
+    }
+    return TfHelp::kIndexPage;
+}
 
 HelpBrowser::HelpBrowser(QWidget* parent)
     : QTextBrowser(parent)
@@ -82,31 +107,60 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 
 } // namespace vorn
 
-TfHelp::TfHelp(QWidget* parent)
-    : vorn::WorkingWindow(parent)
+TfHelp* TfHelp::showGuide(QWidget* owner, const QString& helpFolder, vorn::IniFile* settings, const QString& page)
+{
+    if (s_open == nullptr) {
+        s_open = new TfHelp(owner);
+        s_open->m_settings = settings;
+        s_open->HelpFolder = helpFolder;
+        s_open->fillContents();
+        s_open->restoreSize();
+    }
+    s_open->showPage(page);
+    s_open->show();
+    s_open->raise();
+    s_open->activateWindow();
+    return s_open;
+}
+
+TfHelp* TfHelp::openGuide()
+{
+    return s_open;
+}
+
+TfHelp::TfHelp(QWidget* owner)
+    : QWidget(owner, Qt::Window)
 {
     setObjectName(u"fHelp"_s);
-    QFrame* panel = vorn::placeFrame(this);
-    vorn::placeHeading(panel, u"Руководство пользователя"_s, {16, 8, 500, 28});
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"Руководство пользователя"_s);
 
-    TreeContents = new QTreeWidget(panel);
+    TreeContents = new QTreeWidget(this);
     TreeContents->setObjectName(u"TreeContents"_s);
     TreeContents->setHeaderHidden(true);
-    TreeContents->setGeometry(8, 40, 250, 412);
     connect(TreeContents, &QTreeWidget::itemClicked, this, &TfHelp::TreeContentsClick);
     connect(TreeContents, &QTreeWidget::itemActivated, this, &TfHelp::TreeContentsClick);
 
-    Browser = new vorn::HelpBrowser(panel);
-    Browser->setGeometry(264, 40, 528, 412);
+    Browser = new vorn::HelpBrowser(this);
 
-    vorn::Button* exit = vorn::placeButton(panel, u"RzBitBtn1"_s, u"Выход"_s, {680, 464, 110, 32});
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setObjectName(u"Splitter"_s);
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(TreeContents);
+    Splitter->addWidget(Browser);
+    Splitter->setStretchFactor(1, 1);
+
+    auto* exit = new vorn::Button(u"RzBitBtn1"_s, u"Выход"_s, this);
+    exit->setMinimumWidth(110);
     vorn::connectHandler(exit, &QPushButton::clicked, this, &TfHelp::RzBitBtn1Click);
-}
 
-void TfHelp::formShow()
-{
-    fillContents();
-    showPage(kIndexPage);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Splitter, 1);
+    layout->addLayout(buttons);
+    resize(defaultSize);
 }
 
 void TfHelp::fillContents()
@@ -124,6 +178,46 @@ void TfHelp::fillContents()
         item->setData(0, Qt::UserRole, entry.href);
         parents.append({entry.level, item});
     }
+    fitContentsWidth();
+}
+
+// The contents as wide as their longest chapter title, so no title is cut; the user may
+// move the splitter from there.
+void TfHelp::fitContentsWidth()
+{
+    QHeaderView& header = *TreeContents->header();
+    header.setStretchLastSection(false);
+    TreeContents->resizeColumnToContents(0);
+    const int titles = TreeContents->columnWidth(0);
+    header.setStretchLastSection(true);
+    const int frame = 2 * TreeContents->frameWidth();
+    const int needed = titles + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    Splitter->setSizes({needed, std::max(width() - needed, 1)});
+}
+
+void TfHelp::restoreSize()
+{
+    if (m_settings == nullptr)
+        return;
+    const int width = m_settings->readInteger(vorn::kSizeSection, u"Width"_s, defaultSize.width());
+    const int height = m_settings->readInteger(vorn::kSizeSection, u"Height"_s, defaultSize.height());
+    resize(std::max(width, minimumSizeHint().width()), std::max(height, minimumSizeHint().height()));
+    fitContentsWidth();
+}
+
+void TfHelp::rememberSize() const
+{
+    if (m_settings == nullptr)
+        return;
+    // A size not kept is no reason to trouble the user: the next guide opens at its default.
+    [[maybe_unused]] const bool kept = m_settings->writeInteger(vorn::kSizeSection, u"Width"_s, width())
+                                       && m_settings->writeInteger(vorn::kSizeSection, u"Height"_s, height());
+}
+
+void TfHelp::closeEvent(QCloseEvent* event)
+{
+    rememberSize();
+    QWidget::closeEvent(event);
 }
 
 void TfHelp::showPage(const QString& relative)
@@ -140,5 +234,5 @@ void TfHelp::TreeContentsClick(QTreeWidgetItem* item)
 
 void TfHelp::RzBitBtn1Click()
 {
-    leave();
+    close();
 }

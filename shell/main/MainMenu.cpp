@@ -89,6 +89,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -341,6 +342,43 @@ std::vector<MenuItem> mainMenuTree()
     };
 }
 
+const char* const kGuideSection = "guideSection";
+// The commands that stay available while a working window is open.
+const QStringList kAlwaysAvailable = {u"Act_Help"_s};
+
+// The window a command has just opened in the main window is the one not yet marked.
+void markOpenedWindows(const QString& command)
+{
+    for (WorkingWindow* window : openWorkingWindows()) {
+        if (window->parentIsMain() && !window->property(kGuideSection).isValid())
+            window->setProperty(kGuideSection, command);
+    }
+}
+
+bool holdsAvailable(const QAction& item)
+{
+    if (const QMenu* menu = item.menu()) {
+        const QList<QAction*> items = menu->actions();
+        return std::any_of(items.begin(), items.end(), [](const QAction* inner) { return holdsAvailable(*inner); });
+    }
+    return kAlwaysAvailable.contains(item.objectName());
+}
+
+// Disables the items that hold no available command, a submenu as a whole, so that its
+// commands keep their own state.
+void lockItems(const QList<QAction*>& items, QList<QPointer<QAction>>& locked)
+{
+    for (QAction* item : items) {
+        if (holdsAvailable(*item)) {
+            if (item->menu() != nullptr)
+                lockItems(item->menu()->actions(), locked);
+        } else if (item->isEnabled() && !item->isSeparator()) {
+            item->setEnabled(false);
+            locked << item;
+        }
+    }
+}
+
 void addCommand(QWidget& menu, const MenuItem& item, TfVorn_main& main)
 {
     auto* action = new QAction(item.caption, &menu);
@@ -351,7 +389,10 @@ void addCommand(QWidget& menu, const MenuItem& item, TfVorn_main& main)
         action->setToolTip(kInDevelopmentHint);
         action->setStatusTip(kInDevelopmentHint);
     } else if (item.handler) {
-        connectHandler(action, &QAction::triggered, &main, [&main, handler = item.handler] { handler(main); });
+        connectHandler(action, &QAction::triggered, &main, [&main, handler = item.handler, command = item.action] {
+            handler(main);
+            markOpenedWindows(command);
+        });
     }
     menu.addAction(action);
 }
@@ -386,6 +427,31 @@ void buildMainMenu(TfVorn_main& main)
         else
             addCommand(bar, item, main);
     }
+}
+
+QString guideSectionOf(const QWidget* widget)
+{
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (const QVariant section = widget->property(kGuideSection); section.isValid())
+            return section.toString();
+    }
+    return {};
+}
+
+QList<QPointer<QAction>> lockMenu(QMenuBar& bar)
+{
+    QList<QPointer<QAction>> locked;
+    lockItems(bar.actions(), locked);
+    return locked;
+}
+
+void unlockMenu(QList<QPointer<QAction>>& locked)
+{
+    for (const QPointer<QAction>& item : locked) {
+        if (item != nullptr)
+            item->setEnabled(true);
+    }
+    locked.clear();
 }
 
 bool mayOpenRsv2(const IniFile& databaseIni)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+class QAction;
+class QMenuBar;
+class QWidget;
 class TfVorn_main;
 
 namespace vorn {
@@ -18,6 +23,15 @@ using MenuHandler = std::function<void(TfVorn_main& main)>;
 void buildMainMenu(TfVorn_main& main);
 
 inline const QString kInDevelopmentHint = QStringLiteral("Режим в разработке");
+
+// The command whose section of the guide tells about the window holding the widget: that of
+// the nearest window opened from the menu among the widget and its parents; empty when none.
+QString guideSectionOf(const QWidget* widget);
+
+// Locks the menu while a working window is open, all but the guide, which may be read beside
+// any window. Gives the items it disabled, for unlockMenu to enable again.
+QList<QPointer<QAction>> lockMenu(QMenuBar& bar);
+void unlockMenu(QList<QPointer<QAction>>& locked);
 
 // The RSV-2 forms are filed by individual entrepreneurs only: those whose employer details
 // ([Rekviz] Tip of the database INI, "1" when missing) do not say "1", an organisation.

@@ -20,6 +20,7 @@
 #include "foundation/tables/TableCatalogue.h"
 #include "foundation/tables/TableCheck.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,6 +30,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -108,6 +110,8 @@ void TfVorn_main::buildComponents()
     ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     setMenuBar(ActionMainMenuBar1);
     vorn::buildMainMenu(*this);
+    auto* guideKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(guideKey, &QShortcut::activated, this, &TfVorn_main::showGuideAtWork);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -175,12 +179,15 @@ QWidget* TfVorn_main::clientArea() const
 
 void TfVorn_main::setMenuEnabled(bool enabled)
 {
-    ActionMainMenuBar1->setEnabled(enabled);
+    if (enabled)
+        vorn::unlockMenu(m_lockedMenu);
+    else if (m_lockedMenu.isEmpty())
+        m_lockedMenu = vorn::lockMenu(*ActionMainMenuBar1);
 }
 
 bool TfVorn_main::menuEnabled() const
 {
-    return ActionMainMenuBar1->isEnabled();
+    return m_lockedMenu.isEmpty();
 }
 
 void TfVorn_main::changeEvent(QEvent* event)
@@ -348,9 +355,19 @@ void TfVorn_main::ActAboutExecute()
 
 void TfVorn_main::Act_HelpExecute()
 {
-    TfHelp* help = vorn::childWindow<TfHelp>(this);
-    help->HelpFolder = vorn::pathForNew(ProgramPath, QStringLiteral("help"));
-    help->show();
+    showGuide({});
+}
+
+void TfVorn_main::showGuideAtWork()
+{
+    showGuide(vorn::guideSectionOf(QApplication::focusWidget()));
+}
+
+void TfVorn_main::showGuide(const QString& section)
+{
+    const QString folder = vorn::pathForNew(ProgramPath, QStringLiteral("help"));
+    TfHelp::showGuide(this, folder, ProgramIni.get(),
+                      section.isEmpty() ? TfHelp::kIndexPage : vorn::guidePageOf(folder, section));
 }
 
 void TfVorn_main::Act_nastrExecute()

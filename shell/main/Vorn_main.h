@@ -4,10 +4,13 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/WindowHost.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMenuBar;
 class QStatusBar;
@@ -64,6 +67,8 @@ public:
     void ActExitExecute();
     void ActAboutExecute();
     void Act_HelpExecute();
+    // F1: the guide at the section of the window being worked in.
+    void showGuideAtWork();
     void Act_nastrExecute();
 
     // WindowHost
@@ -83,6 +88,7 @@ private:
     void showProblems(const QStringList& problems);
     void defineTableTags();
     void openDatabaseIni();
+    void showGuide(const QString& section);
 
     QWidget* m_client = nullptr;
     QLabel* Image1 = nullptr;
@@ -96,6 +102,7 @@ private:
     QStringList m_arguments;
     std::unique_ptr<vorn::RunTempDir> m_runTemp;
     bool m_started = false;
+    QList<QPointer<QAction>> m_lockedMenu;
 };
 
 // The one main window of the run, or null before it exists.

@@ -1,9 +1,11 @@
+#include "forms2010/Szv6.h"
 #include "shell/main/Help.h"
 #include "shell/main/Vorn_main.h"
 #include "tests/shell/bases/ProgramFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ui/UiHarness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -71,16 +73,52 @@ const QString kStart = uR"(<html><head><meta charset="utf-8"></head><body>
 <h2 id="Act_nastr">Настройки программы</h2>
 </body></html>)"_s;
 
-// The help window opened from the menu of a program whose folder holds the guide above.
-class HelpWindow : public vorn::test::ProgramFixture {
+const QString kSzv6 = uR"(<html><head><meta charset="utf-8"></head><body>
+<h1>Формы СЗВ-6</h1>
+<h2 id="Act_szv6">Список форм СЗВ-6</h2>
+</body></html>)"_s;
+
+// A program whose folder holds the guide above.
+class GuideFolder : public vorn::test::ProgramFixture {
 protected:
-    HelpWindow()
+    GuideFolder()
     {
         QDir(folder.path()).mkpath(u"help"_s);
         write(path(u"help/index.html"_s), kIndex);
         write(path(u"help/01-start.html"_s), kStart);
+        write(path(u"help/04-szv6.html"_s), kSzv6);
+    }
+
+    // Whether the user can choose the command: it and every menu above it are enabled.
+    bool choosable(const QString& name) const
+    {
+        const QAction* action = main->findChild<QAction*>(name);
+        if (action == nullptr || !action->isEnabled())
+            return false;
+        for (auto* menu = qobject_cast<const QMenu*>(action->parent()); menu != nullptr;
+             menu = qobject_cast<const QMenu*>(menu->parentWidget())) {
+            if (!menu->menuAction()->isEnabled())
+                return false;
+        }
+        return true;
+    }
+
+    static int guideWindows()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+            return qobject_cast<const TfHelp*>(window) != nullptr && window->isVisible();
+        }));
+    }
+};
+
+// The help window opened from the menu.
+class HelpWindow : public GuideFolder {
+protected:
+    HelpWindow()
+    {
         choose(u"Act_Help"_s);
-        help = vorn::openWindow<TfHelp>();
+        help = TfHelp::openGuide();
     }
 
     QString shownFile() const { return help->Browser->source().toLocalFile(); }
@@ -117,7 +155,7 @@ TEST_F(HelpWindow, OpensFromTheMenuAtTheContents)
 {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->parentWidget(), main->clientArea());
+    EXPECT_TRUE(help->isWindow());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(shownFile(), path(u"help/index.html"_s));
     EXPECT_TRUE(shownText().startsWith(u"Руководство пользователя"_s)) << shownText().toStdString();
@@ -134,8 +172,77 @@ TEST_F(HelpWindow, OpensFromTheMenuAtTheContents)
 
     UiHarness::click(help, u"RzBitBtn1"_s);
     UiHarness::settle();
-    EXPECT_EQ(vorn::openWindow<TfHelp>(), nullptr);
+    EXPECT_EQ(TfHelp::openGuide(), nullptr);
     EXPECT_TRUE(main->menuEnabled());
+}
+
+TEST_F(HelpWindow, IsAWindowOfItsOwnThatLeavesTheMenuUsable)
+{
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_TRUE(main->menuEnabled());
+    EXPECT_TRUE(choosable(u"Act_Anket"_s));
+
+    // A second call brings the one window forward at the asked section.
+    help->showPage(u"01-start.html"_s);
+    choose(u"Act_Help"_s);
+    EXPECT_EQ(TfHelp::openGuide(), help);
+    EXPECT_EQ(guideWindows(), 1);
+    EXPECT_EQ(shownFile(), path(u"help/index.html"_s));
+}
+
+TEST_F(HelpWindow, KeepsItsSizeInTheProgramSettingsForTheNextOpening)
+{
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), TfHelp::defaultSize);
+    help->resize(1100, 700);
+    UiHarness::click(help, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Width"_s, 0), 1100);
+    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Height"_s, 0), 700);
+
+    choose(u"Act_Help"_s);
+    ASSERT_NE(TfHelp::openGuide(), nullptr);
+    EXPECT_EQ(TfHelp::openGuide()->size(), QSize(1100, 700));
+}
+
+TEST_F(GuideFolder, OpensBesideTheSzv6ListAndF1ThereShowsTheListsSection)
+{
+    choose(u"Act_szv6"_s);
+    TfSzv6* list = vorn::openWindow<TfSzv6>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(choosable(u"Act_Anket"_s)) << "the list locks the menu";
+    EXPECT_FALSE(choosable(u"ActAbout"_s));
+    ASSERT_TRUE(choosable(u"Act_Help"_s));
+
+    choose(u"Act_Help"_s);
+    TfHelp* help = TfHelp::openGuide();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible() && help->isEnabled());
+    EXPECT_TRUE(list->isVisible() && list->isEnabled());
+    EXPECT_EQ(vorn::openWindow<TfSzv6>(), list);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(choosable(u"Act_Help"_s));
+
+    // Back in the list, F1 turns the guide to the list's section.
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    QWidget* grid = UiHarness::control(list, u"DBGridEh1"_s);
+    grid->setFocus();
+    UiHarness::settle();
+    QTest::keyClick(grid, Qt::Key_F1);
+    UiHarness::settle();
+    EXPECT_EQ(TfHelp::openGuide(), help);
+    EXPECT_EQ(guideWindows(), 1);
+    EXPECT_EQ(help->Browser->source().toLocalFile(), path(u"help/04-szv6.html"_s));
+    EXPECT_EQ(help->Browser->source().fragment(), u"Act_szv6"_s);
+
+    // The list goes on and, left, gives the menu back; the guide stays.
+    UiHarness::click(list, u"RzBitBtn1"_s);
+    UiHarness::settle();
+    EXPECT_TRUE(main->menuEnabled());
+    EXPECT_TRUE(choosable(u"Act_Anket"_s));
+    EXPECT_EQ(TfHelp::openGuide(), help);
 }
 
 TEST_F(HelpWindow, ContentsEntriesAndLinksLeadToTheirPages)
@@ -223,9 +330,7 @@ TEST_F(ShippedGuide, EveryContentsEntryLeadsToAPlaceThatIsThere)
 {
     const QMap<QString, QString> guide = pages();
     ASSERT_TRUE(guide.contains(u"index.html"_s));
-    TfHelp* help = vorn::childWindow<TfHelp>(main.get());
-    help->HelpFolder = helpFolder();
-    help->show();
+    TfHelp* help = TfHelp::showGuide(main.get(), helpFolder(), nullptr);
     UiHarness::settle();
     QSet<QString> reached{u"index.html"_s};
     for (QTreeWidgetItemIterator it(help->TreeContents); *it; ++it) {

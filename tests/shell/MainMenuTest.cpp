@@ -413,7 +413,6 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
     };
     const Case cases[] = {
         {u"Act_nastr"_s, [] { return vorn::openWindow<TfNastr>(); }, u"RzBitBtn1"_s},
-        {u"Act_Help"_s, [] { return vorn::openWindow<TfHelp>(); }, u"RzBitBtn1"_s},
         {u"Act_Sinch_klas"_s, [] { return vorn::openWindow<TfSinch_klas>(); }, u"RzBitBtn1"_s},
         {u"ActReorg"_s, [] { return vorn::openWindow<TfIndeks>(); }, u"RzBitBtn2"_s},
         {u"Act_Anket"_s, [] { return vorn::openWindow<TfAnket>(); }, u"RzBitBtn1"_s},
@@ -485,7 +484,7 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->isVisible());
         EXPECT_EQ(opened->parentWidget(), window->clientArea());
-        EXPECT_FALSE(bar().isEnabled());
+        EXPECT_FALSE(window->menuEnabled());
         if (auto* book = qobject_cast<vorn::BookWindow*>(opened)) {
             EXPECT_TRUE(book->Dbf->isOpen()) << "on the table of the current base";
             EXPECT_FALSE(UiHarness::control(book, book->book().pickButton)->isEnabled()) << "no picking from the menu";
@@ -495,11 +494,11 @@ TEST_F(MainMenu, AWindowOpensOnceAndLocksTheMenuUntilItsExit)
         UiHarness::settle();
         EXPECT_EQ(c.openWindow(), opened);
         EXPECT_EQ(vorn::openWorkingWindows().size(), 1);
-        EXPECT_FALSE(bar().isEnabled());
+        EXPECT_FALSE(window->menuEnabled());
 
         UiHarness::click(opened, c.exitButton);
         UiHarness::settle();
-        EXPECT_TRUE(bar().isEnabled());
+        EXPECT_TRUE(window->menuEnabled());
         EXPECT_EQ(c.openWindow(), nullptr);
     }
 }
@@ -512,14 +511,14 @@ TEST_F(MainMenu, TheAdv11SheetOpensOnceAndUnlocksTheMenuAfterAYear)
     auto* opened = vorn::openWindow<vorn::TfAdv11>();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->parentWidget(), window->clientArea());
-    EXPECT_FALSE(bar().isEnabled());
+    EXPECT_FALSE(window->menuEnabled());
     EXPECT_FALSE(UiHarness::control(opened, u"RzBitBtn1"_s)->isEnabled());
 
     UiHarness::setText(opened, u"RzComboBox6"_s, u"2008"_s);
     UiHarness::click(opened, u"RzBitBtn10"_s);
     UiHarness::click(opened, u"RzBitBtn1"_s);
     UiHarness::settle();
-    EXPECT_TRUE(bar().isEnabled());
+    EXPECT_TRUE(window->menuEnabled());
     EXPECT_EQ(vorn::openWindow<vorn::TfAdv11>(), nullptr);
 }
 
@@ -601,9 +600,9 @@ TEST_F(MainMenu, ShellCommandsRunTheirHandlers)
 
     action(u"Act_Help"_s)->trigger();
     UiHarness::settle();
-    ASSERT_NE(vorn::openWindow<TfHelp>(), nullptr);
+    ASSERT_NE(TfHelp::openGuide(), nullptr);
     EXPECT_EQ(boxes.shown().size(), 1) << "the guide opens without a box";
-    vorn::openWindow<TfHelp>()->RzBitBtn1Click();
+    TfHelp::openGuide()->RzBitBtn1Click();
     UiHarness::settle();
 
     window->show();

@@ -312,7 +312,7 @@ TEST_F(MainWindow, MissingHelpFolderIsSaidInTheHelpWindow)
     auto window = start();
     window->Act_HelpExecute();
     UiHarness::settle();
-    const TfHelp* help = vorn::openWindow<TfHelp>();
+    const TfHelp* help = TfHelp::openGuide();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->Browser->toPlainText(),
               QStringLiteral("Страница руководства не найдена\nНет файла ") + path(QStringLiteral("help/index.html")));
@@ -330,7 +330,7 @@ TEST_F(MainWindow, HelpFolderIsFoundWhateverItsCase)
     auto window = start();
     window->Act_HelpExecute();
     UiHarness::settle();
-    const TfHelp* help = vorn::openWindow<TfHelp>();
+    const TfHelp* help = TfHelp::openGuide();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->Browser->toPlainText(), QStringLiteral("Contents"));
 }

@@ -16,8 +16,9 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// A box (about), a report preview (the blank ADV-9) and the end of the run.
-const QSet<QString> kNoWindow = {u"ActAbout"_s, u"Act_Adv9"_s, u"ActExit"_s};
+// A box (about), a report preview (the blank ADV-9), the guide, which the pages do not
+// picture, and the end of the run.
+const QSet<QString> kNoWindow = {u"ActAbout"_s, u"Act_Adv9"_s, u"Act_Help"_s, u"ActExit"_s};
 // The RSV-2 forms open for an individual entrepreneur only.
 const QSet<QString> kForEntrepreneurs = {u"Act_Rsv2"_s, u"Act_v_rsv2"_s};
 
@@ -48,10 +49,11 @@ void setEmployerKind(TfVorn_main& main, bool entrepreneur)
         throw std::runtime_error("the employer's kind is not written");
 }
 
+// Left as by "Выход", so the menu is given back for the next command.
 void closeWorkingWindows()
 {
     for (WorkingWindow* window : openWorkingWindows())
-        window->close();
+        window->leave();
     settle();
 }
 
