@@ -45,7 +45,7 @@ public:
     // The open guide window, or null.
     static TfHelp* openGuide();
 
-    static constexpr QSize defaultSize{1400, 860};
+    static constexpr QSize defaultSize{1360, 860};
 
     QString HelpFolder;
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -345,6 +346,46 @@ TEST_F(ShippedGuide, EveryContentsEntryLeadsToAPlaceThatIsThere)
     }
     const QStringList names = guide.keys();
     EXPECT_EQ(reached, QSet<QString>(names.begin(), names.end())) << "each page is in the contents";
+}
+
+// The guide as the build lays it out in the program folder, with the pictures it made.
+TEST_F(ShippedGuide, ShowsEveryPictureWholeAndEveryChapterTitleWholeAtItsDefaultSize)
+{
+    const QString laidOut = QDir(vorn::test::programDir()).filePath(u"help"_s);
+    TfHelp* help = TfHelp::showGuide(main.get(), laidOut, nullptr);
+    UiHarness::settle();
+    ASSERT_EQ(help->size(), TfHelp::defaultSize);
+
+    QTreeWidget& tree = *help->TreeContents;
+    ASSERT_GT(tree.topLevelItemCount(), 0);
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* chapter = tree.topLevelItem(i);
+        const int textWidth = tree.fontMetrics().horizontalAdvance(chapter->text(0));
+        EXPECT_LE(textWidth, tree.visualItemRect(chapter).width() - 2 * tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin))
+            << chapter->text(0).toStdString() << " is cut";
+    }
+
+    int pictures = 0;
+    for (const QString& page : pages().keys()) {
+        help->showPage(page);
+        UiHarness::settle();
+        for (QTextBlock block = help->Browser->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                ++pictures;
+                const QTextImageFormat image = format.toImageFormat();
+                SCOPED_TRACE(page.toStdString() + " " + image.name().toStdString());
+                EXPECT_FALSE(image.hasProperty(QTextFormat::ImageWidth)) << "shown at a width not its own";
+                const QImage picture(QDir(laidOut).filePath(image.name()));
+                ASSERT_FALSE(picture.isNull());
+                const auto margin = static_cast<int>(help->Browser->document()->documentMargin());
+                EXPECT_LE(picture.width() + 2 * margin, help->Browser->viewport()->width()) << "wider than the page";
+            }
+        }
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 TEST_F(ShippedGuide, EveryPictureOfThePagesIsMadeByThePictureProgramAndIsNotBlank)

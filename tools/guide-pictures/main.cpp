@@ -85,7 +85,7 @@ int takePictures(const QString& programFolder, const QString& pictureFolder)
     main.FormActivate();
     vorn::fillDemonstrationBase(main.DatabasePath, *main.DatabaseIni);
     main.showNormal();
-    main.resize(1024, 700);
+    main.resize(900, 620); // as wide as the guide shows its pictures whole at its default size
 
     vorn::MenuPictures pictures(main, pictureFolder);
     pictures.takeMain();
