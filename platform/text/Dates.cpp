@@ -85,6 +85,11 @@ QDate today()
     return g_fixedToday.isValid() ? g_fixedToday : QDate::currentDate();
 }
 
+QDateTime now()
+{
+    return g_fixedToday.isValid() ? QDateTime(g_fixedToday, QTime(12, 0)) : QDateTime::currentDateTime();
+}
+
 void setTodayForTests(const QDate& d)
 {
     g_fixedToday = d;

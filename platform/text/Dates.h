@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -31,5 +32,7 @@ qint64 daysBetween(const QDate& a, const QDate& b);
 // Today's date; tests may fix it.
 QDate today();
 void setTodayForTests(const QDate& d); // an invalid date returns to the clock
+// The moment now; noon of today while today is fixed.
+QDateTime now();
 
 } // namespace vorn

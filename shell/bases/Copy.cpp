@@ -2,6 +2,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
@@ -85,7 +86,7 @@ QString TfCopy::archiveFolder()
 void TfCopy::formShow()
 {
     RzButtonEdit1->setText(archiveFolder());
-    RzEdit1->setText(defaultArchiveName(QDateTime::currentDateTime()));
+    RzEdit1->setText(defaultArchiveName(vorn::now()));
     RzButtonEdit2->clear();
     RzCheckBox1->setChecked(false);
 }

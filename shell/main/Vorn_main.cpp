@@ -2,6 +2,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/fonts/ShippedFonts.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
@@ -157,7 +158,7 @@ void TfVorn_main::buildComponents()
     auto* clock = new QTimer(this);
     const auto tick = [this] {
         const QLocale russian(QLocale::Russian, QLocale::Russia);
-        RzClockStatus1->setText(russian.toString(QDateTime::currentDateTime(),
+        RzClockStatus1->setText(russian.toString(vorn::now(),
                                                  QStringLiteral("d MMMM yyyy 'г.' H:mm:ss")));
     };
     connect(clock, &QTimer::timeout, this, tick);

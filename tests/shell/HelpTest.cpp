@@ -388,29 +388,70 @@ TEST_F(ShippedGuide, ShowsEveryPictureWholeAndEveryChapterTitleWholeAtItsDefault
     EXPECT_GT(pictures, 0);
 }
 
-TEST_F(ShippedGuide, EveryPictureOfThePagesIsMadeByThePictureProgramAndIsNotBlank)
+TEST_F(ShippedGuide, EveryPictureHasItsText)
 {
-    QTemporaryDir pictures;
+    static const QRegularExpression imageTags(u"<img[^>]*>"_s);
+    static const QRegularExpression altText(uR"re(\salt="[^"]+")re"_s);
+    int pictures = 0;
+    for (const auto& [page, text] : pages().asKeyValueRange()) {
+        for (const QRegularExpressionMatch& tag : imageTags.globalMatch(text)) {
+            ++pictures;
+            EXPECT_TRUE(altText.match(tag.captured()).hasMatch()) << tag.captured().toStdString() << " of " << page.toStdString();
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+namespace {
+
+// The pictures the picture program makes into the folder; empty when it fails.
+QStringList makePictures(const QString& folder)
+{
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VORN_GUIDE_PICTURES), {vorn::test::programDir(), pictures.path()});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    program.start(QStringLiteral(VORN_GUIDE_PICTURES), {vorn::test::programDir(), folder});
+    const bool made = program.waitForFinished(120000) && program.exitCode() == 0;
+    EXPECT_TRUE(made) << program.readAllStandardError().toStdString();
+    return made ? QDir(folder).entryList({u"*.png"_s}, QDir::Files) : QStringList();
+}
 
-    const QDir made(pictures.path());
-    EXPECT_TRUE(made.exists(u"main.png"_s));
-    for (const QString& name : made.entryList({u"*.png"_s}, QDir::Files)) {
-        const QImage picture(made.filePath(name));
-        EXPECT_FALSE(picture.isNull() || oneColour(picture)) << name.toStdString() << " is blank";
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Each picture shown by a page, and made alike by every run: a run's folder or moment shown in
+// a picture would tell two runs apart.
+TEST_F(ShippedGuide, ThePictureProgramMakesThePicturesOfThePagesAloneAndAlikeOnEveryRun)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QStringList made = makePictures(first.path());
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_EQ(makePictures(second.path()), made);
+
+    for (const QString& name : made) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage picture(QDir(first.path()).filePath(name));
+        EXPECT_FALSE(picture.isNull() || oneColour(picture)) << "blank";
+        EXPECT_EQ(bytesOf(QDir(first.path()).filePath(name)), bytesOf(QDir(second.path()).filePath(name)))
+            << "differs between runs";
     }
 
     static const QRegularExpression images(uR"re(<img[^>]*\ssrc="([^"]+)")re"_s);
+    QSet<QString> shown;
     for (const auto& [page, text] : pages().asKeyValueRange()) {
         for (const QString& source : matches(text, images)) {
-            EXPECT_TRUE(source.startsWith(u"img/"_s) && made.exists(source.mid(4)))
+            EXPECT_TRUE(source.startsWith(u"img/"_s) && made.contains(source.mid(4)))
                 << source.toStdString() << " of " << page.toStdString() << " is not made";
+            shown << source.mid(4);
         }
     }
+    EXPECT_TRUE(shown.contains(u"main.png"_s));
+    EXPECT_EQ(QSet<QString>(made.begin(), made.end()), shown) << "a picture no page shows is made";
 }

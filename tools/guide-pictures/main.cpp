@@ -1,11 +1,12 @@
 // Makes the pictures of the user guide: the program started offscreen on a demonstration
-// base in a temporary folder, each window of its menu opened and saved as a picture.
+// base, each window of its menu opened and saved as a picture.
 //   vorn_guide_pictures <program folder> <picture folder>
-// The program folder gives the table templates, the fonts and the guide's pages.
+// The program folder gives the table templates and the fonts.
 
 #include "foundation/boxes/Boxes.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/ShippedFonts.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/ModalBoxes.h"
@@ -17,7 +18,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -50,23 +52,35 @@ bool copyFiles(const QString& from, const QString& to, const QStringList& patter
     return true;
 }
 
-// The demonstration program folder: the templates and the guide's pages of the program.
+// The demonstration program folder, made anew with the templates of the program.
 bool layOut(const QString& programFolder, const QString& demo)
 {
     const QString etalon = vorn::findExisting(programFolder, u"ETALON"_s);
-    if (etalon.isEmpty())
-        return false;
-    return copyFiles(etalon, QDir(demo).filePath(u"ETALON"_s), {u"*"_s})
-           && copyFiles(vorn::pathForNew(programFolder, u"help"_s), QDir(demo).filePath(u"help"_s), {u"*.html"_s});
+    return !etalon.isEmpty() && QDir(demo).removeRecursively() && copyFiles(etalon, QDir(demo).filePath(u"ETALON"_s), {u"*"_s});
 }
+
+// The pictures show the base's folder and the day: both fixed, so that every run makes the
+// same files. Runs at once take the folder in turn.
+QString demoFolder()
+{
+    return QDir::temp().filePath(u"vorn-guide/Vorn"_s);
+}
+const QDate kDemoDay{2010, 7, 15};
 
 int takePictures(const QString& programFolder, const QString& pictureFolder)
 {
-    QTemporaryDir demo;
-    if (!demo.isValid() || !layOut(programFolder, demo.path())) {
-        std::fprintf(stderr, "The templates and pages of %s are not copied\n", qPrintable(programFolder));
+    const QString demo = demoFolder();
+    QLockFile demoInUse(demo + u".lock"_s);
+    demoInUse.setStaleLockTime(kTimeLimit * 2);
+    if (!QDir().mkpath(QFileInfo(demo).path()) || !demoInUse.tryLock(kTimeLimit)) {
+        std::fprintf(stderr, "The folder %s is not taken\n", qPrintable(demo));
         return 1;
     }
+    if (!layOut(programFolder, demo)) {
+        std::fprintf(stderr, "The templates of %s are not copied\n", qPrintable(programFolder));
+        return 1;
+    }
+    vorn::setTodayForTests(kDemoDay);
     // Said in the build's log, since a box on opening may leave its window out of the pictures.
     vorn::setBoxResponder([](const vorn::BoxRequest& request) {
         std::fprintf(stderr, "Box cancelled: %s\n", qPrintable(QString(request.text).replace(u'\r', u' ')));
@@ -81,7 +95,7 @@ int takePictures(const QString& programFolder, const QString& pictureFolder)
         std::_Exit(1);
     });
 
-    TfVorn_main main(demo.path(), {});
+    TfVorn_main main(demo, {});
     main.FormActivate();
     vorn::fillDemonstrationBase(main.DatabasePath, *main.DatabaseIni);
     main.showNormal();

@@ -60,6 +60,8 @@ TEST(Dates, DayArithmeticAndInjectedToday)
     EXPECT_EQ(daysBetween(QDate(2010, 3, 1), QDate(2010, 2, 28)), -1);
     setTodayForTests(QDate(2011, 5, 6));
     EXPECT_EQ(today(), QDate(2011, 5, 6));
+    EXPECT_EQ(now(), QDateTime(QDate(2011, 5, 6), QTime(12, 0))) << "the clock stands with the day";
     setTodayForTests(QDate());
     EXPECT_EQ(today(), QDate::currentDate());
+    EXPECT_LE(qAbs(now().secsTo(QDateTime::currentDateTime())), 5) << "and runs again after it";
 }
