@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -26,7 +27,6 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kBlockBytes = 16 * 1024;
-constexpr std::size_t kCacheBytes = 32 * 1024 * 1024;
 // A pass over the whole table reads this much at a time; so does a bulk append write.
 constexpr std::size_t kScanBytes = 1024 * 1024;
 // A table whose file is replaced again and again under the opening is given up on.
@@ -430,61 +430,112 @@ const char* DbfFile::record(quint32 recno)
     const quint32 block = (recno - 1) / m_blockRecords;
     const quint32 first = block * m_blockRecords + 1;
     const std::size_t end = std::size_t(recno - first + 1) * m_header.recordLength;
+    const std::size_t at = std::size_t(recno - first) * m_header.recordLength;
     // Rows are mostly read where the last one was.
-    if (m_lastBlock != nullptr && m_lastBlockNumber == block && m_lastBlock->size() >= end)
-        return m_lastBlock->data() + std::size_t(recno - first) * m_header.recordLength;
-    auto it = m_blocks.find(block);
-    if (it != m_blocks.end() && it->second.size() < end) {
-        // Cached before other programs appended the row.
-        m_cachedBytes -= it->second.size();
-        m_blocks.erase(it);
-        m_lastBlock = nullptr;
-        it = m_blocks.end();
+    if (m_lastSlot >= 0) {
+        CacheSlot& last = m_slots[std::size_t(m_lastSlot)];
+        if (last.block == block && last.bytes.size() >= end)
+            return last.bytes.data() + at;
     }
-    if (it == m_blocks.end()) {
+    qint32 slot = slotOf(block);
+    // A block cached before other programs appended the row is read again.
+    if (slot < 0 || m_slots[std::size_t(slot)].bytes.size() < end) {
+        if (slot < 0)
+            slot = takeSlot(block);
+        RecordBlock& bytes = m_slots[std::size_t(slot)].bytes;
         const quint32 count = qMin(m_blockRecords, countedOnDisk() - first + 1);
-        RecordBlock bytes(std::size_t(count) * m_header.recordLength);
+        bytes.resize(std::size_t(count) * m_header.recordLength);
         const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), m_header.recordOffset(first));
-        if (got != ssize_t(bytes.size()))
+        if (got != ssize_t(bytes.size())) {
+            freeSlot(slot);
             fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                               .arg(first).arg(first + count - 1));
+        }
         overlayHeldEdits(first, count, bytes.data());
-        if (m_cachedBytes + bytes.size() > kCacheBytes)
-            dropBlocks();
-        m_cachedBytes += bytes.size();
-        it = m_blocks.emplace(block, std::move(bytes)).first;
     }
-    m_lastBlockNumber = block;
-    m_lastBlock = &it->second;
-    return it->second.data() + std::size_t(recno - first) * m_header.recordLength;
+    CacheSlot& cached = m_slots[std::size_t(slot)];
+    cached.referenced = true;
+    m_lastSlot = slot;
+    return cached.bytes.data() + at;
+}
+
+qint32 DbfFile::takeSlot(quint32 block)
+{
+    const std::size_t blockBytes = std::size_t(m_blockRecords) * m_header.recordLength;
+    const std::size_t capacity = qMax<std::size_t>(1, m_cacheLimit / qMax<std::size_t>(1, blockBytes));
+    qint32 slot = -1;
+    if (m_slots.size() < capacity) {
+        m_slots.emplace_back();
+        slot = qint32(m_slots.size() - 1);
+    } else {
+        // Each pass of the hand clears the marks it passes, so the second pass at most finds one.
+        for (;;) {
+            const std::size_t at = m_hand;
+            m_hand = (m_hand + 1) % m_slots.size();
+            CacheSlot& candidate = m_slots[at];
+            if (candidate.block != kNoBlock && candidate.referenced) {
+                candidate.referenced = false;
+                continue;
+            }
+            slot = qint32(at);
+            freeSlot(slot);
+            break;
+        }
+    }
+    if (block >= m_slotOfBlock.size())
+        m_slotOfBlock.resize(qMax<std::size_t>(std::size_t(block) + 1, m_slotOfBlock.size() * 2), -1);
+    m_slotOfBlock[block] = slot;
+    m_slots[std::size_t(slot)].block = block;
+    m_slots[std::size_t(slot)].referenced = false;
+    return slot;
+}
+
+void DbfFile::freeSlot(qint32 slot)
+{
+    CacheSlot& freed = m_slots[std::size_t(slot)];
+    if (freed.block != kNoBlock)
+        m_slotOfBlock[freed.block] = -1;
+    freed.block = kNoBlock;
+    freed.referenced = false;
+    if (m_lastSlot == slot)
+        m_lastSlot = -1;
 }
 
 void DbfFile::dropBlocks()
 {
-    m_blocks.clear();
-    m_cachedBytes = 0;
-    m_lastBlock = nullptr;
+    m_slots.clear();
+    m_slotOfBlock.clear();
+    m_hand = 0;
+    m_lastSlot = -1;
+}
+
+void DbfFile::limitCache(std::size_t bytes)
+{
+    dropBlocks();
+    m_cacheLimit = bytes;
+}
+
+std::size_t DbfFile::cachedBlocks() const
+{
+    return std::size_t(std::count_if(m_slots.begin(), m_slots.end(), [](const CacheSlot& s) { return s.block != kNoBlock; }));
 }
 
 void DbfFile::touched(quint32 recno, QByteArrayView bytes)
 {
     ++m_generation;
     const quint32 block = (recno - 1) / m_blockRecords;
-    const auto it = m_blocks.find(block);
-    if (it == m_blocks.end())
+    const qint32 slot = slotOf(block);
+    if (slot < 0)
         return;
     // The cached block takes the written bytes, so that a writer does not read back its rows.
-    RecordBlock& cached = it->second;
+    RecordBlock& cached = m_slots[std::size_t(slot)].bytes;
     const std::size_t at = std::size_t(recno - 1 - block * m_blockRecords) * m_header.recordLength;
     if (at + bytes.size() <= cached.size()) {
         std::copy(bytes.begin(), bytes.end(), cached.begin() + at);
     } else if (at == cached.size() && bytes.size() == m_header.recordLength) {
         cached.insert(cached.end(), bytes.begin(), bytes.end());
-        m_cachedBytes += bytes.size();
     } else {
-        m_cachedBytes -= cached.size();
-        m_blocks.erase(it);
-        m_lastBlock = nullptr;
+        freeSlot(slot);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@ public:
 
     void attach() { ++m_users; }
     void detach() { --m_users; }
+    // For tests: the bytes of record blocks the cache holds at most (32 MiB unless set).
+    void limitCache(std::size_t bytes);
+    // The blocks the cache holds now.
+    std::size_t cachedBlocks() const;
 
     // Valid until the next call on this object. A record number past the count (the rows
     // were emptied away) throws DbfError(RowGone). Held records are read from memory.
@@ -297,12 +302,25 @@ private:
     QElapsedTimer m_dateAge;
 
     quint32 m_blockRecords = 1;
-    std::size_t m_cachedBytes = 0;
+    std::size_t m_cacheLimit = 32 * 1024 * 1024; // bytes of record blocks
     // Read whole from the disk, never filled before.
     using RecordBlock = std::vector<char, UninitialisedAllocator<char>>;
-    std::unordered_map<quint32, RecordBlock> m_blocks;
-    quint32 m_lastBlockNumber = 0;
-    RecordBlock* m_lastBlock = nullptr; // the block record() last read from, while cached
+    static constexpr quint32 kNoBlock = std::numeric_limits<quint32>::max();
+    struct CacheSlot
+    {
+        RecordBlock bytes; // kept when the slot is given to another block
+        quint32 block = kNoBlock;
+        bool referenced = false; // read since the clock hand last passed
+    };
+    // The cache evicts a block at a time by the clock: a full cache gives the slot the hand
+    // finds not read since it last passed, so that blocks read again and again stay.
+    std::vector<CacheSlot> m_slots;
+    std::vector<qint32> m_slotOfBlock; // by block number; -1 for none
+    std::size_t m_hand = 0;
+    qint32 m_lastSlot = -1; // the slot record() last read from, while it holds that block
+    qint32 slotOf(quint32 block) const { return block < m_slotOfBlock.size() ? m_slotOfBlock[block] : -1; }
+    qint32 takeSlot(quint32 block);
+    void freeSlot(qint32 slot);
 
     std::vector<std::shared_ptr<DbfTag>> m_tags;
     std::optional<std::vector<quint32>> m_deleted; // sorted; not known until first asked

@@ -1,4 +1,5 @@
 #include "DbfFixture.h"
+#include "platform/dbf/DbfFile.h"
 #include "IndependentReader.h"
 #include "tests/support/TestSupport.h"
 
@@ -468,3 +469,54 @@ TEST_F(DbfTableTest, CopiedTableOpensAndAnOpenTargetIsNotOverwritten)
     table.setValue(u"num", 8);
     table.post();
 }
+
+namespace {
+
+// The block cache, held to a few blocks, evicts one block at a time: rows read in any order
+// and rows written through one cursor read back fresh through another, however many blocks
+// cycle through it.
+TEST_F(DbfTableTest, SmallBlockCacheCyclesBlocksAndKeepsWrittenRowsFresh)
+{
+    DbfTable writer;
+    open(writer);
+    const int rows = 3000; // some 20 blocks of 16 KiB
+    for (int i = 5; i <= rows; ++i) {
+        writer.append();
+        writer.setValue(u"num"_s, i);
+        writer.setValue(u"family"_s, u"Ф%1"_s.arg(i));
+        writer.post();
+    }
+    const std::shared_ptr<DbfFile> file = DbfFile::acquire(folder() + u"/SPISOK.DBF"_s, false, false);
+    const std::size_t blockBytes = std::size_t(16 * 1024 / file->header().recordLength) * file->header().recordLength;
+    file->limitCache(3 * blockBytes);
+    DbfTable reader;
+    open(reader);
+    auto numAt = [&](int recno) {
+        EXPECT_TRUE(reader.gotoBookmark(recno));
+        return reader.value(u"num"_s).toInt();
+    };
+    // Strided so that every read lands in another block; twice around.
+    for (int round = 0; round < 2; ++round)
+        for (int step = 0; step < rows; ++step) {
+            const int recno = int((qint64(step) * 1237) % rows) + 1;
+            ASSERT_EQ(numAt(recno), recno) << recno;
+            ASSERT_LE(file->cachedBlocks(), 3u);
+        }
+    // Writes into cached and uncached blocks alike read back fresh.
+    for (int recno = 10; recno <= rows; recno += 97) {
+        ASSERT_TRUE(writer.gotoBookmark(recno));
+        writer.edit();
+        writer.setValue(u"num"_s, recno * 10);
+        writer.post();
+        ASSERT_EQ(numAt(recno), recno * 10);
+        ASSERT_EQ(numAt(rows + 1 - recno), rows + 1 - recno); // elsewhere, not written
+    }
+    for (int recno = 1; recno <= rows; ++recno) {
+        const int expected = (recno >= 10 && (recno - 10) % 97 == 0) ? recno * 10 : recno;
+        ASSERT_EQ(numAt(recno), expected) << recno;
+    }
+    EXPECT_GT(file->cachedBlocks(), 0u);
+    EXPECT_LE(file->cachedBlocks(), 3u);
+}
+
+} // namespace
