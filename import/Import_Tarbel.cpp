@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLayout>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -85,7 +86,8 @@ void TfImport_Tarbel::placeTab(QWidget* page, int index)
     const TabNames& names = kTabs[index];
     auto tab = std::make_unique<Tab>();
     placeLabel(page, u"Укажите ПАПКУ программы \"TARBEL\":"_s, {16, 8, 400, 18});
-    tab->folder = new QLineEdit(u"C:\\ZARPLATA"_s, page);
+    // The older program's Windows folder means nothing here: the choice starts at home.
+    tab->folder = new QLineEdit(QDir::toNativeSeparators(QDir::homePath()), page);
     tab->folder->setObjectName(QString::fromUtf16(names.folder));
     tab->folder->setGeometry(16, 28, 736, 24);
     tab->folderButton = placeGlyphButton(page, QString::fromUtf16(names.folder) + u"Button"_s, u"..."_s,

@@ -140,7 +140,7 @@ TEST_F(Import_TarbelTest, EveryTabOffersItsFolderBoxesLoadAndPrint)
         const auto* edit = UiHarness::control<QLineEdit>(window, tab.folder);
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(page->isAncestorOf(edit));
-        EXPECT_EQ(edit->text(), u"C:\\ZARPLATA"_s);
+        EXPECT_EQ(edit->text(), QDir::toNativeSeparators(QDir::homePath())) << "no drive letter of another system";
         EXPECT_FALSE(edit->isReadOnly());
         const auto* dismissed = UiHarness::control<QCheckBox>(window, tab.dismissed);
         const auto* details = UiHarness::control<QCheckBox>(window, tab.details);
