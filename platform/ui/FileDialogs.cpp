@@ -1,22 +1,39 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/RussianFileColumns.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
 namespace vorn {
 namespace {
 
+// The chosen path, or empty when the dialog is cancelled. Qt's own dialog (where the system
+// has none) gets its type and date columns in Russian.
+QString chosenPath(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new RussianFileColumns(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 class SystemDialogs final : public FileDialogs {
 public:
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override
     {
-        return QFileDialog::getExistingDirectory(parent, title, start);
+        QFileDialog dialog(parent, title, start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return chosenPath(dialog);
     }
 
     QString openFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, folder, dialogFilter(filter));
+        QFileDialog dialog(parent, title, folder, dialogFilter(filter));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return chosenPath(dialog);
     }
 
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,
@@ -27,9 +44,7 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QString(defaultSuffix).remove(u'.'));
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     }
 };
 
