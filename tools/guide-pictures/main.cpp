@@ -117,6 +117,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
         return 2;
     }
+    // Folder fields start at the home folder: the pictures show the demonstration folder there
+    // rather than the home of whoever builds.
+    qputenv("HOME", QFile::encodeName(demoFolder()));
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
     const QString fontsFolder = vorn::shippedFontsFolder(programFolder);
     vorn::hideSystemFonts(fontsFolder);
