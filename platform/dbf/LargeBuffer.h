@@ -10,11 +10,28 @@
 
 namespace vorn {
 
+// What an allocator of buffers that are written whole before they are read shares: elements
+// made without a value are left unfilled instead of zeroed first, so that their owner fills
+// them, on as many threads as it likes, and their pages are touched first there.
+struct LeavesElementsUnfilled
+{
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Memory for buffers of megabytes filled at once (the keys of a tag): asked for in huge
 // pages where the system gives them, so that the first filling takes a few page faults
 // instead of one for every 4 KB. Smaller buffers come from the heap as usual.
 template <class T>
-struct LargeBufferAllocator
+struct LargeBufferAllocator : LeavesElementsUnfilled
 {
     using value_type = T;
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -40,18 +57,6 @@ struct LargeBufferAllocator
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    // Elements made without a value are left unfilled: the buffer's owner fills them, on as
-    // many threads as it likes, so that its pages are touched first there.
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
 
     template <class U>
     bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }
@@ -60,7 +65,7 @@ struct LargeBufferAllocator
 // Memory that is written whole before it is read (a block of rows read from the disk): its
 // elements are left unfilled instead of zeroed first.
 template <class T>
-struct UninitialisedAllocator : std::allocator<T>
+struct UninitialisedAllocator : std::allocator<T>, LeavesElementsUnfilled
 {
     template <class U>
     struct rebind {
@@ -70,17 +75,6 @@ struct UninitialisedAllocator : std::allocator<T>
     UninitialisedAllocator() = default;
     template <class U>
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
 };
 
 } // namespace vorn

@@ -445,10 +445,7 @@ TEST_F(Szv4EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
     TfSzv4_red* ed = add();
     ASSERT_NE(ed, nullptr);
     const QWidget* date = UiHarness::control(ed, u"DBDateTimeEditEh1"_s);
-    const QLabel* caption = nullptr;
-    for (const QLabel* label : date->parentWidget()->findChildren<const QLabel*>())
-        if (label->text() == u"Дата заполнения:"_s)
-            caption = label;
+    const QLabel* caption = testing::captionBeside(date, u"Дата заполнения:"_s);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(testing::siblingsOver(date), QStringList{});
     EXPECT_EQ(testing::siblingsOver(caption), QStringList{});

@@ -35,6 +35,14 @@ QRect indicatorRect(const QAbstractButton* button)
 
 } // namespace
 
+const QLabel* captionBeside(const QWidget* control, const QString& text)
+{
+    for (const QLabel* label : control->parentWidget()->findChildren<const QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
 QStringList siblingsOver(const QWidget* control)
 {
     QStringList over;

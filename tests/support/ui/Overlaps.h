@@ -3,9 +3,13 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 namespace vorn::testing {
+
+// The caption among a control's siblings that reads the text, null when none does.
+const QLabel* captionBeside(const QWidget* control, const QString& text);
 
 // The siblings shown beside a control (on its page, even when the page is not the current one)
 // whose rectangles cross its own, by object name.
