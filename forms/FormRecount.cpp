@@ -18,7 +18,8 @@ QString recountDoneMessage(int failed)
     return message;
 }
 
-void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std::function<void(qint64 person)>& take,
+void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const QVariantList& within,
+                        const std::function<void(qint64 person)>& take,
                         const std::function<void(int done, int total)>& progress)
 {
     DbfDataset persons;
@@ -33,10 +34,13 @@ void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const std:
     }
     const int total = persons.recordCount();
     int done = 0;
+    QVariantList key{0};
+    key.append(within);
     for (persons.first(); !persons.eof(); persons.next()) {
         const qint64 person = persons.asInteger(u"num"_s);
+        key[0] = person;
         try {
-            forms.setRange({person}, {person});
+            forms.setRange(key, key);
             for (; !forms.eof(); forms.next())
                 take(person);
         } catch (const DbfError& error) {

@@ -4,6 +4,7 @@
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
+#include "refbooks/RunRateTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,7 +110,7 @@ namespace {
 class MassRecount {
 public:
     MassRecount(const QString& folder, Forms1996Kind kind, bool withScale)
-        : m_kind(kind), m_withScale(withScale), m_rates(folder), m_persons(folder)
+        : m_kind(kind), m_withScale(withScale), m_tables(folder), m_persons(folder)
     {
         m_forms.open(folder, tableStemOf(kind) + u".dbf"_s);
         m_forms.setIndexName(u"num_period"_s);
@@ -178,7 +179,8 @@ private:
 
     Forms1996Kind m_kind;
     bool m_withScale;
-    DbfRateTables m_rates;
+    DbfRateTables m_tables;
+    RunRateTables m_rates{m_tables};
     DbfQuestionnaires m_persons;
     DbfDataset m_forms;
     MassRecountResult m_result;
@@ -195,7 +197,7 @@ MassRecountResult recountForms1996(const QString& baseFolder, Forms1996Kind kind
     } catch (const DbfError& error) {
         throw datasetErrorOf(error);
     }
-    forEachPersonsForm(baseFolder, recount->forms(), [&](qint64) { recount->take(); }, progress);
+    forEachPersonsForm(baseFolder, recount->forms(), {}, [&](qint64) { recount->take(); }, progress);
     return recount->result();
 }
 

@@ -4,6 +4,7 @@
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
+#include "refbooks/RunRateTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +29,22 @@ QList<ServicePeriod> mainPeriodsOf(DbfDataset& periods, qint64 form)
     return list;
 }
 
+// What follows the person's number in the forms' tag num_period (year, then period), so that
+// only the forms of the selection's period are read; nothing when the year is not a number.
+QVariantList periodKey(const FormSelection& selection)
+{
+    bool isNumber = false;
+    const int year = selection.year.toInt(&isNumber);
+    return isNumber ? QVariantList{year, selection.period} : QVariantList{};
+}
+
 // The tables of one run: the forms on num_period, their main periods, and the rates and
 // questionnaires the rules look up. The caller ranges forms() to a person and hands each form
 // to take().
 class Recount {
 public:
     Recount(const QString& folder, const RecountRequest& request)
-        : m_request(request), m_rates(folder), m_persons(folder), m_year(request.selection.year.toInt())
+        : m_request(request), m_tables(folder), m_persons(folder), m_year(request.selection.year.toInt())
     {
         openTable(m_forms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
         openTable(m_periods, folder, request.selection.table + u"s.dbf"_s, u"num_nzap"_s);
@@ -108,7 +118,8 @@ private:
     }
 
     const RecountRequest& m_request;
-    DbfRateTables m_rates;
+    DbfRateTables m_tables;
+    RunRateTables m_rates{m_tables};
     DbfQuestionnaires m_persons;
     int m_year;
     DbfDataset m_forms;
@@ -127,7 +138,8 @@ RecountResult recountContributions(const QString& baseFolder, const RecountReque
     } catch (const DbfError& error) {
         throw datasetErrorOf(error);
     }
-    forEachPersonsForm(baseFolder, recount->forms(), [&](qint64 person) { recount->take(person); }, progress);
+    forEachPersonsForm(baseFolder, recount->forms(), periodKey(request.selection),
+                       [&](qint64 person) { recount->take(person); }, progress);
     return recount->result();
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/tables/TemplateBaseFixture.h"
 
 #include "refbooks/DbfRateTables.h"
+#include "refbooks/RunRateTables.h"
+#include "tests/refbooks/MemRateTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +119,64 @@ TEST_F(RateTablesTest, TheBenefitIsTheFirstOfTheYearWhateverItsCategory)
     EXPECT_EQ(tables.benefit(2001), 100000);
     EXPECT_EQ(tables.benefit(2002), 7);
     EXPECT_FALSE(tables.benefit(2000).has_value());
+}
+
+// Counts the questions that reach the tables.
+class CountedRateTables final : public RateTables
+{
+public:
+    explicit CountedRateTables(const RateTables& tables) : m_tables(tables) {}
+    mutable int asked = 0;
+
+    std::optional<PayerCategory> category(CategoryGroup group, const QString& code) const override
+    {
+        ++asked;
+        return m_tables.category(group, code);
+    }
+    std::optional<CategoryRates> rates(qint64 kod, int year) const override
+    {
+        ++asked;
+        return m_tables.rates(kod, year);
+    }
+    QList<ScaleBand> scale(qint64 kod_regr) const override
+    {
+        ++asked;
+        return m_tables.scale(kod_regr);
+    }
+    std::optional<double> benefit(int year) const override
+    {
+        ++asked;
+        return m_tables.benefit(year);
+    }
+
+private:
+    const RateTables& m_tables;
+};
+
+TEST(RunRateTablesTest, AsksTheTablesOnceForEachAnswerFoundOrNot)
+{
+    MemRateTables tables;
+    CategoryRates rates;
+    rates.gr_vznos = 463000;
+    const qint64 kod = tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates);
+    tables.addBand(5, ScaleBand{0, 280000, {}});
+    tables.setBenefit(2001, 100000);
+    const CountedRateTables counted(tables);
+    const RunRateTables run(counted);
+
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(run.category(CategoryGroup::Forms2010, u"НР"_s)->kod, kod);
+        EXPECT_FALSE(run.category(CategoryGroup::Forms2010, u"СХ"_s).has_value());
+        EXPECT_FALSE(run.category(CategoryGroup::Years2002To2009, u"НР"_s).has_value());
+        EXPECT_EQ(run.rates(kod, 2011)->gr_vznos, 463000);
+        EXPECT_FALSE(run.rates(kod, 2012).has_value());
+        EXPECT_EQ(run.scale(5).size(), 1);
+        EXPECT_TRUE(run.scale(6).isEmpty());
+        EXPECT_EQ(run.benefit(2001), 100000);
+        EXPECT_FALSE(run.benefit(2002).has_value());
+        EXPECT_EQ(counted.asked, 9);
+    }
 }
 
 } // namespace
