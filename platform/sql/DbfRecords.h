@@ -2,6 +2,7 @@
 
 // Stored dBase records as SQL reads them: the value of a field, and many records at once.
 #include "platform/dbf/DbfFile.h"
+#include "platform/dbf/LargeBuffer.h"
 #include "platform/sql/TableSnapshot.h"
 
 #include <vector>
@@ -16,8 +17,10 @@ QByteArrayView trimmedRight(QByteArrayView bytes);
 SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored, Codepage page, QByteArray& text);
 
 // Records as stored, one after another, each `length` bytes; a field is found by its offset.
+// The bytes are read from the file straight into memory not filled before, in huge pages
+// where the system gives them: a large table's first reading is mostly page faults otherwise.
 struct StoredRecords {
-    std::vector<char> bytes;
+    std::vector<char, LargeBufferAllocator<char>> bytes;
     quint32 length = 0;
     int count = 0;
 
