@@ -24,8 +24,8 @@
 #include "export1996/Szv4Forming.h"
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv4Packets.h"
-#include "forms1996/Adv10Composition.h"
-#include "forms1996/Adv11Composition.h"
+#include "summary1996/Adv10Composition.h"
+#include "summary1996/Adv11Composition.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "printing/SheetPrint.h"
 
 #include "platform/text/Codepage.h"
-#include "tests/export1996/AdvFixture.h"
+#include "tests/summary1996/AdvFixture.h"
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/printing/PrintWindowFixture.h"
 

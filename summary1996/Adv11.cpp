@@ -1,10 +1,10 @@
-#include "forms1996/Adv11.h"
+#include "summary1996/Adv11.h"
 
 #include "export1996/Export1996Lists.h"
 #include "export2010/WorkTables.h"
 #include "forms/ReportingPeriodList.h"
-#include "forms1996/Adv11Composition.h"
-#include "forms1996/Adv11Print.h"
+#include "summary1996/Adv11Composition.h"
+#include "summary1996/Adv11Print.h"
 #include "platform/data/MemDataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"

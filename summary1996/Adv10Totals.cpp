@@ -1,4 +1,4 @@
-#include "forms1996/Adv10Totals.h"
+#include "summary1996/Adv10Totals.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "export1996/Adv11Packets.h"
-#include "export1996/SheetExportWindow.h"
-#include "forms1996/Adv11Print.h"
+#include "summary1996/Adv11Packets.h"
+#include "summary1996/SheetExportWindow.h"
+#include "summary1996/Adv11Print.h"
 
 namespace vorn {
 

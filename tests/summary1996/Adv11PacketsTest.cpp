@@ -1,7 +1,7 @@
-#include "AdvFixture.h"
-#include "ExportFixture.h"
+#include "tests/summary1996/AdvFixture.h"
+#include "tests/export1996/ExportFixture.h"
 
-#include "export1996/Adv11Packets.h"
+#include "summary1996/Adv11Packets.h"
 
 using namespace Qt::StringLiterals;
 

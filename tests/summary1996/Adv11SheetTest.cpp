@@ -1,4 +1,4 @@
-#include "forms1996/Adv11Sheet.h"
+#include "summary1996/Adv11Sheet.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "AdvFixture.h"
-#include "ExportWindowFixture.h"
+#include "tests/summary1996/AdvFixture.h"
+#include "tests/export1996/ExportWindowFixture.h"
 
-#include "export1996/V_adv10.h"
-#include "export1996/V_adv11.h"
+#include "summary1996/V_adv10.h"
+#include "summary1996/V_adv11.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export1996/Adv10Packets.h"
-#include "export1996/SheetExportWindow.h"
+#include "summary1996/Adv10Packets.h"
+#include "summary1996/SheetExportWindow.h"
 #include "platform/sql/SqlQuery.h"
 
 namespace vorn {

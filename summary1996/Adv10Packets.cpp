@@ -1,4 +1,4 @@
-#include "export1996/Adv10Packets.h"
+#include "summary1996/Adv10Packets.h"
 
 #include "export2010/ServiceFeatures.h"
 #include "platform/sql/SqlConnection.h"

@@ -1,4 +1,4 @@
-#include "export1996/V_adv11.h"
+#include "summary1996/V_adv11.h"
 
 #include "export1996/PacketPrint1996.h"
 #include "forms/ReportingPeriodList.h"

@@ -1,8 +1,8 @@
-#include "export1996/V_adv10.h"
+#include "summary1996/V_adv10.h"
 
 #include "export1996/PacketPrint1996.h"
 #include "forms/ReportingPeriodList.h"
-#include "forms1996/Adv10Print.h"
+#include "summary1996/Adv10Print.h"
 #include "platform/report/Report.h"
 #include "foundation/context/ProgramContext.h"
 

@@ -1,4 +1,4 @@
-#include "forms1996/Adv10Print.h"
+#include "summary1996/Adv10Print.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"

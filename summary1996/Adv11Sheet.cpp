@@ -1,4 +1,4 @@
-#include "forms1996/Adv11Sheet.h"
+#include "summary1996/Adv11Sheet.h"
 
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Numbers.h"

@@ -1,4 +1,4 @@
-#include "export1996/SheetExportWindow.h"
+#include "summary1996/SheetExportWindow.h"
 #include "foundation/boxes/Boxes.h"
 
 #include "export1996/PacketPrint1996.h"

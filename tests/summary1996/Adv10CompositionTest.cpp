@@ -1,4 +1,4 @@
-#include "forms1996/Adv10Composition.h"
+#include "summary1996/Adv10Composition.h"
 
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv13Forming.h"

@@ -2,7 +2,7 @@
 #include "tests/export1996/Szv4Fixture.h"
 
 #include "export1996/V_szv4.h"
-#include "forms1996/Adv11Composition.h"
+#include "summary1996/Adv11Composition.h"
 #include "platform/ini/IniFile.h"
 
 using namespace Qt::StringLiterals;

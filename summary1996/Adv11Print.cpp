@@ -1,6 +1,6 @@
-#include "forms1996/Adv11Print.h"
+#include "summary1996/Adv11Print.h"
 
-#include "forms1996/Adv11Sheet.h"
+#include "summary1996/Adv11Sheet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "foundation/context/ProgramContext.h"

@@ -1,4 +1,4 @@
-#include "forms1996/Adv11Composition.h"
+#include "summary1996/Adv11Composition.h"
 
 #include "export1996/Export1996Lists.h"
 #include "export1996/Export1996Settings.h"

@@ -1,4 +1,4 @@
-#include "export1996/Adv11Packets.h"
+#include "summary1996/Adv11Packets.h"
 
 #include "export2010/ServiceFeatures.h"
 #include "platform/text/Dates.h"

@@ -1,7 +1,7 @@
-#include "forms1996/Adv10_red.h"
+#include "summary1996/Adv10_red.h"
 
-#include "forms1996/Adv10.h"
-#include "forms1996/Adv10Totals.h"
+#include "summary1996/Adv10.h"
+#include "summary1996/Adv10Totals.h"
 #include "forms1996/FormEditing1996.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/RowWrites.h"

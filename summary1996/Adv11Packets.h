@@ -3,7 +3,7 @@
 #include "export1996/Export1996Lists.h"
 #include "export2010/PacketFile.h"
 #include "export2010/WorkTables.h"
-#include "forms1996/Adv11Sheet.h"
+#include "summary1996/Adv11Sheet.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms1996/Adv11Sheet.h"
+#include "summary1996/Adv11Sheet.h"
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>

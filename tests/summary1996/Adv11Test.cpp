@@ -1,4 +1,4 @@
-#include "forms1996/Adv11.h"
+#include "summary1996/Adv11.h"
 #include "export1996/Export1996Settings.h"
 #include "export2010/WorkTables.h"
 #include "tests/export1996/Szv4Fixture.h"
