@@ -17,15 +17,19 @@ function(vorn_add_library target)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  vorn_use_library_pch(${target})
 endfunction()
 
 # vorn_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
-# A GoogleTest executable; every case runs headless with its own temporary folder.
+# A GoogleTest executable; every case runs headless with its own temporary folder. The tests
+# hold no QObject classes of their own.
 function(vorn_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+                                             AUTOMOC OFF AUTOUIC OFF)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vorn_testsupport GTest::gtest)
+  target_precompile_headers(${target} REUSE_FROM vorn_pch_tests)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,0 +1,63 @@
+# Precompiled headers: the Qt, standard and GoogleTest headers that most files include are
+# parsed once per kind of target instead of once per file. Each header is built by a donor
+# target and reused by the targets of its kind, which must be compiled as the donor is: gcc
+# drops (and clang refuses) a header built for other code (position-independent libraries
+# against position-independent executables). The Qt modules' own definitions (QT_GUI_LIB...)
+# may differ between donor and user, since no header listed here reads them.
+set(VORN_PCH_CORE_HEADERS
+  <QByteArray> <QDate> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QScopeGuard> <QSet> <QString>
+  <QStringList> <QVariant>
+  <algorithm> <array> <cmath> <functional> <memory> <optional> <utility> <vector>)
+set(VORN_PCH_WIDGETS_HEADERS ${VORN_PCH_CORE_HEADERS}
+  <QCheckBox> <QComboBox> <QFrame> <QHBoxLayout> <QLabel> <QLineEdit> <QPushButton> <QTabWidget>
+  <QVBoxLayout> <QWidget>)
+set(VORN_PCH_TEST_HEADERS ${VORN_PCH_WIDGETS_HEADERS} <QApplication> <QTemporaryDir> <gtest/gtest.h>)
+
+# vorn_add_pch_donor(<target> <executable|library> HEADERS ... DEPS ...)
+function(vorn_add_pch_donor target kind)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  if(kind STREQUAL "executable")
+    add_executable(${target} EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/cmake/PchDonor.cpp")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  else()
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/cmake/PchDonor.cpp")
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endfunction()
+
+vorn_add_pch_donor(vorn_pch_core library HEADERS ${VORN_PCH_CORE_HEADERS} DEPS Qt6::Core)
+vorn_add_pch_donor(vorn_pch_widgets library HEADERS ${VORN_PCH_WIDGETS_HEADERS} DEPS Qt6::Widgets)
+
+# Whether <target> links Qt's widgets, directly or through the libraries it links.
+function(vorn_links_widgets target result)
+  get_property(known GLOBAL PROPERTY VORN_LINKS_WIDGETS_${target} SET)
+  if(NOT known)
+    set(widgets OFF)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^Qt6::(Widgets|PrintSupport)$")
+        set(widgets ON)
+      elseif(TARGET ${lib} AND NOT lib MATCHES "::")
+        vorn_links_widgets(${lib} widgets)
+      endif()
+      if(widgets)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY VORN_LINKS_WIDGETS_${target} ${widgets})
+  endif()
+  get_property(widgets GLOBAL PROPERTY VORN_LINKS_WIDGETS_${target})
+  set(${result} ${widgets} PARENT_SCOPE)
+endfunction()
+
+# Gives the library <target> the precompiled header of its kind.
+function(vorn_use_library_pch target)
+  vorn_links_widgets(${target} widgets)
+  if(widgets)
+    target_precompile_headers(${target} REUSE_FROM vorn_pch_widgets)
+  else()
+    target_precompile_headers(${target} REUSE_FROM vorn_pch_core)
+  endif()
+endfunction()
