@@ -21,8 +21,8 @@ function(vorn_add_library target)
 endfunction()
 
 # vorn_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
-# A GoogleTest executable; every case runs headless with its own temporary folder. The tests
-# hold no QObject classes of their own.
+# A GoogleTest executable, one per folder of tests; ctest runs every case in a process of its
+# own, headless, with its own temporary folder. The tests hold no QObject classes of their own.
 function(vorn_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
