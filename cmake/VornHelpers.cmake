@@ -29,7 +29,7 @@ function(vorn_add_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
                                              AUTOMOC OFF AUTOUIC OFF)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vorn_testsupport GTest::gtest)
-  target_precompile_headers(${target} REUSE_FROM vorn_pch_tests)
+  vorn_use_test_pch(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

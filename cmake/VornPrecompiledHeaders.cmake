@@ -1,9 +1,22 @@
 # Precompiled headers: the Qt, standard and GoogleTest headers that most files include are
 # parsed once per kind of target instead of once per file. Each header is built by a donor
-# target and reused by the targets of its kind, which must be compiled as the donor is: gcc
-# drops (and clang refuses) a header built for other code (position-independent libraries
-# against position-independent executables). The Qt modules' own definitions (QT_GUI_LIB...)
-# may differ between donor and user, since no header listed here reads them.
+# target and reused by the targets of its kind, which must be compiled as the donor is (gcc
+# drops, and clang refuses, a header built with other code generation, such as a library's
+# for an executable). The Qt modules' own definitions (QT_GUI_LIB...) may differ between
+# donor and user, since no header listed here reads them.
+#
+# gcc 12 reads its header (150-220 MB here, debug information or not) at nearly the cost of
+# parsing the headers, and at more when compiles run side by side: measured on sixteen files
+# four at a time, the compiles took 30% more processor time with the headers than without.
+# clang loads only what a file uses (a compile there took a third of its time without), so
+# they are on by default with clang only.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(pch_default ON)
+else()
+  set(pch_default OFF)
+endif()
+option(VORN_PCH "Share precompiled headers between targets" ${pch_default})
+
 set(VORN_PCH_CORE_HEADERS
   <QByteArray> <QDate> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QScopeGuard> <QSet> <QString>
   <QStringList> <QVariant>
@@ -16,6 +29,9 @@ set(VORN_PCH_TEST_HEADERS ${VORN_PCH_WIDGETS_HEADERS} <QApplication> <QTemporary
 # vorn_add_pch_donor(<target> <executable|library> HEADERS ... DEPS ...)
 function(vorn_add_pch_donor target kind)
   cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  if(NOT VORN_PCH)
+    return()
+  endif()
   if(kind STREQUAL "executable")
     add_executable(${target} EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/cmake/PchDonor.cpp")
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
@@ -52,8 +68,18 @@ function(vorn_links_widgets target result)
   set(${result} ${widgets} PARENT_SCOPE)
 endfunction()
 
+# Gives the test executable <target> the tests' precompiled header.
+function(vorn_use_test_pch target)
+  if(VORN_PCH)
+    target_precompile_headers(${target} REUSE_FROM vorn_pch_tests)
+  endif()
+endfunction()
+
 # Gives the library <target> the precompiled header of its kind.
 function(vorn_use_library_pch target)
+  if(NOT VORN_PCH)
+    return()
+  endif()
   vorn_links_widgets(${target} widgets)
   if(widgets)
     target_precompile_headers(${target} REUSE_FROM vorn_pch_widgets)
