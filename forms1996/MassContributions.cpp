@@ -1,7 +1,7 @@
 #include "forms1996/MassContributions.h"
 
 #include "forms/FormRecount.h"
-#include "persons/DbfQuestionnaires.h"
+#include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
 #include "refbooks/RunRateTables.h"
@@ -181,7 +181,7 @@ private:
     bool m_withScale;
     DbfRateTables m_tables;
     RunRateTables m_rates{m_tables};
-    DbfQuestionnaires m_persons;
+    RunQuestionnaires m_persons;
     DbfDataset m_forms;
     MassRecountResult m_result;
 };

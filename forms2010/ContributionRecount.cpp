@@ -1,7 +1,7 @@
 #include "forms2010/ContributionRecount.h"
 
 #include "forms/FormRecount.h"
-#include "persons/DbfQuestionnaires.h"
+#include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
 #include "refbooks/RunRateTables.h"
@@ -120,7 +120,7 @@ private:
     const RecountRequest& m_request;
     DbfRateTables m_tables;
     RunRateTables m_rates{m_tables};
-    DbfQuestionnaires m_persons;
+    RunQuestionnaires m_persons;
     int m_year;
     DbfDataset m_forms;
     DbfDataset m_periods;
