@@ -77,7 +77,8 @@ endfunction()
 
 # Gives the library <target> the precompiled header of its kind.
 function(vorn_use_library_pch target)
-  if(NOT VORN_PCH)
+  # The libraries' headers are built optimised, and clang refuses them to unoptimised code.
+  if(NOT VORN_PCH OR VORN_UNOPTIMISED)
     return()
   endif()
   vorn_links_widgets(${target} widgets)
