@@ -2,6 +2,7 @@
 // opened, walked both ways, every field and memo read. A damaged file is refused at open with
 // a message naming it; an open one reads every record without a failure.
 #include "import/ClarionDataSet.h"
+#include "tests/fuzz/FuzzInvariant.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,21 +11,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
 
 namespace {
 
-void check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 bool store(const QString& path, QByteArrayView bytes)
 {

@@ -21,6 +21,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "printing/PacketEnvelope.h"
 #include "printing/PacketReader.h"
+#include "tests/fuzz/FuzzInvariant.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,20 +32,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace vorn;
 
 namespace {
 
-void check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 class QuietScreen final : public ImportScreen {
 public:
