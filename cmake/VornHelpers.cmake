@@ -23,11 +23,20 @@ endfunction()
 # vorn_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
 # A GoogleTest executable, one per folder of tests; ctest runs every case in a process of its
 # own, headless, with its own temporary folder. The tests hold no QObject classes of their own.
+# Its test files (*Test.cpp) are compiled several to a unit, which parses the headers they share
+# once; each keeps its helpers in a namespace named after it, so that no file sees or overloads
+# another's. Support files beside them keep anonymous helpers and are compiled alone.
 function(vorn_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-                                             AUTOMOC OFF AUTOUIC OFF)
+                                             AUTOMOC OFF AUTOUIC OFF
+                                             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "Test\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vorn_testsupport GTest::gtest)
   vorn_use_test_pch(${target})
   gtest_discover_tests(${target}

@@ -29,7 +29,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv23_editor_test {
 namespace {
 
 using kladr::AddressLevel;
@@ -567,4 +567,4 @@ TEST_F(Adv23AddressTest, AMissingClassifierTableIsNamedAndTheEditorStaysUsable)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv23_editor_test

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv23_list_test {
 namespace {
 
 using testing::UiHarness;
@@ -384,4 +384,4 @@ TEST_F(Adv2ListTest, SearchesWithinTheKeysOfEachOrder)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv23_list_test

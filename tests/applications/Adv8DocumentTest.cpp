@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv8_document_test {
 namespace {
 
 using testing::UiHarness;
@@ -184,4 +184,4 @@ TEST_F(Adv8DocumentTest, NamesTheRegistryOfficeByTheEmployerDetailsOfEachRun)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv8_document_test

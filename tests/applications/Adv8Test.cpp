@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv8_test {
 namespace {
 
 using kladr::AddressLevel;
@@ -566,4 +566,4 @@ TEST_F(Adv8Test, PrintsTheCurrentRecord)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv8_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::application_packets_test {
 namespace {
 
 using Kind = ApplicationKind;
@@ -403,4 +403,4 @@ TEST_F(ApplicationPacketsTest, EachRegisterIsOnePacket)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::application_packets_test

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::certificate_documents_test {
 namespace {
 
 using Kind = ApplicationKind;
@@ -108,4 +108,4 @@ TEST_F(CertificateDocumentsTest, GoldenPackets)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::certificate_documents_test

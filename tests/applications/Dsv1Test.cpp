@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dsv1_test {
 namespace {
 
 using testing::UiHarness;
@@ -496,4 +496,4 @@ TEST_F(Dsv1Test, TheExportWindowPrintsTheFormsAndTheInventory)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dsv1_test

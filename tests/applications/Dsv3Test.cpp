@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dsv3_test {
 namespace {
 
 using testing::UiHarness;
@@ -702,4 +702,4 @@ TEST_F(Dsv3Test, PrintsTheCurrentRegister)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dsv3_test

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dsv_documents_test {
 namespace {
 
 using Kind = ApplicationKind;
@@ -265,4 +265,4 @@ TEST_F(DsvDocumentsTest, ARegisterGoneSinceTheFormingStopsTheWriting)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dsv_documents_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_applications_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -485,4 +485,4 @@ TEST_F(V_applicationsPrintTest, NamesAMissingTemplateOrMemoAndWorksOn)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_applications_print_test

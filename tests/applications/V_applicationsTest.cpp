@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_applications_test {
 namespace {
 
 using Kind = ApplicationKind;
@@ -487,4 +487,4 @@ TEST_F(V_applicationsTest, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_applications_test

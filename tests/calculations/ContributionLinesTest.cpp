@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::contribution_lines_test {
 namespace {
 
 using Column = std::array<qint64, 4>;
@@ -60,4 +60,4 @@ TEST(ContributionLinesTest, FixedSumsCountInTheFirstMonthAndEachGroupHasItsRates
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::contribution_lines_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::minimum_wage_test {
 namespace {
 
 TEST(MinimumWageTest, APeriodAddsWholeMonthsAndTheDaysOfItsFirstAndLastMonth)
@@ -55,4 +55,4 @@ TEST(MinimumWageTest, ThePensionRatesFollowTheBirthYearAndTheMedicalOnesDoNot)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::minimum_wage_test

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rsv1_build_test {
 namespace {
 
 const QDate kOld(1960, 5, 5);
@@ -126,4 +126,4 @@ TEST(Rsv1Build, TheSelectionBindsEveryValue)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rsv1_build_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rsv1_print_test {
 namespace {
 
 // The boxes as memo → value, for looking boxes up by name.
@@ -290,4 +290,4 @@ TEST_F(Rsv1PrintTest, APrintBoundAgainShowsTheLinesOfTheCalculationBoundLast)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rsv1_print_test

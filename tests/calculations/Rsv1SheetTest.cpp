@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rsv1_sheet_test {
 namespace {
 
 class Rsv1SheetTest : public ::testing::Test {
@@ -181,4 +181,4 @@ TEST_F(Rsv1SheetTest, ValuesAreWholeSixtyFourBitNumbersKeptInTheirRanges)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rsv1_sheet_test

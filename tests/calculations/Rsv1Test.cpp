@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rsv1_test {
 namespace {
 
 using testing::UiHarness;
@@ -349,4 +349,4 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rsv1_test

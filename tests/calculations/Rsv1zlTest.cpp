@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rsv1zl_test {
 namespace {
 
 using testing::UiHarness;
@@ -570,4 +570,4 @@ TEST_F(Rsv1zlTest, TheTitlePeriodListLiesClearOfTheCountOfSupportingSheets)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rsv1zl_test

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rsv2_print_test {
 namespace {
 
 // The RSV-2 calculation 8 of a head of a farm with two periods of activity, and the rows of
@@ -148,4 +148,4 @@ TEST_F(Rsv2PrintTest, PreparesThePagesOfThePaperFormOverRowsSelectedElsewhere)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rsv2_print_test

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rsv2_test {
 namespace {
 
 using testing::UiHarness;
@@ -299,4 +299,4 @@ TEST_F(Rsv2Test, AMemberSavedUnchangedKeepsEveryField)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rsv2_test

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rv3_print_test {
 namespace {
 
 // An RV-3 calculation for the first quarter of 2011 with every stored line filled.
@@ -61,4 +61,4 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rv3_print_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rv3_test {
 namespace {
 
 using testing::UiHarness;
@@ -221,4 +221,4 @@ TEST_F(Rv3Test, TheTitlePeriodListLiesClearOfTheCountOfSupportingSheets)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rv3_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv13_export_test {
 namespace {
 
 // A base with the example employer and the SZV-1 or SZV-3 packets numbered from 7 on; forming
@@ -214,4 +214,4 @@ TEST_F(Szv13Base, TheYearTheBookHasTwiceIsChosen)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv13_export_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_export_test {
 namespace {
 
 constexpr int kYear = 2008;
@@ -301,4 +301,4 @@ TEST_F(Szv4Base, SettingsAreKeptUnderTheirKeys)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_export_test

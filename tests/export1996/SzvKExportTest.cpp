@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv_k_export_test {
 namespace {
 
 const QDate kFormationDate(2003, 4, 1);
@@ -184,4 +184,4 @@ TEST_F(SzvKBase, ListsHoldTheThreeKindsAndTheTerritorialCodes)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv_k_export_test

@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szv13_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -202,4 +202,4 @@ TEST_F(V_szv13PrintTest, LeavesThePacketFilesAsTheyAre)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szv13_print_test

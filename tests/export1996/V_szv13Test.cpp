@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szv13_test {
 namespace {
 
 using testing::UiHarness;
@@ -536,4 +536,4 @@ TEST_F(V_szv13Test, ChecksAndViewsTheWrittenFileOfTheCurrentPacket)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szv13_test

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szv4_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -276,4 +276,4 @@ TEST_F(V_szv4PrintTest, LeavesThePacketFilesAsTheyAre)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szv4_print_test

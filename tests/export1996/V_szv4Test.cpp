@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szv4_test {
 namespace {
 
 using testing::UiHarness;
@@ -325,4 +325,4 @@ TEST_F(V_szv4Test, DepartmentsChooseThePersons)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szv4_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szvk_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -169,4 +169,4 @@ TEST_F(V_szvkPrintTest, LeavesThePacketFilesAsTheyAre)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szvk_print_test

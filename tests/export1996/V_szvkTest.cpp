@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szvk_test {
 namespace {
 
 using testing::UiHarness;
@@ -254,4 +254,4 @@ TEST_F(V_szvkTest, ChecksAndViewsOnlyAWrittenPacket)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szvk_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::calculation_packets_test {
 namespace {
 
 // The renderings of the calculation packets, case by case.
@@ -181,4 +181,4 @@ TEST_F(CalculationPacketsTest, Rsv2WithoutMembersCountsNone)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::calculation_packets_test

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::check_packet_test {
 namespace {
 
 const QString kNoChecker = u"Не указан или неправильно указан каталог для\rпрограммы проверки XML-файлов CheckXML.exe!\r"
@@ -369,4 +369,4 @@ TEST(CheckerFolder, FindsItsFilesWhateverTheirCase)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::check_packet_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::checker_log_page_test {
 namespace {
 
 bool writeAll(const QString& path, const QByteArray& bytes)
@@ -184,4 +184,4 @@ TEST_F(LogFolder, TheViewerRefusesAPageTooBigOrTooDeepAtOnce)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::checker_log_page_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::packet_boxes_test {
 namespace {
 
 TEST(PacketBoxes, AskThroughTheProgramsBoxes)
@@ -49,4 +49,4 @@ TEST(PacketBoxes, AskThroughTheProgramsBoxes)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::packet_boxes_test

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::packet_file_test {
 namespace {
 
 struct Key {
@@ -447,4 +447,4 @@ TEST_F(PacketFileTest, CharactersOutsideWindows1251)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::packet_file_test

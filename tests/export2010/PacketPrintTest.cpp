@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::packet_print_test {
 namespace {
 
 // A base with the example employer, persons and forms, and packets written straight into the
@@ -305,4 +305,4 @@ TEST_F(PacketPrintTest, ACorrectiveSpv1PacketMarksItsOwnPeriodAsCorrected)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::packet_print_test

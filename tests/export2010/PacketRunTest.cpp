@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::packet_run_test {
 namespace {
 
 // Packets 5, 6 and 7 of an export window, of which 6 is marked and 7 is current; each packet
@@ -473,4 +473,4 @@ TEST_F(PacketRunTest, SettingsOfTheOtherWriters)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::packet_run_test

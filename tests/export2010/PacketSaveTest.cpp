@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::packet_save_test {
 namespace {
 
 const QString kQuestion7 = u"Внимание!!!\rПачка №7\rуже имеется в указанном каталоге!\rПерезаписать данную пачку?"_s;
@@ -232,4 +232,4 @@ TEST_F(PacketSaveTest, CounterThatCannotBeWrittenIsTold)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::packet_save_test

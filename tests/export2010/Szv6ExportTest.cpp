@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv6_export_test {
 namespace {
 
 // The padded packet number in a packet file name without department.
@@ -665,4 +665,4 @@ TEST_F(SpvExportTest, PacketsAreCutAndNumberedWithoutGaps)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv6_export_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_calculations_test {
 namespace {
 
 using testing::UiHarness;
@@ -269,4 +269,4 @@ TEST_F(V_calculationsTest, EachCalculationIsPrintedWithTheFormationDate)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_calculations_test

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_spv_test {
 namespace {
 
 using testing::UiHarness;
@@ -137,4 +137,4 @@ TEST_F(V_spvTest, PrintsEveryPacketWithItsAdv63)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_spv_test

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_szv6_test {
 namespace {
 
 using testing::UiHarness;
@@ -494,4 +494,4 @@ TEST_F(V_szv6Test, LeavingKeepsAPacketMark)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_szv6_test

@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 using vorn::testing::UiHarness;
 
-namespace vorn {
+namespace vorn::xml_edit_test {
 namespace {
 
 const QString kPacketName = u"PFR-700-Y-2010-ORG-087-001-000123-DCK-00000-DPT-123456-DCK-00007.XML"_s;
@@ -388,4 +388,4 @@ TEST_F(XmlWindow, AFileNamedOnTheCommandLineIsShownInItsReadableLayout)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::xml_edit_test

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::xml_tree_model_test {
 namespace {
 
 const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>"_s;
@@ -220,4 +220,4 @@ TEST(XmlName, IsAnXmlNameInWindows1251)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::xml_tree_model_test

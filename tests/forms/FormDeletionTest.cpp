@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::form_deletion_test {
 namespace {
 
 // Forms 1 and 3 of the year 2011, each with two main periods and their preferential rows, and
@@ -40,4 +40,4 @@ TEST(FormDeletionTest, AStopAtAnyWriteLeavesEachFormWholeOrOutOfReach)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::form_deletion_test

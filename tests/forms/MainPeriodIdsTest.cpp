@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::main_period_ids_test {
 namespace {
 
 TEST(MainPeriodIdsTest, ANewIdPassesEveryIdInUseAndEveryIdIssuedBefore)
@@ -35,4 +35,4 @@ TEST(MainPeriodIdsTest, ANewIdPassesEveryIdInUseAndEveryIdIssuedBefore)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::main_period_ids_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::contributions1996_test {
 namespace {
 
 TEST(Contributions1996, TheEmployersAndThePersonsRatesOfTheIncome)
@@ -41,4 +41,4 @@ TEST(Contributions1996, TheEmployersAndThePersonsRatesOfTheIncome)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::contributions1996_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::contributions2002_test {
 namespace {
 
 ScaleBand band(double n_gr, double v_gr, double percent, double amount)
@@ -251,4 +251,4 @@ TEST(Rule2001, TheSzv3BoxTakesEachValueRounded)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::contributions2002_test

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_contributions_test {
 namespace {
 
 constexpr int kYear = 2005;
@@ -148,4 +148,4 @@ TEST_F(MassContributionsTest, Szv1AddsBothFixedSums)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_contributions_test

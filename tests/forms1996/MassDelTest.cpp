@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_del_test {
 namespace {
 
 using testing::UiHarness;
@@ -237,4 +237,4 @@ TEST_F(MassDelTest, ADeletionThatFailsOnATableNamesItAndTheButtonsComeBack)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_del_test

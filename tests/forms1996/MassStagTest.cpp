@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_stag_test {
 namespace {
 
 using testing::UiHarness;
@@ -94,4 +94,4 @@ TEST_F(MassStagTest, ARunOverATableThatFailsIsReportedAndTheButtonsComeBack)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_stag_test

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_szv4_test {
 namespace {
 
 using testing::UiHarness;
@@ -252,4 +252,4 @@ TEST_F(MassSzv4Test, ACopyStoppedAtAnyWriteLeavesTheNewFormWholeOrOutOfReach)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_szv4_test

@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_szv4_to6_test {
 namespace {
 
 using testing::UiHarness;
@@ -320,4 +320,4 @@ TEST_F(MassSzv4To6Test, ACopyStoppedAtAnyWriteLeavesEachNewFormWholeOrOutOfReach
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_szv4_to6_test

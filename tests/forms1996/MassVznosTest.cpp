@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::mass_vznos_test {
 namespace {
 
 using testing::UiHarness;
@@ -134,4 +134,4 @@ TEST_F(MassVznosTest, ARunOverATableThatFailsNamesItAndTheButtonsComeBack)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::mass_vznos_test

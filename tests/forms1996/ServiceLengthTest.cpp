@@ -13,6 +13,9 @@ void PrintTo(const ServiceLength& l, std::ostream* os)
     *os << l.years << " / " << l.months << " / " << l.days;
 }
 
+} // namespace vorn
+
+namespace vorn::service_length_test {
 namespace {
 
 QDate d(int day, int month, int year)
@@ -83,4 +86,4 @@ TEST(ServiceLength, ATotalDependsOnHowServiceIsSplit)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::service_length_test

@@ -14,6 +14,9 @@ void PrintTo(const PreferenceTotal& t, std::ostream* os)
         << t.length.months << " / " << t.length.days;
 }
 
+} // namespace vorn
+
+namespace vorn::service_totals_test {
 namespace {
 
 QDate d(int day, int month, int year)
@@ -71,4 +74,4 @@ TEST(ServiceTotals, NothingWithoutOrganisationsAndZeroForOrganisationsWithoutPer
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::service_totals_test

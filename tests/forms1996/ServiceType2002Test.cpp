@@ -15,6 +15,9 @@ void PrintTo(const ServiceType& t, std::ostream* os)
         << " its_ds=" << t.Its_ds.toStdString() << " v_let=" << t.V_let.toStdString();
 }
 
+} // namespace vorn
+
+namespace vorn::service_type2002_test {
 namespace {
 
 // One period row: its owner and number, then the conditions it carries (unnamed ones empty).
@@ -140,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(
              kPlain, type(1, 1, u"ВТОРОЙ"_s, 1.2, u"ДС2"_s, u"ВЛ2"_s)}));
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::service_type2002_test

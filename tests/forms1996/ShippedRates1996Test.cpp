@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::shipped_rates1996_test {
 namespace {
 
 // The contributions the rules compute from the rates the program ships.
@@ -128,4 +128,4 @@ TEST_F(ShippedRates1996Test, EveryShippedScaleStartsAtTheFlatRatesAndHasNoJumps)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::shipped_rates1996_test

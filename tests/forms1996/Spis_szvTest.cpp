@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::spis_szv_test {
 namespace {
 
 using testing::UiHarness;
@@ -273,4 +273,4 @@ TEST_F(Spis_szvTest, EveryControlLiesInsideTheWindow)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::spis_szv_test

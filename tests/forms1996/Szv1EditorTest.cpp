@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv1_editor_test {
 namespace {
 
 using testing::UiHarness;
@@ -345,4 +345,4 @@ TEST_F(Szv1EditorTest, ALoneTerritorialCodeGivesPreferentialServiceOnSaveButNotO
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv1_editor_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv1_test {
 namespace {
 
 using testing::UiHarness;
@@ -168,4 +168,4 @@ TEST_F(Szv1ListTest, PrintsTheFormWithItsMonthsPeriodsAndSigners)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv1_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv3_editor_test {
 namespace {
 
 using testing::UiHarness;
@@ -177,4 +177,4 @@ TEST_F(Szv3EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv3_editor_test

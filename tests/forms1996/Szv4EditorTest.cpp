@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_editor_test {
 namespace {
 
 using testing::UiHarness;
@@ -452,4 +452,4 @@ TEST_F(Szv4EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_editor_test

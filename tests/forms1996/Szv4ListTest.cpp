@@ -24,7 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_list_test {
 namespace {
 
 using testing::UiHarness;
@@ -441,4 +441,4 @@ TEST_F(Szv4PrintTest, AFormOfAnotherTypeAndAnSzv3FormPrintThroughTheirOwnTemplat
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_list_test

@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv_k_after_szv1_test {
 namespace {
 
 using testing::UiHarness;
@@ -225,4 +225,4 @@ TEST_F(SzvKAfterSzv1Test, TheSzvKListIsNeverEmptyAfterTheSzv1EditorInAnyOrder)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv_k_after_szv1_test

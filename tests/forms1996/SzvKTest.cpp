@@ -25,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv_k_test {
 namespace {
 
 using testing::UiHarness;
@@ -551,4 +551,4 @@ TEST(SzvKLength, IsComputedWithoutAnEditor)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv_k_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::contributions2010_test {
 namespace {
 
 QDate d(int day, int month, int year)
@@ -219,4 +219,4 @@ TEST(PaymentRule, PercentagesAreReadPerYearAndPeriod)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::contributions2010_test

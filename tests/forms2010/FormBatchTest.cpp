@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::form_batch_test {
 namespace {
 
 using testing::UiHarness;
@@ -550,4 +550,4 @@ TEST(FormListQuery, BindsEveryValueAndTakesNoDepartmentConditionForAnEmptySet)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::form_batch_test

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::form_editors_test {
 namespace {
 
 using testing::UiHarness;
@@ -583,4 +583,4 @@ TEST_F(FormEditorTest, TheBatchWindowReportsATableItCannotOpen)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::form_editors_test

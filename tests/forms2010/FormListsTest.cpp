@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::form_lists_test {
 namespace {
 
 using testing::Previews;
@@ -450,4 +450,4 @@ TEST_F(FormPrintTest, AnSpv1FormPrintsItsPreferentialPeriodsWhateverItsType)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::form_lists_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::reporting_periods2010_test {
 namespace {
 
 TEST(ReportingPeriods2010, HalfYearsIn2010AndQuartersAfter)
@@ -45,4 +45,4 @@ TEST(ReportingPeriods2010, ADateLiesInThePeriodFromItsFirstToItsLastDay)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::reporting_periods2010_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::shipped_rates2010_test {
 namespace {
 
 // The contributions the rules compute from the rates the program ships, as the law of
@@ -78,4 +78,4 @@ TEST_F(ShippedRates2010Test, AWholeYearOfTheCategoryFLIsTheCostOfAnInsuranceYear
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::shipped_rates2010_test

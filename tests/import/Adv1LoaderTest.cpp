@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv1_loader_test {
 namespace {
 
 const QString kAdv1 = u"АНКЕТА_ЗЛ"_s;
@@ -767,4 +767,4 @@ TEST(ImportConversions, LenientNumbers)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv1_loader_test

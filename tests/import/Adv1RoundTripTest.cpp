@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv1_round_trip_test {
 namespace {
 
 // The fields an АНКЕТА_ЗЛ carries, of the list and of the questionnaire.
@@ -159,4 +159,4 @@ TEST_F(Adv1RoundTrip, TheExportedQuestionnairesLoadBackAsTheyWere)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv1_round_trip_test

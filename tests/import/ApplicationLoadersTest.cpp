@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::application_loaders_test {
 namespace {
 
 const QString kAdv2 = u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ"_s;
@@ -1027,4 +1027,4 @@ TEST_F(ApplicationLoading, Dsv1WarnsInReadingOrder)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::application_loaders_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::application_round_trip_test {
 namespace {
 
 template <Adv23Loader::Kind kind>
@@ -444,4 +444,4 @@ TEST_F(ApplicationRoundTrip, VoluntaryApplicationsLoadBackAsTheyWere)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::application_round_trip_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::calculation_loaders_test {
 namespace {
 
 const QString kRsv1 = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s;
@@ -1283,4 +1283,4 @@ TEST_F(CalculationLoaderTest, TheFullNameStandsInForAMissingShortName)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::calculation_loaders_test

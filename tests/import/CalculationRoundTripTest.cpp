@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::calculation_round_trip_test {
 namespace {
 
 const QString kFillDate = u"15.07.2011"_s; // the formation date the export window shows
@@ -558,4 +558,4 @@ INSTANTIATE_TEST_SUITE_P(Calculations, CalculationRoundTrip, ::testing::ValuesIn
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::calculation_round_trip_test

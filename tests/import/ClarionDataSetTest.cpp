@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::clarion_data_set_test {
 namespace {
 
 using namespace clarion;
@@ -391,7 +391,7 @@ TEST_P(ClarionKeyedFile, AppendAddsTheLastRecordWithANewCount)
         set.post();
         EXPECT_EQ(set.recordCount(), 4);
     }
-    f.records << Record{0x00, values};
+    f.records << clarion::Record{0x00, values};
     expectFile(path, f, before);
     QByteArray after = bytesOf(path);
     encipher(after, 4, 80, GetParam());
@@ -574,7 +574,7 @@ TEST_F(ClarionFile, TextsComeWithoutControlCharactersAndTheirFlawsAreTold)
     DatFile f;
     f.fields = {{String, "P:FAMILY", 16}, {Picture, "P:CODE", 4}};
     for (const Case& c : cases)
-        f.records << Record{0x01, {c.stored, QVariant()}};
+        f.records << clarion::Record{0x01, {c.stored, QVariant()}};
     ClarionDataSet set;
     open(set, write(f), true);
     QList<TextRemark> expected;
@@ -644,4 +644,4 @@ TEST_F(ClarionFile, AFileTheReaderCannotTakeIsToldInWords)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::clarion_data_set_test

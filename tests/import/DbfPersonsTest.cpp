@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dbf_persons_test {
 namespace {
 
 using Fields = QList<std::pair<QString, QString>>;
@@ -474,4 +474,4 @@ TEST_F(DbfPersons, APersonWithoutQuestionnaireGetsOneAndTheLoadGoesOn)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dbf_persons_test

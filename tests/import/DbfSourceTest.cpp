@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dbf_source_test {
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -301,4 +301,4 @@ TEST(StoredSnils, ElevenDigitsTakeTheStoredFormAndOtherValuesStayAsRead)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dbf_source_test

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dsv3_loader_test {
 namespace {
 
 const QString kType = u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s;
@@ -390,4 +390,4 @@ TEST_F(Dsv3OptionTest, AStructureFaultWritesNothing)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dsv3_loader_test

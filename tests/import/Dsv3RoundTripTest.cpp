@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dsv3_round_trip_test {
 namespace {
 
 const QString kType = u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s;
@@ -145,4 +145,4 @@ TEST_F(Dsv3RoundTrip, TheExportedRegisterLoadsBackAsItWas)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dsv3_round_trip_test

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::forms1996_round_trip_test {
 namespace {
 
 using testing::UiHarness;
@@ -615,4 +615,4 @@ TEST_F(Forms1996RoundTrip, SzvKPacketsLoadBackWithTheirPeriodsOfActivity)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::forms1996_round_trip_test

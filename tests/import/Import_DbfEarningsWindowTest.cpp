@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::import_dbf_earnings_window_test {
 namespace {
 
 using testing::UiHarness;
@@ -226,4 +226,4 @@ TEST_F(Import_DbfEarningsWindowTest, TheSzv6PageChecksInOrderThenLoads)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::import_dbf_earnings_window_test

@@ -24,7 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::import_dbf_test {
 namespace {
 
 using testing::UiHarness;
@@ -611,4 +611,4 @@ TEST_F(Import_DbfPrintTest, ThePrintedLogHoldsTheHeadingAndTheEmptyRow)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::import_dbf_test

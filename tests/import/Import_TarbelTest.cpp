@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::import_tarbel_test {
 namespace {
 
 using testing::UiHarness;
@@ -388,4 +388,4 @@ TEST_F(Import_TarbelPrintTest, EachTabPrintsItsOwnLogWithTheHeadingAndTheEmptyRo
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::import_tarbel_test

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::import_pfr_test {
 namespace {
 
 using testing::UiHarness;
@@ -911,4 +911,4 @@ TEST_F(Import_pfrTest, ThePrintedLogHoldsTheLinesInOrder)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::import_pfr_test

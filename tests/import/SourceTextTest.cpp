@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::source_text_test {
 namespace {
 
 // Control characters go; a run of them holding a tab or a line break between two words leaves
@@ -33,4 +33,4 @@ TEST(WithoutControlCharacters, DropsThemKeepingWordsApart)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::source_text_test

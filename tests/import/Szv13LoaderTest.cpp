@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv13_loader_test {
 namespace {
 
 using namespace forms1996;
@@ -375,4 +375,4 @@ TEST_F(Szv13Loading, ReadsNoEarningsWithoutACount)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv13_loader_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_earnings_test {
 namespace {
 
 using Values = QList<std::pair<QString, QVariant>>;
@@ -650,4 +650,4 @@ TEST_F(Szv4Earnings, TheDerivedFieldsComeFromAllPeriodsOfTheForm)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_earnings_test

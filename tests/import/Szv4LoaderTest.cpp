@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_loader_test {
 namespace {
 
 using namespace forms1996;
@@ -576,4 +576,4 @@ TEST_F(Szv4Loading, ReadsNoLinesWithoutACount)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_loader_test

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv6_earnings_test {
 namespace {
 
 // A category of the forms from 2010 with rates that tell the birth groups apart, one with
@@ -639,4 +639,4 @@ TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
 }
 
 }  // namespace
-}  // namespace vorn::test
+} // namespace vorn::test::szv6_earnings_test

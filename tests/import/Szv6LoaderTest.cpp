@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv6_loader_test {
 namespace {
 
 const QString kType = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
@@ -820,4 +820,4 @@ TEST_F(Szv6Loading, WarnsOfValuesThatDoNotConvert)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv6_loader_test

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv6_round_trip_test {
 namespace {
 
 using testing::UiHarness;
@@ -446,4 +446,4 @@ INSTANTIATE_TEST_SUITE_P(Persons, SpvPacketsRoundTrip, ::testing::Values(false, 
                          [](const auto& info) { return info.param ? "Created" : "Kept"; });
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv6_round_trip_test

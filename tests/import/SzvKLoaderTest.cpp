@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv_k_loader_test {
 namespace {
 
 using namespace forms1996;
@@ -703,4 +703,4 @@ TEST_F(SzvKLoading, StopsAtAMissingDocument)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv_k_loader_test

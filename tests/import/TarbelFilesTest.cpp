@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::tarbel_files_test {
 namespace {
 
 using Details = QList<std::pair<QString, QString>>;
@@ -179,4 +179,4 @@ TEST(TarbelEmployerDetails, LineEndingsAndTheCodePage)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::tarbel_files_test

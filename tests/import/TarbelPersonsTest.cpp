@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::tarbel_persons_test {
 namespace {
 
 using namespace tarbel;
@@ -712,4 +712,4 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TarbelPersons,
                          [](const auto& info) { return std::string(numbersName(info.param)); });
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::tarbel_persons_test

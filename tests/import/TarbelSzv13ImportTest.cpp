@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::tarbel_szv13_import_test {
 namespace {
 
 using namespace tarbel;
@@ -447,4 +447,4 @@ INSTANTIATE_TEST_SUITE_P(Tarbel, TarbelSzv13EachLoad, ::testing::Values(kSzv1, k
                          [](const ::testing::TestParamInfo<Load>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::tarbel_szv13_import_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::tarbel_szv4_import_test {
 namespace {
 
 using namespace tarbel;
@@ -730,4 +730,4 @@ TEST_F(TarbelSzv4Import, AStoppedLoadWritesNothing)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::tarbel_szv4_import_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::tarbel_szv_k_import_test {
 namespace {
 
 using namespace tarbel;
@@ -691,4 +691,4 @@ TEST_F(TarbelSzvKImport, TheTabsDetailsBoxReadsTheSettingsOfItsFolder)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::tarbel_szv_k_import_test

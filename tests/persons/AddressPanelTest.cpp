@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::address_panel_test {
 namespace {
 
 using kladr::AddressLevel;
@@ -233,4 +233,4 @@ TEST_F(AddressPanel, AnUnreadableTableIsReportedAndTheHostStaysUsable)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::address_panel_test

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::anket_test {
 namespace {
 
 using testing::Previews;
@@ -335,4 +335,4 @@ TEST_F(AnketTest, PrintsTheQuestionnaireOfThePersonUnderTheCursorOnce)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::anket_test

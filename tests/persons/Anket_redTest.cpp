@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::anket_red_test {
 namespace {
 
 using kladr::AddressLevel;
@@ -572,4 +572,4 @@ TEST_F(AnketRedTest, TheAddressPagesCopyFromEachOtherAndClear)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::anket_red_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::person_deletion_test {
 namespace {
 
 class PersonDeletionTest : public PersonsFixture {
@@ -188,4 +188,4 @@ TEST_F(PersonDeletionTest, AServiceRecordStoppedAtAnyWriteIsWholeOrOutOfReach)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::person_deletion_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::questionnaires_test {
 namespace {
 
 // The questionnaires searched one by one, and those a batch run reads at once: the same
@@ -65,4 +65,4 @@ TYPED_TEST(QuestionnairesTest, ANumberFoundTwiceGivesItsFirstRowAndADeletedRowIs
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::questionnaires_test

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::snils_test {
 namespace {
 
 const char* nameOf(SnilsCheck check)
@@ -69,4 +69,4 @@ TEST(Snils, ANumberWithoutSeparatorsInTheStoredForm)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::snils_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -573,4 +573,4 @@ TEST_F(AdvPrintWindowTest, PacketsOfTheExportWindowsPrintWhatTheyHold)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv_print_test

@@ -12,6 +12,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace adv_records_test {
 namespace {
 
 struct Printed {
@@ -51,8 +52,6 @@ AdvPerson person(const QString& family, const QString& dBirth, int year = 0, int
     p.birth.d_b_d = day;
     return p;
 }
-
-} // namespace
 
 TEST(AdvRecords, Adv2ListGivesTheNameOnTheCertificate)
 {
@@ -175,3 +174,6 @@ TEST(AdvRecords, NoDocumentsLeaveAVariableOutsideTheBandUnanswered)
     EXPECT_FALSE(recordValue<TAdv1>({adv1}, -1, u"family"_s, adv1Value).has_value());
     EXPECT_EQ(recordValue<TAdv1>({adv1}, 0, u"family"_s, adv1Value), QVariant(u"ИВАНОВ"_s));
 }
+
+} // namespace
+} // namespace adv_records_test

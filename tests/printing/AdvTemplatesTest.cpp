@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv_templates_test {
 namespace {
 
 // The building boxes of the ADV forms hold a building written as the classifier writes it,
@@ -43,4 +43,4 @@ TEST(AdvTemplates, BuildingBoxesHoldAWrittenBuilding)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv_templates_test

@@ -10,6 +10,7 @@ using namespace vorn;
 using namespace Qt::StringLiterals;
 using test::TestBand;
 
+namespace calculation_records_test {
 namespace {
 
 struct Printed {
@@ -37,8 +38,6 @@ int lineOf(const QString& cell)
 {
     return cell.section(u'_', 1, 1).toInt();
 }
-
-} // namespace
 
 TEST(CellLayout, NamesTheCellsOfEachFormLineByLine)
 {
@@ -181,3 +180,6 @@ TEST(CalculationLists, Rv3HasNoTfomsNumberAndNoSecondColumnOfLine100)
     EXPECT_EQ(printed.lines, QStringList{u"087-001-000001||5.5||2 0"_s});
     EXPECT_EQ(printed.unknownNames, (QStringList{u"UD_Rsv3.reg_tfoms"_s, u"UD_Rsv3.s_100_4"_s}));
 }
+
+} // namespace
+} // namespace calculation_records_test

@@ -10,6 +10,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace dsv_print_test {
 namespace {
 
 const QString kDsv1Type = u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ"_s;
@@ -62,8 +63,6 @@ QString address(const QString& parts)
     const XmlDocument doc = parse(u"<АдресМестаЖительства>"_s + parts + u"</АдресМестаЖительства>"_s);
     return dsv1Address(doc.root());
 }
-
-} // namespace
 
 TEST(Dsv1Print, AddressIsComposedOnOneLine)
 {
@@ -268,3 +267,6 @@ TEST(PrintTemplates, MissingTemplateOrTextObjectEndsTheRun)
         }
     }
 }
+
+} // namespace
+} // namespace dsv_print_test

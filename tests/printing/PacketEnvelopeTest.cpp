@@ -7,6 +7,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace packet_envelope_test {
 namespace {
 
 const QByteArray kHeader = "<ЗаголовокФайла><ВерсияФормата>07.00</ВерсияФормата></ЗаголовокФайла>";
@@ -37,8 +38,6 @@ protected:
 
     QTemporaryDir folder;
 };
-
-} // namespace
 
 TEST_F(PacketEnvelopeTest, InventoriedPacketGivesItsTypeCountAndEmployer)
 {
@@ -127,3 +126,6 @@ TEST_F(PacketEnvelopeTest, EveryFailureLeavesNoDocumentAndNoType)
         EXPECT_EQ(envelope.header.FormatVersion, c.formatVersion);
     }
 }
+
+} // namespace
+} // namespace packet_envelope_test

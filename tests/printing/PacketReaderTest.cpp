@@ -7,6 +7,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace packet_reader_test {
 namespace {
 
 XmlDocument parse(const QByteArray& text)
@@ -55,8 +56,6 @@ QString stopText(const std::function<void()>& read)
     }
     return {};
 }
-
-} // namespace
 
 TEST(PacketReader, PacketNumberTakesTheSubdivisionsOverTheMainOne)
 {
@@ -176,3 +175,6 @@ TEST(PrintAddress, PartsJoinTheirNamesAbbreviationsAndNumbers)
     EXPECT_EQ(a.korp, u"12а"_s);
     EXPECT_EQ(a.flat, u"кв."_s);
 }
+
+} // namespace
+} // namespace packet_reader_test

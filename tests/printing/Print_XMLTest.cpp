@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::print_xml_test {
 namespace {
 
 using testing::UiHarness;
@@ -824,4 +824,4 @@ TEST_F(Print_XMLTest, ViewOpensTheChosenFileInTheXmlWindow)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::print_xml_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rsv1_print_test {
 namespace {
 
 const QString kLongName = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s;
@@ -502,4 +502,4 @@ TEST_F(Rsv1WindowTest, ExportedCalculationPrintsItsValues)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rsv1_print_test

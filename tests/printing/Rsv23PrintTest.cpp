@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rsv23_print_test {
 namespace {
 
 const QString kRsv2Long = u"РАСЧЕТ_ПО_СТРАХОВЫМ_ВЗНОСАМ_НА_ОПС_И_ОМС_ПЛАТЕЛЬЩИКАМИ_НЕ_ПРОИЗВОДЯЩИМИ_ВЫПЛАТЫ_ФЛ"_s;
@@ -437,4 +437,4 @@ TEST_F(Rsv23WindowTest, MissingTemplateIsTold)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rsv23_print_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::sheet_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -664,4 +664,4 @@ TEST_F(SheetPrintTest, StoppedReadingsPrintNothing)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::sheet_print_test

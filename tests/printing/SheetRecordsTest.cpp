@@ -10,6 +10,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace sheet_records_test {
 namespace {
 
 // The lines printed by a template of these bands over the lists.
@@ -41,8 +42,6 @@ TAdv10 sheet(const QString& kateg, const QString& julyMark, int decemberHeadcoun
     s.months[11].chisl = decemberHeadcount;
     return s;
 }
-
-} // namespace
 
 TEST(SheetRecords, Adv10SheetsPrintInPacketOrderWithTheJulyMarkAsStored)
 {
@@ -118,3 +117,6 @@ TEST(SheetRecords, EachDatasetKeepsItsOwnPosition)
     EXPECT_FALSE(lists.UserData44.eof());
     EXPECT_FALSE(lists.UserData42.lookup(u"period"_s).has_value());
 }
+
+} // namespace
+} // namespace sheet_records_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv3_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -605,4 +605,4 @@ TEST_F(Szv3PrintTest, Szv1PacketsOfTheExportPrintAsWritten)
     window->leave();
 }
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv3_print_test

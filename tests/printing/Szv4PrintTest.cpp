@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv4_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -660,4 +660,4 @@ TEST_F(Szv4PrintTest, PacketsOfTheExportPrintWithTheirValues)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv4_print_test

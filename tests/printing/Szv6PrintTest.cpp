@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv6_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -733,4 +733,4 @@ TEST_F(Szv6PrintTest, APacketOfTheExportWindowPrintsWhatItHolds)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv6_print_test

@@ -11,6 +11,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace szv6_records_test {
 namespace {
 
 TSpv document(int npp, const QString& family)
@@ -70,8 +71,6 @@ const QList<test::TestBand> kNestedBands{
      u"extra [<UD_Spv1l.\"n_zap\">] [<UD_Spv1l.\"ter_us\">] [<UD_Spv1l.\"koef\">] [<UD_Spv1l.\"dop_stag\">] "
      u"[<UD_Spv1l.\"d_beg\">]"_s},
 };
-
-} // namespace
 
 TEST(Szv6Records, NewPeriodHasZeroNumbersBlankDatesAndEmptyTexts)
 {
@@ -238,3 +237,6 @@ TEST(Szv6Records, ListOfPersonsTakesTheNamesOfTheDocument)
     EXPECT_EQ(listedPerson<TSpv>(spv, u"snils"_s), QVariant(u"112-233-445 95"_s));
     EXPECT_FALSE(listedPerson<TSpv>(spv, u"index"_s).has_value());
 }
+
+} // namespace
+} // namespace szv6_records_test

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::szv_k_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -663,4 +663,4 @@ TEST_F(SzvKPrintTest, PacketsOfTheExportKeepTheirTerritorialConditions)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::szv_k_print_test

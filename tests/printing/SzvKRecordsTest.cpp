@@ -11,6 +11,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace szv_k_records_test {
 namespace {
 
 TSzvK document(int npp, const QString& family, int years, int months, int days)
@@ -92,8 +93,6 @@ test::TestBand totalsBand(const QString& dataset, const QString& label)
             label + u' ' + field.arg(u"kod"_s) + u' ' + field.arg(u"s_y"_s) + u'-' + field.arg(u"s_m"_s) + u'-'
                 + field.arg(u"s_d"_s)};
 }
-
-} // namespace
 
 TEST(SzvKRecords, OrganisationsShowOnlyTheirOwnPeriodsAndTheTotalsFollowThem)
 {
@@ -221,3 +220,6 @@ TEST(SzvKRecords, ListOfPersonsTakesTheNamesOfTheDocument)
     EXPECT_EQ(listedPerson<TSzvK>(record, u"snils"_s), QVariant(u"112-233-445 95"_s));
     EXPECT_FALSE(listedPerson<TSzvK>(record, u"d_birth"_s).has_value());
 }
+
+} // namespace
+} // namespace szv_k_records_test

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::verify_xml_test {
 namespace {
 
 using testing::UiHarness;
@@ -212,4 +212,4 @@ TEST_F(Verify_XMLTest, CheckRunsTheCheckerWithTheWindowLocked)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::verify_xml_test

@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::books_test {
 namespace {
 
 using testing::UiHarness;
@@ -739,4 +739,4 @@ TEST_F(BooksTest, APickEndsTheBookWhateverItsStateAndAnEmptyBookGivesAnEmptyText
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::books_test

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::categories_book_test {
 namespace {
 
 using testing::EditorHost;
@@ -638,4 +638,4 @@ TEST_F(CategoriesBookTest, TheRatesFrom2010TakeTheCapTheMinimumWageAndTheirFunds
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::categories_book_test

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::classifier_merge_test {
 namespace {
 
 // Categories (kod, code) and their rates (kod, year, rate), as the synchronisation merges them.
@@ -44,4 +44,4 @@ TEST(ClassifierMerge, RowsFollowTheirCategoriesAndNoRowJoinsAnotherOnesNumber)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::classifier_merge_test

@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::classifier_sync_test {
 namespace {
 
 class ClassifierSyncTest : public vorn::testing::BaseFixture
@@ -455,4 +455,4 @@ TEST_F(Sinch_klasTest, AFailedClassifierIsReportedAndTheDriverLearnsOfIt)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::classifier_sync_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::kladr_browser_test {
 namespace {
 
 using testing::UiHarness;
@@ -141,4 +141,4 @@ TEST_F(KladrBrowser, AMissingTableIsReportedAndTheListStays)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::kladr_browser_test

@@ -25,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::kladr_import_test {
 namespace {
 
 using testing::kladrRows;
@@ -536,4 +536,4 @@ TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::kladr_import_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::periods_book_test {
 namespace {
 
 using testing::EditorHost;
@@ -258,4 +258,4 @@ TEST_F(PeriodsBookTest, APickWithThePanelOpenDropsThePanel)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::periods_book_test

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::rate_tables_test {
 namespace {
 
 using RateTablesTest = TemplateBaseFixture;
@@ -180,4 +180,4 @@ TEST(RunRateTablesTest, AsksTheTablesOnceForEachAnswerFoundOrNot)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::rate_tables_test

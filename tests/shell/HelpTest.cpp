@@ -26,6 +26,7 @@
 using namespace Qt::StringLiterals;
 using vorn::testing::UiHarness;
 
+namespace help_test {
 namespace {
 
 QString readUtf8(const QString& path)
@@ -150,8 +151,6 @@ protected:
     TfHelp* help = nullptr;
 };
 
-} // namespace
-
 TEST_F(HelpWindow, OpensFromTheMenuAtTheContents)
 {
     ASSERT_NE(help, nullptr);
@@ -271,8 +270,6 @@ TEST_F(HelpWindow, AMissingPageSaysSoWithItsPath)
     EXPECT_EQ(shownFile(), path(u"help/01-start.html"_s));
 }
 
-namespace {
-
 // The guide as shipped: its pages in the source tree.
 class ShippedGuide : public vorn::test::ProgramFixture {
 protected:
@@ -312,8 +309,6 @@ protected:
         return found;
     }
 };
-
-} // namespace
 
 TEST_F(ShippedGuide, EveryWorkingCommandHasItsSectionOnOnePage)
 {
@@ -402,8 +397,6 @@ TEST_F(ShippedGuide, EveryPictureHasItsText)
     EXPECT_GT(pictures, 0);
 }
 
-namespace {
-
 // The pictures the picture program makes into the folder; empty when it fails.
 QStringList makePictures(const QString& folder)
 {
@@ -422,8 +415,6 @@ QByteArray bytesOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-} // namespace
 
 // Each picture shown by a page, and made alike by every run: a run's folder or moment shown in
 // a picture would tell two runs apart.
@@ -455,3 +446,6 @@ TEST_F(ShippedGuide, ThePictureProgramMakesThePicturesOfThePagesAloneAndAlikeOnE
     EXPECT_TRUE(shown.contains(u"main.png"_s));
     EXPECT_EQ(QSet<QString>(made.begin(), made.end()), shown) << "a picture no page shows is made";
 }
+
+} // namespace
+} // namespace help_test

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::indeks_test {
 namespace {
 
 using vorn::testing::UiHarness;
@@ -340,4 +340,4 @@ TEST_F(StructureUpdateTest, AFailedReindexEndsTheUpdateAtThatTable)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::indeks_test

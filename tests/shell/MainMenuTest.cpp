@@ -90,6 +90,7 @@ using namespace Qt::StringLiterals;
 using vorn::testing::BoxAnswers;
 using vorn::testing::UiHarness;
 
+namespace main_menu_test {
 namespace {
 
 // The menu as the user sees it, one item a line, two blanks of indent per level: a submenu
@@ -340,8 +341,6 @@ protected:
     BoxAnswers boxes;
     std::unique_ptr<TfVorn_main> window;
 };
-
-} // namespace
 
 TEST_F(MainMenu, EveryItemIsInItsPlaceWithItsCaption)
 {
@@ -752,3 +751,6 @@ TEST_F(MainMenu, Screenshot)
         menu->hide();
     }
 }
+
+} // namespace
+} // namespace main_menu_test

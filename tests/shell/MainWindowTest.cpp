@@ -30,6 +30,7 @@ using vorn::testing::BoxAnswers;
 using vorn::testing::DialogAnswers;
 using vorn::testing::UiHarness;
 
+namespace main_window_test {
 namespace {
 
 class MainWindow : public testing::Test {
@@ -56,8 +57,6 @@ protected:
     QTemporaryDir folder;
     BoxAnswers boxes;
 };
-
-} // namespace
 
 TEST_F(MainWindow, FirstStartCreatesTheIniFilesTheBaseAndTheCaption)
 {
@@ -378,3 +377,5 @@ TEST_F(MainWindow, ScreenshotShowsTheMenuBar)
     image.save(QDir(out).filePath(QStringLiteral("main-window.png")));
 }
 
+} // namespace
+} // namespace main_window_test

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::structure_migration_test {
 namespace {
 
 // Records what the migration tells; may interrupt a rebuild at a stage.
@@ -375,4 +375,4 @@ TEST_F(StructureMigrationTest, AnAddressTableIsRebuiltInTheClassifierFolderWitho
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::structure_migration_test

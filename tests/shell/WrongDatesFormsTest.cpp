@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::wrong_dates_forms_test {
 namespace {
 
 using testing::UiHarness;
@@ -290,4 +290,4 @@ TEST_F(WrongDatesForms, AStoredPeriodKeepsItsDatesUntilTheStartIsARealDate)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::wrong_dates_forms_test

@@ -35,7 +35,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::wrong_dates_persons_test {
 namespace {
 
 using testing::UiHarness;
@@ -418,4 +418,4 @@ TEST_F(WrongDates, AnImpossibleIssueDateOfANewAdv2ApplicationLeavesTheQuestionna
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::wrong_dates_persons_test

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv10_composition_test {
 namespace {
 
 const QString kSection = u"Szv3_vygr"_s;
@@ -316,4 +316,4 @@ TEST_F(Adv10CompositionTest, AFailureKeepsTheOldRows)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv10_composition_test

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv10_packets_test {
 namespace {
 
 // Forming and writing the example ADV-10 sheets as the ADV-10 export window runs them.
@@ -87,4 +87,4 @@ TEST_F(Adv10PacketsTest, FormingListsOnePacketWithItsCategories)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv10_packets_test

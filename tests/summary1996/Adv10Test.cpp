@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv10_test {
 namespace {
 
 using testing::UiHarness;
@@ -323,4 +323,4 @@ TEST_F(Adv10Test, ComposingAsksThenReplacesTheQuarterFromTheLastSzv3Export)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv10_test

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv11_composition_test {
 namespace {
 
 using testing::UiHarness;
@@ -161,4 +161,4 @@ TEST_F(Adv11CompositionTest, ASettingMissingIsRefused)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv11_composition_test

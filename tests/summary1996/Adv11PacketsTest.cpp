@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv11_packets_test {
 namespace {
 
 // Forming and writing the example ADV-11 sheets as the ADV-11 export window runs them.
@@ -69,4 +69,4 @@ TEST_F(Adv11PacketsTest, FormingListsThePacketOfAYearWithAHeader)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv11_packets_test

@@ -21,7 +21,7 @@ void PrintTo(Adv11Kind kind, std::ostream* os)
 
 } // namespace vorn
 
-namespace vorn::test {
+namespace vorn::test::adv11_sheet_test {
 namespace {
 
 constexpr Adv11Kind Start = Adv11Kind::StartDebt;
@@ -316,4 +316,4 @@ TEST_F(Adv11TableTest, KeepsTheHeaderRowAndRemovesTheWholeSheet)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv11_sheet_test

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::adv11_test {
 namespace {
 
 using testing::UiHarness;
@@ -593,4 +593,4 @@ TEST_F(Adv11Test, ThePrintShowsTheStoredSheetWithTheEmployer)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::adv11_test

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_adv_print_test {
 namespace {
 
 using testing::UiHarness;
@@ -230,4 +230,4 @@ TEST_F(V_advPrintTest, NamesAMissingTemplate)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_adv_print_test

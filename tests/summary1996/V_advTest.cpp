@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::v_adv_test {
 namespace {
 
 using testing::UiHarness;
@@ -209,4 +209,4 @@ TEST_F(V_advTest, WritesTheAdv11PacketOfAYearWithAHeader)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::v_adv_test

@@ -14,7 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::boxes_test {
 namespace {
 
 using testing::UiHarness;
@@ -233,4 +233,4 @@ TEST_F(BoxesTest, EnterAndEscapeGiveTheResultsOfTheBoxes)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::boxes_test

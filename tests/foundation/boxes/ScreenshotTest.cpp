@@ -9,7 +9,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::screenshot_test {
 namespace {
 
 using testing::UiHarness;
@@ -68,4 +68,4 @@ TEST(Screenshot, QuestionBoxAndGridRenderToPng)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::screenshot_test

@@ -8,6 +8,7 @@
 
 using namespace vorn;
 
+namespace ini_setup_test {
 namespace {
 
 class IniSetup : public testing::Test {
@@ -17,8 +18,6 @@ protected:
     IniFile programIni{dir.filePath(QStringLiteral("Vorn_gorv.ini"))};
     IniFile databaseIni{dir.filePath(QStringLiteral("Vorn.ini"))};
 };
-
-} // namespace
 
 TEST_F(IniSetup, ProgramIniHoldsExactlyItsDefaults)
 {
@@ -99,3 +98,6 @@ TEST_F(IniSetup, DatabasePathFallsBackWhenEmptyOrRelative)
         EXPECT_EQ(databasePathFrom(programIni, programPath()), c.expected) << (c.stored ? c.stored : "(missing)");
     }
 }
+
+} // namespace
+} // namespace ini_setup_test

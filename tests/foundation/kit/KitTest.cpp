@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::kit_test {
 namespace {
 
 using testing::Previews;
@@ -375,4 +375,4 @@ TEST_F(KitTest, APickWritesEachValueInTurnAndRunsAHandlerAfterItsOwnValue)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::kit_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::base_consistency_test {
 namespace {
 
 class BaseConsistencyTest : public TemplateBaseFixture
@@ -240,4 +240,4 @@ TEST_F(BaseConsistencyTest, TheReportNamesWhatWasMendedAndCutsLongLists)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::base_consistency_test

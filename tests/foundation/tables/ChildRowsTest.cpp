@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::child_rows_test {
 namespace {
 
 // Calculation 1 with two person rows and two tariff rows, and calculation 2 after it, whose
@@ -41,4 +41,4 @@ TEST(ChildRowsTest, ADocumentDeletedWithItsRowsIsWholeOrOutOfReachAtEveryStop)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::child_rows_test

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::counter_test {
 namespace {
 
 class CounterTest : public TablesFixture
@@ -132,4 +132,4 @@ TEST_F(CounterTest, TwoProcessesNeverShareANumber)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::counter_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::index_files_test {
 namespace {
 
 // The first start: every table created from its template, with its index file.
@@ -143,4 +143,4 @@ TEST_F(FirstStartIndexFiles, TdbfOpensEveryBaseTableAndSeeksItsKeys)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::index_files_test

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::reorganizer_test {
 namespace {
 
 class ReorganizerTest : public TablesFixture
@@ -138,4 +138,4 @@ TEST_F(ReorganizerTest, AReindexThatFailsLeavesNoClaimOfAnIndexFile)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::reorganizer_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::table_catalogue_test {
 namespace {
 
 const TableCatalogue& standard()
@@ -417,4 +417,4 @@ TEST(TemplateRows, RejectsFaultyRowsWithTheirLine)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::table_catalogue_test

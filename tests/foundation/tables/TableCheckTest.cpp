@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::table_check_test {
 namespace {
 
 class TableCheckTest : public TablesFixture
@@ -330,4 +330,4 @@ TEST_F(TableCheckTest, ReadOnlyBaseFolderIsReportedOnceAndNothingIsLost)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::table_check_test

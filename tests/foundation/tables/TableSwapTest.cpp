@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::table_swap_test {
 namespace {
 
 class TableSwapTest : public ::testing::Test
@@ -336,4 +336,4 @@ TEST_F(TableSwapTest, ANewReplacementFinishesOneStillDue)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::table_swap_test

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::write_spells_test {
 namespace {
 
 class WriteSpellsTest : public TablesFixture
@@ -101,4 +101,4 @@ TEST_F(WriteSpellsTest, ATableThatCannotBeWrittenKeepsTheLaterOnesOffTheDisk)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::write_spells_test

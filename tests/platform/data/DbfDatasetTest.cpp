@@ -8,6 +8,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace dbf_dataset_test {
 namespace {
 
 // Periods of documents: num_doc, n_zap, us_tr, stavka, d_beg, flag; the second row is deleted.
@@ -53,8 +54,6 @@ protected:
     QTemporaryDir m_dir;
     DbfDataset ds;
 };
-
-} // namespace
 
 TEST_F(DbfDatasetTest, ShowsFieldsAndTheLiveRowsInPhysicalOrder)
 {
@@ -159,3 +158,6 @@ TEST_F(DbfDatasetTest, FilterAndEditingGoThroughTheTable)
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_THROW(ds.open(m_dir.path(), u"nosuch"_s), DatasetError);
 }
+
+} // namespace
+} // namespace dbf_dataset_test

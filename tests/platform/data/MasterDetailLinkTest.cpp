@@ -9,6 +9,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace master_detail_link_test {
 namespace {
 
 std::unique_ptr<MemDataset> table(const QStringList& names, std::vector<QVariantList> rows)
@@ -28,8 +29,6 @@ QList<qint64> column(Dataset& ds, const QString& field)
         values << ds.asInteger(field);
     return values;
 }
-
-} // namespace
 
 TEST(MasterDetailLink, DetailFollowsTheMasterThroughTwoLevels)
 {
@@ -69,8 +68,6 @@ TEST(MasterDetailLink, RequeryCallbackRunsWhenTheMasterMovesOrIsReloaded)
     persons->setRows({{7}});
     EXPECT_EQ(seen, (QList<qint64>{2, 7}));
 }
-
-namespace {
 
 // Persons and their forms as the base keeps them: the forms tag begins with STR(num,9).
 class DbfMasterDetail : public ::testing::Test {
@@ -119,8 +116,6 @@ protected:
     DbfDataset forms;
 };
 
-} // namespace
-
 TEST_F(DbfMasterDetail, NumericMasterFieldRangesTheFormsOfThePerson)
 {
     MasterDetailLink link(persons, {u"num"_s}, forms);
@@ -148,3 +143,6 @@ TEST_F(DbfMasterDetail, MasterFieldOfTheWrongKindIsRefused)
     MasterDetailLink byNumber(persons, {u"num"_s}, forms);
     EXPECT_TRUE(shownForms().isEmpty()); // the number 0
 }
+
+} // namespace
+} // namespace master_detail_link_test

@@ -5,6 +5,7 @@
 
 using namespace vorn;
 
+namespace mem_dataset_test {
 namespace {
 
 // Documents of persons: num, num_doc, family, summa, d_beg.
@@ -33,8 +34,6 @@ QList<qint64> column(MemDataset& ds, const QString& field)
         values << ds.asInteger(field);
     return values;
 }
-
-} // namespace
 
 TEST(MemDataset, EmptySetIsAtBothEnds)
 {
@@ -202,3 +201,6 @@ TEST(MemDataset, CompareValuesOrdersNullsNumbersDatesAndTexts)
     EXPECT_GT(compareValues(QDate(2010, 1, 2), QDate(2010, 1, 1)), 0);
     EXPECT_LT(compareValues(QStringLiteral("Z"), QStringLiteral("А")), 0);
 }
+
+} // namespace
+} // namespace mem_dataset_test

@@ -9,6 +9,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace row_writes_test {
 namespace {
 
 // A dataset whose posts fail while asked to, as a table held by another program does.
@@ -60,8 +61,6 @@ protected:
     RefusingDataset spisok;
     const QStringList m_before = {u"1 770100000001 2010-01-01"_s, u"2 770100000002 2010-01-02"_s};
 };
-
-} // namespace
 
 TEST_F(RowWritesTest, CommitPostsEveryRowInOrder)
 {
@@ -192,3 +191,6 @@ TEST_F(RowWritesTest, RowsPostedAtOnceGoWhenALaterPostFails)
             EXPECT_EQ(stored(), (QStringList{m_before[0], m_before[1], u"3  "_s, u"4  "_s}));
     }
 }
+
+} // namespace
+} // namespace row_writes_test

@@ -12,6 +12,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_bulk_append_test {
 namespace {
 
 class DbfBulkAppendTest : public WriterTableFixture
@@ -32,8 +33,6 @@ protected:
         }
     }
 };
-
-} // namespace
 
 TEST_F(DbfBulkAppendTest, RowsAreCountedOnceAndTakenByEveryTag)
 {
@@ -207,3 +206,6 @@ TEST_F(DbfBulkAppendTest, ChangesUnderAHeldLockAreCountedOnceOnRelease)
     table.post();
     EXPECT_EQ(changeCounter(), changes + 4) << "without a hold, each post counts at once";
 }
+
+} // namespace
+} // namespace dbf_bulk_append_test

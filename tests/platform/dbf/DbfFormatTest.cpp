@@ -13,6 +13,7 @@
 using namespace vorn;
 using namespace vorn::test;
 
+namespace dbf_format_test {
 namespace {
 
 using DbfFormat = DbfFixture;
@@ -30,8 +31,6 @@ std::string stored(const QString& text, Codepage page, int width)
     const QByteArray b = encode(text, page);
     return b.toStdString() + std::string(width - b.size(), ' ');
 }
-
-} // namespace
 
 TEST_F(DbfFormat, TableWrittenByTheEngineIsReadFieldForFieldByAnIndependentReader)
 {
@@ -348,3 +347,6 @@ TEST_F(DbfFormat, CreateRefusesBadDefinitions)
         EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("x.dbf"))));
     }
 }
+
+} // namespace
+} // namespace dbf_format_test

@@ -7,6 +7,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_held_append_test {
 namespace {
 
 class DbfHeldAppendTest : public WriterTableFixture
@@ -31,8 +32,6 @@ protected:
 
     DbfTable table;
 };
-
-} // namespace
 
 // While the lock is held, every cursor reads the new rows (by cursor, by tag, by a pass over the
 // table, changed or deleted after their append); the file, as another program or a crash would
@@ -228,3 +227,6 @@ TEST_F(DbfHeldAppendTest, ARefusedReleaseForgetsTheChangedRowsToo)
     EXPECT_EQ(table.value(u"num"), 1);
     EXPECT_EQ(namesInFileOrder(), (QVariantList{u"№1"_s, u"№2"_s}));
 }
+
+} // namespace
+} // namespace dbf_held_append_test

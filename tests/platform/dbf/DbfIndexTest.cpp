@@ -12,6 +12,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_index_test {
 namespace {
 
 const QString kFF = QString(QChar(0x044F)); // "я", the byte 0xFF in Windows-1251
@@ -46,8 +47,6 @@ protected:
                     appendRows(forms, {{++doc, person, year, quarter, kinds[doc % 3], doc * 100.5}});
     }
 };
-
-} // namespace
 
 TEST_F(DbfIndexTest, RangeSelectsOnePersonsFormsInKeyOrder)
 {
@@ -468,3 +467,6 @@ TEST_F(DbfIndexTest, CountsAndPositionsAgreeWithAWalk)
         }
     }
 }
+
+} // namespace
+} // namespace dbf_index_test

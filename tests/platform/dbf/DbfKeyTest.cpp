@@ -7,6 +7,7 @@
 
 using namespace vorn;
 
+namespace dbf_key_test {
 namespace {
 
 const QList<DbfField>& layout()
@@ -50,8 +51,6 @@ QByteArray cp1251(const QString& s)
 {
     return encode(s, Codepage::Cp1251);
 }
-
-} // namespace
 
 TEST(DbfKey, ExpressionsBuildKeysByTheKeyConvention)
 {
@@ -212,3 +211,6 @@ TEST(DbfKey, ALargeTagOrdersItsKeysAsOneSortWould)
         EXPECT_TRUE(same) << text;
     }
 }
+
+} // namespace
+} // namespace dbf_key_test

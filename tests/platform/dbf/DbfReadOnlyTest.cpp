@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::dbf_read_only_test {
 namespace {
 
 struct Write {
@@ -79,4 +79,4 @@ TEST_F(DbfReadOnly, RefusesEveryWriteWhileTheProgramWritesTheFileThroughAnotherC
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::dbf_read_only_test

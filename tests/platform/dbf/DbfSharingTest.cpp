@@ -9,6 +9,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_sharing_test {
 namespace {
 
 using DbfSharingTest = WriterTableFixture;
@@ -18,8 +19,6 @@ QSet<qint64> range(qint64 first, qint64 count)
     const QList<qint64> all = WriterTableFixture::numbers(first, count);
     return {all.begin(), all.end()};
 }
-
-} // namespace
 
 // Each write counts from the count on disk under the write lock, so neither program writes a
 // row over the other's nor a count that forgets the other's rows.
@@ -178,3 +177,6 @@ TEST_F(DbfSharingTest, AFullDiskFailsIndexFilesNewTablesAndCopiesAndKeepsTheOldF
     EXPECT_EQ(bytesOf(kTable), table);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no cut file is left beside";
 }
+
+} // namespace
+} // namespace dbf_sharing_test

@@ -11,6 +11,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_steps_test {
 namespace {
 
 class DbfStepsTest : public DbfFixture
@@ -36,8 +37,6 @@ protected:
         return column(t, u"num"_s);
     }
 };
-
-} // namespace
 
 // A write the disk refuses fails the append and leaves the file as it was.
 TEST_F(DbfStepsTest, ARefusedWriteFailsTheAppendAndLeavesTheFile)
@@ -80,3 +79,6 @@ TEST_F(DbfStepsTest, AFileReplacedBetweenOpeningAndLockingIsOpenedAgain)
     EXPECT_EQ(swaps, 2) << "opened again after the swap";
     EXPECT_EQ(nums(), (QVariantList{1, 2, 3, 4}));
 }
+
+} // namespace
+} // namespace dbf_steps_test

@@ -12,6 +12,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_table_test {
 namespace {
 
 class DbfTableTest : public DbfFixture
@@ -64,8 +65,6 @@ DbfError::Kind errorKind(const std::function<void()>& action)
     }
     return DbfError::Kind(-1);
 }
-
-} // namespace
 
 TEST_F(DbfTableTest, OpensWithoutRegardToCaseAndFindsFieldsByAnyCase)
 {
@@ -470,8 +469,6 @@ TEST_F(DbfTableTest, CopiedTableOpensAndAnOpenTargetIsNotOverwritten)
     table.post();
 }
 
-namespace {
-
 // The block cache, held to a few blocks, evicts one block at a time: rows read in any order
 // and rows written through one cursor read back fresh through another, however many blocks
 // cycle through it.
@@ -520,3 +517,4 @@ TEST_F(DbfTableTest, SmallBlockCacheCyclesBlocksAndKeepsWrittenRowsFresh)
 }
 
 } // namespace
+} // namespace dbf_table_test

@@ -14,6 +14,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace dbf_tag_keep_test {
 namespace {
 
 class DbfTagKeepTest : public WriterTableFixture
@@ -85,8 +86,6 @@ QVariantList names(std::initializer_list<const char16_t*> list)
         result.append(QString::fromUtf16(name));
     return result;
 }
-
-} // namespace
 
 // The tags, and the count of live rows, come back as this program's writes left them.
 TEST_F(DbfTagKeepTest, AnUnchangedTableTakesItsTagsBack)
@@ -185,3 +184,6 @@ TEST_F(DbfTagKeepTest, ATagDefinedOtherwiseIsBuiltAgain)
     EXPECT_EQ(DbfTag::builds() - before, 1u);
     EXPECT_EQ(column(table, u"num"_s), (QVariantList{1, 2, 3, 0}));
 }
+
+} // namespace
+} // namespace dbf_tag_keep_test

@@ -13,6 +13,7 @@ using namespace vorn;
 using namespace vorn::test;
 using namespace Qt::StringLiterals;
 
+namespace index_files_test {
 namespace {
 
 struct Person
@@ -320,3 +321,4 @@ TEST_F(IndexFilesTest, TheFlagFollowsTheIndexFiles)
 }
 
 } // namespace
+} // namespace index_files_test

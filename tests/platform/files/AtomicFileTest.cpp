@@ -11,6 +11,7 @@
 
 using namespace vorn;
 
+namespace atomic_file_test {
 namespace {
 
 class AtomicFileTest : public testing::Test {
@@ -45,8 +46,6 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-} // namespace
 
 TEST_F(AtomicFileTest, ReplacesTheFileWholeKeepingItsModeAndLink)
 {
@@ -99,3 +98,6 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
     EXPECT_FALSE(writeFileAtomically(path(QStringLiteral("no/such/folder/a.xml")), "x", &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+} // namespace
+} // namespace atomic_file_test

@@ -9,6 +9,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace folder_spellings_test {
 namespace {
 
 void touch(const QDir& folder, const QString& name)
@@ -16,8 +17,6 @@ void touch(const QDir& folder, const QString& name)
     QFile file(folder.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
 }
-
-} // namespace
 
 // Listed once, the folder answers every name as a fresh case-blind search of the disk does,
 // and keeps answering so as the run writes, deletes, and another program adds a file.
@@ -48,3 +47,6 @@ TEST(FolderSpellings, FindsWhatASearchOfTheDiskFinds)
     touch(folder, u"Other.xml"_s); // another program's file, spelt as asked
     expectAsDisk(u"Other.xml"_s);
 }
+
+} // namespace
+} // namespace folder_spellings_test

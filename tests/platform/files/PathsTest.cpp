@@ -7,6 +7,7 @@
 
 using namespace vorn;
 
+namespace paths_test {
 namespace {
 
 // A folder laid out as the program's folders are, names spelt in mixed case.
@@ -31,8 +32,6 @@ protected:
 
     QTemporaryDir root;
 };
-
-} // namespace
 
 TEST(Paths, JoinPath)
 {
@@ -125,3 +124,6 @@ TEST_F(PathsTest, FreeSpaceOfExistingAndFuturePaths)
     ASSERT_TRUE(future.has_value());
     EXPECT_GT(*future, 0);
 }
+
+} // namespace
+} // namespace paths_test

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::shipped_fonts_test {
 namespace {
 
 TEST(ShippedFonts, EveryNamedFamilyStandsForAShippedOne)
@@ -45,4 +45,4 @@ TEST(ShippedFonts, OnlyTheShippedFontsAreSeen)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::shipped_fonts_test

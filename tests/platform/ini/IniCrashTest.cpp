@@ -9,6 +9,7 @@
 
 using namespace vorn;
 
+namespace ini_crash_test {
 namespace {
 
 // Whole versions of the writer's file: [Data] Value is one letter 50000 times, [Data] Tail is there.
@@ -23,8 +24,6 @@ namespace {
         return ::testing::AssertionFailure() << "Tail is missing";
     return ::testing::AssertionSuccess();
 }
-
-} // namespace
 
 // Readers beside a busy writer, and the file after the writer is killed at any moment, find
 // a whole version. A file rewritten in place would sooner or later be caught empty or cut.
@@ -76,3 +75,6 @@ TEST(IniCrash, ProgramsWritingOneFileKeepEachOthersKeys)
             EXPECT_EQ(ini.readInteger(QStringLiteral("Keys"), prefix + QString::number(i), -1), i) << qPrintable(prefix) << i;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vorn.ini")});
 }
+
+} // namespace
+} // namespace ini_crash_test

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 using namespace vorn;
 
+namespace ini_file_test {
 namespace {
 
 // A program INI as the program and its users leave it: a comment, blanks around "=",
@@ -65,8 +65,6 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("Vorn.ini"));
 };
-
-} // namespace
 
 TEST_F(IniFileTest, ReadsStringsWithoutRegardToCaseWithCrlfOrLf)
 {
@@ -305,3 +303,6 @@ TEST_F(IniFileTest, ASectionOfManyKeysListsEachOnceInFileOrder)
     EXPECT_EQ(ini.readSections(), (QStringList{QStringLiteral("Many"), QStringLiteral("Other")}));
     EXPECT_EQ(ini.readString(QStringLiteral("Many"), QStringLiteral("key79998"), QString()), QStringLiteral("79998"));
 }
+
+} // namespace
+} // namespace ini_file_test

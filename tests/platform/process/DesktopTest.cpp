@@ -9,6 +9,7 @@
 
 using namespace vorn;
 
+namespace desktop_test {
 namespace {
 
 class DesktopTest : public testing::Test
@@ -16,8 +17,6 @@ class DesktopTest : public testing::Test
 protected:
     vorn::test::DesktopCatcher catcher{{QStringLiteral("file"), QStringLiteral("mailto"), QStringLiteral("https")}};
 };
-
-} // namespace
 
 TEST_F(DesktopTest, OpensFilesAndAddresses)
 {
@@ -45,3 +44,5 @@ TEST_F(DesktopTest, NothingToOpenFails)
     EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
+} // namespace
+} // namespace desktop_test

@@ -10,6 +10,7 @@
 
 using namespace vorn;
 
+namespace memory_test {
 namespace {
 
 // The resident memory of the process in kilobytes, -1 when the system does not say.
@@ -33,8 +34,6 @@ long long residentKilobytes()
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_OWN_ALLOCATOR 1
 #endif
-
-} // namespace
 
 // Many small blocks freed under one still held keep the heap as large as it was until the
 // memory is given back, when more is free than is kept.
@@ -65,3 +64,6 @@ TEST(MemoryTest, GivesTheFreedHeapBack)
     EXPECT_LT(residentKilobytes(), freed - 32 * 1024) << "from " << freed << " kB";
 #endif
 }
+
+} // namespace
+} // namespace memory_test

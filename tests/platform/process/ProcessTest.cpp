@@ -9,6 +9,7 @@
 
 using namespace vorn;
 
+namespace process_test {
 namespace {
 
 const QString helper = QStringLiteral(VORN_PROCESS_HELPER);
@@ -18,8 +19,6 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-} // namespace
 
 TEST(Process, ReturnsTheExitCodeOrMinusOne)
 {
@@ -111,3 +110,6 @@ TEST(Process, TheEventLoopRunsAndASecondRunIsRefusedWhileWaiting)
     EXPECT_FALSE(isWaitingForProcess());
     EXPECT_EQ(runAndWait(helper, {QStringLiteral("exit"), QStringLiteral("3")}, QString()), 3);
 }
+
+} // namespace
+} // namespace process_test

@@ -25,6 +25,7 @@
 
 using namespace vorn;
 
+namespace export_formats_test {
 namespace {
 
 constexpr double kA4Width = 210 * kUnitsPerMm;
@@ -332,8 +333,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-} // namespace
-
 TEST(SheetNumber, ReadsNumbersAsShownAndLeavesCodesAsText)
 {
     struct Case {
@@ -580,8 +579,6 @@ TEST_F(ExportFormatsTest, OdtKeepsEveryPageLayout)
     EXPECT_EQ(std::distance(text.children("draw:rect").begin(), text.children("draw:rect").end()), 1);
 }
 
-namespace {
-
 // RTF read as a stream of control words (with their parameters) and text, groups flattened:
 // enough to follow the frames and sections of the export.
 struct RtfToken {
@@ -667,8 +664,6 @@ std::vector<RtfToken> rtfTokens(const QByteArray& rtf)
     }
     return joined;
 }
-
-} // namespace
 
 TEST_F(ExportFormatsTest, RtfKeepsEveryPageLayout)
 {
@@ -812,3 +807,6 @@ TEST_F(ExportFormatsTest, EveryOfferedFormatWritesItsFile)
         EXPECT_TRUE(onePerPage || QFileInfo(file).size() > 0) << info.suffix.toStdString();
     }
 }
+
+} // namespace
+} // namespace export_formats_test

@@ -13,6 +13,7 @@
 
 using namespace vorn;
 
+namespace export_test {
 namespace {
 
 // The sample list for a few persons followed by the label: a document of several templates.
@@ -63,8 +64,6 @@ protected:
                          {QStringLiteral("kol"), FieldType::Integer, 9, 0, {}}}};
     Report m_report;
 };
-
-} // namespace
 
 TEST_F(ExportTest, PdfReadsBackWithTheExpectedTexts)
 {
@@ -193,3 +192,6 @@ TEST_F(ExportTest, OffersPdfFirstAndReportsUnwritableFiles)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(m_report.renderToPdf(path(QStringLiteral("no/such/folder/a.pdf"))));
 }
+
+} // namespace
+} // namespace export_test

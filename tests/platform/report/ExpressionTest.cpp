@@ -6,6 +6,7 @@
 
 using namespace vorn;
 
+namespace expression_test {
 namespace {
 
 // One dataset "ds" with a row, and a few variables.
@@ -37,8 +38,6 @@ struct Case {
     const char* text;
     const char* expected;
 };
-
-} // namespace
 
 TEST(Expression, ExpandsTheBracketedParts)
 {
@@ -92,3 +91,6 @@ TEST(Expression, DisplayFormatsNumbersAndDates)
     EXPECT_EQ(formatValue(QDate()), QString());
     EXPECT_EQ(formatValue(QVariant()), QString());
 }
+
+} // namespace
+} // namespace expression_test

@@ -18,6 +18,7 @@
 
 using namespace vorn;
 
+namespace preview_test {
 namespace {
 
 // A prepared list of several pages.
@@ -56,8 +57,6 @@ protected:
     Report m_report;
     QTemporaryDir m_dir;
 };
-
-} // namespace
 
 TEST_F(PreviewTest, NavigatesPagesAndZooms)
 {
@@ -187,3 +186,6 @@ TEST_F(PreviewTest, EmptyDocumentOpens)
     EXPECT_FALSE(preview.print());
     EXPECT_EQ(pageLabel(preview), QStringLiteral("Страница 0 из 0"));
 }
+
+} // namespace
+} // namespace preview_test

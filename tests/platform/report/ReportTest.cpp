@@ -13,6 +13,7 @@
 
 using namespace vorn;
 
+namespace report_test {
 namespace {
 
 // A one-page template (A4, 10 mm margins) whose only page holds the given bands.
@@ -46,8 +47,6 @@ QStringList lines(const Report& report)
         all << page.split(u'\n');
     return all;
 }
-
-} // namespace
 
 TEST(Report, PreparesTheSampleWithAddedReplacedAndEmptiedMemos)
 {
@@ -474,8 +473,6 @@ TEST(Report, MissingTemplateGivesAnEmptyReport)
     EXPECT_EQ(report.pageCount(), 0);
 }
 
-namespace {
-
 // The persons and their periods in memory, and the same rows as dBase tables.
 struct PersonsInTables {
     explicit PersonsInTables(int count)
@@ -492,8 +489,6 @@ struct PersonsInTables {
     std::unique_ptr<DbfDataset> personsTable;
     std::unique_ptr<DbfDataset> periodsTable;
 };
-
-} // namespace
 
 // A detail linked to its master prints the same rows, with the same totals, whether the
 // rows are tables or held in memory.
@@ -658,3 +653,6 @@ TEST(Report, EveryShippedTemplateKeepsItsOwnTextsWhole)
         EXPECT_EQ(cutTexts(report.document()), QStringList()) << name.toStdString();
     }
 }
+
+} // namespace
+} // namespace report_test

@@ -6,6 +6,7 @@
 
 using namespace vorn;
 
+namespace template_test {
 namespace {
 
 ReportTemplate sample()
@@ -23,8 +24,6 @@ QList<Band::Kind> kinds(const ReportPage& page)
         result << band.kind;
     return result;
 }
-
-} // namespace
 
 TEST(TemplateReader, ReadsPagesBandsInDesignOrderAndSkipsUnknownElements)
 {
@@ -128,3 +127,6 @@ TEST(TemplateReader, MissingOrBrokenFilesGiveNothing)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(parseTemplate("<TfrxReport><TfrxReportPage>", &error).has_value());
 }
+
+} // namespace
+} // namespace template_test

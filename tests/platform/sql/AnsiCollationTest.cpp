@@ -7,6 +7,7 @@
 
 using namespace vorn;
 
+namespace ansi_collation_test {
 namespace {
 
 int sign(int x)
@@ -18,8 +19,6 @@ int compare(const QString& a, const QString& b)
 {
     return sign(compareAnsiUtf8(a.toUtf8(), b.toUtf8()));
 }
-
-} // namespace
 
 TEST(AnsiCollation, OrdersAsWindows1251BytesWithBlankPadding)
 {
@@ -60,3 +59,6 @@ TEST(AnsiCollation, AgreesWithTheTextOrderOfTrimmedValues)
             EXPECT_EQ(compare(a, b), sign(compareAnsi(a, b))) << a.toStdString() << " vs " << b.toStdString();
     }
 }
+
+} // namespace
+} // namespace ansi_collation_test

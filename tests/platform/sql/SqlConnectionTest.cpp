@@ -19,6 +19,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace sql_connection_test {
 namespace {
 
 // Statements read a table through a snapshot of its rows, or, as a table too large to hold
@@ -82,8 +83,6 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Reading, SqlConnectionTest,
                          ::testing::Values(Reading::Snapshots, Reading::InPlace, Reading::InPlaceUntagged),
                          [](const ::testing::TestParamInfo<Reading>& info) { return nameOf(info.param); });
-
-} // namespace
 
 TEST_P(SqlConnectionTest, ValuesFollowTheFieldKinds)
 {
@@ -562,8 +561,6 @@ TEST_P(SqlConnectionTest, ResultsTakeAnIndexAndFollowTheirMaster)
     EXPECT_THROW(periods->edit(), DatasetError); // results are read-only
 }
 
-namespace {
-
 // The same statements over a table read in place (through its tags) and through a snapshot.
 class SqlInPlaceTest : public test::SqlFixture {
 protected:
@@ -655,8 +652,6 @@ protected:
     std::unique_ptr<SqlConnection> m_snapshots;
 };
 
-} // namespace
-
 // Whatever a tag can narrow, and what it cannot, gives the rows a snapshot gives; the tag
 // answers for equality and for a prefix.
 TEST_F(SqlInPlaceTest, TaggedLookupsGiveTheRowsOfASnapshot)
@@ -744,3 +739,6 @@ TEST_F(SqlInPlaceTest, AKeyRewrittenByAnotherProgramIsFoundByItsNewValue)
     EXPECT_EQ(rows(Reading::InPlace, find, {u"33333"_s}), QStringList{u"Тверская"_s});
     EXPECT_EQ(rows(Reading::InPlace, find, {u"22222"_s}), QStringList());
 }
+
+} // namespace
+} // namespace sql_connection_test

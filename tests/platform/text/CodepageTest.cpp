@@ -4,6 +4,7 @@
 
 using namespace vorn;
 
+namespace codepage_test {
 namespace {
 
 const QString kAlphabet = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
@@ -15,8 +16,6 @@ QByteArray bytes(std::initializer_list<int> values)
         b.append(static_cast<char>(v));
     return b;
 }
-
-} // namespace
 
 TEST(Codepage, EveryCyrillicLetterRoundTripsInBothPages)
 {
@@ -100,3 +99,6 @@ TEST(Codepage, CompareAnsiFollowsWindows1251Bytes)
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
     }
 }
+
+} // namespace
+} // namespace codepage_test

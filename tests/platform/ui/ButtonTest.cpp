@@ -6,7 +6,7 @@
 #include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::button_test {
 namespace {
 
 using testing::UiHarness;
@@ -104,4 +104,4 @@ TEST(ButtonAlone, AGlyphTakesTheWholeFace)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::button_test

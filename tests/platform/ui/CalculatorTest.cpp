@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::calculator_test {
 namespace {
 
 using testing::UiHarness;
@@ -88,4 +88,4 @@ TEST(CalculatorTest, TheButtonWorksOutTheEditsValue)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::calculator_test

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::components_test {
 namespace {
 
 using testing::UiHarness;
@@ -107,4 +107,4 @@ TEST_F(ComponentsTest, ComponentTextReadsMaskedAndNumberEdits)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::components_test

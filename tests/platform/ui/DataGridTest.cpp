@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::data_grid_test {
 namespace {
 
 using testing::UiHarness;
@@ -747,4 +747,4 @@ TEST(LongListAlone, RowsWrittenElsewhereShow)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::data_grid_test

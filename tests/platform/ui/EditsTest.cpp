@@ -19,7 +19,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::edits_test {
 namespace {
 
 using testing::UiHarness;
@@ -718,4 +718,4 @@ TEST_F(EditsTest, ACheckBoxOverANumberFieldTicksOnlyForOne)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::edits_test

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::handlers_test {
 namespace {
 
 using testing::UiHarness;
@@ -54,4 +54,4 @@ TEST(Handlers, AFailedHandlerIsShownAndLeavesNothingHalfWritten)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::handlers_test

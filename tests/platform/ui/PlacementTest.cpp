@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::placement_test {
 namespace {
 
 TEST(Placement, WorkingWindowCentringRule)
@@ -34,4 +34,4 @@ TEST(Placement, AnyBlockFollowsTheSameRule)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::placement_test

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace vorn {
+namespace vorn::qt_translations_test {
 namespace {
 
 // Qt's translations stay installed only for the length of one test.
@@ -70,4 +70,4 @@ TEST_F(QtTranslationsTest, StandardDialogsAndMenusSpeakRussian)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::qt_translations_test

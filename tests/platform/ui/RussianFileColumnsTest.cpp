@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 using vorn::RussianFileColumns;
 
+namespace russian_file_columns_test {
 namespace {
 
 // A folder holding a subfolder and a file changed at a known moment, as the file dialog lists it.
@@ -43,8 +44,6 @@ protected:
     RussianFileColumns columns;
 };
 
-} // namespace
-
 TEST_F(FileColumns, TypesAndDatesAreShownInRussian)
 {
     EXPECT_EQ(shown(u"Архив"_s, RussianFileColumns::typeColumn), u"Папка"_s);
@@ -52,3 +51,6 @@ TEST_F(FileColumns, TypesAndDatesAreShownInRussian)
     EXPECT_EQ(shown(u"spisok.dbf"_s, RussianFileColumns::dateColumn), u"05.03.2010 14:07"_s);
     EXPECT_EQ(shown(u"spisok.dbf"_s, 0), u"spisok.dbf"_s) << "the names as they are";
 }
+
+} // namespace
+} // namespace russian_file_columns_test

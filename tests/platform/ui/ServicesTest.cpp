@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace vorn {
+namespace vorn::services_test {
 namespace {
 
 using testing::BoxAnswers;
@@ -189,4 +189,4 @@ TEST(Panels, ProgressMeterShowsAStepAfterAPauseAtOnceAndTheLastPositionOnFinish)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::services_test

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace vorn {
+namespace vorn::window_check_test {
 namespace {
 
 // The window check sees what a user sees: a control under another, a radio circle cut by its
@@ -121,4 +121,4 @@ TEST(WindowCheck, FindsWhatTheScreenHides)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::window_check_test

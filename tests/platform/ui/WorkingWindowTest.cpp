@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn::working_window_test {
 namespace {
 
 using testing::UiHarness;
@@ -136,4 +136,4 @@ TEST_F(WorkingWindowTest, HandlersRunByNameWithoutRegardToCase)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::working_window_test

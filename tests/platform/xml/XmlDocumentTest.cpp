@@ -11,6 +11,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace xml_document_test {
 namespace {
 
 QByteArray readFixture(const QString& name)
@@ -59,8 +60,6 @@ XmlDocument buildPacket()
     inventory.setOrAppend(u"НомерВпачке"_s, u"1"_s);
     return doc;
 }
-
-} // namespace
 
 TEST(XmlWriting, PacketLayoutIsExact)
 {
@@ -402,3 +401,6 @@ TEST(XmlSaving, SavedFileLoadsBackAndAFailedSaveKeepsTheOldFile)
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PFR-1.XML"_s});
 }
+
+} // namespace
+} // namespace xml_document_test

@@ -5,6 +5,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace xml_node_test {
 namespace {
 
 XmlDocument load(const QByteArray& utf8Text)
@@ -39,8 +40,6 @@ const QByteArray kPacket =
     "<АНКЕТА_ЗЛ><Прочее><Фамилия>Вложенная</Фамилия></Прочее><ФАМИЛИЯ>Иванов</ФАМИЛИЯ></АНКЕТА_ЗЛ>"
     "<АНКЕТА_ЗЛ><фамилия>Петров</фамилия></АНКЕТА_ЗЛ>"
     "</ПачкаВходящихДокументов></ФайлПФР>";
-
-} // namespace
 
 TEST(XmlLookup, ReadersFindElementsAsTheFundsFilesNeed)
 {
@@ -221,3 +220,6 @@ TEST(XmlEditing, NullNodeIsHarmless)
     EXPECT_FALSE(none.remove());
     EXPECT_EQ(none.attributeCount(), 0);
 }
+
+} // namespace
+} // namespace xml_node_test

@@ -9,6 +9,7 @@
 using namespace vorn;
 using namespace Qt::StringLiterals;
 
+namespace xml_stream_writer_test {
 namespace {
 
 // Texts that take every way through the encoding: markup characters, layout characters,
@@ -58,8 +59,6 @@ QByteArray fromTree()
     build(doc.create(u"ФайлПФР"_s));
     return doc.toBytes(XmlStyle::Packet);
 }
-
-} // namespace
 
 TEST(XmlStreamWriterTest, WritesTheBytesOfATreeWithThePacketLayout)
 {
@@ -176,3 +175,6 @@ TEST(XmlStreamWriterTest, NotesTheFirstValueXmlForbids)
     plain.create(u"r"_s).append(u"a"_s, u"чисто"_s);
     EXPECT_FALSE(plain.fault().has_value()) << "a new document starts clean";
 }
+
+} // namespace
+} // namespace xml_stream_writer_test

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::arj_listing_test {
 namespace {
 
 class ArjListingTest : public ::testing::Test
@@ -118,4 +118,4 @@ TEST_F(ArjListingTest, RefusesWhatIsNoSoundArchive)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::arj_listing_test

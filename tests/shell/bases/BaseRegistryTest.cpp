@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn::test {
+namespace vorn::test::base_registry_test {
 namespace {
 
 // Four bases A, B, C, D; each section also holds an employer key of an older program
@@ -170,4 +170,4 @@ TEST_F(BaseRegistryTest, AutomaticRegistrationTakesTheFirstFreeDescriptionAndFol
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::base_registry_test

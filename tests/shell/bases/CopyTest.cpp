@@ -20,7 +20,7 @@
 using namespace Qt::StringLiterals;
 using vorn::testing::UiHarness;
 
-namespace vorn::test {
+namespace vorn::test::copy_test {
 namespace {
 
 const QString kRestoreQuestion =
@@ -395,4 +395,4 @@ TEST_F(CopyTest, ARestoreMeetingATableAnotherProgramHasOpenChangesNothing)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::copy_test

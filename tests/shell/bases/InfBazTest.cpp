@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 using vorn::testing::UiHarness;
 
-namespace vorn::test {
+namespace vorn::test::inf_baz_test {
 namespace {
 
 class InfBazTest : public ProgramFixture
@@ -345,4 +345,4 @@ TEST_F(InfBazTest, ScreenshotsShowTheWindowsDrawn)
 }
 
 } // namespace
-} // namespace vorn::test
+} // namespace vorn::test::inf_baz_test

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vorn {
+namespace vorn::rekviz_test {
 namespace {
 
 using testing::UiHarness;
@@ -413,4 +413,4 @@ TEST_F(RekvizTest, TheCategoryComesFromTheListOrFromTheBook)
 }
 
 } // namespace
-} // namespace vorn
+} // namespace vorn::rekviz_test
