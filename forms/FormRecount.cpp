@@ -3,11 +3,22 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// A form found through its person's range, taken later with the others of its batch.
+struct FormOfPerson {
+    Dataset::Bookmark form;
+    qint64 person;
+};
+
+} // namespace
 
 QString recountDoneMessage(int failed)
 {
@@ -20,7 +31,7 @@ QString recountDoneMessage(int failed)
 
 void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const QVariantList& within,
                         const std::function<void(qint64 person)>& take,
-                        const std::function<void(int done, int total)>& progress)
+                        const std::function<void(int done, int total)>& progress, std::size_t formsInBatch)
 {
     DbfDataset persons;
     persons.open(baseFolder, u"spisok.dbf"_s);
@@ -34,20 +45,40 @@ void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const QVar
     }
     const int total = persons.recordCount();
     int done = 0;
+    int told = 0;
+    // Persons done as the forms of a batch are taken: in proportion, each count told once.
+    const auto tell = [&](int upTo) {
+        while (progress && told < upTo)
+            progress(++told, total);
+    };
     QVariantList key{0};
     key.append(within);
-    for (persons.first(); !persons.eof(); persons.next()) {
-        const qint64 person = persons.asInteger(u"num"_s);
-        key[0] = person;
+    std::vector<FormOfPerson> batch;
+    batch.reserve(formsInBatch);
+    for (persons.first(); !persons.eof();) {
+        batch.clear();
+        int batchPersons = 0;
         try {
-            forms.setRange(key, key);
-            for (; !forms.eof(); forms.next())
-                take(person);
+            for (; !persons.eof() && batch.size() < formsInBatch; persons.next(), ++batchPersons) {
+                const qint64 person = persons.asInteger(u"num"_s);
+                key[0] = person;
+                forms.setRange(key, key);
+                for (; !forms.eof(); forms.next())
+                    batch.push_back({forms.bookmark(), person});
+            }
+            forms.cancelRange();
+            std::sort(batch.begin(), batch.end(),
+                      [](const FormOfPerson& a, const FormOfPerson& b) { return a.form < b.form; });
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (forms.gotoBookmark(batch[i].form))
+                    take(batch[i].person);
+                tell(done + int(qint64(batchPersons) * qint64(i + 1) / qint64(batch.size())));
+            }
         } catch (const DbfError& error) {
             throw datasetErrorOf(error);
         }
-        if (progress)
-            progress(++done, total);
+        done += batchPersons;
+        tell(done);
     }
     try {
         writing->flush();

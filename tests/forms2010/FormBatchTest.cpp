@@ -1,4 +1,5 @@
 #include "forms/FormDeletion.h"
+#include "forms/FormRecount.h"
 #include "forms2010/ContributionRecount.h"
 #include "forms2010/FormSelectionFields.h"
 #include "forms2010/Mass_del2.h"
@@ -131,6 +132,41 @@ protected:
         return s;
     }
 };
+
+// The persons go in insurance-number order a batch at a time, the forms of a batch in record
+// order, each form once with its person, however large the batch; every count of persons done
+// is told once.
+TEST_F(FormBatchFixture, TheRecountWalkTakesEachBatchsFormsInRecordOrder)
+{
+    struct Case {
+        std::size_t formsInBatch;
+        QStringList taken; // person:form, in the order taken
+    };
+    const QList<Case> cases{
+        {1, {u"1:1"_s, u"1:6"_s, u"2:2"_s, u"2:3"_s, u"2:5"_s, u"3:4"_s, u"4:7"_s, u"5:8"_s}},
+        {3, {u"1:1"_s, u"2:2"_s, u"2:3"_s, u"2:5"_s, u"1:6"_s, u"3:4"_s, u"4:7"_s, u"5:8"_s}},
+        {6, {u"1:1"_s, u"2:2"_s, u"2:3"_s, u"3:4"_s, u"2:5"_s, u"1:6"_s, u"4:7"_s, u"5:8"_s}},
+        {kFormsInBatch, {u"1:1"_s, u"2:2"_s, u"2:3"_s, u"3:4"_s, u"2:5"_s, u"1:6"_s, u"4:7"_s, u"5:8"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formsInBatch);
+        DbfDataset forms;
+        forms.open(base.databasePath(), u"szv6.dbf"_s);
+        forms.setIndexName(u"num_period"_s);
+        QStringList taken;
+        QList<int> progress;
+        forEachPersonsForm(
+            base.databasePath(), forms, {},
+            [&](qint64 person) { taken << u"%1:%2"_s.arg(person).arg(forms.asInteger(u"num_doc"_s)); },
+            [&](int done, int total) {
+                EXPECT_EQ(total, 5);
+                progress << done;
+            },
+            c.formsInBatch);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(progress, (QList<int>{1, 2, 3, 4, 5}));
+    }
+}
 
 TEST_F(FormBatchFixture, TheRecountWritesTheEditorsSumsAndLeavesFailedLookupsAsTheyWere)
 {
