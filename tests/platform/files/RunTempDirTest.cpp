@@ -10,6 +10,8 @@
 
 using namespace vorn;
 
+namespace run_temp_dir_test {
+
 TEST(RunTempDir, EachRunHasItsOwnFolderRemovedAtTheEnd)
 {
     QString firstPath;
@@ -66,3 +68,5 @@ TEST(RunTempDir, FoldersOfRunsThatAreGoneAreRemovedByTheNextRun)
     else
         qputenv("TMPDIR", savedTemp);
 }
+
+} // namespace run_temp_dir_test

@@ -4,6 +4,8 @@
 
 using namespace vorn;
 
+namespace table_aliases_test {
+
 TEST(TableAliases, FindsAliasesOfFromAndJoinLists)
 {
     const auto aliases = tableAliases(QStringLiteral(
@@ -21,3 +23,5 @@ TEST(TableAliases, FindsAliasesOfFromAndJoinLists)
     EXPECT_EQ(joined.value(QStringLiteral("dsv3")), QStringLiteral("dsv"));
     EXPECT_EQ(joined.value(QStringLiteral("dsv3zl")), QStringLiteral("zl"));
 }
+
+} // namespace table_aliases_test

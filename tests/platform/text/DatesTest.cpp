@@ -4,6 +4,8 @@
 
 using namespace vorn;
 
+namespace dates_test {
+
 TEST(Dates, BlankAndZeroDatesStayApart)
 {
     EXPECT_TRUE(isBlankDate(QDate()));
@@ -65,3 +67,5 @@ TEST(Dates, DayArithmeticAndInjectedToday)
     EXPECT_EQ(today(), QDate::currentDate());
     EXPECT_LE(qAbs(now().secsTo(QDateTime::currentDateTime())), 5) << "and runs again after it";
 }
+
+} // namespace dates_test

@@ -5,6 +5,8 @@
 
 using namespace vorn;
 
+namespace numbers_test {
+
 TEST(Numbers, RoundHalvesToEven)
 {
     const std::pair<double, qint64> cases[] = {
@@ -57,3 +59,5 @@ TEST(Numbers, ParsingAcceptsCommaAndRejectsGarbage)
     EXPECT_EQ(parseInteger(QStringLiteral("9223372036854775807")), std::numeric_limits<qint64>::max());
     EXPECT_FALSE(parseInteger(QStringLiteral("4.2")).has_value());
 }
+
+} // namespace numbers_test

@@ -4,6 +4,8 @@
 
 using namespace vorn;
 
+namespace strings_test {
+
 TEST(Strings, PadLeftAndRightNeverCut)
 {
     struct Case { QString s; QChar ch; int len; QString left; QString right; };
@@ -48,3 +50,5 @@ TEST(Strings, FitRightCutsAndPads)
     EXPECT_EQ(fitRight(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
     EXPECT_EQ(fitRight(QStringLiteral("abcdef"), 4), QStringLiteral("abcd"));
 }
+
+} // namespace strings_test
