@@ -18,6 +18,26 @@ struct FormOfPerson {
     qint64 person;
 };
 
+// Gathers into `batch` the forms of the persons from the cursor on, until it holds
+// `formsInBatch` forms or the persons end, in record order; gives the persons gathered.
+// `key` is the forms' range: the person's number, then what narrows it.
+int gatherBatch(DbfDataset& persons, DbfDataset& forms, QVariantList& key, std::size_t formsInBatch,
+                std::vector<FormOfPerson>& batch)
+{
+    batch.clear();
+    int gathered = 0;
+    for (; !persons.eof() && batch.size() < formsInBatch; persons.next(), ++gathered) {
+        const qint64 person = persons.asInteger(u"num"_s);
+        key[0] = person;
+        forms.setRange(key, key);
+        for (; !forms.eof(); forms.next())
+            batch.push_back({forms.bookmark(), person});
+    }
+    forms.cancelRange();
+    std::sort(batch.begin(), batch.end(), [](const FormOfPerson& a, const FormOfPerson& b) { return a.form < b.form; });
+    return gathered;
+}
+
 } // namespace
 
 QString recountDoneMessage(int failed)
@@ -54,30 +74,18 @@ void forEachPersonsForm(const QString& baseFolder, DbfDataset& forms, const QVar
     QVariantList key{0};
     key.append(within);
     std::vector<FormOfPerson> batch;
-    batch.reserve(formsInBatch);
     for (persons.first(); !persons.eof();) {
-        batch.clear();
-        int batchPersons = 0;
         try {
-            for (; !persons.eof() && batch.size() < formsInBatch; persons.next(), ++batchPersons) {
-                const qint64 person = persons.asInteger(u"num"_s);
-                key[0] = person;
-                forms.setRange(key, key);
-                for (; !forms.eof(); forms.next())
-                    batch.push_back({forms.bookmark(), person});
-            }
-            forms.cancelRange();
-            std::sort(batch.begin(), batch.end(),
-                      [](const FormOfPerson& a, const FormOfPerson& b) { return a.form < b.form; });
+            const int batchPersons = gatherBatch(persons, forms, key, formsInBatch, batch);
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 if (forms.gotoBookmark(batch[i].form))
                     take(batch[i].person);
                 tell(done + int(qint64(batchPersons) * qint64(i + 1) / qint64(batch.size())));
             }
+            done += batchPersons;
         } catch (const DbfError& error) {
             throw datasetErrorOf(error);
         }
-        done += batchPersons;
         tell(done);
     }
     try {
