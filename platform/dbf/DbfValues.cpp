@@ -41,7 +41,7 @@ bool isBlank(QByteArrayView b)
     return trimmed(b).isEmpty();
 }
 
-QDate readDate(QByteArrayView b)
+QDate storedDate(QByteArrayView b)
 {
     int parts[3] = {0, 0, 0};
     const int lengths[3] = {4, 2, 2};
@@ -194,6 +194,30 @@ bool isIntegerValue(const QVariant& v)
     }
 }
 
+std::optional<Number> readNumber(const DbfField& field, QByteArrayView stored)
+{
+    if (field.decimals == 0) {
+        if (const auto whole = parseInteger(stored))
+            return *whole;
+    }
+    const auto x = parseNumber(stored);
+    if (!x)
+        return std::nullopt;
+    if (field.decimals == 0 && std::abs(*x) < 9.2e18 && *x == std::trunc(*x))
+        return qint64(*x);
+    return *x;
+}
+
+std::optional<bool> readLogical(QByteArrayView stored)
+{
+    return stored.isEmpty() ? std::nullopt : logicalOf(QChar::fromLatin1(stored[0]));
+}
+
+QDate readDate(QByteArrayView stored)
+{
+    return isBlank(stored) ? QDate() : storedDate(stored);
+}
+
 QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool blankAsNull)
 {
     switch (field.type) {
@@ -201,24 +225,17 @@ QVariant read(const DbfField& field, QByteArrayView stored, Codepage page, bool 
         return decode(trimmedRight(stored), page);
     case 'N':
     case 'F':
-        if (field.decimals == 0) {
-            if (const auto whole = parseInteger(stored))
-                return *whole;
-        }
-        if (const auto x = parseNumber(stored)) {
-            if (field.decimals == 0 && std::abs(*x) < 9.2e18 && *x == std::trunc(*x))
-                return qint64(*x);
-            return *x;
-        }
+        if (const auto number = readNumber(field, stored))
+            return std::visit([](auto x) { return QVariant(x); }, *number);
         if (blankAsNull)
             return {};
         return field.decimals == 0 ? QVariant(qint64(0)) : QVariant(0.0);
     case 'L':
-        if (const auto b = logicalOf(QChar::fromLatin1(stored[0])))
+        if (const auto b = readLogical(stored))
             return *b;
         return blankAsNull ? QVariant() : QVariant(false);
     case 'D':
-        return isBlank(stored) ? QDate() : readDate(stored);
+        return readDate(stored);
     default:
         return {};
     }

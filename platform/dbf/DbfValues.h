@@ -2,8 +2,10 @@
 
 #include "platform/dbf/DbfHeader.h"
 
+#include <QDate>
 #include <QVariant>
 #include <optional>
+#include <variant>
 
 namespace vorn::dbfvalue {
 
@@ -14,6 +16,15 @@ bool isIntegerValue(const QVariant& value);
 // Blank or malformed text (the "****" of an overflow) gives nothing.
 std::optional<double> parseNumber(QByteArrayView stored);
 std::optional<qint64> parseInteger(QByteArrayView stored); // also nothing when not whole
+
+// The value of an N or F field: whole without decimals (also a whole number written with a
+// point), real with them; nothing when blank or malformed.
+using Number = std::variant<qint64, double>;
+std::optional<Number> readNumber(const DbfField& field, QByteArrayView stored);
+// The value of an L field; nothing when blank or unknown.
+std::optional<bool> readLogical(QByteArrayView stored);
+// The value of a D field; invalid when blank or no date.
+QDate readDate(QByteArrayView stored);
 
 // The value of a field from its stored bytes: QString (trailing blanks cut) for C, qint64
 // for N and F without decimals, double with them, bool for L, QDate for D (invalid when

@@ -86,17 +86,22 @@ SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored
         Utf8Table::of(page).assign(trimmedRight(stored), text);
         return {SqlValue::Kind::Text, 0, 0, text};
     case FieldType::Integer:
-    case FieldType::Float:
-    case FieldType::Logical: {
-        const QVariant v = dbfvalue::read(field, stored, page, true);
-        if (v.isNull())
+    case FieldType::Float: {
+        const auto number = dbfvalue::readNumber(field, stored);
+        if (!number)
             return {};
-        if (v.typeId() == QMetaType::Double)
-            return {SqlValue::Kind::Real, 0, v.toDouble(), {}};
-        return {SqlValue::Kind::Integer, v.toLongLong(), 0, {}};
+        if (const auto* whole = std::get_if<qint64>(&*number))
+            return {SqlValue::Kind::Integer, *whole, 0, {}};
+        return {SqlValue::Kind::Real, 0, std::get<double>(*number), {}};
+    }
+    case FieldType::Logical: {
+        const auto logical = dbfvalue::readLogical(stored);
+        if (!logical)
+            return {};
+        return {SqlValue::Kind::Integer, *logical ? 1 : 0, 0, {}};
     }
     case FieldType::Date: {
-        const QDate date = dbfvalue::read(field, stored, page, true).toDate();
+        const QDate date = dbfvalue::readDate(stored);
         if (!date.isValid())
             return {};
         text.resize(10);
