@@ -145,14 +145,14 @@ private:
         return entry.snapshot;
     }
 
-    // The records are read now; their fields are converted when a statement reads them.
+    // The records are read now; a field is converted when a statement reads it.
     std::shared_ptr<const TableSnapshot> read()
     {
         auto records = std::make_shared<const StoredRecords>(dbfsql::liveRecordsOf(*m_file));
         auto reader = [records, fields = m_file->fields(), types = m_fields, page = m_file->codepage(),
-                       path = m_path](int column, TableSnapshot::ColumnFill& fill) {
+                       path = m_path](int column, int row, TableSnapshot::CellFill& fill) {
             try {
-                dbfsql::readColumn(*records, fields.at(column), types.at(column).type, page, fill);
+                dbfsql::readCell(*records, row, fields.at(column), types.at(column).type, page, fill);
             } catch (const std::bad_alloc&) {
                 throw outOfMemory(path);
             }

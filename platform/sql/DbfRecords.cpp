@@ -122,28 +122,6 @@ SqlValue sqlValueOf(const DbfField& field, FieldType type, QByteArrayView stored
     return {};
 }
 
-namespace {
-
-void addTo(TableSnapshot::ColumnFill& fill, const SqlValue& value)
-{
-    switch (value.kind) {
-    case SqlValue::Kind::Null:
-        fill.addNull();
-        break;
-    case SqlValue::Kind::Integer:
-        fill.addInteger(value.integer);
-        break;
-    case SqlValue::Kind::Real:
-        fill.addReal(value.real);
-        break;
-    case SqlValue::Kind::Text:
-        fill.addText(value.text);
-        break;
-    }
-}
-
-} // namespace
-
 // All the records in one read, the deleted ones dropped.
 StoredRecords liveRecordsOf(const DbfFile& file)
 {
@@ -168,23 +146,34 @@ StoredRecords liveRecordsOf(const DbfFile& file)
     return records;
 }
 
-// One column of the records as SQL reads it.
-void readColumn(const StoredRecords& records, const DbfField& field, FieldType type, Codepage page,
-                TableSnapshot::ColumnFill& fill)
+// One cell of the records as SQL reads it.
+void readCell(const StoredRecords& records, int row, const DbfField& field, FieldType type, Codepage page,
+              TableSnapshot::CellFill& fill)
 {
+    const QByteArrayView stored = records.field(row, field);
     if (type == FieldType::String) {
         // The text goes straight into the snapshot.
-        const Utf8Table& utf8 = Utf8Table::of(page);
-        for (int row = 0; row < records.count; ++row) {
-            const QByteArrayView stored = trimmedRight(records.field(row, field));
-            char* to = fill.beginText(Utf8Table::room(stored.size()));
-            fill.endText(utf8.write(stored, to));
-        }
+        const QByteArrayView text = trimmedRight(stored);
+        char* to = fill.beginText(Utf8Table::room(text.size()));
+        fill.endText(Utf8Table::of(page).write(text, to));
         return;
     }
     QByteArray text;
-    for (int row = 0; row < records.count; ++row)
-        addTo(fill, sqlValueOf(field, type, records.field(row, field), page, text));
+    const SqlValue value = sqlValueOf(field, type, stored, page, text);
+    switch (value.kind) {
+    case SqlValue::Kind::Null:
+        fill.setNull();
+        break;
+    case SqlValue::Kind::Integer:
+        fill.setInteger(value.integer);
+        break;
+    case SqlValue::Kind::Real:
+        fill.setReal(value.real);
+        break;
+    case SqlValue::Kind::Text:
+        fill.setText(value.text);
+        break;
+    }
 }
 
 } // namespace vorn::dbfsql

@@ -31,8 +31,8 @@ struct StoredRecords {
 // All the live records of a table in one read, the deleted ones dropped.
 StoredRecords liveRecordsOf(const DbfFile& file);
 
-// One column of the records as SQL reads it.
-void readColumn(const StoredRecords& records, const DbfField& field, FieldType type, Codepage page,
-                TableSnapshot::ColumnFill& fill);
+// One cell of the records as SQL reads it.
+void readCell(const StoredRecords& records, int row, const DbfField& field, FieldType type, Codepage page,
+              TableSnapshot::CellFill& fill);
 
 } // namespace vorn::dbfsql

@@ -365,7 +365,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
 {
     auto* cursor = static_cast<Cursor*>(base);
     if (!cursor->live) {
-        // The snapshot stays pinned until the statement is finished; a column is converted
+        // The snapshot stays pinned until the statement is finished; a cell is converted
         // when first read.
         return guardedStep(cursor, [&] {
             setResult(context, cursor->snapshot->value(cursor->row(), index), SQLITE_STATIC);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <iterator>
-#include <string>
+#include <memory>
+#include <type_traits>
 
 namespace vorn {
 namespace {
@@ -21,105 +23,156 @@ bool comparedAsText(FieldType type)
     return type == FieldType::String || type == FieldType::Date || type == FieldType::Memo;
 }
 
-struct TableSnapshot::Column {
-    struct Cell {
-        SqlValue::Kind kind = SqlValue::Kind::Null;
-        quint32 length = 0;
-        union {
-            qint64 integer;
-            double real;
-            quint64 offset;
-        };
-    };
+namespace {
 
-    std::vector<Cell> cells;
-    std::string text; // the texts of the cells, one after another
+// Texts that stay where they were written: blocks that are never moved or grown.
+class TextBlocks {
+public:
+    // Room for up to `capacity` bytes; what end() does not take is used by the next text.
+    char* begin(qsizetype capacity)
+    {
+        if (m_free < capacity) {
+            const qsizetype size = std::max(kBlock, capacity);
+            m_blocks.emplace_back(new char[static_cast<std::size_t>(size)]);
+            m_next = m_blocks.back().get();
+            m_free = size;
+        }
+        return m_next;
+    }
+
+    void end(qsizetype length)
+    {
+        Q_ASSERT(length <= m_free);
+        m_next += length;
+        m_free -= length;
+    }
+
+    QByteArrayView copy(QByteArrayView bytes)
+    {
+        char* to = begin(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), to);
+        end(bytes.size());
+        return QByteArrayView(to, bytes.size());
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    qsizetype m_free = 0;
 };
 
-void TableSnapshot::ColumnFill::addNull()
+} // namespace
+
+// All zero bytes: a cell not read yet.
+struct TableSnapshot::Cell {
+    enum class State : quint8 { Unread, Null, Integer, Real, Text };
+    State state;
+    quint32 length;
+    union {
+        qint64 integer;
+        double real;
+        const char* text;
+    };
+};
+
+struct TableSnapshot::Column {
+    Column(Cell* first, int rows)
+        : cells(first)
+    {
+        static_assert(std::is_trivial_v<Cell>, "a column's cells are blanked at once");
+        std::memset(first, 0, std::size_t(rows) * sizeof(Cell));
+    }
+
+    Cell* cells; // the column's cells within the snapshot's
+    TextBlocks texts;
+};
+
+void TableSnapshot::CellFill::setNull()
 {
-    m_column.cells.emplace_back();
+    m_column.cells[m_row].state = Cell::State::Null;
 }
 
-void TableSnapshot::ColumnFill::addInteger(qint64 value)
+void TableSnapshot::CellFill::setInteger(qint64 value)
 {
-    Column::Cell& cell = m_column.cells.emplace_back();
-    cell.kind = SqlValue::Kind::Integer;
+    Cell& cell = m_column.cells[m_row];
     cell.integer = value;
+    cell.state = Cell::State::Integer;
 }
 
-void TableSnapshot::ColumnFill::addReal(double value)
+void TableSnapshot::CellFill::setReal(double value)
 {
-    Column::Cell& cell = m_column.cells.emplace_back();
-    cell.kind = SqlValue::Kind::Real;
+    Cell& cell = m_column.cells[m_row];
     cell.real = value;
+    cell.state = Cell::State::Real;
 }
 
-void TableSnapshot::ColumnFill::addText(QByteArrayView utf8)
+void TableSnapshot::CellFill::setText(QByteArrayView utf8)
 {
     char* to = beginText(utf8.size());
     std::copy(utf8.begin(), utf8.end(), to);
     endText(utf8.size());
 }
 
-char* TableSnapshot::ColumnFill::beginText(qsizetype capacity)
+char* TableSnapshot::CellFill::beginText(qsizetype capacity)
 {
-    m_textStart = static_cast<qsizetype>(m_column.text.size());
-    m_column.text.resize(static_cast<std::size_t>(m_textStart + capacity));
-    return m_column.text.data() + m_textStart;
+    m_text = m_column.texts.begin(capacity);
+    return m_text;
 }
 
-void TableSnapshot::ColumnFill::endText(qsizetype length)
+void TableSnapshot::CellFill::endText(qsizetype length)
 {
-    Q_ASSERT(m_textStart + length <= static_cast<qsizetype>(m_column.text.size()));
-    m_column.text.resize(static_cast<std::size_t>(m_textStart + length));
-    Column::Cell& cell = m_column.cells.emplace_back();
-    cell.kind = SqlValue::Kind::Text;
+    m_column.texts.end(length);
+    Cell& cell = m_column.cells[m_row];
+    cell.text = m_text;
     cell.length = static_cast<quint32>(length);
-    cell.offset = static_cast<quint64>(m_textStart);
+    cell.state = Cell::State::Text;
 }
 
-TableSnapshot::TableSnapshot(QList<FieldDef> fields, int rowCount, ColumnReader reader)
+TableSnapshot::TableSnapshot(QList<FieldDef> fields, int rowCount, CellReader reader)
     : m_fields(std::move(fields))
     , m_rowCount(rowCount)
     , m_reader(std::move(reader))
-    , m_unread(static_cast<int>(m_fields.size()))
+    , m_unread(qint64(rowCount) * m_fields.size())
+    , m_cells(static_cast<std::size_t>(m_unread))
 {
     m_columns.resize(m_fields.size());
     m_lookups.resize(m_fields.size());
     m_numberLookups.resize(m_fields.size());
+    if (m_unread == 0)
+        m_reader = nullptr;
 }
 
 TableSnapshot::~TableSnapshot() = default;
 
-const TableSnapshot::Column& TableSnapshot::columnAt(int column) const
+TableSnapshot::Column& TableSnapshot::columnAt(int column) const
 {
     std::unique_ptr<Column>& slot = m_columns[static_cast<std::size_t>(column)];
-    if (!slot) {
-        auto read = std::make_unique<Column>();
-        read->cells.reserve(static_cast<std::size_t>(m_rowCount));
-        ColumnFill fill(*read);
-        m_reader(column, fill);
-        Q_ASSERT(read->cells.size() == static_cast<std::size_t>(m_rowCount));
-        slot = std::move(read);
-        if (--m_unread == 0)
-            m_reader = nullptr; // what it read from goes with it
-    }
+    if (!slot)
+        slot = std::make_unique<Column>(m_cells.data() + std::size_t(m_columnsPlaced++) * m_rowCount, m_rowCount);
     return *slot;
 }
 
 SqlValue TableSnapshot::value(int row, int column) const
 {
-    const Column& values = columnAt(column);
-    const Column::Cell& cell = values.cells[static_cast<std::size_t>(row)];
-    switch (cell.kind) {
-    case SqlValue::Kind::Integer:
-        return {cell.kind, cell.integer, 0, {}};
-    case SqlValue::Kind::Real:
-        return {cell.kind, 0, cell.real, {}};
-    case SqlValue::Kind::Text:
-        return {cell.kind, 0, 0, QByteArrayView(values.text.data() + cell.offset, cell.length)};
-    case SqlValue::Kind::Null:
+    Column& values = columnAt(column);
+    const Cell& cell = values.cells[row];
+    if (cell.state == Cell::State::Unread) {
+        CellFill fill(values, row);
+        m_reader(column, row, fill);
+        Q_ASSERT(cell.state != Cell::State::Unread);
+        if (--m_unread == 0)
+            m_reader = nullptr; // what it read from goes with it
+    }
+    switch (cell.state) {
+    case Cell::State::Integer:
+        return {SqlValue::Kind::Integer, cell.integer, 0, {}};
+    case Cell::State::Real:
+        return {SqlValue::Kind::Real, 0, cell.real, {}};
+    case Cell::State::Text:
+        return {SqlValue::Kind::Text, 0, 0, QByteArrayView(cell.text, cell.length)};
+    case Cell::State::Null:
+    case Cell::State::Unread:
         break;
     }
     return {};
@@ -136,7 +189,7 @@ struct TableSnapshot::LookupKey {
     enum class Kind : quint8 { Integer, Real, Text };
     Kind kind = Kind::Integer;
     qint64 number = 0;
-    QByteArray text;
+    QByteArrayView text;
 
     static LookupKey ofNumber(double x)
     {
@@ -156,11 +209,18 @@ struct TableSnapshot::LookupKey {
     }
 };
 
-// The rows of every key of one column, sorted by key and, within a key, by row; one
-// allocation for all, however many keys.
+// The rows of every key of one column, sorted by key and, within a key, by row; the texts of
+// the keys are its own.
 class TableSnapshot::Lookup {
 public:
-    void add(LookupKey key, int row) { m_entries.push_back({std::move(key), row}); }
+    explicit Lookup(int rows) { m_entries.reserve(static_cast<std::size_t>(rows)); }
+
+    void add(LookupKey key, int row)
+    {
+        if (key.kind == LookupKey::Kind::Text)
+            key.text = m_texts.copy(key.text);
+        m_entries.push_back({key, row});
+    }
 
     void seal()
     {
@@ -190,32 +250,33 @@ private:
     };
     std::vector<Entry> m_entries;
     std::vector<int> m_rows; // in the entries' order
+    TextBlocks m_texts;
 };
 
 // Equal keys for every pair of values SQL takes as equal in a field of that type: texts
 // compare in the ANSI collation (Windows-1251 bytes, trailing blanks ignored), numeric fields
-// take a text that reads as a number by its value.
-std::optional<TableSnapshot::LookupKey> TableSnapshot::lookupKey(FieldType type, const SqlValue& value)
+// take a text that reads as a number by its value. A key's text is kept in `text`.
+std::optional<TableSnapshot::LookupKey> TableSnapshot::lookupKey(FieldType type, const SqlValue& value, QByteArray& text)
 {
     switch (value.kind) {
     case SqlValue::Kind::Null:
         return std::nullopt;
     case SqlValue::Kind::Integer:
         if (comparedAsText(type))
-            return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
+            return LookupKey{LookupKey::Kind::Text, 0, value.text};
         return LookupKey{LookupKey::Kind::Integer, value.integer, {}};
     case SqlValue::Kind::Real:
         if (comparedAsText(type))
-            return LookupKey{LookupKey::Kind::Text, 0, value.text.toByteArray()};
+            return LookupKey{LookupKey::Kind::Text, 0, value.text};
         return LookupKey::ofNumber(value.real);
     case SqlValue::Kind::Text:
         break;
     }
     if (comparedAsText(type)) {
-        QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
-        while (bytes.endsWith(' '))
-            bytes.chop(1);
-        return LookupKey{LookupKey::Kind::Text, 0, std::move(bytes)};
+        text = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
+        while (text.endsWith(' '))
+            text.chop(1);
+        return LookupKey{LookupKey::Kind::Text, 0, text};
     }
     bool ok = false;
     const double x = QByteArray(value.text.data(), value.text.size()).trimmed().toDouble(&ok);
@@ -228,10 +289,11 @@ std::span<const int> TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup,
                                                 const LookupKey& key) const
 {
     if (!lookup) {
-        auto built = std::make_unique<Lookup>();
+        auto built = std::make_unique<Lookup>(rowCount());
+        QByteArray text;
         for (int row = 0; row < rowCount(); ++row) {
-            if (std::optional<LookupKey> k = lookupKey(keyType, this->value(row, column)))
-                built->add(std::move(*k), row);
+            if (const std::optional<LookupKey> k = lookupKey(keyType, this->value(row, column), text))
+                built->add(*k, row);
         }
         built->seal();
         lookup = std::move(built);
@@ -242,14 +304,16 @@ std::span<const int> TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup,
 std::span<const int> TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
 {
     const FieldType type = m_fields.at(column).type;
-    const std::optional<LookupKey> key = lookupKey(type, value);
+    QByteArray text;
+    const std::optional<LookupKey> key = lookupKey(type, value, text);
     if (!key)
         return {};
     const std::span<const int> rows = rowsWithKey(m_lookups[column], column, type, *key);
     if (!value.isNumber() || !comparesAsText(column))
         return rows;
+    QByteArray numberText;
     const std::span<const int> byNumber =
-        rowsWithKey(m_numberLookups[column], column, kByNumber, *lookupKey(kByNumber, value));
+        rowsWithKey(m_numberLookups[column], column, kByNumber, *lookupKey(kByNumber, value, numberText));
     if (byNumber.empty())
         return rows;
     merged.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Dataset.h"
+#include "platform/dbf/LargeBuffer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,45 +28,47 @@ struct SqlValue {
 // Texts, dates and memos: SQL compares their values as text.
 bool comparedAsText(FieldType type);
 
-// The live rows of one table at one moment, converted into the values SQL reads a column at
-// a time, when a statement first reads that column: a statement pays for the columns it names,
-// not for the whole record. Shared by every statement that reads the table until the table
-// changes. Not thread-safe: the statements of the process run on one thread.
+// The live rows of one table at one moment, converted into the values SQL reads a cell at a
+// time, when a statement first reads that cell: a statement pays for the rows and columns it
+// reads, not for the whole table. Shared by every statement that reads the table until the
+// table changes. Not thread-safe: the statements of the process run on one thread.
 class TableSnapshot {
     struct Column;
+    struct Cell;
 
 public:
-    // Takes one column's values, every row's in row order.
-    class ColumnFill {
+    // Takes the value of one cell.
+    class CellFill {
     public:
-        void addNull();
-        void addInteger(qint64 value);
-        void addReal(double value);
+        void setNull();
+        void setInteger(qint64 value);
+        void setReal(double value);
         // The text is copied.
-        void addText(QByteArrayView utf8);
+        void setText(QByteArrayView utf8);
         // Room for a text of up to `capacity` bytes, written in place and then finished with
-        // its real length; no other value may come in between.
+        // its real length.
         char* beginText(qsizetype capacity);
         void endText(qsizetype length);
 
     private:
         friend class TableSnapshot;
-        explicit ColumnFill(Column& column) : m_column(column) {}
+        CellFill(Column& column, int row) : m_column(column), m_row(row) {}
         Column& m_column;
-        qsizetype m_textStart = 0;
+        int m_row;
+        char* m_text = nullptr;
     };
 
-    // Fills a column: called once per column, with its values at the moment the snapshot was
-    // taken. It may throw; the column is then read again on the next request.
-    using ColumnReader = std::function<void(int column, ColumnFill& fill)>;
+    // Reads a cell: called once per cell, with its value at the moment the snapshot was taken.
+    // It may throw; the cell is then read again on the next request.
+    using CellReader = std::function<void(int column, int row, CellFill& fill)>;
 
-    TableSnapshot(QList<FieldDef> fields, int rowCount, ColumnReader reader);
+    TableSnapshot(QList<FieldDef> fields, int rowCount, CellReader reader);
     ~TableSnapshot();
 
     const QList<FieldDef>& fields() const { return m_fields; }
     int columnCount() const { return static_cast<int>(m_fields.size()); }
     int rowCount() const { return m_rowCount; }
-    // A text stays where it is for the snapshot's life, whatever columns are read later.
+    // A text stays where it is for the snapshot's life, whatever cells are read later.
     SqlValue value(int row, int column) const;
     // Texts, dates and memos: SQL compares them as text.
     bool comparesAsText(int column) const;
@@ -80,16 +83,21 @@ public:
 private:
     struct LookupKey;
     class Lookup;
-    static std::optional<LookupKey> lookupKey(FieldType type, const SqlValue& value);
+    static std::optional<LookupKey> lookupKey(FieldType type, const SqlValue& value, QByteArray& text);
     std::span<const int> rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
                                      const LookupKey& key) const;
-    const Column& columnAt(int column) const;
+    Column& columnAt(int column) const;
 
     QList<FieldDef> m_fields;
     int m_rowCount = 0;
-    mutable ColumnReader m_reader; // dropped once every column is read
-    mutable int m_unread = 0;
-    mutable std::vector<std::unique_ptr<Column>> m_columns; // null until read
+    mutable CellReader m_reader; // dropped once every cell is read
+    mutable qint64 m_unread = 0;
+    // Room for every column's cells, each column's rows together; a column takes the next
+    // room and blanks it when a statement first reads it, so that the memory touched is that
+    // of the columns read.
+    mutable std::vector<Cell, LargeBufferAllocator<Cell>> m_cells;
+    mutable int m_columnsPlaced = 0;
+    mutable std::vector<std::unique_ptr<Column>> m_columns; // null until a cell is read
     mutable std::vector<std::unique_ptr<Lookup>> m_lookups;
     mutable std::vector<std::unique_ptr<Lookup>> m_numberLookups; // texts that read as numbers
 };
