@@ -318,7 +318,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
         cursor->count = static_cast<size_t>(cursor->snapshot->rowCount());
         return SQLITE_OK;
     }
-    // The lookup, and the column it reads, are built on first use.
+    // The buckets of the column, and the cells they read, are built on first use.
     return guardedStep(cursor, [&] {
         cursor->rows = cursor->snapshot->rowsMatching(equality->column, equality->value, cursor->mergedRows);
         cursor->lookedUp = true;

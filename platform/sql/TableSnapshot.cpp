@@ -1,11 +1,9 @@
 #include "platform/sql/TableSnapshot.h"
 
-#include "platform/text/Codepage.h"
+#include "platform/sql/RowBuckets.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <cmath>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -45,14 +43,6 @@ public:
         Q_ASSERT(length <= m_free);
         m_next += length;
         m_free -= length;
-    }
-
-    QByteArrayView copy(QByteArrayView bytes)
-    {
-        char* to = begin(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), to);
-        end(bytes.size());
-        return QByteArrayView(to, bytes.size());
     }
 
 private:
@@ -137,8 +127,8 @@ TableSnapshot::TableSnapshot(QList<FieldDef> fields, int rowCount, CellReader re
     , m_cells(static_cast<std::size_t>(m_unread))
 {
     m_columns.resize(m_fields.size());
-    m_lookups.resize(m_fields.size());
-    m_numberLookups.resize(m_fields.size());
+    m_buckets.resize(m_fields.size());
+    m_numberBuckets.resize(m_fields.size());
     if (m_unread == 0)
         m_reader = nullptr;
 }
@@ -183,137 +173,32 @@ bool TableSnapshot::comparesAsText(int column) const
     return comparedAsText(m_fields.at(column).type);
 }
 
-// A value as a lookup holds it: whole numbers (those of reals too, below 2^53, where every
-// one is exact), other reals by their bits, texts by their bytes.
-struct TableSnapshot::LookupKey {
-    enum class Kind : quint8 { Integer, Real, Text };
-    Kind kind = Kind::Integer;
-    qint64 number = 0;
-    QByteArrayView text;
-
-    static LookupKey ofNumber(double x)
-    {
-        constexpr double kExact = 9007199254740992.0; // 2^53
-        if (std::trunc(x) == x && std::fabs(x) < kExact)
-            return {Kind::Integer, static_cast<qint64>(x), {}};
-        return {Kind::Real, std::bit_cast<qint64>(x), {}};
-    }
-
-    friend bool operator<(const LookupKey& a, const LookupKey& b)
-    {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        if (a.number != b.number)
-            return a.number < b.number;
-        return a.text < b.text;
-    }
-};
-
-// The rows of every key of one column, sorted by key and, within a key, by row; the texts of
-// the keys are its own.
-class TableSnapshot::Lookup {
-public:
-    explicit Lookup(int rows) { m_entries.reserve(static_cast<std::size_t>(rows)); }
-
-    void add(LookupKey key, int row)
-    {
-        if (key.kind == LookupKey::Kind::Text)
-            key.text = m_texts.copy(key.text);
-        m_entries.push_back({key, row});
-    }
-
-    void seal()
-    {
-        std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-            return a.key < b.key || (!(b.key < a.key) && a.row < b.row);
-        });
-        m_rows.reserve(m_entries.size());
-        for (const Entry& entry : m_entries)
-            m_rows.push_back(entry.row);
-    }
-
-    std::span<const int> rows(const LookupKey& key) const
-    {
-        const auto [from, to] = std::equal_range(m_entries.begin(), m_entries.end(), key, ByKey{});
-        return std::span<const int>(m_rows).subspan(static_cast<std::size_t>(from - m_entries.begin()),
-                                                    static_cast<std::size_t>(to - from));
-    }
-
-private:
-    struct Entry {
-        LookupKey key;
-        int row = 0;
-    };
-    struct ByKey {
-        bool operator()(const Entry& e, const LookupKey& k) const { return e.key < k; }
-        bool operator()(const LookupKey& k, const Entry& e) const { return k < e.key; }
-    };
-    std::vector<Entry> m_entries;
-    std::vector<int> m_rows; // in the entries' order
-    TextBlocks m_texts;
-};
-
-// Equal keys for every pair of values SQL takes as equal in a field of that type: texts
-// compare in the ANSI collation (Windows-1251 bytes, trailing blanks ignored), numeric fields
-// take a text that reads as a number by its value. A key's text is kept in `text`.
-std::optional<TableSnapshot::LookupKey> TableSnapshot::lookupKey(FieldType type, const SqlValue& value, QByteArray& text)
+const RowBuckets& TableSnapshot::bucketsOf(std::unique_ptr<RowBuckets>& slot, int column, FieldType keyType) const
 {
-    switch (value.kind) {
-    case SqlValue::Kind::Null:
-        return std::nullopt;
-    case SqlValue::Kind::Integer:
-        if (comparedAsText(type))
-            return LookupKey{LookupKey::Kind::Text, 0, value.text};
-        return LookupKey{LookupKey::Kind::Integer, value.integer, {}};
-    case SqlValue::Kind::Real:
-        if (comparedAsText(type))
-            return LookupKey{LookupKey::Kind::Text, 0, value.text};
-        return LookupKey::ofNumber(value.real);
-    case SqlValue::Kind::Text:
-        break;
-    }
-    if (comparedAsText(type)) {
-        text = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
-        while (text.endsWith(' '))
-            text.chop(1);
-        return LookupKey{LookupKey::Kind::Text, 0, text};
-    }
-    bool ok = false;
-    const double x = QByteArray(value.text.data(), value.text.size()).trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return LookupKey::ofNumber(x);
-}
-
-std::span<const int> TableSnapshot::rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
-                                                const LookupKey& key) const
-{
-    if (!lookup) {
-        auto built = std::make_unique<Lookup>(rowCount());
-        QByteArray text;
+    if (!slot) {
+        auto buckets = std::make_unique<RowBuckets>(rowCount());
         for (int row = 0; row < rowCount(); ++row) {
-            if (const std::optional<LookupKey> k = lookupKey(keyType, this->value(row, column), text))
-                built->add(*k, row);
+            if (const std::optional<quint64> hash = keyHash(keyType, this->value(row, column)))
+                buckets->add(*hash, row);
         }
-        built->seal();
-        lookup = std::move(built);
+        buckets->seal();
+        slot = std::move(buckets);
     }
-    return lookup->rows(key);
+    return *slot;
 }
 
 std::span<const int> TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
 {
     const FieldType type = m_fields.at(column).type;
-    QByteArray text;
-    const std::optional<LookupKey> key = lookupKey(type, value, text);
-    if (!key)
+    const std::optional<quint64> hash = keyHash(type, value);
+    if (!hash)
         return {};
-    const std::span<const int> rows = rowsWithKey(m_lookups[column], column, type, *key);
+    const std::span<const int> rows = bucketsOf(m_buckets[column], column, type).rows(*hash);
     if (!value.isNumber() || !comparesAsText(column))
         return rows;
-    QByteArray numberText;
+    // A number met by a text field: also the texts that read as that number.
     const std::span<const int> byNumber =
-        rowsWithKey(m_numberLookups[column], column, kByNumber, *lookupKey(kByNumber, value, numberText));
+        bucketsOf(m_numberBuckets[column], column, kByNumber).rows(*numberKeyHash(value));
     if (byNumber.empty())
         return rows;
     merged.clear();

@@ -7,11 +7,12 @@
 #include <QList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace vorn {
+
+class RowBuckets;
 
 // One value as SQL sees it. Texts are UTF-8 without trailing blanks. A number looked up in
 // a text field also carries its text as SQLite writes it (1.0 as "1.0").
@@ -74,18 +75,14 @@ public:
     bool comparesAsText(int column) const;
 
     // The rows whose field may equal the value under SQL's comparison: every row that does
-    // is among them (a few more may be), in row order. The lookup is built on first use per
-    // field. A number in a text field is matched both ways SQLite compares it: as its text
+    // is among them (a few more may be), in row order. The buckets of a field's rows are
+    // built on first use. A number in a text field is matched both ways SQLite compares it: as its text
     // against the field (a literal) and by value against texts that read as numbers (a
     // numeric column); the rows of both may be gathered in `merged`.
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
 
 private:
-    struct LookupKey;
-    class Lookup;
-    static std::optional<LookupKey> lookupKey(FieldType type, const SqlValue& value, QByteArray& text);
-    std::span<const int> rowsWithKey(std::unique_ptr<Lookup>& lookup, int column, FieldType keyType,
-                                     const LookupKey& key) const;
+    const RowBuckets& bucketsOf(std::unique_ptr<RowBuckets>& slot, int column, FieldType keyType) const;
     Column& columnAt(int column) const;
 
     QList<FieldDef> m_fields;
@@ -98,8 +95,8 @@ private:
     mutable std::vector<Cell, LargeBufferAllocator<Cell>> m_cells;
     mutable int m_columnsPlaced = 0;
     mutable std::vector<std::unique_ptr<Column>> m_columns; // null until a cell is read
-    mutable std::vector<std::unique_ptr<Lookup>> m_lookups;
-    mutable std::vector<std::unique_ptr<Lookup>> m_numberLookups; // texts that read as numbers
+    mutable std::vector<std::unique_ptr<RowBuckets>> m_buckets;
+    mutable std::vector<std::unique_ptr<RowBuckets>> m_numberBuckets; // texts that read as numbers
 };
 
 } // namespace vorn

@@ -2,10 +2,8 @@
 
 #include "platform/text/Codepage.h"
 
-#include <QHashFunctions>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -20,63 +18,6 @@ struct Run {
     int to = 0;
     int width = 0;
 };
-
-// Keys as SQL compares them: texts by their Windows-1251 bytes without trailing blanks,
-// numbers by value (whole ones, those of reals too below 2^53, alike).
-quint64 textHash(QByteArrayView bytes)
-{
-    return quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 1));
-}
-
-quint64 wholeNumberHash(qint64 whole)
-{
-    return quint64(qHashBits(&whole, sizeof whole, 2));
-}
-
-quint64 numberHash(double x)
-{
-    constexpr double kExact = 9007199254740992.0; // 2^53
-    if (std::trunc(x) == x && std::fabs(x) < kExact)
-        return wholeNumberHash(static_cast<qint64>(x));
-    return quint64(qHashBits(&x, sizeof x, 3));
-}
-
-std::optional<quint64> numberHashOfText(QByteArrayView text)
-{
-    bool ok = false;
-    const double x = text.toByteArray().trimmed().toDouble(&ok);
-    return ok ? std::optional(numberHash(x)) : std::nullopt;
-}
-
-std::optional<quint64> numberHashOf(const SqlValue& value)
-{
-    switch (value.kind) {
-    case SqlValue::Kind::Integer:
-        return wholeNumberHash(value.integer);
-    case SqlValue::Kind::Real:
-        return numberHash(value.real);
-    case SqlValue::Kind::Text:
-        return numberHashOfText(value.text);
-    case SqlValue::Kind::Null:
-        break;
-    }
-    return std::nullopt;
-}
-
-// The hash a value looked up in a field of that type has.
-std::optional<quint64> probeHash(FieldType type, const SqlValue& value)
-{
-    if (value.kind == SqlValue::Kind::Null)
-        return std::nullopt;
-    if (!comparedAsText(type))
-        return numberHashOf(value);
-    if (value.isNumber())
-        return textHash(value.text); // as SQLite writes the number: ASCII alike in every page
-    QByteArray bytes = encode(QString::fromUtf8(value.text), Codepage::Cp1251);
-    while (bytes.endsWith(' '))
-        bytes.chop(1);
-    return textHash(bytes);
-}
 
 // Stored text of a page as Windows-1251, byte for byte.
 class ToWindows1251 {
@@ -102,42 +43,13 @@ private:
 
 } // namespace
 
-// The rows of every hash of one column, sorted by hash and, within a hash, by row.
-class TransientLookup::Hashes {
-public:
-    void add(quint64 hash, int row) { m_entries.push_back({hash, row}); }
-
-    void seal()
-    {
-        std::sort(m_entries.begin(), m_entries.end());
-        m_hashes.reserve(m_entries.size());
-        m_rows.reserve(m_entries.size());
-        for (const auto& [hash, row] : m_entries) {
-            m_hashes.push_back(hash);
-            m_rows.push_back(row);
-        }
-        m_entries = {};
-    }
-
-    std::span<const int> rows(quint64 hash) const
-    {
-        const auto [from, to] = std::equal_range(m_hashes.begin(), m_hashes.end(), hash);
-        return std::span<const int>(m_rows).subspan(std::size_t(from - m_hashes.begin()), std::size_t(to - from));
-    }
-
-private:
-    std::vector<std::pair<quint64, int>> m_entries; // until sealed
-    std::vector<quint64> m_hashes;
-    std::vector<int> m_rows;
-};
-
 TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& types,
                                  const std::vector<int>& keyColumns, SqlColumnsUsed used, qint64 budget)
     : m_types(types)
     , m_page(file.codepage())
     , m_kept(file.fields())
-    , m_hashes(std::size_t(types.size()))
-    , m_numberHashes(std::size_t(types.size()))
+    , m_buckets(std::size_t(types.size()))
+    , m_numberBuckets(std::size_t(types.size()))
 {
     const auto isKey = [&](int column) {
         return std::find(keyColumns.begin(), keyColumns.end(), column) != keyColumns.end();
@@ -199,12 +111,12 @@ bool TransientLookup::wouldKeepAll(const DbfFile& file, const std::vector<int>& 
     return qint64(file.recordCount()) * usedWidth <= budget;
 }
 
-const TransientLookup::Hashes& TransientLookup::hashesOf(int column, bool byNumber)
+const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
 {
-    std::unique_ptr<Hashes>& slot = (byNumber ? m_numberHashes : m_hashes)[std::size_t(column)];
+    std::unique_ptr<RowBuckets>& slot = (byNumber ? m_numberBuckets : m_buckets)[std::size_t(column)];
     if (slot)
         return *slot;
-    auto hashes = std::make_unique<Hashes>();
+    auto buckets = std::make_unique<RowBuckets>(m_rows.count);
     const DbfField& field = m_kept.at(column);
     const FieldType type = m_types.at(column).type;
     const ToWindows1251 windows1251(m_page);
@@ -213,18 +125,18 @@ const TransientLookup::Hashes& TransientLookup::hashesOf(int column, bool byNumb
         const QByteArrayView stored = m_rows.field(row, field);
         std::optional<quint64> hash;
         if (byNumber) {
-            hash = numberHashOfText(trimmedRight(stored));
+            hash = numberKeyHashOfText(trimmedRight(stored));
         } else if (type == FieldType::String) {
             windows1251.convert(trimmedRight(stored), text);
-            hash = textHash(text);
+            hash = textKeyHash(text);
         } else {
-            hash = probeHash(type, sqlValueOf(field, type, stored, m_page, text));
+            hash = keyHash(type, sqlValueOf(field, type, stored, m_page, text));
         }
         if (hash)
-            hashes->add(*hash, row);
+            buckets->add(*hash, row);
     }
-    hashes->seal();
-    slot = std::move(hashes);
+    buckets->seal();
+    slot = std::move(buckets);
     return *slot;
 }
 
@@ -232,14 +144,14 @@ std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& v
 {
     Q_ASSERT(m_kept.at(column).width > 0);
     const FieldType type = m_types.at(column).type;
-    const std::optional<quint64> hash = probeHash(type, value);
+    const std::optional<quint64> hash = keyHash(type, value);
     if (!hash)
         return {};
-    const std::span<const int> rows = hashesOf(column, false).rows(*hash);
+    const std::span<const int> rows = bucketsOf(column, false).rows(*hash);
     if (!value.isNumber() || !comparedAsText(type))
         return rows;
     // A number met by a text field: also the texts that read as that number.
-    const std::span<const int> byNumber = hashesOf(column, true).rows(*numberHashOf(value));
+    const std::span<const int> byNumber = bucketsOf(column, true).rows(*numberKeyHash(value));
     if (byNumber.empty())
         return rows;
     merged.clear();

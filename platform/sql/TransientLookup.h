@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/DbfRecords.h"
+#include "platform/sql/RowBuckets.h"
 #include "platform/sql/TableSource.h"
 
 #include <memory>
@@ -43,8 +44,7 @@ public:
     const char* record(int row) const { return m_rows.record(row); }
 
 private:
-    class Hashes;
-    const Hashes& hashesOf(int column, bool byNumber);
+    const RowBuckets& bucketsOf(int column, bool byNumber);
 
     QList<FieldDef> m_types;
     Codepage m_page;
@@ -52,8 +52,8 @@ private:
     QList<DbfField> m_kept;        // by column: its place in a kept row; width 0 when not kept
     std::vector<quint32> m_recnos; // by row
     bool m_keepsAll = false;
-    std::vector<std::unique_ptr<Hashes>> m_hashes;       // by column, built on first use
-    std::vector<std::unique_ptr<Hashes>> m_numberHashes; // of a text column: the texts that read as numbers
+    std::vector<std::unique_ptr<RowBuckets>> m_buckets;       // by column, built on first use
+    std::vector<std::unique_ptr<RowBuckets>> m_numberBuckets; // of a text column: the texts that read as numbers
 };
 
 } // namespace vorn::dbfsql
