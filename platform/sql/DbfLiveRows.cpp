@@ -48,6 +48,9 @@ auto guarded(Operation&& operation) -> decltype(operation())
 }
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
+// Rows of a tag at most this far apart are read in one read: copying the records between
+// them costs less than another read.
+constexpr std::size_t kGapBytes = 4096;
 // Rows found that a lookup does not keep are read one by one when they are at most this part
 // of the table; more are read in a pass over it.
 constexpr std::size_t kFewRowsPart = 8;
@@ -188,14 +191,26 @@ void DbfLiveRows::step()
     }
 }
 
-// The record of the current row of a tag's rows.
+// The record of the current row of a tag's rows. The rows are in record order: those that
+// follow it closely are read with it, in one read.
 void DbfLiveRows::load()
 {
     if (m_at >= m_rows.size())
         return;
-    m_block.resize(m_file->header().recordLength);
-    m_file->readRecords(m_rows[m_at], 1, m_block.data());
-    m_record = m_block.data();
+    const quint32 recno = m_rows[m_at];
+    const quint32 length = m_file->header().recordLength;
+    if (recno < m_blockFirst || recno >= m_blockFirst + m_blockCount) {
+        const quint32 most = quint32(qMax<std::size_t>(1, kBlockBytes / length));
+        const quint32 gap = quint32(qMax<std::size_t>(1, kGapBytes / length));
+        quint32 last = recno;
+        for (std::size_t i = m_at + 1; i < m_rows.size() && m_rows[i] - recno < most && m_rows[i] - last <= gap; ++i)
+            last = m_rows[i];
+        m_blockFirst = recno;
+        m_blockCount = last - recno + 1;
+        m_block.resize(std::size_t(m_blockCount) * length);
+        m_file->readRecords(m_blockFirst, m_blockCount, m_block.data());
+    }
+    m_record = m_block.data() + std::size_t(recno - m_blockFirst) * length;
 }
 
 // The rows the constraints narrow to, best first: a tag's for an equality (the lookup's once

@@ -666,6 +666,22 @@ TEST_F(SqlInPlaceTest, TaggedLookupsGiveTheRowsOfASnapshot)
     }
 }
 
+// The rows a tag finds are read together where they lie close, one by one where they lie
+// apart: each row is its own, whatever the distance to the next.
+TEST_F(SqlInPlaceTest, RowsATagFindsNearOrApartAreEachTheirOwn)
+{
+    QList<QVariantList> records;
+    for (int i = 1; i <= 3000; ++i) {
+        const bool found = i % 3 == 0 || i == 1 || i == 1234 || i == 1300 || i > 2990;
+        records.append({found ? u"A"_s : u"B"_s, i});
+    }
+    makeTable(u"forms"_s, {c("kind", 1), n("num", 9)}, records);
+    const auto [inPlace, snapshot] = bothWays(u"SELECT num FROM forms WHERE kind = 'A' ORDER BY num"_s);
+    EXPECT_EQ(inPlace, snapshot);
+    EXPECT_EQ(rows(Reading::InPlace, u"SELECT count(*), sum(num) FROM forms WHERE kind = ?"_s, {u"B"_s}),
+              rows(Reading::Snapshots, u"SELECT count(*), sum(num) FROM forms WHERE kind = ?"_s, {u"B"_s}));
+}
+
 // Without tags, equalities are answered by a lookup the statement builds: the same rows.
 TEST_F(SqlInPlaceTest, LookupsOfAStatementGiveTheRowsOfASnapshot)
 {
