@@ -76,9 +76,9 @@ public:
 
     // The rows whose field may equal the value under SQL's comparison: every row that does
     // is among them (a few more may be), in row order. The buckets of a field's rows are
-    // built on first use. A number in a text field is matched both ways SQLite compares it: as its text
-    // against the field (a literal) and by value against texts that read as numbers (a
-    // numeric column); the rows of both may be gathered in `merged`.
+    // built on first use. A number in a text field is matched both ways SQLite compares it:
+    // as its text against the field (a literal) and by value against texts that read as
+    // numbers (a numeric column); the rows of both may be gathered in `merged`.
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const;
 
 private:
