@@ -75,7 +75,7 @@ public:
         m_documents.count(0, documents);
     }
 
-    void stepDocument() { m_documents.step(); }
+    void stepDocument() { m_documents.stepWithinRun(); }
     void stepPacket() { m_packets.step(); }
 
     void finish()

@@ -57,6 +57,13 @@ void ProgressMeter::setPosition(int position)
         show();
 }
 
+void ProgressMeter::stepWithinRun()
+{
+    ++m_position;
+    if (m_painting.due())
+        show();
+}
+
 void ProgressMeter::finish()
 {
     handOver();

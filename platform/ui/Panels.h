@@ -46,6 +46,9 @@ public:
     void setMaximum(int maximum) { m_maximum = maximum; }
     void setPosition(int position);
     void step() { setPosition(m_position + 1); }
+    // A step shown only when the throttle is due, even the one reaching the maximum: for a bar
+    // that starts again at once, as the documents of each of many packets.
+    void stepWithinRun();
     // For work that reports how much of how much it has done.
     void count(int done, int total)
     {

@@ -188,5 +188,31 @@ TEST(Panels, ProgressMeterShowsAStepAfterAPauseAtOnceAndTheLastPositionOnFinish)
     EXPECT_EQ(bar->value(), 20);
 }
 
+// The documents of each of many packets: a bar that starts again at once is not painted
+// each time it fills, only when the throttle is due.
+TEST(Panels, AStepWithinARunWaitsForTheThrottleEvenAtTheMaximum)
+{
+    UiHarness ui;
+    auto* window = ui.open<ExportWindow>();
+    auto* bar = new QProgressBar(window);
+    bar->show();
+    ProgressMeter meter(bar);
+    meter.count(0, 2);
+    meter.stepWithinRun();
+    meter.stepWithinRun();
+    EXPECT_EQ(meter.position(), 2);
+    EXPECT_EQ(bar->value(), 0) << "a full bar waits for the throttle";
+
+    QThread::msleep(PaintThrottle::interval + 20);
+    meter.count(0, 3);
+    EXPECT_EQ(bar->maximum(), 3);
+    QThread::msleep(PaintThrottle::interval + 20);
+    meter.stepWithinRun();
+    EXPECT_EQ(bar->value(), 1);
+    meter.stepWithinRun();
+    meter.finish();
+    EXPECT_EQ(bar->value(), 2);
+}
+
 } // namespace
 } // namespace vorn::services_test
