@@ -161,11 +161,9 @@ SqlValue DbfLiveRows::value(int column)
                               m_text);
         }
         if (!m_recordRead) {
-            guarded([&] {
-                m_block.resize(m_file->header().recordLength);
-                m_file->readRecords(m_lookup->recno(row), 1, m_block.data());
-            });
-            m_record = m_block.data();
+            const quint32 recno = m_lookup->recno(row);
+            guarded([&] { readBlock(recno, recno); });
+            m_record = blockRecord(recno);
             m_recordRead = true;
         }
     }
@@ -177,15 +175,10 @@ SqlValue DbfLiveRows::value(int column)
 // The next live record of a reading of them all.
 void DbfLiveRows::step()
 {
-    const quint32 length = m_file->header().recordLength;
     for (++m_recno; m_recno <= m_count; ++m_recno) {
-        if (m_recno >= m_blockFirst + m_blockCount) {
-            m_blockFirst = m_recno;
-            m_blockCount = qMin<quint32>(quint32(qMax<std::size_t>(1, kBlockBytes / length)), m_count - m_recno + 1);
-            m_block.resize(std::size_t(m_blockCount) * length);
-            m_file->readRecords(m_blockFirst, m_blockCount, m_block.data());
-        }
-        m_record = m_block.data() + std::size_t(m_recno - m_blockFirst) * length;
+        if (!inBlock(m_recno))
+            readBlock(m_recno, qMin(m_count, m_recno + recordsIn(kBlockBytes) - 1));
+        m_record = blockRecord(m_recno);
         if (m_record[0] != '*')
             return;
     }
@@ -198,19 +191,40 @@ void DbfLiveRows::load()
     if (m_at >= m_rows.size())
         return;
     const quint32 recno = m_rows[m_at];
-    const quint32 length = m_file->header().recordLength;
-    if (recno < m_blockFirst || recno >= m_blockFirst + m_blockCount) {
-        const quint32 most = quint32(qMax<std::size_t>(1, kBlockBytes / length));
-        const quint32 gap = quint32(qMax<std::size_t>(1, kGapBytes / length));
+    if (!inBlock(recno)) {
+        const quint32 most = recordsIn(kBlockBytes);
+        const quint32 gap = recordsIn(kGapBytes);
         quint32 last = recno;
         for (std::size_t i = m_at + 1; i < m_rows.size() && m_rows[i] - recno < most && m_rows[i] - last <= gap; ++i)
             last = m_rows[i];
-        m_blockFirst = recno;
-        m_blockCount = last - recno + 1;
-        m_block.resize(std::size_t(m_blockCount) * length);
-        m_file->readRecords(m_blockFirst, m_blockCount, m_block.data());
+        readBlock(recno, last);
     }
-    m_record = m_block.data() + std::size_t(recno - m_blockFirst) * length;
+    m_record = blockRecord(recno);
+}
+
+// How many records a read of about `bytes` takes, one at least.
+quint32 DbfLiveRows::recordsIn(std::size_t bytes) const
+{
+    return quint32(qMax<std::size_t>(1, bytes / m_file->header().recordLength));
+}
+
+bool DbfLiveRows::inBlock(quint32 recno) const
+{
+    return recno >= m_blockFirst && recno < m_blockFirst + m_blockCount;
+}
+
+// The records first..last, in one read.
+void DbfLiveRows::readBlock(quint32 first, quint32 last)
+{
+    m_blockFirst = first;
+    m_blockCount = last - first + 1;
+    m_block.resize(std::size_t(m_blockCount) * m_file->header().recordLength);
+    m_file->readRecords(m_blockFirst, m_blockCount, m_block.data());
+}
+
+const char* DbfLiveRows::blockRecord(quint32 recno) const
+{
+    return m_block.data() + std::size_t(recno - m_blockFirst) * m_file->header().recordLength;
 }
 
 // The rows the constraints narrow to, best first: a tag's for an equality (the lookup's once

@@ -39,6 +39,10 @@ private:
 
     void step();
     void load();
+    quint32 recordsIn(std::size_t bytes) const;
+    bool inBlock(quint32 recno) const;
+    void readBlock(quint32 first, quint32 last);
+    const char* blockRecord(quint32 recno) const;
     bool lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used);
     DbfTag* tagOf(int column) const;
     std::optional<Bounds> equalityBounds(const SqlConstraint& c) const;

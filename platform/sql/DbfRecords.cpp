@@ -159,21 +159,7 @@ void readCell(const StoredRecords& records, int row, const DbfField& field, Fiel
         return;
     }
     QByteArray text;
-    const SqlValue value = sqlValueOf(field, type, stored, page, text);
-    switch (value.kind) {
-    case SqlValue::Kind::Null:
-        fill.setNull();
-        break;
-    case SqlValue::Kind::Integer:
-        fill.setInteger(value.integer);
-        break;
-    case SqlValue::Kind::Real:
-        fill.setReal(value.real);
-        break;
-    case SqlValue::Kind::Text:
-        fill.setText(value.text);
-        break;
-    }
+    fill.set(sqlValueOf(field, type, stored, page, text));
 }
 
 } // namespace vorn::dbfsql

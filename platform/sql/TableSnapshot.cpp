@@ -78,30 +78,28 @@ struct TableSnapshot::Column {
     TextBlocks texts;
 };
 
-void TableSnapshot::CellFill::setNull()
-{
-    m_column.cells[m_row].state = Cell::State::Null;
-}
-
-void TableSnapshot::CellFill::setInteger(qint64 value)
+void TableSnapshot::CellFill::set(const SqlValue& value)
 {
     Cell& cell = m_column.cells[m_row];
-    cell.integer = value;
-    cell.state = Cell::State::Integer;
-}
-
-void TableSnapshot::CellFill::setReal(double value)
-{
-    Cell& cell = m_column.cells[m_row];
-    cell.real = value;
-    cell.state = Cell::State::Real;
-}
-
-void TableSnapshot::CellFill::setText(QByteArrayView utf8)
-{
-    char* to = beginText(utf8.size());
-    std::copy(utf8.begin(), utf8.end(), to);
-    endText(utf8.size());
+    switch (value.kind) {
+    case SqlValue::Kind::Null:
+        cell.state = Cell::State::Null;
+        break;
+    case SqlValue::Kind::Integer:
+        cell.integer = value.integer;
+        cell.state = Cell::State::Integer;
+        break;
+    case SqlValue::Kind::Real:
+        cell.real = value.real;
+        cell.state = Cell::State::Real;
+        break;
+    case SqlValue::Kind::Text: {
+        char* to = beginText(value.text.size());
+        std::copy(value.text.begin(), value.text.end(), to);
+        endText(value.text.size());
+        break;
+    }
+    }
 }
 
 char* TableSnapshot::CellFill::beginText(qsizetype capacity)

@@ -41,11 +41,8 @@ public:
     // Takes the value of one cell.
     class CellFill {
     public:
-        void setNull();
-        void setInteger(qint64 value);
-        void setReal(double value);
-        // The text is copied.
-        void setText(QByteArrayView utf8);
+        // A text is copied.
+        void set(const SqlValue& value);
         // Room for a text of up to `capacity` bytes, written in place and then finished with
         // its real length.
         char* beginText(qsizetype capacity);
