@@ -53,9 +53,11 @@ void dropClosedFiles()
 
 class DbfSource : public SqlTableSource {
 public:
-    DbfSource(const QString& folder, const QString& name, qint64 snapshotLimit, qint64 lookupLimit)
+    DbfSource(const QString& folder, const QString& name, qint64 snapshotLimit, qint64 lookupLimit,
+              DbfCatalog::CopyOn copyOn)
         : m_snapshotLimit(snapshotLimit)
         , m_lookupLimit(lookupLimit)
+        , m_copyOn(copyOn)
     {
         m_table.open(folder, name);
         m_table.setBlankAsNull(true);
@@ -78,7 +80,9 @@ public:
 
     bool readsLive() const override
     {
-        return qint64(m_file->recordCount()) * m_file->header().recordLength > m_snapshotLimit;
+        if (qint64(m_file->recordCount()) * m_file->header().recordLength > m_snapshotLimit)
+            return true;
+        return m_copyOn == DbfCatalog::CopyOn::SecondRead && !readAsItIs();
     }
 
     std::unique_ptr<SqlLiveRows> liveRows() override
@@ -114,6 +118,15 @@ public:
     }
 
 private:
+    // Whether a statement has read the table as the process holds it now. The disk is not
+    // asked here: a change there is found when the table is opened for the statement.
+    bool readAsItIs() const
+    {
+        const auto entry = cache().constFind(m_path);
+        return entry != cache().cend() && entry->stamp.file.lock() == m_file
+            && entry->stamp.generation == m_file->generation();
+    }
+
     // Before a live read: the file state takes in what was written since the last statement.
     // A change that this process did not make and the header does not tell of (a program
     // other than the engine rewrote rows) builds the tags again.
@@ -167,14 +180,16 @@ private:
     std::vector<QString> m_tags; // by field: the tag of that field alone
     qint64 m_snapshotLimit;
     qint64 m_lookupLimit;
+    DbfCatalog::CopyOn m_copyOn;
 };
 
 } // namespace
 
-DbfCatalog::DbfCatalog(QString folder, qint64 snapshotLimit, qint64 lookupLimit)
+DbfCatalog::DbfCatalog(QString folder, qint64 snapshotLimit, qint64 lookupLimit, CopyOn copyOn)
     : m_folder(std::move(folder))
     , m_snapshotLimit(snapshotLimit)
     , m_lookupLimit(lookupLimit)
+    , m_copyOn(copyOn)
 {
 }
 
@@ -184,7 +199,7 @@ std::unique_ptr<SqlTableSource> DbfCatalog::open(const QString& name)
     if (name.contains(u'/') || name.contains(u'\\') || DbfTable::findFile(m_folder, name).isEmpty())
         return nullptr;
     try {
-        return std::make_unique<DbfSource>(m_folder, name, m_snapshotLimit, m_lookupLimit);
+        return std::make_unique<DbfSource>(m_folder, name, m_snapshotLimit, m_lookupLimit, m_copyOn);
     } catch (const DbfError& e) {
         throw datasetErrorOf(e);
     }

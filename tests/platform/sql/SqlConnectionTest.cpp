@@ -45,6 +45,14 @@ void PrintTo(Reading reading, std::ostream* out)
     *out << nameOf(reading);
 }
 
+QStringList column(MemDataset& ds, const QString& field)
+{
+    QStringList values;
+    for (ds.first(); !ds.eof(); ds.next())
+        values << ds.asString(field);
+    return values;
+}
+
 class SqlConnectionTest : public test::SqlFixture, public ::testing::WithParamInterface<Reading> {
 protected:
     SqlConnectionTest() { tagEveryField = GetParam() == Reading::InPlace; }
@@ -53,17 +61,10 @@ protected:
     {
         if (!m_connection) {
             const qint64 limit = GetParam() == Reading::Snapshots ? DbfCatalog::kSnapshotLimit : -1;
-            m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder(), limit));
+            m_connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(
+                folder(), limit, DbfCatalog::kLookupLimit, DbfCatalog::CopyOn::FirstRead));
         }
         return m_connection->query(sql, params);
-    }
-
-    static QStringList column(MemDataset& ds, const QString& field)
-    {
-        QStringList values;
-        for (ds.first(); !ds.eof(); ds.next())
-            values << ds.asString(field);
-        return values;
     }
 
     // The message of the DatasetError a statement throws; empty when it throws none.
@@ -571,7 +572,8 @@ protected:
         std::unique_ptr<SqlConnection>& connection = reading == Reading::InPlace ? m_inPlace : m_snapshots;
         if (!connection) {
             const qint64 limit = reading == Reading::InPlace ? -1 : DbfCatalog::kSnapshotLimit;
-            connection = std::make_unique<SqlConnection>(std::make_unique<DbfCatalog>(folder(), limit));
+            connection = std::make_unique<SqlConnection>(
+                std::make_unique<DbfCatalog>(folder(), limit, DbfCatalog::kLookupLimit, DbfCatalog::CopyOn::FirstRead));
         }
         auto result = connection->query(sql, params);
         QStringList all;
@@ -731,6 +733,43 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
                 EXPECT_EQ(read, files[i]->recordCount()) << files[i]->fileName().toStdString();
             else
                 EXPECT_LE(read, 2 * files[i]->recordCount()) << files[i]->fileName().toStdString();
+        }
+    }
+}
+
+// A table small enough to copy is copied by the first statement that reads it as it is now,
+// or by the second, the first reading it where it lies; the statements after read the copy
+// until the table changes. Every statement sees the rows as they are.
+TEST_F(SqlInPlaceTest, ATableIsCopiedByTheStatementItsCatalogSays)
+{
+    makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, {{1, u"Иванов"_s}, {2, u"Петров"_s}, {3, u"Сидоров"_s}});
+    const auto file = DbfFile::acquire(QFileInfo(QDir(folder()).filePath(u"spisok.dbf"_s)).canonicalFilePath(), false,
+                                       false);
+    const QString families = u"SELECT family FROM spisok ORDER BY num"_s;
+    struct Case {
+        DbfCatalog::CopyOn copyOn;
+        std::vector<quint64> recordsRead; // by each of three statements
+    };
+    for (const Case& test : {Case{DbfCatalog::CopyOn::FirstRead, {3, 0, 0}}, Case{DbfCatalog::CopyOn::SecondRead, {3, 3, 0}}}) {
+        SCOPED_TRACE(int(test.copyOn));
+        SqlConnection connection(
+            std::make_unique<DbfCatalog>(folder(), DbfCatalog::kSnapshotLimit, DbfCatalog::kLookupLimit, test.copyOn));
+        for (const QString& changed : {u"Петров"_s, u"Павлов"_s}) {
+            {
+                DbfTable spisok;
+                spisok.open(folder(), u"spisok"_s);
+                spisok.first();
+                spisok.next();
+                spisok.edit();
+                spisok.setValue(u"family"_s, changed);
+                spisok.post();
+            }
+            for (const quint64 read : test.recordsRead) {
+                const quint64 before = file->recordsReadDirectly();
+                EXPECT_EQ(column(*connection.query(families), u"family"_s),
+                          (QStringList{u"Иванов"_s, changed, u"Сидоров"_s}));
+                EXPECT_EQ(file->recordsReadDirectly() - before, read);
+            }
         }
     }
 }
