@@ -155,10 +155,8 @@ SqlValue DbfLiveRows::value(int column)
     if (m_reading == Reading::LookedUp) {
         const int row = m_found[m_at];
         if (m_lookup->keeps(column)) {
-            const DbfField& field = m_lookup->field(column);
-            return sqlValueOf(field, m_fields.at(column).type,
-                              QByteArrayView(m_lookup->record(row) + field.offset, field.width), m_file->codepage(),
-                              m_text);
+            return sqlValueOf(m_file->fields().at(column), m_fields.at(column).type, m_lookup->stored(row, column),
+                              m_file->codepage(), m_text);
         }
         if (!m_recordRead) {
             const quint32 recno = m_lookup->recno(row);
@@ -234,8 +232,9 @@ bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColum
 {
     // A join that probes a tag again and again reads the rows it finds one by one: once it
     // has probed enough, a lookup that keeps their fields reads them all in one pass.
-    if (m_tagProbes == kProbesBeforeLookup) // the plan is the cursor's: asked once
-        m_lookupFits = TransientLookup::wouldKeepAll(*m_file, equalityColumns(constraints), used, m_lookupBudget);
+    if (m_tagProbes == kProbesBeforeLookup && !m_lookup) // the plan is the cursor's: asked once
+        m_lookupFits = TransientLookup::wouldKeepAll(*m_file, m_fields, equalityColumns(constraints), used,
+                                                     m_lookupBudget);
     if (m_lookup || (m_tagProbes >= kProbesBeforeLookup && m_lookupFits)) {
         if (lookUpWithoutTags(constraints, used))
             return true;

@@ -41,74 +41,180 @@ private:
     std::array<char, 256> m_bytes {};
 };
 
+// The fields of `columns` as a row keeps them.
+std::vector<TransientLookup::Kept> keptFields(const std::vector<int>& columns, const DbfFile& file,
+                                              const QList<FieldDef>& types)
+{
+    std::vector<TransientLookup::Kept> kept;
+    for (const int column : columns) {
+        const DbfField& field = file.fields().at(column);
+        kept.push_back({column, field.offset, field.width, types.at(column).type == FieldType::String});
+    }
+    return kept;
+}
+
+QByteArrayView keptValue(const char* record, const TransientLookup::Kept& field)
+{
+    const QByteArrayView value(record + field.offset, field.width);
+    return field.trimmed ? trimmedRight(value) : value;
+}
+
+// The value of the field at `place` of a kept row of `fields` fields.
+QByteArrayView valueAt(const char* row, std::size_t fields, int place)
+{
+    quint16 begin = 0;
+    quint16 end = 0;
+    if (place > 0)
+        std::memcpy(&begin, row + 2 * (place - 1), sizeof begin);
+    std::memcpy(&end, row + 2 * place, sizeof end);
+    return QByteArrayView(row + 2 * fields + begin, end - begin);
+}
+
+// The key columns and those the statement reads, in field order.
+std::vector<int> columnsRead(qsizetype fields, const std::vector<int>& keyColumns, SqlColumnsUsed used)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < fields; ++i)
+        if (used.has(i) || std::find(keyColumns.begin(), keyColumns.end(), i) != keyColumns.end())
+            columns.push_back(i);
+    return columns;
+}
+
+std::vector<int> sortedKeys(std::vector<int> keyColumns)
+{
+    std::sort(keyColumns.begin(), keyColumns.end());
+    return keyColumns;
+}
+
+// The bytes that rows of `kept` fields, as many as `count`, would take, as far as the first
+// rows tell: texts are kept without their blanks.
+qint64 estimatedBytes(const std::vector<TransientLookup::Kept>& kept, const char* firstRows, quint32 sampled,
+                      quint32 recordLength, quint32 count)
+{
+    if (sampled == 0)
+        return 0;
+    qint64 bytes = 0;
+    for (quint32 i = 0; i < sampled; ++i) {
+        const char* record = firstRows + std::size_t(i) * recordLength;
+        bytes += qint64(2 * kept.size());
+        for (const TransientLookup::Kept& field : kept)
+            bytes += keptValue(record, field).size();
+    }
+    return bytes * count / sampled;
+}
+
 } // namespace
 
 TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& types,
                                  const std::vector<int>& keyColumns, SqlColumnsUsed used, qint64 budget)
     : m_types(types)
+    , m_fields(file.fields())
     , m_page(file.codepage())
-    , m_kept(file.fields())
     , m_buckets(std::size_t(types.size()))
     , m_numberBuckets(std::size_t(types.size()))
 {
-    const auto isKey = [&](int column) {
-        return std::find(keyColumns.begin(), keyColumns.end(), column) != keyColumns.end();
-    };
-    m_keepsAll = wouldKeepAll(file, keyColumns, used, budget);
-
-    std::vector<Run> runs;
-    int length = 0;
-    for (int i = 0; i < m_kept.size(); ++i) {
-        DbfField& field = m_kept[i];
-        if (!(m_keepsAll && used.has(i)) && !isKey(i)) {
-            field.width = 0;
-            continue;
-        }
-        if (!runs.empty() && runs.back().from + runs.back().width == field.offset)
-            runs.back().width += field.width;
-        else
-            runs.push_back({field.offset, length, field.width});
-        field.offset = length;
-        length += field.width;
-    }
-    m_rows.length = quint32(length);
-
+    m_keepsAll = true;
+    keep(columnsRead(types.size(), keyColumns, used), file);
     const quint32 count = file.recordCount();
     const quint32 recordLength = file.header().recordLength;
     const quint32 perRead = quint32(std::max<std::size_t>(1, kBlockBytes / recordLength));
-    m_rows.bytes.resize(std::size_t(count) * std::size_t(length));
+    m_rowAt.reserve(count);
     m_recnos.reserve(count);
     std::vector<char> block;
-    char* to = m_rows.bytes.data();
     for (quint64 first = 1; first <= count; first += perRead) {
         const quint32 n = quint32(std::min<quint64>(perRead, count - first + 1));
         block.resize(std::size_t(n) * recordLength);
         file.readRecords(quint32(first), n, block.data());
+        if (first == 1) {
+            qint64 estimate = estimatedBytes(m_kept, block.data(), n, recordLength, count);
+            if (estimate > budget) {
+                keep(sortedKeys(keyColumns), file);
+                m_keepsAll = false;
+                estimate = estimatedBytes(m_kept, block.data(), n, recordLength, count);
+            }
+            // Room for all at once: growing would hold the rows twice for a while.
+            m_bytes.reserve(std::size_t(estimate + estimate / 8));
+        }
         for (quint32 i = 0; i < n; ++i) {
             const char* record = block.data() + std::size_t(i) * recordLength;
             if (record[0] == '*')
                 continue;
             m_recnos.push_back(quint32(first + i));
-            for (const Run& run : runs)
-                std::memcpy(to + run.to, record + run.from, std::size_t(run.width));
-            to += length;
+            append([record](const Kept& field) { return keptValue(record, field); });
         }
+        if (m_keepsAll && qint64(m_bytes.size()) > budget)
+            keepKeysAlone(keyColumns, file);
     }
-    m_rows.count = int(m_recnos.size());
-    m_rows.bytes.resize(std::size_t(m_rows.count) * std::size_t(length));
-    m_rows.bytes.shrink_to_fit();
 }
 
 TransientLookup::~TransientLookup() = default;
 
-bool TransientLookup::wouldKeepAll(const DbfFile& file, const std::vector<int>& keyColumns, SqlColumnsUsed used,
-                                   qint64 budget)
+void TransientLookup::keep(const std::vector<int>& columns, const DbfFile& file)
 {
-    qint64 usedWidth = 0;
-    for (int i = 0; i < file.fields().size(); ++i)
-        if (used.has(i) || std::find(keyColumns.begin(), keyColumns.end(), i) != keyColumns.end())
-            usedWidth += file.fields().at(i).width;
-    return qint64(file.recordCount()) * usedWidth <= budget;
+    m_kept = keptFields(columns, file, m_types);
+    m_places.assign(std::size_t(m_types.size()), -1);
+    m_rowMost = 2 * m_kept.size();
+    for (std::size_t place = 0; place < m_kept.size(); ++place) {
+        m_places[std::size_t(m_kept[place].column)] = int(place);
+        m_rowMost += std::size_t(m_kept[place].width);
+    }
+}
+
+// A row of the kept fields, each value given by valueOf(field).
+template <class ValueOf>
+void TransientLookup::append(ValueOf valueOf)
+{
+    const std::size_t at = m_bytes.size();
+    const std::size_t ends = 2 * m_kept.size();
+    m_rowAt.push_back(at);
+    m_bytes.resize(at + m_rowMost);
+    char* row = m_bytes.data() + at;
+    quint16 end = 0;
+    for (std::size_t place = 0; place < m_kept.size(); ++place) {
+        const QByteArrayView value = valueOf(m_kept[place]);
+        std::memcpy(row + ends + end, value.data(), std::size_t(value.size()));
+        end = quint16(end + value.size());
+        std::memcpy(row + 2 * place, &end, sizeof end);
+    }
+    m_bytes.resize(at + ends + end);
+}
+
+// Past the budget: the rows kept so far keep their keys alone, and so do the rows after.
+void TransientLookup::keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file)
+{
+    const auto bytes = std::move(m_bytes);
+    const auto rowAt = std::move(m_rowAt);
+    const auto places = m_places;
+    const std::size_t fields = m_kept.size();
+    m_bytes = {};
+    m_rowAt = {};
+    keep(sortedKeys(keyColumns), file);
+    m_keepsAll = false;
+    m_rowAt.reserve(m_recnos.capacity());
+    m_bytes.reserve(m_recnos.capacity() * m_rowMost); // keys are narrow: at their full width
+    for (const std::size_t at : rowAt) {
+        append([&](const Kept& field) {
+            return valueAt(bytes.data() + at, fields, places[std::size_t(field.column)]);
+        });
+    }
+}
+
+QByteArrayView TransientLookup::stored(int row, int column) const
+{
+    return valueAt(m_bytes.data() + m_rowAt[std::size_t(row)], m_kept.size(), m_places.at(std::size_t(column)));
+}
+
+bool TransientLookup::wouldKeepAll(const DbfFile& file, const QList<FieldDef>& types,
+                                   const std::vector<int>& keyColumns, SqlColumnsUsed used, qint64 budget)
+{
+    const quint32 count = file.recordCount();
+    const quint32 recordLength = file.header().recordLength;
+    const quint32 sampled = std::min(count, quint32(std::max<std::size_t>(1, kBlockBytes / recordLength)));
+    std::vector<char> block(std::size_t(sampled) * recordLength);
+    if (sampled > 0)
+        file.readRecords(1, sampled, block.data());
+    const std::vector<Kept> kept = keptFields(columnsRead(types.size(), keyColumns, used), file, types);
+    return estimatedBytes(kept, block.data(), sampled, recordLength, count) <= budget;
 }
 
 const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
@@ -116,21 +222,21 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
     std::unique_ptr<RowBuckets>& slot = (byNumber ? m_numberBuckets : m_buckets)[std::size_t(column)];
     if (slot)
         return *slot;
-    auto buckets = std::make_unique<RowBuckets>(m_rows.count);
-    const DbfField& field = m_kept.at(column);
+    auto buckets = std::make_unique<RowBuckets>(rowCount());
+    const DbfField& field = m_fields.at(column);
     const FieldType type = m_types.at(column).type;
     const ToWindows1251 windows1251(m_page);
     QByteArray text;
-    for (int row = 0; row < m_rows.count; ++row) {
-        const QByteArrayView stored = m_rows.field(row, field);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QByteArrayView value = stored(row, column);
         std::optional<quint64> hash;
         if (byNumber) {
-            hash = numberKeyHashOfText(trimmedRight(stored));
+            hash = numberKeyHashOfText(trimmedRight(value));
         } else if (type == FieldType::String) {
-            windows1251.convert(trimmedRight(stored), text);
+            windows1251.convert(trimmedRight(value), text);
             hash = textKeyHash(text);
         } else {
-            hash = keyHash(type, sqlValueOf(field, type, stored, m_page, text));
+            hash = keyHash(type, sqlValueOf(field, type, value, m_page, text));
         }
         if (hash)
             buckets->add(*hash, row);
@@ -142,7 +248,7 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
 
 std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged)
 {
-    Q_ASSERT(m_kept.at(column).width > 0);
+    Q_ASSERT(keeps(column));
     const FieldType type = m_types.at(column).type;
     const std::optional<quint64> hash = keyHash(type, value);
     if (!hash)

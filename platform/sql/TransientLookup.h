@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dbf/LargeBuffer.h"
 #include "platform/sql/DbfRecords.h"
 #include "platform/sql/RowBuckets.h"
 #include "platform/sql/TableSource.h"
@@ -12,10 +13,11 @@ namespace vorn::dbfsql {
 // The rows of a table read where it lies, found by the values of fields that have no tag of
 // their own: built in one pass over the table for one statement, as SQLite builds an
 // automatic index, so that a join reads the table once however many rows probe it.
-// It keeps the fields the statement reads of every row when they take no more than `budget`
-// bytes, so that a row found is not read again; otherwise it keeps the key fields alone and
-// a row found is read from the file. A key is found by a hash of its value as SQL compares
-// it: the rows found may be a few too many (SQLite checks them again), never too few.
+// It keeps the fields the statement reads of every row, texts without their trailing blanks,
+// while they take no more than `budget` bytes, so that a row found is not read again; past
+// that, it keeps the key fields alone and a row found is read from the file. A key is found
+// by a hash of its value as SQL compares it: the rows found may be a few too many (SQLite
+// checks them again), never too few.
 class TransientLookup {
 public:
     TransientLookup(const DbfFile& file, const QList<FieldDef>& types, const std::vector<int>& keyColumns,
@@ -24,11 +26,12 @@ public:
     TransientLookup(const TransientLookup&) = delete;
     TransientLookup& operator=(const TransientLookup&) = delete;
 
-    // Whether a lookup of these keys would keep every field the statement reads.
-    static bool wouldKeepAll(const DbfFile& file, const std::vector<int>& keyColumns, SqlColumnsUsed used,
-                             qint64 budget);
+    // Whether a lookup of these keys would keep every field the statement reads, as far as
+    // the first rows of the table tell.
+    static bool wouldKeepAll(const DbfFile& file, const QList<FieldDef>& types, const std::vector<int>& keyColumns,
+                             SqlColumnsUsed used, qint64 budget);
 
-    int rowCount() const { return m_rows.count; }
+    int rowCount() const { return int(m_recnos.size()); }
     // Whether the rows keep every field the statement reads.
     bool keepsAll() const { return m_keepsAll; }
 
@@ -38,19 +41,37 @@ public:
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged);
     quint32 recno(int row) const { return m_recnos[std::size_t(row)]; }
 
-    // Whether the rows keep this column; then field(column) places it in record(row).
-    bool keeps(int column) const { return m_kept.at(column).width > 0; }
-    const DbfField& field(int column) const { return m_kept.at(column); }
-    const char* record(int row) const { return m_rows.record(row); }
+    // Whether the rows keep this column; then stored() gives its value as the file stores
+    // it, a text perhaps without its trailing blanks.
+    bool keeps(int column) const { return m_places.at(std::size_t(column)) >= 0; }
+    QByteArrayView stored(int row, int column) const;
+
+    // A field kept in every row: where the file stores it, and whether its trailing blanks go.
+    struct Kept {
+        int column;
+        int offset;
+        int width;
+        bool trimmed;
+    };
 
 private:
+    void keep(const std::vector<int>& columns, const DbfFile& file);
+    template <class ValueOf>
+    void append(ValueOf valueOf);
+    void keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file);
     const RowBuckets& bucketsOf(int column, bool byNumber);
 
     QList<FieldDef> m_types;
+    QList<DbfField> m_fields;
     Codepage m_page;
-    StoredRecords m_rows;          // the kept fields of every live row
-    QList<DbfField> m_kept;        // by column: its place in a kept row; width 0 when not kept
-    std::vector<quint32> m_recnos; // by row
+    std::vector<Kept> m_kept;
+    std::vector<int> m_places; // by column: its place among the kept fields, or -1
+    // Each row: the end of each kept field's value (quint16, from the end of these ends),
+    // then the values one after another.
+    std::vector<char, UninitialisedAllocator<char>> m_bytes;
+    std::size_t m_rowMost = 0;        // the bytes a row may take
+    std::vector<std::size_t> m_rowAt; // by row: where it starts in m_bytes
+    std::vector<quint32> m_recnos;    // by row
     bool m_keepsAll = false;
     std::vector<std::unique_ptr<RowBuckets>> m_buckets;       // by column, built on first use
     std::vector<std::unique_ptr<RowBuckets>> m_numberBuckets; // of a text column: the texts that read as numbers

@@ -737,6 +737,42 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
     }
 }
 
+// A lookup keeps texts without their trailing blanks. When the first rows promise that it fits
+// its budget and the rows after outgrow it, it keeps the keys alone from then on, and reads a
+// row found again: the rows found and their values are the same.
+TEST_F(SqlInPlaceTest, ALookupThatOutgrowsItsBudgetFindsTheSameRows)
+{
+    constexpr int kPersons = 3000;
+    tagEveryField = false;
+    QList<QVariantList> persons, questionnaires;
+    const auto cityOf = [](int num) { return num > 1500 ? u"Ус"_s : u"Город %1 "_s.arg(num).repeated(20).trimmed(); };
+    for (int num = 1; num <= kPersons; ++num) {
+        persons.append({num, u"Фамилия%1"_s.arg(num)});
+        questionnaires.append({kPersons + 1 - num, cityOf(kPersons + 1 - num)}); // the short ones first
+    }
+    makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, persons);
+    makeTable(u"anket"_s, {n("num", 9), c("gorod", 250)}, questionnaires);
+    const QString join = u"SELECT spis.num, ank.gorod FROM spisok spis, anket ank WHERE ank.num=spis.num"_s;
+    const auto anket = DbfFile::acquire(QFileInfo(QDir(folder()).filePath(u"anket.dbf"_s)).canonicalFilePath(), false,
+                                        false);
+    struct Case {
+        qint64 budget;
+        bool readAgain; // the rows found
+    };
+    for (const Case& test : {Case{DbfCatalog::kLookupLimit, false}, Case{100 * 1024, true}}) {
+        SCOPED_TRACE(test.budget);
+        const quint64 before = anket->recordsReadDirectly();
+        SqlConnection connection(std::make_unique<DbfCatalog>(folder(), -1, test.budget));
+        auto result = connection.query(join);
+        ASSERT_EQ(result->recordCount(), kPersons);
+        for (result->first(); !result->eof(); result->next()) {
+            const int num = result->value(0).toInt();
+            ASSERT_EQ(result->value(1).toString(), cityOf(num)) << num;
+        }
+        EXPECT_EQ(anket->recordsReadDirectly() - before > anket->recordCount(), test.readAgain);
+    }
+}
+
 // A table small enough to copy is copied by the first statement that reads it as it is now,
 // or by the second, the first reading it where it lies; the statements after read the copy
 // until the table changes. Every statement sees the rows as they are.
