@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
 
-// Bytes of a stored record copied into a kept row: neighbouring fields go in one copy.
-struct Run {
-    int from = 0;
-    int to = 0;
-    int width = 0;
-};
-
 // Stored text of a page as Windows-1251, byte for byte.
 class ToWindows1251 {
 public:
