@@ -68,7 +68,7 @@ private:
     std::vector<int> m_places; // by column: its place among the kept fields, or -1
     // Each row: the end of each kept field's value (quint16, from the end of these ends),
     // then the values one after another.
-    std::vector<char, UninitialisedAllocator<char>> m_bytes;
+    std::vector<char, LargeBufferAllocator<char>> m_bytes;
     std::size_t m_rowMost = 0;        // the bytes a row may take
     std::vector<std::size_t> m_rowAt; // by row: where it starts in m_bytes
     std::vector<quint32> m_recnos;    // by row
