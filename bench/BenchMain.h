@@ -1,6 +1,9 @@
 #pragma once
 
-// The `main` of a benchmark: the application its code needs, then the benchmarks run.
+// The `main` of a benchmark: the process set up as the program's, the application its code
+// needs, then the benchmarks run.
+#include "platform/process/Memory.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -33,6 +36,7 @@ template <class Application>
 int runBenchmarks(int argc, char** argv, const std::function<void()>& beforeRun = {},
                   const std::function<void()>& afterRun = {}, benchmark::BenchmarkReporter* display = nullptr)
 {
+    keepFreedMemoryWithinSteps();
     // Windows and printed pages need a platform even where there is no screen.
     if constexpr (!std::is_same_v<Application, QCoreApplication>) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

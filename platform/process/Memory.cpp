@@ -18,4 +18,13 @@ void giveFreedMemoryBack(std::size_t kept)
 #endif
 }
 
+void keepFreedMemoryWithinSteps()
+{
+#if defined(__GLIBC__)
+    constexpr int kBlocksFromTheHeapUpTo = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kBlocksFromTheHeapUpTo);
+    mallopt(M_TRIM_THRESHOLD, int(kFreedMemoryKept));
+#endif
+}
+
 } // namespace vorn

@@ -12,4 +12,12 @@ namespace vorn {
 inline constexpr std::size_t kFreedMemoryKept = 64 * 1024 * 1024;
 void giveFreedMemoryBack(std::size_t kept = kFreedMemoryKept);
 
+// Called once as the program starts: memory a step frees stays with the program until the
+// step ends and gives it back. Without it the C library gives a freed block of more than
+// 128 KB back to the system at once, and the heap's free top past 128 KB, until freed blocks
+// have moved those limits up, and a step that frees such blocks and takes them again pays a
+// page fault for each of their pages each time. The limits start where they would end
+// (32 MB, and the memory a step keeps for the next).
+void keepFreedMemoryWithinSteps();
+
 } // namespace vorn

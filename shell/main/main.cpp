@@ -1,4 +1,5 @@
 #include "platform/fonts/ShippedFonts.h"
+#include "platform/process/Memory.h"
 #include "platform/ui/Handlers.h"
 #include "shell/main/Vorn_main.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vorn::keepFreedMemoryWithinSteps();
     // The fonts must be settled before the application object reads any.
     const QString fontsFolder =
         vorn::shippedFontsFolder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());

@@ -65,5 +65,27 @@ TEST(MemoryTest, GivesTheFreedHeapBack)
 #endif
 }
 
+// A large block freed within a step stays with the program, its pages ready for the next
+// taking; the step's end gives it back.
+TEST(MemoryTest, ALargeBlockFreedStaysUntilTheStepEnds)
+{
+#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
+#else
+    if (residentKilobytes() < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    keepFreedMemoryWithinSteps();
+    constexpr std::size_t kSize = 16 * 1024 * 1024;
+    const long long before = residentKilobytes();
+    {
+        const std::unique_ptr<char[]> block(new char[kSize]);
+        std::fill_n(block.get(), kSize, 'x');
+    }
+    EXPECT_GT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
+    giveFreedMemoryBack(0);
+    EXPECT_LT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
+#endif
+}
+
 } // namespace
 } // namespace memory_test
