@@ -11,12 +11,12 @@ struct sqlite3;
 
 namespace vorn {
 
-// The SQLite virtual-table module "dbf": a virtual table reads one SqlTableSource, a fresh
-// snapshot for each statement that opens it (or, for a table too large to hold, its live
-// rows), hides nothing but what the source leaves out, and answers equality constraints on
-// any column from the snapshot's lookups, so joins on a key probe instead of scanning; live
-// rows answer the comparisons their source narrows (equality and prefixes on a tagged field).
-// Text columns collate as ANSI. The tables are read-only.
+// The SQLite virtual-table module "dbf": a virtual table reads one SqlTableSource, its
+// snapshot as it is when a statement opens it (or its live rows, where the source reads the
+// table where it lies), hides nothing but what the source leaves out, and answers equality
+// constraints on any column from the snapshot's lookups, so joins on a key probe instead of
+// scanning; live rows answer the comparisons their source narrows (equality and prefixes on
+// a tagged field). Text columns collate as ANSI. The tables are read-only.
 class SqlTableModule {
 public:
     static constexpr char kName[] = "dbf";
