@@ -118,13 +118,18 @@ public:
     }
 
 private:
+    // Whether the stamp was taken of the file state as the process holds it now.
+    bool heldAsStamped(const Stamp& stamp) const
+    {
+        return stamp.file.lock() == m_file && stamp.generation == m_file->generation();
+    }
+
     // Whether a statement has read the table as the process holds it now. The disk is not
     // asked here: a change there is found when the table is opened for the statement.
     bool readAsItIs() const
     {
         const auto entry = cache().constFind(m_path);
-        return entry != cache().cend() && entry->stamp.file.lock() == m_file
-            && entry->stamp.generation == m_file->generation();
+        return entry != cache().cend() && heldAsStamped(entry->stamp);
     }
 
     // Before a live read: the file state takes in what was written since the last statement.
@@ -137,7 +142,7 @@ private:
         CacheEntry& entry = cache()[m_path];
         const bool seen = entry.stamp.file.lock() == m_file;
         if (!seen || entry.stamp.disk != onDisk)
-            m_file->reload(seen && entry.stamp.generation == m_file->generation());
+            m_file->reload(heldAsStamped(entry.stamp));
         entry.stamp = Stamp{m_file, m_file->generation(), onDisk};
         entry.snapshot.reset(); // a table read where it lies keeps no copy
     }
@@ -150,7 +155,7 @@ private:
         if (entry.stamp.disk != onDisk) {
             if (entry.snapshot)
                 m_file->reload(); // written since: perhaps by another program
-        } else if (entry.snapshot && entry.stamp.file.lock() == m_file && entry.stamp.generation == m_file->generation()) {
+        } else if (entry.snapshot && heldAsStamped(entry.stamp)) {
             return entry.snapshot;
         }
         entry.stamp = Stamp{m_file, m_file->generation(), onDisk};

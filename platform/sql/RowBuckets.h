@@ -3,6 +3,8 @@
 // Rows found by the value of one field, as SQL compares it, through a hash of that value.
 #include "platform/sql/TableSnapshot.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,5 +48,28 @@ private:
     std::vector<int> m_starts; // by bucket, and the number of rows after the last
     std::vector<int> m_rows;
 };
+
+// The rows, in row order, whose field of `type` may equal the value under SQL's comparison,
+// from the field's buckets: bucketsOf(false) by the field's values, bucketsOf(true) by the
+// numbers its texts read as. A number met by a text field is matched both ways SQLite
+// compares it: as its text (a literal) and by value (a numeric column); the rows of both may
+// be gathered in `merged`.
+template <class BucketsOf>
+std::span<const int> rowsMatching(FieldType type, const SqlValue& value, BucketsOf&& bucketsOf,
+                                  std::vector<int>& merged)
+{
+    const std::optional<quint64> hash = keyHash(type, value);
+    if (!hash)
+        return {};
+    const std::span<const int> rows = bucketsOf(false).rows(*hash);
+    if (!value.isNumber() || !comparedAsText(type))
+        return rows;
+    const std::span<const int> byNumber = bucketsOf(true).rows(*numberKeyHash(value));
+    if (byNumber.empty())
+        return rows;
+    merged.clear();
+    std::set_union(rows.begin(), rows.end(), byNumber.begin(), byNumber.end(), std::back_inserter(merged));
+    return merged;
+}
 
 } // namespace vorn

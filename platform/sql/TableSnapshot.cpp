@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -166,11 +165,6 @@ SqlValue TableSnapshot::value(int row, int column) const
     return {};
 }
 
-bool TableSnapshot::comparesAsText(int column) const
-{
-    return comparedAsText(m_fields.at(column).type);
-}
-
 const RowBuckets& TableSnapshot::bucketsOf(std::unique_ptr<RowBuckets>& slot, int column, FieldType keyType) const
 {
     if (!slot) {
@@ -188,20 +182,13 @@ const RowBuckets& TableSnapshot::bucketsOf(std::unique_ptr<RowBuckets>& slot, in
 std::span<const int> TableSnapshot::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged) const
 {
     const FieldType type = m_fields.at(column).type;
-    const std::optional<quint64> hash = keyHash(type, value);
-    if (!hash)
-        return {};
-    const std::span<const int> rows = bucketsOf(m_buckets[column], column, type).rows(*hash);
-    if (!value.isNumber() || !comparesAsText(column))
-        return rows;
-    // A number met by a text field: also the texts that read as that number.
-    const std::span<const int> byNumber =
-        bucketsOf(m_numberBuckets[column], column, kByNumber).rows(*numberKeyHash(value));
-    if (byNumber.empty())
-        return rows;
-    merged.clear();
-    std::set_union(rows.begin(), rows.end(), byNumber.begin(), byNumber.end(), std::back_inserter(merged));
-    return merged;
+    return vorn::rowsMatching(
+        type, value,
+        [&](bool byNumber) -> const RowBuckets& {
+            return byNumber ? bucketsOf(m_numberBuckets[column], column, kByNumber)
+                            : bucketsOf(m_buckets[column], column, type);
+        },
+        merged);
 }
 
 } // namespace vorn

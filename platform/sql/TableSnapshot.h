@@ -68,8 +68,6 @@ public:
     int rowCount() const { return m_rowCount; }
     // A text stays where it is for the snapshot's life, whatever cells are read later.
     SqlValue value(int row, int column) const;
-    // Texts, dates and memos: SQL compares them as text.
-    bool comparesAsText(int column) const;
 
     // The rows whose field may equal the value under SQL's comparison: every row that does
     // is among them (a few more may be), in row order. The buckets of a field's rows are

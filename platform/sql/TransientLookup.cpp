@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 
 namespace vorn::dbfsql {
 namespace {
@@ -33,6 +32,11 @@ public:
 private:
     std::array<char, 256> m_bytes {};
 };
+
+quint32 recordsPerRead(quint32 recordLength)
+{
+    return quint32(std::max<std::size_t>(1, kBlockBytes / recordLength));
+}
 
 // The fields of `columns` as a row keeps them.
 std::vector<TransientLookup::Kept> keptFields(const std::vector<int>& columns, const DbfFile& file,
@@ -110,7 +114,7 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
     keep(columnsRead(types.size(), keyColumns, used), file);
     const quint32 count = file.recordCount();
     const quint32 recordLength = file.header().recordLength;
-    const quint32 perRead = quint32(std::max<std::size_t>(1, kBlockBytes / recordLength));
+    const quint32 perRead = recordsPerRead(recordLength);
     m_rowAt.reserve(count);
     m_recnos.reserve(count);
     std::vector<char> block;
@@ -202,7 +206,7 @@ bool TransientLookup::wouldKeepAll(const DbfFile& file, const QList<FieldDef>& t
 {
     const quint32 count = file.recordCount();
     const quint32 recordLength = file.header().recordLength;
-    const quint32 sampled = std::min(count, quint32(std::max<std::size_t>(1, kBlockBytes / recordLength)));
+    const quint32 sampled = std::min(count, recordsPerRead(recordLength));
     std::vector<char> block(std::size_t(sampled) * recordLength);
     if (sampled > 0)
         file.readRecords(1, sampled, block.data());
@@ -242,20 +246,9 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
 std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged)
 {
     Q_ASSERT(keeps(column));
-    const FieldType type = m_types.at(column).type;
-    const std::optional<quint64> hash = keyHash(type, value);
-    if (!hash)
-        return {};
-    const std::span<const int> rows = bucketsOf(column, false).rows(*hash);
-    if (!value.isNumber() || !comparedAsText(type))
-        return rows;
-    // A number met by a text field: also the texts that read as that number.
-    const std::span<const int> byNumber = bucketsOf(column, true).rows(*numberKeyHash(value));
-    if (byNumber.empty())
-        return rows;
-    merged.clear();
-    std::set_union(rows.begin(), rows.end(), byNumber.begin(), byNumber.end(), std::back_inserter(merged));
-    return merged;
+    return vorn::rowsMatching(m_types.at(column).type, value,
+                              [&](bool byNumber) -> const RowBuckets& { return bucketsOf(column, byNumber); },
+                              merged);
 }
 
 } // namespace vorn::dbfsql

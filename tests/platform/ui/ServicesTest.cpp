@@ -165,13 +165,19 @@ TEST(Panels, ProgressPanelHandsItsBarFewValuesInATightLoopAndTheLastOneAtTheEnd)
     }
 }
 
+// A progress bar shown in a window of its own.
+QProgressBar* shownBar(UiHarness& ui)
+{
+    auto* bar = new QProgressBar(ui.open<ExportWindow>());
+    bar->show();
+    return bar;
+}
+
 TEST(Panels, ProgressMeterShowsAStepAfterAPauseAtOnceAndTheLastPositionOnFinish)
 {
     UiHarness ui;
-    auto* window = ui.open<ExportWindow>();
-    auto* bar = new QProgressBar(window);
+    QProgressBar* bar = shownBar(ui);
     bar->setRange(0, 20);
-    bar->show();
     ProgressMeter meter(bar);
     meter.start();
     EXPECT_EQ(bar->value(), 0);
@@ -193,9 +199,7 @@ TEST(Panels, ProgressMeterShowsAStepAfterAPauseAtOnceAndTheLastPositionOnFinish)
 TEST(Panels, AStepWithinARunWaitsForTheThrottleEvenAtTheMaximum)
 {
     UiHarness ui;
-    auto* window = ui.open<ExportWindow>();
-    auto* bar = new QProgressBar(window);
-    bar->show();
+    QProgressBar* bar = shownBar(ui);
     ProgressMeter meter(bar);
     meter.count(0, 2);
     meter.stepWithinRun();
