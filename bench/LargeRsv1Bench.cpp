@@ -31,9 +31,9 @@ Rsv1Selection wholeYear()
 
 [[maybe_unused]] const bool build = addClickStep("Rsv1Build_year", 5, [](benchmark::State& state, LargeBase& base, bool first) {
     if (!first)
-        buildRsv1(readForms(base.base, wholeYear()), LargeBase::kYear); // untimed: what the first run alone pays
+        sumForms(base.base, wholeYear()).built(LargeBase::kYear); // untimed: what the first run alone pays
     for (auto _ : state) {
-        const Rsv1Built built = buildRsv1(readForms(base.base, wholeYear()), LargeBase::kYear);
+        const Rsv1Built built = sumForms(base.base, wholeYear()).built(LargeBase::kYear);
         if (built.kol_zl != initialForms(base))
             state.SkipWithError("not every form was summed");
         benchmark::DoNotOptimize(built);

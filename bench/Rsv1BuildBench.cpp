@@ -74,7 +74,7 @@ void BuildFrom10kForms(benchmark::State& state)
 {
     const QString folder = base();
     for (auto _ : state) {
-        const Rsv1Built built = buildRsv1(readForms(folder, halfYear()), 2011);
+        const Rsv1Built built = sumForms(folder, halfYear()).built(2011);
         if (built.kol_zl != kForms)
             state.SkipWithError("not every form was summed");
         benchmark::DoNotOptimize(built);

@@ -210,14 +210,14 @@ void TfRsv1::RzBitBtn13Click()
     selection.onlyMarked = forma->currentText() == kOnlyMarked;
 
     const QString folder = programContext().databasePath();
-    const QList<FormSums> forms = readForms(folder, selection);
-    if (forms.isEmpty()) {
+    const Rsv1Sums sums = sumForms(folder, selection);
+    if (sums.formsAdded() == 0) {
         warn(u"Не найдено ни одной формы индивидуальных\rсведений по указанным параметрам.\r"
              u"Документ РСВ-1 НЕ сформирован!"_s);
         Year_f->setFocus();
         return;
     }
-    const Rsv1Built built = buildRsv1(forms, selection.year);
+    const Rsv1Built built = sums.built(selection.year);
     const qint64 number = nextNumber(kind().counter);
     {
         const OpenChildTables open(folder, {{Dbf_Rsv1ras, kind().children.at(1).file}});

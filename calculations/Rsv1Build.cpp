@@ -27,28 +27,6 @@ const std::array<CategoryCode, CategoryCount>& categories()
     return codes;
 }
 
-// The working sums of a category, in kopecks.
-struct Sums {
-    qint64 old = 0;   // payments to persons born in 1966 or earlier
-    qint64 young = 0; // born in 1967 or later
-    qint64 strah = 0;
-    qint64 nakop = 0;
-    qint64 str_upl = 0;
-    qint64 nak_upl = 0;
-
-    bool hasContributions() const { return strah != 0 || nakop != 0 || str_upl != 0 || nak_upl != 0; }
-    bool hasRow() const { return old != 0 || young != 0 || strah != 0 || nakop != 0; }
-
-    // Moves the contributions (not the payments) to another category.
-    void moveContributionsTo(Sums& other)
-    {
-        other.strah += std::exchange(strah, 0);
-        other.nakop += std::exchange(nakop, 0);
-        other.str_upl += std::exchange(str_upl, 0);
-        other.nak_upl += std::exchange(nak_upl, 0);
-    }
-};
-
 // The stored amounts carry two decimals: in kopecks they add up exactly.
 qint64 kopecks(double amount)
 {
@@ -109,37 +87,37 @@ SqlText formSelection(const Rsv1Selection& selection)
     return text;
 }
 
-QList<FormSums> readForms(const QString& databasePath, const Rsv1Selection& selection)
+void Rsv1Sums::Category::moveContributionsTo(Category& other)
 {
-    const SqlText text = formSelection(selection);
-    SqlConnection connection(databasePath);
-    QList<FormSums> forms;
-    // Row by row: a large employer's year would otherwise be held twice.
-    connection.forEachRow(text.sql, text.params, [&forms](const SqlRow& row) {
-        forms.append({row.text(0), row.date(1), row.real(2), row.real(3), row.real(4), row.real(5), row.real(6)});
-    });
-    return forms;
+    other.strah += std::exchange(strah, 0);
+    other.nakop += std::exchange(nakop, 0);
+    other.str_upl += std::exchange(str_upl, 0);
+    other.nak_upl += std::exchange(nak_upl, 0);
 }
 
-Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
+void Rsv1Sums::add(const FormSums& form)
 {
-    Rsv1Built built;
-    std::array<Sums, CategoryCount> sums{};
-    for (const FormSums& form : forms) {
-        const int c = categoryOf(form.kateg);
-        if (c < 0)
-            continue;
-        Sums& s = sums[std::size_t(c)];
-        // A form without a birth date adds its payments to neither group.
-        if (form.birth.isValid())
-            (form.birth.year() <= 1966 ? s.old : s.young) += kopecks(form.dohod);
-        s.strah += kopecks(form.strah);
-        s.nakop += kopecks(form.nakop);
-        s.str_upl += kopecks(form.str_upl);
-        s.nak_upl += kopecks(form.nak_upl);
-        ++built.kol_zl;
-    }
+    ++m_added;
+    const int c = categoryOf(form.kateg);
+    if (c < 0)
+        return;
+    Category& s = m_categories[std::size_t(c)];
+    // A form without a birth date adds its payments to neither group.
+    if (form.birth.isValid())
+        (form.birth.year() <= 1966 ? s.old : s.young) += kopecks(form.dohod);
+    s.strah += kopecks(form.strah);
+    s.nakop += kopecks(form.nakop);
+    s.str_upl += kopecks(form.str_upl);
+    s.nak_upl += kopecks(form.nak_upl);
+    ++m_counted;
+}
 
+Rsv1Built Rsv1Sums::built(int year) const
+{
+    static_assert(kCategories == CategoryCount);
+    Rsv1Built built;
+    built.kol_zl = m_counted;
+    std::array<Category, kCategories> sums = m_categories;
     if (year != 2010) {
         sums[Esxn].moveContributionsTo(sums[Sx]);
         sums[Usen].moveContributionsTo(sums[Nr]);
@@ -153,7 +131,7 @@ Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
     qint64 nak_upl = 0;
     std::array<qint64, 4> section2{}; // lines 201, 202, 241, 242
     for (int c = 0; c < CategoryCount; ++c) {
-        const Sums& s = sums[std::size_t(c)];
+        const Category& s = sums[std::size_t(c)];
         str_upl += s.str_upl;
         nak_upl += s.nak_upl;
         if (c == Ozoi && !onlyOzoi)
@@ -168,7 +146,7 @@ Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
                    {u"s_241_3"_s, section2[2]},      {u"s_242_3"_s, section2[3]}};
 
     for (int c = 0; c < CategoryCount; ++c) {
-        const Sums& s = sums[std::size_t(c)];
+        const Category& s = sums[std::size_t(c)];
         if (!s.hasRow())
             continue;
         if (c == Ozoi && !onlyOzoi) {
@@ -183,6 +161,25 @@ Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
                                roubles(s.strah), roubles(s.nakop)});
     }
     return built;
+}
+
+Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
+{
+    Rsv1Sums sums;
+    for (const FormSums& form : forms)
+        sums.add(form);
+    return sums.built(year);
+}
+
+Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
+{
+    const SqlText text = formSelection(selection);
+    SqlConnection connection(databasePath);
+    Rsv1Sums sums;
+    connection.forEachRow(text.sql, text.params, [&sums](const SqlRow& row) {
+        sums.add({row.text(0), row.date(1), row.real(2), row.real(3), row.real(4), row.real(5), row.real(6)});
+    });
+    return sums;
 }
 
 } // namespace vorn

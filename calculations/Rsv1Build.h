@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
+
 namespace vorn {
 
 // Building an RSV-1 calculation from the SZV-6 or SPV-1 forms of a reporting period: the
@@ -48,9 +50,6 @@ struct FormSums {
     double nak_upl = 0;
 };
 
-// Runs the selection over the tables of the base folder. Throws DatasetError.
-QList<FormSums> readForms(const QString& databasePath, const Rsv1Selection& selection);
-
 // One section-2 row of rsv1ras.dbf.
 struct Rsv1Section2 {
     QString tarif2;
@@ -74,6 +73,41 @@ struct Rsv1Built {
 // out: a section-2 row per category with payments or contributions, ОЗОИ in section 3.1
 // unless nothing else has contributions. Sums are kept in kopecks, so that a total is exact;
 // a cell is a total rounded to whole roubles, a half away from zero.
+class Rsv1Sums {
+public:
+    // Takes a form in, as it is read: a large employer's year is never held.
+    void add(const FormSums& form);
+    // Every form added, of a category the build knows or not.
+    int formsAdded() const { return m_added; }
+    Rsv1Built built(int year) const;
+
+private:
+    // The working sums of a category, in kopecks.
+    struct Category {
+        qint64 old = 0;   // payments to persons born in 1966 or earlier
+        qint64 young = 0; // born in 1967 or later
+        qint64 strah = 0;
+        qint64 nakop = 0;
+        qint64 str_upl = 0;
+        qint64 nak_upl = 0;
+
+        bool hasContributions() const { return strah != 0 || nakop != 0 || str_upl != 0 || nak_upl != 0; }
+        bool hasRow() const { return old != 0 || young != 0 || strah != 0 || nakop != 0; }
+        // Moves the contributions (not the payments) to another category.
+        void moveContributionsTo(Category& other);
+    };
+    static constexpr int kCategories = 5;
+
+    std::array<Category, kCategories> m_categories{};
+    int m_counted = 0;
+    int m_added = 0;
+};
+
+// The forms, all at hand, summed and laid out.
 Rsv1Built buildRsv1(const QList<FormSums>& forms, int year);
+
+// Runs the selection over the tables of the base folder and sums the forms it selects.
+// Throws DatasetError.
+Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection);
 
 } // namespace vorn
