@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace vorn::dbfsql {
 namespace {
@@ -56,15 +58,34 @@ QByteArrayView keptValue(const char* record, const TransientLookup::Kept& field)
     return field.trimmed ? trimmedRight(value) : value;
 }
 
+constexpr std::size_t kRecnoBytes = sizeof(quint32);
+
+// The bytes of a kept row whose values take `values` bytes, up to where the next may start.
+std::size_t rowBytes(std::size_t fields, std::size_t values)
+{
+    constexpr std::size_t align = TransientLookup::kRowAlign;
+    return (kRecnoBytes + 2 * fields + values + align - 1) / align * align;
+}
+
+// The end of the value of the field at `place` of a kept row.
+quint16 endAt(const char* row, int place)
+{
+    quint16 end = 0;
+    std::memcpy(&end, row + kRecnoBytes + 2 * std::size_t(place), sizeof end);
+    return end;
+}
+
 // The value of the field at `place` of a kept row of `fields` fields.
 QByteArrayView valueAt(const char* row, std::size_t fields, int place)
 {
-    quint16 begin = 0;
-    quint16 end = 0;
-    if (place > 0)
-        std::memcpy(&begin, row + 2 * (place - 1), sizeof begin);
-    std::memcpy(&end, row + 2 * place, sizeof end);
-    return QByteArrayView(row + 2 * fields + begin, end - begin);
+    const quint16 begin = place > 0 ? endAt(row, place - 1) : 0;
+    return QByteArrayView(row + kRecnoBytes + 2 * fields + begin, endAt(row, place) - begin);
+}
+
+// The bytes of a kept row of `fields` fields.
+std::size_t rowBytesAt(const char* row, std::size_t fields)
+{
+    return rowBytes(fields, fields > 0 ? endAt(row, int(fields) - 1) : 0);
 }
 
 // The key columns and those the statement reads, in field order.
@@ -93,9 +114,10 @@ qint64 estimatedBytes(const std::vector<TransientLookup::Kept>& kept, const char
     qint64 bytes = 0;
     for (quint32 i = 0; i < sampled; ++i) {
         const char* record = firstRows + std::size_t(i) * recordLength;
-        bytes += qint64(2 * kept.size());
+        std::size_t values = 0;
         for (const TransientLookup::Kept& field : kept)
-            bytes += keptValue(record, field).size();
+            values += std::size_t(keptValue(record, field).size());
+        bytes += qint64(rowBytes(kept.size(), values));
     }
     return bytes * count / sampled;
 }
@@ -115,8 +137,6 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
     const quint32 count = file.recordCount();
     const quint32 recordLength = file.header().recordLength;
     const quint32 perRead = recordsPerRead(recordLength);
-    m_rowAt.reserve(count);
-    m_recnos.reserve(count);
     std::vector<char> block;
     for (quint64 first = 1; first <= count; first += perRead) {
         const quint32 n = quint32(std::min<quint64>(perRead, count - first + 1));
@@ -136,8 +156,7 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
             const char* record = block.data() + std::size_t(i) * recordLength;
             if (record[0] == '*')
                 continue;
-            m_recnos.push_back(quint32(first + i));
-            append([record](const Kept& field) { return keptValue(record, field); });
+            append(quint32(first + i), [record](const Kept& field) { return keptValue(record, field); });
         }
         if (m_keepsAll && qint64(m_bytes.size()) > budget)
             keepKeysAlone(keyColumns, file);
@@ -150,55 +169,74 @@ void TransientLookup::keep(const std::vector<int>& columns, const DbfFile& file)
 {
     m_kept = keptFields(columns, file, m_types);
     m_places.assign(std::size_t(m_types.size()), -1);
-    m_rowMost = 2 * m_kept.size();
+    std::size_t values = 0;
     for (std::size_t place = 0; place < m_kept.size(); ++place) {
         m_places[std::size_t(m_kept[place].column)] = int(place);
-        m_rowMost += std::size_t(m_kept[place].width);
+        values += std::size_t(m_kept[place].width);
     }
+    m_rowMost = rowBytes(m_kept.size(), values);
 }
 
-// A row of the kept fields, each value given by valueOf(field).
+// A row of the kept fields of the record, each value given by valueOf(field).
 template <class ValueOf>
-void TransientLookup::append(ValueOf valueOf)
+void TransientLookup::append(quint32 recno, ValueOf valueOf)
 {
     const std::size_t at = m_bytes.size();
-    const std::size_t ends = 2 * m_kept.size();
-    m_rowAt.push_back(at);
+    if (at / kRowAlign > std::size_t(std::numeric_limits<int>::max()))
+        throw std::bad_alloc(); // a row is told by an int
+    const std::size_t valuesAt = kRecnoBytes + 2 * m_kept.size();
     m_bytes.resize(at + m_rowMost);
     char* row = m_bytes.data() + at;
+    std::memcpy(row, &recno, sizeof recno);
     quint16 end = 0;
     for (std::size_t place = 0; place < m_kept.size(); ++place) {
         const QByteArrayView value = valueOf(m_kept[place]);
-        std::memcpy(row + ends + end, value.data(), std::size_t(value.size()));
+        std::memcpy(row + valuesAt + end, value.data(), std::size_t(value.size()));
         end = quint16(end + value.size());
-        std::memcpy(row + 2 * place, &end, sizeof end);
+        std::memcpy(row + kRecnoBytes + 2 * place, &end, sizeof end);
     }
-    m_bytes.resize(at + ends + end);
+    m_bytes.resize(at + rowBytes(m_kept.size(), end));
+    ++m_rowCount;
+}
+
+// Calls visit(row, bytes) for every row in row order.
+template <class Visit>
+void TransientLookup::forEachRow(Visit visit) const
+{
+    const std::size_t fields = m_kept.size();
+    for (std::size_t at = 0; at < m_bytes.size(); at += rowBytesAt(m_bytes.data() + at, fields))
+        visit(int(at / kRowAlign), m_bytes.data() + at);
 }
 
 // Past the budget: the rows kept so far keep their keys alone, and so do the rows after.
 void TransientLookup::keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file)
 {
     const auto bytes = std::move(m_bytes);
-    const auto rowAt = std::move(m_rowAt);
     const auto places = m_places;
     const std::size_t fields = m_kept.size();
     m_bytes = {};
-    m_rowAt = {};
+    m_rowCount = 0;
     keep(sortedKeys(keyColumns), file);
     m_keepsAll = false;
-    m_rowAt.reserve(m_recnos.capacity());
-    m_bytes.reserve(m_recnos.capacity() * m_rowMost); // keys are narrow: at their full width
-    for (const std::size_t at : rowAt) {
-        append([&](const Kept& field) {
-            return valueAt(bytes.data() + at, fields, places[std::size_t(field.column)]);
-        });
+    m_bytes.reserve(std::size_t(file.recordCount()) * m_rowMost); // keys are narrow: at their full width
+    for (std::size_t at = 0; at < bytes.size(); at += rowBytesAt(bytes.data() + at, fields)) {
+        const char* row = bytes.data() + at;
+        quint32 recno = 0;
+        std::memcpy(&recno, row, sizeof recno);
+        append(recno, [&](const Kept& field) { return valueAt(row, fields, places[std::size_t(field.column)]); });
     }
+}
+
+quint32 TransientLookup::recno(int row) const
+{
+    quint32 recno = 0;
+    std::memcpy(&recno, m_bytes.data() + std::size_t(row) * kRowAlign, sizeof recno);
+    return recno;
 }
 
 QByteArrayView TransientLookup::stored(int row, int column) const
 {
-    return valueAt(m_bytes.data() + m_rowAt[std::size_t(row)], m_kept.size(), m_places.at(std::size_t(column)));
+    return valueAt(m_bytes.data() + std::size_t(row) * kRowAlign, m_kept.size(), m_places.at(std::size_t(column)));
 }
 
 bool TransientLookup::wouldKeepAll(const DbfFile& file, const QList<FieldDef>& types,
@@ -224,8 +262,9 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
     const FieldType type = m_types.at(column).type;
     const ToWindows1251 windows1251(m_page);
     QByteArray text;
-    for (int row = 0; row < rowCount(); ++row) {
-        const QByteArrayView value = stored(row, column);
+    const int place = m_places.at(std::size_t(column));
+    forEachRow([&](int row, const char* bytes) {
+        const QByteArrayView value = valueAt(bytes, m_kept.size(), place);
         std::optional<quint64> hash;
         if (byNumber) {
             hash = numberKeyHashOfText(trimmedRight(value));
@@ -237,7 +276,7 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
         }
         if (hash)
             buckets->add(*hash, row);
-    }
+    });
     buckets->seal();
     slot = std::move(buckets);
     return *slot;

@@ -31,20 +31,24 @@ public:
     static bool wouldKeepAll(const DbfFile& file, const QList<FieldDef>& types, const std::vector<int>& keyColumns,
                              SqlColumnsUsed used, qint64 budget);
 
-    int rowCount() const { return int(m_recnos.size()); }
+    int rowCount() const { return m_rowCount; }
     // Whether the rows keep every field the statement reads.
     bool keepsAll() const { return m_keepsAll; }
 
     // The rows, in row order, whose key field may equal the value under SQL's comparison (a
     // number met by a text field carries its text, see SqlValue); they may be gathered in
-    // `merged`. The column must be one of the key columns.
+    // `merged`. The column must be one of the key columns. A row is told by where it starts
+    // (in kRowAlign bytes), so that a row found is read without looking up where it lies:
+    // a join's probes into a large table miss the cache once less.
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged);
-    quint32 recno(int row) const { return m_recnos[std::size_t(row)]; }
+    quint32 recno(int row) const;
 
     // Whether the rows keep this column; then stored() gives its value as the file stores
     // it, a text perhaps without its trailing blanks.
     bool keeps(int column) const { return m_places.at(std::size_t(column)) >= 0; }
     QByteArrayView stored(int row, int column) const;
+
+    static constexpr std::size_t kRowAlign = 4;
 
     // A field kept in every row: where the file stores it, and whether its trailing blanks go.
     struct Kept {
@@ -57,7 +61,9 @@ public:
 private:
     void keep(const std::vector<int>& columns, const DbfFile& file);
     template <class ValueOf>
-    void append(ValueOf valueOf);
+    void append(quint32 recno, ValueOf valueOf);
+    template <class Visit>
+    void forEachRow(Visit visit) const;
     void keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file);
     const RowBuckets& bucketsOf(int column, bool byNumber);
 
@@ -66,12 +72,12 @@ private:
     Codepage m_page;
     std::vector<Kept> m_kept;
     std::vector<int> m_places; // by column: its place among the kept fields, or -1
-    // Each row: the end of each kept field's value (quint16, from the end of these ends),
-    // then the values one after another.
+    // Each row, from a multiple of kRowAlign: its record number (quint32), the end of each
+    // kept field's value (quint16, from the end of these ends), then the values one after
+    // another.
     std::vector<char, LargeBufferAllocator<char>> m_bytes;
-    std::size_t m_rowMost = 0;        // the bytes a row may take
-    std::vector<std::size_t> m_rowAt; // by row: where it starts in m_bytes
-    std::vector<quint32> m_recnos;    // by row
+    std::size_t m_rowMost = 0; // the bytes a row may take
+    int m_rowCount = 0;
     bool m_keepsAll = false;
     std::vector<std::unique_ptr<RowBuckets>> m_buckets;       // by column, built on first use
     std::vector<std::unique_ptr<RowBuckets>> m_numberBuckets; // of a text column: the texts that read as numbers
