@@ -76,19 +76,22 @@ void RowBuckets::seal()
     const std::size_t count = m_entries.size();
     m_shift = 64 - std::max(1, int(std::bit_width(count)));
     const std::size_t buckets = std::size_t(1) << (64 - m_shift);
-    // Each bucket's count, then its end, then, filled from the back, its start.
-    m_starts.assign(buckets + 1, 0);
-    for (const auto& entry : m_entries)
-        ++m_starts[bucketOf(entry.first)];
+    // Each bucket's count, then its end, then, filled from the back, its begin.
+    m_buckets.assign(buckets + 1, Bucket{});
+    for (const Entry& entry : m_entries)
+        ++m_buckets[bucketOfHigh(entry.high)].begin;
     int end = 0;
     for (std::size_t b = 0; b < buckets; ++b) {
-        end += m_starts[b];
-        m_starts[b] = end;
+        end += m_buckets[b].begin;
+        m_buckets[b].begin = end;
     }
-    m_starts[buckets] = int(count);
+    m_buckets[buckets].begin = int(count);
     m_rows.resize(count);
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        m_rows[std::size_t(--m_starts[bucketOf(it->first)])] = it->second;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        Bucket& bucket = m_buckets[bucketOfHigh(it->high)];
+        m_rows[std::size_t(--bucket.begin)] = it->row;
+        bucket.first = it->row;
+    }
     m_entries = {};
 }
 

@@ -31,21 +31,37 @@ public:
     explicit RowBuckets(int rows);
 
     // Rows are added in row order.
-    void add(quint64 hash, int row) { m_entries.push_back({hash, row}); }
+    void add(quint64 hash, int row) { m_entries.push_back({quint32(hash >> 32), row}); }
     void seal();
 
     std::span<const int> rows(quint64 hash) const
     {
-        const std::size_t b = bucketOf(hash);
-        return std::span<const int>(m_rows).subspan(std::size_t(m_starts[b]), std::size_t(m_starts[b + 1] - m_starts[b]));
+        const std::size_t b = std::size_t(hash >> m_shift);
+        const Bucket& bucket = m_buckets[b];
+        const int count = m_buckets[b + 1].begin - bucket.begin;
+        if (count == 1)
+            return std::span<const int>(&bucket.first, 1);
+        return std::span<const int>(m_rows).subspan(std::size_t(bucket.begin), std::size_t(count));
     }
 
 private:
-    std::size_t bucketOf(quint64 hash) const { return std::size_t(hash >> m_shift); }
+    // A bucket's rows are m_rows from its begin to the next bucket's; the first of them is
+    // kept with it too, so that a probe of a bucket of one row reads one place, not two.
+    struct Bucket {
+        int begin = 0;
+        int first = 0;
+    };
+    // Until sealed, the high half of each row's hash: the buckets are never more than 2^31.
+    struct Entry {
+        quint32 high;
+        int row;
+    };
 
-    std::vector<std::pair<quint64, int>> m_entries; // until sealed
+    std::size_t bucketOfHigh(quint32 high) const { return std::size_t(high >> (m_shift - 32)); }
+
+    std::vector<Entry> m_entries;
     int m_shift = 63;
-    std::vector<int> m_starts; // by bucket, and the number of rows after the last
+    std::vector<Bucket> m_buckets; // and one past the last, whose begin is the number of rows
     std::vector<int> m_rows;
 };
 
