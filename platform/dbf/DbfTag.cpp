@@ -19,6 +19,7 @@ DbfTag::DbfTag(QString name, DbfKeyExpression expression)
 void DbfTag::clear()
 {
     m_order.clear();
+    m_present.clear();
     m_keys.clear();
     m_keys.shrink_to_fit();
     ++m_version;
@@ -36,7 +37,15 @@ void DbfTag::insert(quint32 recno, const char* record)
 {
     storeKey(recno, record);
     m_order.insert(recno);
+    setPresent(recno, true);
     ++m_version;
+}
+
+void DbfTag::setPresent(quint32 recno, bool present)
+{
+    if (recno >= m_present.size())
+        m_present.resize(std::max(std::size_t(recno) + 1, m_present.size() * 3 / 2), false);
+    m_present[recno] = present;
 }
 
 namespace {
@@ -166,13 +175,17 @@ void DbfTag::insertStored(std::vector<quint32> recnos)
 {
     sortByKey(recnos);
     m_order.insertSorted(recnos);
+    for (const quint32 recno : recnos)
+        setPresent(recno, true);
     ++m_version;
 }
 
 void DbfTag::remove(quint32 recno)
 {
-    if (std::size_t(recno + 1) * m_keyLength <= m_keys.size() && m_order.erase(recno))
+    if (contains(recno) && m_order.erase(recno)) {
+        setPresent(recno, false);
         ++m_version;
+    }
 }
 
 void DbfTag::update(quint32 recno, const char* record)
@@ -189,7 +202,7 @@ void DbfTag::update(quint32 recno, const char* record)
 
 DbfTag::Iterator DbfTag::find(quint32 recno) const
 {
-    return std::size_t(recno + 1) * m_keyLength <= m_keys.size() ? m_order.find(recno) : m_order.end();
+    return contains(recno) ? m_order.find(recno) : m_order.end();
 }
 
 } // namespace vorn

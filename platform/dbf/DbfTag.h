@@ -46,7 +46,7 @@ public:
 
     // Changes on every insert and removal, so that cursors can keep their place.
     quint64 version() const { return m_version; }
-    std::size_t memoryBytes() const { return m_keys.capacity() + m_order.size() * sizeof(quint32); }
+    std::size_t memoryBytes() const { return m_keys.capacity() + m_order.size() * sizeof(quint32) + m_present.size() / 8; }
     // Tags built in the process so far, so that tests see a build that did not happen.
     static quint64 builds() { return s_builds; }
 
@@ -71,7 +71,7 @@ public:
     const Order& order() const { return m_order; }
     // The place of a record in the order, end() when it is not there.
     Iterator find(quint32 recno) const;
-    bool contains(quint32 recno) const { return find(recno) != m_order.end(); }
+    bool contains(quint32 recno) const { return recno < m_present.size() && m_present[recno]; }
     // <0, 0, >0 as the record's key sorts before, within or after keys that begin with p.
     int comparePrefix(quint32 recno, const Prefix& p) const;
 
@@ -81,12 +81,16 @@ private:
     void sortByKey(std::vector<quint32>& recnos) const;
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
     void blankKeys(quint32 recordCount);
+    void setPresent(quint32 recno, bool present);
 
     QString m_name;
     DbfKeyExpression m_expression;
     int m_keyLength;
     std::vector<char, LargeBufferAllocator<char>> m_keys;
     Order m_order;
+    // By record number: whether the order holds it. A record that changed is found in the
+    // order only when its key changed, without a search to learn that it is there.
+    std::vector<bool> m_present;
     quint64 m_version = 0;
     bool m_built = false;
     bool m_detached = false;
@@ -133,6 +137,9 @@ void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
     });
     sortByKey(live);
     m_order.assign(live);
+    m_present.assign(std::size_t(recordCount) + 1, false);
+    for (const quint32 recno : live)
+        m_present[recno] = true;
     m_built = true;
     ++m_version;
     ++s_builds;
