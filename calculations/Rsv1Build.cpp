@@ -163,14 +163,6 @@ Rsv1Built Rsv1Sums::built(int year) const
     return built;
 }
 
-Rsv1Built buildRsv1(const QList<FormSums>& forms, int year)
-{
-    Rsv1Sums sums;
-    for (const FormSums& form : forms)
-        sums.add(form);
-    return sums.built(year);
-}
-
 Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
 {
     const SqlText text = formSelection(selection);

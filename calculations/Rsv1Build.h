@@ -103,9 +103,6 @@ private:
     int m_added = 0;
 };
 
-// The forms, all at hand, summed and laid out.
-Rsv1Built buildRsv1(const QList<FormSums>& forms, int year);
-
 // Runs the selection over the tables of the base folder and sums the forms it selects.
 // Throws DatasetError.
 Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection);

@@ -88,7 +88,11 @@ TEST(Rsv1Build, SumsRegroupsAndLaysOutTheForms)
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rsv1Built built = buildRsv1(c.forms, c.year);
+        Rsv1Sums sums;
+        for (const FormSums& form : c.forms)
+            sums.add(form);
+        EXPECT_EQ(sums.formsAdded(), c.forms.size());
+        const Rsv1Built built = sums.built(c.year);
         EXPECT_EQ(built.kol_zl, c.kol_zl);
         EXPECT_EQ(rows(built), c.rows);
         EXPECT_EQ(cells(built), c.cells);
