@@ -87,7 +87,7 @@ SqlText formSelection(const Rsv1Selection& selection)
     return text;
 }
 
-void Rsv1Sums::Category::moveContributionsTo(Category& other)
+void Rsv1Sums::CategorySums::moveContributionsTo(CategorySums& other)
 {
     other.strah += std::exchange(strah, 0);
     other.nakop += std::exchange(nakop, 0);
@@ -101,7 +101,7 @@ void Rsv1Sums::add(const FormSums& form)
     const int c = categoryOf(form.kateg);
     if (c < 0)
         return;
-    Category& s = m_categories[std::size_t(c)];
+    CategorySums& s = m_categories[std::size_t(c)];
     // A form without a birth date adds its payments to neither group.
     if (form.birth.isValid())
         (form.birth.year() <= 1966 ? s.old : s.young) += kopecks(form.dohod);
@@ -117,7 +117,7 @@ Rsv1Built Rsv1Sums::built(int year) const
     static_assert(kCategories == CategoryCount);
     Rsv1Built built;
     built.kol_zl = m_counted;
-    std::array<Category, kCategories> sums = m_categories;
+    std::array<CategorySums, kCategories> sums = m_categories;
     if (year != 2010) {
         sums[Esxn].moveContributionsTo(sums[Sx]);
         sums[Usen].moveContributionsTo(sums[Nr]);
@@ -131,7 +131,7 @@ Rsv1Built Rsv1Sums::built(int year) const
     qint64 nak_upl = 0;
     std::array<qint64, 4> section2{}; // lines 201, 202, 241, 242
     for (int c = 0; c < CategoryCount; ++c) {
-        const Category& s = sums[std::size_t(c)];
+        const CategorySums& s = sums[std::size_t(c)];
         str_upl += s.str_upl;
         nak_upl += s.nak_upl;
         if (c == Ozoi && !onlyOzoi)
@@ -146,7 +146,7 @@ Rsv1Built Rsv1Sums::built(int year) const
                    {u"s_241_3"_s, section2[2]},      {u"s_242_3"_s, section2[3]}};
 
     for (int c = 0; c < CategoryCount; ++c) {
-        const Category& s = sums[std::size_t(c)];
+        const CategorySums& s = sums[std::size_t(c)];
         if (!s.hasRow())
             continue;
         if (c == Ozoi && !onlyOzoi) {

@@ -83,7 +83,7 @@ public:
 
 private:
     // The working sums of a category, in kopecks.
-    struct Category {
+    struct CategorySums {
         qint64 old = 0;   // payments to persons born in 1966 or earlier
         qint64 young = 0; // born in 1967 or later
         qint64 strah = 0;
@@ -94,11 +94,11 @@ private:
         bool hasContributions() const { return strah != 0 || nakop != 0 || str_upl != 0 || nak_upl != 0; }
         bool hasRow() const { return old != 0 || young != 0 || strah != 0 || nakop != 0; }
         // Moves the contributions (not the payments) to another category.
-        void moveContributionsTo(Category& other);
+        void moveContributionsTo(CategorySums& other);
     };
     static constexpr int kCategories = 5;
 
-    std::array<Category, kCategories> m_categories{};
+    std::array<CategorySums, kCategories> m_categories{};
     int m_counted = 0;
     int m_added = 0;
 };

@@ -88,6 +88,21 @@ std::size_t rowBytesAt(const char* row, std::size_t fields)
     return rowBytes(fields, fields > 0 ? endAt(row, int(fields) - 1) : 0);
 }
 
+quint32 recnoAt(const char* row)
+{
+    quint32 recno = 0;
+    std::memcpy(&recno, row, sizeof recno);
+    return recno;
+}
+
+// Calls visit(at, row) for every kept row of `fields` fields in `bytes`, in row order.
+template <class Bytes, class Visit>
+void forEachKeptRow(const Bytes& bytes, std::size_t fields, Visit visit)
+{
+    for (std::size_t at = 0; at < bytes.size(); at += rowBytesAt(bytes.data() + at, fields))
+        visit(at, bytes.data() + at);
+}
+
 // The key columns and those the statement reads, in field order.
 std::vector<int> columnsRead(qsizetype fields, const std::vector<int>& keyColumns, SqlColumnsUsed used)
 {
@@ -199,15 +214,6 @@ void TransientLookup::append(quint32 recno, ValueOf valueOf)
     ++m_rowCount;
 }
 
-// Calls visit(row, bytes) for every row in row order.
-template <class Visit>
-void TransientLookup::forEachRow(Visit visit) const
-{
-    const std::size_t fields = m_kept.size();
-    for (std::size_t at = 0; at < m_bytes.size(); at += rowBytesAt(m_bytes.data() + at, fields))
-        visit(int(at / kRowAlign), m_bytes.data() + at);
-}
-
 // Past the budget: the rows kept so far keep their keys alone, and so do the rows after.
 void TransientLookup::keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file)
 {
@@ -219,24 +225,25 @@ void TransientLookup::keepKeysAlone(const std::vector<int>& keyColumns, const Db
     keep(sortedKeys(keyColumns), file);
     m_keepsAll = false;
     m_bytes.reserve(std::size_t(file.recordCount()) * m_rowMost); // keys are narrow: at their full width
-    for (std::size_t at = 0; at < bytes.size(); at += rowBytesAt(bytes.data() + at, fields)) {
-        const char* row = bytes.data() + at;
-        quint32 recno = 0;
-        std::memcpy(&recno, row, sizeof recno);
-        append(recno, [&](const Kept& field) { return valueAt(row, fields, places[std::size_t(field.column)]); });
-    }
+    forEachKeptRow(bytes, fields, [&](std::size_t, const char* row) {
+        append(recnoAt(row),
+               [&](const Kept& field) { return valueAt(row, fields, places[std::size_t(field.column)]); });
+    });
+}
+
+const char* TransientLookup::rowAt(int row) const
+{
+    return m_bytes.data() + std::size_t(row) * kRowAlign;
 }
 
 quint32 TransientLookup::recno(int row) const
 {
-    quint32 recno = 0;
-    std::memcpy(&recno, m_bytes.data() + std::size_t(row) * kRowAlign, sizeof recno);
-    return recno;
+    return recnoAt(rowAt(row));
 }
 
 QByteArrayView TransientLookup::stored(int row, int column) const
 {
-    return valueAt(m_bytes.data() + std::size_t(row) * kRowAlign, m_kept.size(), m_places.at(std::size_t(column)));
+    return valueAt(rowAt(row), m_kept.size(), m_places.at(std::size_t(column)));
 }
 
 bool TransientLookup::wouldKeepAll(const DbfFile& file, const QList<FieldDef>& types,
@@ -263,8 +270,8 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
     const ToWindows1251 windows1251(m_page);
     QByteArray text;
     const int place = m_places.at(std::size_t(column));
-    forEachRow([&](int row, const char* bytes) {
-        const QByteArrayView value = valueAt(bytes, m_kept.size(), place);
+    forEachKeptRow(m_bytes, m_kept.size(), [&](std::size_t at, const char* row) {
+        const QByteArrayView value = valueAt(row, m_kept.size(), place);
         std::optional<quint64> hash;
         if (byNumber) {
             hash = numberKeyHashOfText(trimmedRight(value));
@@ -275,7 +282,7 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
             hash = keyHash(type, sqlValueOf(field, type, value, m_page, text));
         }
         if (hash)
-            buckets->add(*hash, row);
+            buckets->add(*hash, int(at / kRowAlign));
     });
     buckets->seal();
     slot = std::move(buckets);

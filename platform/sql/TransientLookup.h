@@ -62,10 +62,9 @@ private:
     void keep(const std::vector<int>& columns, const DbfFile& file);
     template <class ValueOf>
     void append(quint32 recno, ValueOf valueOf);
-    template <class Visit>
-    void forEachRow(Visit visit) const;
     void keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file);
     const RowBuckets& bucketsOf(int column, bool byNumber);
+    const char* rowAt(int row) const;
 
     QList<FieldDef> m_types;
     QList<DbfField> m_fields;

@@ -586,6 +586,12 @@ protected:
         return all;
     }
 
+    // The file of a table of the folder, held so that its counts of records read can be asked.
+    std::shared_ptr<DbfFile> heldFile(const QString& fileName) const
+    {
+        return DbfFile::acquire(QFileInfo(QDir(folder()).filePath(fileName)).canonicalFilePath(), false, false);
+    }
+
     // The rows of a statement read both ways, as one text each, for a readable difference.
     std::pair<std::string, std::string> bothWays(const QString& sql, const QVariantList& params = {})
     {
@@ -712,7 +718,7 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
 
     std::vector<std::shared_ptr<DbfFile>> files;
     for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s})
-        files.push_back(DbfFile::acquire(QFileInfo(QDir(folder()).filePath(table)).canonicalFilePath(), false, false));
+        files.push_back(heldFile(table));
     for (const qint64 lookupLimit : {DbfCatalog::kLookupLimit, qint64(1)}) {
         SCOPED_TRACE(lookupLimit);
         std::vector<quint64> readBefore;
@@ -753,8 +759,7 @@ TEST_F(SqlInPlaceTest, ALookupThatOutgrowsItsBudgetFindsTheSameRows)
     makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, persons);
     makeTable(u"anket"_s, {n("num", 9), c("gorod", 250)}, questionnaires);
     const QString join = u"SELECT spis.num, ank.gorod FROM spisok spis, anket ank WHERE ank.num=spis.num"_s;
-    const auto anket = DbfFile::acquire(QFileInfo(QDir(folder()).filePath(u"anket.dbf"_s)).canonicalFilePath(), false,
-                                        false);
+    const auto anket = heldFile(u"anket.dbf"_s);
     struct Case {
         qint64 budget;
         bool readAgain; // the rows found
@@ -779,8 +784,7 @@ TEST_F(SqlInPlaceTest, ALookupThatOutgrowsItsBudgetFindsTheSameRows)
 TEST_F(SqlInPlaceTest, ATableIsCopiedByTheStatementItsCatalogSays)
 {
     makeTable(u"spisok"_s, {n("num", 9), c("family", 35)}, {{1, u"Иванов"_s}, {2, u"Петров"_s}, {3, u"Сидоров"_s}});
-    const auto file = DbfFile::acquire(QFileInfo(QDir(folder()).filePath(u"spisok.dbf"_s)).canonicalFilePath(), false,
-                                       false);
+    const auto file = heldFile(u"spisok.dbf"_s);
     const QString families = u"SELECT family FROM spisok ORDER BY num"_s;
     struct Case {
         DbfCatalog::CopyOn copyOn;
