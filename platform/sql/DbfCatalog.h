@@ -18,8 +18,10 @@ namespace vorn {
 // a comparison with a field that a tag is built on alone (equality, a range, a LIKE or GLOB
 // prefix) is answered from the tag; an equality with a field without one, from a lookup
 // that the statement builds in one pass and that keeps the fields it reads of every row up
-// to lookupLimit bytes (past that, a row found is read again); anything else by reading the
-// records in turn. So a join reads each table once, whatever its size and its tags.
+// to lookupLimit bytes (past that, a row found is read again), unless the table is the one
+// the statement reads first, found once and so read in that pass alone; anything else by
+// reading the records in turn. So a join reads each table once, whatever its size and its
+// tags.
 class DbfCatalog : public SqlTableCatalog {
 public:
     static constexpr qint64 kSnapshotLimit = 16 * 1024 * 1024;

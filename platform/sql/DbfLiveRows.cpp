@@ -87,7 +87,7 @@ DbfLiveRows::DbfLiveRows(std::shared_ptr<DbfFile> file, const QList<FieldDef>& f
 
 DbfLiveRows::~DbfLiveRows() = default;
 
-void DbfLiveRows::find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used)
+void DbfLiveRows::find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads)
 {
     guarded([&] {
         m_rows.clear();
@@ -98,7 +98,7 @@ void DbfLiveRows::find(const std::vector<SqlConstraint>& constraints, SqlColumns
         m_blockFirst = m_blockCount = 0;
         m_recordRead = false;
         m_reading = Reading::All;
-        if (!lookUp(constraints, used))
+        if (!lookUp(constraints, used, leads))
             step();
         else if (m_reading == Reading::Tagged)
             load();
@@ -226,9 +226,10 @@ const char* DbfLiveRows::blockRecord(quint32 recno) const
 }
 
 // The rows the constraints narrow to, best first: a tag's for an equality (the lookup's once
-// the statement has probed the tag often), a lookup's for an equality on a field without one,
-// a tag's for a range; false when none narrows them.
-bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used)
+// the statement has probed the tag often), a lookup's for an equality on a field without one
+// (unless the rows are found once: the pass that would build the lookup finds them as fast,
+// and keeps nothing), a tag's for a range; false when none narrows them.
+bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads)
 {
     // A join that probes a tag again and again reads the rows it finds one by one: once it
     // has probed enough, a lookup that keeps their fields reads them all in one pass.
@@ -252,7 +253,7 @@ bool DbfLiveRows::lookUp(const std::vector<SqlConstraint>& constraints, SqlColum
             return true;
         }
     }
-    if (lookUpWithoutTags(constraints, used))
+    if (!leads && lookUpWithoutTags(constraints, used))
         return true;
     for (const SqlConstraint& c : constraints) {
         if (c.op == SqlConstraint::Op::Eq || tagOf(c.column) == nullptr)

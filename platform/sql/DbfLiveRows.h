@@ -23,7 +23,7 @@ public:
                 qint64 lookupBudget);
     ~DbfLiveRows() override;
 
-    void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used) override;
+    void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads) override;
     bool atEnd() const override;
     void next() override;
     qint64 rowid() const override;
@@ -43,7 +43,7 @@ private:
     bool inBlock(quint32 recno) const;
     void readBlock(quint32 first, quint32 last);
     const char* blockRecord(quint32 recno) const;
-    bool lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used);
+    bool lookUp(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads);
     DbfTag* tagOf(int column) const;
     std::optional<Bounds> equalityBounds(const SqlConstraint& c) const;
     std::optional<Bounds> rangeBounds(const SqlConstraint& c) const;

@@ -17,6 +17,9 @@ struct SqlTableModule::Context {
     std::vector<std::shared_ptr<const TableSnapshot>> pinned;
     // SQLite passes on only a text: the failure of a table is kept here with its kind.
     std::optional<DatasetError> failure;
+    // Finds and steps of every cursor: SQLite opens a statement's cursors before it moves
+    // any, so a cursor found before any other moved since its opening leads the statement.
+    quint64 moves = 0;
 };
 
 namespace {
@@ -48,6 +51,7 @@ struct Cursor : sqlite3_vtab_cursor {
     // A cursor runs one plan, filtered again and again in a join: read once.
     std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
     SqlColumnsUsed used;
+    quint64 movesAtOpen = 0;
     std::vector<SqlConstraint> constraints;
     std::vector<ValueCopy> numberTexts; // the texts of numbers the constraints compare with texts
 
@@ -246,6 +250,7 @@ int open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
     try {
         auto cursor = std::make_unique<Cursor>();
         cursor->table = table;
+        cursor->movesAtOpen = table->context->moves;
         if (table->source->readsLive()) {
             cursor->live = table->source->liveRows();
         } else {
@@ -289,6 +294,8 @@ SqlValue valueOf(sqlite3_value* value)
 int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
+    const bool leads = cursor->table->context->moves == cursor->movesAtOpen;
+    ++cursor->table->context->moves;
     if (!cursor->taken)
         cursor->taken = takenOf(plan, cursor->used);
     const auto& taken = *cursor->taken;
@@ -308,7 +315,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
         }
     }
     if (cursor->live)
-        return guardedStep(cursor, [&] { cursor->live->find(constraints, cursor->used); });
+        return guardedStep(cursor, [&] { cursor->live->find(constraints, cursor->used, leads); });
 
     cursor->position = 0;
     const auto equality = std::find_if(constraints.begin(), constraints.end(),
@@ -329,6 +336,7 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
 int next(sqlite3_vtab_cursor* base)
 {
     auto* cursor = static_cast<Cursor*>(base);
+    ++cursor->table->context->moves;
     if (cursor->live)
         return guardedStep(cursor, [&] { cursor->live->next(); });
     ++cursor->position;

@@ -32,8 +32,10 @@ public:
 
     // Goes to the first of the rows that may meet every constraint: all that do, in row
     // order, and perhaps some that do not (SQLite checks each again). Only the columns used
-    // are read afterwards. Throws DatasetError.
-    virtual void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used) = 0;
+    // are read afterwards. `leads` when no other table of the statement has been read yet:
+    // the statement's outer loop, or a subquery read once before it, which it finds once.
+    // Throws DatasetError.
+    virtual void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads) = 0;
     virtual bool atEnd() const = 0;
     virtual void next() = 0;
     virtual qint64 rowid() const = 0;

@@ -743,6 +743,40 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
     }
 }
 
+// The table a statement reads first is found once: its rows are found in one pass, whether or
+// not a lookup would keep them. A table found again, a join's inner table, is found through a
+// lookup built in one pass, even with the same value every time.
+TEST_F(SqlInPlaceTest, TheTableReadFirstIsReadInOnePass)
+{
+    tagEveryField = false;
+    QList<QVariantList> persons, forms;
+    for (int num = 1; num <= 5; ++num)
+        persons.append(QVariantList{num});
+    for (int num = 1; num <= 2000; ++num)
+        forms.append({num, num % 4 + 1});
+    makeTable(u"spisok"_s, {n("num", 9)}, persons);
+    makeTable(u"szv6"_s, {n("num_doc", 9), n("kvartal", 1)}, forms);
+    const auto szv6 = heldFile(u"szv6.dbf"_s);
+    const QString first = u"SELECT num_doc FROM szv6 WHERE kvartal = ?"_s;
+    const QString inner = u"SELECT z.num_doc FROM spisok s CROSS JOIN szv6 z WHERE z.kvartal = ?"_s;
+    struct Case {
+        QString sql;
+        qint64 lookupLimit;
+        int rows;
+    };
+    for (const Case& test : {Case{first, DbfCatalog::kLookupLimit, 500}, Case{first, 1, 500},
+                             Case{inner, DbfCatalog::kLookupLimit, 5 * 500}}) {
+        SCOPED_TRACE(test.sql.toStdString() + " / " + std::to_string(test.lookupLimit));
+        const quint64 before = szv6->recordsReadDirectly();
+        SqlConnection connection(std::make_unique<DbfCatalog>(folder(), -1, test.lookupLimit));
+        auto result = connection.query(test.sql, {2});
+        EXPECT_EQ(result->recordCount(), test.rows);
+        for (result->first(); !result->eof(); result->next())
+            ASSERT_EQ(result->value(0).toInt() % 4 + 1, 2);
+        EXPECT_EQ(szv6->recordsReadDirectly() - before, szv6->recordCount());
+    }
+}
+
 // A lookup keeps texts without their trailing blanks. When the first rows promise that it fits
 // its budget and the rows after outgrow it, it keeps the keys alone from then on, and reads a
 // row found again: the rows found and their values are the same.
