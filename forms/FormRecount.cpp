@@ -20,18 +20,29 @@ struct FormOfPerson {
 
 // Gathers into `batch` the forms of the persons from the cursor on, until it holds
 // `formsInBatch` forms or the persons end, in record order; gives the persons gathered.
-// `key` is the forms' range: the person's number, then what narrows it.
+// `key` is the forms' range: the person's number, then what narrows it. The persons are looked
+// up a sixteenth of a batch at a time in number order, the order of the forms' tag: each search
+// then goes through what the one before it read, and a large table's tag is searched in the
+// caches instead of all over memory.
 int gatherBatch(DbfDataset& persons, DbfDataset& forms, QVariantList& key, std::size_t formsInBatch,
                 std::vector<FormOfPerson>& batch)
 {
     batch.clear();
     int gathered = 0;
-    for (; !persons.eof() && batch.size() < formsInBatch; persons.next(), ++gathered) {
-        const qint64 person = persons.asInteger(u"num"_s);
-        key[0] = person;
-        forms.setRange(key, key);
-        for (; !forms.eof(); forms.next())
-            batch.push_back({forms.bookmark(), person});
+    const std::size_t personsSorted = std::max<std::size_t>(1, formsInBatch / 16);
+    std::vector<qint64> numbers;
+    while (!persons.eof() && batch.size() < formsInBatch) {
+        numbers.clear();
+        for (; !persons.eof() && numbers.size() < personsSorted; persons.next())
+            numbers.push_back(persons.asInteger(u"num"_s));
+        gathered += int(numbers.size());
+        std::sort(numbers.begin(), numbers.end());
+        for (const qint64 person : numbers) {
+            key[0] = person;
+            forms.setRange(key, key);
+            for (; !forms.eof(); forms.next())
+                batch.push_back({forms.bookmark(), person});
+        }
     }
     forms.cancelRange();
     std::sort(batch.begin(), batch.end(), [](const FormOfPerson& a, const FormOfPerson& b) { return a.form < b.form; });

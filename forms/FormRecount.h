@@ -16,8 +16,9 @@ QString recountDoneMessage(int failed);
 
 // The forms of a batch are taken in record order: in a base of many years a person's forms lie
 // wherever they were entered, and a table larger than the caches is read and written far faster
-// forward than all over. A batch this large reads most blocks of such a table once.
-inline constexpr std::size_t kFormsInBatch = 1 << 16;
+// forward than all over. A batch this large holds a large employer's quarter (4 MB of
+// references), so that the forms of a period, entered together, are read and written in runs.
+inline constexpr std::size_t kFormsInBatch = 1 << 18;
 
 // Walks the persons of the base folder's spisok.dbf in insurance-number order and, for each,
 // the forms of that person in `forms` (whose tag begins with the person's number, then the

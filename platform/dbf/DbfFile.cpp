@@ -131,6 +131,23 @@ bool settled(const DbfDiskStamp& stamp)
     return std::max(stamp.modifiedNs, stamp.changedNs) < qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// Waits out the tick that stamped the file: tags this large take longer to build than a tick
+// lasts. A stamp still ahead after a few ticks (another machine's clock) is not waited for.
+bool settleWhenWorth(const DbfDiskStamp& stamp, std::size_t builtBytes)
+{
+    constexpr std::size_t kWorthWaiting = std::size_t(1) << 20;
+    constexpr int kMostWaitMs = 20;
+    if (settled(stamp))
+        return true;
+    for (int waitedMs = 0; builtBytes >= kWorthWaiting && waitedMs < kMostWaitMs; ++waitedMs) {
+        const timespec millisecond{0, 1'000'000};
+        ::nanosleep(&millisecond, nullptr);
+        if (settled(stamp))
+            return true;
+    }
+    return false;
+}
+
 int setLock(int fd, short type)
 {
     struct flock lock {};
@@ -1053,7 +1070,7 @@ void DbfFile::keepBuilt() noexcept
         if (state.tags.empty() && !state.deleted)
             return;
         const DbfDiskStamp now = diskStamp();
-        if (now == *m_agreed && settled(now))
+        if (now == *m_agreed && settleWhenWorth(now, state.bytes()))
             DbfTagKeep::instance().keep(m_path, now, m_page, std::move(state));
     } catch (...) {
         // Not kept: the next opening builds them.

@@ -112,6 +112,39 @@ TEST_F(DbfTagKeepTest, AnUnchangedTableTakesItsTagsBack)
     EXPECT_EQ(table.value(u"num"_s), 3);
 }
 
+// Tags that take longer to build than the file system's clock takes to tick are kept even
+// when the table was written just before it was closed: a recount opens its forms again at once.
+TEST_F(DbfTagKeepTest, ALargeTableWrittenJustBeforeClosingKeepsItsTags)
+{
+    constexpr int kRows = 60'000; // 20-byte keys: over a megabyte of tag
+    {
+        DbfTable table;
+        table.open(folder(), kTable);
+        const DbfTable::WriteHold hold(table);
+        for (int row = 4; row <= kRows; ++row) {
+            table.append();
+            table.setValue(0, row);
+            table.setValue(1, u"%1"_s.arg(row, 6, 10, QChar(u'0')));
+            table.post();
+        }
+    }
+    settle();
+    {
+        DbfTable table;
+        ASSERT_EQ(open(table).built, 1u);
+        ASSERT_TRUE(table.findKey(u"000004"_s));
+        table.edit();
+        table.setValue(1, u"№0"_s);
+        table.post();
+    } // closed within the tick of the write
+    DbfTable table;
+    const Opened again = open(table);
+    EXPECT_EQ(again.built, 0u);
+    EXPECT_EQ(again.live, kRows);
+    EXPECT_EQ(again.names.mid(kRows - 4), names({u"№0", u"№1", u"№2", u"№3"}));
+    EXPECT_EQ(again.names.first(), u"000005"_s);
+}
+
 // Whatever changed the file since the tags were kept, the table builds them again and finds
 // the rows as they are now.
 TEST_F(DbfTagKeepTest, AChangedTableBuildsItsTagsAgain)
