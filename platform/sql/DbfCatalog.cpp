@@ -106,6 +106,8 @@ public:
         return m_fields.at(column).type == FieldType::String;
     }
 
+    bool tagged(int column) const override { return !m_tags.at(std::size_t(column)).isEmpty(); }
+
     std::shared_ptr<const TableSnapshot> snapshot() override
     {
         try {

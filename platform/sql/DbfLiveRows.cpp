@@ -374,6 +374,7 @@ std::optional<DbfLiveRows::Bounds> DbfLiveRows::rangeBounds(const SqlConstraint&
         break;
     }
     case SqlConstraint::Op::Eq:
+    case SqlConstraint::Op::In: // never handed over
         break;
     }
     if (!from || !to)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <utility>
 #include <sqlite3.h>
 
@@ -17,9 +18,12 @@ struct SqlTableModule::Context {
     std::vector<std::shared_ptr<const TableSnapshot>> pinned;
     // SQLite passes on only a text: the failure of a table is kept here with its kind.
     std::optional<DatasetError> failure;
-    // Finds and steps of every cursor: SQLite opens a statement's cursors before it moves
-    // any, so a cursor found before any other moved since its opening leads the statement.
+    // Finds and steps of every cursor, and the cursors that are on a row. SQLite opens a
+    // statement's cursors before it moves any, and a loop's cursor stays on a row while the
+    // loops inside it are read: a cursor found before any other moved since its opening, or
+    // while no other is on a row, is found once (the outer loop, or a subquery read ahead).
     quint64 moves = 0;
+    int onRow = 0;
 };
 
 namespace {
@@ -52,8 +56,16 @@ struct Cursor : sqlite3_vtab_cursor {
     std::optional<std::vector<std::pair<int, SqlConstraint::Op>>> taken;
     SqlColumnsUsed used;
     quint64 movesAtOpen = 0;
+    bool onRow = false; // counted in the context's onRow
     std::vector<SqlConstraint> constraints;
     std::vector<ValueCopy> numberTexts; // the texts of numbers the constraints compare with texts
+    // An IN list taken all at once, for a cursor that is found again for each of its values:
+    // the values, the constraint that takes them in turn and the next value it takes.
+    std::vector<ValueCopy> listed;
+    std::vector<ValueCopy> listedText; // the text of the value taken, as numberTexts
+    std::unordered_set<qint64> listedSeen; // the rows given for the list
+    std::size_t listedConstraint = 0;
+    std::size_t nextListed = 0;
 
     int row() const { return lookedUp ? rows[position] : static_cast<int>(position); }
 };
@@ -230,7 +242,13 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         const bool serves = live ? table->source->narrows(constraint.iColumn, *op) : *op == SqlConstraint::Op::Eq && !equality;
         if (!serves)
             continue;
-        taken.emplace_back(constraint.iColumn, *op);
+        // Without a tag, each value of a list would be a pass over the rows, or a lookup the
+        // pass builds: the whole list comes to one find instead (see filter()).
+        const bool wholeList = live && *op == SqlConstraint::Op::Eq && !table->source->tagged(constraint.iColumn)
+                               && sqlite3_vtab_in(info, i, -1);
+        if (wholeList)
+            sqlite3_vtab_in(info, i, 1);
+        taken.emplace_back(constraint.iColumn, wholeList ? SqlConstraint::Op::In : *op);
         equality = equality || *op == SqlConstraint::Op::Eq;
         info->aConstraintUsage[i].argvIndex = static_cast<int>(taken.size());
         info->aConstraintUsage[i].omit = 0;
@@ -268,9 +286,11 @@ int open(sqlite3_vtab* vtab, sqlite3_vtab_cursor** result)
     return SQLITE_ERROR;
 }
 
-int close(sqlite3_vtab_cursor* cursor)
+int close(sqlite3_vtab_cursor* base)
 {
-    delete static_cast<Cursor*>(cursor);
+    auto* cursor = static_cast<Cursor*>(base);
+    cursor->table->context->onRow -= int(cursor->onRow);
+    delete cursor;
     return SQLITE_OK;
 }
 
@@ -291,31 +311,95 @@ SqlValue valueOf(sqlite3_value* value)
     }
 }
 
-int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
+// The value of a constraint: against a text field a number may be compared as text, as
+// SQLite itself writes it (the copy kept in `texts` holds that text).
+bool setConstraintValue(SqlConstraint& c, const Table& table, sqlite3_value* value, std::vector<ValueCopy>& texts)
 {
-    auto* cursor = static_cast<Cursor*>(base);
-    const bool leads = cursor->table->context->moves == cursor->movesAtOpen;
-    ++cursor->table->context->moves;
+    c.value = valueOf(value);
+    if (c.op == SqlConstraint::Op::Eq && c.value.isNumber() && table.textColumns.at(c.column)) {
+        ValueCopy number(sqlite3_value_dup(value), sqlite3_value_free);
+        const auto* text = number ? reinterpret_cast<const char*>(sqlite3_value_text(number.get())) : nullptr;
+        if (!text)
+            return false;
+        c.value.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
+        texts.push_back(std::move(number));
+    }
+    return true;
+}
+
+// Goes on to a row no earlier value of the cursor's IN list found, finding the rows of the
+// next values as those found run out: the rows of each value in turn, as SQLite itself goes
+// through a list. A find may give rows of other values too, and SQLite checks a row against
+// the whole list, so a row is given once.
+void skipListedSeen(Cursor* cursor)
+{
+    if (cursor->listed.size() < 2)
+        return;
+    for (;;) {
+        for (; !cursor->live->atEnd(); cursor->live->next())
+            if (cursor->listedSeen.insert(cursor->live->rowid()).second)
+                return;
+        if (cursor->nextListed == cursor->listed.size())
+            return;
+        SqlConstraint& c = cursor->constraints[cursor->listedConstraint];
+        cursor->listedText.clear();
+        if (!setConstraintValue(c, *cursor->table, cursor->listed[cursor->nextListed++].get(), cursor->listedText))
+            throw std::bad_alloc();
+        cursor->live->find(cursor->constraints, cursor->used, false);
+    }
+}
+
+int filterFrom(Cursor* cursor, bool leads, const char* plan, int argc, sqlite3_value** argv)
+{
     if (!cursor->taken)
         cursor->taken = takenOf(plan, cursor->used);
     const auto& taken = *cursor->taken;
     std::vector<SqlConstraint>& constraints = cursor->constraints;
     constraints.clear();
     cursor->numberTexts.clear();
+    cursor->listed.clear();
+    cursor->listedText.clear();
+    cursor->listedSeen.clear();
+    cursor->nextListed = 0;
+    bool listing = false;
     for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i) {
-        SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, taken[i].second, valueOf(argv[i])});
-        // Against a text field a number may be compared as text: as SQLite itself writes it.
-        if (c.op == SqlConstraint::Op::Eq && c.value.isNumber() && cursor->table->textColumns.at(c.column)) {
-            ValueCopy number(sqlite3_value_dup(argv[i]), sqlite3_value_free);
-            const auto* text = number ? reinterpret_cast<const char*>(sqlite3_value_text(number.get())) : nullptr;
-            if (!text)
+        sqlite3_value* value = nullptr;
+        // SQLite may still go through a list a value at a time: the value is then an equality's.
+        int rc = taken[i].second == SqlConstraint::Op::In ? sqlite3_vtab_in_first(argv[i], &value) : SQLITE_ERROR;
+        if (rc == SQLITE_ERROR) {
+            const SqlConstraint::Op op = taken[i].second == SqlConstraint::Op::In ? SqlConstraint::Op::Eq : taken[i].second;
+            SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, op, {}});
+            if (!setConstraintValue(c, *cursor->table, argv[i], cursor->numberTexts))
                 return SQLITE_NOMEM;
-            c.value.text = QByteArrayView(text, sqlite3_value_bytes(number.get()));
-            cursor->numberTexts.push_back(std::move(number));
+            continue;
         }
+        // A cursor that leads reads its rows in one pass whatever the list; SQLite checks the
+        // list on each row. Found again and again, it is found for each value of its first
+        // list in turn.
+        if (leads || listing)
+            continue;
+        listing = true;
+        for (; rc == SQLITE_OK && value; rc = sqlite3_vtab_in_next(argv[i], &value)) {
+            ValueCopy copy(sqlite3_value_dup(value), sqlite3_value_free);
+            if (!copy)
+                return SQLITE_NOMEM;
+            cursor->listed.push_back(std::move(copy));
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_OK)
+            return rc;
+        cursor->listedConstraint = constraints.size();
+        SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, SqlConstraint::Op::Eq, {}});
+        // An empty list finds nothing: a NULL is equal to no value.
+        if (!cursor->listed.empty()
+            && !setConstraintValue(c, *cursor->table, cursor->listed[cursor->nextListed++].get(), cursor->listedText))
+            return SQLITE_NOMEM;
     }
-    if (cursor->live)
-        return guardedStep(cursor, [&] { cursor->live->find(constraints, cursor->used, leads); });
+    if (cursor->live) {
+        return guardedStep(cursor, [&] {
+            cursor->live->find(constraints, cursor->used, leads);
+            skipListedSeen(cursor);
+        });
+    }
 
     cursor->position = 0;
     const auto equality = std::find_if(constraints.begin(), constraints.end(),
@@ -333,14 +417,38 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
     });
 }
 
+int eof(sqlite3_vtab_cursor* base);
+
+// Counts the cursor on a row, or no more, after it moved.
+int moved(Cursor* cursor, int rc)
+{
+    const bool onRow = rc == SQLITE_OK && !eof(cursor);
+    cursor->table->context->onRow += int(onRow) - int(cursor->onRow);
+    cursor->onRow = onRow;
+    return rc;
+}
+
+int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_value** argv)
+{
+    auto* cursor = static_cast<Cursor*>(base);
+    SqlTableModule::Context& context = *cursor->table->context;
+    const bool leads = context.moves == cursor->movesAtOpen || context.onRow == int(cursor->onRow);
+    ++context.moves;
+    return moved(cursor, filterFrom(cursor, leads, plan, argc, argv));
+}
+
 int next(sqlite3_vtab_cursor* base)
 {
     auto* cursor = static_cast<Cursor*>(base);
     ++cursor->table->context->moves;
-    if (cursor->live)
-        return guardedStep(cursor, [&] { cursor->live->next(); });
+    if (cursor->live) {
+        return moved(cursor, guardedStep(cursor, [&] {
+            cursor->live->next();
+            skipListedSeen(cursor);
+        }));
+    }
     ++cursor->position;
-    return SQLITE_OK;
+    return moved(cursor, SQLITE_OK);
 }
 
 int eof(sqlite3_vtab_cursor* base)

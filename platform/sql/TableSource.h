@@ -8,9 +8,10 @@
 
 namespace vorn {
 
-// A comparison SQLite asks a table to help with: column op value.
+// A comparison SQLite asks a table to help with: column op value. In, a list of values taken
+// all at once, is the SQL module's own: live rows are given one of its values at a time.
 struct SqlConstraint {
-    enum class Op { Eq, Gt, Ge, Lt, Le, Like, Glob };
+    enum class Op { Eq, Gt, Ge, Lt, Le, Like, Glob, In };
     int column = 0;
     Op op = Op::Eq;
     SqlValue value;
@@ -32,8 +33,9 @@ public:
 
     // Goes to the first of the rows that may meet every constraint: all that do, in row
     // order, and perhaps some that do not (SQLite checks each again). Only the columns used
-    // are read afterwards. `leads` when no other table of the statement has been read yet:
-    // the statement's outer loop, or a subquery read once before it, which it finds once.
+    // are read afterwards. `leads` when no other table of the statement has been read yet, or
+    // none is on a row (a subquery read ahead has run out): the statement's outer loop, or a
+    // subquery read once before it, which it finds once.
     // Throws DatasetError.
     virtual void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads) = 0;
     virtual bool atEnd() const = 0;
@@ -62,6 +64,8 @@ public:
     // Whether the live rows find the rows of this comparison without reading them all for
     // each value: from a tag, or, for an equality, from a lookup built once per statement.
     virtual bool narrows(int /*column*/, SqlConstraint::Op /*op*/) const { return false; }
+    // Whether a tag finds the live rows of each value of the column without a lookup.
+    virtual bool tagged(int /*column*/) const { return false; }
 };
 
 // The tables of one folder, named without regard to case.

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QScopeGuard>
+#include <QSet>
 #include <QtEndian>
 #include <sqlite3.h>
 #include <QSignalSpy>
+#include <optional>
 
 using namespace vorn;
 using namespace Qt::StringLiterals;
@@ -774,6 +776,46 @@ TEST_F(SqlInPlaceTest, TheTableReadFirstIsReadInOnePass)
         for (result->first(); !result->eof(); result->next())
             ASSERT_EQ(result->value(0).toInt() % 4 + 1, 2);
         EXPECT_EQ(szv6->recordsReadDirectly() - before, szv6->recordCount());
+    }
+}
+
+// A list of values on a field without a tag is taken whole: the table a statement reads first
+// is read in one pass whatever the list. A join's inner table is found for each value in turn,
+// and a row comes once though a find gives the rows of its person for every value.
+TEST_F(SqlInPlaceTest, AListOfValuesIsTakenWhole)
+{
+    tagEveryField = false;
+    QList<QVariantList> persons, forms;
+    for (int num = 1; num <= 5; ++num)
+        persons.append(QVariantList{num});
+    for (int num = 1; num <= 2000; ++num)
+        forms.append({num, num % 4 + 1, num % 5 + 1});
+    makeTable(u"spisok"_s, {n("num", 9)}, persons);
+    makeTable(u"szv6"_s, {n("num_doc", 9), n("kvartal", 1), n("num", 9)}, forms);
+    const auto szv6 = heldFile(u"szv6.dbf"_s);
+    struct Case {
+        QString sql;
+        std::optional<quint32> passes;
+    };
+    const QList<Case> cases{
+        {u"SELECT num_doc, kvartal FROM szv6 WHERE kvartal IN (?, ?)"_s, 1},
+        {u"SELECT z.num_doc, z.kvartal FROM spisok s CROSS JOIN szv6 z WHERE z.num = s.num AND z.kvartal IN (?, ?)"_s, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sql.toStdString());
+        const quint64 before = szv6->recordsReadDirectly();
+        SqlConnection connection(std::make_unique<DbfCatalog>(folder(), -1));
+        auto result = connection.query(test.sql, {2, 3});
+        QSet<int> forms;
+        for (result->first(); !result->eof(); result->next()) {
+            ASSERT_TRUE(result->value(1).toInt() == 2 || result->value(1).toInt() == 3);
+            forms.insert(result->value(0).toInt());
+        }
+        EXPECT_EQ(result->recordCount(), 1000);
+        EXPECT_EQ(forms.size(), 1000);
+        if (test.passes) {
+            EXPECT_EQ(szv6->recordsReadDirectly() - before, *test.passes * szv6->recordCount());
+        }
     }
 }
 
