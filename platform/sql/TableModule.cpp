@@ -21,7 +21,8 @@ struct SqlTableModule::Context {
     // Finds and steps of every cursor, and the cursors that are on a row. SQLite opens a
     // statement's cursors before it moves any, and a loop's cursor stays on a row while the
     // loops inside it are read: a cursor found before any other moved since its opening, or
-    // while no other is on a row, is found once (the outer loop, or a subquery read ahead).
+    // found the first time while no other is on a row, is found once (the outer loop, or a
+    // subquery read ahead).
     quint64 moves = 0;
     int onRow = 0;
 };
@@ -57,6 +58,7 @@ struct Cursor : sqlite3_vtab_cursor {
     SqlColumnsUsed used;
     quint64 movesAtOpen = 0;
     bool onRow = false; // counted in the context's onRow
+    bool found = false;
     std::vector<SqlConstraint> constraints;
     std::vector<ValueCopy> numberTexts; // the texts of numbers the constraints compare with texts
     // An IN list taken all at once, for a cursor that is found again for each of its values:
@@ -432,7 +434,8 @@ int filter(sqlite3_vtab_cursor* base, int, const char* plan, int argc, sqlite3_v
 {
     auto* cursor = static_cast<Cursor*>(base);
     SqlTableModule::Context& context = *cursor->table->context;
-    const bool leads = context.moves == cursor->movesAtOpen || context.onRow == int(cursor->onRow);
+    const bool leads = context.moves == cursor->movesAtOpen || (!cursor->found && context.onRow == 0);
+    cursor->found = true;
     ++context.moves;
     return moved(cursor, filterFrom(cursor, leads, plan, argc, argv));
 }
