@@ -33,9 +33,9 @@ public:
 
     // Goes to the first of the rows that may meet every constraint: all that do, in row
     // order, and perhaps some that do not (SQLite checks each again). Only the columns used
-    // are read afterwards. `leads` when no other table of the statement has been read yet, or
-    // none is on a row (a subquery read ahead has run out): the statement's outer loop, or a
-    // subquery read once before it, which it finds once.
+    // are read afterwards. `leads` when no other table of the statement has been read yet,
+    // or, found the first time, when none is on a row (a subquery read ahead has run out):
+    // the statement's outer loop, or a subquery read once before it, which it finds once.
     // Throws DatasetError.
     virtual void find(const std::vector<SqlConstraint>& constraints, SqlColumnsUsed used, bool leads) = 0;
     virtual bool atEnd() const = 0;
