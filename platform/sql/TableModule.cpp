@@ -43,6 +43,15 @@ void setError(sqlite3_vtab* table, const QString& message)
     table->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
 }
 
+// An IN list taken all at once, for a cursor that is found again for each of its values.
+struct ListedValues {
+    std::vector<ValueCopy> values;
+    std::size_t constraint = 0;  // the constraint that takes them in turn
+    std::size_t next = 0;        // the value it takes next
+    std::vector<ValueCopy> text; // of the value taken, as numberTexts
+    std::unordered_set<qint64> seen; // the rows given for the list
+};
+
 // A cursor reads the table's snapshot, or, for a table too large to hold, its live rows.
 struct Cursor : sqlite3_vtab_cursor {
     Table* table = nullptr;
@@ -61,13 +70,7 @@ struct Cursor : sqlite3_vtab_cursor {
     bool found = false;
     std::vector<SqlConstraint> constraints;
     std::vector<ValueCopy> numberTexts; // the texts of numbers the constraints compare with texts
-    // An IN list taken all at once, for a cursor that is found again for each of its values:
-    // the values, the constraint that takes them in turn and the next value it takes.
-    std::vector<ValueCopy> listed;
-    std::vector<ValueCopy> listedText; // the text of the value taken, as numberTexts
-    std::unordered_set<qint64> listedSeen; // the rows given for the list
-    std::size_t listedConstraint = 0;
-    std::size_t nextListed = 0;
+    std::optional<ListedValues> listed;
 
     int row() const { return lookedUp ? rows[position] : static_cast<int>(position); }
 };
@@ -329,23 +332,31 @@ bool setConstraintValue(SqlConstraint& c, const Table& table, sqlite3_value* val
     return true;
 }
 
+// Sets the next value of the cursor's IN list to its constraint.
+bool takeNextListed(Cursor* cursor)
+{
+    ListedValues& listed = *cursor->listed;
+    listed.text.clear();
+    return setConstraintValue(cursor->constraints[listed.constraint], *cursor->table,
+                              listed.values[listed.next++].get(), listed.text);
+}
+
 // Goes on to a row no earlier value of the cursor's IN list found, finding the rows of the
 // next values as those found run out: the rows of each value in turn, as SQLite itself goes
 // through a list. A find may give rows of other values too, and SQLite checks a row against
 // the whole list, so a row is given once.
 void skipListedSeen(Cursor* cursor)
 {
-    if (cursor->listed.size() < 2)
+    if (!cursor->listed || cursor->listed->values.size() < 2)
         return;
+    ListedValues& listed = *cursor->listed;
     for (;;) {
         for (; !cursor->live->atEnd(); cursor->live->next())
-            if (cursor->listedSeen.insert(cursor->live->rowid()).second)
+            if (listed.seen.insert(cursor->live->rowid()).second)
                 return;
-        if (cursor->nextListed == cursor->listed.size())
+        if (listed.next == listed.values.size())
             return;
-        SqlConstraint& c = cursor->constraints[cursor->listedConstraint];
-        cursor->listedText.clear();
-        if (!setConstraintValue(c, *cursor->table, cursor->listed[cursor->nextListed++].get(), cursor->listedText))
+        if (!takeNextListed(cursor))
             throw std::bad_alloc();
         cursor->live->find(cursor->constraints, cursor->used, false);
     }
@@ -359,11 +370,7 @@ int filterFrom(Cursor* cursor, bool leads, const char* plan, int argc, sqlite3_v
     std::vector<SqlConstraint>& constraints = cursor->constraints;
     constraints.clear();
     cursor->numberTexts.clear();
-    cursor->listed.clear();
-    cursor->listedText.clear();
-    cursor->listedSeen.clear();
-    cursor->nextListed = 0;
-    bool listing = false;
+    cursor->listed.reset();
     for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i) {
         sqlite3_value* value = nullptr;
         // SQLite may still go through a list a value at a time: the value is then an equality's.
@@ -378,22 +385,21 @@ int filterFrom(Cursor* cursor, bool leads, const char* plan, int argc, sqlite3_v
         // A cursor that leads reads its rows in one pass whatever the list; SQLite checks the
         // list on each row. Found again and again, it is found for each value of its first
         // list in turn.
-        if (leads || listing)
+        if (leads || cursor->listed)
             continue;
-        listing = true;
+        ListedValues& listed = cursor->listed.emplace();
         for (; rc == SQLITE_OK && value; rc = sqlite3_vtab_in_next(argv[i], &value)) {
             ValueCopy copy(sqlite3_value_dup(value), sqlite3_value_free);
             if (!copy)
                 return SQLITE_NOMEM;
-            cursor->listed.push_back(std::move(copy));
+            listed.values.push_back(std::move(copy));
         }
         if (rc != SQLITE_DONE && rc != SQLITE_OK)
             return rc;
-        cursor->listedConstraint = constraints.size();
-        SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, SqlConstraint::Op::Eq, {}});
+        listed.constraint = constraints.size();
+        constraints.push_back(SqlConstraint{taken[i].first, SqlConstraint::Op::Eq, {}});
         // An empty list finds nothing: a NULL is equal to no value.
-        if (!cursor->listed.empty()
-            && !setConstraintValue(c, *cursor->table, cursor->listed[cursor->nextListed++].get(), cursor->listedText))
+        if (!listed.values.empty() && !takeNextListed(cursor))
             return SQLITE_NOMEM;
     }
     if (cursor->live) {

@@ -594,6 +594,21 @@ protected:
         return DbfFile::acquire(QFileInfo(QDir(folder()).filePath(fileName)).canonicalFilePath(), false, false);
     }
 
+    // Five persons, and 2000 forms of theirs over four quarters, in tables without tags; the
+    // forms' file, held.
+    std::shared_ptr<DbfFile> makePersonsAndForms()
+    {
+        tagEveryField = false;
+        QList<QVariantList> persons, forms;
+        for (int num = 1; num <= 5; ++num)
+            persons.append(QVariantList{num});
+        for (int num = 1; num <= 2000; ++num)
+            forms.append({num, num % 4 + 1, num % 5 + 1});
+        makeTable(u"spisok"_s, {n("num", 9)}, persons);
+        makeTable(u"szv6"_s, {n("num_doc", 9), n("kvartal", 1), n("num", 9)}, forms);
+        return heldFile(u"szv6.dbf"_s);
+    }
+
     // The rows of a statement read both ways, as one text each, for a readable difference.
     std::pair<std::string, std::string> bothWays(const QString& sql, const QVariantList& params = {})
     {
@@ -750,15 +765,7 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
 // lookup built in one pass, even with the same value every time.
 TEST_F(SqlInPlaceTest, TheTableReadFirstIsReadInOnePass)
 {
-    tagEveryField = false;
-    QList<QVariantList> persons, forms;
-    for (int num = 1; num <= 5; ++num)
-        persons.append(QVariantList{num});
-    for (int num = 1; num <= 2000; ++num)
-        forms.append({num, num % 4 + 1});
-    makeTable(u"spisok"_s, {n("num", 9)}, persons);
-    makeTable(u"szv6"_s, {n("num_doc", 9), n("kvartal", 1)}, forms);
-    const auto szv6 = heldFile(u"szv6.dbf"_s);
+    const auto szv6 = makePersonsAndForms();
     const QString first = u"SELECT num_doc FROM szv6 WHERE kvartal = ?"_s;
     const QString inner = u"SELECT z.num_doc FROM spisok s CROSS JOIN szv6 z WHERE z.kvartal = ?"_s;
     struct Case {
@@ -784,15 +791,7 @@ TEST_F(SqlInPlaceTest, TheTableReadFirstIsReadInOnePass)
 // and a row comes once though a find gives the rows of its person for every value.
 TEST_F(SqlInPlaceTest, AListOfValuesIsTakenWhole)
 {
-    tagEveryField = false;
-    QList<QVariantList> persons, forms;
-    for (int num = 1; num <= 5; ++num)
-        persons.append(QVariantList{num});
-    for (int num = 1; num <= 2000; ++num)
-        forms.append({num, num % 4 + 1, num % 5 + 1});
-    makeTable(u"spisok"_s, {n("num", 9)}, persons);
-    makeTable(u"szv6"_s, {n("num_doc", 9), n("kvartal", 1), n("num", 9)}, forms);
-    const auto szv6 = heldFile(u"szv6.dbf"_s);
+    const auto szv6 = makePersonsAndForms();
     struct Case {
         QString sql;
         std::optional<quint32> passes;
