@@ -78,11 +78,12 @@ public:
     void stepDocument() { m_documents.stepWithinRun(); }
     void stepPacket() { m_packets.step(); }
 
+    // Hidden first: a bar given its last value while shown paints at once, for nothing.
     void finish()
     {
+        hide();
         m_packets.finish();
         m_documents.finish();
-        hide();
     }
 
 private:

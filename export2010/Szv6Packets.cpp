@@ -158,12 +158,14 @@ QList<PacketSource::Packet> Szv6PacketSource::collect(PacketChoice choice)
         (writesForms(packet) ? formPackets : summaryPackets).insert(packet.pachka);
     m_documents.clear();
     m_summaryRows.clear();
-    m_tables.forEachContent([&](const ContentRow& content) {
-        if (formPackets.contains(content.pachka))
-            m_documents[content.pachka].push_back(content.numDoc);
-        else if (summaryPackets.contains(content.pachka))
-            m_summaryRows[content.pachka].append(content);
-    });
+    m_tables.forEachContent(
+        [&](const ContentRow& content) {
+            if (formPackets.contains(content.pachka))
+                m_documents[content.pachka].push_back(content.numDoc);
+            else if (summaryPackets.contains(content.pachka))
+                m_summaryRows[content.pachka].append(content);
+        },
+        [&summaryPackets](qint64 pachka) { return summaryPackets.contains(pachka); });
 
     QList<Packet> packets;
     for (const PacketRow& packet : std::as_const(m_chosen))

@@ -193,14 +193,19 @@ QList<ContentRow> WorkTables::contents()
     return rows;
 }
 
-void WorkTables::forEachContent(const std::function<void(const ContentRow&)>& use)
+void WorkTables::forEachContent(const std::function<void(const ContentRow&)>& use,
+                                const std::function<bool(qint64 pachka)>& whole)
 {
     for (m_contents.first(); !m_contents.eof(); m_contents.next()) {
         ContentRow row;
         row.pachka = m_contents.value(m_s[S_pachka]).toLongLong();
-        row.npp = integer(m_contents, m_s[S_npp]);
         row.num = m_contents.value(m_s[S_num]).toLongLong();
         row.numDoc = m_contents.value(m_s[S_num_doc]).toLongLong();
+        if (whole && !whole(row.pachka)) {
+            use(row);
+            continue;
+        }
+        row.npp = integer(m_contents, m_s[S_npp]);
         row.fio = m_contents.value(m_s[S_fio]).toString();
         row.kol = integer(m_contents, m_s[S_kol]);
         row.pperiod = integer(m_contents, m_s[S_pperiod]);
@@ -223,10 +228,12 @@ ChosenPackets WorkTables::choose(PacketChoice choice, const std::optional<DbfTab
             numbers.insert(packet.pachka);
         }
     }
-    forEachContent([&](const ContentRow& content) {
-        if (numbers.contains(content.pachka))
-            chosen.documents[content.pachka].push_back(content.*key);
-    });
+    forEachContent(
+        [&](const ContentRow& content) {
+            if (numbers.contains(content.pachka))
+                chosen.documents[content.pachka].push_back(content.*key);
+        },
+        [](qint64) { return false; });
     return chosen;
 }
 

@@ -111,8 +111,10 @@ public:
     // The rows in table order.
     QList<PacketRow> packets();
     QList<ContentRow> contents();
-    // The same rows one at a time, none kept.
-    void forEachContent(const std::function<void(const ContentRow&)>& use);
+    // The same rows one at a time, none kept. A row whose packet `whole` refuses is given with
+    // its packet's, person's and document's numbers only: a large run reads no more than it uses.
+    void forEachContent(const std::function<void(const ContentRow&)>& use,
+                        const std::function<bool(qint64 pachka)>& whole = {});
     // The packets of the user's answer, `current` being the row under the grid's cursor, with
     // their documents told by `key` (the person's or the document's number).
     ChosenPackets choose(PacketChoice choice, const std::optional<DbfTable::Bookmark>& current,
