@@ -139,7 +139,9 @@ bool settleWhenWorth(const DbfDiskStamp& stamp, std::size_t builtBytes)
     constexpr int kMostWaitMs = 20;
     if (settled(stamp))
         return true;
-    for (int waitedMs = 0; builtBytes >= kWorthWaiting && waitedMs < kMostWaitMs; ++waitedMs) {
+    if (builtBytes < kWorthWaiting)
+        return false;
+    for (int waitedMs = 0; waitedMs < kMostWaitMs; ++waitedMs) {
         const timespec millisecond{0, 1'000'000};
         ::nanosleep(&millisecond, nullptr);
         if (settled(stamp))

@@ -372,11 +372,12 @@ int filterFrom(Cursor* cursor, bool leads, const char* plan, int argc, sqlite3_v
     cursor->numberTexts.clear();
     cursor->listed.reset();
     for (std::size_t i = 0; i < taken.size() && int(i) < argc; ++i) {
+        const bool list = taken[i].second == SqlConstraint::Op::In;
         sqlite3_value* value = nullptr;
         // SQLite may still go through a list a value at a time: the value is then an equality's.
-        int rc = taken[i].second == SqlConstraint::Op::In ? sqlite3_vtab_in_first(argv[i], &value) : SQLITE_ERROR;
+        int rc = list ? sqlite3_vtab_in_first(argv[i], &value) : SQLITE_ERROR;
         if (rc == SQLITE_ERROR) {
-            const SqlConstraint::Op op = taken[i].second == SqlConstraint::Op::In ? SqlConstraint::Op::Eq : taken[i].second;
+            const SqlConstraint::Op op = list ? SqlConstraint::Op::Eq : taken[i].second;
             SqlConstraint& c = constraints.emplace_back(SqlConstraint{taken[i].first, op, {}});
             if (!setConstraintValue(c, *cursor->table, argv[i], cursor->numberTexts))
                 return SQLITE_NOMEM;

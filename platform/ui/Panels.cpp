@@ -150,8 +150,8 @@ void ProgressPanel::setCaption(const QString& caption)
 
 void ProgressPanel::finish()
 {
+    hide(); // first: a bar given its last value while shown paints at once, for nothing
     m_meter.finish();
-    hide();
     keepPainting();
     giveFreedMemoryBack(); // the step the panel stood over has ended
 }
