@@ -297,6 +297,8 @@ bool DbfLiveRows::lookUpWithoutTags(const std::vector<SqlConstraint>& constraint
     if (!m_lookup->keepsAll() && fewest->size() > std::size_t(m_lookup->rowCount()) / kFewRowsPart)
         return false;
     m_found = *fewest;
+    if (!m_found.empty())
+        m_lookup->prefetch(m_found.front());
     m_reading = Reading::LookedUp;
     return true;
 }

@@ -42,6 +42,13 @@ public:
     // a join's probes into a large table miss the cache once less.
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged);
     quint32 recno(int row) const;
+    // Asks for the row's bytes ahead of its reading: a probe into a large table misses the cache.
+    void prefetch(int row) const
+    {
+        const char* at = rowAt(row);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+    }
 
     // Whether the rows keep this column; then stored() gives its value as the file stores
     // it, a text perhaps without its trailing blanks.
