@@ -241,6 +241,15 @@ quint32 TransientLookup::recno(int row) const
     return recnoAt(rowAt(row));
 }
 
+void TransientLookup::prefetch(int row) const
+{
+    constexpr std::ptrdiff_t kCacheLine = 64;
+    const char* at = rowAt(row);
+    __builtin_prefetch(at);
+    if (m_bytes.data() + m_bytes.size() - at > kCacheLine) // a row's values may run into the next line
+        __builtin_prefetch(at + kCacheLine);
+}
+
 QByteArrayView TransientLookup::stored(int row, int column) const
 {
     return valueAt(rowAt(row), m_kept.size(), m_places.at(std::size_t(column)));

@@ -43,14 +43,8 @@ public:
     std::span<const int> rowsMatching(int column, const SqlValue& value, std::vector<int>& merged);
     quint32 recno(int row) const;
     // Asks for the row's bytes ahead of its reading: a probe into a large table misses the
-    // cache. A row's values may run into the next cache line.
-    void prefetch(int row) const
-    {
-        const std::size_t at = std::size_t(row) * kRowAlign;
-        __builtin_prefetch(m_bytes.data() + at);
-        if (at + kCacheLine < m_bytes.size())
-            __builtin_prefetch(m_bytes.data() + at + kCacheLine);
-    }
+    // cache.
+    void prefetch(int row) const;
 
     // Whether the rows keep this column; then stored() gives its value as the file stores
     // it, a text perhaps without its trailing blanks.
@@ -68,8 +62,6 @@ public:
     };
 
 private:
-    static constexpr std::size_t kCacheLine = 64;
-
     void keep(const std::vector<int>& columns, const DbfFile& file);
     template <class ValueOf>
     void append(quint32 recno, ValueOf valueOf);
