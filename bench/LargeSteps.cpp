@@ -267,6 +267,7 @@ int main(int argc, char** argv)
                                                  LargeBase& base = largeBase(persons);
                                                  if (persons != lastPersons) {
                                                      resetPeakMemory(); // what writing the base left
+                                                     vorn::readyFirstStepMemory(); // as the program starts
                                                      lastPersons = persons;
                                                  }
                                                  if (step.cold)
@@ -276,8 +277,10 @@ int main(int argc, char** argv)
                                                  step.run(state, base);
                                                  state.counters["startMB"] = start;
                                                  state.counters["peakMB"] = peakMegabytes();
-                                                 if (isFloor(step.name))
+                                                 if (isFloor(step.name)) {
                                                      malloc_trim(0); // the floor's cache, freed, is given back
+                                                     vorn::readyFirstStepMemory(); // and the program's kept memory taken again
+                                                 }
                                              })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(iterations);

@@ -20,4 +20,11 @@ void giveFreedMemoryBack(std::size_t kept = kFreedMemoryKept);
 // (32 MB, and the memory a step keeps for the next).
 void keepFreedMemoryWithinSteps();
 
+// Called as the program starts, after keepFreedMemoryWithinSteps(): takes `bytes` of heap, has
+// the system give it its pages, and frees it, kept. The first step then finds its memory as a
+// second one does; otherwise each of its new pages costs a fault, which some virtual machines
+// make as dear as 10 µs (a first forming of 10,000 forms 40 ms slower than the second).
+inline constexpr std::size_t kFirstStepMemory = 32 * 1024 * 1024;
+void readyFirstStepMemory(std::size_t bytes = kFirstStepMemory);
+
 } // namespace vorn

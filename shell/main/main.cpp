@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     vorn::keepFreedMemoryWithinSteps();
+    vorn::readyFirstStepMemory();
     // The fonts must be settled before the application object reads any.
     const QString fontsFolder =
         vorn::shippedFontsFolder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());

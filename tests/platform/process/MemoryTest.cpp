@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -24,6 +26,13 @@ long long residentKilobytes()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+long long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 #if defined(__has_feature)
@@ -84,6 +93,25 @@ TEST(MemoryTest, ALargeBlockFreedStaysUntilTheStepEnds)
     EXPECT_GT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
     giveFreedMemoryBack(0);
     EXPECT_LT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
+#endif
+}
+
+// The memory readied as the program starts is the first step's without a fault for each of its
+// pages (a 4 MB block has 1,024 of them).
+TEST(MemoryTest, TheFirstStepFindsItsMemoryReady)
+{
+#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
+#else
+    keepFreedMemoryWithinSteps();
+    readyFirstStepMemory(8 * 1024 * 1024);
+    constexpr std::size_t kSize = 4 * 1024 * 1024;
+    const long long before = minorFaults();
+    {
+        const std::unique_ptr<char[]> block(new char[kSize]);
+        std::fill_n(block.get(), kSize, 'x');
+    }
+    EXPECT_LT(minorFaults() - before, 64);
 #endif
 }
 
