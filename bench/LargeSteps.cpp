@@ -6,7 +6,8 @@
 // cold as well. A summary at the end gives every figure over its floor, every figure's growth
 // from the smallest size to the largest, the peak memory while each step ran and the peak of
 // the whole run at each size: between the program's steps nothing is trimmed, so what a step
-// keeps counts in the next ones, as in one program run; only the floors' memory is given back.
+// keeps counts in the next ones, as in one program run; only the floors' memory is given back,
+// and with it the heap the program readies as it starts (readyFirstStepMemory), taken again.
 #include "bench/LargeSteps.h"
 
 #include "bench/BenchMain.h"
