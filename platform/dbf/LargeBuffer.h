@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/process/Memory.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <sys/mman.h>
 
 namespace vorn {
 
@@ -34,7 +35,6 @@ template <class T>
 struct LargeBufferAllocator : LeavesElementsUnfilled
 {
     using value_type = T;
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
     LargeBufferAllocator() = default;
     template <class U>
@@ -48,7 +48,7 @@ struct LargeBufferAllocator : LeavesElementsUnfilled
             const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
             p = std::aligned_alloc(kHugePage, rounded);
             if (p)
-                (void)::madvise(p, rounded, MADV_HUGEPAGE); // a hint: refused, the pages stay small
+                adviseHugePages(p, rounded);
         } else {
             p = std::malloc(bytes);
         }

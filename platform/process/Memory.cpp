@@ -4,12 +4,13 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <sys/mman.h>
 #endif
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace vorn {
 
@@ -32,12 +33,20 @@ void keepFreedMemoryWithinSteps()
 #endif
 }
 
+void adviseHugePages(void* p, std::size_t bytes)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (address + bytes) / kHugePage * kHugePage;
+    if (start < end)
+        (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 void readyFirstStepMemory(std::size_t bytes)
 {
 #if defined(__GLIBC__)
     // Blocks under the size the heap maps apart, so that freed they stay in the heap.
     constexpr std::size_t kBlock = 16 * 1024 * 1024;
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     constexpr std::size_t kPage = 4096;
     std::vector<void*> blocks;
     for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
@@ -46,11 +55,7 @@ void readyFirstStepMemory(std::size_t bytes)
         if (!block)
             break;
         blocks.push_back(block);
-        // Pages of 2 MB where the system allows them: one fault each instead of 512.
-        const auto start = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-        const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHugePage - 1);
-        if (start < end)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        adviseHugePages(block, size);
         // Written through volatile: stores to memory about to be freed may otherwise be left out.
         for (std::size_t at = 0; at < size; at += kPage)
             static_cast<volatile char*>(block)[at] = 0;

@@ -20,6 +20,12 @@ void giveFreedMemoryBack(std::size_t kept = kFreedMemoryKept);
 // (32 MB, and the memory a step keeps for the next).
 void keepFreedMemoryWithinSteps();
 
+// Asks for the whole pages of 2 MB within `bytes` from `p` as such where the system gives them
+// (a hint: refused, the pages stay small), so that filling memory of megabytes takes a few
+// page faults instead of one for every 4 KB.
+inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
+void adviseHugePages(void* p, std::size_t bytes);
+
 // Called as the program starts, after keepFreedMemoryWithinSteps(): takes `bytes` of heap, has
 // the system give it its pages, and frees it, kept. The first step then finds its memory as a
 // second one does; otherwise each of its new pages costs a fault, which some virtual machines
