@@ -7,18 +7,61 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace vorn {
+
+#if defined(__GLIBC__)
+namespace {
+
+// The resident memory of the process, in bytes; 0 when the system does not say.
+std::int64_t residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    long long size = 0;
+    long long resident = 0;
+    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+std::int64_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return std::int64_t(heap.uordblks + heap.hblkhd);
+}
+
+// What the process held besides its heap in use as the heap was last given back: code, stacks,
+// and the parts of pages that free blocks share with blocks in use.
+std::atomic<std::int64_t> heldBesidesHeap{0};
+
+void noteWhatIsHeld()
+{
+    heldBesidesHeap = residentBytes() - heapInUse();
+}
+
+} // namespace
+#endif
 
 void giveFreedMemoryBack(std::size_t kept)
 {
 #if defined(__GLIBC__)
-    if (mallinfo2().fordblks > kept)
+    // Counted by the resident pages, not by the heap's free blocks: after a large step the
+    // heap keeps much free room whose pages are given back already, and giving back at each
+    // end would take from every later step the pages it has just been given.
+    const std::int64_t freedAndHeld = residentBytes() - heapInUse() - heldBesidesHeap;
+    if (freedAndHeld > std::int64_t(kept)) {
         malloc_trim(0);
+        noteWhatIsHeld();
+    }
 #else
     (void)kept;
 #endif
@@ -30,6 +73,7 @@ void keepFreedMemoryWithinSteps()
     constexpr int kBlocksFromTheHeapUpTo = 32 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kBlocksFromTheHeapUpTo);
     mallopt(M_TRIM_THRESHOLD, int(kFreedMemoryKept));
+    noteWhatIsHeld();
 #endif
 }
 

@@ -44,15 +44,23 @@ long long minorFaults()
 #define VORN_OWN_ALLOCATOR 1
 #endif
 
+// The GNU C library's heap, which keeps what is freed, measured by the pages it holds.
+class HeapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
+        GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
+#endif
+        if (residentKilobytes() < 0)
+            GTEST_SKIP() << "no /proc/self/status";
+    }
+};
+
 // Many small blocks freed under one still held keep the heap as large as it was until the
 // memory is given back, when more is free than is kept.
-TEST(MemoryTest, GivesTheFreedHeapBack)
+TEST_F(HeapTest, GivesTheFreedHeapBack)
 {
-#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
-#else
-    if (residentKilobytes() < 0)
-        GTEST_SKIP() << "no /proc/self/status";
     constexpr int kBlocks = 64 * 1024;
     constexpr int kSize = 1024; // 64 MB in blocks under the size the heap maps apart
     std::vector<std::unique_ptr<char[]>> blocks;
@@ -71,18 +79,12 @@ TEST(MemoryTest, GivesTheFreedHeapBack)
     EXPECT_GT(residentKilobytes(), freed - 32 * 1024) << "less freed than is kept: " << freed << " kB";
     giveFreedMemoryBack(16 * 1024 * 1024);
     EXPECT_LT(residentKilobytes(), freed - 32 * 1024) << "from " << freed << " kB";
-#endif
 }
 
 // A large block freed within a step stays with the program, its pages ready for the next
 // taking; the step's end gives it back.
-TEST(MemoryTest, ALargeBlockFreedStaysUntilTheStepEnds)
+TEST_F(HeapTest, ALargeBlockFreedStaysUntilTheStepEnds)
 {
-#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
-#else
-    if (residentKilobytes() < 0)
-        GTEST_SKIP() << "no /proc/self/status";
     keepFreedMemoryWithinSteps();
     constexpr std::size_t kSize = 16 * 1024 * 1024;
     const long long before = residentKilobytes();
@@ -93,16 +95,46 @@ TEST(MemoryTest, ALargeBlockFreedStaysUntilTheStepEnds)
     EXPECT_GT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
     giveFreedMemoryBack(0);
     EXPECT_LT(residentKilobytes(), before + 8 * 1024) << "from " << before << " kB";
-#endif
+}
+
+// After a large step given back, the heap keeps free room whose pages the system has; a small
+// step then taking and freeing some of it keeps those pages for the next step, which takes
+// them without a fault for each (a 4 MB step has 1,024 pages).
+TEST_F(HeapTest, ASmallStepAfterALargeOneKeepsItsPages)
+{
+    keepFreedMemoryWithinSteps();
+    constexpr std::size_t kKept = 16 * 1024 * 1024;
+    constexpr int kSize = 1024;
+    const auto step = [](int blocks) {
+        std::vector<std::unique_ptr<char[]>> taken;
+        taken.reserve(std::size_t(blocks));
+        for (int i = 0; i < blocks; ++i) {
+            taken.emplace_back(new char[kSize]);
+            std::fill_n(taken.back().get(), kSize, char(i));
+        }
+    };
+    const std::unique_ptr<char[]> held = [&] {
+        std::vector<std::unique_ptr<char[]>> large; // 64 MB, under a block the step keeps
+        for (int i = 0; i < 64 * 1024; ++i) {
+            large.emplace_back(new char[kSize]);
+            std::fill_n(large.back().get(), kSize, 'x');
+        }
+        std::unique_ptr<char[]> above(new char[kSize]);
+        std::fill_n(above.get(), kSize, 'y');
+        return above;
+    }();
+    giveFreedMemoryBack(kKept);
+    step(4 * 1024);
+    giveFreedMemoryBack(kKept);
+    const long long before = minorFaults();
+    step(4 * 1024);
+    EXPECT_LT(minorFaults() - before, 256);
 }
 
 // The memory readied as the program starts is the first step's without a fault for each of its
 // pages (a 4 MB block has 1,024 of them).
-TEST(MemoryTest, TheFirstStepFindsItsMemoryReady)
+TEST_F(HeapTest, TheFirstStepFindsItsMemoryReady)
 {
-#if !defined(__GLIBC__) || defined(VORN_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only the GNU C library's heap keeps what is freed";
-#else
     keepFreedMemoryWithinSteps();
     readyFirstStepMemory(8 * 1024 * 1024);
     constexpr std::size_t kSize = 4 * 1024 * 1024;
@@ -112,7 +144,6 @@ TEST(MemoryTest, TheFirstStepFindsItsMemoryReady)
         std::fill_n(block.get(), kSize, 'x');
     }
     EXPECT_LT(minorFaults() - before, 64);
-#endif
 }
 
 } // namespace
