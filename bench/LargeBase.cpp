@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +188,9 @@ LargeBase::LargeBase(int persons)
         NativeBase native(m_nativePath, false);
         writeTables(native);
     }
+    // A base the user works with lies on the disk: what writing it left for the system to
+    // write back would otherwise be written back while the first steps run.
+    ::sync();
     std::fprintf(stderr, "large base: %d persons, %d SZV-6 forms, written with its native copy in %.1f s; peak %.0f MB\n",
                  m_persons, forms(), double(clock.elapsed()) / 1000.0, peakMegabytes());
 }
@@ -332,27 +337,31 @@ void LargeBase::writeTables(NativeBase& native)
 
 namespace {
 
-std::unique_ptr<LargeBase>& currentBase()
+std::map<int, std::unique_ptr<LargeBase>>& bases()
 {
-    static std::unique_ptr<LargeBase> base;
-    return base;
+    static std::map<int, std::unique_ptr<LargeBase>> written;
+    return written;
 }
 
 } // namespace
 
 LargeBase& largeBase(int persons)
 {
-    std::unique_ptr<LargeBase>& current = currentBase();
-    if (!current || current->persons() != persons) {
-        current.reset();
-        current = std::make_unique<LargeBase>(persons);
-    }
-    return *current;
+    std::unique_ptr<LargeBase>& base = bases()[persons];
+    if (!base)
+        base = std::make_unique<LargeBase>(persons);
+    return *base;
 }
 
-void dropLargeBase()
+bool hasLargeBase(int persons)
 {
-    currentBase().reset();
+    const auto found = bases().find(persons);
+    return found != bases().end() && found->second;
+}
+
+void dropLargeBases()
+{
+    bases().clear();
 }
 
 QList<int> benchSizes()

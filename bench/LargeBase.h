@@ -38,11 +38,12 @@ private:
     QString m_nativePath;
 };
 
-// The base of that size, written at the first call; asking for another size drops the
-// last one, so that one base at a time takes memory.
+// The base of that size, written at the first call and kept, so that a step runs at every
+// size in turn.
 LargeBase& largeBase(int persons);
-// Drops the base, before the application goes.
-void dropLargeBase();
+bool hasLargeBase(int persons);
+// Drops the bases, before the application goes.
+void dropLargeBases();
 
 // The sizes a run measures, smallest first: VORN_BENCH_PERSONS ("10000,200000"), else 10,000
 // and 50,000.

@@ -5,9 +5,10 @@
 // timed runs after an untimed one. The lists' first opens are measured on fresh copies or
 // cold as well. A summary at the end gives every figure over its floor, every figure's growth
 // from the smallest size to the largest, the peak memory while each step ran and the peak of
-// the whole run at each size: between the program's steps nothing is trimmed, so what a step
-// keeps counts in the next ones, as in one program run; only the floors' memory is given back,
-// and with it the heap the program readies as it starts (readyFirstStepMemory), taken again.
+// the whole run. Each step runs at every size in turn; between the program's steps nothing is
+// trimmed, so what a step keeps counts in the next ones, as in one program run. Only the
+// floors' memory is given back, and with it the heap the program readies as it starts
+// (readyFirstStepMemory), taken again.
 #include "bench/LargeSteps.h"
 
 #include "bench/BenchMain.h"
@@ -164,21 +165,22 @@ void printSummary(const SummaryReporter& report, const QList<int>& sizes)
                             memory->second.first);
         }
     }
-    std::printf("\nPeak memory of the whole run at a size: every step of the program, nothing trimmed between "
-                "(goal: under 400 MB at 200000 persons)\n");
+    // The sizes' steps take turns in one process, so the run has one peak, reached at any size.
+    std::printf("\nPeak memory of the whole run: every step of the program at every size, nothing trimmed "
+                "between (goal: under 400 MB with 200000 persons)\n");
+    std::string worst;
+    std::pair<double, double> most{0, 0};
     for (const int persons : sizes) {
-        std::string worst;
-        std::pair<double, double> most{0, 0};
         for (const Step& step : steps()) {
             const auto memory = report.memoryMB.find(nameAt(step.name, persons));
             if (!isFloor(step.name) && memory != report.memoryMB.end() && memory->second.second > most.second) {
                 most = memory->second;
-                worst = step.name;
+                worst = nameAt(step.name, persons);
             }
         }
-        std::printf("%-8d %6.0f MB, reached in %s (from %.0f MB) %s\n", persons, most.second, worst.c_str(), most.first,
-                    persons >= 200'000 ? mark(most.second, 400) : "");
     }
+    std::printf("%6.0f MB, reached in %s (from %.0f MB) %s\n", most.second, worst.c_str(), most.first,
+                sizes.constLast() >= 200'000 ? mark(most.second, 400) : "");
 }
 
 } // namespace
@@ -259,18 +261,19 @@ int main(int argc, char** argv)
     const QList<int> sizes = benchSizes();
     SummaryReporter reporter;
     const auto registerSteps = [&sizes] {
-        for (const int persons : sizes) {
-            for (const Step& step : steps()) {
+        // Each step at every size in turn, so that its growth compares runs a few seconds
+        // apart: the speed of a shared machine drifts over the minutes of a run.
+        for (const Step& step : steps()) {
+            for (const int persons : sizes) {
                 const int iterations = std::max(step.least, int(qint64(step.iterations) * 10'000 / persons));
                 benchmark::RegisterBenchmark(nameAt(step.name, persons).c_str(),
                                              [step, persons](benchmark::State& state) {
-                                                 static int lastPersons = 0;
-                                                 LargeBase& base = largeBase(persons);
-                                                 if (persons != lastPersons) {
+                                                 if (!hasLargeBase(persons)) {
+                                                     largeBase(persons);
                                                      resetPeakMemory(); // what writing the base left
                                                      vorn::readyFirstStepMemory(); // as the program starts
-                                                     lastPersons = persons;
                                                  }
+                                                 LargeBase& base = largeBase(persons);
                                                  if (step.cold)
                                                      coldStart(base);
                                                  restartPeak();
@@ -289,7 +292,7 @@ int main(int argc, char** argv)
         }
     };
     return runBenchmarks<QApplication>(argc, argv, registerSteps, [&] {
-        dropLargeBase();
+        dropLargeBases();
         printSummary(reporter, sizes);
     }, &reporter);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The steps bench_large_base measures on a LargeBase, each registered once per size of the
-// run ("<step>/<persons>", every step of a size before the next size's base is written), and
+// run ("<step>/<persons>", the step at every size before the next step), and
 // the ratios its summary prints: a figure over its floor of the same size and run.
 #include "bench/LargeBase.h"
 
