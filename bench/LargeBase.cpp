@@ -3,6 +3,7 @@
 #include "bench/BenchTables.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
+#include "platform/process/Memory.h"
 
 #include <QDate>
 #include <QDir>
@@ -347,16 +348,15 @@ std::map<int, std::unique_ptr<LargeBase>>& bases()
 
 LargeBase& largeBase(int persons)
 {
-    std::unique_ptr<LargeBase>& base = bases()[persons];
-    if (!base)
-        base = std::make_unique<LargeBase>(persons);
-    return *base;
+    auto found = bases().find(persons);
+    if (found == bases().end())
+        found = bases().emplace(persons, std::make_unique<LargeBase>(persons)).first;
+    return *found->second;
 }
 
 bool hasLargeBase(int persons)
 {
-    const auto found = bases().find(persons);
-    return found != bases().end() && found->second;
+    return bases().contains(persons);
 }
 
 void dropLargeBases()
@@ -409,7 +409,7 @@ double peakMegabytes()
 
 double residentMegabytes()
 {
-    return statusMegabytes("VmRSS");
+    return double(residentBytes()) / (1024.0 * 1024.0);
 }
 
 void resetPeakMemory()

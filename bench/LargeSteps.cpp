@@ -268,12 +268,12 @@ int main(int argc, char** argv)
                 const int iterations = std::max(step.least, int(qint64(step.iterations) * 10'000 / persons));
                 benchmark::RegisterBenchmark(nameAt(step.name, persons).c_str(),
                                              [step, persons](benchmark::State& state) {
-                                                 if (!hasLargeBase(persons)) {
-                                                     largeBase(persons);
+                                                 const bool written = !hasLargeBase(persons);
+                                                 LargeBase& base = largeBase(persons);
+                                                 if (written) {
                                                      resetPeakMemory(); // what writing the base left
                                                      vorn::readyFirstStepMemory(); // as the program starts
                                                  }
-                                                 LargeBase& base = largeBase(persons);
                                                  if (step.cold)
                                                      coldStart(base);
                                                  restartPeak();

@@ -17,10 +17,6 @@
 
 namespace vorn {
 
-#if defined(__GLIBC__)
-namespace {
-
-// The resident memory of the process, in bytes; 0 when the system does not say.
 std::int64_t residentBytes()
 {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -32,6 +28,9 @@ std::int64_t residentBytes()
     std::fclose(statm);
     return read ? resident * ::sysconf(_SC_PAGESIZE) : 0;
 }
+
+#if defined(__GLIBC__)
+namespace {
 
 std::int64_t heapInUse()
 {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vorn {
+
+// The resident memory of the process, in bytes; 0 where the system does not say.
+std::int64_t residentBytes();
 
 // Gives the heap the program has freed back to the system, as a long step (a batch over the
 // base, a forming, a writing) ends: the C library keeps freed memory for the next allocation,
