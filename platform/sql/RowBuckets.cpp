@@ -15,12 +15,26 @@ quint64 wholeNumberHash(qint64 whole)
     return quint64(qHashBits(&whole, sizeof whole, 2));
 }
 
-quint64 numberHash(double x)
+std::optional<qint64> wholeOf(double x)
 {
     constexpr double kExact = 9007199254740992.0; // 2^53
     if (std::trunc(x) == x && std::fabs(x) < kExact)
-        return wholeNumberHash(static_cast<qint64>(x));
+        return static_cast<qint64>(x);
+    return std::nullopt;
+}
+
+quint64 numberHash(double x)
+{
+    if (const std::optional<qint64> whole = wholeOf(x))
+        return wholeNumberHash(*whole);
     return quint64(qHashBits(&x, sizeof x, 3));
+}
+
+std::optional<double> numberOfText(QByteArrayView text)
+{
+    bool ok = false;
+    const double x = text.toByteArray().trimmed().toDouble(&ok);
+    return ok ? std::optional(x) : std::nullopt;
 }
 
 } // namespace
@@ -32,9 +46,25 @@ quint64 textKeyHash(QByteArrayView windows1251)
 
 std::optional<quint64> numberKeyHashOfText(QByteArrayView text)
 {
-    bool ok = false;
-    const double x = text.toByteArray().trimmed().toDouble(&ok);
-    return ok ? std::optional(numberHash(x)) : std::nullopt;
+    const std::optional<double> x = numberOfText(text);
+    return x ? std::optional(numberHash(*x)) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumberOf(const SqlValue& value)
+{
+    switch (value.kind) {
+    case SqlValue::Kind::Integer:
+        return value.integer;
+    case SqlValue::Kind::Real:
+        return wholeOf(value.real);
+    case SqlValue::Kind::Text:
+        if (const std::optional<double> x = numberOfText(value.text))
+            return wholeOf(*x);
+        break;
+    case SqlValue::Kind::Null:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<quint64> numberKeyHash(const SqlValue& value)

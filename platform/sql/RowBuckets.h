@@ -22,6 +22,9 @@ std::optional<quint64> numberKeyHash(const SqlValue& value);
 std::optional<quint64> numberKeyHashOfText(QByteArrayView text);
 // Windows-1251 bytes without their trailing blanks.
 quint64 textKeyHash(QByteArrayView windows1251);
+// The whole number a value equals in a numeric field, as numberKeyHash takes it: nothing for
+// a null, a fraction or a text that reads as no whole number.
+std::optional<qint64> wholeNumberOf(const SqlValue& value);
 
 // The rows of one field by buckets of their hashes, a bucket's rows in row order. A probe
 // takes its bucket's rows: every row of its hash, with the few of other hashes that share

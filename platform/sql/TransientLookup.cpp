@@ -176,6 +176,8 @@ TransientLookup::TransientLookup(const DbfFile& file, const QList<FieldDef>& typ
         if (m_keepsAll && qint64(m_bytes.size()) > budget)
             keepKeysAlone(keyColumns, file);
     }
+    if (keyColumns.size() == 1)
+        placeByNumber(keyColumns.front());
 }
 
 TransientLookup::~TransientLookup() = default;
@@ -231,6 +233,78 @@ void TransientLookup::keepKeysAlone(const std::vector<int>& keyColumns, const Db
     });
 }
 
+void TransientLookup::placeByNumber(int column)
+{
+    const FieldType type = m_types.at(column).type;
+    if (comparedAsText(type) || m_rowCount == 0)
+        return;
+    const DbfField& field = m_fields.at(column);
+    const int place = m_places.at(std::size_t(column));
+    const std::size_t fields = m_kept.size();
+    std::vector<qint64> numbers;
+    numbers.reserve(std::size_t(m_rowCount));
+    QByteArray text;
+    bool whole = true;
+    forEachKeptRow(m_bytes, fields, [&](std::size_t, const char* row) {
+        const SqlValue value = sqlValueOf(field, type, valueAt(row, fields, place), m_page, text);
+        whole = whole && value.kind == SqlValue::Kind::Integer;
+        if (whole)
+            numbers.push_back(value.integer);
+    });
+    if (!whole)
+        return;
+    const auto bounds = std::minmax_element(numbers.begin(), numbers.end());
+    const qint64 least = *bounds.first;
+    const auto count = std::size_t(quint64(*bounds.second) - quint64(least)) + 1;
+    // Only where it takes no more room than the buckets it saves (a bucket and a place a row,
+    // 12 bytes at least): each number no row has costs a place, each placed row its widest room.
+    constexpr std::size_t kBucketBytes = 12;
+    const std::size_t bucketBytes = kBucketBytes * numbers.size();
+    if (count == 0 || count > bucketBytes / sizeof(int))
+        return;
+    const std::size_t stride = m_rowMost;
+    if (count * stride <= m_bytes.size() + bucketBytes
+        && count * stride / kRowAlign <= std::size_t(std::numeric_limits<int>::max())) {
+        std::vector<char, LargeBufferAllocator<char>> placed(count * stride, '\0');
+        auto number = numbers.begin();
+        bool unique = true;
+        forEachKeptRow(m_bytes, fields, [&](std::size_t, const char* row) {
+            char* room = placed.data() + std::size_t(*number++ - least) * stride;
+            unique = unique && recnoAt(room) == 0;
+            std::memcpy(room, row, rowBytesAt(row, fields));
+        });
+        if (unique) {
+            m_bytes = std::move(placed);
+            m_placed = {column, least, count, stride, {}};
+        }
+        return;
+    }
+    std::vector<int> rows(count, -1);
+    auto number = numbers.begin();
+    bool unique = true;
+    forEachKeptRow(m_bytes, fields, [&](std::size_t at, const char*) {
+        int& row = rows[std::size_t(*number++ - least)];
+        unique = unique && row < 0;
+        row = int(at / kRowAlign);
+    });
+    if (unique)
+        m_placed = {column, least, count, 0, std::move(rows)};
+}
+
+// Calls visit(at, row) for every kept row: in row order, or placed, in their numbers' order.
+template <class Visit>
+void TransientLookup::forEachRow(Visit visit) const
+{
+    if (m_placed.stride == 0) {
+        forEachKeptRow(m_bytes, m_kept.size(), visit);
+        return;
+    }
+    for (std::size_t at = 0; at < m_bytes.size(); at += m_placed.stride) {
+        if (recnoAt(m_bytes.data() + at) != 0)
+            visit(at, m_bytes.data() + at);
+    }
+}
+
 const char* TransientLookup::rowAt(int row) const
 {
     return m_bytes.data() + std::size_t(row) * kRowAlign;
@@ -279,7 +353,7 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
     const ToWindows1251 windows1251(m_page);
     QByteArray text;
     const int place = m_places.at(std::size_t(column));
-    forEachKeptRow(m_bytes, m_kept.size(), [&](std::size_t at, const char* row) {
+    forEachRow([&](std::size_t at, const char* row) {
         const QByteArrayView value = valueAt(row, m_kept.size(), place);
         std::optional<quint64> hash;
         if (byNumber) {
@@ -301,6 +375,20 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
 std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged)
 {
     Q_ASSERT(keeps(column));
+    if (column == m_placed.column) {
+        merged.clear();
+        const std::optional<qint64> number = wholeNumberOf(value);
+        if (number && *number >= m_placed.least && quint64(*number - m_placed.least) < m_placed.count) {
+            const auto place = std::size_t(*number - m_placed.least);
+            if (m_placed.stride == 0) {
+                if (m_placed.rows[place] >= 0)
+                    merged.push_back(m_placed.rows[place]);
+            } else if (recnoAt(m_bytes.data() + place * m_placed.stride) != 0) {
+                merged.push_back(int(place * m_placed.stride / kRowAlign));
+            }
+        }
+        return merged;
+    }
     return vorn::rowsMatching(m_types.at(column).type, value,
                               [&](bool byNumber) -> const RowBuckets& { return bucketsOf(column, byNumber); },
                               merged);

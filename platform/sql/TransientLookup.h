@@ -62,7 +62,23 @@ public:
     };
 
 private:
+    // A key of whole numbers, each of one row and most of them near one another (a person's
+    // number), is found by the number itself, not by a bucket of its hash: narrow rows lie at
+    // the place their number gives, so that a probe reads the row alone; wider ones are told
+    // by a place of 4 bytes a number, smaller than the buckets. A large employer's joins miss
+    // the cache less a probe.
+    struct PlacedByNumber {
+        int column = -1;
+        qint64 least = 0;
+        std::size_t count = 0;  // the numbers from the least
+        std::size_t stride = 0; // the bytes of a number's room for its row; 0: the rows lie one after another
+        std::vector<int> rows;  // then each number's row, or -1
+    };
+
     void keep(const std::vector<int>& columns, const DbfFile& file);
+    void placeByNumber(int column);
+    template <class Visit>
+    void forEachRow(Visit visit) const;
     template <class ValueOf>
     void append(quint32 recno, ValueOf valueOf);
     void keepKeysAlone(const std::vector<int>& keyColumns, const DbfFile& file);
@@ -76,13 +92,15 @@ private:
     std::vector<int> m_places; // by column: its place among the kept fields, or -1
     // Each row, from a multiple of kRowAlign: its record number (quint32), the end of each
     // kept field's value (quint16, from the end of these ends), then the values one after
-    // another.
+    // another. Placed by number, the rows lie m_placed.stride apart, a room without a row
+    // having record number 0.
     std::vector<char, LargeBufferAllocator<char>> m_bytes;
     std::size_t m_rowMost = 0; // the bytes a row may take
     int m_rowCount = 0;
     bool m_keepsAll = false;
     std::vector<std::unique_ptr<RowBuckets>> m_buckets;       // by column, built on first use
     std::vector<std::unique_ptr<RowBuckets>> m_numberBuckets; // of a text column: the texts that read as numbers
+    PlacedByNumber m_placed;
 };
 
 } // namespace vorn::dbfsql

@@ -760,6 +760,37 @@ TEST_F(SqlInPlaceTest, AJoinOnFieldsWithoutTagsReadsEachTableOnce)
     }
 }
 
+// A join's inner table found by a number of its own, whole and close together (a person's
+// number), gives the rows of a snapshot for every kind of value that meets that number: as a
+// number, as a fraction, as a text, out of its range and in a gap; its rows narrow (each where
+// its number says) or wide (found through their numbers' places).
+TEST_F(SqlInPlaceTest, LookupsByCloseWholeNumbersGiveTheRowsOfASnapshot)
+{
+    tagEveryField = false;
+    QList<QVariantList> probes;
+    const QVariant numbers[] = {3, 4, 7, 40, 41, 2, 0, -3, 2.5, 12.0, QVariant()};
+    const QVariant texts[] = {u"3"_s, u" 4 "_s, u"5.0"_s, u"7"_s, u"три"_s, u""_s, u"41"_s, u"1e1"_s, QVariant(), u"8"_s, u"39"_s};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        probes.append({numbers[i], texts[i]});
+    makeTable(u"probes"_s, {n("v", 6, 1), c("t", 5)}, probes);
+    for (const int familyWidth : {10, 200}) {
+        QList<QVariantList> persons;
+        for (int num = 40; num >= 3; --num) {
+            if (num % 7 != 0) // gaps
+                persons.append({num, u"Фамилия%1"_s.arg(num % 5)});
+        }
+        const QString table = u"persons%1"_s.arg(familyWidth);
+        makeTable(table, {n("num", 9), c("family", familyWidth)}, persons);
+        for (const QString& where : {u"s.num = p.v"_s, u"s.num = p.t"_s}) {
+            SCOPED_TRACE(where.toStdString() + " / " + std::to_string(familyWidth));
+            const auto [inPlace, snapshot] = bothWays(u"SELECT p.rowid, s.num, s.family FROM probes p CROSS JOIN "_s
+                                                      + table + u" s WHERE "_s + where + u" ORDER BY p.rowid, s.num"_s);
+            EXPECT_EQ(inPlace, snapshot);
+            EXPECT_FALSE(inPlace.empty());
+        }
+    }
+}
+
 // The table a statement reads first is found once: its rows are found in one pass, whether or
 // not a lookup would keep them. A table found again, a join's inner table, is found through a
 // lookup built in one pass, even with the same value every time.
