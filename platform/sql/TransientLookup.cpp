@@ -378,8 +378,10 @@ std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& v
     if (column == m_placed.column) {
         merged.clear();
         const std::optional<qint64> number = wholeNumberOf(value);
-        if (number && *number >= m_placed.least && quint64(*number - m_placed.least) < m_placed.count) {
-            const auto place = std::size_t(*number - m_placed.least);
+        // Unsigned, so that a number far from the least does not overflow.
+        const quint64 place = number && *number >= m_placed.least ? quint64(*number) - quint64(m_placed.least)
+                                                                  : m_placed.count;
+        if (place < m_placed.count) {
             if (m_placed.stride == 0) {
                 if (m_placed.rows[place] >= 0)
                     merged.push_back(m_placed.rows[place]);

@@ -16,6 +16,7 @@
 #include <QtEndian>
 #include <sqlite3.h>
 #include <QSignalSpy>
+#include <limits>
 #include <optional>
 
 using namespace vorn;
@@ -775,8 +776,8 @@ TEST_F(SqlInPlaceTest, LookupsByCloseWholeNumbersGiveTheRowsOfASnapshot)
     makeTable(u"probes"_s, {n("v", 6, 1), c("t", 5)}, probes);
     for (const int familyWidth : {10, 200}) {
         QList<QVariantList> persons;
-        for (int num = 40; num >= 3; --num) {
-            if (num % 7 != 0) // gaps
+        for (int num = 40; num >= -2; --num) {
+            if (num % 7 != 0 && num != 1) // gaps
                 persons.append({num, u"Фамилия%1"_s.arg(num % 5)});
         }
         const QString table = u"persons%1"_s.arg(familyWidth);
@@ -787,6 +788,11 @@ TEST_F(SqlInPlaceTest, LookupsByCloseWholeNumbersGiveTheRowsOfASnapshot)
                                                       + table + u" s WHERE "_s + where + u" ORDER BY p.rowid, s.num"_s);
             EXPECT_EQ(inPlace, snapshot);
             EXPECT_FALSE(inPlace.empty());
+        }
+        for (const qint64 far : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+            const auto [inPlace, snapshot] = bothWays(u"SELECT p.rowid, s.num FROM probes p CROSS JOIN "_s + table
+                                                      + u" s WHERE s.num = ?"_s, {far});
+            EXPECT_EQ(inPlace, snapshot) << far;
         }
     }
 }
