@@ -262,23 +262,6 @@ void TransientLookup::placeByNumber(int column)
     const std::size_t bucketBytes = kBucketBytes * numbers.size();
     if (count == 0 || count > bucketBytes / sizeof(int))
         return;
-    const std::size_t stride = m_rowMost;
-    if (count * stride <= m_bytes.size() + bucketBytes
-        && count * stride / kRowAlign <= std::size_t(std::numeric_limits<int>::max())) {
-        std::vector<char, LargeBufferAllocator<char>> placed(count * stride, '\0');
-        auto number = numbers.begin();
-        bool unique = true;
-        forEachKeptRow(m_bytes, fields, [&](std::size_t, const char* row) {
-            char* room = placed.data() + std::size_t(*number++ - least) * stride;
-            unique = unique && recnoAt(room) == 0;
-            std::memcpy(room, row, rowBytesAt(row, fields));
-        });
-        if (unique) {
-            m_bytes = std::move(placed);
-            m_placed = {column, least, count, stride, {}};
-        }
-        return;
-    }
     std::vector<int> rows(count, -1);
     auto number = numbers.begin();
     bool unique = true;
@@ -287,8 +270,23 @@ void TransientLookup::placeByNumber(int column)
         unique = unique && row < 0;
         row = int(at / kRowAlign);
     });
-    if (unique)
+    if (!unique)
+        return;
+    const std::size_t stride = m_rowMost;
+    if (count * stride > m_bytes.size() + bucketBytes
+        || count * stride / kRowAlign > std::size_t(std::numeric_limits<int>::max())) {
         m_placed = {column, least, count, 0, std::move(rows)};
+        return;
+    }
+    std::vector<char, LargeBufferAllocator<char>> placed(count * stride, '\0');
+    for (std::size_t at = 0; at < count; ++at) {
+        if (rows[at] >= 0) {
+            const char* row = rowAt(rows[at]);
+            std::memcpy(placed.data() + at * stride, row, rowBytesAt(row, fields));
+        }
+    }
+    m_bytes = std::move(placed);
+    m_placed = {column, least, count, stride, {}};
 }
 
 // Calls visit(at, row) for every kept row: in row order, or placed, in their numbers' order.
@@ -372,23 +370,28 @@ const RowBuckets& TransientLookup::bucketsOf(int column, bool byNumber)
     return *slot;
 }
 
+std::optional<int> TransientLookup::placedRow(const SqlValue& value) const
+{
+    const std::optional<qint64> number = wholeNumberOf(value);
+    if (!number || *number < m_placed.least)
+        return std::nullopt;
+    // Unsigned, so that a number far from the least does not overflow.
+    const quint64 place = quint64(*number) - quint64(m_placed.least);
+    if (place >= m_placed.count)
+        return std::nullopt;
+    if (m_placed.stride == 0)
+        return m_placed.rows[place] >= 0 ? std::optional(m_placed.rows[place]) : std::nullopt;
+    const std::size_t at = place * m_placed.stride;
+    return recnoAt(m_bytes.data() + at) != 0 ? std::optional(int(at / kRowAlign)) : std::nullopt;
+}
+
 std::span<const int> TransientLookup::rowsMatching(int column, const SqlValue& value, std::vector<int>& merged)
 {
     Q_ASSERT(keeps(column));
     if (column == m_placed.column) {
         merged.clear();
-        const std::optional<qint64> number = wholeNumberOf(value);
-        // Unsigned, so that a number far from the least does not overflow.
-        const quint64 place = number && *number >= m_placed.least ? quint64(*number) - quint64(m_placed.least)
-                                                                  : m_placed.count;
-        if (place < m_placed.count) {
-            if (m_placed.stride == 0) {
-                if (m_placed.rows[place] >= 0)
-                    merged.push_back(m_placed.rows[place]);
-            } else if (recnoAt(m_bytes.data() + place * m_placed.stride) != 0) {
-                merged.push_back(int(place * m_placed.stride / kRowAlign));
-            }
-        }
+        if (const std::optional<int> row = placedRow(value))
+            merged.push_back(*row);
         return merged;
     }
     return vorn::rowsMatching(m_types.at(column).type, value,

@@ -6,6 +6,7 @@
 #include "platform/sql/TableSource.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace vorn::dbfsql {
@@ -77,6 +78,8 @@ private:
 
     void keep(const std::vector<int>& columns, const DbfFile& file);
     void placeByNumber(int column);
+    // The row of a placed key's number, if there is one.
+    std::optional<int> placedRow(const SqlValue& value) const;
     template <class Visit>
     void forEachRow(Visit visit) const;
     template <class ValueOf>
