@@ -1,5 +1,7 @@
 #include "platform/text/Numbers.h"
 
+#include "platform/text/Decimal.h"
+
 #include <cmath>
 
 namespace vorn {
@@ -11,23 +13,21 @@ qint64 roundHalfEven(double x)
 
 double round2(double x)
 {
-    const long double scaled = static_cast<long double>(x) / 0.01L;
-    const long double shifted = x >= 0 ? scaled + 0.5L : scaled - 0.5L;
-    return static_cast<double>(std::trunc(shifted) * 0.01L);
+    return Decimal::of(x).rounded(2).toDouble();
 }
 
 double roundUnits(double x)
 {
-    return std::round(x);
+    return Decimal::of(x).rounded(0).toDouble();
 }
 
 QString formatFixed(double x, int decimals)
 {
-    QString text = QString::number(x, 'f', decimals);
-    // -0.00 is shown as 0.00
-    if (text.startsWith(u'-') && text.count(u'0') == text.size() - 1 - (decimals > 0 ? 1 : 0))
-        text.remove(0, 1);
-    return text;
+    // Beyond any amount the digits are binary noise anyway.
+    constexpr double kDecimalRange = 1e20;
+    if (std::isfinite(x) && std::fabs(x) < kDecimalRange && decimals <= Decimal::kMaxScale)
+        return Decimal::of(x).toFixed(decimals);
+    return QString::number(x, 'f', decimals);
 }
 
 QString formatNumber(double x)

@@ -8,14 +8,15 @@ namespace vorn {
 // Rounds to the nearest integer, a half to the even neighbour (the program's Round).
 qint64 roundHalfEven(double x);
 
-// Rounds to kopecks, a half away from zero: x / 0.01 shifted by a half toward its sign,
-// truncated and scaled back, computed in extended precision as the contribution rules do.
+// Rounds an amount to kopecks, a half away from zero, on the decimal the double stands for
+// (Decimal::of): 2.675 gives 2.68. A product or a sum of amounts is computed in Decimal first.
 double round2(double x);
 
-// Rounds to whole units, a half away from zero.
+// Rounds an amount to whole units in the same way.
 double roundUnits(double x);
 
-// Fixed notation with the given number of decimals and "." whatever the locale.
+// Fixed notation with the given number of decimals and "." whatever the locale, rounded as
+// round2 does.
 QString formatFixed(double x, int decimals);
 
 // The shortest general notation (up to 15 significant digits) with ".".

@@ -17,10 +17,11 @@ TEST(Numbers, RoundHalvesToEven)
         EXPECT_EQ(roundHalfEven(x), expected) << x;
 }
 
+// On the decimal that the double stands for, as the amount was typed or stored.
 TEST(Numbers, Round2TakesHalvesAwayFromZero)
 {
     const std::pair<double, double> cases[] = {
-        {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.67} /* stored just below the half */, {1.004, 1.0}, {-1.004, -1.0},
+        {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.68} /* stored just below the half */, {1.004, 1.0}, {-1.004, -1.0},
         {100.0, 100.0}, {0.0, 0.0}, {1234567.895, 1234567.9}, {0.005, 0.01}, {-0.005, -0.01},
         {14.0 * 20.0 / 100.0, 2.8}, {2.346, 2.35}, {2.344, 2.34}, {-2.346, -2.35},
     };
@@ -33,6 +34,7 @@ TEST(Numbers, RoundUnitsTakesHalvesAwayFromZero)
     EXPECT_EQ(roundUnits(2.5), 3.0);
     EXPECT_EQ(roundUnits(-2.5), -3.0);
     EXPECT_EQ(roundUnits(2.49), 2.0);
+    EXPECT_EQ(roundUnits(216.5), 217.0);
 }
 
 TEST(Numbers, FormattingIgnoresTheLocale)
@@ -42,6 +44,9 @@ TEST(Numbers, FormattingIgnoresTheLocale)
     EXPECT_EQ(formatFixed(1234.5, 2), QStringLiteral("1234.50"));
     EXPECT_EQ(formatFixed(-0.001, 2), QStringLiteral("0.00"));
     EXPECT_EQ(formatFixed(-12.5, 1), QStringLiteral("-12.5"));
+    EXPECT_EQ(formatFixed(1986.405, 2), QStringLiteral("1986.41")) << "rounded as amounts are";
+    EXPECT_EQ(formatFixed(-0.005, 2), QStringLiteral("-0.01"));
+    EXPECT_TRUE(formatFixed(3e25, 0).startsWith(QStringLiteral("3000000000000000"))) << "far beyond any amount";
     EXPECT_EQ(formatNumber(0.1 + 0.2), QStringLiteral("0.3"));
     EXPECT_EQ(formatNumber(1500), QStringLiteral("1500"));
     EXPECT_EQ(formatNumber(-26.5), QStringLiteral("-26.5"));
