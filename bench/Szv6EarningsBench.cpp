@@ -225,7 +225,7 @@ void Szv6Earnings_floor(benchmark::State& state)
             const ReadRow read = readRow(source);
             const int person = personOf(row);
             const AccruedContributions accrued =
-                incomeContributions(rates, birthOf(person).year() <= 1966 ? 2 : 3, read.sum);
+                incomeContributions(rates, birthOf(person).year() <= 1966 ? 2 : 3, {read.sum, {}});
             ++numDoc;
             forms.row({numDoc, person + 1, false, kCategory, u"ИСХД"_s, kChangeDate, kYear, kPeriod, read.sum,
                        accrued.strah, accrued.nakop, accrued.strah, accrued.nakop, 1, kConditions[0], 1,

@@ -1,23 +1,8 @@
 #include "calculations/MinimumWage.h"
 
-namespace vorn {
+#include "forms2010/Contributions2010.h"
 
-double Rasch_min_trud(const QDate& begin, const QDate& end, double rate, double min_trud)
-{
-    const double month = rate * min_trud / 100;
-    const bool newYear = begin.month() == 1 && begin.day() == 1;
-    const QDate start = newYear ? begin : begin.addDays(1);
-    if (start > end)
-        return 0;
-    const double startDays = start.daysInMonth();
-    if (start.year() == end.year() && start.month() == end.month())
-        return month / startDays * (end.day() - start.day() + 1);
-    const int between = (end.month() - start.month()) + 12 * (end.year() - start.year()) - 1;
-    double sum = month * between;
-    sum += month / startDays * (startDays - start.day() + 1);
-    sum += month / end.daysInMonth() * end.day();
-    return sum;
-}
+namespace vorn {
 
 FundAmounts minimumWageRates(const CategoryRates& rates, int birthYear)
 {
@@ -26,14 +11,16 @@ FundAmounts minimumWageRates(const CategoryRates& rates, int birthYear)
     return {pension.strah, pension.nakop, medical.strah, medical.nakop};
 }
 
-FundAmounts minimumWageContributions(const QList<ActivityPeriod>& periods, const CategoryRates& rates,
-                                     int birthYear)
+std::array<Decimal, 4> minimumWageContributions(const QList<ActivityPeriod>& periods, const CategoryRates& rates,
+                                                int birthYear, int decimals)
 {
     const FundAmounts percent = minimumWageRates(rates, birthYear);
-    FundAmounts sums{};
-    for (const ActivityPeriod& period : periods) {
-        for (std::size_t fund = 0; fund < sums.size(); ++fund)
-            sums.at(fund) += Rasch_min_trud(period.begin, period.end, percent.at(fund), rates.min_trud);
+    std::array<Decimal, 4> sums{};
+    for (std::size_t fund = 0; fund < sums.size(); ++fund) {
+        MinimumWageSum sum(percent.at(fund), rates.min_trud);
+        for (const ActivityPeriod& period : periods)
+            sum.add(period.begin, period.end);
+        sums.at(fund) = sum.rounded(decimals);
     }
     return sums;
 }

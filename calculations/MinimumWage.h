@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/Decimal.h"
 #include "refbooks/RateTables.h"
 
 #include <QDate>
@@ -9,13 +10,9 @@
 namespace vorn {
 
 // The contributions of a head of a peasant farm and of its members, computed from the
-// minimum monthly wage of the year rather than from earnings.
-
-// What one period of activity from `begin` to `end` adds at `rate` per cent of `min_trud`:
-// whole months at the monthly amount, the first and the last month by their days. The
-// period is counted from the day after `begin`, except from the 1st of January, so a
-// one-day period other than the 1st of January adds nothing.
-double Rasch_min_trud(const QDate& begin, const QDate& end, double rate, double min_trud);
+// minimum monthly wage of the year rather than from earnings, by the rule of the forms'
+// category "ФЛ" (MinimumWageSum): whole months at the monthly amount, the first and the last
+// month by their days, counted from the day after a period's start except from 1 January.
 
 struct ActivityPeriod {
     QDate begin;
@@ -30,8 +27,9 @@ using FundAmounts = std::array<double, 4>;
 // up to 1966, of group 3 from 1967; the medical ones of group 1 for everyone.
 FundAmounts minimumWageRates(const CategoryRates& rates, int birthYear);
 
-// The sums of every period per fund, unrounded.
-FundAmounts minimumWageContributions(const QList<ActivityPeriod>& periods, const CategoryRates& rates,
-                                     int birthYear);
+// The sums of every period per fund, each rounded as money to `decimals` places (2 for the
+// head's kopecks, 0 for a member's roubles).
+std::array<Decimal, 4> minimumWageContributions(const QList<ActivityPeriod>& periods, const CategoryRates& rates,
+                                                int birthYear, int decimals);
 
 } // namespace vorn

@@ -222,10 +222,10 @@ void TfRsv2_red::RzBitBtn16Click()
         });
     }
     // The head's part is computed afresh, so pressing again gives the same line.
-    const FundAmounts head = minimumWageContributions(periods, *rates, int(*birthYear));
+    const std::array<Decimal, 4> head = minimumWageContributions(periods, *rates, int(*birthYear), 2);
     for (std::size_t fund = 0; fund < head.size(); ++fund)
         m_sheet.assignFraction(cellName(110, Rsv2Sheet::funds.at(qsizetype(fund))),
-                               round2(head.at(fund)) + members.at(fund));
+                               (head.at(fund) + Decimal::of(members.at(fund))).toDouble());
     RzPageControl1->setCurrentIndex(1);
     warn(u"Произведен расчет взносов\rдля строки №110."_s);
 }
@@ -241,10 +241,10 @@ void TfRsv2_red::RzBitBtn17Click()
         warn(noRatesMessage(kFarmCategory, year()));
         return;
     }
-    const FundAmounts member = minimumWageContributions({{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}},
-                                                        *rates, int(roundHalfEven(RzSpinEdit5->value())));
+    const std::array<Decimal, 4> member = minimumWageContributions(
+        {{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}}, *rates, int(roundHalfEven(RzSpinEdit5->value())), 0);
     for (qsizetype i = 0; i < persons->sums.size(); ++i)
-        persons->sums.at(i)->setValue(double(roundHalfEven(member.at(std::size_t(i)))));
+        persons->sums.at(i)->setValue(member.at(std::size_t(i)).toDouble());
 }
 
 // --- section 2.1 ---

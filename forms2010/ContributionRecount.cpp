@@ -1,6 +1,7 @@
 #include "forms2010/ContributionRecount.h"
 
 #include "forms/FormRecount.h"
+#include "forms2010/CapOfYear.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
@@ -38,9 +39,9 @@ QVariantList periodKey(const FormSelection& selection)
     return isNumber ? QVariantList{year, selection.period} : QVariantList{};
 }
 
-// The tables of one run: the forms on num_period, their main periods, and the rates and
-// questionnaires the rules look up. The caller ranges forms() to a person and hands each form
-// to take().
+// The tables of one run: the forms on num_period, their main periods, the person's other forms
+// for the cap of the year, and the rates and questionnaires the rules look up. The caller
+// ranges forms() to a person and hands each form to take().
 class Recount {
 public:
     Recount(const QString& folder, const RecountRequest& request)
@@ -48,6 +49,8 @@ public:
     {
         openTable(m_forms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
         openTable(m_periods, folder, request.selection.table + u"s.dbf"_s, u"num_nzap"_s);
+        // Read only: the run changes no income, so the other forms' incomes stand as they are.
+        openTable(m_personsForms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
     }
 
     DbfDataset& forms() { return m_forms; }
@@ -98,10 +101,21 @@ private:
 
     std::optional<AccruedContributions> compute(qint64 person)
     {
-        const QString category = m_forms.asString(u"kateg"_s);
-        const QList<ServicePeriod> periods =
-            category == kIndividual ? mainPeriodsOf(m_periods, m_forms.asInteger(u"num_doc"_s)) : QList<ServicePeriod>{};
-        return Rasch_vznos_2010(m_rates, m_persons, category, m_year, m_forms.asFloat(u"dohod"_s), person, periods);
+        const FormOfYear form = formOfYear(m_forms);
+        if (form.category == kIndividual)
+            return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, {}}, person,
+                                    mainPeriodsOf(m_periods, form.num_doc));
+        return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, incomeBefore(form, person)},
+                                person, {});
+    }
+
+    // What the person's forms of the earlier periods of the year hold; the first period of a year
+    // has none to read.
+    Decimal incomeBefore(const FormOfYear& form, qint64 person)
+    {
+        if (form.described().code <= 1)
+            return {};
+        return vorn::incomeBefore(form, formsOfPerson(m_personsForms, person));
     }
 
     // Only initial forms are paid.
@@ -124,6 +138,7 @@ private:
     int m_year;
     DbfDataset m_forms;
     DbfDataset m_periods;
+    DbfDataset m_personsForms;
     RecountResult m_result;
 };
 

@@ -38,7 +38,8 @@ struct RecountResult
 };
 
 // Recomputes the contributions of the selected forms of the base folder by the rules the form
-// editor uses, on the stored income, category and main periods. The forms are taken person by
+// editor uses, on the stored income, category and main periods, each form's base within what
+// the cap of the year leaves after the person's earlier periods (CapOfYear.h). The forms are taken person by
 // person in insurance-number order (forms of no listed person are not taken), each person's in
 // year order; a form is written once, with every part it changes. `progress` is told the
 // persons done of the total after each person. Throws DatasetError; the forms written before

@@ -4,6 +4,8 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -33,6 +35,11 @@ int ageGroup2010(const Questionnaire& person)
     return person.birthYear() <= 1966 ? 2 : 3;
 }
 
+MinimumWageSum::MinimumWageSum(double rate, double min_trud)
+    : m_month(Decimal::of(min_trud).percent(Decimal::of(rate)))
+{
+}
+
 void MinimumWageSum::add(QDate begin, QDate end)
 {
     begin = dateOrZero(begin);
@@ -41,30 +48,36 @@ void MinimumWageSum::add(QDate begin, QDate end)
         begin = begin.addDays(1);
     if (begin > end)
         return;
+    const auto daysOf = [](const QDate& month, int days) { return kPartsOfAMonth / month.daysInMonth() * days; };
     if (begin.year() == end.year() && begin.month() == end.month()) {
-        m_sum += m_month / begin.daysInMonth() * (end.day() - begin.day() + 1);
+        m_parts += daysOf(begin, end.day() - begin.day() + 1);
         return;
     }
     const int between = (end.month() - begin.month()) + 12 * (end.year() - begin.year()) - 1;
-    m_sum += m_month * between;
-    m_sum += m_month / begin.daysInMonth() * (begin.daysInMonth() - begin.day() + 1);
-    m_sum += m_month / end.daysInMonth() * end.day();
+    m_parts += kPartsOfAMonth * between;
+    m_parts += daysOf(begin, begin.daysInMonth() - begin.day() + 1);
+    m_parts += daysOf(end, end.day());
+}
+
+Decimal MinimumWageSum::rounded(int decimals) const
+{
+    return (m_month * m_parts).dividedRounded(kPartsOfAMonth, decimals);
 }
 
 AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const QList<ServicePeriod>& mainPeriods)
 {
     const CategoryRates::Group& group = rates.group(ageGroup);
-    MinimumWageSum insurance(group.strah * rates.min_trud / 100);
-    MinimumWageSum accumulative(group.nakop * rates.min_trud / 100);
+    MinimumWageSum insurance(group.strah, rates.min_trud);
+    MinimumWageSum accumulative(group.nakop, rates.min_trud);
     for (const ServicePeriod& period : mainPeriods) {
         insurance.add(period.d_beg, period.d_end);
         accumulative.add(period.d_beg, period.d_end);
     }
-    return {round2(insurance.value()), round2(accumulative.value())};
+    return {insurance.rounded(2).toDouble(), accumulative.rounded(2).toDouble()};
 }
 
 std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, const Questionnaires& persons,
-                                                     const QString& category, int year, double income,
+                                                     const QString& category, int year, const FormIncome& income,
                                                      qint64 person, const QList<ServicePeriod>& mainPeriods)
 {
     const auto rates = tables.ratesOf(CategoryGroup::Forms2010, category, year);
@@ -80,12 +93,15 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
     return incomeContributions(*rates, ageGroup, income);
 }
 
-AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, double income)
+AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, const FormIncome& income)
 {
-    const double base = income <= rates.gr_vznos ? income : rates.gr_vznos;
+    const Decimal left = std::max(Decimal::of(rates.gr_vznos) - income.incomeBefore, Decimal(0));
+    const Decimal base = std::min(Decimal::of(income.income), left);
     const CategoryRates::Group& group = rates.group(ageGroup);
-    return AccruedContributions{round2(base / 100 * group.strah + group.s_strah),
-                                round2(base / 100 * group.nakop + group.s_nakop)};
+    const auto part = [&base](double rate, double fixed) {
+        return (base.percent(Decimal::of(rate)) + Decimal::of(fixed)).rounded(2).toDouble();
+    };
+    return AccruedContributions{part(group.strah, group.s_strah), part(group.nakop, group.s_nakop)};
 }
 
 PaymentPercentages readPaymentPercentages(const IniFile& databaseIni, const QString& year, int period)
@@ -107,8 +123,11 @@ std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedC
 {
     if (kind == u"КОРР" || kind == u"ОТМН")
         return std::nullopt;
-    return PaidContributions{round2(accrued.strah * percentages.insurance / 100),
-                             round2(accrued.nakop * percentages.accumulative / 100)};
+    const auto paid = [](double accrued, double percentage) {
+        return Decimal::of(accrued).percent(Decimal::of(percentage)).rounded(2).toDouble();
+    };
+    return PaidContributions{paid(accrued.strah, percentages.insurance),
+                             paid(accrued.nakop, percentages.accumulative)};
 }
 
 std::optional<PaidContributions> Koef_uplaty(const IniFile& databaseIni, const QString& kind, const QString& year,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persons/Questionnaires.h"
+#include "platform/text/Decimal.h"
 #include "refbooks/RateTables.h"
 
 #include <QDate>
@@ -12,8 +13,9 @@ namespace vorn {
 
 class IniFile;
 
-// The contributions of the individual information from 2010 (SZV-6, SPV-1). Every amount
-// is rounded to kopecks with halves away from zero (round2); intermediate values are not.
+// The contributions of the individual information from 2010 (SZV-6, SPV-1). Every amount is
+// computed exactly from the decimals of the tables and rounded to kopecks with halves away from
+// zero (Decimal::rounded); intermediate values are not rounded.
 
 // A main service period of a form. A blank date counts as 30.12.1899.
 struct ServicePeriod
@@ -43,32 +45,49 @@ int ageGroup2010(const Questionnaire& person);
 // A monthly amount summed over periods: whole months, and the days of a month begun or
 // ended as a share of that month's days. A period counts from the day after its start
 // unless it starts on 1 January; a period that then starts after its end adds nothing.
+// The months are counted exactly, so that the sum is rounded on its exact value.
 class MinimumWageSum
 {
 public:
-    explicit MinimumWageSum(double monthAmount) : m_month(monthAmount) {}
+    explicit MinimumWageSum(const Decimal& monthAmount) : m_month(monthAmount) {}
+    // `rate` per cent of the minimum monthly wage `min_trud` a month.
+    MinimumWageSum(double rate, double min_trud);
 
     void add(QDate begin, QDate end);
-    double value() const { return m_sum; }
+    // The sum rounded as money to `decimals` places.
+    Decimal rounded(int decimals) const;
 
 private:
-    double m_month;
-    double m_sum = 0;
+    // Every month length (28 to 31 days) divides it, so that a day is a whole number of parts.
+    static constexpr qint64 kPartsOfAMonth = 377'580;
+
+    Decimal m_month;
+    qint64 m_parts = 0;
 };
 
 // The contributions of the category "ФЛ": the age group's rates of the minimum wage over
 // the main periods, in the order of their record numbers.
 AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const QList<ServicePeriod>& mainPeriods);
 
+// The income of a form and what the person's earlier reporting periods of the same year and
+// category already hold (incomeBefore, see CapOfYear.h): the cap gr_vznos is the cap of a
+// year's income, so a form's base is the part of its income that stays within what the cap
+// leaves.
+struct FormIncome
+{
+    double income = 0;
+    Decimal incomeBefore;
+};
+
 // The accrued contributions of an income of a category other than "ФЛ": the age group's
-// rates of the income up to the cap, each part rounded.
-AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, double income);
+// rates of the base (the income up to what the cap of the year leaves), each part rounded.
+AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, const FormIncome& income);
 // The accrued contributions of a form of the category (`kateg`) and year of the person
 // (`num`) with the income (`dohod`); mainPeriods count for "ФЛ" only. Nothing when the
 // category (group 5), its rates of the year or the person's questionnaire is missing:
 // the form keeps its values.
 std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, const Questionnaires& persons,
-                                                     const QString& category, int year, double income,
+                                                     const QString& category, int year, const FormIncome& income,
                                                      qint64 person, const QList<ServicePeriod>& mainPeriods);
 
 // The per cent of the accrued parts that the employer paid in a reporting period.

@@ -1,6 +1,7 @@
 #include "forms2010/FormEditor2010.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms2010/CapOfYear.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/FormPeriods2010.h"
 #include "foundation/kit/Picking.h"
@@ -512,7 +513,8 @@ void FormEditor2010::RzSpinEdit9Change()
 
 void FormEditor2010::colourPaid(NumberEdit* paid, double accrued, double percentage)
 {
-    const bool differs = round2(paid->value()) != round2(accrued * percentage / 100);
+    const bool differs =
+        Decimal::of(paid->value()).rounded(2) != Decimal::of(accrued).percent(Decimal::of(percentage)).rounded(2);
     QPalette palette = paid->palette();
     palette.setColor(QPalette::Text, differs ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     paid->setPalette(palette);
@@ -534,13 +536,29 @@ void FormEditor2010::Rasch_vznosClick()
     const DbfRateTables rates(folder);
     const DbfQuestionnaires persons(folder);
     const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
+    const bool individual = Combo_kat_pl->currentText() == kIndividual;
     const std::optional<AccruedContributions> accrued =
         Rasch_vznos_2010(rates, persons, Combo_kat_pl->currentText(), Combo_ras_per->currentText().toInt(),
-                         RzSpinEdit2->value(), person, periods->mainPeriods());
+                         {RzSpinEdit2->value(), individual ? Decimal() : incomeBefore(person)}, person,
+                         periods->mainPeriods());
     if (!accrued)
         return;
     RzSpinEdit3->setValue(accrued->strah);
     RzSpinEdit4->setValue(accrued->nakop);
+}
+
+Decimal FormEditor2010::incomeBefore(qint64 person)
+{
+    FormOfYear form;
+    form.num_doc = DocNumber; // the form's stored row, if any, is what the editor replaces
+    form.kind = RzComboBox3->code();
+    form.category = Combo_kat_pl->currentText();
+    form.made = {Combo_ras_per->currentText().toInt(), periodValue(Period).toInt()};
+    if (m_description.corrective)
+        form.corrected = {Combo_ras_per_k->currentText().toInt(), periodValue(Period_k).toInt()};
+    DbfDataset stored;
+    openBaseTable(stored, m_description.kind + u".dbf"_s, u"num_period"_s);
+    return vorn::incomeBefore(form, formsOfPerson(stored, person));
 }
 
 void FormEditor2010::RzBitBtn13Click()

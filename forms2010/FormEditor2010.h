@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/kit/EditorWindow.h"
+#include "platform/text/Decimal.h"
 #include "platform/ui/FieldBinding.h"
 
 class QComboBox;
@@ -96,6 +97,8 @@ private:
     bool kindIs(const QString& code) const;
     QList<NumberEdit*> sums() const;
     bool uniqueInitialForm();
+    // What the person's forms of the earlier periods of the year hold, for the cap of the year.
+    Decimal incomeBefore(qint64 person);
     void saveServiceType();
     Dataset& forms() const;
 

@@ -2,6 +2,7 @@
 
 #include "forms/ServiceType.h"
 #include "forms1996/Contributions2002.h"
+#include "forms2010/CapOfYear.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/ReportingPeriods2010.h"
 #include "forms2010/ServiceType2010.h"
@@ -270,6 +271,11 @@ void Szv6EarningsLoader::run()
             });
         }
 
+        // What the person's earlier periods of the year hold, for the cap of the year.
+        QList<FormOfYear> personsForms;
+        if (rates && m_period > 1)
+            forEachOf(t.header, {*person}, [&t, &personsForms] { personsForms.append(formOfYear(t.header)); });
+
         const bool exists = standOnKey(t.header, {*person, m_run.year, m_period, u"ИСХД"_s}, KeyMatch::Last);
         if (!t.openForm(exists, u"num_szv6"_s,
                         {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
@@ -287,7 +293,14 @@ void Szv6EarningsLoader::run()
         const std::optional<Questionnaire> questionnaire = rates ? t.persons.find(*person) : std::nullopt;
         if (questionnaire) {
             // "ФЛ" too: the imported sum is its base like any other category's.
-            accrued = incomeContributions(*rates, ageGroup2010(*questionnaire), sum.value_or(0));
+            const FormOfYear form{.num_doc = t.header.value(u"num_doc").toLongLong(),
+                                  .kind = u"ИСХД"_s,
+                                  .category = m_run.category,
+                                  .made = {m_run.year, m_period},
+                                  .corrected = {},
+                                  .income = sum.value_or(0)};
+            accrued = incomeContributions(*rates, ageGroup2010(*questionnaire),
+                                          {sum.value_or(0), incomeBefore(form, personsForms)});
         }
         setValues(t.header, {{u"strah"_s, accrued.strah}, {u"nakop"_s, accrued.nakop},
                              {u"str_upl"_s, accrued.strah}, {u"nak_upl"_s, accrued.nakop}});

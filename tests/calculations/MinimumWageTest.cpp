@@ -1,57 +1,60 @@
 #include "calculations/MinimumWage.h"
-#include "platform/text/Numbers.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn::minimum_wage_test {
 namespace {
 
-TEST(MinimumWageTest, APeriodAddsWholeMonthsAndTheDaysOfItsFirstAndLastMonth)
-{
-    struct Case {
-        QDate begin;
-        QDate end;
-        double rate;
-        double min_trud;
-        double expected;
-    };
-    const double a = 866; // 20 % of 4330
-    for (const Case& c : {
-             Case{QDate(2010, 1, 1), QDate(2010, 12, 31), 20, 4330, 12 * a},
-             Case{QDate(2010, 2, 1), QDate(2010, 12, 31), 20, 4330, 9 * a + a * 27 / 28 + a},
-             Case{QDate(2010, 3, 15), QDate(2010, 3, 15), 20, 4330, 0},
-             Case{QDate(2010, 1, 1), QDate(2010, 1, 1), 20, 4330, a / 31},
-             Case{QDate(2010, 5, 10), QDate(2010, 5, 20), 20, 4330, a * 10 / 31},
-             Case{QDate(2010, 5, 31), QDate(2010, 6, 30), 20, 4330, a},
-             Case{QDate(2010, 12, 31), QDate(2010, 12, 31), 20, 4330, 0},
-             Case{QDate(2010, 6, 30), QDate(2010, 6, 1), 20, 4330, 0},
-         }) {
-        EXPECT_NEAR(Rasch_min_trud(c.begin, c.end, c.rate, c.min_trud), c.expected, 1e-9)
-            << c.begin.toString(Qt::ISODate).toStdString() << " " << c.end.toString(Qt::ISODate).toStdString();
-    }
-    EXPECT_EQ(round2(Rasch_min_trud(QDate(2010, 1, 1), QDate(2010, 12, 31), 20, 4330)), 10392.00);
-    EXPECT_EQ(round2(Rasch_min_trud(QDate(2010, 2, 1), QDate(2010, 12, 31), 20, 4330)), 9495.07);
-}
-
-TEST(MinimumWageTest, ThePensionRatesFollowTheBirthYearAndTheMedicalOnesDoNot)
+CategoryRates farmRates()
 {
     CategoryRates rates;
     rates.groups[0] = {3.1, 2, 0, 0};
     rates.groups[1] = {20, 0, 0, 0};
     rates.groups[2] = {14, 6, 0, 0};
     rates.min_trud = 4330;
+    return rates;
+}
+
+// 20 % of 4330: 866.00 a month for a person born up to 1966.
+TEST(MinimumWageTest, APeriodAddsWholeMonthsAndTheDaysOfItsFirstAndLastMonth)
+{
+    struct Case {
+        QDate begin;
+        QDate end;
+        const char* kopecks;
+    };
+    for (const Case& c : {
+             Case{QDate(2010, 1, 1), QDate(2010, 12, 31), "10392.00"},
+             Case{QDate(2010, 2, 1), QDate(2010, 12, 31), "9495.07"}, // 9 × 866 + 866 × 27 / 28 + 866
+             Case{QDate(2010, 3, 15), QDate(2010, 3, 15), "0.00"},
+             Case{QDate(2010, 1, 1), QDate(2010, 1, 1), "27.94"},     // 866 / 31
+             Case{QDate(2010, 5, 10), QDate(2010, 5, 20), "279.35"},  // 866 × 10 / 31
+             Case{QDate(2010, 5, 31), QDate(2010, 6, 30), "866.00"},
+             Case{QDate(2010, 12, 31), QDate(2010, 12, 31), "0.00"},
+             Case{QDate(2010, 6, 30), QDate(2010, 6, 1), "0.00"},
+         }) {
+        SCOPED_TRACE(c.begin.toString(Qt::ISODate).toStdString() + " " + c.end.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(minimumWageContributions({{c.begin, c.end}}, farmRates(), 1950, 2)[0].toFixed(2),
+                  QString::fromLatin1(c.kopecks));
+    }
+}
+
+TEST(MinimumWageTest, ThePensionRatesFollowTheBirthYearAndTheMedicalOnesDoNot)
+{
+    const CategoryRates rates = farmRates();
     EXPECT_EQ(minimumWageRates(rates, 1966), (FundAmounts{20, 0, 3.1, 2}));
     EXPECT_EQ(minimumWageRates(rates, 1967), (FundAmounts{14, 6, 3.1, 2}));
 
     // A member over the whole year at 14 %: 7274.4, kept whole.
-    const FundAmounts member = minimumWageContributions({{QDate(2010, 1, 1), QDate(2010, 12, 31)}}, rates, 1980);
-    EXPECT_EQ(roundHalfEven(member[0]), 7274);
-    // Two periods add up.
-    const FundAmounts head = minimumWageContributions(
-        {{QDate(2010, 1, 1), QDate(2010, 1, 31)}, {QDate(2010, 5, 10), QDate(2010, 5, 20)}}, rates, 1950);
-    EXPECT_NEAR(head[0], 866 + 866.0 * 10 / 31, 1e-9);
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(3.5), 4);
+    const auto member = minimumWageContributions({{QDate(2010, 1, 1), QDate(2010, 12, 31)}}, rates, 1980, 0);
+    EXPECT_EQ(member[0].toFixed(0), QStringLiteral("7274"));
+    // Two periods add up before the sum is rounded: 866 + 866 × 10 / 31.
+    const auto head = minimumWageContributions(
+        {{QDate(2010, 1, 1), QDate(2010, 1, 31)}, {QDate(2010, 5, 10), QDate(2010, 5, 20)}}, rates, 1950, 2);
+    EXPECT_EQ(head[0].toFixed(2), QStringLiteral("1145.35"));
+    // 3.1 % of 4330 is 134.23 a month; 7 of 28 days of February exactly 33.5575.
+    const auto february = minimumWageContributions({{QDate(2011, 2, 21), QDate(2011, 2, 28)}}, rates, 1950, 2);
+    EXPECT_EQ(february[2].toFixed(2), QStringLiteral("33.56"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "forms2010/CapOfYear.h"
 #include "forms2010/Contributions2010.h"
 
 #include "platform/ini/IniFile.h"
@@ -45,9 +46,9 @@ protected:
     }
 
     std::optional<AccruedContributions> accrued(const QString& category, int year, double income, qint64 person,
-                                                const QList<ServicePeriod>& periods = {}) const
+                                                const QList<ServicePeriod>& periods = {}, double incomeBefore = 0) const
     {
-        return Rasch_vznos_2010(tables, persons, category, year, income, person, periods);
+        return Rasch_vznos_2010(tables, persons, category, year, {income, Decimal::of(incomeBefore)}, person, periods);
     }
 
     MemRateTables tables;
@@ -85,12 +86,83 @@ TEST_F(Contributions2010Test, ContributionsOfTheIncomeUpToTheCapByAgeGroup)
 
 TEST_F(Contributions2010Test, HalvesOfAKopeckGoAwayFromZero)
 {
-    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(1e9, 0, rateGroup(20, 20), rateGroup(20, 20)));
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(1e9, 0, rateGroup(20, 20), rateGroup(26, 6)));
     // 0.625 / 100 × 20 = 0.125, exact in binary; likewise for the negative income
     expectAccrued(accrued(u"НР"_s, 2011, 0.625, kOlder), 0.13, 0.13);
     expectAccrued(accrued(u"НР"_s, 2011, -0.625, kOlder), -0.13, -0.13);
     expectAccrued(accrued(u"НР"_s, 2011, 11.73, kOlder), 2.35, 2.35); // 2.346
     expectAccrued(accrued(u"НР"_s, 2011, 11.72, kOlder), 2.34, 2.34); // 2.344
+    // halves that binary products put just below: 16590.275 and 1986.405
+    expectAccrued(accrued(u"НР"_s, 2011, 63808.75, kYounger), 16590.28, 3828.53);
+    expectAccrued(accrued(u"НР"_s, 2011, 33106.75, kYounger), 8607.76, 1986.41);
+}
+
+// The cap of 463000 is the cap of the year: what the earlier periods hold is taken off it.
+TEST_F(Contributions2010Test, TheCapLeavesAFormWhatTheEarlierPeriodsOfTheYearDidNotTake)
+{
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(463000, 4330, rateGroup(20, 0), rateGroup(14, 6)));
+    struct Case { const char* what; double income, before; double strah, nakop; };
+    const Case cases[] = {
+        {"nothing before", 150000, 0, 21000, 9000},
+        {"the cap reached within the form", 150000, 450000, 1820, 780},        // base 13000
+        {"the cap reached exactly before", 150000, 463000, 0, 0},
+        {"more than the cap before", 150000, 600000, 0, 0},
+        {"within the cap", 13000, 300000, 1820, 780},
+        {"a kopeck left", 150000, 462999.99, 0, 0},                              // 0.0014, 0.0006
+        {"a negative correction is not capped", -1000, 463000, -140, -60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAccrued(accrued(u"НР"_s, 2011, c.income, kYounger, {}, c.before), c.strah, c.nakop);
+    }
+    SCOPED_TRACE("the minimum wage knows no cap");
+    tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(20, 6), rateGroup(20, 6)));
+    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, {{d(1, 1, 2011), d(31, 3, 2011)}}, 600000), 2598, 779.40);
+}
+
+FormOfYear formOf(qint64 number, const char* kind, const char* category, ReportingPeriod made, double income,
+                  ReportingPeriod corrected = {})
+{
+    return {number, QString::fromUtf8(kind), QString::fromUtf8(category), made, corrected, income};
+}
+
+// A person's forms of 2011 and the corrections of 2010's second half-year made in 2011.
+TEST(CapOfYear, EachEarlierPeriodCountsAsItsFormsNowStateIt)
+{
+    const QList<FormOfYear> forms{
+        formOf(1, "ИСХД", "НР", {2011, 1}, 100000),
+        formOf(2, "ИСХД", "НР", {2011, 2}, 120000),
+        formOf(3, "КОРР", "НР", {2011, 3}, 150000, {2011, 2}), // replaces form 2
+        formOf(4, "ИСХД", "СХ", {2011, 1}, 70000),             // another category
+        formOf(5, "ИСХД", "НР", {2010, 2}, 300000),            // another year
+        formOf(6, "КОРР", "НР", {2011, 2}, 1000, {2010, 2}),   // corrects 2010
+        formOf(7, "ИСХД", "НР", {2011, 4}, 90000),
+    };
+    struct Case { const char* what; FormOfYear form; QList<FormOfYear> forms; const char* before; };
+    const Case cases[] = {
+        {"the first quarter has nothing before it", formOf(8, "ИСХД", "НР", {2011, 1}, 0), forms, "0"},
+        {"the second quarter: the first", formOf(2, "ИСХД", "НР", {2011, 2}, 0), forms, "100000"},
+        {"the third quarter: the first and the corrected second", formOf(9, "ИСХД", "НР", {2011, 3}, 0), forms,
+         "250000"},
+        {"a form of the fourth quarter is never counted for itself", forms[6], forms, "250000"},
+        {"another category has its own year", formOf(10, "ИСХД", "СХ", {2011, 2}, 0), forms, "70000"},
+        {"a correction of the second quarter stands where it corrects",
+         formOf(11, "КОРР", "НР", {2011, 4}, 0, {2011, 2}), forms, "100000"},
+        {"a correction of 2010 sees 2010", formOf(12, "КОРР", "НР", {2011, 4}, 0, {2010, 2}), forms, "0"},
+        {"a cancelling form removes its period",
+         formOf(9, "ИСХД", "НР", {2011, 3}, 0), forms + QList{formOf(13, "ОТМН", "НР", {2011, 4}, 0, {2011, 1})},
+         "150000"},
+        {"the last correction made counts, whatever its number",
+         formOf(9, "ИСХД", "НР", {2011, 3}, 0),
+         QList{forms[0], formOf(21, "КОРР", "НР", {2011, 2}, 5, {2011, 1}), formOf(20, "КОРР", "НР", {2011, 3}, 7, {2011, 1})},
+         "7"},
+        {"a corrective form without a corrected period stands in its own",
+         formOf(9, "ИСХД", "НР", {2011, 3}, 0), QList{forms[0], formOf(22, "КОРР", "НР", {2011, 2}, 40000)}, "140000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(incomeBefore(c.form, c.forms).toFixed(0), QString::fromUtf8(c.before));
+    }
 }
 
 TEST_F(Contributions2010Test, NothingWithoutTheCategoryItsRatesOrThePerson)

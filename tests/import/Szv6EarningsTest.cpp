@@ -4,7 +4,9 @@
 #include "import/DbfEarnings.h"
 #include "import/ImportLog.h"
 
+#include "forms2010/CapOfYear.h"
 #include "forms2010/Contributions2010.h"
+#include "platform/data/DbfDataset.h"
 #include "persons/DbfQuestionnaires.h"
 #include "refbooks/DbfRateTables.h"
 #include "tests/import/DbfSourceFiles.h"
@@ -374,7 +376,8 @@ TEST_F(Szv6Earnings, ContributionsOfTheSumByBirthGroupUpToTheCap)
         {"born 1967: the rates ending in 3", kCategory, 1, 2, u"1000"_s, 1000, 143.50, 64.50},
         {"no birth date: born 1966 or earlier", kCategory, 1, 3, u"1000"_s, 1000, 201.50, 2.50},
         {"no questionnaire: nothing", kCategory, 2, 4, u"1000"_s, 1000, 0, 0},
-        {"above the cap: the cap", kCategory, 2, 1, u"500000.5"_s, 500000.5, 80001.50, 2.50},
+        {"above the cap: what the cap of 400000 leaves after the 1000 of period 1", kCategory, 2, 1,
+         u"500000.5"_s, 500000.5, 79801.50, 2.50},
         {"rounded to kopecks", kCategory, 2, 2, u"1234.57"_s, 1234.57, 176.34, 78.57},
         {"a cap of 0: the fixed parts", kNoCap, 3, 1, u"1000"_s, 1000, 7, 8},
         {"a cap of 0, born 1967", kNoCap, 3, 2, u"1000"_s, 1000, 9, 10},
@@ -611,7 +614,7 @@ TEST_F(Szv6Earnings, KeepingExistingFormsLeavesThemAsTheyWere)
 }
 
 // A new form of another category than "ФЛ" holds what the SZV-6 editor's rule computes for the
-// same income, category and year.
+// same income, category and year, within what the person's earlier periods leave of the cap.
 TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
 {
     person(1, QDate(1960, 3, 3));
@@ -627,10 +630,20 @@ TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
              {.year = c.year, .period = c.period, .category = c.category, .addService = false});
         const DbfRateTables tables(base.databasePath());
         const DbfQuestionnaires persons(base.databasePath());
+        DbfDataset stored;
+        stored.open(base.databasePath(), u"szv6.dbf"_s);
+        stored.setIndexName(u"num_period"_s);
         for (qint64 num : {1, 2}) {
-            const auto expected = Rasch_vznos_2010(tables, persons, c.category, c.year, c.income, num, {});
-            ASSERT_TRUE(expected.has_value());
             const Record f = formsOf(num, c.year, c.period).value(0);
+            const FormOfYear form{.num_doc = f.value(u"num_doc"_s).toLongLong(),
+                                  .kind = u"ИСХД"_s,
+                                  .category = c.category,
+                                  .made = {c.year, c.period},
+                                  .corrected = {},
+                                  .income = c.income};
+            const Decimal before = incomeBefore(form, formsOfPerson(stored, num));
+            const auto expected = Rasch_vznos_2010(tables, persons, c.category, c.year, {c.income, before}, num, {});
+            ASSERT_TRUE(expected.has_value());
             EXPECT_DOUBLE_EQ(f.value(u"strah"_s).toDouble(), expected->strah) << num;
             EXPECT_DOUBLE_EQ(f.value(u"nakop"_s).toDouble(), expected->nakop) << num;
             EXPECT_GT(expected->strah, 0);

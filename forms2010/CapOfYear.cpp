@@ -1,0 +1,118 @@
+#include "forms2010/CapOfYear.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/dbf/DbfTable.h"
+
+#include <QMap>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+const QString kInitial = u"ИСХД"_s;
+const QString kCorrective = u"КОРР"_s;
+const QString kCancelling = u"ОТМН"_s;
+
+// What stands of one earlier period: the sum of its initial forms, and its last correction.
+struct PeriodIncome
+{
+    Decimal initial;
+    std::optional<FormOfYear> lastCorrection;
+
+    Decimal income() const
+    {
+        if (!lastCorrection)
+            return initial;
+        return lastCorrection->kind == kCorrective ? Decimal::of(lastCorrection->income) : Decimal(0);
+    }
+};
+
+bool madeBefore(const FormOfYear& a, const FormOfYear& b)
+{
+    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
+}
+
+// `integer`, `real` and `text` read a field of the row by its name.
+template <class Row>
+FormOfYear readForm(const Row& row, bool withCorrectedPeriod)
+{
+    FormOfYear form;
+    form.num_doc = row.integer(u"num_doc"_s);
+    form.kind = row.text(u"tip_sved"_s);
+    form.category = row.text(u"kateg"_s);
+    form.made = {int(row.integer(u"period"_s)), int(row.integer(u"kvartal"_s))};
+    if (withCorrectedPeriod)
+        form.corrected = {int(row.integer(u"periodk"_s)), int(row.integer(u"kvartalk"_s))};
+    form.income = row.real(u"dohod"_s);
+    return form;
+}
+
+struct DatasetRow
+{
+    const Dataset& rows;
+    qint64 integer(const QString& name) const { return rows.asInteger(name); }
+    double real(const QString& name) const { return rows.asFloat(name); }
+    QString text(const QString& name) const { return rows.asString(name); }
+};
+
+struct TableRow
+{
+    const DbfTable& rows;
+    qint64 integer(const QString& name) const { return rows.value(name).toLongLong(); }
+    double real(const QString& name) const { return rows.value(name).toDouble(); }
+    QString text(const QString& name) const { return rows.value(name).toString(); }
+};
+
+} // namespace
+
+ReportingPeriod FormOfYear::described() const
+{
+    const bool correcting = kind == kCorrective || kind == kCancelling;
+    return correcting && corrected.year != 0 ? corrected : made;
+}
+
+Decimal incomeBefore(const FormOfYear& form, const QList<FormOfYear>& forms)
+{
+    const ReportingPeriod period = form.described();
+    QMap<int, PeriodIncome> earlier; // by period code
+    for (const FormOfYear& other : forms) {
+        const ReportingPeriod otherPeriod = other.described();
+        if (other.num_doc == form.num_doc || other.category != form.category || otherPeriod.year != period.year
+            || otherPeriod.code >= period.code)
+            continue;
+        PeriodIncome& income = earlier[otherPeriod.code];
+        if (other.kind == kInitial)
+            income.initial += Decimal::of(other.income);
+        else if ((other.kind == kCorrective || other.kind == kCancelling)
+                 && (!income.lastCorrection || madeBefore(*income.lastCorrection, other)))
+            income.lastCorrection = other;
+    }
+    Decimal sum;
+    for (const PeriodIncome& income : std::as_const(earlier))
+        sum += income.income();
+    return sum;
+}
+
+FormOfYear formOfYear(const Dataset& forms)
+{
+    return readForm(DatasetRow{forms}, forms.fieldIndex(u"periodk"_s) >= 0);
+}
+
+FormOfYear formOfYear(const DbfTable& forms)
+{
+    return readForm(TableRow{forms}, forms.fieldIndex(u"periodk") >= 0);
+}
+
+QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person)
+{
+    QList<FormOfYear> list;
+    forms.setRange({person}, {person});
+    for (; !forms.eof(); forms.next())
+        list.append(formOfYear(forms));
+    forms.cancelRange();
+    return list;
+}
+
+} // namespace vorn
