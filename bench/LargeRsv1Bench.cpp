@@ -33,8 +33,9 @@ Rsv1Selection wholeYear()
     if (!first)
         sumForms(base.base, wholeYear()).built(LargeBase::kYear); // untimed: what the first run alone pays
     for (auto _ : state) {
-        const Rsv1Built built = sumForms(base.base, wholeYear()).built(LargeBase::kYear);
-        if (built.kol_zl != initialForms(base))
+        const Rsv1Sums sums = sumForms(base.base, wholeYear());
+        const Rsv1Built built = sums.built(LargeBase::kYear);
+        if (sums.formsAdded() != initialForms(base) || built.kol_zl > base.persons())
             state.SkipWithError("not every form was summed");
         benchmark::DoNotOptimize(built);
     }

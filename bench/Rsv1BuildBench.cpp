@@ -74,8 +74,9 @@ void BuildFrom10kForms(benchmark::State& state)
 {
     const QString folder = base();
     for (auto _ : state) {
-        const Rsv1Built built = sumForms(folder, halfYear()).built(2011);
-        if (built.kol_zl != kForms)
+        const Rsv1Sums sums = sumForms(folder, halfYear());
+        const Rsv1Built built = sums.built(2011);
+        if (sums.formsAdded() != kForms || built.kol_zl > kPersons)
             state.SkipWithError("not every form was summed");
         benchmark::DoNotOptimize(built);
     }

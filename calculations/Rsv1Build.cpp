@@ -1,10 +1,12 @@
 #include "calculations/Rsv1Build.h"
 
 #include "platform/sql/SqlConnection.h"
+#include "platform/text/Decimal.h"
 
+#include <algorithm>
 #include <array>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -33,11 +35,10 @@ qint64 kopecks(double amount)
     return std::llround(amount * 100);
 }
 
-// Whole roubles of a kopeck amount, a half away from zero.
+// Whole roubles of a kopeck amount, rounded as money.
 qint64 roubles(qint64 kopecks)
 {
-    const qint64 magnitude = (std::abs(kopecks) + 50) / 100;
-    return kopecks < 0 ? -magnitude : magnitude;
+    return Decimal::ofUnits(kopecks, 2).units(0);
 }
 
 int categoryOf(const QString& kateg)
@@ -71,7 +72,7 @@ SqlText formSelection(const Rsv1Selection& selection)
 {
     const QString table = selection.forms == Rsv1Selection::Forms::Spv ? u"spv"_s : u"szv6"_s;
     SqlText text;
-    text.sql = u"SELECT szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl"
+    text.sql = u"SELECT szv.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl"
                u" FROM spisok spis, anket ank, %1 szv"
                u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(table);
     text.params << selection.year;
@@ -109,14 +110,16 @@ void Rsv1Sums::add(const FormSums& form)
     s.nakop += kopecks(form.nakop);
     s.str_upl += kopecks(form.str_upl);
     s.nak_upl += kopecks(form.nak_upl);
-    ++m_counted;
+    m_persons.push_back(form.num);
 }
 
 Rsv1Built Rsv1Sums::built(int year) const
 {
     static_assert(kCategories == CategoryCount);
     Rsv1Built built;
-    built.kol_zl = m_counted;
+    std::vector<qint64> persons = m_persons;
+    std::sort(persons.begin(), persons.end());
+    built.kol_zl = int(std::unique(persons.begin(), persons.end()) - persons.begin());
     std::array<CategorySums, kCategories> sums = m_categories;
     if (year != 2010) {
         sums[Esxn].moveContributionsTo(sums[Sx]);
@@ -169,7 +172,8 @@ Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
     SqlConnection connection(databasePath);
     Rsv1Sums sums;
     connection.forEachRow(text.sql, text.params, [&sums](const SqlRow& row) {
-        sums.add({row.text(0), row.date(1), row.real(2), row.real(3), row.real(4), row.real(5), row.real(6)});
+        sums.add({row.integer(0), row.text(1), row.date(2), row.real(3), row.real(4), row.real(5), row.real(6),
+                  row.real(7)});
     });
     return sums;
 }

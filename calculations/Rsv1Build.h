@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <vector>
 
 namespace vorn {
 
@@ -41,6 +42,7 @@ SqlText formSelection(const Rsv1Selection& selection);
 
 // What the build reads of one form.
 struct FormSums {
+    qint64 num = 0; // the person
     QString kateg;
     QDate birth; // invalid when the questionnaire has no birth date
     double dohod = 0;
@@ -60,7 +62,8 @@ struct Rsv1Section2 {
 };
 
 // The calculation built: the cells of its rsv1.dbf row (field name to whole roubles), the
-// number of forms counted and its section-2 rows in category order.
+// number of insured persons whose forms were summed (kol_zl) and its section-2 rows in
+// category order.
 struct Rsv1Built {
     int kol_zl = 0;
     QMap<QString, qint64> cells;
@@ -99,7 +102,9 @@ private:
     static constexpr int kCategories = 5;
 
     std::array<CategorySums, kCategories> m_categories{};
-    int m_counted = 0;
+    // The persons of the forms summed, once per form; a person of several quarters is one
+    // insured person.
+    std::vector<qint64> m_persons;
     int m_added = 0;
 };
 

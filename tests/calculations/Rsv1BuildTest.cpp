@@ -11,10 +11,10 @@ namespace {
 const QDate kOld(1960, 5, 5);
 const QDate kYoung(1980, 2, 2);
 
-FormSums form(const QString& kateg, const QDate& birth, double dohod, double strah, double nakop = 0,
+FormSums form(qint64 person, const QString& kateg, const QDate& birth, double dohod, double strah, double nakop = 0,
               double str_upl = 0, double nak_upl = 0)
 {
-    return {kateg, birth, dohod, strah, nakop, str_upl, nak_upl};
+    return {person, kateg, birth, dohod, strah, nakop, str_upl, nak_upl};
 }
 
 QStringList rows(const Rsv1Built& built)
@@ -46,43 +46,47 @@ TEST(Rsv1Build, SumsRegroupsAndLaysOutTheForms)
 {
     const BuildCase cases[] = {
         {"the birth-year groups meet at the turn of 1967", 2011,
-         {form(u"НР"_s, QDate(1966, 12, 31), 1000, 140, 0, 100), form(u"НР"_s, QDate(1967, 1, 1), 2000, 200, 120, 0, 50)},
+         {form(1, u"НР"_s, QDate(1966, 12, 31), 1000, 140, 0, 100), form(2, u"НР"_s, QDate(1967, 1, 1), 2000, 200, 120, 0, 50)},
          2, {u"01: 1000 2000 340 120"_s},
          {u"s_140_3=100"_s, u"s_140_4=50"_s, u"s_201_3=1000"_s, u"s_202_3=2000"_s, u"s_241_3=340"_s, u"s_242_3=120"_s}},
         {"a person without a birth date: contributions and count, no payments", 2011,
-         {form(u"НР"_s, QDate(), 500, 70, 0, 70)},
+         {form(3, u"НР"_s, QDate(), 500, 70, 0, 70)},
          1, {u"01: 0 0 70 0"_s},
          {u"s_140_3=70"_s, u"s_140_4=0"_s, u"s_201_3=0"_s, u"s_202_3=0"_s, u"s_241_3=70"_s, u"s_242_3=0"_s}},
         {"only ОЗОИ with contributions: they move to СХ, the payments to section 3.1", 2011,
-         {form(u"ОЗОИ"_s, kOld, 1000, 220, 0, 220)},
+         {form(4, u"ОЗОИ"_s, kOld, 1000, 220, 0, 220)},
          1, {u"02: 0 0 220 0"_s},
          {u"s_140_3=220"_s, u"s_140_4=0"_s, u"s_201_3=0"_s, u"s_202_3=0"_s, u"s_241_3=220"_s, u"s_242_3=0"_s,
           u"s_301_3=1000"_s, u"s_302_3=0"_s, u"s_341_3=0"_s, u"s_342_3=0"_s}},
         {"only ОЗОИ without contributions: a row 03 in the totals", 2011,
-         {form(u"ОЗОИ"_s, kYoung, 800, 0)},
+         {form(5, u"ОЗОИ"_s, kYoung, 800, 0)},
          1, {u"03: 0 800 0 0"_s},
          {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=0"_s, u"s_202_3=800"_s, u"s_241_3=0"_s, u"s_242_3=0"_s}},
         {"НР with ОЗОИ: ОЗОИ in section 3.1, out of the totals", 2011,
-         {form(u"НР"_s, kOld, 1000, 140), form(u"ОЗОИ"_s, kYoung, 500, 40, 30)},
+         {form(6, u"НР"_s, kOld, 1000, 140), form(7, u"ОЗОИ"_s, kYoung, 500, 40, 30)},
          2, {u"01: 1000 0 140 0"_s},
          {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=1000"_s, u"s_202_3=0"_s, u"s_241_3=140"_s, u"s_242_3=0"_s,
           u"s_301_3=0"_s, u"s_302_3=500"_s, u"s_341_3=40"_s, u"s_342_3=30"_s}},
         {"ЕСХН and УСЕН in 2011: contributions to СХ and НР, payments stay", 2011,
-         {form(u"ЕСХН"_s, kOld, 1000, 100), form(u"УСЕН"_s, kYoung, 2000, 200, 50)},
+         {form(8, u"ЕСХН"_s, kOld, 1000, 100), form(9, u"УСЕН"_s, kYoung, 2000, 200, 50)},
          2, {u"01: 0 0 200 50"_s, u"02: 0 0 100 0"_s, u"04: 1000 0 0 0"_s, u"05: 0 2000 0 0"_s},
          {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=1000"_s, u"s_202_3=2000"_s, u"s_241_3=300"_s, u"s_242_3=50"_s}},
         {"ЕСХН and УСЕН in 2010 keep their contributions", 2010,
-         {form(u"ЕСХН"_s, kOld, 1000, 100), form(u"УСЕН"_s, kYoung, 2000, 200, 50)},
+         {form(10, u"ЕСХН"_s, kOld, 1000, 100), form(11, u"УСЕН"_s, kYoung, 2000, 200, 50)},
          2, {u"04: 1000 0 100 0"_s, u"05: 0 2000 200 50"_s},
          {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=1000"_s, u"s_202_3=2000"_s, u"s_241_3=300"_s, u"s_242_3=50"_s}},
         // 1745.55 + 18204.92 + 350.03 adds up to 20300.499999999996 in binary floating point.
         {"halves away from zero, on exact totals", 2011,
-         {form(u"НР"_s, kOld, 0.25, -0.25, 0, 1745.55), form(u"НР"_s, kOld, 0.25, -0.25, 0, 18204.92),
-          form(u"НР"_s, kYoung, 0.1, 0, 0.2, 350.03), form(u"НР"_s, kYoung, 0.2, 0, 0.2), form(u"НР"_s, kYoung, 0.2, 0, 0.1)},
+         {form(12, u"НР"_s, kOld, 0.25, -0.25, 0, 1745.55), form(13, u"НР"_s, kOld, 0.25, -0.25, 0, 18204.92),
+          form(14, u"НР"_s, kYoung, 0.1, 0, 0.2, 350.03), form(15, u"НР"_s, kYoung, 0.2, 0, 0.2), form(16, u"НР"_s, kYoung, 0.2, 0, 0.1)},
          5, {u"01: 1 1 -1 1"_s},
          {u"s_140_3=20301"_s, u"s_140_4=0"_s, u"s_201_3=1"_s, u"s_202_3=1"_s, u"s_241_3=-1"_s, u"s_242_3=1"_s}},
+        {"kol_zl counts persons: one person's forms of two quarters count once", 2011,
+         {form(40, u"НР"_s, kOld, 1000, 100), form(40, u"НР"_s, kOld, 2000, 200), form(41, u"СХ"_s, kYoung, 10, 1)},
+         2, {u"01: 3000 0 300 0"_s, u"02: 0 10 1 0"_s},
+         {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=3000"_s, u"s_202_3=10"_s, u"s_241_3=301"_s, u"s_242_3=0"_s}},
         {"categories other than the five are neither summed nor counted", 2011,
-         {form(u"ФЛ"_s, kOld, 1000, 100, 0, 100), form(u"НР"_s, kOld, 10, 1)},
+         {form(17, u"ФЛ"_s, kOld, 1000, 100, 0, 100), form(18, u"НР"_s, kOld, 10, 1)},
          1, {u"01: 10 0 1 0"_s},
          {u"s_140_3=0"_s, u"s_140_4=0"_s, u"s_201_3=10"_s, u"s_202_3=0"_s, u"s_241_3=1"_s, u"s_242_3=0"_s}},
     };
