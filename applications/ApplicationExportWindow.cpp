@@ -43,6 +43,7 @@ ApplicationExportWindow::ApplicationExportWindow(QWidget* parent, ApplicationKin
                                  .dateCaption = u"Дата формирования пачек (описи) документов:"_s});
     for (QWidget* control : m_fields->controls())
         addLockable({control});
+    bindStartNumber(*m_fields->RzSpinEdit1, [this] { return yearText(); });
     if (m_fields->m_departments) {
         // While departments are picked only the panel works.
         connect(m_fields->m_departments, &DepartmentFilter::panelShown, this, [this](bool shown) { lock(shown); });
@@ -75,8 +76,8 @@ void ApplicationExportWindow::formShow()
     m_fields->RzComboBox1->setCurrentIndex(0);
     m_fields->RzComboBox2->setCurrentIndex(0);
     updatePacketButtons();
-    // Read once: another date chosen later keeps the number.
-    readStartNumber(*m_fields->RzSpinEdit1, yearText());
+    // Read on opening and after a write: another date chosen between keeps the number.
+    readStartNumber();
 }
 
 void ApplicationExportWindow::formClose()

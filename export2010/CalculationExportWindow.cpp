@@ -77,6 +77,7 @@ CalculationExportWindow::CalculationExportWindow(QWidget* parent, const QString&
     }
     RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber, 1);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    bindStartNumber(*RzSpinEdit1, [this] { return yearText(); });
     addLockable({RzSpinEdit2, RzSpinEdit1});
 
     QLayout* buttons = addPacketButtons({});
@@ -109,7 +110,7 @@ void CalculationExportWindow::formShow()
         RzComboBox3->setCurrentIndex(-1);
     }
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1, yearText());
+    readStartNumber();
 }
 
 void CalculationExportWindow::formClose()
@@ -124,7 +125,7 @@ QString CalculationExportWindow::yearText() const
 
 void CalculationExportWindow::RzComboBox1Change()
 {
-    readStartNumber(*RzSpinEdit1, yearText());
+    readStartNumber();
 }
 
 bool CalculationExportWindow::checkDate()

@@ -133,6 +133,8 @@ QWidget* ExportWindow::buildFields(const QString& yearCaption)
     m_fields = new PacketFields(this, RzPanel2, {});
     RzComboBox1 = m_fields->RzComboBox1;
     RzSpinEdit1 = m_fields->RzSpinEdit1;
+    // The year list where the window has one, else the year its files are named with.
+    bindStartNumber(*RzSpinEdit1, [this] { return RzComboBox3 ? RzComboBox3->currentText() : yearText(); });
     RzComboBox2 = m_fields->RzComboBox2;
     RzSpinEdit2 = m_fields->RzSpinEdit2;
     DBDateTimeEditEh1 = m_fields->DBDateTimeEditEh1;
@@ -198,7 +200,7 @@ void ExportWindow::formShow()
 
     m_fields->m_departments->reset();
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1, yearText());
+    readStartNumber();
 }
 
 void ExportWindow::formClose()
@@ -228,7 +230,7 @@ QString ExportWindow::yearText() const
 
 void ExportWindow::RzComboBox3Change()
 {
-    readStartNumber(*RzSpinEdit1, RzComboBox3->currentText());
+    readStartNumber();
 }
 
 std::optional<QList<qint64>> ExportWindow::chosenDepartments() const

@@ -49,12 +49,22 @@ void PacketWindow::writePackets(TPacketFile& writer, PacketSource& source, const
     const PacketRunResult result = writer.WritePackets(source, *this, run);
     if (!result.folder.isEmpty())
         m_writeFolder = result.folder;
+    if (!result.written.isEmpty())
+        readStartNumber();
 }
 
-void PacketWindow::readStartNumber(NumberEdit& startNumber, const QString& yearText)
+void PacketWindow::bindStartNumber(NumberEdit& startNumber, std::function<QString()> shownYear)
 {
-    if (const std::optional<int> start = packetFile().startNumber(yearText))
-        startNumber.setValue(*start);
+    m_startNumber = &startNumber;
+    m_shownYear = std::move(shownYear);
+}
+
+void PacketWindow::readStartNumber()
+{
+    if (!m_startNumber)
+        return;
+    if (const std::optional<int> start = packetFile().startNumber(m_shownYear()))
+        m_startNumber->setValue(*start);
 }
 
 void PacketWindow::openWorkTables()

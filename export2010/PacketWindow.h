@@ -54,8 +54,12 @@ protected:
     // The folder the check and view look in until the window's first write (the desktop
     // unless the window sets another); an empty one holds no file.
     void setFirstWriteFolder(const QString& folder) { m_writeFolder = folder; }
-    // "Начать нумерацию пачек с:" for the year, unless the counter is off.
-    void readStartNumber(NumberEdit& startNumber, const QString& yearText);
+    // "Начать нумерацию пачек с:" and the year whose counter it follows, as the window shows it.
+    void bindStartNumber(NumberEdit& startNumber, std::function<QString()> shownYear);
+    // The start number from the shown year's counter, unless the counter is off: when the window
+    // opens, when its year changes, and after packets were written, so that the next forming
+    // follows them instead of offering to overwrite them.
+    void readStartNumber();
 
     // The contents follow the packet only while both tables are open: a table being opened
     // moves its cursor before its fields are known.
@@ -131,6 +135,8 @@ private:
     QList<QWidget*> m_lockable;
     PaintThrottle m_painting;
     QString m_writeFolder; // chosen at the last write; the desktop before any
+    NumberEdit* m_startNumber = nullptr;
+    std::function<QString()> m_shownYear;
     bool m_workTablesOpen = false;
     qint64 m_currentPachka = 0;
 };

@@ -55,6 +55,7 @@ SheetExportWindow::SheetExportWindow(QWidget* parent, const Frame& frame)
     RzSpinEdit1 = layoutNumber(fields, u"RzSpinEdit1"_s, TPacketFile::kFirstStartNumber, TPacketFile::kLastStartNumber,
                                1, Hold::InRange);
     form->addRow(u"Начать нумерацию пачек с:"_s, RzSpinEdit1);
+    bindStartNumber(*RzSpinEdit1, [this] { return RzComboBox1->currentText(); });
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, fields);
     form->addRow(u"Дата формирования пачек документов:"_s, DBDateTimeEditEh1);
     addLockable({RzSpinEdit1, DBDateTimeEditEh1});
@@ -82,7 +83,7 @@ void SheetExportWindow::formShow()
     WorkTables(base).clear();
     openWorkTables();
     updatePacketButtons();
-    readStartNumber(*RzSpinEdit1, RzComboBox1->currentText());
+    readStartNumber();
 }
 
 void SheetExportWindow::formClose()
@@ -97,7 +98,7 @@ QString SheetExportWindow::yearText() const
 
 void SheetExportWindow::RzComboBox1Change()
 {
-    readStartNumber(*RzSpinEdit1, RzComboBox1->currentText());
+    readStartNumber();
 }
 
 bool SheetExportWindow::checkDate()

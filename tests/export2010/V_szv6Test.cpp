@@ -263,6 +263,44 @@ TEST_F(V_szv6Test, FormsAndWritesThePackets)
     window->leave();
 }
 
+// After a write the numbering goes on from the last packet written, so that the next quarter
+// formed in the same window never takes the numbers, nor the files, of the one just written.
+TEST_F(V_szv6Test, TheNextFormingFollowsThePacketsJustWritten)
+{
+    rows.form(201, 10, 2011, 2, u"НР"_s, u"ИСХД"_s, 1, 1,
+              Row{{u"strah"_s, 2600.0}, {u"nakop"_s, 0.0}, {u"str_upl"_s, 2600.0}, {u"nak_upl"_s, 0.0}});
+    TfV_szv6* window = openFormed();
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    ASSERT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"13"_s);
+    const QStringList firstQuarter = QDir(out).entryList(QDir::Files);
+    QMap<QString, QByteArray> written;
+    for (const QString& name : firstQuarter)
+        written.insert(name, fileBytes(QDir(out).filePath(name)));
+
+    UiHarness::setText(window, u"Period"_s, u"2"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    const DataGrid* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    EXPECT_EQ(column(packets, 1), QStringList({u"13"_s, u"14"_s})) << "the form's packet and its inventory";
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки записывать?"_s, u"Запись пачек окончена!"_s}))
+        << "nothing offered for overwriting";
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), firstQuarter.size() + 2);
+    for (auto file = written.cbegin(); file != written.cend(); ++file)
+        EXPECT_EQ(fileBytes(QDir(out).filePath(file.key())), file.value()) << file.key().toStdString();
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"14"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"15"_s);
+    window->leave();
+}
+
 // Forming again in the same window makes the packets afresh from forms read anew; a forming
 // that fails leaves neither the packets before it nor their forms to write.
 TEST_F(V_szv6Test, FormsAgainAndAFailedFormingLeavesNoPackets)
