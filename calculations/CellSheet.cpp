@@ -3,18 +3,12 @@
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
-
-double power10(int decimals)
-{
-    return std::pow(10.0, decimals);
-}
 
 // The text as a number, or nothing for an empty text, a lone sign or anything else.
 std::optional<double> numberIn(const QString& text)
@@ -104,8 +98,7 @@ void CellSheet::assignFraction(const QString& name, double value)
 {
     const CellDescription& s = description(name);
     const double bounded = std::clamp(value, double(s.minimum), double(s.maximum));
-    const double scale = power10(s.decimals);
-    setText(name, formatFixed(std::round(bounded * scale) / scale, s.decimals));
+    setText(name, formatFixed(bounded, s.decimals)); // rounded as amounts are
 }
 
 qint64 CellSheet::value(const QString& name)

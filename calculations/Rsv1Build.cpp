@@ -2,10 +2,10 @@
 
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Decimal.h"
+#include "platform/text/Numbers.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -27,12 +27,6 @@ const std::array<CategoryCode, CategoryCount>& categories()
         {u"НР"_s, u"01"_s}, {u"СХ"_s, u"02"_s}, {u"ОЗОИ"_s, u"03"_s}, {u"ЕСХН"_s, u"04"_s}, {u"УСЕН"_s, u"05"_s},
     }};
     return codes;
-}
-
-// The stored amounts carry two decimals: in kopecks they add up exactly.
-qint64 kopecks(double amount)
-{
-    return std::llround(amount * 100);
 }
 
 // Whole roubles of a kopeck amount, rounded as money.
@@ -105,11 +99,11 @@ void Rsv1Sums::add(const FormSums& form)
     CategorySums& s = m_categories[std::size_t(c)];
     // A form without a birth date adds its payments to neither group.
     if (form.birth.isValid())
-        (form.birth.year() <= 1966 ? s.old : s.young) += kopecks(form.dohod);
-    s.strah += kopecks(form.strah);
-    s.nakop += kopecks(form.nakop);
-    s.str_upl += kopecks(form.str_upl);
-    s.nak_upl += kopecks(form.nak_upl);
+        (form.birth.year() <= 1966 ? s.old : s.young) += kopecksOf(form.dohod);
+    s.strah += kopecksOf(form.strah);
+    s.nakop += kopecksOf(form.nakop);
+    s.str_upl += kopecksOf(form.str_upl);
+    s.nak_upl += kopecksOf(form.nak_upl);
     m_persons.push_back(form.num);
 }
 

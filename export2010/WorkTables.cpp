@@ -30,12 +30,12 @@ int integer(const DbfTable& table, int field)
 
 PacketSums& PacketSums::operator+=(const PacketSums& other)
 {
-    strah += other.strah;
-    nakop += other.nakop;
-    strahDon += other.strahDon;
-    nakopDon += other.nakopDon;
-    strahUpl += other.strahUpl;
-    nakopUpl += other.nakopUpl;
+    strah = addAmounts(strah, other.strah);
+    nakop = addAmounts(nakop, other.nakop);
+    strahDon = addAmounts(strahDon, other.strahDon);
+    nakopDon = addAmounts(nakopDon, other.nakopDon);
+    strahUpl = addAmounts(strahUpl, other.strahUpl);
+    nakopUpl = addAmounts(nakopUpl, other.nakopUpl);
     return *this;
 }
 

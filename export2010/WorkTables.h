@@ -22,6 +22,7 @@ struct PacketSums {
     double strahUpl = 0; // paid
     double nakopUpl = 0;
 
+    // Adds the sums of forms, exactly: each holds whole kopecks.
     PacketSums& operator+=(const PacketSums& other);
     // Each sum rounded to whole units, a half away from zero.
     PacketSums roundedToUnits() const;

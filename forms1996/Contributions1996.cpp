@@ -11,7 +11,9 @@ std::optional<Szv1Contributions> Rasch_vznos_1996(const RateTables& tables, cons
     if (!rates)
         return std::nullopt;
     const CategoryRates::Group& g = rates->group(1);
-    return Szv1Contributions{amountBox(income / 100 * g.strah), amountBox(income / 100 * g.nakop)};
+    const Decimal base = Decimal::of(income);
+    return Szv1Contributions{amountBox(base.percent(Decimal::of(g.strah))).toDouble(),
+                             amountBox(base.percent(Decimal::of(g.nakop))).toDouble()};
 }
 
 } // namespace vorn

@@ -8,6 +8,11 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+Decimal exact(double x)
+{
+    return Decimal::of(x);
+}
+
 // strah1 of the additional-tariff category's rates of the year.
 std::optional<double> additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
 {
@@ -17,21 +22,26 @@ std::optional<double> additionalRate(const RateTables& tables, CategoryGroup gro
     return rates ? std::optional(rates->group(1).strah) : std::nullopt;
 }
 
+bool holds(const ScaleBand& band, const Decimal& base)
+{
+    return base > exact(band.n_gr) && (band.v_gr == 0 || base <= exact(band.v_gr));
+}
+
 // The main category's contribution of 2001 after the benefit and the scale; nothing when
 // the category or its rates are missing. `place` takes every value assigned.
 template <class Place>
-std::optional<double> mainContribution2001(const RateTables& tables, bool withScale, const QString& category, int year,
-                                           double base, Place place)
+std::optional<Decimal> mainContribution2001(const RateTables& tables, bool withScale, const QString& category,
+                                            int year, const Decimal& base, Place place)
 {
     const auto rates = tables.ratesOf(CategoryGroup::Year2001, category, year);
     if (!rates)
         return std::nullopt;
-    double afterBenefit = base;
+    Decimal afterBenefit = base;
     if (const auto benefit = tables.benefit(year))
-        afterBenefit = std::max(base - *benefit, 0.0);
-    double result = place(rates->group(1).strah * afterBenefit / 100);
+        afterBenefit = std::max(base - exact(*benefit), Decimal(0));
+    Decimal result = place(afterBenefit.percent(exact(rates->group(1).strah)));
     if (withScale) {
-        if (const auto scaled = Regress_vznos(tables.scale(rates->kod_regr), base, afterBenefit, 1))
+        if (const auto scaled = regressiveParts(tables.scale(rates->kod_regr), base, afterBenefit, 1))
             result = place(scaled->strah);
     }
     return result;
@@ -56,18 +66,28 @@ std::optional<int> Gruppa_vozr(const Questionnaire& person)
     return std::nullopt;
 }
 
+std::optional<ExactPensionParts> regressiveParts(const QList<ScaleBand>& bands, const Decimal& bracketBase,
+                                                 const Decimal& formulaBase, int group)
+{
+    std::optional<ExactPensionParts> parts;
+    for (const ScaleBand& band : bands) {
+        if (!holds(band, bracketBase))
+            continue;
+        const ScaleBand::Group& g = band.group(group);
+        const Decimal above = formulaBase - exact(band.n_gr);
+        parts = ExactPensionParts{above.percent(exact(g.strah_p)) + exact(g.strah),
+                                  above.percent(exact(g.nakop_p)) + exact(g.nakop)};
+    }
+    return parts;
+}
+
 std::optional<PensionParts> Regress_vznos(const QList<ScaleBand>& bands, double bracketBase, double formulaBase,
                                           int group)
 {
-    std::optional<PensionParts> parts;
-    for (const ScaleBand& band : bands) {
-        if (!band.holds(bracketBase))
-            continue;
-        const ScaleBand::Group& g = band.group(group);
-        const double above = formulaBase - band.n_gr;
-        parts = PensionParts{above * g.strah_p / 100 + g.strah, above * g.nakop_p / 100 + g.nakop};
-    }
-    return parts;
+    const auto parts = regressiveParts(bands, exact(bracketBase), exact(formulaBase), group);
+    if (!parts)
+        return std::nullopt;
+    return PensionParts{parts->strah.toDouble(), parts->nakop.toDouble()};
 }
 
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
@@ -79,53 +99,58 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown, ContributionAmounts amounts)
 {
-    const auto amountBox = [amounts](double value) {
+    const auto amountBox = [amounts](const Decimal& value) {
         return amounts == ContributionAmounts::Boxes ? vorn::amountBox(value) : value;
     };
-    Szv4Contributions boxes = shown;
-    double base = 0;
+    Decimal strah = exact(shown.strah);
+    Decimal nakop = exact(shown.nakop);
+    Decimal dop = exact(shown.dop);
+    Decimal base;
     const auto rates = tables.ratesOf(CategoryGroup::Years2002To2009, form.kateg, form.year);
     const auto person = rates ? persons.find(form.num) : std::nullopt;
     if (person) {
-        base = form.dohod + form.sum_podr;
+        base = exact(form.dohod) + exact(form.sum_podr);
         // Without a group the parts shown stay whole: taking the subdivision's parts off them
         // would take them off again at every calculation.
         if (const auto group = Gruppa_vozr(*person)) {
             const CategoryRates::Group& g = rates->group(*group);
-            boxes.strah = amountBox(base / 100 * g.strah + g.s_strah);
-            boxes.nakop = amountBox(base / 100 * g.nakop + g.s_nakop);
+            strah = amountBox(base.percent(exact(g.strah)) + exact(g.s_strah));
+            nakop = amountBox(base.percent(exact(g.nakop)) + exact(g.s_nakop));
             if (withScale) {
-                if (const auto scaled = Regress_vznos(tables.scale(rates->kod_regr), base, base, *group)) {
-                    boxes.strah = amountBox(scaled->strah);
-                    boxes.nakop = amountBox(scaled->nakop);
+                if (const auto scaled = regressiveParts(tables.scale(rates->kod_regr), base, base, *group)) {
+                    strah = amountBox(scaled->strah);
+                    nakop = amountBox(scaled->nakop);
                 }
             }
-            boxes.strah = amountBox(boxes.strah - form.podr_str);
-            boxes.nakop = amountBox(boxes.nakop - form.podr_nak);
+            strah = amountBox(strah - exact(form.podr_str));
+            nakop = amountBox(nakop - exact(form.podr_nak));
         }
     }
     if (const auto rate = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year))
-        boxes.dop = amountBox(*rate * base / 100);
-    return boxes;
+        dop = amountBox(base.percent(exact(*rate)));
+    return {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
 }
 
 double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base)
 {
-    double result = mainContribution2001(tables, withScale, category, year, base, [](double v) { return v; })
-                        .value_or(0.0);
+    const Decimal exactBase = exact(base);
+    Decimal result = mainContribution2001(tables, withScale, category, year, exactBase, [](const Decimal& v) { return v; })
+                         .value_or(Decimal());
     if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
-        result += *rate * base / 100;
-    return result;
+        result += exactBase.percent(exact(*rate));
+    return result.toDouble();
 }
 
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown)
 {
-    double box = mainContribution2001(tables, withScale, category, year, taxableIncome, amountBox).value_or(shown);
+    const Decimal income = exact(taxableIncome);
+    const auto box = [](const Decimal& value) { return amountBox(value); };
+    Decimal result = mainContribution2001(tables, withScale, category, year, income, box).value_or(exact(shown));
     if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
-        box = amountBox(box + taxableIncome / 100 * *rate);
-    return box;
+        result = amountBox(result + income.percent(exact(*rate)));
+    return result.toDouble();
 }
 
 } // namespace vorn

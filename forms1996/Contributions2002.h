@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persons/Questionnaires.h"
+#include "platform/text/Decimal.h"
 #include "refbooks/RateTables.h"
 
 #include <QList>
@@ -12,7 +13,8 @@ namespace vorn {
 class IniFile;
 
 // The contributions of the individual information 2001–2009 (SZV-3, SZV-4) and of the
-// summary sheet ADV-10, from the rates of the tariff tables.
+// summary sheet ADV-10, from the rates of the tariff tables, computed exactly from the
+// decimals of the tables and rounded as money where a box holds them.
 
 // The insurance and accumulative parts of a contribution.
 struct PensionParts
@@ -36,6 +38,14 @@ std::optional<int> Gruppa_vozr(const Questionnaire& person);
 // bound; the last such band in order counts. Nothing when no band holds the base.
 std::optional<PensionParts> Regress_vznos(const QList<ScaleBand>& bands, double bracketBase, double formulaBase,
                                           int group);
+// The same parts exactly, for a rule that rounds them as money.
+struct ExactPensionParts
+{
+    Decimal strah;
+    Decimal nakop;
+};
+std::optional<ExactPensionParts> regressiveParts(const QList<ScaleBand>& bands, const Decimal& bracketBase,
+                                                 const Decimal& formulaBase, int group);
 
 // The contribution boxes of the SZV-4 editor.
 struct Szv4Contributions

@@ -11,13 +11,18 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
+Decimal exact(double x)
+{
+    return Decimal::of(x);
+}
+
 // strah1 of the additional category's rates of the year; 0 when there is none.
-double additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
+Decimal additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
 {
     if (code.isEmpty())
-        return 0;
+        return {};
     const auto rates = tables.ratesOf(group, code, year);
-    return rates ? rates->group(1).strah : 0;
+    return rates ? exact(rates->group(1).strah) : Decimal();
 }
 
 // The rates of the form's category and the person's questionnaire, when both are found.
@@ -47,23 +52,25 @@ std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables,
     const auto found = lookUp(tables, persons, CategoryGroup::Years2002To2009, form.kateg, form.year, form.num);
     if (!found)
         return std::nullopt;
-    const double base = form.dohod + form.sum_podr;
-    Szv4Contributions result;
+    const Decimal base = exact(form.dohod) + exact(form.sum_podr);
+    Decimal strah;
+    Decimal nakop;
     if (const auto group = Gruppa_vozr(found->person)) {
         const CategoryRates::Group& g = found->rates.group(*group);
-        result.strah = g.strah * (base / 100) + g.s_strah;
-        result.nakop = g.nakop * (base / 100) + g.s_nakop;
+        strah = base.percent(exact(g.strah)) + exact(g.s_strah);
+        nakop = base.percent(exact(g.nakop)) + exact(g.s_nakop);
         if (withScale) {
-            if (const auto scaled = Regress_vznos(tables.scale(found->rates.kod_regr), base, base, *group)) {
-                result.strah = scaled->strah;
-                result.nakop = scaled->nakop;
+            if (const auto scaled = regressiveParts(tables.scale(found->rates.kod_regr), base, base, *group)) {
+                strah = scaled->strah;
+                nakop = scaled->nakop;
             }
         }
     }
-    result.strah -= form.podr_str;
-    result.nakop -= form.podr_nak;
-    result.dop = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year) * (base / 100);
-    return result;
+    strah -= exact(form.podr_str);
+    nakop -= exact(form.podr_nak);
+    const Decimal dop =
+        base.percent(additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year));
+    return Szv4Contributions{strah.toDouble(), nakop.toDouble(), dop.toDouble()};
 }
 
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
@@ -72,14 +79,15 @@ std::optional<double> massSzv3Contribution(const RateTables& tables, const Quest
     const auto found = lookUp(tables, persons, CategoryGroup::Year2001, form.kateg, form.year, form.num);
     if (!found)
         return std::nullopt;
-    const double base = form.dohod;
+    const Decimal base = exact(form.dohod);
     const CategoryRates::Group& g = found->rates.group(1);
-    double strah = g.strah * (base / 100) + g.s_strah;
+    Decimal strah = base.percent(exact(g.strah)) + exact(g.s_strah);
     if (withScale) {
-        if (const auto scaled = Regress_vznos(tables.scale(found->rates.kod_regr), base, base, 1))
+        if (const auto scaled = regressiveParts(tables.scale(found->rates.kod_regr), base, base, 1))
             strah = scaled->strah;
     }
-    return strah + additionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year) * (base / 100);
+    return (strah + base.percent(additionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year)))
+        .toDouble();
 }
 
 std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,
@@ -90,7 +98,9 @@ std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables,
     if (!found)
         return std::nullopt;
     const CategoryRates::Group& g = found->rates.group(1);
-    return Szv1Contributions{g.strah * (income / 100) + g.s_strah, g.nakop * (income / 100) + g.s_nakop};
+    const Decimal base = exact(income);
+    return Szv1Contributions{(base.percent(exact(g.strah)) + exact(g.s_strah)).toDouble(),
+                             (base.percent(exact(g.nakop)) + exact(g.s_nakop)).toDouble()};
 }
 
 QString tableStemOf(Forms1996Kind kind)

@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-// The contributions of the 1996–2009 forms as the batch recount computes them: unrounded,
-// fixed additions included, and only when the form's category, that category's rates of
+// The contributions of the 1996–2009 forms as the batch recount computes them: exact and
+// unrounded (the table's field rounds them to kopecks as money), fixed additions included, and only when the form's category, that category's rates of
 // the year and the person's questionnaire are all found (nothing otherwise, whatever the
 // additional tariff).
 

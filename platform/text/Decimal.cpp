@@ -70,11 +70,6 @@ std::string digitsOf(Wide units)
 
 } // namespace
 
-Decimal::Decimal(qint64 whole)
-    : m_units(whole)
-{
-}
-
 Decimal::Decimal(DecimalUnits units, int scale)
     : m_units(units)
     , m_scale(scale)

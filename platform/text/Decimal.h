@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <concepts>
 
 namespace vorn {
 
@@ -24,9 +25,12 @@ public:
     static constexpr int kMaxDigits = 36;
 
     constexpr Decimal() = default;
-    // A whole number.
-    Decimal(qint64 whole); // NOLINT(google-explicit-constructor): 100 is a decimal too
-    Decimal(int whole) : Decimal(qint64(whole)) {} // NOLINT(google-explicit-constructor)
+    // A whole number: 100 is a decimal too.
+    template <std::integral Whole>
+    constexpr Decimal(Whole whole) // NOLINT(google-explicit-constructor)
+        : m_units(whole)
+    {
+    }
 
     // The decimal that a double stands for: the shortest one that reads back as the same
     // double, which is what the table's text or the typed box said (2.675 is 2.675, not the

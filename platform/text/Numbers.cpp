@@ -21,6 +21,16 @@ double roundUnits(double x)
     return Decimal::of(x).rounded(0).toDouble();
 }
 
+qint64 kopecksOf(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+double addAmounts(double a, double b)
+{
+    return double(kopecksOf(a) + kopecksOf(b)) / 100;
+}
+
 QString formatFixed(double x, int decimals)
 {
     // Beyond any amount the digits are binary noise anyway.

@@ -15,6 +15,15 @@ double round2(double x);
 // Rounds an amount to whole units in the same way.
 double roundUnits(double x);
 
+// The kopecks of an amount that has no more than two decimals, as every stored sum has: a
+// hundred times it lies within a millionth of a kopeck of them, so this is exact and cheap
+// enough for totals of a large employer's forms.
+qint64 kopecksOf(double amount);
+
+// The exact sum of two such amounts: a running total of many stays on its kopeck, where a
+// binary one drifts off it (1745.55 + 18204.92 + 350.03 would give 20300.499999999996).
+double addAmounts(double a, double b);
+
 // Fixed notation with the given number of decimals and "." whatever the locale, rounded as
 // round2 does.
 QString formatFixed(double x, int decimals);

@@ -70,12 +70,6 @@ QString printableText(const QString& text)
     return kept;
 }
 
-double roundTo(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
-
 // Moves the focus on Enter for every control it is installed on.
 class EnterMovesFocus final : public QObject {
 public:
@@ -432,7 +426,7 @@ void NumberEdit::setValue(double value)
 {
     if (m_minimum < m_maximum)
         value = std::clamp(value, m_minimum, m_maximum);
-    setText(format(roundTo(value, m_decimals)));
+    setText(format(value)); // rounded to the box's decimals as amounts are
 }
 
 QString NumberEdit::text() const

@@ -344,8 +344,8 @@ TEST_F(V_applicationsTest, AFailedSelectionLeavesNoPackets)
     window->leave();
 }
 
-// Writing "Отмеченные" packets 3 and 5 writes those two and keeps 5; writing packet 3 again,
-// current and declined, keeps the old file and the counter.
+// Writing "Отмеченные" packets 3 and 5 writes those two, keeps 5 and numbers the next forming
+// from 6; writing packet 3 again, current and declined, keeps the old file and the counter.
 TEST_F(V_applicationsTest, WritesTheMarkedPacketsAndKeepsTheLastNumber)
 {
     rows.manyPersons(5);
@@ -366,7 +366,7 @@ TEST_F(V_applicationsTest, WritesTheMarkedPacketsAndKeepsTheLastNumber)
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({packetFileName(u"00003"_s), packetFileName(u"00005"_s)}));
     EXPECT_EQ(settings(u"Nom_pach"_s, {u"Year_2011"_s}), QStringList{u"5"_s});
     EXPECT_EQ(base.programIni().readString(u"Memory"_s, u"Vygr_Directory"_s, {}), out);
-    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"3"_s) << "the counter is read at opening only";
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"6"_s) << "the next forming follows the packets written";
     EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
     EXPECT_FALSE(busyShown(window));
 
@@ -392,6 +392,7 @@ TEST_F(V_applicationsTest, WritesTheMarkedPacketsAndKeepsTheLastNumber)
     const QString in2012 = QDir(out).filePath(QString(packetFileName(u"00003"_s)).replace(u"2011"_s, u"2012"_s));
     EXPECT_TRUE(readXml(in2012).contains(u"<ДатаСоставления>01.02.2012</ДатаСоставления>"_s));
     EXPECT_EQ(settings(u"Nom_pach"_s, {u"Year_2011"_s, u"Year_2012"_s}), QStringList({u"5"_s, u"3"_s}));
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"4"_s) << "the counter of the year the date now gives";
     window->leave();
 }
 
