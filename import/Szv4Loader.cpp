@@ -1,6 +1,7 @@
 #include "import/Szv4Loader.h"
 
 #include "platform/dbf/DbfTable.h"
+#include "platform/text/Decimal.h"
 #include "printing/PacketReader.h"
 
 using namespace Qt::StringLiterals;
@@ -78,12 +79,12 @@ void Szv4Loader::readSums(const XmlNode& document)
     readIn(warning, earlierGroup, u"Страховые", earlier, lenientNumber,
            u"Предупреждение. Пустые или неправильные Страховые взносы подразделения."_s);
     if (earlier)
-        m_form.podr_str = *earlier - m_form.strah;
+        m_form.podr_str = (Decimal::of(*earlier) - Decimal::of(m_form.strah)).toDouble();
     earlier.reset();
     readIn(warning, earlierGroup, u"Накопительные", earlier, lenientNumber,
            u"Предупреждение. Пустые или неправильные Накопительные взносы подразделения."_s);
     if (earlier)
-        m_form.podr_nak = *earlier - m_form.nakop;
+        m_form.podr_nak = (Decimal::of(*earlier) - Decimal::of(m_form.nakop)).toDouble();
 
     const XmlNode sickLeave = lookup(document, u"БольничныеЛисты");
     const XmlNode unpaidLeave = lookup(document, u"АдминистративныйОтпуск");

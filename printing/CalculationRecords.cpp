@@ -1,9 +1,9 @@
 #include "printing/CalculationRecords.h"
 
 #include "platform/report/Report.h"
+#include "platform/text/Numbers.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +73,7 @@ bool CalculationCells::setCell(QStringView name, double value)
     const qsizetype index = m_layout->indexOf(name);
     if (index < 0)
         return false;
-    m_values[index] = m_layout->isWhole(index) ? std::round(value) : value;
+    m_values[index] = m_layout->isWhole(index) ? roundUnits(value) : value;
     return true;
 }
 

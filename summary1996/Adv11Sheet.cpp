@@ -18,9 +18,9 @@ Adv11Amounts Adv11Amounts::roundedToUnits() const
 
 Adv11Amounts& Adv11Amounts::operator+=(const Adv11Amounts& other)
 {
-    strah += other.strah;
-    nakop += other.nakop;
-    dop += other.dop;
+    strah = addAmounts(strah, other.strah);
+    nakop = addAmounts(nakop, other.nakop);
+    dop = addAmounts(dop, other.dop);
     return *this;
 }
 
