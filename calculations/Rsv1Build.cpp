@@ -1,11 +1,14 @@
 #include "calculations/Rsv1Build.h"
 
 #include "platform/sql/SqlConnection.h"
+#include "refbooks/DbfRateTables.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +93,16 @@ void Rsv1Sums::CategorySums::moveContributionsTo(CategorySums& other)
     other.nak_upl += std::exchange(nak_upl, 0);
 }
 
+Rsv1Sums::Caps Rsv1Sums::capsOf(const RateTables& rates, int year)
+{
+    Caps caps;
+    for (const CategoryCode& code : categories()) {
+        if (const auto found = rates.ratesOf(CategoryGroup::Forms2010, code.kateg, year))
+            caps.insert(code.kateg, found->gr_vznos);
+    }
+    return caps;
+}
+
 void Rsv1Sums::add(const FormSums& form)
 {
     ++m_added;
@@ -97,24 +110,48 @@ void Rsv1Sums::add(const FormSums& form)
     if (c < 0)
         return;
     CategorySums& s = m_categories[std::size_t(c)];
-    // A form without a birth date adds its payments to neither group.
-    if (form.birth.isValid())
-        (form.birth.year() <= 1966 ? s.old : s.young) += kopecksOf(form.dohod);
     s.strah += kopecksOf(form.strah);
     s.nakop += kopecksOf(form.nakop);
     s.str_upl += kopecksOf(form.str_upl);
     s.nak_upl += kopecksOf(form.nak_upl);
-    m_persons.push_back(form.num);
+    const qint8 birthGroup = !form.birth.isValid() ? 0 : form.birth.year() <= 1966 ? 1 : 2;
+    m_payments.push_back({form.num, kopecksOf(form.dohod), qint8(c), birthGroup});
 }
 
 Rsv1Built Rsv1Sums::built(int year) const
 {
     static_assert(kCategories == CategoryCount);
     Rsv1Built built;
-    std::vector<qint64> persons = m_persons;
-    std::sort(persons.begin(), persons.end());
-    built.kol_zl = int(std::unique(persons.begin(), persons.end()) - persons.begin());
     std::array<CategorySums, kCategories> sums = m_categories;
+
+    // Each person's payments of a category, within the cap; the persons counted once each.
+    std::vector<Payment> payments = m_payments;
+    std::sort(payments.begin(), payments.end(), [](const Payment& a, const Payment& b) {
+        return a.person != b.person ? a.person < b.person : a.category < b.category;
+    });
+    std::array<std::optional<qint64>, kCategories> caps{};
+    for (int c = 0; c < CategoryCount; ++c) {
+        const auto cap = m_caps.constFind(categories()[std::size_t(c)].kateg);
+        if (cap != m_caps.cend())
+            caps[std::size_t(c)] = std::max<qint64>(kopecksOf(*cap), 0);
+    }
+    for (auto first = payments.cbegin(); first != payments.cend();) {
+        if (first == payments.cbegin() || first->person != std::prev(first)->person)
+            ++built.kol_zl;
+        auto last = first;
+        qint64 paid = 0;
+        for (; last != payments.cend() && last->person == first->person && last->category == first->category; ++last)
+            paid += last->kopecks;
+        const std::optional<qint64>& cap = caps[std::size_t(first->category)];
+        if (cap)
+            paid = std::min(paid, *cap);
+        // A form without a birth date adds its payments to neither group.
+        CategorySums& s = sums[std::size_t(first->category)];
+        if (first->birthGroup != 0)
+            (first->birthGroup == 1 ? s.old : s.young) += paid;
+        first = last;
+    }
+
     if (year != 2010) {
         sums[Esxn].moveContributionsTo(sums[Sx]);
         sums[Usen].moveContributionsTo(sums[Nr]);
@@ -164,7 +201,7 @@ Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
 {
     const SqlText text = formSelection(selection);
     SqlConnection connection(databasePath);
-    Rsv1Sums sums;
+    Rsv1Sums sums(Rsv1Sums::capsOf(DbfRateTables(databasePath), selection.year));
     connection.forEachRow(text.sql, text.params, [&sums](const SqlRow& row) {
         sums.add({row.integer(0), row.text(1), row.date(2), row.real(3), row.real(4), row.real(5), row.real(6),
                   row.real(7)});

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "refbooks/RateTables.h"
+
 #include <array>
 #include <vector>
 
@@ -74,10 +76,19 @@ struct Rsv1Built {
 // "УСЕН"; others are passed over and not counted), regroups their contributions (from 2011
 // ЕСХН into СХ and УСЕН into НР; ОЗОИ into СХ while НР and СХ have none) and lays the sums
 // out: a section-2 row per category with payments or contributions, ОЗОИ in section 3.1
-// unless nothing else has contributions. Sums are kept in kopecks, so that a total is exact;
-// a cell is a total rounded to whole roubles, a half away from zero.
+// unless nothing else has contributions. The payments of lines 201 and 202 are the base of the
+// contributions: a person's payments of a category count up to the category's cap of the year,
+// as the forms' contributions do. Sums are kept in kopecks, so that a total is exact; a cell
+// is a total rounded to whole roubles as money.
 class Rsv1Sums {
 public:
+    // The cap of a year's base (gr_vznos) of each category that has rates of the year, by code.
+    using Caps = QMap<QString, double>;
+    // The caps of the five categories for the year, from the rates of the forms' categories.
+    static Caps capsOf(const RateTables& rates, int year);
+
+    explicit Rsv1Sums(Caps caps = {}) : m_caps(std::move(caps)) {}
+
     // Takes a form in, as it is read: a large employer's year is never held.
     void add(const FormSums& form);
     // Every form added, of a category the build knows or not.
@@ -87,7 +98,7 @@ public:
 private:
     // The working sums of a category, in kopecks.
     struct CategorySums {
-        qint64 old = 0;   // payments to persons born in 1966 or earlier
+        qint64 old = 0;   // payments within the cap to persons born in 1966 or earlier
         qint64 young = 0; // born in 1967 or later
         qint64 strah = 0;
         qint64 nakop = 0;
@@ -101,10 +112,18 @@ private:
     };
     static constexpr int kCategories = 5;
 
+    // The payments of one form: they count in lines 201 and 202 only up to what the cap of the
+    // year leaves the person, so they are capped per person and category once all are in.
+    struct Payment {
+        qint64 person = 0;
+        qint64 kopecks = 0;
+        qint8 category = 0;
+        qint8 birthGroup = 0; // 0 without a birth date, 1 up to 1966, 2 from 1967
+    };
+
+    Caps m_caps;
     std::array<CategorySums, kCategories> m_categories{};
-    // The persons of the forms summed, once per form; a person of several quarters is one
-    // insured person.
-    std::vector<qint64> m_persons;
+    std::vector<Payment> m_payments;
     int m_added = 0;
 };
 

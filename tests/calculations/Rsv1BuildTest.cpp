@@ -103,6 +103,24 @@ TEST(Rsv1Build, SumsRegroupsAndLaysOutTheForms)
     }
 }
 
+// Lines 201 and 202 are the base of the contributions: what a person was paid in a category
+// counts up to the category's cap of the year; a category without rates of the year has no cap.
+TEST(Rsv1Build, APersonsPaymentsCountUpToTheCapOfTheYear)
+{
+    Rsv1Sums sums({{u"НР"_s, 463000}, {u"ЕСХН"_s, 0}});
+    for (const FormSums& form : {
+             form(1, u"НР"_s, kOld, 160000, 41600), form(1, u"НР"_s, kOld, 160000, 41600),
+             form(1, u"НР"_s, kOld, 160000, 37180), form(1, u"НР"_s, kOld, 160000, 0), // 640000 paid
+             form(2, u"НР"_s, kYoung, 100000.50, 20000.10),
+             form(1, u"СХ"_s, kOld, 600000, 1), // the same person in another category, without a cap
+             form(3, u"ЕСХН"_s, kYoung, 1000, 1), // a cap of 0 leaves no base
+         })
+        sums.add(form);
+    const Rsv1Built built = sums.built(2010);
+    EXPECT_EQ(built.kol_zl, 3);
+    EXPECT_EQ(rows(built), (QStringList{u"01: 463000 100001 140380 0"_s, u"02: 600000 0 1 0"_s, u"04: 0 0 1 0"_s}));
+}
+
 TEST(Rsv1Build, TakesHalfYearsIn2010AndQuartersLater)
 {
     const struct {
