@@ -435,6 +435,30 @@ TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPe
               QStringList{u"ФЛ 0 3303.56 0 3303.56"_s});
 }
 
+// The income typed computes the part of it that the cap of the year (463000) leaves after the
+// first quarter as its forms now state it: 300000 corrected to 450000; another category's form
+// has a cap of its own.
+TEST_F(FormEditorTest, TheCalculationTakesWhatTheCapOfTheYearLeaves)
+{
+    base.fill(u"szv6.dbf"_s,
+              {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s, u"kateg"_s,
+               u"tip_sved"_s, u"dohod"_s},
+              {{7, 1, 2011, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 300000}, {8, 1, 2011, 2, 2011, 1, u"НР"_s, u"КОРР"_s, 450000},
+               {9, 1, 2011, 1, 0, 0, u"СХ"_s, u"ИСХД"_s, 100000}});
+    base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv6"_s, u"num_spv"_s}, {{1, 9, 0}});
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(text(ed, u"Period"_s), u"2 - 2 КВАРТАЛ"_s);
+    set(ed, u"RzSpinEdit2"_s, u"20000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"3380.00"_s) << "26 % of 13000";
+    set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"2600.00"_s) << "within what is left";
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 TEST_F(FormEditorTest, AnSpv1FormNeedsItsCompositionDateAndKeepsToItsOwnPeriod)
 {
     TfSpv* list = ui.open<TfSpv>();
