@@ -229,6 +229,11 @@ void TfRsv1::RzBitBtn13Click()
             Dbf_Rsv1ras->setValue(u"s_202_3"_s, row.s_202_3);
             Dbf_Rsv1ras->setValue(u"s_241_3"_s, row.s_241_3);
             Dbf_Rsv1ras->setValue(u"s_242_3"_s, row.s_242_3);
+            // The payments above the cap, told only where there are some.
+            if (row.s_217_3 != 0)
+                Dbf_Rsv1ras->setValue(u"s_217_3"_s, row.s_217_3);
+            if (row.s_218_3 != 0)
+                Dbf_Rsv1ras->setValue(u"s_218_3"_s, row.s_218_3);
             Dbf_Rsv1ras->post();
         }
     }

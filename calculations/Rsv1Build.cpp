@@ -124,7 +124,8 @@ Rsv1Built Rsv1Sums::built(int year) const
     Rsv1Built built;
     std::array<CategorySums, kCategories> sums = m_categories;
 
-    // Each person's payments of a category, within the cap; the persons counted once each.
+    // Each person's payments of a category and what of them passes the cap; the persons counted
+    // once each.
     std::vector<Payment> payments = m_payments;
     std::sort(payments.begin(), payments.end(), [](const Payment& a, const Payment& b) {
         return a.person != b.person ? a.person < b.person : a.category < b.category;
@@ -143,12 +144,16 @@ Rsv1Built Rsv1Sums::built(int year) const
         for (; last != payments.cend() && last->person == first->person && last->category == first->category; ++last)
             paid += last->kopecks;
         const std::optional<qint64>& cap = caps[std::size_t(first->category)];
-        if (cap)
-            paid = std::min(paid, *cap);
+        const qint64 over = cap ? std::max<qint64>(paid - *cap, 0) : 0;
         // A form without a birth date adds its payments to neither group.
         CategorySums& s = sums[std::size_t(first->category)];
-        if (first->birthGroup != 0)
-            (first->birthGroup == 1 ? s.old : s.young) += paid;
+        if (first->birthGroup == 1) {
+            s.old += paid;
+            s.oldOver += over;
+        } else if (first->birthGroup == 2) {
+            s.young += paid;
+            s.youngOver += over;
+        }
         first = last;
     }
 
@@ -163,7 +168,7 @@ Rsv1Built Rsv1Sums::built(int year) const
 
     qint64 str_upl = 0;
     qint64 nak_upl = 0;
-    std::array<qint64, 4> section2{}; // lines 201, 202, 241, 242
+    std::array<qint64, 6> section2{}; // lines 201, 202, 241, 242, 217, 218
     for (int c = 0; c < CategoryCount; ++c) {
         const CategorySums& s = sums[std::size_t(c)];
         str_upl += s.str_upl;
@@ -174,10 +179,18 @@ Rsv1Built Rsv1Sums::built(int year) const
         section2[1] += roubles(s.young);
         section2[2] += roubles(s.strah);
         section2[3] += roubles(s.nakop);
+        section2[4] += roubles(s.oldOver);
+        section2[5] += roubles(s.youngOver);
     }
     built.cells = {{u"s_140_3"_s, roubles(str_upl)}, {u"s_140_4"_s, roubles(nak_upl)},
                    {u"s_201_3"_s, section2[0]},      {u"s_202_3"_s, section2[1]},
                    {u"s_241_3"_s, section2[2]},      {u"s_242_3"_s, section2[3]}};
+    const auto insertUnlessZero = [&built](const QString& cell, qint64 value) {
+        if (value != 0)
+            built.cells.insert(cell, value);
+    };
+    insertUnlessZero(u"s_217_3"_s, section2[4]);
+    insertUnlessZero(u"s_218_3"_s, section2[5]);
 
     for (int c = 0; c < CategoryCount; ++c) {
         const CategorySums& s = sums[std::size_t(c)];
@@ -189,10 +202,12 @@ Rsv1Built Rsv1Sums::built(int year) const
             built.cells.insert(u"s_302_3"_s, roubles(s.young));
             built.cells.insert(u"s_341_3"_s, roubles(s.strah));
             built.cells.insert(u"s_342_3"_s, roubles(s.nakop));
+            insertUnlessZero(u"s_317_3"_s, roubles(s.oldOver));
+            insertUnlessZero(u"s_318_3"_s, roubles(s.youngOver));
             continue;
         }
         built.section2.append({categories()[std::size_t(c)].tarif2, roubles(s.old), roubles(s.young),
-                               roubles(s.strah), roubles(s.nakop)});
+                               roubles(s.strah), roubles(s.nakop), roubles(s.oldOver), roubles(s.youngOver)});
     }
     return built;
 }

@@ -61,6 +61,8 @@ struct Rsv1Section2 {
     qint64 s_202_3 = 0;
     qint64 s_241_3 = 0;
     qint64 s_242_3 = 0;
+    qint64 s_217_3 = 0; // of 201 and 202, the payments above the cap of the base
+    qint64 s_218_3 = 0;
 };
 
 // The calculation built: the cells of its rsv1.dbf row (field name to whole roubles), the
@@ -76,10 +78,11 @@ struct Rsv1Built {
 // "УСЕН"; others are passed over and not counted), regroups their contributions (from 2011
 // ЕСХН into СХ and УСЕН into НР; ОЗОИ into СХ while НР and СХ have none) and lays the sums
 // out: a section-2 row per category with payments or contributions, ОЗОИ in section 3.1
-// unless nothing else has contributions. The payments of lines 201 and 202 are the base of the
-// contributions: a person's payments of a category count up to the category's cap of the year,
-// as the forms' contributions do. Sums are kept in kopecks, so that a total is exact; a cell
-// is a total rounded to whole roubles as money.
+// unless nothing else has contributions. What a person was paid in a category beyond the
+// category's cap of the year (gr_vznos) is no base of contributions, as the forms' contributions
+// have it: it goes into lines 217 and 218 (317 and 318 in section 3.1), which the pension base
+// (lines 220 and 221) leaves out; those cells are set only when not 0. Sums are kept in
+// kopecks, so that a total is exact; a cell is a total rounded to whole roubles as money.
 class Rsv1Sums {
 public:
     // The cap of a year's base (gr_vznos) of each category that has rates of the year, by code.
@@ -98,8 +101,10 @@ public:
 private:
     // The working sums of a category, in kopecks.
     struct CategorySums {
-        qint64 old = 0;   // payments within the cap to persons born in 1966 or earlier
+        qint64 old = 0;   // payments to persons born in 1966 or earlier
         qint64 young = 0; // born in 1967 or later
+        qint64 oldOver = 0; // of them, the payments above the cap
+        qint64 youngOver = 0;
         qint64 strah = 0;
         qint64 nakop = 0;
         qint64 str_upl = 0;
@@ -112,8 +117,8 @@ private:
     };
     static constexpr int kCategories = 5;
 
-    // The payments of one form: they count in lines 201 and 202 only up to what the cap of the
-    // year leaves the person, so they are capped per person and category once all are in.
+    // The payments of one form: what passes the cap of the year is told per person and
+    // category once all are in.
     struct Payment {
         qint64 person = 0;
         qint64 kopecks = 0;

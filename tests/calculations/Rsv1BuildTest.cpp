@@ -103,22 +103,31 @@ TEST(Rsv1Build, SumsRegroupsAndLaysOutTheForms)
     }
 }
 
-// Lines 201 and 202 are the base of the contributions: what a person was paid in a category
-// counts up to the category's cap of the year; a category without rates of the year has no cap.
+// What a person was paid in a category beyond the category's cap of the year goes into lines
+// 217 and 218 (317 and 318 for ОЗОИ beside others), which the pension base leaves out; a category
+// without rates of the year has no cap.
 TEST(Rsv1Build, APersonsPaymentsCountUpToTheCapOfTheYear)
 {
-    Rsv1Sums sums({{u"НР"_s, 463000}, {u"ЕСХН"_s, 0}});
+    Rsv1Sums sums({{u"НР"_s, 463000}, {u"ЕСХН"_s, 0}, {u"ОЗОИ"_s, 463000}});
     for (const FormSums& form : {
              form(1, u"НР"_s, kOld, 160000, 41600), form(1, u"НР"_s, kOld, 160000, 41600),
              form(1, u"НР"_s, kOld, 160000, 37180), form(1, u"НР"_s, kOld, 160000, 0), // 640000 paid
              form(2, u"НР"_s, kYoung, 100000.50, 20000.10),
              form(1, u"СХ"_s, kOld, 600000, 1), // the same person in another category, without a cap
-             form(3, u"ЕСХН"_s, kYoung, 1000, 1), // a cap of 0 leaves no base
+             form(3, u"ЕСХН"_s, kYoung, 1000.40, 1), // a cap of 0 leaves no base
+             form(4, u"ОЗОИ"_s, kOld, 500000, 1), form(5, u"ОЗОИ"_s, kYoung, 470000, 1),
          })
         sums.add(form);
     const Rsv1Built built = sums.built(2010);
-    EXPECT_EQ(built.kol_zl, 3);
-    EXPECT_EQ(rows(built), (QStringList{u"01: 463000 100001 140380 0"_s, u"02: 600000 0 1 0"_s, u"04: 0 0 1 0"_s}));
+    EXPECT_EQ(built.kol_zl, 5);
+    EXPECT_EQ(rows(built), (QStringList{u"01: 640000 100001 140380 0"_s, u"02: 600000 0 1 0"_s, u"04: 0 1000 1 0"_s}));
+    QStringList over;
+    for (const Rsv1Section2& row : built.section2)
+        over << u"%1: %2 %3"_s.arg(row.tarif2).arg(row.s_217_3).arg(row.s_218_3);
+    EXPECT_EQ(over, (QStringList{u"01: 177000 0"_s, u"02: 0 0"_s, u"04: 0 1000"_s}));
+    EXPECT_EQ(cells(built).filter(u"_31"_s), (QStringList{u"s_317_3=37000"_s, u"s_318_3=7000"_s}));
+    EXPECT_TRUE(cells(built).contains(u"s_217_3=177000"_s));
+    EXPECT_TRUE(cells(built).contains(u"s_218_3=1000"_s));
 }
 
 TEST(Rsv1Build, TakesHalfYearsIn2010AndQuartersLater)

@@ -130,14 +130,16 @@ TEST_F(YearOfContributionsTest, TheYearStopsAtTheCapAndTheCalculationCountsThePe
                                               }));
 
     buildRsv1();
-    // Line 201: СИДОРОВ's 213808.75; line 202: ПЕТРОВ's 463000 of 640000, ФЕДОРОВ's 153106.75
-    // and ЯКОВЛЕВ's 75000.25; lines 241 and 242 the accrued parts, 140 the paid ones, each total
-    // rounded to roubles: 193811.68, 41466.43, 190811.68 and 40956.43.
-    EXPECT_EQ(rows(u"rsv1.dbf"_s, {u"year"_s, u"period"_s, u"tarif"_s, u"kol_zl"_s, u"s_201_3"_s, u"s_202_3"_s,
-                                   u"s_241_3"_s, u"s_242_3"_s, u"s_140_3"_s, u"s_140_4"_s}),
-              QStringList{u"2011 12 01 4 213809 691107 193812 41466 190812 40956"_s});
-    EXPECT_EQ(rows(u"rsv1ras.dbf"_s, {u"tarif2"_s, u"s_201_3"_s, u"s_202_3"_s, u"s_241_3"_s, u"s_242_3"_s}),
-              QStringList{u"01 213809 691107 193812 41466"_s});
+    // Line 201: СИДОРОВ's 213808.75; line 202: ПЕТРОВ's 640000, ФЕДОРОВ's 153106.75 and
+    // ЯКОВЛЕВ's 75000.25; line 218: ПЕТРОВ's 177000 above the cap; lines 241 and 242 the accrued
+    // parts, 140 the paid ones, each total rounded to roubles: 193811.68, 41466.43, 190811.68 and
+    // 40956.43.
+    const QStringList lines{u"s_201_3"_s, u"s_202_3"_s, u"s_217_3"_s, u"s_218_3"_s, u"s_241_3"_s, u"s_242_3"_s};
+    EXPECT_EQ(rows(u"rsv1.dbf"_s, QStringList{u"year"_s, u"period"_s, u"tarif"_s, u"kol_zl"_s, u"s_140_3"_s,
+                                              u"s_140_4"_s} + lines),
+              QStringList{u"2011 12 01 4 190812 40956 213809 868107 0 177000 193812 41466"_s});
+    EXPECT_EQ(rows(u"rsv1ras.dbf"_s, QStringList{u"tarif2"_s} + lines),
+              QStringList{u"01 213809 868107 0 177000 193812 41466"_s});
 }
 
 // A later quarter recomputed after an earlier one changed takes what the cap now leaves.
