@@ -85,21 +85,6 @@ protected:
         list->leave();
     }
 
-    // Each row of the table as its fields' values, in file order.
-    QStringList rows(const QString& table, const QStringList& fields) const
-    {
-        DbfTable t;
-        t.open(base.databasePath(), table);
-        QStringList all;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << t.value(field).toString();
-            all << values.join(u' ');
-        }
-        return all;
-    }
-
     static inline const QStringList kFormSums{u"num_doc"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s, u"nak_upl"_s};
 };
 
@@ -112,7 +97,7 @@ TEST_F(YearOfContributionsTest, TheYearStopsAtTheCapAndTheCalculationCountsThePe
     // By hand: ПЕТРОВ 160000 × 20 % and × 6 % while the year stays within 463000; 143000 of the
     // third quarter's; nothing of the fourth. 63808.75 × 26 % = 16590.275, 33106.75 × 6 % =
     // 1986.405 and 45000.25 × 6 % = 2700.015 go up; so does 9000.05 × 90 % = 8100.045.
-    EXPECT_EQ(rows(u"szv6.dbf"_s, kFormSums), (QStringList{
+    EXPECT_EQ(base.rows(u"szv6.dbf"_s, kFormSums), (QStringList{
                                                   u"1 32000 9600 32000 9600"_s,
                                                   u"2 32000 9600 32000 9600"_s,
                                                   u"3 28600 8580 28600 8580"_s,
@@ -135,10 +120,10 @@ TEST_F(YearOfContributionsTest, TheYearStopsAtTheCapAndTheCalculationCountsThePe
     // parts, 140 the paid ones, each total rounded to roubles: 193811.68, 41466.43, 190811.68 and
     // 40956.43.
     const QStringList lines{u"s_201_3"_s, u"s_202_3"_s, u"s_217_3"_s, u"s_218_3"_s, u"s_241_3"_s, u"s_242_3"_s};
-    EXPECT_EQ(rows(u"rsv1.dbf"_s, QStringList{u"year"_s, u"period"_s, u"tarif"_s, u"kol_zl"_s, u"s_140_3"_s,
+    EXPECT_EQ(base.rows(u"rsv1.dbf"_s, QStringList{u"year"_s, u"period"_s, u"tarif"_s, u"kol_zl"_s, u"s_140_3"_s,
                                               u"s_140_4"_s} + lines),
               QStringList{u"2011 12 01 4 190812 40956 213809 868107 0 177000 193812 41466"_s});
-    EXPECT_EQ(rows(u"rsv1ras.dbf"_s, QStringList{u"tarif2"_s} + lines),
+    EXPECT_EQ(base.rows(u"rsv1ras.dbf"_s, QStringList{u"tarif2"_s} + lines),
               QStringList{u"01 213809 868107 0 177000 193812 41466"_s});
 }
 
@@ -157,7 +142,7 @@ TEST_F(YearOfContributionsTest, ALaterQuarterRecomputedTakesTheNewRemainder)
     }
     recount(4);
     // 463000 - 100000 - 160000 - 160000 = 43000 left for the fourth quarter.
-    EXPECT_EQ(rows(u"szv6.dbf"_s, kFormSums).mid(0, 4), (QStringList{u"1 32000 9600 32000 9600"_s,
+    EXPECT_EQ(base.rows(u"szv6.dbf"_s, kFormSums).mid(0, 4), (QStringList{u"1 32000 9600 32000 9600"_s,
                                                                      u"2 32000 9600 32000 9600"_s,
                                                                      u"3 28600 8580 28600 8580"_s,
                                                                      u"4 8600 2580 7740 2322"_s}));

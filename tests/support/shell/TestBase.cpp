@@ -127,6 +127,20 @@ QStringList TestBase::column(const QString& table, const QString& field) const
     return values;
 }
 
+QStringList TestBase::rows(const QString& table, const QStringList& fields) const
+{
+    DbfTable t;
+    t.open(databasePath(), table);
+    QStringList all;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << t.value(field).toString();
+        all << values.join(u' ');
+    }
+    return all;
+}
+
 Previews::Previews()
 {
     setPreviewInterceptor([this](const Report& report) {

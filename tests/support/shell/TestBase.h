@@ -36,6 +36,9 @@ public:
     void fill(const QString& table, const QStringList& fields, const QList<QVariantList>& rows) const;
     // The values of a field down a table of the base, in physical order, as text.
     QStringList column(const QString& table, const QString& field) const;
+    // The rows of a table of the base in physical order, each as the text of its fields' values
+    // joined by blanks.
+    QStringList rows(const QString& table, const QStringList& fields) const;
 
 private:
     QString m_folder;
