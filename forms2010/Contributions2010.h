@@ -49,7 +49,6 @@ int ageGroup2010(const Questionnaire& person);
 class MinimumWageSum
 {
 public:
-    explicit MinimumWageSum(const Decimal& monthAmount) : m_month(monthAmount) {}
     // `rate` per cent of the minimum monthly wage `min_trud` a month.
     MinimumWageSum(double rate, double min_trud);
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
-#include <string>
 
 namespace vorn {
 namespace {
@@ -57,15 +56,27 @@ Wide quotientHalfAwayFromZero(Wide n, Wide d)
     return q;
 }
 
-std::string digitsOf(Wide units)
+// Room for the sign, kMaxDigits digits, the point, a leading zero and an exponent.
+using Text = std::array<char, 64>;
+
+// Writes the digits of |units| to end just before `end`, with a point `decimals` digits from the
+// right (and zeros before it as needed) and a "-" for a negative value; returns where they
+// begin.
+char* writeBackwards(Wide units, int decimals, char* end)
 {
-    std::string text;
+    char* p = end;
     Wide m = magnitude(units);
+    int written = 0;
     do {
-        text.insert(text.begin(), char('0' + int(m % 10)));
+        if (decimals > 0 && written == decimals)
+            *--p = '.';
+        *--p = char('0' + int(m % 10));
         m /= 10;
-    } while (m != 0);
-    return text;
+        ++written;
+    } while (m != 0 || written <= decimals);
+    if (units < 0)
+        *--p = '-';
+    return p;
 }
 
 } // namespace
@@ -193,25 +204,21 @@ qint64 Decimal::units(int decimals) const
 
 double Decimal::toDouble() const
 {
-    std::string text = (m_units < 0 ? "-" : "") + digitsOf(m_units) + "e-" + std::to_string(m_scale);
+    Text text{};
+    char* const end = text.data() + text.size();
+    char* const begin = writeBackwards(m_units, m_scale, end);
     double x = 0;
-    std::from_chars(text.data(), text.data() + text.size(), x);
+    std::from_chars(begin, end, x);
     return x;
 }
 
 QString Decimal::toFixed(int decimals) const
 {
-    const Decimal r = rounded(decimals);
-    const Wide units = r.unitsAt(decimals);
-    std::string digits = digitsOf(units);
-    if (decimals > 0) {
-        if (int(digits.size()) <= decimals)
-            digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
-        digits.insert(digits.size() - std::size_t(decimals), 1, '.');
-    }
-    if (units < 0)
-        digits.insert(0, 1, '-');
-    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    const Wide units = rounded(decimals).unitsAt(decimals);
+    Text text{};
+    char* const end = text.data() + text.size();
+    const char* const begin = writeBackwards(units, decimals, end);
+    return QString::fromLatin1(begin, qsizetype(end - begin));
 }
 
 } // namespace vorn

@@ -33,9 +33,10 @@ double addAmounts(double a, double b)
 
 QString formatFixed(double x, int decimals)
 {
-    // Beyond any amount the digits are binary noise anyway.
+    // Beyond any amount, or any number of places an amount has, the digits are binary noise anyway.
     constexpr double kDecimalRange = 1e20;
-    if (std::isfinite(x) && std::fabs(x) < kDecimalRange && decimals <= Decimal::kMaxScale)
+    constexpr int kDecimalPlaces = 15;
+    if (std::isfinite(x) && std::fabs(x) < kDecimalRange && decimals <= kDecimalPlaces)
         return Decimal::of(x).toFixed(decimals);
     return QString::number(x, 'f', decimals);
 }
