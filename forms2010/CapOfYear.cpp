@@ -105,10 +105,10 @@ FormOfYear formOfYear(const DbfTable& forms)
     return readForm(TableRow{forms}, forms.fieldIndex(u"periodk") >= 0);
 }
 
-QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person)
+QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person, int year)
 {
     QList<FormOfYear> list;
-    forms.setRange({person}, {person});
+    forms.setRange({person, year}, {person, kLastYear});
     for (; !forms.eof(); forms.next())
         list.append(formOfYear(forms));
     forms.cancelRange();

@@ -55,8 +55,12 @@ Decimal incomeBefore(const FormOfYear& form, const QList<FormOfYear>& forms);
 FormOfYear formOfYear(const Dataset& forms);
 FormOfYear formOfYear(const DbfTable& forms);
 
-// Every form of the person in a table of SZV-6 or SPV-1 forms on its tag num_period; the range
-// of the dataset is cancelled after. Throws DatasetError.
-QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person);
+// The forms of the person that can state the income of `year`: those made in it or later, from a
+// table of SZV-6 or SPV-1 forms on its tag num_period; the range of the dataset is cancelled
+// after. Throws DatasetError.
+QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person, int year);
+
+// The last year a form can be made in, the high end of a range of years of the tag num_period.
+inline constexpr int kLastYear = 9999;
 
 } // namespace vorn

@@ -115,7 +115,7 @@ private:
     {
         if (form.described().code <= 1)
             return {};
-        return vorn::incomeBefore(form, formsOfPerson(m_personsForms, person));
+        return vorn::incomeBefore(form, formsOfPerson(m_personsForms, person, form.described().year));
     }
 
     // Only initial forms are paid.

@@ -558,7 +558,7 @@ Decimal FormEditor2010::incomeBefore(qint64 person)
         form.corrected = {Combo_ras_per_k->currentText().toInt(), periodValue(Period_k).toInt()};
     DbfDataset stored;
     openBaseTable(stored, m_description.kind + u".dbf"_s, u"num_period"_s);
-    return vorn::incomeBefore(form, formsOfPerson(stored, person));
+    return vorn::incomeBefore(form, formsOfPerson(stored, person, form.described().year));
 }
 
 void FormEditor2010::RzBitBtn13Click()

@@ -271,12 +271,19 @@ void Szv6EarningsLoader::run()
             });
         }
 
-        // What the person's earlier periods of the year hold, for the cap of the year.
+        // One walk over the person's forms that can state the year's income, for the cap of the
+        // year, finds the last initial form of the period too.
         QList<FormOfYear> personsForms;
-        if (rates && m_period > 1)
-            forEachOf(t.header, {*person}, [&t, &personsForms] { personsForms.append(formOfYear(t.header)); });
-
-        const bool exists = standOnKey(t.header, {*person, m_run.year, m_period, u"ИСХД"_s}, KeyMatch::Last);
+        std::optional<DbfTable::Bookmark> loaded;
+        t.header.setRangeValues({*person, m_run.year}, {*person, kLastYear});
+        for (t.header.first(); !t.header.eof(); t.header.next()) {
+            const FormOfYear form = formOfYear(t.header);
+            if (form.made == ReportingPeriod{m_run.year, m_period} && form.kind == u"ИСХД")
+                loaded = t.header.bookmark();
+            personsForms.append(form);
+        }
+        t.header.cancelRange();
+        const bool exists = loaded && t.header.gotoBookmark(*loaded);
         if (!t.openForm(exists, u"num_szv6"_s,
                         {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
                          {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
