@@ -39,9 +39,9 @@ QVariantList periodKey(const FormSelection& selection)
     return isNumber ? QVariantList{year, selection.period} : QVariantList{};
 }
 
-// The tables of one run: the forms on num_period, their main periods, the person's other forms
-// for the cap of the year, and the rates and questionnaires the rules look up. The caller
-// ranges forms() to a person and hands each form to take().
+// The tables of one run: the forms on num_period, their main periods, and the rates and
+// questionnaires the rules look up. The caller ranges forms() to a person and hands each form
+// to take().
 class Recount {
 public:
     Recount(const QString& folder, const RecountRequest& request)
@@ -49,8 +49,6 @@ public:
     {
         openTable(m_forms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
         openTable(m_periods, folder, request.selection.table + u"s.dbf"_s, u"num_nzap"_s);
-        // Read only: the run changes no income, so the other forms' incomes stand as they are.
-        openTable(m_personsForms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
     }
 
     DbfDataset& forms() { return m_forms; }
@@ -109,13 +107,16 @@ private:
                                 person, {});
     }
 
-    // What the person's forms of the earlier periods of the year hold; the first period of a year
-    // has none to read.
+    // What the person's forms of the earlier periods of the year hold, read through the run's own
+    // cursor, which comes back to the form; the first period of a year has none to read.
     Decimal incomeBefore(const FormOfYear& form, qint64 person)
     {
         if (form.described().code <= 1)
             return {};
-        return vorn::incomeBefore(form, formsOfPerson(m_personsForms, person, form.described().year));
+        const Dataset::Bookmark here = m_forms.bookmark();
+        const QList<FormOfYear> forms = formsOfPerson(m_forms, person, form.described().year);
+        m_forms.gotoBookmark(here);
+        return vorn::incomeBefore(form, forms);
     }
 
     // Only initial forms are paid.
@@ -138,7 +139,6 @@ private:
     int m_year;
     DbfDataset m_forms;
     DbfDataset m_periods;
-    DbfDataset m_personsForms;
     RecountResult m_result;
 };
 
