@@ -1,9 +1,9 @@
 #include "calculations/Rsv1Build.h"
 
 #include "platform/sql/SqlConnection.h"
-#include "refbooks/DbfRateTables.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Numbers.h"
+#include "refbooks/DbfRateTables.h"
 
 #include <algorithm>
 #include <array>
@@ -105,6 +105,15 @@ Rsv1Sums::Caps Rsv1Sums::capsOf(const RateTables& rates, int year)
     return caps;
 }
 
+Rsv1Sums::Rsv1Sums(const Caps& caps)
+{
+    for (int c = 0; c < CategoryCount; ++c) {
+        const auto cap = caps.constFind(categories()[std::size_t(c)].kateg);
+        if (cap != caps.cend())
+            m_caps[std::size_t(c)] = std::max<qint64>(kopecksOf(*cap), 0);
+    }
+}
+
 void Rsv1Sums::add(const FormSums& form)
 {
     ++m_added;
@@ -132,12 +141,6 @@ Rsv1Built Rsv1Sums::built(int year) const
     std::sort(payments.begin(), payments.end(), [](const Payment& a, const Payment& b) {
         return a.person != b.person ? a.person < b.person : a.category < b.category;
     });
-    std::array<std::optional<qint64>, kCategories> caps{};
-    for (int c = 0; c < CategoryCount; ++c) {
-        const auto cap = m_caps.constFind(categories()[std::size_t(c)].kateg);
-        if (cap != m_caps.cend())
-            caps[std::size_t(c)] = std::max<qint64>(kopecksOf(*cap), 0);
-    }
     for (auto first = payments.cbegin(); first != payments.cend();) {
         if (first == payments.cbegin() || first->person != std::prev(first)->person)
             ++built.kol_zl;
@@ -145,7 +148,7 @@ Rsv1Built Rsv1Sums::built(int year) const
         qint64 paid = 0;
         for (; last != payments.cend() && last->person == first->person && last->category == first->category; ++last)
             paid += last->kopecks;
-        const std::optional<qint64>& cap = caps[std::size_t(first->category)];
+        const std::optional<qint64>& cap = m_caps[std::size_t(first->category)];
         const qint64 over = cap ? std::max<qint64>(paid - *cap, 0) : 0;
         // A form without a birth date adds its payments to neither group.
         CategorySums& s = sums[std::size_t(first->category)];

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "refbooks/RateTables.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariantList>
 
-#include "refbooks/RateTables.h"
-
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -90,7 +91,7 @@ public:
     // The caps of the five categories for the year, from the rates of the forms' categories.
     static Caps capsOf(const RateTables& rates, int year);
 
-    explicit Rsv1Sums(Caps caps = {}) : m_caps(std::move(caps)) {}
+    explicit Rsv1Sums(const Caps& caps = {});
 
     // Takes a form in, as it is read: a large employer's year is never held.
     void add(const FormSums& form);
@@ -126,7 +127,7 @@ private:
         qint8 birthGroup = 0; // 0 without a birth date, 1 up to 1966, 2 from 1967
     };
 
-    Caps m_caps;
+    std::array<std::optional<qint64>, kCategories> m_caps{}; // in kopecks, by category
     std::array<CategorySums, kCategories> m_categories{};
     std::vector<Payment> m_payments;
     int m_added = 0;

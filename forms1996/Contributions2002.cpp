@@ -22,11 +22,6 @@ std::optional<double> additionalRate(const RateTables& tables, CategoryGroup gro
     return rates ? std::optional(rates->group(1).strah) : std::nullopt;
 }
 
-bool holds(const ScaleBand& band, const Decimal& base)
-{
-    return base > exact(band.n_gr) && (band.v_gr == 0 || base <= exact(band.v_gr));
-}
-
 // The main category's contribution of 2001 after the benefit and the scale; nothing when
 // the category or its rates are missing. `place` takes every value assigned.
 template <class Place>
@@ -71,7 +66,8 @@ std::optional<ExactPensionParts> regressiveParts(const QList<ScaleBand>& bands, 
 {
     std::optional<ExactPensionParts> parts;
     for (const ScaleBand& band : bands) {
-        if (!holds(band, bracketBase))
+        // The bounds are decimals of the table: their doubles order as they do.
+        if (!band.holds(bracketBase.toDouble()))
             continue;
         const ScaleBand::Group& g = band.group(group);
         const Decimal above = formulaBase - exact(band.n_gr);

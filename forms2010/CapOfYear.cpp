@@ -34,36 +34,21 @@ bool madeBefore(const FormOfYear& a, const FormOfYear& b)
     return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
 }
 
-// `integer`, `real` and `text` read a field of the row by its name.
+// A table's row or a dataset's: both give a field's value by its name.
 template <class Row>
 FormOfYear readForm(const Row& row, bool withCorrectedPeriod)
 {
+    const auto whole = [&row](const QString& name) { return int(row.value(name).toLongLong()); };
     FormOfYear form;
-    form.num_doc = row.integer(u"num_doc"_s);
-    form.kind = row.text(u"tip_sved"_s);
-    form.category = row.text(u"kateg"_s);
-    form.made = {int(row.integer(u"period"_s)), int(row.integer(u"kvartal"_s))};
+    form.num_doc = row.value(u"num_doc"_s).toLongLong();
+    form.kind = row.value(u"tip_sved"_s).toString();
+    form.category = row.value(u"kateg"_s).toString();
+    form.made = {whole(u"period"_s), whole(u"kvartal"_s)};
     if (withCorrectedPeriod)
-        form.corrected = {int(row.integer(u"periodk"_s)), int(row.integer(u"kvartalk"_s))};
-    form.income = row.real(u"dohod"_s);
+        form.corrected = {whole(u"periodk"_s), whole(u"kvartalk"_s)};
+    form.income = row.value(u"dohod"_s).toDouble();
     return form;
 }
-
-struct DatasetRow
-{
-    const Dataset& rows;
-    qint64 integer(const QString& name) const { return rows.asInteger(name); }
-    double real(const QString& name) const { return rows.asFloat(name); }
-    QString text(const QString& name) const { return rows.asString(name); }
-};
-
-struct TableRow
-{
-    const DbfTable& rows;
-    qint64 integer(const QString& name) const { return rows.value(name).toLongLong(); }
-    double real(const QString& name) const { return rows.value(name).toDouble(); }
-    QString text(const QString& name) const { return rows.value(name).toString(); }
-};
 
 } // namespace
 
@@ -97,12 +82,12 @@ Decimal incomeBefore(const FormOfYear& form, const QList<FormOfYear>& forms)
 
 FormOfYear formOfYear(const Dataset& forms)
 {
-    return readForm(DatasetRow{forms}, forms.fieldIndex(u"periodk"_s) >= 0);
+    return readForm(forms, forms.fieldIndex(u"periodk"_s) >= 0);
 }
 
 FormOfYear formOfYear(const DbfTable& forms)
 {
-    return readForm(TableRow{forms}, forms.fieldIndex(u"periodk") >= 0);
+    return readForm(forms, forms.fieldIndex(u"periodk") >= 0);
 }
 
 QList<FormOfYear> formsOfPerson(Dataset& forms, qint64 person, int year)

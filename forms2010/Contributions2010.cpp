@@ -118,16 +118,18 @@ bool writePaymentPercentages(IniFile& databaseIni, const QString& year, int peri
            && databaseIni.writeString(kSection, u"Koef_n_"_s + suffix, formatNumber(percentages.accumulative));
 }
 
+double paidPart(double accrued, double percentage)
+{
+    return Decimal::of(accrued).percent(Decimal::of(percentage)).rounded(2).toDouble();
+}
+
 std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedContributions& accrued,
                                              const PaymentPercentages& percentages)
 {
     if (kind == u"КОРР" || kind == u"ОТМН")
         return std::nullopt;
-    const auto paid = [](double accrued, double percentage) {
-        return Decimal::of(accrued).percent(Decimal::of(percentage)).rounded(2).toDouble();
-    };
-    return PaidContributions{paid(accrued.strah, percentages.insurance),
-                             paid(accrued.nakop, percentages.accumulative)};
+    return PaidContributions{paidPart(accrued.strah, percentages.insurance),
+                             paidPart(accrued.nakop, percentages.accumulative)};
 }
 
 std::optional<PaidContributions> Koef_uplaty(const IniFile& databaseIni, const QString& kind, const QString& year,

@@ -103,6 +103,9 @@ PaymentPercentages readPaymentPercentages(const IniFile& databaseIni, const QStr
 [[nodiscard]] bool writePaymentPercentages(IniFile& databaseIni, const QString& year, int period,
                                            const PaymentPercentages& percentages);
 
+// `percentage` per cent of an accrued part, rounded to kopecks: what is paid of it.
+double paidPart(double accrued, double percentage);
+
 // The paid parts of a form of the kind of information (`tip_sved`); nothing changes for
 // corrective and cancelling forms ("КОРР", "ОТМН").
 std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedContributions& accrued,

@@ -513,8 +513,7 @@ void FormEditor2010::RzSpinEdit9Change()
 
 void FormEditor2010::colourPaid(NumberEdit* paid, double accrued, double percentage)
 {
-    const bool differs =
-        Decimal::of(paid->value()).rounded(2) != Decimal::of(accrued).percent(Decimal::of(percentage)).rounded(2);
+    const bool differs = round2(paid->value()) != paidPart(accrued, percentage);
     QPalette palette = paid->palette();
     palette.setColor(QPalette::Text, differs ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     paid->setPalette(palette);

@@ -56,7 +56,7 @@ Wide quotientHalfAwayFromZero(Wide n, Wide d)
     return q;
 }
 
-// Room for the sign, kMaxDigits digits, the point, a leading zero and an exponent.
+// Room for the sign, kMaxDigits digits or kMaxScale places and a leading zero, and the point.
 using Text = std::array<char, 64>;
 
 // Writes the digits of |units| to end just before `end`, with a point `decimals` digits from the
