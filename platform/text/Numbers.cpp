@@ -21,6 +21,11 @@ double roundUnits(double x)
     return Decimal::of(x).rounded(0).toDouble();
 }
 
+qint64 wholeUnitsOf(double amount)
+{
+    return Decimal::of(amount).units(0);
+}
+
 qint64 kopecksOf(double amount)
 {
     return std::llround(amount * 100);

@@ -14,6 +14,8 @@ double round2(double x);
 
 // Rounds an amount to whole units in the same way.
 double roundUnits(double x);
+// The same as a whole number: the roubles of a sheet that holds whole roubles.
+qint64 wholeUnitsOf(double amount);
 
 // The kopecks of an amount that has no more than two decimals, as every stored sum has: a
 // hundred times it lies within a millionth of a kopeck of them, so this is exact and cheap

@@ -35,6 +35,9 @@ TEST(Numbers, RoundUnitsTakesHalvesAwayFromZero)
     EXPECT_EQ(roundUnits(-2.5), -3.0);
     EXPECT_EQ(roundUnits(2.49), 2.0);
     EXPECT_EQ(roundUnits(216.5), 217.0);
+    const std::pair<double, qint64> whole[] = {{216.5, 217}, {-216.5, -217}, {7274.4, 7274}, {0.49, 0}, {2.5, 3}};
+    for (auto [x, expected] : whole)
+        EXPECT_EQ(wholeUnitsOf(x), expected) << x;
 }
 
 TEST(Numbers, FormattingIgnoresTheLocale)
