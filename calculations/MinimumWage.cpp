@@ -12,12 +12,13 @@ FundAmounts minimumWageRates(const CategoryRates& rates, int birthYear)
 }
 
 std::array<Decimal, 4> minimumWageContributions(const QList<ActivityPeriod>& periods, const CategoryRates& rates,
-                                                int birthYear, int decimals)
+                                                int birthYear, int year, int decimals)
 {
+    const std::optional<PeriodBounds> days = reportingDays(year, 0);
     const FundAmounts percent = minimumWageRates(rates, birthYear);
     std::array<Decimal, 4> sums{};
     for (std::size_t fund = 0; fund < sums.size(); ++fund) {
-        MinimumWageSum sum(percent.at(fund), rates.min_trud);
+        MinimumWageSum sum(percent.at(fund), rates.min_trud, days);
         for (const ActivityPeriod& period : periods)
             sum.add(period.begin, period.end);
         sums.at(fund) = sum.rounded(decimals);

@@ -222,7 +222,7 @@ void TfRsv2_red::RzBitBtn16Click()
         });
     }
     // The head's part is computed afresh, so pressing again gives the same line.
-    const std::array<Decimal, 4> head = minimumWageContributions(periods, *rates, int(*birthYear), 2);
+    const std::array<Decimal, 4> head = minimumWageContributions(periods, *rates, int(*birthYear), year(), 2);
     for (std::size_t fund = 0; fund < head.size(); ++fund)
         m_sheet.assignFraction(cellName(110, Rsv2Sheet::funds.at(qsizetype(fund))),
                                (head.at(fund) + Decimal::of(members.at(fund))).toDouble());
@@ -242,7 +242,7 @@ void TfRsv2_red::RzBitBtn17Click()
         return;
     }
     const std::array<Decimal, 4> member = minimumWageContributions(
-        {{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}}, *rates, int(roundHalfEven(RzSpinEdit5->value())), 0);
+        {{DBDateTimeEditEh1->date(), DBDateTimeEditEh2->date()}}, *rates, int(roundHalfEven(RzSpinEdit5->value())), year(), 0);
     for (qsizetype i = 0; i < persons->sums.size(); ++i)
         persons->sums.at(i)->setValue(member.at(std::size_t(i)).toDouble());
 }

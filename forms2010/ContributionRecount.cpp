@@ -100,9 +100,12 @@ private:
     std::optional<AccruedContributions> compute(qint64 person)
     {
         const FormOfYear form = formOfYear(m_forms);
-        if (form.category == kIndividual)
+        if (form.category == kIndividual) {
+            const ReportingPeriod described = form.described();
             return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, {}}, person,
-                                    mainPeriodsOf(m_periods, form.num_doc));
+                                    {mainPeriodsOf(m_periods, form.num_doc),
+                                     reportingDays(described.year, described.code)});
+        }
         return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, incomeBefore(form, person)},
                                 person, {});
     }

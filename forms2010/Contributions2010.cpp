@@ -35,8 +35,9 @@ int ageGroup2010(const Questionnaire& person)
     return person.birthYear() <= 1966 ? 2 : 3;
 }
 
-MinimumWageSum::MinimumWageSum(double rate, double min_trud)
+MinimumWageSum::MinimumWageSum(double rate, double min_trud, std::optional<PeriodBounds> within)
     : m_month(Decimal::of(min_trud).percent(Decimal::of(rate)))
+    , m_within(within)
 {
 }
 
@@ -44,8 +45,10 @@ void MinimumWageSum::add(QDate begin, QDate end)
 {
     begin = dateOrZero(begin);
     end = dateOrZero(end);
-    if (begin.day() != 1 || begin.month() != 1)
-        begin = begin.addDays(1);
+    if (m_within) {
+        begin = std::max(begin, m_within->first);
+        end = std::min(end, m_within->last);
+    }
     if (begin > end)
         return;
     const auto daysOf = [](const QDate& month, int days) { return kPartsOfAMonth / month.daysInMonth() * days; };
@@ -64,12 +67,12 @@ Decimal MinimumWageSum::rounded(int decimals) const
     return (m_month * m_parts).dividedRounded(kPartsOfAMonth, decimals);
 }
 
-AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const QList<ServicePeriod>& mainPeriods)
+AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const ChargedPeriods& periods)
 {
     const CategoryRates::Group& group = rates.group(ageGroup);
-    MinimumWageSum insurance(group.strah, rates.min_trud);
-    MinimumWageSum accumulative(group.nakop, rates.min_trud);
-    for (const ServicePeriod& period : mainPeriods) {
+    MinimumWageSum insurance(group.strah, rates.min_trud, periods.within);
+    MinimumWageSum accumulative(group.nakop, rates.min_trud, periods.within);
+    for (const ServicePeriod& period : periods.main) {
         insurance.add(period.d_beg, period.d_end);
         accumulative.add(period.d_beg, period.d_end);
     }
@@ -78,7 +81,7 @@ AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, co
 
 std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, const Questionnaires& persons,
                                                      const QString& category, int year, const FormIncome& income,
-                                                     qint64 person, const QList<ServicePeriod>& mainPeriods)
+                                                     qint64 person, const ChargedPeriods& periods)
 {
     const auto rates = tables.ratesOf(CategoryGroup::Forms2010, category, year);
     if (!rates)
@@ -88,7 +91,7 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
         return std::nullopt;
     const int ageGroup = ageGroup2010(*questionnaire);
     if (category == u"ФЛ")
-        return Rasch_min_trud(*rates, ageGroup, mainPeriods);
+        return Rasch_min_trud(*rates, ageGroup, periods);
 
     return incomeContributions(*rates, ageGroup, income);
 }

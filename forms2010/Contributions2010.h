@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms2010/ReportingPeriods2010.h"
 #include "persons/Questionnaires.h"
 #include "platform/text/Decimal.h"
 #include "refbooks/RateTables.h"
@@ -42,15 +43,18 @@ struct PaidContributions
 // without a birth date too), 3 from 1967.
 int ageGroup2010(const Questionnaire& person);
 
-// A monthly amount summed over periods: whole months, and the days of a month begun or
-// ended as a share of that month's days. A period counts from the day after its start
-// unless it starts on 1 January; a period that then starts after its end adds nothing.
-// The months are counted exactly, so that the sum is rounded on its exact value.
+// A monthly amount summed over periods, every day of a period counted, both ends included:
+// whole calendar months at the monthly amount, the days of a month begun or ended as a share
+// of that month's days, so that a period of one day counts that day. Only the days within
+// the bounds the sum is charged for count: a stored period may cross into another reporting
+// period or year, whose amounts are charged there. The months are counted exactly, so that
+// the sum is rounded on its exact value.
 class MinimumWageSum
 {
 public:
-    // `rate` per cent of the minimum monthly wage `min_trud` a month.
-    MinimumWageSum(double rate, double min_trud);
+    // `rate` per cent of the minimum monthly wage `min_trud` a month, for the days `within`
+    // (any day when there are no bounds).
+    MinimumWageSum(double rate, double min_trud, std::optional<PeriodBounds> within);
 
     void add(QDate begin, QDate end);
     // The sum rounded as money to `decimals` places.
@@ -61,12 +65,21 @@ private:
     static constexpr qint64 kPartsOfAMonth = 377'580;
 
     Decimal m_month;
+    std::optional<PeriodBounds> m_within;
     qint64 m_parts = 0;
 };
 
+// The main periods of a form and the days of the reporting period it is charged for (see
+// reportingDays; the described period of a corrective or cancelling form).
+struct ChargedPeriods
+{
+    QList<ServicePeriod> main;
+    std::optional<PeriodBounds> within;
+};
+
 // The contributions of the category "ФЛ": the age group's rates of the minimum wage over
-// the main periods, in the order of their record numbers.
-AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const QList<ServicePeriod>& mainPeriods);
+// the main periods.
+AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const ChargedPeriods& periods);
 
 // The income of a form and what the person's earlier reporting periods of the same year and
 // category already hold (incomeBefore, see CapOfYear.h): the cap gr_vznos is the cap of a
@@ -82,12 +95,12 @@ struct FormIncome
 // rates of the base (the income up to what the cap of the year leaves), each part rounded.
 AccruedContributions incomeContributions(const CategoryRates& rates, int ageGroup, const FormIncome& income);
 // The accrued contributions of a form of the category (`kateg`) and year of the person
-// (`num`) with the income (`dohod`); mainPeriods count for "ФЛ" only. Nothing when the
+// (`num`) with the income (`dohod`); the periods count for "ФЛ" only. Nothing when the
 // category (group 5), its rates of the year or the person's questionnaire is missing:
 // the form keeps its values.
 std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, const Questionnaires& persons,
                                                      const QString& category, int year, const FormIncome& income,
-                                                     qint64 person, const QList<ServicePeriod>& mainPeriods);
+                                                     qint64 person, const ChargedPeriods& periods);
 
 // The per cent of the accrued parts that the employer paid in a reporting period.
 struct PaymentPercentages

@@ -116,14 +116,7 @@ FormEditor2010::FormEditor2010(QWidget* parent, FormEditorDescription descriptio
                                    .kind = m_description.kind,
                                    .docNumber = [this] { return DocNumber; },
                                    .headerAllows = [this](bool adding) { return headerAllowsPeriods(adding); },
-                                   .governing =
-                                       [this] {
-                                           const bool corrected = m_description.corrective && !kindIs(kInitial);
-                                           const QComboBox* year = corrected ? Combo_ras_per_k : Combo_ras_per;
-                                           return FormPeriods2010::Governing{
-                                               .year = year->currentText().toInt(),
-                                               .code = periodValue(corrected ? Period_k : Period).toInt()};
-                                       },
+                                   .governing = [this] { return governing(); },
                                    .panelOpen = [this](bool open) { lock(open); },
                                    .mainAccepted =
                                        [this] {
@@ -529,6 +522,13 @@ void FormEditor2010::colourBoth()
     colourPaid(RzSpinEdit9, RzSpinEdit4->value(), percentages.accumulative);
 }
 
+FormPeriods2010::Governing FormEditor2010::governing() const
+{
+    const bool corrected = m_description.corrective && !kindIs(kInitial);
+    const QComboBox* year = corrected ? Combo_ras_per_k : Combo_ras_per;
+    return {.year = year->currentText().toInt(), .code = periodValue(corrected ? Period_k : Period).toInt()};
+}
+
 void FormEditor2010::Rasch_vznosClick()
 {
     const QString folder = programContext().databasePath();
@@ -539,7 +539,7 @@ void FormEditor2010::Rasch_vznosClick()
     const std::optional<AccruedContributions> accrued =
         Rasch_vznos_2010(rates, persons, Combo_kat_pl->currentText(), Combo_ras_per->currentText().toInt(),
                          {RzSpinEdit2->value(), individual ? Decimal() : incomeBefore(person)}, person,
-                         periods->mainPeriods());
+                         {periods->mainPeriods(), reportingDays(governing().year, governing().code)});
     if (!accrued)
         return;
     RzSpinEdit3->setValue(accrued->strah);

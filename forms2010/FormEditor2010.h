@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms2010/FormPeriods2010.h"
 #include "foundation/kit/EditorWindow.h"
 #include "platform/text/Decimal.h"
 #include "platform/ui/FieldBinding.h"
@@ -13,7 +14,6 @@ namespace vorn {
 class Button;
 class CodeComboBox;
 class DateEdit;
-class FormPeriods2010;
 class NumberEdit;
 
 // What tells the editors of the forms from 2010 apart.
@@ -95,6 +95,8 @@ private:
     void colourBoth();
     bool headerAllowsPeriods(bool adding);
     bool kindIs(const QString& code) const;
+    // The period whose income and days the form states: the corrected one of a corrective form.
+    FormPeriods2010::Governing governing() const;
     QList<NumberEdit*> sums() const;
     bool uniqueInitialForm();
     // What the person's forms of the earlier periods of the year hold, for the cap of the year.

@@ -55,13 +55,10 @@ QList<GridColumn> extraColumns()
             GridColumn::numberColumn(u"vpar3"_s, early + u"Доп.свед."_s, 44, 2)};
 }
 
-// The first and last day proposed for a main period of the governing period: a code 0 is the
-// whole year; a code outside the table proposes nothing.
+// The first and last day proposed for a main period of the governing period.
 std::optional<PeriodBounds> proposedBounds(const FormPeriods2010::Governing& governing)
 {
-    if (governing.code == 0 && governing.year >= 1 && governing.year <= 9999)
-        return PeriodBounds{QDate(governing.year, 1, 1), QDate(governing.year, 12, 31)};
-    return Granitsy_perioda(governing.year, governing.code);
+    return reportingDays(governing.year, governing.code);
 }
 
 } // namespace

@@ -13,4 +13,11 @@ std::optional<PeriodBounds> Granitsy_perioda(int year, int code)
     return PeriodBounds{first, first.addMonths(months).addDays(-1)};
 }
 
+std::optional<PeriodBounds> reportingDays(int year, int code)
+{
+    if (code == 0 && year >= 1 && year <= 9999)
+        return PeriodBounds{QDate(year, 1, 1), QDate(year, 12, 31)};
+    return Granitsy_perioda(year, code);
+}
+
 } // namespace vorn

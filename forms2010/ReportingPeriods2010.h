@@ -19,4 +19,8 @@ struct PeriodBounds
 // 1–9999.
 std::optional<PeriodBounds> Granitsy_perioda(int year, int code);
 
+// The days of a form's reporting period: those of Granitsy_perioda, the whole year for the
+// code 0. Nothing for another code or a year outside 1–9999.
+std::optional<PeriodBounds> reportingDays(int year, int code);
+
 } // namespace vorn

@@ -142,7 +142,7 @@ TEST_F(Rsv2Test, AMembersContributionsAreComputedForTheirPeriod)
     set(ed, u"DBDateTimeEditEh1"_s, u"10052010"_s);
     set(ed, u"DBDateTimeEditEh2"_s, u"20052010"_s);
     said(ed, u"RzBitBtn17"_s, false);
-    EXPECT_EQ(text(ed, u"RzSpinEdit1"_s), u"196"_s) << "606.2 × 10/31";
+    EXPECT_EQ(text(ed, u"RzSpinEdit1"_s), u"215"_s) << "606.2 × 11/31, both ends counted";
 }
 
 TEST_F(Rsv2Test, PeriodsAndMembersAreCheckedInOrder)

@@ -46,9 +46,15 @@ protected:
     }
 
     std::optional<AccruedContributions> accrued(const QString& category, int year, double income, qint64 person,
-                                                const QList<ServicePeriod>& periods = {}, double incomeBefore = 0) const
+                                                const ChargedPeriods& periods = {}, double incomeBefore = 0) const
     {
         return Rasch_vznos_2010(tables, persons, category, year, {income, Decimal::of(incomeBefore)}, person, periods);
+    }
+
+    // Main periods of a form of the quarter of 2011.
+    static ChargedPeriods ofQuarter(int quarter, const QList<ServicePeriod>& main)
+    {
+        return {main, reportingDays(2011, quarter)};
     }
 
     MemRateTables tables;
@@ -117,7 +123,7 @@ TEST_F(Contributions2010Test, TheCapLeavesAFormWhatTheEarlierPeriodsOfTheYearDid
     }
     SCOPED_TRACE("the minimum wage knows no cap");
     tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(20, 6), rateGroup(20, 6)));
-    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, {{d(1, 1, 2011), d(31, 3, 2011)}}, 600000), 2598, 779.40);
+    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, ofQuarter(1, {{d(1, 1, 2011), d(31, 3, 2011)}}), 600000), 2598, 779.40);
 }
 
 FormOfYear formOf(qint64 number, const char* kind, const char* category, ReportingPeriod made, double income,
@@ -180,50 +186,80 @@ TEST_F(Contributions2010Test, NothingWithoutTheCategoryItsRatesOrThePerson)
 }
 
 // Insurance 20 % and accumulative 6 % of a minimum wage of 4330: 866.00 and 259.80 a month.
-TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageOverItsPeriods)
+// Every day of a period counts, both ends included; each figure is worked out by hand from
+// the days of each month.
+TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageForEveryDayOfItsPeriods)
 {
     tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
-    constexpr double ins = 866.0;
-    constexpr double acc = 259.8;
 
-    struct Case { const char* what; QList<ServicePeriod> periods; double months; };
+    struct Case { const char* what; int quarter; QList<ServicePeriod> periods; const char* strah; const char* nakop; };
     const Case cases[] = {
-        {"a quarter from 1 January: three whole months", {{d(1, 1, 2011), d(31, 3, 2011)}}, 3},
-        {"a whole year", {{d(1, 1, 2011), d(31, 12, 2011)}}, 12},
-        {"February counts from its second day", {{d(1, 2, 2011), d(28, 2, 2011)}}, 27.0 / 28},
-        {"one day counts from the next: nothing", {{d(15, 3, 2011), d(15, 3, 2011)}}, 0},
-        {"31 December moves into the next year", {{d(31, 12, 2010), d(31, 12, 2010)}}, 0},
-        {"an end before the start", {{d(1, 6, 2011), d(1, 5, 2011)}}, 0},
-        {"two months begun and ended inside", {{d(10, 3, 2011), d(20, 4, 2011)}}, 21.0 / 31 + 20.0 / 30},
-        {"across the new year", {{d(1, 12, 2010), d(31, 1, 2011)}}, 30.0 / 31 + 1},
-        {"several periods add up",
-         {{d(1, 1, 2011), d(31, 3, 2011)}, {d(1, 7, 2011), d(31, 12, 2011)}, {d(15, 4, 2011), d(15, 4, 2011)}},
-         3 + 30.0 / 31 + 5},
-        {"no periods", {}, 0},
+        {"the first quarter: 3 months", 1, {{d(1, 1, 2011), d(31, 3, 2011)}}, "2598.00", "779.40"},
+        {"the second quarter, off 1 January: 3 months", 2, {{d(1, 4, 2011), d(30, 6, 2011)}}, "2598.00", "779.40"},
+        {"the third quarter", 3, {{d(1, 7, 2011), d(30, 9, 2011)}}, "2598.00", "779.40"},
+        {"the fourth quarter", 4, {{d(1, 10, 2011), d(31, 12, 2011)}}, "2598.00", "779.40"},
+        // 866 × 28/28
+        {"February whole", 1, {{d(1, 2, 2011), d(28, 2, 2011)}}, "866.00", "259.80"},
+        // hired 10 August: 22/31 of August, dismissed 20 September: 20/30 of September
+        {"a mid-month hire and dismissal", 3, {{d(10, 8, 2011), d(20, 9, 2011)}}, "1191.91", "357.57"},
+        // 866 / 31 and 259.80 / 31
+        {"one day", 3, {{d(10, 8, 2011), d(10, 8, 2011)}}, "27.94", "8.38"},
+        {"31 December", 4, {{d(31, 12, 2011), d(31, 12, 2011)}}, "27.94", "8.38"},
+        // 11 days of 31
+        {"inside one month", 2, {{d(10, 5, 2011), d(20, 5, 2011)}}, "307.29", "92.19"},
+        {"an end before the start", 2, {{d(1, 6, 2011), d(1, 5, 2011)}}, "0.00", "0.00"},
+        // only 1 to 15 October lies in the quarter: 15/31
+        {"a period begun in the quarter before", 4, {{d(15, 9, 2011), d(15, 10, 2011)}}, "419.03", "125.71"},
+        // the form's year ends on 31 December
+        {"a period running into the next year", 4, {{d(1, 10, 2011), d(31, 1, 2012)}}, "2598.00", "779.40"},
+        {"a period of the year before", 1, {{d(1, 12, 2010), d(31, 1, 2011)}}, "866.00", "259.80"},
+        {"a period wholly outside the quarter", 1, {{d(1, 5, 2011), d(31, 5, 2011)}}, "0.00", "0.00"},
+        // 3 months, 1/30 of April and 1/31 of August
+        {"several periods add up before rounding", 0,
+         {{d(1, 1, 2011), d(31, 3, 2011)}, {d(15, 4, 2011), d(15, 4, 2011)}, {d(31, 8, 2011), d(31, 8, 2011)}},
+         "2654.80", "796.44"},
+        {"no periods", 1, {}, "0.00", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The income plays no part.
-        expectAccrued(accrued(u"ФЛ"_s, 2011, 1e6, kYounger, c.periods), round2(ins * c.months), round2(acc * c.months));
+        const auto sums = accrued(u"ФЛ"_s, 2011, 1e6, kYounger, ofQuarter(c.quarter, c.periods));
+        ASSERT_TRUE(sums.has_value());
+        EXPECT_EQ(formatFixed(sums->strah, 2), QLatin1StringView(c.strah));
+        EXPECT_EQ(formatFixed(sums->nakop, 2), QLatin1StringView(c.nakop));
     }
-    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, {{d(1, 1, 2011), d(31, 12, 2011)}}), 13509.60, 0);
+
+    // A year as four quarterly forms is twelve months: 10392.00 and 3117.60.
+    Decimal strah;
+    Decimal nakop;
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+        const PeriodBounds days = *reportingDays(2011, quarter);
+        const auto sums = accrued(u"ФЛ"_s, 2011, 0, kYounger, ofQuarter(quarter, {{days.first, days.last}}));
+        ASSERT_TRUE(sums.has_value());
+        strah += Decimal::of(sums->strah);
+        nakop += Decimal::of(sums->nakop);
+    }
+    EXPECT_EQ(strah.toFixed(2), u"10392.00");
+    EXPECT_EQ(nakop.toFixed(2), u"3117.60");
+    expectAccrued(accrued(u"ФЛ"_s, 2011, 0, kOlder, ofQuarter(0, {{d(1, 1, 2011), d(31, 12, 2011)}})), 13509.60, 0);
 }
 
 // The half-years of 2010, each with a month begun or ended inside: 20 % and 6 % of 4330.
 TEST_F(Contributions2010Test, TheCategoryFLOverHalfYearsOf2010WithPartialMonths)
 {
     tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2010, rates(415000, 4330, rateGroup(20, 6), rateGroup(20, 6)));
-    struct Case { const char* what; ServicePeriod period; double strah, nakop; };
+    struct Case { const char* what; int halfYear; ServicePeriod period; double strah, nakop; };
     const Case cases[] = {
         // January whole, February to May, 15 of June's 30 days: 5.5 months
-        {"the first half-year ending on 15 June", {d(1, 1, 2010), d(15, 6, 2010)}, 4763.00, 1428.90},
-        // from 13 July: 19 of 31 days, August to November, December whole
-        {"the second half-year from 12 July", {d(12, 7, 2010), d(31, 12, 2010)}, 4860.77, 1458.23},
-        {"the whole first half-year", {d(1, 1, 2010), d(30, 6, 2010)}, 5196.00, 1558.80},
+        {"the first half-year ending on 15 June", 1, {d(1, 1, 2010), d(15, 6, 2010)}, 4763.00, 1428.90},
+        // from 12 July: 20 of 31 days, August to December: 5 + 20/31 months
+        {"the second half-year from 12 July", 2, {d(12, 7, 2010), d(31, 12, 2010)}, 4888.71, 1466.61},
+        {"the whole first half-year", 1, {d(1, 1, 2010), d(30, 6, 2010)}, 5196.00, 1558.80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectAccrued(accrued(u"ФЛ"_s, 2010, 0, kOlder, {c.period}), c.strah, c.nakop);
+        expectAccrued(accrued(u"ФЛ"_s, 2010, 0, kOlder, {{c.period}, reportingDays(2010, c.halfYear)}), c.strah,
+                      c.nakop);
     }
 }
 
@@ -232,13 +268,13 @@ TEST_F(Contributions2010Test, TheMinimumWageRuleSumsBeforeRounding)
     // 27/28 of a month is 835.0714… and 250.5214…: seven such periods make 5845.50 and
     // 1753.65, not 7 × 835.07 and 7 × 250.52.
     CategoryRates r = rates(0, 4330, rateGroup(20, 6), rateGroup(20, 6));
-    const QList<ServicePeriod> seven(7, ServicePeriod{d(1, 2, 2011), d(28, 2, 2011)});
-    const AccruedContributions sums = Rasch_min_trud(r, 2, seven);
+    const QList<ServicePeriod> seven(7, ServicePeriod{d(2, 2, 2011), d(28, 2, 2011)});
+    const AccruedContributions sums = Rasch_min_trud(r, 2, {seven, {}});
     EXPECT_DOUBLE_EQ(sums.strah, 5845.50);
     EXPECT_DOUBLE_EQ(sums.nakop, 1753.65);
 
     r.min_trud = 0;
-    const AccruedContributions none = Rasch_min_trud(r, 2, {{d(1, 1, 2011), d(31, 12, 2011)}});
+    const AccruedContributions none = Rasch_min_trud(r, 2, {{{d(1, 1, 2011), d(31, 12, 2011)}}, {}});
     EXPECT_EQ(none.strah, 0);
     EXPECT_EQ(none.nakop, 0);
 }

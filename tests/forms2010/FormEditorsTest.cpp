@@ -400,8 +400,8 @@ TEST_F(FormEditorTest, ACancellingSaveStoppedAtAnyWriteLeavesEachMainPeriodWhole
 }
 
 // For the category ФЛ the contributions come from the minimum wage over the main periods
-// (4330 a month in 2011, 26 per cent for his age), computed again as each period is
-// accepted: a period counts from the day after its first day.
+// (4330 a month in 2011, 26 per cent for his age: 1125.80), computed again as each period is
+// accepted: every day of a period counts.
 TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPeriod)
 {
     TfSzv6* list = ui.open<TfSzv6>();
@@ -415,24 +415,24 @@ TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPe
     EXPECT_FALSE(enabled(ed, u"RzSpinEdit2"_s));
     EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 0.0) << "no period yet";
 
-    // 02.04 to 15.05: 29/30 of April and 15/31 of May.
+    // 01.04 to 15.05: all of April and 15/31 of May.
     addMainPeriod(ed, {}, u"15052011"_s);
-    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 1633.02);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 1670.54);
     EXPECT_DOUBLE_EQ(ed->RzSpinEdit4->value(), 0.0);
-    // And 17.05 to 30.06: 15/31 of May and all of June.
+    // And 16.05 to 30.06: 16/31 of May and all of June, the whole quarter together.
     addMainPeriod(ed, {}, {});
-    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3303.56);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3377.40);
     EXPECT_DOUBLE_EQ(ed->RzSpinEdit4->value(), 0.0);
 
     // "Расчет" by hand gives the same, whatever the income field held.
     page(ed, 0);
     ed->RzSpinEdit3->setValue(1);
     UiHarness::click(ed, u"Rasch_vznos"_s);
-    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3303.56);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit3->value(), 3377.40);
     UiHarness::click(ed, u"RzBitBtn13"_s);
     UiHarness::click(ed, u"RzBitBtn2"_s);
     EXPECT_EQ(rows(u"szv6.dbf"_s, {u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s}),
-              QStringList{u"ФЛ 0 3303.56 0 3303.56"_s});
+              QStringList{u"ФЛ 0 3377.4 0 3377.4"_s});
 }
 
 // The income typed computes the part of it that the cap of the year (463000) leaves after the

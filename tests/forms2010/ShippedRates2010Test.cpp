@@ -70,7 +70,7 @@ TEST_F(ShippedRates2010Test, AWholeYearOfTheCategoryFLIsTheCostOfAnInsuranceYear
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         const QList<ServicePeriod> year{{QDate(c.year, 1, 1), QDate(c.year, 12, 31)}};
-        const auto accrued = Rasch_vznos_2010(tables, persons, u"ФЛ"_s, c.year, {}, c.person, year);
+        const auto accrued = Rasch_vznos_2010(tables, persons, u"ФЛ"_s, c.year, {}, c.person, {year, {}});
         ASSERT_TRUE(accrued.has_value());
         EXPECT_DOUBLE_EQ(accrued->strah, c.strah);
         EXPECT_DOUBLE_EQ(accrued->nakop, c.nakop);
