@@ -40,7 +40,8 @@ using testing::UiHarness;
 // 11/12 and paid 13/14 so that a change shows):
 //   1  person 1 НР ИСХД 10000, period 1      2  person 2 НР КОРР 10000, period 1
 //   3  person 2 СХ ИСХД 10000, period 1      4  person 3 НР ИСХД 10000, period 1
-//   5  person 2 ФЛ ИСХД 0, period 1 (main period the whole quarter)
+//   5  person 2 ФЛ ИСХД 0, period 1 (its stored main period runs from 01.12.2010 to the
+//      quarter's end, which the editor would refuse: only the quarter's days are charged)
 //   6  person 1 НР ИСХД 10000, period 2      7  person 4 НР ИСХД 10000, period 1
 //   8  person 5 НР ОТМН 10000, period 1
 class FormBatchFixture : public testing::BaseFixture {
@@ -62,7 +63,7 @@ protected:
                        form(5, 2, 1, u"ФЛ"_s, u"ИСХД"_s, 0), form(6, 1, 2, u"НР"_s, u"ИСХД"_s, 10000),
                        form(7, 4, 1, u"НР"_s, u"ИСХД"_s, 10000), form(8, 5, 1, u"НР"_s, u"ОТМН"_s, 10000)});
             base.fill(kind + u"s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
-                      {{5, 50, 1, QDate(2011, 1, 1), QDate(2011, 3, 31)},
+                      {{5, 50, 1, QDate(2010, 12, 1), QDate(2011, 3, 31)},
                        {1, 10, 1, QDate(2011, 1, 1), QDate(2011, 2, 28)},
                        {1, 11, 2, QDate(2011, 3, 1), QDate(2011, 3, 31)},
                        {6, 60, 1, QDate(2011, 4, 1), QDate(2011, 6, 30)}});
@@ -184,7 +185,7 @@ TEST_F(FormBatchFixture, TheRecountWritesTheEditorsSumsAndLeavesFailedLookupsAsT
                                        u"2: 2000.00/600.00 13.00/14.00"_s, // corrective: never paid
                                        u"3: 11.00/12.00 13.00/14.00"_s,    // no rates: nothing changes
                                        u"4: 11.00/12.00 13.00/14.00"_s,    // no questionnaire
-                                       u"5: 2598.00/779.40 1299.00/779.40"_s, // ФЛ: a quarter of minimum wage
+                                       u"5: 2598.00/779.40 1299.00/779.40"_s, // ФЛ: the quarter's three months
                                        u"6: 11.00/12.00 13.00/14.00"_s,    // another period
                                        u"7: 2600.00/0.00 1300.00/0.00"_s,  // born 31.12.1966
                                        u"8: 2000.00/600.00 13.00/14.00"_s, // born 01.01.1967, cancelling
@@ -289,6 +290,7 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
               u"ставки года или анкета застрахованного лица:\r2 форм."_s);
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 2600.00/0.00 2600.00/0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s)[2], u"3: 11.00/12.00 13.00/14.00"_s);
+    EXPECT_EQ(sums(u"spv.dbf"_s)[4], u"5: 2598.00/779.40 2598.00/389.70"_s) << "ФЛ: December 2010 not charged";
     EXPECT_EQ(sums(u"szv6.dbf"_s).first(), u"1: 11.00/12.00 13.00/14.00"_s);
     EXPECT_TRUE(window->fields->isEnabled());
     EXPECT_FALSE(window->RzPanel2->isVisible());
