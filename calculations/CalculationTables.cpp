@@ -80,7 +80,7 @@ FieldValues copiedValues(const Dataset& row, const CopiedFields& fields)
     for (int i = 0; i < row.fieldCount(); ++i) {
         const QString field = row.fieldDef(i).name.toLower();
         if (fields.wholeNumber(field))
-            values.append({field, roundHalfEven(onRow ? row.value(i).toDouble() : 0.0)});
+            values.append({field, wholeUnitsOf(onRow ? row.value(i).toDouble() : 0.0)});
     }
     return values;
 }

@@ -37,7 +37,7 @@ bool calculationExists(Dataset& calculations, const QVariantList& key);
 bool otherCalculationExists(Dataset& calculations, const QVariantList& key, qint64 self);
 
 // What a copy carries over from a row: some fields as they are, others as whole numbers
-// (rounded to the nearest, a half to even).
+// (rounded to the nearest, a half away from zero).
 struct CopiedFields {
     QStringList asIs;
     std::function<bool(const QString& field)> wholeNumber = {}; // no function: none rounded

@@ -105,7 +105,7 @@ qint64 CellSheet::value(const QString& name)
 {
     const Cell& c = cell(name);
     if (const auto number = numberIn(c.text))
-        return roundHalfEven(*number);
+        return wholeUnitsOf(*number);
     const qint64 minimum = c.description.minimum;
     assign(name, minimum);
     return minimum;
@@ -172,7 +172,7 @@ void CellSheet::leave(const QString& name)
     if (s.decimals > 0)
         assignFraction(name, *number);
     else
-        assign(name, std::clamp(roundHalfEven(std::clamp(*number, double(s.minimum), double(s.maximum))), s.minimum,
+        assign(name, std::clamp(wholeUnitsOf(std::clamp(*number, double(s.minimum), double(s.maximum))), s.minimum,
                                 s.maximum));
 }
 

@@ -54,7 +54,7 @@ public:
     void assign(const QString& name, qint64 value);
     void assignFraction(const QString& name, double value);
 
-    // The cell's value as a whole number (decimals rounded, halves to even). A text that is
+    // The cell's value as a whole number (decimals rounded, halves away from zero). A text that is
     // no number reads as the cell's minimum, which is then shown.
     qint64 value(const QString& name);
     // The same with the cell's decimals.

@@ -133,7 +133,7 @@ void PersonRows::RzBitBtn4Click()
     m_mode = 1;
     m_fields.load(*rows);
     for (qsizetype i = 0; i < sums.size(); ++i)
-        sums.at(i)->setValue(double(roundHalfEven(rows->asFloat(m_sumFields.at(i)))));
+        sums.at(i)->setValue(double(wholeUnitsOf(rows->asFloat(m_sumFields.at(i)))));
     if (rules.loaded)
         rules.loaded(*rows);
     openPanel();
@@ -160,7 +160,7 @@ void PersonRows::RzBitBtn6Click()
     if (rules.stored)
         rules.stored(*rows);
     for (qsizetype i = 0; i < sums.size(); ++i)
-        rows->setValue(m_sumFields.at(i), roundHalfEven(sums.at(i)->value()));
+        rows->setValue(m_sumFields.at(i), wholeUnitsOf(sums.at(i)->value()));
     rows->post();
     closeRowPanel(RzPanel2, m_editor.lockedByPanels());
 }

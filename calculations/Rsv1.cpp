@@ -65,7 +65,7 @@ GridColumn line130(const QString& name, const QString& title, int column)
     return GridColumn::computedColumn(name, title, 92, [terms](const Dataset& row) {
         qint64 total = 0;
         for (const QString& field : terms)
-            total += roundHalfEven(row.asFloat(field));
+            total += wholeUnitsOf(row.asFloat(field));
         return QString::number(total);
     });
 }

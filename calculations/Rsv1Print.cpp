@@ -26,7 +26,7 @@ QHash<QString, QVariant> tariffBlockLines(const Dataset& row)
 {
     Rsv1Sheet sheet;
     for (const QString& cell : sheet.tariffRowCells())
-        sheet.assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+        sheet.assign(cell, wholeUnitsOf(row.asFloat(cell.toLower())));
     static const QStringList cells = sheetCells(Rsv1Sheet(), inTariffBlock);
     return cellValues(sheet, cells);
 }

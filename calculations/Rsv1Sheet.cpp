@@ -161,11 +161,11 @@ void Rsv1Sheet::setTariffTotals(const TariffTotals& totals)
 void Rsv1Sheet::loadCalculation(const Dataset& row)
 {
     for (const QString& cell : storedCells())
-        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+        assign(cell, wholeUnitsOf(row.asFloat(cell.toLower())));
     TariffTotals totals{};
     const QStringList fields = tariffRowCells();
     for (qsizetype i = 0; i < fields.size(); ++i)
-        totals.at(std::size_t(i)) = roundHalfEven(row.asFloat(fields.at(i).toLower()));
+        totals.at(std::size_t(i)) = wholeUnitsOf(row.asFloat(fields.at(i).toLower()));
     setTariffTotals(totals);
 }
 

@@ -268,7 +268,7 @@ void TfRsv1zl::RzBitBtn15Click()
     TariffRowMode = 1;
     Tarif2->setCurrentIndex(Tarif2->findText(Dbf_Rsv1ras->asString(u"tarif2"_s)));
     for (const QString& cell : m_sheet.tariffRowCells())
-        m_sheet.assign(cell, roundHalfEven(Dbf_Rsv1ras->asFloat(cell.toLower())));
+        m_sheet.assign(cell, wholeUnitsOf(Dbf_Rsv1ras->asFloat(cell.toLower())));
     openRowPanel(RzPanel4, Tarif2, lockedByPanels());
 }
 
@@ -315,7 +315,7 @@ void TfRsv1zl::rebuildTariffTotals()
         const Dataset::Bookmark here = onRow ? Dbf_Rsv1ras->bookmark() : 0;
         for (Dbf_Rsv1ras->first(); !Dbf_Rsv1ras->eof(); Dbf_Rsv1ras->next()) {
             for (qsizetype i = 0; i < fields.size(); ++i)
-                totals.at(std::size_t(i)) += roundHalfEven(Dbf_Rsv1ras->asFloat(fields.at(i).toLower()));
+                totals.at(std::size_t(i)) += wholeUnitsOf(Dbf_Rsv1ras->asFloat(fields.at(i).toLower()));
         }
         if (here == 0 || !Dbf_Rsv1ras->gotoBookmark(here))
             Dbf_Rsv1ras->first();

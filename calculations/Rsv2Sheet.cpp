@@ -59,7 +59,7 @@ void Rsv2Sheet::loadCalculation(const Dataset& row)
     for (const QString& cell : section1)
         assignFraction(cell, row.asFloat(cell.toLower()));
     for (const QString& cell : section3)
-        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+        assign(cell, wholeUnitsOf(row.asFloat(cell.toLower())));
 }
 
 } // namespace vorn

@@ -218,7 +218,7 @@ void TfRsv2_red::RzBitBtn16Click()
         });
         keepPlace(*persons->rows, [&](Dataset& row) {
             for (std::size_t fund = 0; fund < members.size(); ++fund)
-                members.at(fund) += double(roundHalfEven(row.asFloat(kMemberSums.at(qsizetype(fund)))));
+                members.at(fund) += double(wholeUnitsOf(row.asFloat(kMemberSums.at(qsizetype(fund)))));
         });
     }
     // The head's part is computed afresh, so pressing again gives the same line.

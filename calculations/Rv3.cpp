@@ -22,11 +22,11 @@ CalculationList::Kind rv3Kind()
                        .wholeNumber = [](const QString& field) { return field.startsWith(u"s_"_s); }}};
 }
 
-// Line 130 ("Всего к уплате (100+110+120)"), each cell in whole roubles, a half to even.
+// Line 130 ("Всего к уплате (100+110+120)"), each cell in whole roubles, a half away from zero.
 qint64 dueTotal(const Dataset& row)
 {
-    return roundHalfEven(row.asFloat(u"s_100_3"_s)) + roundHalfEven(row.asFloat(u"s_110_3"_s))
-           + roundHalfEven(row.asFloat(u"s_120_3"_s));
+    return wholeUnitsOf(row.asFloat(u"s_100_3"_s)) + wholeUnitsOf(row.asFloat(u"s_110_3"_s))
+           + wholeUnitsOf(row.asFloat(u"s_120_3"_s));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ Rv3Sheet::Rv3Sheet()
 void Rv3Sheet::loadCalculation(const Dataset& row)
 {
     for (const QString& cell : storedCells)
-        assign(cell, roundHalfEven(row.asFloat(cell.toLower())));
+        assign(cell, wholeUnitsOf(row.asFloat(cell.toLower())));
 }
 
 } // namespace vorn

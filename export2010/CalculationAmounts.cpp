@@ -19,7 +19,7 @@ QString twoDecimals(double amount)
 
 qint64 wholeCount(double cell)
 {
-    return roundHalfEven(cell);
+    return wholeUnitsOf(cell);
 }
 
 bool isZero(double cell)

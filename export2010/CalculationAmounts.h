@@ -10,7 +10,7 @@ namespace vorn::amounts {
 QString wholeRoubles(double amount);
 // Rubles and kopecks with exactly two decimals (1234.5 gives 1234.50), not rounded first.
 QString twoDecimals(double amount);
-// A count: the nearest whole number, a half to the even one.
+// A count: the nearest whole number, a half away from zero, as the roubles written are.
 qint64 wholeCount(double cell);
 // A cell counts as zero when it rounds to 0 (its magnitude is at most one half).
 bool isZero(double cell);

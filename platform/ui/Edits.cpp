@@ -542,7 +542,7 @@ qint64 CellEdit::wholeValue() const
 {
     if (const auto whole = parseInteger(text()))
         return *whole;
-    return roundHalfEven(value());
+    return wholeUnitsOf(value());
 }
 
 void CellEdit::setWholeValue(qint64 value)

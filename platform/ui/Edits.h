@@ -187,7 +187,7 @@ class CellEdit : public NumberEdit {
 public:
     explicit CellEdit(const QString& objectName, QWidget* parent = nullptr);
 
-    // The typed value as a whole number (halves to even); empty or malformed text reads as 0.
+    // The typed value as a whole number (halves away from zero); empty or malformed text reads as 0.
     qint64 wholeValue() const;
     // Limited to the range; the text changes, and textChanged is emitted, only when it differs.
     void setWholeValue(qint64 value);

@@ -72,9 +72,9 @@ TEST_F(Rsv1Test, TheGridShowsLine130OfEachFundInWholeRoubles)
                u"s_242_3"_s, u"s_342_3"_s, u"s_392_3"_s, u"s_243_3"_s, u"s_344_3"_s, u"s_120_6"_s},
               {{1, 2011, 3, 2, u"01"_s, 100.5, 0.5, -50, 80, 10, 5, 7.5, 2.5, 1}});
     TfRsv1* list = open();
-    // Each cell is rounded on its own, a half to even: 100.5 and 0.5 make 100.
+    // Each cell is rounded on its own, a half away from zero: 100.5 and 0.5 make 102.
     EXPECT_EQ(UiHarness::gridRow(*list->DBGridEh1, 0).mid(1),
-              (QStringList{u"2011"_s, u"03"_s, u"2"_s, u"01"_s, u"100"_s, u"45"_s, u"8"_s, u"3"_s}));
+              (QStringList{u"2011"_s, u"03"_s, u"2"_s, u"01"_s, u"102"_s, u"45"_s, u"8"_s, u"4"_s}));
     EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn2"_s)->isEnabled());
     EXPECT_TRUE(UiHarness::control(list, u"RzBitBtn7"_s)->isEnabled());
     EXPECT_EQ(UiHarness::control(list, u"RzBitBtn7"_s)->toolTip(), QString()) << "the print is built";
@@ -190,12 +190,12 @@ TEST_F(Rsv1Test, ACopyTakesANewNumberWholeCellsAndTheRowsOfItsSource)
     const QStringList header{u"check"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"kol_zl"_s, u"fam_predst"_s,
                              u"d_vid"_s, u"d_zapol"_s, u"s_100_3"_s, u"s_100_4"_s, u"s_395_3"_s, u"s_510_3"_s};
     EXPECT_EQ(rowsOf(u"rsv1.dbf"_s, 21, header),
-              QStringList{u"false|2011|3|1|01|3|ПЕТРОВ|2009-01-02|%1|1234|1236|0|2"_s.arg(
+              QStringList{u"false|2011|3|1|01|3|ПЕТРОВ|2009-01-02|%1|1235|1236|0|3"_s.arg(
                   QDate::currentDate().toString(Qt::ISODate))});
     EXPECT_EQ(rowsOf(u"rsv1zl.dbf"_s, 21, {u"family"_s, u"sum0"_s, u"d_vid"_s, u"d_deyst"_s}),
               QStringList{u"ИВАНОВ|1234.56||2012-01-01"_s});
     EXPECT_EQ(rowsOf(u"rsv1ras.dbf"_s, 21, {u"tarif2"_s, u"s_201_3"_s, u"s_244_6"_s}),
-              (QStringList{u"01|1234|0"_s, u"02|0|1236"_s}));
+              (QStringList{u"01|1235|0"_s, u"02|0|1236"_s}));
     EXPECT_EQ(rowsOf(u"rsv1.dbf"_s, 5, {u"check"_s, u"s_100_3"_s}), QStringList{u"true|1234.5"_s}) << "the source stays";
 
     // Opened again, the panel offers every input afresh.

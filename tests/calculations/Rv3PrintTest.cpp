@@ -50,13 +50,13 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
     // What the editor shows for the same row.
     Rv3Sheet sheet;
     for (const auto& [cell, value] : stored)
-        sheet.assign(cell, qint64(value == 250.5 ? 250 : value)); // read back a half to even
+        sheet.assign(cell, qint64(value == 250.5 ? 251 : value)); // read back a half away from zero
     for (const int line : {114, 130, 144, 150, 520, 530}) {
         const QString cell = u"S_%1_3"_s.arg(line);
         EXPECT_EQ(lineValues(text, line), sheet.text(cell)) << cell.toStdString();
     }
-    EXPECT_EQ(lineValues(text, 520), u"250"_s) << "a stored line as the editor reads it back";
-    EXPECT_EQ(sheet.text(u"S_530_3"_s), u"650"_s) << "900 - 250";
+    EXPECT_EQ(lineValues(text, 520), u"251"_s) << "a stored line as the editor reads it back";
+    EXPECT_EQ(sheet.text(u"S_530_3"_s), u"649"_s) << "900 - 251";
     EXPECT_EQ(lineValues(text, 200), u"12000 4001 4002 3997"_s) << "section 2 keeps its four columns";
 }
 

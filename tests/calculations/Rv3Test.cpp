@@ -114,8 +114,8 @@ TEST_F(Rv3Test, TwoCopiesInOneOpeningEachAskForTheirWholeKey)
     EXPECT_EQ(rows({u"num_doc"_s, u"check"_s, u"korr"_s, u"kol_zl"_s, u"fam_predst"_s, u"d_zapol"_s, u"s_100_3"_s,
                     u"s_200_3"_s, u"s_520_3"_s}),
               (QStringList{u"5 true 0 4 ПЕТРОВ 01.04.2011 1000 10.5 2.5"_s, u"6 false 0 1 ИВАНОВ  -500 0 0"_s,
-                           u"21 false 1 4 ПЕТРОВ %1 1000 10 2"_s.arg(today),
-                           u"22 false 2 4 ПЕТРОВ %1 1000 10 2"_s.arg(today)}));
+                           u"21 false 1 4 ПЕТРОВ %1 1000 11 3"_s.arg(today),
+                           u"22 false 2 4 ПЕТРОВ %1 1000 11 3"_s.arg(today)}));
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_rv3"_s), QStringList{u"22"_s});
 }
 
@@ -126,7 +126,7 @@ TEST_F(Rv3Test, AStoredCalculationOpensWithItsDerivedLines)
     EXPECT_EQ(text(ed, u"Period"_s), u"03 - 1 КВАРТАЛ"_s);
     EXPECT_EQ(text(ed, u"S_130_3"_s), u"1500"_s);
     EXPECT_EQ(text(ed, u"S_150_3"_s), u"1200"_s);
-    EXPECT_EQ(text(ed, u"S_530_3"_s), u"-2"_s) << "2.5 read back as 2";
+    EXPECT_EQ(text(ed, u"S_530_3"_s), u"-3"_s) << "2.5 read back as 3";
     set(ed, u"S_140_3"_s, u"1600"_s);
     EXPECT_EQ(text(ed, u"S_150_3"_s), u"-100"_s);
     set(ed, u"S_111_3"_s, u"7"_s);
@@ -136,7 +136,7 @@ TEST_F(Rv3Test, AStoredCalculationOpensWithItsDerivedLines)
 
     UiHarness::click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(openWindow<TfRv3_red>(), nullptr) << "saved unchanged under its own key";
-    EXPECT_EQ(rows({u"num_doc"_s, u"s_140_3"_s, u"s_111_3"_s, u"s_200_3"_s}).value(0), u"5 1600 7 10"_s);
+    EXPECT_EQ(rows({u"num_doc"_s, u"s_140_3"_s, u"s_111_3"_s, u"s_200_3"_s}).value(0), u"5 1600 7 11"_s);
 
     ed = change(0);
     set(ed, u"Period"_s, u"06 - ПОЛУГОДИЕ"_s);

@@ -16,20 +16,19 @@ TEST(CalculationAmountsTest, Renderings)
         double amount;
         const char* whole;
         const char* twoDecimals;
-        qint64 count;
     };
+    // A count and the roubles written agree: halves away from zero both.
     const Case cases[] = {
-        {1234.5, "1235", "1234.50", 1234}, {1235.5, "1236", "1235.50", 1236}, {1234.6, "1235", "1234.60", 1235},
-        {-0.7, "-1", "-0.70", -1},         {-0.5, "-1", "-0.50", 0},          {-0.4, "0", "-0.40", 0},
-        {0.5, "1", "0.50", 0},             {0, "0", "0.00", 0},               {123456789012.5, "123456789013",
-                                                                                 "123456789012.50", 123456789012},
+        {1234.5, "1235", "1234.50"}, {1235.5, "1236", "1235.50"}, {1234.6, "1235", "1234.60"},
+        {-0.7, "-1", "-0.70"},       {-0.5, "-1", "-0.50"},       {-0.4, "0", "-0.40"},
+        {0.5, "1", "0.50"},          {0, "0", "0.00"},            {123456789012.5, "123456789013", "123456789012.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         EXPECT_EQ(amounts::wholeRoubles(c.amount), QString::fromLatin1(c.whole));
         EXPECT_EQ(amounts::twoDecimals(c.amount), QString::fromLatin1(c.twoDecimals));
-        EXPECT_EQ(amounts::wholeCount(c.amount), c.count);
-        EXPECT_EQ(amounts::isZero(c.amount), c.count == 0);
+        EXPECT_EQ(QString::number(amounts::wholeCount(c.amount)), QString::fromLatin1(c.whole));
+        EXPECT_EQ(amounts::isZero(c.amount), QString::fromLatin1(c.whole) == u"0");
     }
 
     struct Ratio {
