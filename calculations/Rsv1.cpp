@@ -84,6 +84,18 @@ QComboBox* list(const QString& name, QWidget* parent)
     return box;
 }
 
+// What the build's message adds about the forms it had no place for: "ФЛ — 2 форм".
+QString passedOverNote(const QMap<QString, int>& passedOver)
+{
+    if (passedOver.isEmpty())
+        return {};
+    QStringList parts;
+    for (auto category = passedOver.cbegin(); category != passedOver.cend(); ++category)
+        parts << u"%1 — %2 форм"_s.arg(category.key().isEmpty() ? u"без категории"_s : category.key())
+                     .arg(category.value());
+    return u"\rНе включены формы категорий, которых нет в РСВ-1:\r"_s + parts.join(u", "_s) + u'.';
+}
+
 } // namespace
 
 TfRsv1::TfRsv1(QWidget* parent)
@@ -252,5 +264,5 @@ void TfRsv1::RzBitBtn13Click()
     Dbf_Rsv1->post();
 
     closePanel(RzPanel4);
-    warn(u"Документ РСВ-1 сформирован."_s);
+    warn(u"Документ РСВ-1 сформирован."_s + passedOverNote(sums.passedOver()));
 }

@@ -118,8 +118,10 @@ void Rsv1Sums::add(const FormSums& form)
 {
     ++m_added;
     const int c = categoryOf(form.kateg);
-    if (c < 0)
+    if (c < 0) {
+        ++m_passedOver[form.kateg];
         return;
+    }
     CategorySums& s = m_categories[std::size_t(c)];
     s.strah += kopecksOf(form.strah);
     s.nakop += kopecksOf(form.nakop);

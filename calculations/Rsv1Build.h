@@ -97,6 +97,9 @@ public:
     void add(const FormSums& form);
     // Every form added, of a category the build knows or not.
     int formsAdded() const { return m_added; }
+    // The forms of the categories the calculation has no place for ("ФЛ" among them), by
+    // category: a user comparing the calculation with the quarter's forms is told of them.
+    const QMap<QString, int>& passedOver() const { return m_passedOver; }
     Rsv1Built built(int year) const;
 
 private:
@@ -130,6 +133,7 @@ private:
     std::array<std::optional<qint64>, kCategories> m_caps{}; // in kopecks, by category
     std::array<CategorySums, kCategories> m_categories{};
     std::vector<Payment> m_payments;
+    QMap<QString, int> m_passedOver;
     int m_added = 0;
 };
 

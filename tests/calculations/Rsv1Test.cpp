@@ -234,6 +234,8 @@ protected:
                    {8, 5, false, 2011, 1, u"КОРР"_s, u"УСЕН"_s, 2000, 200, 50, 0, 0},
                    {9, 4, false, 2012, 1, u"ИСХД"_s, u"ОЗОИ"_s, 1000, 220, 0, 220, 0},
                    {10, 5, false, 2013, 1, u"ИСХД"_s, u"ОЗОИ"_s, 800, 0, 0, 0, 0},
+                   {17, 4, false, 2013, 1, u"ИСХД"_s, u"ФЛ"_s, 0, 2598, 779.40, 2598, 779.40},
+                   {18, 5, false, 2013, 1, u"ИСХД"_s, u"ФЛ"_s, 0, 866, 259.80, 0, 0},
                    {11, 4, false, 2014, 1, u"ИСХД"_s, u"НР"_s, 1000, 140, 0, 0, 0},
                    {12, 5, false, 2014, 1, u"ИСХД"_s, u"ОЗОИ"_s, 500, 40, 30, 0, 0},
                    {13, 4, false, 2015, 1, u"ИСХД"_s, u"НР"_s, 0.25, -0.25, 0, 0, 0},
@@ -297,7 +299,8 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
          u"s_201_3=1000 s_202_3=2000 s_241_3=300 s_242_3=50"_s, u"КОРРЕКТИРУЮЩИЕ"_s},
         {"only ОЗОИ with contributions", u"2012"_s, u"3 - 1 КВАРТАЛ"_s, built, 1, {u"02|0|0|220|0"_s},
          u"s_140_3=220 s_241_3=220 s_301_3=1000"_s},
-        {"only ОЗОИ without contributions", u"2013"_s, u"3 - 1 КВАРТАЛ"_s, built, 1, {u"03|0|800|0|0"_s},
+        {"only ОЗОИ without contributions; the ФЛ forms named, not counted", u"2013"_s, u"3 - 1 КВАРТАЛ"_s,
+         built + u"\rНе включены формы категорий, которых нет в РСВ-1:\rФЛ — 2 форм."_s, 1, {u"03|0|800|0|0"_s},
          u"s_202_3=800"_s},
         {"НР with ОЗОИ", u"2014"_s, u"3 - 1 КВАРТАЛ"_s, built, 2, {u"01|1000|0|140|0"_s},
          u"s_201_3=1000 s_241_3=140 s_302_3=500 s_341_3=40 s_342_3=30"_s},
@@ -332,7 +335,7 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
         answer({box::accept});
         UiHarness::click(list, u"RzBitBtn13"_s);
         EXPECT_EQ(ui.boxes().lastText(), c.message);
-        if (c.message != built) {
+        if (!c.message.startsWith(built)) {
             EXPECT_EQ(counter(), before) << "no number taken";
             EXPECT_EQ(numbers(u"rsv1.dbf"_s).size(), calculations);
             EXPECT_TRUE(visible(list, u"RzPanel4"_s));
