@@ -143,6 +143,18 @@ TEST_F(Rsv2Test, AMembersContributionsAreComputedForTheirPeriod)
     set(ed, u"DBDateTimeEditEh2"_s, u"20052010"_s);
     said(ed, u"RzBitBtn17"_s, false);
     EXPECT_EQ(text(ed, u"RzSpinEdit1"_s), u"215"_s) << "606.2 × 11/31, both ends counted";
+    // February, March and 15 of April's 30 days at 2 % of 4330: 216.50, a half away from zero.
+    set(ed, u"DBDateTimeEditEh1"_s, u"01022010"_s);
+    set(ed, u"DBDateTimeEditEh2"_s, u"15042010"_s);
+    said(ed, u"RzBitBtn17"_s, false);
+    EXPECT_EQ(text(ed, u"RzSpinEdit4"_s), u"217"_s);
+    // One day, 31 December, is a day's share of each month's amount.
+    set(ed, u"DBDateTimeEditEh1"_s, u"31122010"_s);
+    set(ed, u"DBDateTimeEditEh2"_s, u"31122010"_s);
+    said(ed, u"RzBitBtn17"_s, false);
+    EXPECT_EQ((QStringList{text(ed, u"RzSpinEdit1"_s), text(ed, u"RzSpinEdit2"_s), text(ed, u"RzSpinEdit3"_s),
+                           text(ed, u"RzSpinEdit4"_s)}),
+              (QStringList{u"20"_s, u"8"_s, u"4"_s, u"3"_s}));
 }
 
 TEST_F(Rsv2Test, PeriodsAndMembersAreCheckedInOrder)
