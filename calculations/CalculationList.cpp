@@ -162,7 +162,7 @@ void CalculationList::RzBitBtn7Click()
     print->bind(*frxReport1, m_calculations->asInteger(u"num_doc"_s));
     m_print = std::move(print);
     printReport(*frxReport1, m_print->templateName(), this, [this](Report& report) {
-        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), today());
+        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), today(), m_calculations);
     });
 }
 

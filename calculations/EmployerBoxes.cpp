@@ -1,5 +1,7 @@
 #include "calculations/EmployerBoxes.h"
 
+#include "calculations/HeadBirthYear.h"
+
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 
@@ -104,13 +106,17 @@ QString readKey(const IniFile& ini, const QString& key)
 
 } // namespace
 
-QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today)
+QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today,
+                              const Dataset* calculation)
 {
+    const std::optional<qint64> keptBirthYear =
+        calculation != nullptr ? keptHeadBirthYear(*calculation) : std::optional<qint64>();
     QList<BoxValue> boxes;
     for (const KeyRule& rule : keyRules()) {
         if (!rule.forms.contains(form))
             continue;
-        const QString value = readKey(databaseIni, rule.key);
+        const QString value = rule.key == u"Year_birth" && keptBirthYear ? QString::number(*keptBirthYear)
+                                                                           : readKey(databaseIni, rule.key);
         if (rule.written == Written::OnlyWhenSet && value.isEmpty())
             continue;
         if (rule.positions.isEmpty()) {
@@ -131,9 +137,10 @@ QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, 
     return boxes;
 }
 
-void addEmployerBoxes(Report& report, CalculationForm form, const IniFile& databaseIni, const QDate& today)
+void addEmployerBoxes(Report& report, CalculationForm form, const IniFile& databaseIni, const QDate& today,
+                      const Dataset* calculation)
 {
-    for (const BoxValue& box : employerBoxes(form, databaseIni, today))
+    for (const BoxValue& box : employerBoxes(form, databaseIni, today, calculation))
         report.addMemoLine(box.memo, box.value);
 }
 

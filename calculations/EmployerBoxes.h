@@ -6,6 +6,7 @@
 
 namespace vorn {
 
+class Dataset;
 class IniFile;
 class Report;
 
@@ -22,9 +23,13 @@ struct BoxValue {
 
 // The employer's details from [Rekviz] of the database INI, one character per box, and
 // `today` whole and digit by digit in the date boxes. A key written "only when set" gives no
-// boxes while empty, so that they keep the template's text.
-QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today);
+// boxes while empty, so that they keep the template's text. The head's birth year of an
+// RSV-2 is the one its calculation keeps (`calculation`, see HeadBirthYear.h), the key's
+// only when it keeps none.
+QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today,
+                              const Dataset* calculation = nullptr);
 
-void addEmployerBoxes(Report& report, CalculationForm form, const IniFile& databaseIni, const QDate& today);
+void addEmployerBoxes(Report& report, CalculationForm form, const IniFile& databaseIni, const QDate& today,
+                      const Dataset* calculation = nullptr);
 
 } // namespace vorn

@@ -14,14 +14,16 @@ CalculationList::Kind rsv2Kind()
 {
     QStringList header{u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
                        u"tip_dok"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"d_vid"_s, u"kem_vid"_s};
-    // Section 1 keeps its kopecks; the section-3 balances are whole roubles.
+    // Section 1 keeps its kopecks; the section-3 balances are whole roubles, and so is the head's
+    // birth year of line 110 where the table keeps one.
     for (const int line : {100, 110, 120, 140}) {
         for (int column = 3; column <= 6; ++column)
             header << u"s_%1_%2"_s.arg(line).arg(column);
     }
     return {.objectName = u"fRsv2"_s, .title = u"Расчет страховых взносов РСВ-2"_s, .formName = u"РСВ-2"_s,
             .component = u"Dbf_Rsv2"_s, .file = u"rsv2.dbf"_s, .counter = u"num_Rsv2"_s, .periodAndTariff = false,
-            .copied = {.asIs = header, .wholeNumber = [](const QString& field) { return field.startsWith(u"s_5"_s); }},
+            .copied = {.asIs = header, .wholeNumber =
+                           [](const QString& field) { return field.startsWith(u"s_5"_s) || field == u"year_birth"; }},
             .children = {
                 {.component = u"Dbf_Rsv2p"_s, .file = u"rsv2p.dbf"_s, .copied = {.asIs = {u"d_beg"_s, u"d_end"_s}}},
                 {.component = u"Dbf_Rsv2zl"_s,

@@ -3,6 +3,7 @@
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
+#include "calculations/HeadBirthYear.h"
 #include "calculations/PersonRows.h"
 #include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
@@ -170,8 +171,15 @@ void TfRsv2_red::buildMemberPage(QWidget* page)
     rules.stored = [this](Dataset& row) { row.setValue(u"snils"_s, snilsToStore(RzMaskEdit1->maskedText())); };
 }
 
+void TfRsv2_red::loadCells(const Dataset& row)
+{
+    SheetEditor::loadCells(row);
+    m_headBirthYear = keptHeadBirthYear(row);
+}
+
 void TfRsv2_red::storeCells(Dataset& row)
 {
+    keepHeadBirthYear(row, m_headBirthYear);
     for (const QString& cell : Rsv2Sheet::section1)
         row.setValue(cell.toLower(), m_sheet.fraction(cell));
     for (const QString& cell : Rsv2Sheet::section3)
@@ -226,6 +234,7 @@ void TfRsv2_red::RzBitBtn16Click()
     for (std::size_t fund = 0; fund < head.size(); ++fund)
         m_sheet.assignFraction(cellName(110, Rsv2Sheet::funds.at(qsizetype(fund))),
                                (head.at(fund) + Decimal::of(members.at(fund))).toDouble());
+    m_headBirthYear = *birthYear;
     RzPageControl1->setCurrentIndex(1);
     warn(u"Произведен расчет взносов\rдля строки №110."_s);
 }

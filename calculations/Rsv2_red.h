@@ -41,6 +41,7 @@ public:
     void RzMaskEdit1Exit();
 
 protected:
+    void loadCells(const vorn::Dataset& row) override;
     void storeCells(vorn::Dataset& row) override;
 
 private:
@@ -56,6 +57,8 @@ private:
     bool memberAccepted();
 
     vorn::DbfDataset* Dbf_Rsv2p = nullptr;
+    // The head's birth year line 110 was last computed with, kept with the calculation.
+    std::optional<qint64> m_headBirthYear;
     int PeriodMode = 0;
     vorn::FieldBinding m_periodFields{this, vorn::FieldBinding::BlankNumber::Zero};
 

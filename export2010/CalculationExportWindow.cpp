@@ -219,7 +219,8 @@ void CalculationExportWindow::RzBitBtn8Click()
     const auto idle = qScopeGuard([this] { setBusy(false); });
     bindForm(*frxReport1);
     printReport(*frxReport1, m_print->templateName(), this, [this, formationDate](Report& report) {
-        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), formationDate);
+        addEmployerBoxes(report, m_print->form(), programContext().databaseIni(), formationDate,
+                         &m_selection.calculation());
     });
 }
 

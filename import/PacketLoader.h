@@ -134,6 +134,7 @@ protected:
 
     const ImportRun& importRun() const { return m_run; }
     ImportTables& tables() { return m_tables; }
+    const ImportTables& tables() const { return m_tables; }
     void openTable(DbfTable& table, const QString& name, const QString& tag = {});
     // The next number of a counter field of num.dbf, written back at once.
     qint64 nextNumber(const QString& kind) const;

@@ -119,6 +119,9 @@ void Rsv2Loader::read(const XmlNode& calculation)
     m_debt = readCells(calculation, debtCells());
     m_signer = readCells(calculation, signerCells(8));
     applyDocumentCode(m_signer);
+    // The payer's element only: a member's year is no head's.
+    const XmlNode birthYear = calculation.child(u"ГодРождения"_s, Qt::CaseInsensitive);
+    m_headBirthYear = birthYear ? strictWhole(birthYear.text().trimmed()) : std::nullopt;
 }
 
 void Rsv2Loader::readSection2(const XmlNode& section)
@@ -169,7 +172,11 @@ void Rsv2Loader::writeChildren(qint64 numDoc)
 
 FieldValues Rsv2Loader::calculationValues() const
 {
-    return m_header + m_signer + m_lines + m_debt;
+    FieldValues values = m_header + m_signer + m_lines + m_debt;
+    // The year line 110 was computed with stays with the calculation where its table keeps one.
+    if (m_headBirthYear && tables().Dbf.fieldIndex(u"year_birth"_s) >= 0)
+        values.append({u"year_birth"_s, *m_headBirthYear});
+    return values;
 }
 
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "import/CalculationLoader.h"
 
+#include <optional>
+
 namespace vorn {
 
 // The RSV-2 calculation of a farm into rsv2.dbf, with its periods of activity (rsv2p.dbf) and
@@ -22,6 +24,7 @@ private:
     FieldValues m_lines;  // lines 100 to 140
     FieldValues m_debt;   // lines 510 and 520
     FieldValues m_signer;
+    std::optional<int> m_headBirthYear; // the payer's own ГодРождения, kept with the calculation
     QList<FieldValues> m_periods;
     QList<FieldValues> m_members;
 };

@@ -1,3 +1,4 @@
+#include "calculations/EmployerBoxes.h"
 #include "calculations/Rsv2.h"
 #include "calculations/Rsv2_red.h"
 
@@ -237,6 +238,37 @@ TEST_F(Rsv2Test, PeriodsAndMembersAreCheckedInOrder)
     EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"num_doc"_s), (QStringList{u"5"_s, u"6"_s}));
     EXPECT_EQ(base.column(u"rsv2p.dbf"_s, u"num_doc"_s), (QStringList{u"5"_s, u"9"_s}));
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_rsv2"_s), QStringList{u"31"_s}) << "the number stays used";
+}
+
+// Line 110 holds the rates of the head's birth year it was computed with; the calculation keeps
+// that year, so that its print (and packet) tell it after the key has changed, and a copy
+// keeps it too.
+TEST_F(Rsv2Test, TheCalculationKeepsTheBirthYearOfItsLine110)
+{
+    const auto printedYear = [this] {
+        QString digits;
+        for (const BoxValue& box : employerBoxes(CalculationForm::Rsv2, base.databaseIni(), QDate(2011, 1, 20),
+                                                 list->Dbf_Rsv2))
+            if (QStringList{u"memo27"_s, u"memo36"_s, u"memo44"_s, u"memo49"_s}.contains(box.memo))
+                digits += box.value;
+        return digits;
+    };
+    TfRsv2_red* ed = change(0);
+    EXPECT_EQ(printedYear(), u"1966"_s) << "never computed: the key's";
+    EXPECT_EQ(said(ed, u"RzBitBtn16"_s), kLine110Done);
+    EXPECT_EQ(said(ed, u"RzBitBtn1"_s, false), QString());
+    EXPECT_EQ(rows(u"rsv2.dbf"_s, {u"num_doc"_s, u"year_birth"_s}).value(0), u"5 1966"_s);
+
+    writeBirthYear(u"1967"_s);
+    list->Dbf_Rsv2->first();
+    EXPECT_EQ(printedYear(), u"1966"_s) << "the year of line 110, not the key's";
+
+    // Computed again, line 110 takes the new key's rates and the calculation its year.
+    ed = change(0);
+    EXPECT_EQ(said(ed, u"RzBitBtn16"_s), kLine110Done);
+    EXPECT_EQ(text(ed, u"S_110_3"_s), u"14548.40"_s) << "14 % of 4330 for the year and the member's 7274";
+    EXPECT_EQ(said(ed, u"RzBitBtn1"_s, false), QString());
+    EXPECT_EQ(rows(u"rsv2.dbf"_s, {u"num_doc"_s, u"year_birth"_s}).value(0), u"5 1967"_s);
 }
 
 TEST_F(Rsv2Test, SavingKeepsThePairUniqueAndCancellingAnEditKeepsItsRows)

@@ -78,8 +78,9 @@ inline void writeExampleCalculations(const Szv6Rows& rows)
                                   {u"sum_str"_s, 100.4}, {u"sum_ff"_s, 7.5}});
     rows.append(u"rsv2p.dbf"_s, {{u"num_doc"_s, 3}, {u"d_beg"_s, QDate(2011, 7, 1)}, {u"d_end"_s, QDate(2011, 12, 31)}});
     rows.append(u"rsv2p.dbf"_s, {{u"num_doc"_s, 3}, {u"d_beg"_s, QDate(2011, 1, 1)}, {u"d_end"_s, QDate(2011, 5, 31)}});
-    // An RSV-2 without members: only section 1.
-    rows.append(u"rsv2.dbf"_s, {{u"num_doc"_s, 4}, {u"year"_s, 2011}, {u"korr"_s, 0}, {u"kol_zl"_s, 3}});
+    // An RSV-2 without members: only section 1, its line 110 computed for a head born in 1966.
+    rows.append(u"rsv2.dbf"_s,
+                {{u"num_doc"_s, 4}, {u"year"_s, 2011}, {u"korr"_s, 0}, {u"kol_zl"_s, 3}, {u"year_birth"_s, 1966}});
     rows.append(u"rv3.dbf"_s, {{u"num_doc"_s, 21},      {u"year"_s, 2011},       {u"period"_s, 3},
                                {u"korr"_s, 5},          {u"tarif"_s, u"01"_s},   {u"kol_zl"_s, 4},
                                {u"kol_list"_s, 0},      {u"s_100_3"_s, 5},       {u"s_110_3"_s, 2.5},

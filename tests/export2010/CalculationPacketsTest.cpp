@@ -179,5 +179,16 @@ TEST_F(CalculationPacketsTest, Rsv2WithoutMembersCountsNone)
     EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"fio"_s}).isEmpty());
 }
 
+// The head's birth year the calculation keeps is the one whose rates its line 110 holds: a
+// key changed after the calculation does not change what the packet tells. A calculation
+// that keeps none (as the one of Rsv2WithMembersAndPeriods) tells the key's.
+TEST_F(CalculationPacketsTest, Rsv2TellsTheBirthYearItsLine110WasComputedWith)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Year_birth"_s, u"1967"_s));
+    const PacketRunResult result = write(CalculationKind::Rsv2, {2011, 0, 0, {}}, 9, 2);
+    EXPECT_EQ(result.written, QList<qint64>{9});
+    EXPECT_TRUE(decode(written(9), Codepage::Cp1251).contains(u"<ГодРождения>1966</ГодРождения>"_s));
+}
+
 } // namespace
 } // namespace vorn::test::calculation_packets_test

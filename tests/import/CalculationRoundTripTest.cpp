@@ -116,7 +116,9 @@ void writeRsv1(const Szv6Rows& rows, const QString& folder, qint64 numDoc)
 // packet writes them.
 void writeRsv2(const Szv6Rows& rows, const QString& folder, qint64 numDoc)
 {
-    Row rsv2 = {{u"num_doc"_s, numDoc}, {u"year"_s, 2011}, {u"korr"_s, 12}, {u"kol_zl"_s, 2}, {u"kol_list"_s, 1}};
+    // Its line 110 computed for a head born in 1963, whatever the key says now.
+    Row rsv2 = {{u"num_doc"_s, numDoc}, {u"year"_s, 2011}, {u"korr"_s, 12},
+                {u"kol_zl"_s, 2},       {u"kol_list"_s, 1}, {u"year_birth"_s, 1963}};
     rows.append(u"rsv2.dbf"_s, rsv2 + signer(u"ПАСПОРТ РОССИИ"_s, QString())
                                    + cells(cellFields(folder, u"rsv2.dbf"_s, [](int line) { return line < 500; }),
                                            10.25, 1.5)
@@ -182,7 +184,8 @@ using LoaderRun = void (*)(const ImportRun&);
 // The [Rekviz] keys the packet gives back into an INI without them, as it carries them: the
 // full name for both names, the house parts in the loader's spelling, OGRNIP padded as the
 // export pads it, an organisation's INN as its 10 digits. An RSV-2 packet also carries the
-// payer's birth year and SNILS (ГодРождения, СтраховойНомер), which its loader does not read.
+// payer's birth year and SNILS (ГодРождения, СтраховойНомер): the loader keeps the year with
+// the calculation and reads no key from them.
 using Details = QList<std::pair<QString, QString>>;
 
 const Details& addressDetails()
