@@ -22,26 +22,6 @@ std::optional<double> additionalRate(const RateTables& tables, CategoryGroup gro
     return rates ? std::optional(rates->group(1).strah) : std::nullopt;
 }
 
-// The main category's contribution of 2001 after the benefit and the scale; nothing when
-// the category or its rates are missing. `place` takes every value assigned.
-template <class Place>
-std::optional<Decimal> mainContribution2001(const RateTables& tables, bool withScale, const QString& category,
-                                            int year, const Decimal& base, Place place)
-{
-    const auto rates = tables.ratesOf(CategoryGroup::Year2001, category, year);
-    if (!rates)
-        return std::nullopt;
-    Decimal afterBenefit = base;
-    if (const auto benefit = tables.benefit(year))
-        afterBenefit = std::max(base - exact(*benefit), Decimal(0));
-    Decimal result = place(afterBenefit.percent(exact(rates->group(1).strah)));
-    if (withScale) {
-        if (const auto scaled = regressiveParts(tables.scale(rates->kod_regr), base, afterBenefit, 1))
-            result = place(scaled->strah);
-    }
-    return result;
-}
-
 } // namespace
 
 bool regressiveScale(const IniFile& databaseIni)
@@ -127,26 +107,61 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
     return {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
 }
 
+Contribution2001::Contribution2001(const RateTables& tables, bool withScale, const QString& category,
+                                   const QString& dopTarif, int year)
+{
+    if (const auto rates = tables.ratesOf(CategoryGroup::Year2001, category, year)) {
+        MainRates main{exact(rates->group(1).strah), std::nullopt, {}};
+        if (const auto benefit = tables.benefit(year))
+            main.benefit = exact(*benefit);
+        if (withScale)
+            main.scale = tables.scale(rates->kod_regr);
+        m_main = std::move(main);
+    }
+    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
+        m_additionalRate = exact(*rate);
+}
+
+std::optional<Decimal> Contribution2001::mainPart(const Decimal& base, bool boxed) const
+{
+    if (!m_main)
+        return std::nullopt;
+    const auto place = [boxed](const Decimal& value) { return boxed ? amountBox(value) : value; };
+    const Decimal afterBenefit = m_main->benefit ? std::max(base - *m_main->benefit, Decimal(0)) : base;
+    Decimal result = place(afterBenefit.percent(m_main->rate));
+    if (const auto scaled = regressiveParts(m_main->scale, base, afterBenefit, 1))
+        result = place(scaled->strah);
+    return result;
+}
+
+Decimal Contribution2001::of(const Decimal& base) const
+{
+    Decimal result = mainPart(base, false).value_or(Decimal());
+    if (m_additionalRate)
+        result += base.percent(*m_additionalRate);
+    return result;
+}
+
+Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown) const
+{
+    Decimal result = mainPart(income, true).value_or(shown);
+    if (m_additionalRate)
+        result = amountBox(result + income.percent(*m_additionalRate));
+    return result;
+}
+
 double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base)
 {
-    const Decimal exactBase = exact(base);
-    Decimal result = mainContribution2001(tables, withScale, category, year, exactBase, [](const Decimal& v) { return v; })
-                         .value_or(Decimal());
-    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
-        result += exactBase.percent(exact(*rate));
-    return result.toDouble();
+    return Contribution2001(tables, withScale, category, dopTarif, year).of(exact(base)).toDouble();
 }
 
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown)
 {
-    const Decimal income = exact(taxableIncome);
-    const auto box = [](const Decimal& value) { return amountBox(value); };
-    Decimal result = mainContribution2001(tables, withScale, category, year, income, box).value_or(exact(shown));
-    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
-        result = amountBox(result + income.percent(exact(*rate)));
-    return result.toDouble();
+    return Contribution2001(tables, withScale, category, dopTarif, year)
+        .inBox(exact(taxableIncome), exact(shown))
+        .toDouble();
 }
 
 } // namespace vorn

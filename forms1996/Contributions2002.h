@@ -82,16 +82,42 @@ enum class ContributionAmounts { Boxes, Unrounded };
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown, ContributionAmounts amounts);
 
-// The contribution of 2001 of one base for the ADV-10 sheet, unrounded: the single rate of
-// the category (group 2) applied to the base less the year's benefit, or with the scale the
-// band that holds the whole base; then the additional tariff of the whole base. The first
-// part is 0 for a category without rates of the year.
+// The contribution rule of 2001 for one category and additional tariff of a year, the rates
+// looked up once: the single rate of the category (group 2) applied to the base less the
+// year's benefit, or with the scale the band that holds the whole base; then the additional
+// tariff of the whole base. The first part is 0 for a category without rates of the year.
+class Contribution2001
+{
+public:
+    Contribution2001(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
+                     int year);
+
+    // The contribution of a base, unrounded, as the ADV-10 sheet accrues it.
+    Decimal of(const Decimal& base) const;
+    // The contribution box of the SZV-3 editor, which shows `shown`, on the form's income:
+    // each value placed into the box is rounded there, and the additional tariff is added to
+    // the box's value, which stays as shown when the category has no rates.
+    Decimal inBox(const Decimal& income, const Decimal& shown) const;
+
+private:
+    struct MainRates
+    {
+        Decimal rate;
+        std::optional<Decimal> benefit;
+        QList<ScaleBand> scale; // empty without the scale
+    };
+    // The main category's part; `boxed`: every value assigned is rounded as the box holds it.
+    std::optional<Decimal> mainPart(const Decimal& base, bool boxed) const;
+
+    std::optional<MainRates> m_main;
+    std::optional<Decimal> m_additionalRate;
+};
+
+// Contribution2001::of for one base, as a double.
 double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base);
 
-// The same steps for the contribution box of the SZV-3 editor, which shows `shown`: each
-// value placed into the box is rounded there, and the additional tariff is added to the
-// box's value, which stays as shown when the category has no rates.
+// Contribution2001::inBox for one form, as a double.
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown);
 

@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "refbooks/DbfRateTables.h"
 
 #include <QHash>
@@ -181,6 +182,7 @@ std::vector<TakenForm> readTakenForms(const QString& baseFolder, const Szv13Sele
 
 // One composed row of adv10.dbf.
 struct Adv10Row {
+    int sheet = 0; // as its forms have it
     QString category;
     QString tariff; // empty when none
     int kolP = 0;
@@ -188,7 +190,7 @@ struct Adv10Row {
     Months sums{};
     Months sickLeave{};
     std::array<int, kMonths> headcount{};
-    Months accrued{}; // on the earnings from January to the month
+    std::array<Decimal, kMonths> accrued{}; // from January to the month
 };
 
 // The rows of the sheets that hold a form, in the order of the categories and tariffs.
@@ -200,6 +202,7 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
     for (auto form = taken.begin(); form != taken.end();) {
         Adv10Row row;
         const int sheet = form->sheet;
+        row.sheet = sheet;
         row.category = lists.KategList[sheet / tariffCount];
         row.tariff = lists.DopTarifList[sheet % tariffCount];
         while (form != taken.end() && form->sheet == sheet) {
@@ -207,8 +210,8 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
             int inGroup = 0;
             for (; form != taken.end() && form->group == group; ++form, ++inGroup) {
                 for (int m = 0; m < kMonths; ++m) {
-                    row.sums[m] += form->sums[m];
-                    row.sickLeave[m] += form->sickLeave[m];
+                    row.sums[m] = addAmounts(row.sums[m], form->sums[m]);
+                    row.sickLeave[m] = addAmounts(row.sickLeave[m], form->sickLeave[m]);
                     if (form->sums[m] != 0 || form->sickLeave[m] != 0)
                         ++row.headcount[m];
                 }
@@ -221,19 +224,31 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
     return rows;
 }
 
-// The contributions of 2001 accrued from January to each month, unrounded.
-void accrue(std::vector<Adv10Row>& rows, const QString& baseFolder, bool withScale, int year)
+// The contributions of 2001 accrued from January to each month, unrounded. The scale of those
+// years is a person's: each form accrues on its own earnings less sick-leave pay so far, the
+// base its editor calculates on, and the sheet holds the exact sum of its forms'.
+void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const QString& baseFolder,
+            bool withScale, int year)
 {
     if (rows.empty())
         return;
     const DbfRateTables rates(baseFolder);
+    auto form = taken.begin();
     for (Adv10Row& row : rows) {
-        double earnings = 0;
-        double sickLeave = 0;
-        for (int m = 0; m < kMonths; ++m) {
-            earnings += row.sums[m];
-            sickLeave += row.sickLeave[m];
-            row.accrued[m] = Vznos(rates, withScale, row.category, row.tariff, year, earnings - sickLeave);
+        const Contribution2001 rule(rates, withScale, row.category, row.tariff, year);
+        const Decimal onNothing = rule.of(Decimal());
+        for (; form != taken.end() && form->sheet == row.sheet; ++form) {
+            Decimal base;
+            Decimal contribution = onNothing;
+            for (int m = 0; m < kMonths; ++m) {
+                // Most forms hold a quarter: the base of the other months stays, and so does its
+                // contribution.
+                if (form->sums[m] != 0 || form->sickLeave[m] != 0) {
+                    base += Decimal::of(form->sums[m]) - Decimal::of(form->sickLeave[m]);
+                    contribution = rule.of(base);
+                }
+                row.accrued[m] += contribution;
+            }
         }
     }
 }
@@ -242,7 +257,7 @@ double total(const Months& months)
 {
     double sum = 0;
     for (double month : months)
-        sum += month;
+        sum = addAmounts(sum, month);
     return sum;
 }
 
@@ -283,14 +298,14 @@ void replaceQuarter(const QString& baseFolder, int year, int quarter, const std:
             append.setValue(monthField("netr", m), row.sickLeave[m]);
             append.setValue(monthField("chisl", m), row.headcount[m]);
             append.setValue(monthField("regr", m), scale);
-            append.setValue(monthField("nach", m), row.accrued[m]);
+            append.setValue(monthField("nach", m), row.accrued[m].toDouble());
             append.setValue(monthField("perech", m), 0.0);
         }
         append.setValue(u"sum", total(row.sums));
         append.setValue(u"netr", total(row.sickLeave));
-        append.setValue(u"nach", row.accrued.back());
+        append.setValue(u"nach", row.accrued.back().toDouble());
         append.setValue(u"perech", 0.0);
-        append.setValue(u"zadol_end", row.accrued.back());
+        append.setValue(u"zadol_end", row.accrued.back().toDouble());
     }
     append.commit();
 
@@ -315,7 +330,7 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
     const std::vector<TakenForm> taken = readTakenForms(baseFolder, last.selection, groups, formTaken);
     std::vector<Adv10Row> rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
     const int year = yearText.toInt();
-    accrue(rows, baseFolder, regressiveScale(databaseIni), year);
+    accrue(rows, taken, baseFolder, regressiveScale(databaseIni), year);
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));
     return std::nullopt;

@@ -57,13 +57,15 @@ Field* placeCaptioned(QWidget* parent, const QString& caption, Field* field, con
     return field;
 }
 
+const std::array<QString, 3> kAmountCaptions = {u"Страховая часть"_s, u"Накопительная часть"_s,
+                                                u"Дополнительный тариф"_s};
+
 // The three amount boxes of a panel, named from RzSpinEdit<first> on, from `top` down.
 std::array<NumberEdit*, 3> placeAmountRows(QWidget* panel, int first, int top, double minimum)
 {
-    const QString captions[] = {u"Страховая часть:"_s, u"Накопительная часть:"_s, u"Дополнительный тариф:"_s};
     std::array<NumberEdit*, 3> boxes{};
     for (int i = 0; i < 3; ++i) {
-        placeLabel(panel, captions[i], QRect(16, top + 28 * i, 170, 22));
+        placeLabel(panel, kAmountCaptions[std::size_t(i)] + u':', QRect(16, top + 28 * i, 170, 22));
         const QRect rect(190, top + 28 * i, 160, 22);
         boxes[i] = placeNumber(panel, u"RzSpinEdit"_s + QString::number(first + i), rect, 99'999'999'999.0, 2);
         boxes[i]->setRange(minimum, 99'999'999'999.0);
@@ -402,6 +404,18 @@ Adv11Amounts TfAdv11::rounded(const Adv11Amounts& amounts) const
     return m_rounding ? amounts.roundedToUnits() : amounts;
 }
 
+std::optional<Adv11Amounts> TfAdv11::typedAmounts(const std::array<NumberEdit*, 3>& boxes)
+{
+    const Adv11Amounts amounts{boxes[0]->value(), boxes[1]->value(), boxes[2]->value()};
+    // A sheet of whole roubles refuses kopecks rather than cut them; they stay for correcting.
+    if (const std::optional<int> withKopecks = amounts.firstWithKopecks(); m_rounding && withKopecks) {
+        const auto at = std::size_t(*withKopecks);
+        refuse(kAmountCaptions[at] + u"\rуказывается в полных рублях."_s, boxes[at]);
+        return std::nullopt;
+    }
+    return amounts;
+}
+
 // ---- the carry-overs -----------------------------------------------------------------------
 
 void TfAdv11::raschet()
@@ -441,11 +455,10 @@ void TfAdv11::RzBitBtn4Click()
 
 void TfAdv11::RzBitBtn11Click()
 {
-    const Adv11Amounts amounts = rounded({RzSpinEdit3->value(), RzSpinEdit4->value(), RzSpinEdit5->value()});
-    RzSpinEdit3->setValue(amounts.strah);
-    RzSpinEdit4->setValue(amounts.nakop);
-    RzSpinEdit5->setValue(amounts.dop);
-    showSummaryRow(2, amounts);
+    const std::optional<Adv11Amounts> amounts = typedAmounts({RzSpinEdit3, RzSpinEdit4, RzSpinEdit5});
+    if (!amounts)
+        return;
+    showSummaryRow(2, *amounts);
     sheet().apply(m_year, {{{Adv11Kind::Accrued, m_year}, accrued()}});
     raschet();
     setMainEnabled(true);
@@ -491,11 +504,6 @@ void TfAdv11::setDetailListEnabled(bool on)
 {
     for (QWidget* control : std::as_const(m_detailControls))
         control->setEnabled(on);
-}
-
-Adv11Amounts TfAdv11::entered() const
-{
-    return {RzSpinEdit6->value(), RzSpinEdit7->value(), RzSpinEdit8->value()};
 }
 
 void TfAdv11::showEntered(const Adv11Amounts& amounts)
@@ -579,18 +587,19 @@ void TfAdv11::RzBitBtn17Click()
                RzComboBox7);
         return;
     }
+    const std::optional<Adv11Amounts> typed = typedAmounts({RzSpinEdit6, RzSpinEdit7, RzSpinEdit8});
+    if (!typed)
+        return;
+    const Adv11Amounts& amounts = *typed;
     Adv11Changes changes;
     if (m_editing)
         changes[{m_kind, current}] = std::nullopt;
-    Adv11Amounts amounts = entered();
     if (amounts.isZero()) {
         sheet().apply(m_year, changes);
         reloadDetails(current);
         closeEntry();
         return;
     }
-    amounts = rounded(amounts);
-    showEntered(amounts);
     if (m_kind != Adv11Kind::EndDebt || period > m_year) {
         changes[{m_kind, period}] = amounts;
     } else {

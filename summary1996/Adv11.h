@@ -4,6 +4,7 @@
 #include "platform/ui/WorkingWindow.h"
 
 #include <QList>
+#include <array>
 #include <memory>
 
 class QComboBox;
@@ -70,13 +71,14 @@ private:
     void showTotal(Adv11Kind kind);
     Adv11Amounts accrued() const;
     Adv11Amounts rounded(const Adv11Amounts& amounts) const;
+    // The amounts typed into a panel's three boxes, or nothing after refusing them.
+    std::optional<Adv11Amounts> typedAmounts(const std::array<NumberEdit*, 3>& boxes);
     Adv11Header headerOfControls() const;
     void setYear(int year);
     void raschet();
     void reloadDetails(int currentPeriod);
     void setDetailListEnabled(bool on);
     void closeEntry();
-    Adv11Amounts entered() const;
     void showEntered(const Adv11Amounts& amounts);
 
     Adv11Table& sheet() { return *m_sheet; }

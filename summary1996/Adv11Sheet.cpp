@@ -13,7 +13,17 @@ namespace vorn {
 
 Adv11Amounts Adv11Amounts::roundedToUnits() const
 {
-    return {double(roundHalfEven(strah)), double(roundHalfEven(nakop)), double(roundHalfEven(dop))};
+    return {roundUnits(strah), roundUnits(nakop), roundUnits(dop)};
+}
+
+std::optional<int> Adv11Amounts::firstWithKopecks() const
+{
+    const std::array amounts = {strah, nakop, dop};
+    for (int i = 0; i < int(amounts.size()); ++i) {
+        if (kopecksOf(amounts[std::size_t(i)]) % 100 != 0)
+            return i;
+    }
+    return std::nullopt;
 }
 
 Adv11Amounts& Adv11Amounts::operator+=(const Adv11Amounts& other)

@@ -21,8 +21,11 @@ struct Adv11Amounts {
 
     bool isZero() const { return strah == 0 && nakop == 0 && dop == 0; }
     bool anyNegative() const { return strah < 0 || nakop < 0 || dop < 0; }
-    // Each amount rounded to a whole number, a half to the even neighbour.
+    // Each amount rounded to whole units as money is rounded.
     Adv11Amounts roundedToUnits() const;
+    // The first amount, in the order strah, nakop, dop (0, 1, 2), that has kopecks: a sheet of
+    // whole roubles cannot hold it as it is. Nothing when every amount is whole.
+    std::optional<int> firstWithKopecks() const;
     Adv11Amounts& operator+=(const Adv11Amounts& other);
     friend bool operator==(const Adv11Amounts&, const Adv11Amounts&) = default;
 };

@@ -532,7 +532,7 @@ TEST_F(SheetPrintTest, Adv10SheetsInventoryAndLabel)
     const QStringList sheet = pages[0].split(u'\n');
     for (const QString& line : {u"Категория плательщика 01 Отчетный период 3 квартал 2001 года"_s,
                                 u"Июль 2000.00 10.00 4 М 280.14 200.00"_s, u"Декабрь 0.00 0.00 0 0.00 0.00"_s,
-                                u"Итого 3000.50 30.00 840.42 600.00"_s, u"Задолженность на конец периода 12.50"_s,
+                                u"Итого за период 3000.50 30.00 840.42 600.00"_s, u"Задолженность на конец периода 12.50"_s,
                                 u"Дата заполнения 1.4.2001 М.П."_s, u"ДИРЕКТОР ИВАНОВ И.И."_s,
                                 u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s})
         EXPECT_TRUE(sheet.contains(line)) << line.toStdString() << "\n" << pages[0].toStdString();

@@ -2,8 +2,11 @@
 
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv13Forming.h"
+#include "forms1996/Contributions2002.h"
 #include "platform/data/Dataset.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "refbooks/DbfRateTables.h"
 #include "tests/export1996/Szv4Fixture.h"
 #include "tests/forms1996/TableRows.h"
 #include "tests/support/shell/TestBase.h"
@@ -205,6 +208,30 @@ TEST_F(Adv10CompositionTest, AddsUpTheMonthsAndAccruesFromJanuary)
     table.open(base.databasePath(), u"adv10.dbf"_s);
     for (table.first(); !table.eof(); table.next())
         EXPECT_EQ(table.rawValue(table.fieldIndex(u"zadol_beg")).trimmed(), QByteArray()) << "left empty";
+}
+
+// The regressive scale of 2001 is a person's: each form accrues on its own earnings less
+// sick-leave pay from January, as its editor's "Расчет" computes its contribution, and the
+// sheet holds the exact sum of its forms'. The scale on the employer's pooled 148003.00 would
+// give 35584.47 for the quarter, 3660.37 short of the forms.
+TEST_F(Adv10CompositionTest, AccruesTheSumOfTheFormsContributionsOnEachPersonsScale)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Regress"_s, u"Р"_s));
+    // Person 1 passes the scale's first band (100000.00) in March, person 2 stays in it.
+    writeForms({{u"НР"_s, 1, {{u"sum_01"_s, 40000.0}, {u"sum_02"_s, 40000.0}, {u"sum_03"_s, 38500.0},
+                              {u"netr_03"_s, 500.0}}},
+                {u"НР"_s, 1, {{u"num"_s, 2}, {u"sum_01"_s, 10001.0}, {u"sum_02"_s, 10001.0}, {u"sum_03"_s, 10001.0}}}});
+    ASSERT_EQ(compose(), std::nullopt);
+    EXPECT_EQ(sheets({u"kateg"_s, u"sum_03"_s, u"nach_01"_s, u"nach_02"_s, u"nach_03"_s, u"nach_12"_s, u"nach"_s,
+                      u"zadol_end"_s}),
+              QStringList{u"НР 48501 14000.28 28000.56 39244.84 39244.84 39244.84 39244.84"_s});
+
+    // The two forms' contributions as the SZV-3 editor computes them from their taxable income.
+    const DbfRateTables rates(base.databasePath());
+    double forms = 0;
+    for (const double income : {118000.0, 30003.0})
+        forms = addAmounts(forms, szv3Contribution(rates, true, u"НР"_s, {}, 2001, income, 0));
+    EXPECT_EQ(formatFixed(forms, 2), u"39244.84"_s);
 }
 
 // The rows of the list's year and quarter go, whatever their category, those of other quarters

@@ -262,6 +262,9 @@ TEST_F(Adv10Test, DeletingAsksFirst)
     list->leave();
 }
 
+// The print of the current category with the employer, its period as the quarter of the year or
+// the whole year, and the accrued and transferred columns named for what they hold: amounts
+// from January, whose figure for the period is December's, not a sum of the months.
 TEST_F(Adv10Test, ThePrintShowsTheCurrentCategoryOnlyWithTheEmployer)
 {
     IniFile& ini = base.databaseIni();
@@ -273,19 +276,38 @@ TEST_F(Adv10Test, ThePrintShowsTheCurrentCategoryOnlyWithTheEmployer)
         static_cast<void>(ini.deleteKey(u"Rekviz"_s, key)); // the base may have none
     ASSERT_TRUE(QFile::copy(QDir(programDir()).filePath(u"report/adv-10.fr3"_s),
                             QDir(base.reportPath()).filePath(u"adv-10.fr3"_s)));
-    TfAdv10* list = openQuarter(u"1"_s);
-    goTo(list, u"СХ"_s);
-    testing::Previews previews;
-    UiHarness::click(list, u"RzBitBtn5"_s);
-    ASSERT_EQ(previews.texts.size(), 1);
-    EXPECT_EQ(previews.cut, QStringList());
-    const QString printed = previews.texts.constFirst();
-    for (const QString& text : {u"087-001-000123"_s, u"ООО РОМАШКА"_s, u"ДИРЕКТОР"_s, u"ИВАНОВ И.И."_s,
-                                u"ПЕТРОВА П.П."_s, u"СХ"_s, u"700.00"_s, u"77.00"_s, u"ДОЛ"_s})
-        EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.toStdString();
-    EXPECT_FALSE(printed.contains(u"300.00"_s)) << "the other category of the quarter";
-    EXPECT_EQ(printed.count(u"000-000-000000"_s), 2) << "INN and KPP by default";
-    list->leave();
+    struct Case {
+        QString quarter;
+        QString category;
+        QStringList printed;
+        QStringList notPrinted;
+    };
+    const Case cases[] = {
+        {u"1"_s, u"СХ"_s, {u"СХ"_s, u"700.00"_s, u"77.00"_s, u"ДОЛ"_s, u"1 квартал 2001 года"_s},
+         {u"300.00"_s}},
+        {u"0"_s, u"НР"_s, {u"НР"_s, u"100.00"_s, u"11.00"_s, u"2001 год"_s}, {u"квартал"_s, u"года"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quarter.toStdString());
+        TfAdv10* list = openQuarter(c.quarter);
+        goTo(list, c.category);
+        testing::Previews previews;
+        UiHarness::click(list, u"RzBitBtn5"_s);
+        ASSERT_EQ(previews.texts.size(), 1);
+        EXPECT_EQ(previews.cut, QStringList());
+        const QString printed = previews.texts.constFirst();
+        for (const QString& text : c.printed + QStringList{u"087-001-000123"_s, u"ООО РОМАШКА"_s, u"ДИРЕКТОР"_s,
+                                                           u"ИВАНОВ И.И."_s, u"ПЕТРОВА П.П."_s,
+                                                           u"Начислено страховых взносов нарастающим итогом"_s,
+                                                           u"Перечислено страховых взносов нарастающим итогом"_s,
+                                                           u"Итого за период"_s})
+            EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.toStdString();
+        for (const QString& text : c.notPrinted)
+            EXPECT_FALSE(printed.contains(text)) << text.toStdString() << "\n" << printed.toStdString();
+        EXPECT_EQ(printed.count(u"000-000-000000"_s), 2) << "INN and KPP by default";
+        list->leave();
+        UiHarness::settle();
+    }
 }
 
 TEST_F(Adv10Test, ComposingAsksThenReplacesTheQuarterFromTheLastSzv3Export)

@@ -61,7 +61,8 @@ Adv11Rows ofKind(const Adv11Rows& rows, Adv11Kind kind)
 // ---- the carry-over over rows ---------------------------------------------------------------
 
 // One period with a start debt, an accrued amount and a payment on the insurance part, and an
-// end row from before: what the end-of-year carry-over leaves on the period and the carry row.
+// end row from before: what the end-of-year carry-over leaves on the period and the carry row,
+// halves of a rouble rounded away from zero.
 TEST(Adv11CarryOverTest, EndOfYearRoundsTheAmountsItReads)
 {
     struct Case {
@@ -71,12 +72,13 @@ TEST(Adv11CarryOverTest, EndOfYearRoundsTheAmountsItReads)
         std::optional<double> carry; // nothing: no carry row
     };
     const Case cases[] = {
-        {0.5, 0, 0, true, std::nullopt, std::nullopt}, {1.5, 0, 0, true, 2, std::nullopt},
-        {2.5, 0, 0, true, 2, std::nullopt},            {0.5, 0, 0, false, 0.5, std::nullopt},
-        {0, 10.5, 0, true, 10, std::nullopt},          {0, 11.5, 0, true, 12, std::nullopt},
-        {3, 0, 1.5, true, 1, std::nullopt},            {0, 0, 0.5, true, std::nullopt, std::nullopt},
-        {0, 0, 2.5, true, 0, -2},                      {-0.5, 0, 0, true, std::nullopt, std::nullopt},
-        {100, 50, 200, true, 0, -50},                  {0.25, 0, 0.75, false, 0, -0.5},
+        {0.5, 0, 0, true, 1, std::nullopt},             {1.5, 0, 0, true, 2, std::nullopt},
+        {2.5, 0, 0, true, 3, std::nullopt},             {0.5, 0, 0, false, 0.5, std::nullopt},
+        {0.49, 0, 0, true, std::nullopt, std::nullopt}, {0, 10.5, 0, true, 11, std::nullopt},
+        {0, 11.5, 0, true, 12, std::nullopt},           {3, 0, 1.5, true, 1, std::nullopt},
+        {0, 0, 0.5, true, 0, -1},                       {0, 0, 2.5, true, 0, -3},
+        {-0.5, 0, 0, true, 0, -1},                      {100, 50, 200, true, 0, -50},
+        {0.25, 0, 0.75, false, 0, -0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << " + " << c.accrued << " - " << c.paid
@@ -108,8 +110,9 @@ TEST(Adv11CarryOverTest, StartOfYearTakesThePreviousEndDebts)
         std::optional<double> end;   // nothing: no end row
     };
     const Case cases[] = {
-        {0.5, true, std::nullopt, std::nullopt}, {1.5, true, 2, 2},    {-2.5, true, -2, 0},
-        {0.5, false, 0.5, 0.5},                  {0, true, std::nullopt, std::nullopt}, {40, true, 40, 40},
+        {0.5, true, 1, 1},     {0.49, true, std::nullopt, std::nullopt}, {1.5, true, 2, 2},
+        {-2.5, true, -3, 0},   {0.5, false, 0.5, 0.5}, {0, true, std::nullopt, std::nullopt},
+        {40, true, 40, 40},
     };
     for (const bool handEntered : {false, true}) {
         for (const Case& c : cases) {
@@ -153,13 +156,27 @@ TEST(Adv11CarryOverTest, ChangesOnlyThePeriodsFromTheFirstYearAndTheCarryRow)
     EXPECT_TRUE(beforeFirst.toEndOfYear(sheet).empty());
 }
 
-TEST(Adv11AmountsTest, RoundsAHalfToTheEvenNeighbourAndAdds)
+TEST(Adv11AmountsTest, RoundsAHalfAwayFromZeroAndAdds)
 {
-    EXPECT_EQ((Adv11Amounts{2.5, 3.5, -0.5}.roundedToUnits()), (Adv11Amounts{2, 4, 0}));
-    EXPECT_EQ((Adv11Amounts{10.5, 11.5, -1.5}.roundedToUnits()), (Adv11Amounts{10, 12, -2}));
+    EXPECT_EQ((Adv11Amounts{2.5, 3.5, -0.5}.roundedToUnits()), (Adv11Amounts{3, 4, -1}));
+    EXPECT_EQ((Adv11Amounts{10.5, 11.49, -1.5}.roundedToUnits()), (Adv11Amounts{11, 11, -2}));
+    EXPECT_EQ((Adv11Amounts{149220.05, 20000.5, 1.005}.roundedToUnits()), (Adv11Amounts{149220, 20001, 1}));
     Adv11Amounts sum{1, 2, 3};
     sum += {0.5, -2, 4};
     EXPECT_EQ(sum, (Adv11Amounts{1.5, 0, 7}));
+}
+
+// What a sheet of whole roubles cannot hold as it is: the first amount with kopecks.
+TEST(Adv11AmountsTest, FindsTheFirstAmountWithKopecks)
+{
+    const std::pair<Adv11Amounts, std::optional<int>> cases[] = {
+        {{20000, -30, 99'999'999'999.0}, std::nullopt},
+        {{20000.5, 0, 0}, 0},
+        {{1, 0.01, 0.5}, 1},
+        {{1, 2, -0.99}, 2},
+    };
+    for (const auto& [amounts, first] : cases)
+        EXPECT_EQ(amounts.firstWithKopecks(), first) << amounts.strah << " " << amounts.nakop << " " << amounts.dop;
 }
 
 // ---- the table ------------------------------------------------------------------------------

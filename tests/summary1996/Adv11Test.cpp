@@ -245,7 +245,8 @@ TEST_F(Adv11Test, ComposingAnExportWithoutFormsKeepsTheStoredTariff)
 }
 
 // The sheet of the last SZV-4 export's year, composed while another year is shown: its packets
-// in the work tables, its totals rounded half to even, its counts, main and additional tariff.
+// in the work tables, its totals in whole roubles (halves away from zero), its counts, main and
+// additional tariff.
 TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
 {
     Szv4Rows rows(base.databasePath());
@@ -272,7 +273,7 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
 
     EXPECT_TRUE(ui.boxes().shown().isEmpty());
     EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"2008"_s);
-    EXPECT_EQ(amountsOf(window, 2), QStringList({u"1234.00"_s, u"1236.00"_s, u"10.00"_s}));
+    EXPECT_EQ(amountsOf(window, 2), QStringList({u"1235.00"_s, u"1236.00"_s, u"10.00"_s}));
     EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"2"_s) << "one packet a tariff";
     EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit2"_s), u"2"_s);
     QStringList packets;
@@ -282,7 +283,7 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
 
     const std::optional<Adv11Header> header = Adv11Table(base.databasePath()).header(2008);
     ASSERT_TRUE(header.has_value());
-    EXPECT_EQ(header->amounts, (Adv11Amounts{1234, 1236, 10}));
+    EXPECT_EQ(header->amounts, (Adv11Amounts{1235, 1236, 10}));
     EXPECT_EQ(header->kateg, u"НР"_s);
     EXPECT_EQ(header->doptarif, u"АВИА"_s);
     EXPECT_EQ(header->kolP, 2);
@@ -349,7 +350,7 @@ TEST_F(Adv11Test, DetailEntriesOfStartDebtsAndPayments)
             EXPECT_FALSE(enabled(window, name)) << name.toStdString();
 
         enter(window, u"RzBitBtn13"_s, u"2007"_s, {u"100"_s, u"20"_s, u"0"_s});
-        enter(window, u"RzBitBtn13"_s, u"2005"_s, {u"-30,25"_s, u"0"_s, u"0"_s});
+        enter(window, u"RzBitBtn13"_s, u"2005"_s, {u"-30,00"_s, u"0"_s, u"0"_s});
         EXPECT_EQ(detailRows(window), QList<QStringList>({{u"2005"_s, u"-30.00"_s, u"0.00"_s, u"0.00"_s},
                                                           {u"2007"_s, u"100.00"_s, u"20.00"_s, u"0.00"_s}}));
 
@@ -434,7 +435,10 @@ TEST_F(Adv11Test, EndDebtEntriesCarryOverpayments)
     window->leave();
 }
 
-TEST_F(Adv11Test, AmountsAreRoundedHalfToEvenUnlessTheOptionIsOff)
+// A sheet of whole roubles (the option on, as by default) refuses kopecks typed into a payment
+// or an accrued amount, naming the box and keeping them there for correcting, and stores
+// nothing; without the option they are stored as typed.
+TEST_F(Adv11Test, TypedKopecksAreRefusedOnASheetOfWholeRoublesAndStoredWithoutIt)
 {
     for (const bool rounding : {true, false}) {
         SCOPED_TRACE(rounding);
@@ -442,9 +446,18 @@ TEST_F(Adv11Test, AmountsAreRoundedHalfToEvenUnlessTheOptionIsOff)
         Adv11Table(base.databasePath()).removeSheet(2008);
         TfAdv11* window = openYear(u"2008"_s);
         UiHarness::click(window, u"RzBitBtn5"_s);
-        enter(window, u"RzBitBtn13"_s, u"2008"_s, {u"10.5"_s, u"11.5"_s, u"0.25"_s});
-        const Adv11Amounts paid = rounding ? Adv11Amounts{10, 12, 0} : Adv11Amounts{10.5, 11.5, 0.25};
-        EXPECT_EQ(stored(2008).at({Adv11Kind::Paid, 2008}), paid);
+        if (rounding)
+            ui.boxes().push(box::accept);
+        enter(window, u"RzBitBtn13"_s, u"2008"_s, {u"20000.50"_s, u"11"_s, u"0"_s});
+        if (rounding) {
+            EXPECT_EQ(ui.boxes().lastText(), u"Страховая часть\rуказывается в полных рублях."_s);
+            EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit6"_s), u"20000.50"_s);
+            EXPECT_TRUE(stored(2008).empty());
+            EXPECT_TRUE(UiHarness::control(window, u"RzPanel6"_s)->isVisible());
+            UiHarness::setText(window, u"RzSpinEdit6"_s, u"20000"_s);
+            UiHarness::click(window, u"RzBitBtn17"_s);
+        }
+        EXPECT_EQ(stored(2008).at({Adv11Kind::Paid, 2008}), (Adv11Amounts{rounding ? 20000 : 20000.5, 11, 0}));
         UiHarness::click(window, u"RzBitBtn16"_s);
 
         // Double-clicking the accrued row opens its panel.
@@ -456,14 +469,24 @@ TEST_F(Adv11Test, AmountsAreRoundedHalfToEvenUnlessTheOptionIsOff)
         QCoreApplication::sendEvent(grid->viewport(), &twice);
         UiHarness::settle();
         ASSERT_TRUE(UiHarness::control(window, u"RzPanel4"_s)->isVisible());
-        UiHarness::setText(window, u"RzSpinEdit3"_s, u"100.5"_s);
-        UiHarness::setText(window, u"RzSpinEdit4"_s, u"20.5"_s);
+        UiHarness::setText(window, u"RzSpinEdit3"_s, u"30000"_s);
+        UiHarness::setText(window, u"RzSpinEdit4"_s, u"20.25"_s);
+        if (rounding) {
+            ui.boxes().push(box::accept);
+            UiHarness::click(window, u"RzBitBtn11"_s);
+            EXPECT_EQ(ui.boxes().lastText(), u"Накопительная часть\rуказывается в полных рублях."_s);
+            EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit4"_s), u"20.25"_s);
+            EXPECT_TRUE(UiHarness::control(window, u"RzPanel4"_s)->isVisible());
+            EXPECT_EQ(amountsOf(window, 2), QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+            EXPECT_FALSE(stored(2008).contains({Adv11Kind::Accrued, 2008}));
+            UiHarness::setText(window, u"RzSpinEdit4"_s, u"20"_s);
+        }
         UiHarness::click(window, u"RzBitBtn11"_s);
-        EXPECT_EQ(amountsOf(window, 2), rounding ? QStringList({u"100.00"_s, u"20.00"_s, u"0.00"_s})
-                                                 : QStringList({u"100.50"_s, u"20.50"_s, u"0.00"_s}));
+        EXPECT_EQ(amountsOf(window, 2), rounding ? QStringList({u"30000.00"_s, u"20.00"_s, u"0.00"_s})
+                                                 : QStringList({u"30000.00"_s, u"20.25"_s, u"0.00"_s}));
         // The accrued amounts less the payment remain at the end of the year.
         EXPECT_EQ(stored(2008).at({Adv11Kind::EndDebt, 2008}),
-                  rounding ? (Adv11Amounts{90, 8, 0}) : (Adv11Amounts{90, 9, 0}));
+                  rounding ? (Adv11Amounts{10000, 9, 0}) : (Adv11Amounts{9999.5, 9.25, 0}));
         window->leave();
         UiHarness::settle();
     }

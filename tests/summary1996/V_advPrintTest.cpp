@@ -107,7 +107,7 @@ TEST_F(V_advPrintTest, PrintsTheAdv10SheetThenItsLabelAndInventory)
     ASSERT_EQ(sheet[0].size(), 2);
     EXPECT_TRUE(lines({sheet[0][0]}).contains(u"Категория плательщика 01 Отчетный период 1 квартал 2001 года"_s));
     EXPECT_TRUE(lines({sheet[0][1]}).contains(u"Категория плательщика 02 Отчетный период 1 квартал 2001 года"_s));
-    EXPECT_TRUE(lines({sheet[0][0]}).contains(u"Итого 5000.00 123.45 999.99 -7.00"_s));
+    EXPECT_TRUE(lines({sheet[0][0]}).contains(u"Итого за период 5000.00 123.45 999.99 -7.00"_s));
     EXPECT_TRUE(sheet[0][0].contains(u"ДИРЕКТОР"_s) && sheet[0][0].contains(u"ПЕТРОВА П.П."_s));
 
     const QList<QStringList> label = print(window, u"RzBitBtn9"_s);
