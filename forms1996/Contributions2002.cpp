@@ -13,15 +13,6 @@ Decimal exact(double x)
     return Decimal::of(x);
 }
 
-// strah1 of the additional-tariff category's rates of the year.
-std::optional<double> additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
-{
-    if (code.isEmpty())
-        return std::nullopt;
-    const auto rates = tables.ratesOf(group, code, year);
-    return rates ? std::optional(rates->group(1).strah) : std::nullopt;
-}
-
 // The main category's contribution of 2001 after the benefit and the scale; nothing when
 // the category or its rates are missing. `place` takes every value assigned.
 template <class Place>
@@ -43,6 +34,14 @@ std::optional<Decimal> mainContribution2001(const RateTables& tables, bool withS
 }
 
 } // namespace
+
+std::optional<QString> missingAdditionalRate(const RateTables& tables, CategoryGroup group, const QString& tariff,
+                                             int year)
+{
+    if (tariff.isEmpty() || tables.additionalRate(group, tariff, year))
+        return std::nullopt;
+    return u"Не задан тариф %1 за %2 год"_s.arg(tariff).arg(year);
+}
 
 bool regressiveScale(const IniFile& databaseIni)
 {
@@ -122,7 +121,7 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
             nakop = amountBox(nakop - exact(form.podr_nak));
         }
     }
-    if (const auto rate = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year))
+    if (const auto rate = tables.additionalRate(CategoryGroup::Years2002To2009, form.doptarif, form.year))
         dop = amountBox(base.percent(exact(*rate)));
     return {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
 }
@@ -133,7 +132,7 @@ double Vznos(const RateTables& tables, bool withScale, const QString& category, 
     const Decimal exactBase = exact(base);
     Decimal result = mainContribution2001(tables, withScale, category, year, exactBase, [](const Decimal& v) { return v; })
                          .value_or(Decimal());
-    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
+    if (const auto rate = tables.additionalRate(CategoryGroup::Year2001, dopTarif, year))
         result += exactBase.percent(exact(*rate));
     return result.toDouble();
 }
@@ -141,10 +140,12 @@ double Vznos(const RateTables& tables, bool withScale, const QString& category, 
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown)
 {
+    if (missingAdditionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
+        return shown;
     const Decimal income = exact(taxableIncome);
     const auto box = [](const Decimal& value) { return amountBox(value); };
     Decimal result = mainContribution2001(tables, withScale, category, year, income, box).value_or(exact(shown));
-    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
+    if (const auto rate = tables.additionalRate(CategoryGroup::Year2001, dopTarif, year))
         result = amountBox(result + income.percent(exact(*rate)));
     return result.toDouble();
 }

@@ -221,12 +221,19 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
     return rows;
 }
 
-// The contributions of 2001 accrued from January to each month, unrounded.
-void accrue(std::vector<Adv10Row>& rows, const QString& baseFolder, bool withScale, int year)
+// The first additional tariff of the rows without its rate of the year: its refusal.
+std::optional<QString> missingRateOf(const std::vector<Adv10Row>& rows, const RateTables& rates, int year)
 {
-    if (rows.empty())
-        return;
-    const DbfRateTables rates(baseFolder);
+    for (const Adv10Row& row : rows) {
+        if (auto missing = missingAdditionalRate(rates, CategoryGroup::Year2001, row.tariff, year))
+            return missing;
+    }
+    return std::nullopt;
+}
+
+// The contributions of 2001 accrued from January to each month, unrounded.
+void accrue(std::vector<Adv10Row>& rows, const RateTables& rates, bool withScale, int year)
+{
     for (Adv10Row& row : rows) {
         double earnings = 0;
         double sickLeave = 0;
@@ -315,7 +322,13 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
     const std::vector<TakenForm> taken = readTakenForms(baseFolder, last.selection, groups, formTaken);
     std::vector<Adv10Row> rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
     const int year = yearText.toInt();
-    accrue(rows, baseFolder, regressiveScale(databaseIni), year);
+    if (!rows.empty()) {
+        const DbfRateTables rates(baseFolder);
+        // A sheet without its tariff's part would be written as if it had none.
+        if (auto missing = missingRateOf(rows, rates, year))
+            return missing;
+        accrue(rows, rates, regressiveScale(databaseIni), year);
+    }
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));
     return std::nullopt;
