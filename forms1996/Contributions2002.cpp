@@ -13,16 +13,15 @@ Decimal exact(double x)
     return Decimal::of(x);
 }
 
-// strah1 of the additional-tariff category's rates of the year.
-std::optional<double> additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
-{
-    if (code.isEmpty())
-        return std::nullopt;
-    const auto rates = tables.ratesOf(group, code, year);
-    return rates ? std::optional(rates->group(1).strah) : std::nullopt;
-}
-
 } // namespace
+
+std::optional<QString> missingAdditionalRate(const RateTables& tables, CategoryGroup group, const QString& tariff,
+                                             int year)
+{
+    if (tariff.isEmpty() || tables.additionalRate(group, tariff, year))
+        return std::nullopt;
+    return u"Не задан тариф %1 за %2 год"_s.arg(tariff).arg(year);
+}
 
 bool regressiveScale(const IniFile& databaseIni)
 {
@@ -102,7 +101,7 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
             nakop = amountBox(nakop - exact(form.podr_nak));
         }
     }
-    if (const auto rate = additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year))
+    if (const auto rate = tables.additionalRate(CategoryGroup::Years2002To2009, form.doptarif, form.year))
         dop = amountBox(base.percent(exact(*rate)));
     return {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
 }
@@ -118,8 +117,10 @@ Contribution2001::Contribution2001(const RateTables& tables, bool withScale, con
             main.scale = tables.scale(rates->kod_regr);
         m_main = std::move(main);
     }
-    if (const auto rate = additionalRate(tables, CategoryGroup::Year2001, dopTarif, year))
+    if (const auto rate = tables.additionalRate(CategoryGroup::Year2001, dopTarif, year))
         m_additionalRate = exact(*rate);
+    else
+        m_tariffWithoutRate = !dopTarif.isEmpty();
 }
 
 std::optional<Decimal> Contribution2001::mainPart(const Decimal& base, bool boxed) const
@@ -144,6 +145,8 @@ Decimal Contribution2001::of(const Decimal& base) const
 
 Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown) const
 {
+    if (m_tariffWithoutRate)
+        return shown;
     Decimal result = mainPart(income, true).value_or(shown);
     if (m_additionalRate)
         result = amountBox(result + income.percent(*m_additionalRate));

@@ -28,6 +28,12 @@ struct PensionParts
 // maximum rates.
 bool regressiveScale(const IniFile& databaseIni);
 
+// An additional tariff chosen for a year that has no rate of it: "Не задан тариф АВИА за 2001
+// год". Nothing when no tariff is chosen or it has its rate. The contribution of such a tariff
+// is left as it was: none of the rules takes it as 0.
+std::optional<QString> missingAdditionalRate(const RateTables& tables, CategoryGroup group, const QString& tariff,
+                                             int year);
+
 // The birth group of 2002–2009: 1 for men born up to 1952 and women up to 1956, 2 for men
 // born 1953–1966 and women 1957–1966, 3 for anybody born from 1967. Nobody born up to 1966
 // whose sex text is neither "МУЖСКОЙ" nor "ЖЕНСКИЙ" has a group.
@@ -96,7 +102,8 @@ public:
     Decimal of(const Decimal& base) const;
     // The contribution box of the SZV-3 editor, which shows `shown`, on the form's income:
     // each value placed into the box is rounded there, and the additional tariff is added to
-    // the box's value, which stays as shown when the category has no rates.
+    // the box's value, which stays as shown when the category has no rates. The box holds the
+    // tariff's part too: with a tariff that has no rate of the year it stays as shown.
     Decimal inBox(const Decimal& income, const Decimal& shown) const;
 
 private:
@@ -111,6 +118,7 @@ private:
 
     std::optional<MainRates> m_main;
     std::optional<Decimal> m_additionalRate;
+    bool m_tariffWithoutRate = false; // a tariff named that has no rate of the year
 };
 
 // Contribution2001::of for one base, as a double.

@@ -1,6 +1,7 @@
 #include "forms1996/FormEditing1996.h"
 
 #include "forms/ServiceType.h"
+#include "forms1996/AccrualIncome.h"
 #include "forms1996/ServicePeriods1996.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/RowWrites.h"
@@ -176,13 +177,13 @@ NumberEdit* placeAmountRow(QWidget* page, const QString& caption, const QString&
 void AccrualTotals::followAccrued(const MonthlyAccruals& months) const
 {
     accrued->setValue(months.accrued());
-    income->setValue(months.accrued() - months.sickPaid());
+    income->setValue(months.income());
 }
 
 void AccrualTotals::followSickPaid(const MonthlyAccruals& months) const
 {
     sickPaid->setValue(months.sickPaid());
-    income->setValue(months.accrued() - months.sickPaid());
+    income->setValue(months.income());
 }
 
 void AccrualTotals::presetCurrency(const Dataset* stored) const
@@ -199,20 +200,31 @@ void AccrualTotals::bind(FieldBinding& fields) const
     fields.bind(income, u"dohod"_s);
 }
 
+namespace {
+
+QList<double> valuesOf(const QList<NumberEdit*>& boxes)
+{
+    QList<double> values;
+    for (const NumberEdit* box : boxes)
+        values << box->value();
+    return values;
+}
+
+} // namespace
+
 double MonthlyAccruals::accrued() const
 {
-    double total = 0;
-    for (const NumberEdit* box : sums)
-        total += box->value();
-    return total;
+    return accrualTotal(valuesOf(sums)).toDouble();
 }
 
 double MonthlyAccruals::sickPaid() const
 {
-    double total = 0;
-    for (const NumberEdit* box : sickPay)
-        total += box->value();
-    return total;
+    return accrualTotal(valuesOf(sickPay)).toDouble();
+}
+
+double MonthlyAccruals::income() const
+{
+    return taxableIncome(valuesOf(sums), valuesOf(sickPay)).toDouble();
 }
 
 QString monthSuffix(int month)

@@ -36,6 +36,8 @@ struct MonthlyAccruals {
 
     double accrued() const;
     double sickPaid() const;
+    // The taxable income: the accruals less the sick-leave pay.
+    double income() const;
     // To sum_01 … sum_12 and netr_01 … netr_12.
     void bind(FieldBinding& fields) const;
 };

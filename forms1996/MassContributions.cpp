@@ -16,15 +16,6 @@ Decimal exact(double x)
     return Decimal::of(x);
 }
 
-// strah1 of the additional category's rates of the year; 0 when there is none.
-Decimal additionalRate(const RateTables& tables, CategoryGroup group, const QString& code, int year)
-{
-    if (code.isEmpty())
-        return {};
-    const auto rates = tables.ratesOf(group, code, year);
-    return rates ? exact(rates->group(1).strah) : Decimal();
-}
-
 // The rates of the form's category and the person's questionnaire, when both are found.
 struct Lookup
 {
@@ -47,7 +38,7 @@ std::optional<Lookup> lookUp(const RateTables& tables, const Questionnaires& per
 } // namespace
 
 std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables, const Questionnaires& persons,
-                                                       bool withScale, const Szv4Form& form)
+                                                       bool withScale, const Szv4Form& form, double storedDop)
 {
     const auto found = lookUp(tables, persons, CategoryGroup::Years2002To2009, form.kateg, form.year, form.num);
     if (!found)
@@ -68,16 +59,19 @@ std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables,
     }
     strah -= exact(form.podr_str);
     nakop -= exact(form.podr_nak);
-    const Decimal dop =
-        base.percent(additionalRate(tables, CategoryGroup::Years2002To2009, form.doptarif, form.year));
-    return Szv4Contributions{strah.toDouble(), nakop.toDouble(), dop.toDouble()};
+    double dop = 0;
+    if (!form.doptarif.isEmpty()) {
+        const auto rate = tables.additionalRate(CategoryGroup::Years2002To2009, form.doptarif, form.year);
+        dop = rate ? base.percent(exact(*rate)).toDouble() : storedDop;
+    }
+    return Szv4Contributions{strah.toDouble(), nakop.toDouble(), dop};
 }
 
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                            const Szv4Form& form)
 {
     const auto found = lookUp(tables, persons, CategoryGroup::Year2001, form.kateg, form.year, form.num);
-    if (!found)
+    if (!found || missingAdditionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year))
         return std::nullopt;
     const Decimal base = exact(form.dohod);
     const CategoryRates::Group& g = found->rates.group(1);
@@ -86,8 +80,8 @@ std::optional<double> massSzv3Contribution(const RateTables& tables, const Quest
         if (const auto scaled = regressiveParts(tables.scale(found->rates.kod_regr), base, base, 1))
             strah = scaled->strah;
     }
-    return (strah + base.percent(additionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year)))
-        .toDouble();
+    const auto rate = tables.additionalRate(CategoryGroup::Year2001, form.doptarif, form.year);
+    return (strah + base.percent(exact(rate.value_or(0)))).toDouble();
 }
 
 std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,
@@ -136,8 +130,10 @@ public:
         form.kateg = m_forms.asString(u"kateg"_s);
         form.year = int(m_forms.asInteger(u"period"_s));
         form.dohod = m_forms.asFloat(u"dohod"_s);
-        if (m_kind != Forms1996Kind::Szv1)
+        if (m_kind != Forms1996Kind::Szv1) {
             form.doptarif = m_forms.asString(u"doptarif"_s);
+            noteMissingRate(form);
+        }
         if (m_kind == Forms1996Kind::Szv4) {
             form.sum_podr = m_forms.asFloat(u"sum_podr"_s);
             form.podr_str = m_forms.asFloat(u"podr_str"_s);
@@ -151,12 +147,21 @@ public:
     }
 
 private:
+    void noteMissingRate(const Szv4Form& form)
+    {
+        const CategoryGroup group =
+            m_kind == Forms1996Kind::Szv4 ? CategoryGroup::Years2002To2009 : CategoryGroup::Year2001;
+        const auto missing = missingAdditionalRate(m_rates, group, form.doptarif, form.year);
+        if (missing && !m_result.missingRates.contains(*missing))
+            m_result.missingRates << *missing;
+    }
+
     // Writes the kind's sums of the form; false, writing nothing, when they cannot be computed.
     bool write(const Szv4Form& form)
     {
         switch (m_kind) {
         case Forms1996Kind::Szv4: {
-            const auto sums = massSzv4Contributions(m_rates, m_persons, m_withScale, form);
+            const auto sums = massSzv4Contributions(m_rates, m_persons, m_withScale, form, m_forms.asFloat(u"dop"_s));
             if (!sums)
                 return false;
             m_forms.edit();

@@ -3,6 +3,7 @@
 #include "forms1996/Contributions1996.h"
 #include "forms1996/Contributions2002.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace vorn {
@@ -15,12 +16,13 @@ namespace vorn {
 // SZV-4: the birth group's rates of income plus subdivision income, or with the scale the
 // last band holding that base, less the subdivision's parts; a person without a group
 // pays only the negated subdivision parts. `dop` is strah1 of the additional category's
-// rates of the same base, 0 when that category or its rates are missing.
+// rates of the same base; 0 without a tariff, `storedDop` when the tariff has no rate of the year.
 std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables, const Questionnaires& persons,
-                                                       bool withScale, const Szv4Form& form);
+                                                       bool withScale, const Szv4Form& form, double storedDop);
 
 // SZV-3: the single rate plus its fixed addition of the whole income (no yearly benefit),
-// or with the scale its group-1 band, plus the additional tariff of the income.
+// or with the scale its group-1 band, plus the additional tariff of the income. Nothing either
+// when the tariff has no rate of the year: the contribution holds the tariff's part too.
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                            const Szv4Form& form);
 
@@ -40,6 +42,8 @@ struct MassRecountResult
     int computed = 0;
     // Forms whose category, rates of the year or questionnaire is missing: left as they were.
     int failed = 0;
+    // Each additional tariff without its rate of a year, as missingAdditionalRate tells it, once.
+    QStringList missingRates;
 };
 
 // Recomputes every form of the kind in the base folder, person by person in insurance-number

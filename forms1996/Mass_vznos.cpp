@@ -59,5 +59,7 @@ void TfMass_vznos::runKind(Forms1996Kind kind, QProgressBar* progress)
     });
     if (!completed())
         return;
-    warn(recountDoneMessage(result.failed));
+    QStringList lines{recountDoneMessage(result.failed)};
+    lines << result.missingRates;
+    warn(lines.join(u'\r'));
 }

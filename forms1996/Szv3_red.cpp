@@ -137,10 +137,13 @@ void TfSzv3_red::NETR_01Exit()
 void TfSzv3_red::Rasch_vznosClick()
 {
     const DbfRateTables rates(programContext().databasePath());
+    const QString tariff = Combo_doptarif->currentText();
+    const int year = Combo_ras_per->currentText().toInt();
     RzSpinEdit3->setValue(szv3Contribution(rates, regressiveScale(programContext().databaseIni()),
-                                           Combo_kat_pl->currentText(), Combo_doptarif->currentText(),
-                                           Combo_ras_per->currentText().toInt(), RzSpinEdit2->value(),
+                                           Combo_kat_pl->currentText(), tariff, year, RzSpinEdit2->value(),
                                            RzSpinEdit3->value()));
+    if (const auto missing = missingAdditionalRate(rates, CategoryGroup::Year2001, tariff, year))
+        warn(*missing);
 }
 
 bool TfSzv3_red::checkFields()

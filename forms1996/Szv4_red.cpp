@@ -165,6 +165,8 @@ void TfSzv4_red::Rasch_vznosClick()
     RzSpinEdit3->setValue(due.strah);
     RzSpinEdit4->setValue(due.nakop);
     RzSpinEdit5->setValue(due.dop);
+    if (const auto missing = missingAdditionalRate(rates, CategoryGroup::Years2002To2009, form.doptarif, form.year))
+        warn(*missing);
 }
 
 // Only an initial form without correction is checked.

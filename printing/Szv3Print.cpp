@@ -1,5 +1,6 @@
 #include "printing/Szv3Print.h"
 
+#include "forms1996/AccrualIncome.h"
 #include "platform/report/Report.h"
 #include "platform/text/Numbers.h"
 #include "printing/PacketReader.h"
@@ -255,6 +256,9 @@ int Szv3Print::read(const PacketReader& reader, Szv3Kind kind)
         record.npp = q;
         readFields(reader, document, rules, record);
         readEarnings(reader, document, record);
+        // The SZV-1 document carries no income of its own; its form shows the one its months give.
+        if (kind == Szv3Kind::Szv1)
+            record.dohod = taxableIncome(record.sum_month, record.netr_month).toDouble();
         periods.read(document, q);
     }
     return packetNumber;

@@ -39,7 +39,7 @@ struct TSzv3 {
     QString num_dog;  // 20
     QString d_dog;    // 10, as written
     QString vid_vipl; // 6
-    double dohod = 0; // SZV-3 only
+    double dohod = 0; // SZV-3: as read; SZV-1: the taxable income of the months
     double sum = 0;
     std::array<double, 12> sum_month{}; // sum_01 ... sum_12
     double netr = 0;

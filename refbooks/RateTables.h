@@ -84,6 +84,16 @@ public:
         const auto found = category(group, code);
         return found ? rates(found->kod, year) : std::nullopt;
     }
+
+    // The rate of an additional tariff for the year, strah1 of its category's rates: nothing
+    // for an empty code, and nothing when the category or its rates of the year are missing.
+    std::optional<double> additionalRate(CategoryGroup group, const QString& code, int year) const
+    {
+        if (code.isEmpty())
+            return std::nullopt;
+        const auto found = ratesOf(group, code, year);
+        return found ? std::optional(found->group(1).strah) : std::nullopt;
+    }
 };
 
 } // namespace vorn

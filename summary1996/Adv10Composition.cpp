@@ -224,15 +224,22 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
     return rows;
 }
 
+// The first additional tariff of the rows without its rate of the year: its refusal.
+std::optional<QString> missingRateOf(const std::vector<Adv10Row>& rows, const RateTables& rates, int year)
+{
+    for (const Adv10Row& row : rows) {
+        if (auto missing = missingAdditionalRate(rates, CategoryGroup::Year2001, row.tariff, year))
+            return missing;
+    }
+    return std::nullopt;
+}
+
 // The contributions of 2001 accrued from January to each month, unrounded. The scale of those
 // years is a person's: each form accrues on its own earnings less sick-leave pay so far, the
 // base its editor calculates on, and the sheet holds the exact sum of its forms'.
-void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const QString& baseFolder,
+void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const RateTables& rates,
             bool withScale, int year)
 {
-    if (rows.empty())
-        return;
-    const DbfRateTables rates(baseFolder);
     auto form = taken.begin();
     for (Adv10Row& row : rows) {
         const Contribution2001 rule(rates, withScale, row.category, row.tariff, year);
@@ -330,7 +337,13 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
     const std::vector<TakenForm> taken = readTakenForms(baseFolder, last.selection, groups, formTaken);
     std::vector<Adv10Row> rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
     const int year = yearText.toInt();
-    accrue(rows, taken, baseFolder, regressiveScale(databaseIni), year);
+    if (!rows.empty()) {
+        const DbfRateTables rates(baseFolder);
+        // A sheet without its tariff's part would be written as if it had none.
+        if (auto missing = missingRateOf(rows, rates, year))
+            return missing;
+        accrue(rows, taken, rates, regressiveScale(databaseIni), year);
+    }
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));
     return std::nullopt;

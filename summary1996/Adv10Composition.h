@@ -13,7 +13,8 @@ class IniFile;
 // replaces the adv10.dbf rows of the year and quarter by one row per category and additional
 // tariff, with the form and packet counts, the months' earnings, sick-leave pay and headcounts
 // and the accrued contributions of 2001. Returns the message that refuses the composition
-// (settings missing, periods that differ), or nothing when the rows were replaced. The rows
+// (settings missing, periods that differ, an additional tariff without its rate of the year),
+// or nothing when the rows were replaced. The rows
 // are computed first: a failure (thrown as DatasetError or DbfError) leaves the old rows.
 // formTaken is called after each form read.
 std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& databaseIni, const QString& yearText,

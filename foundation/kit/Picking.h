@@ -21,7 +21,8 @@ struct PickedValue {
 // current row (the empty text when there is none) is written, in order, into the editor's
 // component of its target name, the editor's change handler runs once after its value when
 // one is named, and the picker closes. False when the editor lacks a target component; the
-// values it has are written all the same.
+// values it has are written all the same. A value longer than its component holds is refused
+// with a warning before anything is written, and the picker stays open for another row; false.
 bool pickRow(WorkingWindow& picker, const Dataset& rows, const QList<PickedValue>& values);
 
 inline bool pickRow(WorkingWindow& picker, const Dataset& rows, const QString& field, const QString& target,

@@ -73,6 +73,20 @@ QString componentText(const QObject* component)
     return {};
 }
 
+std::optional<int> componentRoom(const QObject* component)
+{
+    // A mask gives its edit the length of the mask, not a limit of the value.
+    if (qobject_cast<const MaskEdit*>(component) != nullptr)
+        return std::nullopt;
+    const QLineEdit* edit = qobject_cast<const QLineEdit*>(component);
+    if (const auto* combo = qobject_cast<const QComboBox*>(component))
+        edit = combo->lineEdit();
+    constexpr int unlimited = 32767; // the default of QLineEdit
+    if (edit == nullptr || edit->maxLength() >= unlimited)
+        return std::nullopt;
+    return edit->maxLength();
+}
+
 bool pickInto(QObject* window, const QString& component, const QString& value,
               const QString& handler, QObject* sender)
 {

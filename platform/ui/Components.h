@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace vorn {
 
@@ -20,6 +21,9 @@ T* findComponent(const QObject* window, const QString& name)
 // False when the component has no text.
 bool setComponentText(QObject* component, const QString& text);
 QString componentText(const QObject* component);
+// The most characters the component holds, where it holds fewer than any text would need: the
+// maximum length of a line edit or of an editable combo box. A longer text would be cut.
+std::optional<int> componentRoom(const QObject* component);
 
 // The pick contract: writes the value into the component of the window found by name and,
 // when a handler is named, runs the window's change handler once with the sender.

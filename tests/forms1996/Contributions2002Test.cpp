@@ -240,6 +240,7 @@ TEST(Rule2001, TheSzv3BoxTakesEachValueRounded)
         {"the additional tariff is added to the rounded value", u"НР"_s, u"АВИА"_s, false, 1.23, 5, 0.51},
         {"a category without rates keeps the box", u"СХ"_s, {}, false, 150000, 5, 5},
         {"and the additional tariff is added to it", u"СХ"_s, u"АВИА"_s, false, 150000, 5, 21005},
+        {"a tariff without its rate of the year keeps the box", u"НР"_s, u"ДОП"_s, false, 150000, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -76,7 +76,7 @@ TEST_F(MassContributionsTest, Szv4TakesTheBirthGroupsRatesAndFixedAdditionsLessT
         f.sum_podr = 500;
         f.podr_str = 7;
         f.podr_nak = 3;
-        const auto sums = massSzv4Contributions(tables, persons, false, f);
+        const auto sums = massSzv4Contributions(tables, persons, false, f, 0);
         ASSERT_TRUE(sums.has_value());
         EXPECT_DOUBLE_EQ(sums->strah, c.strah);
         EXPECT_DOUBLE_EQ(sums->nakop, c.nakop);
@@ -97,7 +97,7 @@ TEST_F(MassContributionsTest, TheScaleTakesTheLastBandHoldingTheBaseOnlyWhenOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.base) + (c.withScale ? " scale" : " rates"));
-        const auto sums = massSzv4Contributions(tables, persons, c.withScale, form(1, c.base));
+        const auto sums = massSzv4Contributions(tables, persons, c.withScale, form(1, c.base), 0);
         ASSERT_TRUE(sums.has_value());
         EXPECT_DOUBLE_EQ(sums->strah, c.strah);
         EXPECT_DOUBLE_EQ(sums->nakop, c.nakop);
@@ -114,21 +114,28 @@ TEST_F(MassContributionsTest, NothingIsComputedWithoutCategoryRatesOrQuestionnai
     otherYear.year = 2006;
     const Szv4Form noQuestionnaire = form(2, 1000);
     for (const Szv4Form& f : {unknownCategory, otherYear, noQuestionnaire})
-        EXPECT_FALSE(massSzv4Contributions(tables, persons, false, f).has_value());
+        EXPECT_FALSE(massSzv4Contributions(tables, persons, false, f, 0).has_value());
     EXPECT_FALSE(massSzv3Contribution(tables, persons, false, noQuestionnaire).has_value());
     EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 1999, 1000, 2).has_value());
     EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 2000, 1000, 1).has_value());
 }
 
-TEST_F(MassContributionsTest, TheAdditionalTariffIsItsFirstRateOfTheWholeBase)
+// A tariff without its rate of the year is never taken as 0: SZV-4 keeps the stored part of
+// the tariff, and SZV-3, whose one contribution holds it, is not recomputed.
+TEST_F(MassContributionsTest, TheAdditionalTariffIsItsFirstRateOfTheWholeBaseAndOneWithoutARateKeepsItsPart)
 {
     persons.add(1, u"ЖЕНСКИЙ"_s, QDate(1950, 1, 1));
     Szv4Form f = form(1, 1500);
     f.sum_podr = 500;
     f.doptarif = u"Д"_s;
-    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f)->dop, 60);
+    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f, 12.5)->dop, 60);
     f.doptarif = u"НЕТ"_s;
-    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f)->dop, 0);
+    const auto withoutRate = massSzv4Contributions(tables, persons, false, f, 12.5);
+    ASSERT_TRUE(withoutRate.has_value());
+    EXPECT_DOUBLE_EQ(withoutRate->dop, 12.5);
+    EXPECT_DOUBLE_EQ(withoutRate->strah, 200 + 1);
+    f.doptarif.clear();
+    EXPECT_DOUBLE_EQ(massSzv4Contributions(tables, persons, false, f, 12.5)->dop, 0);
 
     Szv4Form szv3 = form(1, 2000);
     szv3.year = 2001;
@@ -136,6 +143,11 @@ TEST_F(MassContributionsTest, TheAdditionalTariffIsItsFirstRateOfTheWholeBase)
     // group 1 rate and fixed addition, no yearly benefit, then the additional part
     EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, false, szv3), 200 + 1 + 60);
     EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, true, szv3), 10 + 1000 * 2.0 / 100 + 60);
+    szv3.doptarif = u"НЕТ"_s;
+    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, szv3).has_value());
+    EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, u"НЕТ"_s, 2001), u"Не задан тариф НЕТ за 2001 год"_s);
+    EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, u"Д"_s, 2001), std::nullopt);
+    EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, QString(), 2001), std::nullopt);
 }
 
 TEST_F(MassContributionsTest, Szv1AddsBothFixedSums)

@@ -102,6 +102,31 @@ TEST_F(MassVznosTest, EachKindIsRecomputedAndFormsThatCannotBeAreLeftAndCounted)
     EXPECT_EQ(openWindow<TfMass_vznos>(), nullptr);
 }
 
+// A tariff without its rate of the year is told once a tariff and year after the run: SZV-4
+// recomputes the parts and keeps the tariff's stored part, SZV-3 keeps its one contribution.
+TEST_F(MassVznosTest, ATariffWithoutARateIsToldAndItsPartIsKept)
+{
+    setScale(u"P"_s);
+    base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s}, {{9005, u"ТСБ"_s, 3}, {9006, u"ТСБ"_s, 2}});
+    base.fill(u"szv4.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kateg"_s, u"doptarif"_s, u"dohod"_s, u"dop"_s},
+              {{8, 1, 2005, u"ТСТ"_s, u"ТСБ"_s, 1000.0, 9.0}});
+    base.fill(u"szv3.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kateg"_s, u"doptarif"_s, u"dohod"_s, u"strah"_s},
+              {{9, 1, 2001, u"ТСТ"_s, u"ТСБ"_s, 1000.0, 12.0}});
+    auto* window = childWindow<TfMass_vznos>(&ui.host());
+    window->show();
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s, u"dop"_s}).last(), u"8 105 20 9"_s);
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(2) + u"\rНе задан тариф ТСБ за 2005 год"_s);
+
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"strah"_s}), (QStringList{u"5 281"_s, u"9 12"_s}));
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(1) + u"\rНе задан тариф ТСБ за 2001 год"_s);
+    window->leave();
+}
+
 TEST_F(MassVznosTest, TheCyrillicErTurnsTheScaleOn)
 {
     setScale(u"Р"_s);

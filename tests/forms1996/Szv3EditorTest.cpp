@@ -118,6 +118,31 @@ TEST_F(Szv3EditorTest, AccrualsLessSickLeaveGiveTheTaxableIncomeAndItsContributi
     EXPECT_DOUBLE_EQ(value(ed, u"NETR_01"_s), 200.0);
 }
 
+// АВИА of 2001 has no rate: choosing it, or computing with it, says so, and the contribution,
+// which would hold the tariff's part too, is left as it was.
+TEST_F(Szv3EditorTest, AnAdditionalTariffWithoutARateSaysSoAndKeepsTheContribution)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"Combo_ras_per"_s, u"2001"_s);
+    UiHarness::setText(ed, u"Combo_kat_pl"_s, u"НР"_s);
+    UiHarness::setText(ed, u"Sum_01"_s, u"1000"_s);
+    UiHarness::setText(ed, u"RzEdit1"_s, u"д-1"_s); // leaves the month
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 280.0);
+    const QString missing = u"Не задан тариф АВИА за 2001 год"_s;
+    const auto shown = ui.boxes().texts().size();
+    ui.boxes().push(box::accept);
+    UiHarness::setText(ed, u"Combo_doptarif"_s, u"АВИА"_s);
+    EXPECT_EQ(ui.boxes().texts().mid(shown), QStringList{missing});
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 280.0);
+    ui.boxes().push(box::accept);
+    UiHarness::setText(ed, u"Sum_02"_s, u"500"_s);
+    UiHarness::setText(ed, u"RzEdit1"_s, u"д-2"_s);
+    EXPECT_EQ(ui.boxes().texts().mid(shown), (QStringList{missing, missing}));
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 1500.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 280.0) << "not 420 without the tariff's part";
+}
+
 TEST_F(Szv3EditorTest, AnEmptiedSickLeaveBoxShowsZeroOnLeavingAndTheTotalsFollow)
 {
     TfSzv3_red* ed = add();

@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "refbooks/Kat_pl.h"
+#include "refbooks/Kps.h"
 #include "refbooks/Ras_per.h"
 #include "refbooks/Us_tr.h"
 #include "foundation/boxes/Boxes.h"
@@ -352,6 +353,74 @@ TEST_F(Szv4EditorTest, PeriodsFromThePanelWithTheirDateRulesAndANewFormLeftUnsav
     EXPECT_EQ(rows(u"szv4l.dbf"_s, {u"num_doc"_s}), QStringList{u"1"_s});
     EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s}).size(), 2);
     EXPECT_EQ(rows(u"num.dbf"_s, {u"num_szv4"_s}), QStringList{u"6"_s}) << "the number stays used";
+}
+
+// A position of the list longer than the period's 50 characters is refused with the lengths and
+// leaves the code and the position empty; one that fits is written with its code.
+// An additional tariff without its rate of the year says so when chosen and whenever the
+// contributions are computed, and its box keeps what it holds; the shipped АВИА of 2004 takes
+// 14 % of the income.
+TEST_F(Szv4EditorTest, AnAdditionalTariffWithoutARateSaysSoAndKeepsItsBox)
+{
+    base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s}, {{9005, u"ТСБ"_s, 3, 1}});
+    TfSzv4_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(ed->Combo_ras_per->currentText(), u"2004"_s);
+    UiHarness::setText(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    UiHarness::setText(ed, u"RzSpinEdit6"_s, u"1"_s); // leaves the income
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 1200.0);
+    const QString missing = u"Не задан тариф ТСБ за 2004 год"_s;
+    const auto shown = ui.boxes().texts().size();
+    answer({box::accept});
+    UiHarness::setText(ed, u"Combo_doptarif"_s, u"ТСБ"_s);
+    EXPECT_EQ(ui.boxes().texts().mid(shown), QStringList{missing});
+    UiHarness::setText(ed, u"RzSpinEdit5"_s, u"33"_s);
+    answer({box::accept});
+    UiHarness::click(ed, u"Rasch_vznos"_s);
+    EXPECT_EQ(ui.boxes().texts().mid(shown), (QStringList{missing, missing}));
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit5"_s), 33.0) << "the tariff's part is left as it was";
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 1200.0);
+
+    UiHarness::setText(ed, u"Combo_doptarif"_s, u"АВИА"_s);
+    EXPECT_EQ(ui.boxes().texts().size(), shown + 2);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit5"_s), 1400.0);
+}
+
+TEST_F(Szv4EditorTest, APositionOfTheListLongerThanTheFieldIsRefusedNotCut)
+{
+    TfSzv4_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    ed->RzPageControl1->setCurrentIndex(1);
+    UiHarness::click(ed, u"RzBitBtn3"_s);
+    UiHarness::click(ed, u"RzRapidFireButton3"_s);
+    auto* conditions = openWindow<TfUs_tr>();
+    ASSERT_NE(conditions, nullptr);
+    Dataset& conditionRows = *conditions->DBGridEh1->dataset();
+    for (conditionRows.first(); !conditionRows.eof() && conditionRows.asString(u"kod_pfr"_s) != u"27-1"_s;)
+        conditionRows.next();
+    UiHarness::click(conditions, u"RzBitBtn7"_s);
+    ASSERT_TRUE(enabled(ed, u"Edit_kps"_s));
+
+    UiHarness::click(ed, u"RzRapidFireButton5"_s);
+    auto* book = openWindow<TfKps>();
+    ASSERT_NE(book, nullptr);
+    Dataset& positions = *book->Dbf;
+    const auto pick = [&](const QString& code) {
+        for (positions.first(); !positions.eof() && positions.asString(u"cod"_s) != code;)
+            positions.next();
+        ASSERT_FALSE(positions.eof()) << code.toStdString();
+        UiHarness::click(book, u"RzBitBtn7"_s);
+    };
+    answer({box::accept});
+    pick(u"1010100а"_s); // "а) Все рабочие, занятые полный рабочий день на подземных работах"
+    EXPECT_EQ(ui.boxes().lastText(), u"Выбранное значение не помещается в поле.\rДлина поля: 50, длина значения: 64."_s);
+    EXPECT_EQ(UiHarness::text(ed, u"Combo_Dolgn"_s), QString());
+    EXPECT_EQ(UiHarness::text(ed, u"Edit_kps"_s), QString());
+    ASSERT_EQ(openWindow<TfKps>(), book);
+    pick(u"1010100в-20735"_s);
+    EXPECT_EQ(UiHarness::text(ed, u"Combo_Dolgn"_s), u"Главные инженеры"_s);
+    EXPECT_EQ(UiHarness::text(ed, u"Edit_kps"_s), u"1010100в-20735"_s);
+    EXPECT_EQ(openWindow<TfKps>(), nullptr);
 }
 
 TEST_F(Szv4EditorTest, TheSaveChecksRunInOrderAndTheDuplicateIsSoughtAmongAllThePersonsForms)

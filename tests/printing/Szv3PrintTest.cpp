@@ -395,6 +395,35 @@ TEST_F(Szv3PrintTest, EachKindReadsItsOwnElementsAndBothShareTheInventory)
     window->leave();
 }
 
+// An SZV-1 document carries no income: its form shows the months' accruals less their
+// sick-leave pay, the way the form computes it, and 0.00 only for a document without months.
+TEST_F(Szv3PrintTest, AnSzv1FormShowsTheTaxableIncomeOfItsMonths)
+{
+    OldPacket packet;
+    packet.type = kSzv1Type;
+    OldForm earning;
+    earning.contributions = el(u"ВзносыРаботодателя"_s, u"10919.99"_s) + el(u"ВзносыРаботника"_s, u"390.00"_s);
+    earning.earnings = el(u"Количество"_s, u"4"_s) + monthRow(u"1"_s, u"13000.10"_s, u"0"_s)
+                       + monthRow(u"2"_s, u"13000.20"_s, u"1000.30"_s) + monthRow(u"3"_s, u"13999,95"_s, u"0"_s)
+                       + totalRow(u"40000.25"_s, u"1000.30"_s);
+    OldForm idle;
+    idle.family = u"ПЕТРОВ"_s;
+    packet.forms = {earning, idle};
+    TfPrint_XML* window = openWindow();
+    const QList<QStringList> previews = printPacket(window, packet);
+    EXPECT_EQ(boxesShown(), QStringList());
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(window->Szv3Forms.Szv3Records.at(0).dohod, 38999.95);
+    for (const auto& [person, income] : {std::pair{u"ИВАНОВ ИВАН"_s, u"Налогооблагаемый доход 38999.95"_s},
+                                         std::pair{u"ПЕТРОВ ИВАН"_s, u"Налогооблагаемый доход 0.00"_s}}) {
+        SCOPED_TRACE(person.toStdString());
+        const QStringList lines = pageLines(previews[0], person);
+        EXPECT_TRUE(lines.contains(income)) << lines.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(pageLines(previews[0], u"ИВАНОВ ИВАН"_s).contains(u"Начислено страховых взносов: работодателем 10919.99"_s));
+    window->leave();
+}
+
 // SZV-1 forms print one a page, each signed and dated with its own fill date.
 TEST_F(Szv3PrintTest, EachSzv1FormHasItsOwnPageSignersAndFillDate)
 {
@@ -592,7 +621,7 @@ TEST_F(Szv3PrintTest, Szv1PacketsOfTheExportPrintAsWritten)
     ASSERT_EQ(previews.size(), 1);
     const QStringList& pages = previews[0];
     const QStringList ivanov = pageLines(pages, kForm1);
-    for (const QString& line : {u"Май 300.00 0.00"_s, u"Итого 300.00 0.00"_s,
+    for (const QString& line : {u"Май 300.00 0.00"_s, u"Итого 300.00 0.00"_s, u"Налогооблагаемый доход 300.00"_s,
                                 u"Начислено страховых взносов: работодателем 500.00"_s, u"застрахованным лицом 50.25"_s,
                                 u"Дата заполнения 20.01.2002"_s})
         EXPECT_TRUE(ivanov.contains(line)) << line.toStdString();

@@ -327,6 +327,18 @@ TEST_F(Adv10CompositionTest, RefusesWithoutTheSettingsOfThePeriod)
     EXPECT_EQ(sheets(), before);
 }
 
+// A sheet of an additional tariff without its rate of the year would be accrued without the
+// tariff's part: the composition is refused with the tariff and the year, the old rows kept.
+TEST_F(Adv10CompositionTest, RefusesATariffWithoutItsRateOfTheYear)
+{
+    base.fill(u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s, u"doptarif"_s}, {{9003, u"ТСБ"_s, 2, 1}});
+    writeSheet(2001, 1, u"ЖЖ"_s);
+    writeForms({{u"НР"_s, 1}, {u"НР"_s, 1, {{u"sum_01"_s, 1000.0}, {u"doptarif"_s, u"ТСБ"_s}}}});
+    const QStringList before = sheets();
+    EXPECT_EQ(compose(), u"Не задан тариф ТСБ за 2001 год"_s);
+    EXPECT_EQ(sheets(), before);
+}
+
 // A failure after the checks (the forms' query, the rates) keeps the quarter's old rows.
 TEST_F(Adv10CompositionTest, AFailureKeepsTheOldRows)
 {

@@ -1,6 +1,7 @@
 #include "persons/Anket.h"
 #include "persons/Anket_red.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/ui/Components.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Panels.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -371,6 +373,50 @@ TEST_F(KitTest, APickWritesEachValueInTurnAndRunsAHandlerAfterItsOwnValue)
         << "a missing target is told";
     EXPECT_EQ(family->text(), u"ИВАН"_s) << "the others are written all the same";
     EXPECT_EQ(openWindow<TfS_name>(), nullptr);
+    editor->leave();
+}
+
+// A value longer than its box holds, a line edit's or an editable combo box's, is refused with
+// both lengths and nothing of the row is written, the picker left open for another row; a
+// value that just fits is written whole.
+TEST_F(KitTest, APickLongerThanItsBoxIsRefusedWithoutWritingAnyOfTheRow)
+{
+    auto* editor = ui.open<PickingEditor>();
+    auto* position = new QComboBox(editor);
+    position->setObjectName(u"Combo_dolgn"_s);
+    position->setEditable(true);
+    auto* family = new LineEdit(u"Edit_fam"_s, editor);
+    const struct {
+        QString target;
+        int room;
+        bool fits;
+    } cases[] = {{u"Edit_nam"_s, 4, false}, {u"Combo_dolgn"_s, 4, false}, {u"Edit_nam"_s, 5, true},
+                 {u"Combo_dolgn"_s, 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.target + u' ' + QString::number(c.room)).toStdString());
+        editor->name->clear();
+        family->clear();
+        position->setEditText(QString());
+        editor->name->setMaxLength(c.target == u"Edit_nam"_s ? c.room : 50);
+        position->lineEdit()->setMaxLength(c.target == u"Combo_dolgn"_s ? c.room : 50);
+        TfS_name* picker = openNames(editor);
+        const auto shown = ui.boxes().texts().size();
+        if (!c.fits)
+            ui.boxes().push(box::accept);
+        EXPECT_EQ(pickRow(*picker, *picker->Dbf, {{u"name"_s, u"Edit_fam"_s}, {u"name"_s, c.target}}), c.fits);
+        const QString expected = c.fits ? u"СИДОР"_s : QString();
+        EXPECT_EQ(family->text(), expected);
+        EXPECT_EQ(componentText(findComponent(editor, c.target)), expected);
+        if (c.fits) {
+            EXPECT_EQ(ui.boxes().texts().size(), shown);
+            EXPECT_EQ(openWindow<TfS_name>(), nullptr);
+        } else {
+            EXPECT_EQ(ui.boxes().lastText(),
+                      u"Выбранное значение не помещается в поле.\rДлина поля: 4, длина значения: 5."_s);
+            EXPECT_EQ(openWindow<TfS_name>(), picker) << "the picker stays for another row";
+            picker->leave();
+        }
+    }
     editor->leave();
 }
 
