@@ -3,6 +3,7 @@
 #include "export2010/ServiceFeatures.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -78,10 +79,10 @@ void Adv10Sheet::fillWorkTables(WorkTables& tables, qint64 pachka) const
         packet.doc = u"АДВ-10"_s;
         packet.pperiod = year;
         packet.pkvartal = quarter;
-        // The packet row keeps the earnings and sick-leave pay of the categories, unrounded.
+        // The packet row keeps the earnings and sick-leave pay of the categories, added exactly.
         for (const Adv10Category& category : categories) {
-            packet.sums.strah += category.sum;
-            packet.sums.nakop += category.netr;
+            packet.sums.strah = addAmounts(packet.sums.strah, category.sum);
+            packet.sums.nakop = addAmounts(packet.sums.nakop, category.netr);
         }
         tables.appendPacket(packet);
         int npp = 0;
