@@ -62,6 +62,9 @@ qint64 Counter::next(DbfTable& num, const QString& kind, qint64 inUse)
 bool Counter::raise(DbfTable& num, const QString& kind, qint64 inUse)
 {
     const int field = counterField(num, kind);
+    // A counter ahead as read is ahead under the lock too: it only grows.
+    if (!num.isEmpty() && num.value(field).toLongLong() >= inUse)
+        return false;
     bool raised = false;
     changeCounter(num, field, [&](qint64 stored) {
         raised = stored < inUse;
