@@ -103,12 +103,14 @@ struct DbfPersonLoader::Tables {
     DbfTable list;
     DbfTable questionnaires;
     DbfTable numbers;
+    PersonNumbers personNumbers;
     PersonRecords persons;
     ReferenceBook departments;
     ReferenceBook positions;
 
     explicit Tables(const QString& folder)
-        : persons(list, questionnaires, folder, [this] { return Counter::next(numbers, u"num"_s); })
+        : personNumbers(folder)
+        , persons(list, questionnaires, folder, [this] { return personNumbers.next(numbers); })
         , departments(folder, u"otdel.dbf"_s)
         , positions(folder, u"dolgn.dbf"_s)
     {

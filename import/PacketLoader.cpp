@@ -144,6 +144,7 @@ bool standOnKey(DbfTable& table, const QVariantList& key, KeyMatch which,
 
 PacketLoader::PacketLoader(const ImportRun& run)
     : m_run(run)
+    , m_personNumbers(run.databasePath)
 {
 }
 
@@ -197,6 +198,13 @@ qint64 PacketLoader::nextNumber(const QString& kind) const
     if (!m_numbers.isOpen())
         m_numbers.open(m_run.databasePath, u"num.dbf"_s);
     return Counter::next(m_numbers, kind);
+}
+
+qint64 PacketLoader::nextPersonNumber()
+{
+    if (!m_numbers.isOpen())
+        m_numbers.open(m_run.databasePath, u"num.dbf"_s);
+    return m_personNumbers.next(m_numbers);
 }
 
 void PacketLoader::logLine(const QString& number, const QString& text)
@@ -321,7 +329,7 @@ void PacketLoader::writeFields(DbfTable& table, const FieldValues& values)
 PersonRecords DocumentLoader::personRecords()
 {
     return PersonRecords(tables().Dbf_spis, tables().Dbf_anket, importRun().databasePath,
-                         [this] { return nextNumber(u"num"_s); });
+                         [this] { return nextPersonNumber(); });
 }
 
 qint64 DocumentLoader::createPerson(PersonRecords& persons, const PersonRow& person)

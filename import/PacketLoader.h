@@ -138,6 +138,8 @@ protected:
     void openTable(DbfTable& table, const QString& name, const QString& tag = {});
     // The next number of a counter field of num.dbf, written back at once.
     qint64 nextNumber(const QString& kind) const;
+    // The next person number, the first of the run past every number in use.
+    qint64 nextPersonNumber();
     void logLine(const QString& number, const QString& text);
     // Sets the values of the row in their order. A number of the packet too wide for its field
     // is warned and written as 0, so that no value of a packet ends a load in a table error.
@@ -153,6 +155,7 @@ private:
     const ImportRun& m_run;
     ImportTables m_tables;
     mutable DbfTable m_numbers; // num.dbf, open from the first number to the end of the run
+    PersonNumbers m_personNumbers;
 };
 
 // The frame of a packet of documents: document by document in the packet's order, each

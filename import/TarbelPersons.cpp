@@ -111,7 +111,8 @@ int TarbelPersonLoader::run()
     DbfTable anket;
     DbfTable numbers;
     numbers.open(folder, u"num.dbf"_s);
-    PersonRecords persons(list, anket, folder, [&numbers] { return Counter::next(numbers, u"num"_s); });
+    PersonNumbers personNumbers(folder);
+    PersonRecords persons(list, anket, folder, [&] { return personNumbers.next(numbers); });
     ReferenceBook departments(folder, u"otdel.dbf"_s);
     ReferenceBook positions(folder, u"dolgn.dbf"_s);
     WriteSpells spells([&] {

@@ -46,25 +46,39 @@ struct PersonsFound
 {
     QList<ListedPerson> withoutQuestionnaire;
     QList<qint64> questionnairesAlone;
+    QSet<qint64> listed;
+    QList<SharedNumber> shared;
 };
+
+ListedPerson listedPerson(const DbfTable& row)
+{
+    return {integer(row, u"num"_s), row.value(u"family").toString(), row.value(u"name").toString(),
+            row.value(u"father").toString()};
+}
 
 PersonsFound findPersons(const QString& folder)
 {
     QSet<qint64> questionnaires;
     forEachRow(folder, u"anket.dbf"_s, [&](const DbfTable& row) { questionnaires.insert(integer(row, u"num"_s)); });
     PersonsFound found;
-    QSet<qint64> listed;
+    QHash<qint64, QList<ListedPerson>> byNumber;
+    QList<qint64> order;
     forEachRow(folder, u"spisok.dbf"_s, [&](const DbfTable& row) {
-        const qint64 num = integer(row, u"num"_s);
-        if (!questionnaires.contains(num) && !listed.contains(num))
-            found.withoutQuestionnaire.append({num, row.value(u"family").toString(), row.value(u"name").toString(),
-                                               row.value(u"father").toString()});
-        listed.insert(num);
+        const ListedPerson person = listedPerson(row);
+        if (!questionnaires.contains(person.num) && !found.listed.contains(person.num))
+            found.withoutQuestionnaire.append(person);
+        if (!found.listed.contains(person.num))
+            order.append(person.num);
+        found.listed.insert(person.num);
+        byNumber[person.num].append(person);
     });
     for (const qint64 num : std::as_const(questionnaires))
-        if (!listed.contains(num))
+        if (!found.listed.contains(num))
             found.questionnairesAlone.append(num);
     std::sort(found.questionnairesAlone.begin(), found.questionnairesAlone.end());
+    for (const qint64 num : std::as_const(order))
+        if (const QList<ListedPerson>& persons = byNumber[num]; persons.size() > 1)
+            found.shared.append({num, persons});
     return found;
 }
 
@@ -148,10 +162,33 @@ void raiseCounters(const QString& folder, const QList<CounterBehind>& behind)
     });
 }
 
-// --- periods ---
+// --- forms, periods, calculation rows ---
 
-// A period table's rows are kept by the rows of their owner whose `ownerKey` their `key` names.
-struct PeriodLink
+// The forms and applications of a person, each kept by the list row its `num` names.
+const QStringList& personForms()
+{
+    static const QStringList tables{u"szv1.dbf"_s, u"szv3.dbf"_s, u"szv4.dbf"_s, u"szv6.dbf"_s, u"spv.dbf"_s,
+                                    u"szvk.dbf"_s, u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s};
+    return tables;
+}
+
+QList<StrayRows> findFormsWithoutPerson(const QString& folder, const QSet<qint64>& listed)
+{
+    QList<StrayRows> found;
+    for (const QString& table : personForms()) {
+        QSet<qint64> stray;
+        forEachRow(folder, table, [&](const DbfTable& row) {
+            if (!listed.contains(integer(row, u"num"_s)))
+                stray.insert(row.recNo());
+        });
+        if (!stray.isEmpty())
+            found.append({table, stray});
+    }
+    return found;
+}
+
+// A table's rows are kept by the rows of their owner whose `ownerKey` their `key` names.
+struct PartLink
 {
     QString rows;
     QString key;
@@ -160,15 +197,16 @@ struct PeriodLink
 };
 
 // Owners before the rows they keep, so that rows losing their owner are found in one pass.
-const QList<PeriodLink>& periodLinks()
+const QList<PartLink>& periodLinks()
 {
-    static const QList<PeriodLink> links = [] {
-        QList<PeriodLink> list;
+    static const QList<PartLink> links = [] {
+        QList<PartLink> list;
         for (const QString& kind : {u"szv4"_s, u"szv3"_s, u"szv1"_s, u"szv6"_s, u"spv"_s}) {
             list.append({kind + u"s.dbf"_s, u"num_doc"_s, kind + u".dbf"_s, u"num_doc"_s});
             list.append({kind + u"l.dbf"_s, u"num_doc2"_s, kind + u"s.dbf"_s, u"num_doc2"_s});
         }
         list.append({u"szvk_org.dbf"_s, u"num_doc"_s, u"szvk.dbf"_s, u"num_doc"_s});
+        list.append({u"szvk_st.dbf"_s, u"num_doc"_s, u"szvk.dbf"_s, u"num_doc"_s});
         list.append({u"szvks.dbf"_s, u"num_org"_s, u"szvk_org.dbf"_s, u"num_org"_s});
         list.append({u"szvkl.dbf"_s, u"num_doc2"_s, u"szvks.dbf"_s, u"num_doc2"_s});
         return list;
@@ -176,34 +214,51 @@ const QList<PeriodLink>& periodLinks()
     return links;
 }
 
-QList<StrayRows> findStrayPeriods(const QString& folder)
+const QList<PartLink>& calculationLinks()
+{
+    static const QList<PartLink> links = [] {
+        QList<PartLink> list;
+        for (const auto& [rows, calculation] : {std::pair{u"rsv1ras.dbf"_s, u"rsv1.dbf"_s}, {u"rsv1zl.dbf"_s, u"rsv1.dbf"_s},
+                                                {u"rsv2p.dbf"_s, u"rsv2.dbf"_s}, {u"rsv2zl.dbf"_s, u"rsv2.dbf"_s},
+                                                {u"dsv3zl.dbf"_s, u"dsv3.dbf"_s}})
+            list.append({rows, u"num_doc"_s, calculation, u"num_doc"_s});
+        return list;
+    }();
+    return links;
+}
+
+// `strayOwners` holds the rows found stray so far, table by table: an owner that is stray
+// itself keeps nothing.
+QList<StrayRows> findStrayRows(const QString& folder, const QList<PartLink>& links,
+                               const QList<StrayRows>& strayOwners = {})
 {
     QHash<QString, QSet<qint64>> strayByTable;
+    for (const StrayRows& rows : strayOwners)
+        strayByTable.insert(rows.table, rows.records);
     QList<StrayRows> found;
-    for (const PeriodLink& link : periodLinks()) {
-        // An owner that is stray itself keeps nothing.
-        const QSet<qint64> strayOwners = strayByTable.value(link.owners);
+    for (const PartLink& link : links) {
+        const QSet<qint64> stray = strayByTable.value(link.owners);
         QSet<qint64> kept;
         forEachRow(folder, link.owners, [&](const DbfTable& row) {
-            if (!strayOwners.contains(row.recNo()))
+            if (!stray.contains(row.recNo()))
                 kept.insert(integer(row, link.ownerKey));
         });
-        QSet<qint64> stray;
+        QSet<qint64> rows;
         forEachRow(folder, link.rows, [&](const DbfTable& row) {
             if (!kept.contains(integer(row, link.key)))
-                stray.insert(row.recNo());
+                rows.insert(row.recNo());
         });
-        if (stray.isEmpty())
+        if (rows.isEmpty())
             continue;
-        strayByTable.insert(link.rows, stray);
-        found.append({link.rows, stray});
+        strayByTable.insert(link.rows, rows);
+        found.append({link.rows, rows});
     }
     return found;
 }
 
-void removeStrayPeriods(const QString& folder, const QList<StrayRows>& periods)
+void removeStrayRows(const QString& folder, const QList<StrayRows>& found)
 {
-    for (const StrayRows& rows : periods)
+    for (const StrayRows& rows : found)
         removeRows(folder, rows.table, [&](const DbfTable& row) { return rows.records.contains(row.recNo()); });
 }
 
@@ -237,7 +292,8 @@ QString fullName(const ListedPerson& person)
 bool BaseFindings::isEmpty() const
 {
     return personsWithoutQuestionnaire.isEmpty() && questionnairesWithoutPerson.isEmpty() && countersBehind.isEmpty()
-           && periodsWithoutForm.isEmpty();
+           && formsWithoutPerson.isEmpty() && periodsWithoutForm.isEmpty() && rowsWithoutCalculation.isEmpty()
+           && sharedNumbers.isEmpty();
 }
 
 BaseConsistency::BaseConsistency(QString basePath) : m_basePath(std::move(basePath))
@@ -247,8 +303,15 @@ BaseConsistency::BaseConsistency(QString basePath) : m_basePath(std::move(basePa
 BaseFindings BaseConsistency::check() const
 {
     PersonsFound persons = findPersons(m_basePath);
-    return {std::move(persons.withoutQuestionnaire), std::move(persons.questionnairesAlone),
-            findCountersBehind(m_basePath), findStrayPeriods(m_basePath)};
+    BaseFindings found;
+    found.personsWithoutQuestionnaire = std::move(persons.withoutQuestionnaire);
+    found.questionnairesWithoutPerson = std::move(persons.questionnairesAlone);
+    found.countersBehind = findCountersBehind(m_basePath);
+    found.formsWithoutPerson = findFormsWithoutPerson(m_basePath, persons.listed);
+    found.periodsWithoutForm = findStrayRows(m_basePath, periodLinks(), found.formsWithoutPerson);
+    found.rowsWithoutCalculation = findStrayRows(m_basePath, calculationLinks());
+    found.sharedNumbers = std::move(persons.shared);
+    return found;
 }
 
 BaseFindings BaseConsistency::mend() const
@@ -258,16 +321,29 @@ BaseFindings BaseConsistency::mend() const
     raiseCounters(m_basePath, found.countersBehind);
     addQuestionnaires(m_basePath, found.personsWithoutQuestionnaire);
     removeQuestionnaires(m_basePath, found.questionnairesWithoutPerson);
-    removeStrayPeriods(m_basePath, found.periodsWithoutForm);
+    // Parts before their owners: a stop between leaves owners that a next check still finds.
+    removeStrayRows(m_basePath, found.periodsWithoutForm);
+    removeStrayRows(m_basePath, found.formsWithoutPerson);
+    removeStrayRows(m_basePath, found.rowsWithoutCalculation);
     return found;
 }
 
+namespace {
+
+QString tableCounts(const QString& heading, const QList<StrayRows>& found)
+{
+    QStringList tables;
+    for (const StrayRows& rows : found)
+        tables.append(u"%1 - %2"_s.arg(rows.table).arg(rows.records.size()));
+    return heading + u'\r' + listed(tables, 4, tables.size());
+}
+
+} // namespace
+
 QString mendedReport(const BaseFindings& findings)
 {
-    if (findings.isEmpty())
-        return {};
     constexpr int kShown = 10;
-    QStringList parts{u"Исправлено в базе:"_s};
+    QStringList parts;
     if (!findings.personsWithoutQuestionnaire.isEmpty()) {
         QStringList names;
         for (const ListedPerson& person : findings.personsWithoutQuestionnaire)
@@ -283,11 +359,24 @@ QString mendedReport(const BaseFindings& findings)
     }
     for (const CounterBehind& counter : findings.countersBehind)
         parts.append(u"Счетчик %1 в num.dbf поднят с %2 до %3"_s.arg(counter.counter).arg(counter.stored).arg(counter.highest));
-    if (!findings.periodsWithoutForm.isEmpty()) {
-        QStringList tables;
-        for (const StrayRows& rows : findings.periodsWithoutForm)
-            tables.append(u"%1 - %2"_s.arg(rows.table).arg(rows.records.size()));
-        parts.append(u"Удалены периоды стажа без своих сведений:\r"_s + listed(tables, 4, tables.size()));
+    if (!findings.formsWithoutPerson.isEmpty())
+        parts.append(tableCounts(u"Удалены сведения без сотрудника в списке:"_s, findings.formsWithoutPerson));
+    if (!findings.periodsWithoutForm.isEmpty())
+        parts.append(tableCounts(u"Удалены периоды стажа без своих сведений:"_s, findings.periodsWithoutForm));
+    if (!findings.rowsWithoutCalculation.isEmpty())
+        parts.append(tableCounts(u"Удалены строки расчетов без своего расчета:"_s, findings.rowsWithoutCalculation));
+    if (!parts.isEmpty())
+        parts.prepend(u"Исправлено в базе:"_s);
+    if (!findings.sharedNumbers.isEmpty()) {
+        QStringList shared;
+        for (const SharedNumber& number : findings.sharedNumbers) {
+            QStringList names;
+            for (const ListedPerson& person : number.persons)
+                names.append(fullName(person));
+            shared.append(names.join(u", "_s));
+        }
+        parts.append(u"Один номер у нескольких сотрудников (не изменено, исправьте в списке):\r"_s
+                     + listed(shared, 1, kShown));
     }
     return parts.join(u'\r');
 }

@@ -10,6 +10,7 @@
 #include "shell/main/Help.h"
 #include "shell/bases/InfBaz.h"
 #include "foundation/boxes/Boxes.h"
+#include "platform/dbf/DbfError.h"
 #include "platform/dbf/IndexFiles.h"
 #include "foundation/context/IniSetup.h"
 #include "foundation/context/ProgramContext.h"
@@ -18,6 +19,7 @@
 #include "shell/maintenance/Indeks.h"
 #include "shell/maintenance/StructureUpdate.h"
 #include "forms2010/Mass_stag2.h"
+#include "foundation/tables/Counter.h"
 #include "foundation/tables/TableCatalogue.h"
 #include "foundation/tables/TableCheck.h"
 
@@ -271,6 +273,7 @@ void TfVorn_main::changeDatabase(QObject* sender)
     defineTableTags();
     processPendingMessages();
     Update_file(sender);
+    raisePersonCounter();
     openDatabaseIni();
 }
 
@@ -306,6 +309,16 @@ void TfVorn_main::defineTableTags()
 {
     // The engine keeps the tags in memory and builds them when a table is opened.
     vorn::TableCatalogue::standard().defineTags(DatabasePath, vorn::pathForNew(ProgramPath, QStringLiteral("KLADR")));
+}
+
+void TfVorn_main::raisePersonCounter()
+{
+    // A counter behind the numbers in use would give a new person a number held already.
+    try {
+        vorn::raisePersonCounter(DatabasePath);
+    } catch (const vorn::DbfError& e) {
+        vorn::warn(e.message());
+    }
 }
 
 void TfVorn_main::showProblems(const QStringList& problems)

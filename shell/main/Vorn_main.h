@@ -87,6 +87,7 @@ private:
     void placeBlocks();
     void showProblems(const QStringList& problems);
     void defineTableTags();
+    void raisePersonCounter();
     void openDatabaseIni();
     void showGuide(const QString& section);
 

@@ -1,9 +1,12 @@
 #include "import/Szv6Loader.h"
 
+#include "foundation/tables/BaseConsistency.h"
+
 #include "platform/text/Dates.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/import/PersonInvariants.h"
 #include "tests/support/tables/StoppedRuns.h"
+#include "tests/support/tables/WholeDocuments.h"
 
 #include <functional>
 
@@ -302,10 +305,9 @@ TEST_F(Szv6Loading, AMainPeriodNeverTakesOverRowsLeftByAStop)
     EXPECT_EQ(formShapes(base.databasePath()), QStringList{u"1/1"_s});
 }
 
-// A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
-// held twice, no person without a questionnaire and no form without its periods; loaded
-// again, it gives every person once with one whole form.
-TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+// Three forms of persons not in the base, each with two periods, the first with two
+// preferential rows.
+QList<Szv6Document> threeNewPersons()
 {
     QList<Szv6Document> documents;
     for (const auto& [snils, family] : {std::pair{u"112-233-445 95"_s, u"ИВАНОВ"_s}, {u"001-234-567 89"_s, u"ПЕТРОВ"_s},
@@ -319,6 +321,36 @@ TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
                             workPeriod(u"2"_s, u"01.03.2011"_s, u"31.03.2011"_s)};
         documents << document;
     }
+    return documents;
+}
+
+// Rows no window reaches: parts whose owner row is missing, forms whose person is not listed;
+// each named by table and key.
+QStringList rowsWithoutOwner(const QString& folder)
+{
+    QList<PartLink> links = baseParts();
+    for (const QString& form : {u"szv1.dbf"_s, u"szv3.dbf"_s, u"szv4.dbf"_s, u"szv6.dbf"_s, u"spv.dbf"_s, u"szvk.dbf"_s,
+                                u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s})
+        links.append({form, u"num"_s, u"spisok.dbf"_s, u"num"_s});
+    QStringList stray;
+    for (const PartLink& link : std::as_const(links)) {
+        QSet<QString> owners;
+        for (const Record& owner : records(folder, link.owners))
+            owners.insert(owner.value(link.ownerKey));
+        for (const Record& row : records(folder, link.parts)) {
+            if (!owners.contains(row.value(link.key)))
+                stray << link.parts + u' ' + link.key + u'=' + row.value(link.key);
+        }
+    }
+    return stray;
+}
+
+// A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
+// held twice, no person without a questionnaire and no form without its periods; loaded
+// again, it gives every person once with one whole form.
+TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+{
+    const QList<Szv6Document> documents = threeNewPersons();
     const QString folder = base.databasePath();
 
     for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
@@ -347,6 +379,44 @@ TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
             stop);
         EXPECT_GT(writes, 12);
     }
+}
+
+// Whatever a stop leaves, the reorganisation finds it: after it no form, period or
+// preferential row is without its owner, and no person without a questionnaire.
+TEST_F(Szv6Loading, AfterAStopAtAnyWriteTheReorganisationLeavesNoRowWithoutItsOwner)
+{
+    const QList<Szv6Document> documents = threeNewPersons();
+    const QString folder = base.databasePath();
+    for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
+        SCOPED_TRACE(stop == Stop::Kill ? "killed" : "disk full");
+        const int writes = stopAtEveryWrite(
+            folder, [&] { load(documents, ImportOption::Replace); },
+            [&](int write, ChildEnd) {
+                SCOPED_TRACE(write);
+                BaseConsistency(folder).mend();
+                EXPECT_EQ(rowsWithoutOwner(folder), QStringList());
+                expectPersonsConsistent(folder);
+            },
+            [](int) {}, stop);
+        EXPECT_GT(writes, 12);
+    }
+}
+
+// A counter below the numbers in use, as stops of earlier versions left it, is raised before
+// the load takes its first number: the new persons get numbers no one holds.
+TEST_F(Szv6Loading, ACounterBehindTheNumbersInUseGivesNoneOfThemAgain)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s},
+              {{1, u"ОРЛОВ"_s, u"ОЛЕГ"_s}, {2, u"ЗАЙЦЕВА"_s, u"ОЛЬГА"_s}, {3, u"ВОЛКОВ"_s, u"ИГОРЬ"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s}, {{1}, {2}, {3}});
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{1}});
+
+    load(threeNewPersons(), ImportOption::Replace);
+
+    expectPersonsConsistent(base.databasePath());
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"num"_s), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
+    EXPECT_EQ(counter(), u"6"_s);
+    EXPECT_EQ(formShapes(base.databasePath(), true), QStringList({u"2/2"_s, u"2/2"_s, u"2/2"_s}));
 }
 
 // The other two kinds: SZV-6-2 into the SZV-6 tables with the corrected period, SPV-1 into its

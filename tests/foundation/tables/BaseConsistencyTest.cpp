@@ -143,7 +143,7 @@ TEST_F(BaseConsistencyTest, PeriodsWhoseFormIsGoneAreDeleted)
     fill(u"szv6l.dbf"_s, {{{u"num_doc"_s, 4}, {u"num_doc2"_s, 1}}, {{u"num_doc"_s, 9}, {u"num_doc2"_s, 2}},
                           {{u"num_doc"_s, 4}, {u"num_doc2"_s, 3}}});
     fill(u"szv4s.dbf"_s, {{{u"num_doc"_s, 1}, {u"num_doc2"_s, 1}}});
-    fill(u"szvk.dbf"_s, {{{u"num_doc"_s, 1}}});
+    fill(u"szvk.dbf"_s, {{{u"num_doc"_s, 1}, {u"num"_s, 2}}});
     fill(u"szvk_org.dbf"_s, {{{u"num_doc"_s, 1}, {u"num_org"_s, 1}}, {{u"num_doc"_s, 5}, {u"num_org"_s, 2}}});
     fill(u"szvks.dbf"_s, {{{u"num_doc"_s, 1}, {u"num_org"_s, 1}, {u"num_doc2"_s, 1}},
                           {{u"num_doc"_s, 5}, {u"num_org"_s, 2}, {u"num_doc2"_s, 2}}});
@@ -171,7 +171,7 @@ TEST_F(BaseConsistencyTest, AMendStoppedAtAnyWriteIsFinishedByTheNext)
         fill(u"spisok.dbf"_s, {{{u"num"_s, 1}, {u"family"_s, u"ИВАНОВ"_s}}, {{u"num"_s, 2}, {u"family"_s, u"ПЕТРОВА"_s}}});
         fill(u"anket.dbf"_s, {{{u"num"_s, 1}}, {{u"num"_s, 3}}});
         fill(u"num.dbf"_s, {});
-        fill(u"szv6.dbf"_s, {{{u"num_doc"_s, 4}}});
+        fill(u"szv6.dbf"_s, {{{u"num_doc"_s, 4}, {u"num"_s, 1}}});
         fill(u"szv6s.dbf"_s, {{{u"num_doc"_s, 4}, {u"num_doc2"_s, 1}}, {{u"num_doc"_s, 9}, {u"num_doc2"_s, 2}}});
         fill(u"szv6l.dbf"_s, {{{u"num_doc2"_s, 2}}});
     };
@@ -211,6 +211,90 @@ TEST_F(BaseConsistencyTest, AMendStoppedAtAnyWriteIsFinishedByTheNext)
     EXPECT_GE(stops, 5) << "the counters, two questionnaires and two period tables were written";
 }
 
+// Every form and application names its person by num; one whose person has no list row goes
+// with its periods, extra rows and totals, whatever its kind; those of listed persons stay.
+TEST_F(BaseConsistencyTest, FormsWhosePersonIsNotListedGoWithTheirParts)
+{
+    fillConsistentBase();
+    const QStringList forms{u"szv1.dbf"_s, u"szv3.dbf"_s, u"szv4.dbf"_s, u"szv6.dbf"_s, u"spv.dbf"_s,
+                            u"szvk.dbf"_s, u"dsv1.dbf"_s, u"adv2.dbf"_s, u"adv3.dbf"_s};
+    for (const QString& form : forms)
+        fill(form, {{{u"num_doc"_s, 4}, {u"num"_s, 1}}, {{u"num_doc"_s, 5}, {u"num"_s, 3}}});
+    fill(u"szv6s.dbf"_s, {{{u"num_doc"_s, 4}, {u"num_doc2"_s, 1}}, {{u"num_doc"_s, 5}, {u"num_doc2"_s, 2}}});
+    fill(u"szv6l.dbf"_s, {{{u"num_doc2"_s, 1}}, {{u"num_doc2"_s, 2}}, {{u"num_doc2"_s, 2}}});
+    fill(u"szvk_org.dbf"_s, {{{u"num_doc"_s, 4}, {u"num_org"_s, 1}}, {{u"num_doc"_s, 5}, {u"num_org"_s, 2}}});
+    fill(u"szvks.dbf"_s, {{{u"num_org"_s, 1}, {u"num_doc2"_s, 1}}, {{u"num_org"_s, 2}, {u"num_doc2"_s, 2}}});
+    fill(u"szvkl.dbf"_s, {{{u"num_doc2"_s, 2}}});
+    fill(u"szvk_st.dbf"_s, {{{u"num_doc"_s, 4}}, {{u"num_doc"_s, 5}}, {{u"num_doc"_s, 5}}});
+    fill(u"num.dbf"_s, {{{u"num"_s, 3}, {u"num_szv1"_s, 5}, {u"num_szv3"_s, 5}, {u"num_szv4"_s, 5}, {u"num_szv6"_s, 5},
+                         {u"num_spv"_s, 5}, {u"num_szvk"_s, 5}, {u"num_dsv1"_s, 5}, {u"num_adv2"_s, 5}, {u"num_adv3"_s, 5}}});
+
+    const BaseFindings found = consistency().mend();
+    QHash<QString, qsizetype> formsGone;
+    for (const StrayRows& rows : found.formsWithoutPerson)
+        formsGone.insert(rows.table, rows.records.size());
+    QHash<QString, qsizetype> expectedForms;
+    for (const QString& form : forms)
+        expectedForms.insert(form, 1);
+    EXPECT_EQ(formsGone, expectedForms);
+    QHash<QString, qsizetype> partsGone;
+    for (const StrayRows& rows : found.periodsWithoutForm)
+        partsGone.insert(rows.table, rows.records.size());
+    EXPECT_EQ(partsGone, (QHash<QString, qsizetype>{{u"szv6s.dbf"_s, 1}, {u"szv6l.dbf"_s, 2}, {u"szvk_org.dbf"_s, 1},
+                                                    {u"szvk_st.dbf"_s, 2}, {u"szvks.dbf"_s, 1}, {u"szvkl.dbf"_s, 1}}));
+    for (const QString& form : forms)
+        EXPECT_EQ(column(form, u"num"_s), QList<qint64>{1}) << form.toStdString();
+    EXPECT_EQ(column(u"szv6s.dbf"_s, u"num_doc2"_s), QList<qint64>{1});
+    EXPECT_EQ(column(u"szv6l.dbf"_s, u"num_doc2"_s), QList<qint64>{1});
+    EXPECT_EQ(column(u"szvk_st.dbf"_s, u"num_doc"_s), QList<qint64>{4});
+    EXPECT_EQ(column(u"szvks.dbf"_s, u"num_org"_s), QList<qint64>{1});
+    EXPECT_TRUE(column(u"szvkl.dbf"_s, u"num_doc2"_s).isEmpty());
+    EXPECT_TRUE(consistency().check().isEmpty());
+}
+
+TEST_F(BaseConsistencyTest, CalculationRowsWithoutTheirCalculationGo)
+{
+    fill(u"rsv1.dbf"_s, {{{u"num_doc"_s, 2}}});
+    fill(u"rsv2.dbf"_s, {{{u"num_doc"_s, 3}}});
+    fill(u"dsv3.dbf"_s, {{{u"num_doc"_s, 4}}});
+    for (const QString& rows : {u"rsv1ras.dbf"_s, u"rsv1zl.dbf"_s, u"rsv2p.dbf"_s, u"rsv2zl.dbf"_s, u"dsv3zl.dbf"_s})
+        fill(rows, {{{u"num_doc"_s, 2}}, {{u"num_doc"_s, 3}}, {{u"num_doc"_s, 4}}, {{u"num_doc"_s, 9}}});
+    fill(u"num.dbf"_s, {{{u"num_rsv1"_s, 2}, {u"num_rsv2"_s, 3}, {u"num_dsv3"_s, 4}}});
+
+    QHash<QString, qsizetype> gone;
+    for (const StrayRows& rows : consistency().mend().rowsWithoutCalculation)
+        gone.insert(rows.table, rows.records.size());
+    EXPECT_EQ(gone, (QHash<QString, qsizetype>{{u"rsv1ras.dbf"_s, 3}, {u"rsv1zl.dbf"_s, 3}, {u"rsv2p.dbf"_s, 3},
+                                               {u"rsv2zl.dbf"_s, 3}, {u"dsv3zl.dbf"_s, 3}}));
+    EXPECT_EQ(column(u"rsv1zl.dbf"_s, u"num_doc"_s), QList<qint64>{2});
+    EXPECT_EQ(column(u"rsv2p.dbf"_s, u"num_doc"_s), QList<qint64>{3});
+    EXPECT_EQ(column(u"dsv3zl.dbf"_s, u"num_doc"_s), QList<qint64>{4});
+    EXPECT_TRUE(consistency().check().isEmpty());
+}
+
+// Which of two persons keeps a number only the user can tell: both stay, with their forms.
+TEST_F(BaseConsistencyTest, PersonsSharingANumberAreToldAndKept)
+{
+    fillConsistentBase();
+    fill(u"spisok.dbf"_s, {{{u"num"_s, 1}, {u"family"_s, u"ИВАНОВ"_s}},
+                           {{u"num"_s, 2}, {u"family"_s, u"ПЕТРОВА"_s}, {u"name"_s, u"АННА"_s}},
+                           {{u"num"_s, 1}, {u"family"_s, u"СИДОРОВ"_s}},
+                           {{u"num"_s, 2}, {u"family"_s, u"ОРЛОВА"_s}}});
+
+    const BaseFindings found = consistency().mend();
+    ASSERT_EQ(found.sharedNumbers.size(), 2);
+    EXPECT_EQ(found.sharedNumbers[0].num, 1);
+    ASSERT_EQ(found.sharedNumbers[0].persons.size(), 2);
+    EXPECT_EQ(found.sharedNumbers[0].persons[1].family, u"СИДОРОВ"_s);
+    EXPECT_EQ(found.sharedNumbers[1].persons[0].name, u"АННА"_s);
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"num"_s), (QList<qint64>{1, 2, 1, 2}));
+    EXPECT_EQ(column(u"anket.dbf"_s, u"num"_s), (QList<qint64>{2, 1}));
+    EXPECT_EQ(column(u"szv6.dbf"_s, u"num"_s), QList<qint64>{1});
+    EXPECT_EQ(mendedReport(found).split(u'\r'),
+              (QStringList{u"Один номер у нескольких сотрудников (не изменено, исправьте в списке):"_s,
+                           u"   ИВАНОВ (№ 1), СИДОРОВ (№ 1)"_s, u"   ПЕТРОВА АННА (№ 2), ОРЛОВА (№ 2)"_s}));
+}
+
 // The report stays a box of a few lines however much was mended.
 TEST_F(BaseConsistencyTest, TheReportNamesWhatWasMendedAndCutsLongLists)
 {
@@ -221,7 +305,10 @@ TEST_F(BaseConsistencyTest, TheReportNamesWhatWasMendedAndCutsLongLists)
     for (int num = 101; num <= 125; ++num)
         found.questionnairesWithoutPerson.append(num);
     found.countersBehind = {{u"num"_s, 0, 125}, {u"num_szv6"_s, 3, 5}};
+    found.formsWithoutPerson = {{u"szv6.dbf"_s, {1, 2}}, {u"szvk.dbf"_s, {7}}};
     found.periodsWithoutForm = {{u"szv6s.dbf"_s, {4, 5, 6}}, {u"szv6l.dbf"_s, {1}}};
+    found.rowsWithoutCalculation = {{u"rsv1zl.dbf"_s, {3, 8}}};
+    found.sharedNumbers = {{9, {{9, u"ИВАНОВ"_s, u"ИВАН"_s, {}}, {9, u"ПЕТРОВ"_s, {}, {}}}}};
 
     QStringList expected{u"Исправлено в базе:"_s, u"Созданы анкеты сотрудников, у которых их не было (дозаполните их):"_s,
                          u"   ФАМИЛИЯ1 ИМЯ (№ 1)"_s, u"   (№ 2)"_s};
@@ -234,8 +321,14 @@ TEST_F(BaseConsistencyTest, TheReportNamesWhatWasMendedAndCutsLongLists)
                  u"   и еще 5"_s,
                  u"Счетчик num в num.dbf поднят с 0 до 125"_s,
                  u"Счетчик num_szv6 в num.dbf поднят с 3 до 5"_s,
+                 u"Удалены сведения без сотрудника в списке:"_s,
+                 u"   szv6.dbf - 2, szvk.dbf - 1"_s,
                  u"Удалены периоды стажа без своих сведений:"_s,
-                 u"   szv6s.dbf - 3, szv6l.dbf - 1"_s};
+                 u"   szv6s.dbf - 3, szv6l.dbf - 1"_s,
+                 u"Удалены строки расчетов без своего расчета:"_s,
+                 u"   rsv1zl.dbf - 2"_s,
+                 u"Один номер у нескольких сотрудников (не изменено, исправьте в списке):"_s,
+                 u"   ИВАНОВ ИВАН (№ 9), ПЕТРОВ (№ 9)"_s};
     EXPECT_EQ(mendedReport(found).split(u'\r'), expected);
 }
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,64 @@ TEST_F(CounterTest, ANumberThatCannotBeWrittenIsNotIssued)
     num.open(basePath(), u"num.dbf"_s);
     EXPECT_EQ(num.recordCount(), 0);
     EXPECT_EQ(counter.next(u"num"_s), 1);
+}
+
+// A counter left behind the numbers in use (by a stop of an earlier version) is never trusted:
+// a run's first person number comes after the highest questionnaire number or the list's last
+// row, whichever is higher, and a counter ahead stays ahead.
+TEST_F(CounterTest, PersonNumbersStartPastTheHighestNumberInUse)
+{
+    struct Case {
+        std::optional<qint64> stored; // none: num.dbf without its row
+        QList<qint64> questionnaires;
+        QList<qint64> list;
+        qint64 first;
+    };
+    const Case cases[] = {
+        {3, {7, 2}, {2, 5}, 8},
+        {10, {7}, {7}, 11},
+        {std::nullopt, {}, {6}, 7},
+        {std::nullopt, {}, {}, 1},
+        {0, {4, 9, 1}, {1, 4}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const auto fill = [this](const QString& table, const QList<qint64>& numbers) {
+            DbfTable t;
+            t.open(basePath(), table);
+            t.zap();
+            for (const qint64 number : numbers) {
+                t.append();
+                t.setValue(u"num", number);
+                t.post();
+            }
+        };
+        fill(u"anket.dbf"_s, c.questionnaires);
+        fill(u"spisok.dbf"_s, c.list);
+        fill(u"num.dbf"_s, c.stored ? QList<qint64>{*c.stored} : QList<qint64>{});
+
+        DbfTable num;
+        num.open(basePath(), u"num.dbf"_s);
+        PersonNumbers numbers(basePath());
+        EXPECT_EQ(numbers.next(num), c.first);
+        EXPECT_EQ(numbers.next(num), c.first + 1);
+        EXPECT_EQ(num.value(u"num").toLongLong(), c.first + 1);
+    }
+}
+
+TEST_F(CounterTest, TheStartRaisesAPersonCounterBehindOnlyOnce)
+{
+    for (const QString& table : {u"anket.dbf"_s, u"num.dbf"_s}) {
+        DbfTable t;
+        t.open(basePath(), table);
+        t.append();
+        t.setValue(u"num", table == u"num.dbf"_s ? 3 : 12);
+        t.post();
+    }
+    EXPECT_EQ(highestPersonNumber(basePath()), 12);
+    EXPECT_TRUE(raisePersonCounter(basePath()));
+    EXPECT_FALSE(raisePersonCounter(basePath()));
+    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 13);
 }
 
 TEST_F(CounterTest, UnknownKindIsAnError)
