@@ -302,23 +302,34 @@ TEST_F(Szv6Loading, AMainPeriodNeverTakesOverRowsLeftByAStop)
     EXPECT_EQ(formShapes(base.databasePath()), QStringList{u"1/1"_s});
 }
 
-// A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
-// held twice, no person without a questionnaire and no form without its periods; loaded
-// again, it gives every person once with one whole form.
-TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+// The families of the new persons of newPersons(), in packet order.
+const QStringList kNewFamilies = {u"ИВАНОВ"_s, u"ПЕТРОВ"_s, u"СИДОРОВ"_s};
+
+// A form for each of three persons the base lacks, each with two periods and two preferential rows.
+QList<Szv6Document> newPersons()
 {
+    const QString snilses[] = {u"112-233-445 95"_s, u"001-234-567 89"_s, u"009-876-543 21"_s};
     QList<Szv6Document> documents;
-    for (const auto& [snils, family] : {std::pair{u"112-233-445 95"_s, u"ИВАНОВ"_s}, {u"001-234-567 89"_s, u"ПЕТРОВ"_s},
-                                        {u"009-876-543 21"_s, u"СИДОРОВ"_s}}) {
+    for (qsizetype i = 0; i < kNewFamilies.size(); ++i) {
         Szv6Document document;
-        document.snils = el(u"СтраховойНомер"_s, snils);
-        document.name = el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
+        document.snils = el(u"СтраховойНомер"_s, snilses[i]);
+        document.name = el(u"ФИО"_s, el(u"Фамилия"_s, kNewFamilies[i]) + el(u"Имя"_s, u"ИВАН"_s)
+                                         + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
         document.periods = {workPeriod(u"1"_s, u"01.01.2011"_s, u"28.02.2011"_s,
                                        {preferential(u"1"_s, territory(u"РКС"_s, u"1,5"_s)),
                                         preferential(u"2"_s, territory(u"МКС"_s))}),
                             workPeriod(u"2"_s, u"01.03.2011"_s, u"31.03.2011"_s)};
         documents << document;
     }
+    return documents;
+}
+
+// A packet of new persons stopped at any write, by a kill or a full disk, leaves no number
+// held twice, no person without a questionnaire and no form without its periods; loaded
+// again, it gives every person once with one whole form.
+TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
+{
+    const QList<Szv6Document> documents = newPersons();
     const QString folder = base.databasePath();
 
     for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
@@ -347,6 +358,41 @@ TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
             stop);
         EXPECT_GT(writes, 12);
     }
+}
+
+// A full disk from any write on: the log tells a form loaded only when it is in the base with its
+// person, and the failure once, as its last line.
+TEST_F(Szv6Loading, AFullDiskLeavesNoLoadedLineWithoutItsForm)
+{
+    const QList<Szv6Document> documents = newPersons();
+    const QString folder = base.databasePath();
+    const int writes = fillDiskAtEveryWrite(
+        folder, [&] { load(documents, ImportOption::Replace); },
+        [&](int write, bool threw) {
+            SCOPED_TRACE(write);
+            QStringList told;
+            int failures = 0;
+            for (const QString& line : log.lines()) {
+                if (line.endsWith(u"|Информация. СЗВ-6-1 загружена."_s))
+                    told << kNewFamilies.value(line.section(u'|', 0, 0).toInt() - 1);
+                failures += line.contains(u"|Ошибка. "_s) ? 1 : 0;
+            }
+            QHash<QString, QString> familyOf;
+            for (const Record& person : records(folder, u"spisok.dbf"_s))
+                familyOf.insert(person.value(u"num"_s), person.value(u"family"_s));
+            QStringList stored;
+            for (const Record& form : records(folder, u"szv6.dbf"_s)) {
+                if (familyOf.contains(form.value(u"num"_s)))
+                    stored << familyOf.value(form.value(u"num"_s));
+            }
+            told.sort();
+            stored.sort();
+            EXPECT_EQ(told, stored);
+            EXPECT_EQ(failures, threw ? 1 : 0);
+            if (threw)
+                EXPECT_TRUE(log.lines().last().contains(u"|Ошибка. "_s)) << log.lines().last().toStdString();
+        });
+    EXPECT_GT(writes, 12);
 }
 
 // The other two kinds: SZV-6-2 into the SZV-6 tables with the corrected period, SPV-1 into its
