@@ -12,8 +12,8 @@
 #include "forms/MainPeriodIds.h"
 #include "import/FormLines.h"
 #include "import/ImportLog.h"
+#include "import/LoggedSpells.h"
 #include "import/PacketLoader.h"
-#include "foundation/tables/WriteSpells.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -224,8 +224,8 @@ public:
     DbfTable extraIds;
     DbfRateTables rates;
     DbfQuestionnaires persons;
-    // The write locks of the tables written, held in short spells over the rows.
-    WriteSpells spells{[this] { return QList<DbfTable*>{&numbers, &header, &mains, &extras}; }};
+    // The write locks of the tables written, held in short spells over the rows and their lines.
+    LoggedSpells spells{m_run.log, [this] { return QList<DbfTable*>{&numbers, &header, &mains, &extras}; }};
 };
 
 struct Szv6EarningsLoader::Tables : EarningsTables {

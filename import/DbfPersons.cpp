@@ -1,10 +1,10 @@
 #include "import/DbfPersons.h"
 
 #include "import/ImportLog.h"
+#include "import/LoggedSpells.h"
 #include "import/PersonRecords.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
-#include "foundation/tables/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
@@ -137,7 +137,7 @@ void DbfPersonLoader::run()
         if (const QString field = mapped(column.list); !field.isEmpty())
             mappedColumns.append({&column, field});
     }
-    WriteSpells spells([&tables] {
+    LoggedSpells spells(m_run.log, [&tables] {
         return QList<DbfTable*>{&tables.list, &tables.questionnaires, &tables.numbers} + tables.departments.tables()
                + tables.positions.tables();
     });

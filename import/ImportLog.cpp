@@ -1,5 +1,7 @@
 #include "import/ImportLog.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -16,15 +18,44 @@ void ImportLog::restart()
 {
     beginResetModel();
     m_rows = {{m_numberTitle, m_textTitle}, {}};
+    m_held.clear();
     endResetModel();
 }
 
 void ImportLog::append(const QString& number, const QString& text)
 {
+    if (m_holds > 0)
+        m_held.append({number, text});
+    else
+        insert({{number, text}});
+}
+
+void ImportLog::insert(const QList<Line>& lines)
+{
+    if (lines.isEmpty())
+        return;
     const int row = static_cast<int>(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append({number, text});
+    beginInsertRows({}, row, row + static_cast<int>(lines.size()) - 1);
+    m_rows.append(lines);
     endInsertRows();
+}
+
+void ImportLog::hold()
+{
+    ++m_holds;
+}
+
+void ImportLog::settleHeld(bool keep)
+{
+    const QList<Line> held = std::exchange(m_held, {});
+    if (keep)
+        insert(held);
+}
+
+void ImportLog::unhold()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        settleHeld(true);
 }
 
 QString ImportLog::cell(int row, int column) const

@@ -22,8 +22,15 @@ public:
     void restart();
     void append(const QString& number, const QString& text);
     QString cell(int row, int column) const;
-    // The lines appended since the restart, each as "number|text".
+    // The lines appended since the restart, each as "number|text"; those held not among them.
     QStringList lines() const;
+
+    // While held, appended lines wait unseen until settled: kept, they are appended in their
+    // order; withdrawn, they are gone. Unheld, what still waits is kept. A load that writes in
+    // spells holds its lines with the rows they tell of (LoggedSpells).
+    void hold();
+    void settleHeld(bool keep);
+    void unhold();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,7 +46,11 @@ public:
 private:
     QString m_numberTitle;
     QString m_textTitle;
+    void insert(const QList<Line>& lines);
+
     QList<Line> m_rows;
+    QList<Line> m_held;
+    int m_holds = 0;
 };
 
 } // namespace vorn

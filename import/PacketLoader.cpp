@@ -1,7 +1,7 @@
 #include "import/PacketLoader.h"
 
 #include "import/ImportLog.h"
-#include "foundation/tables/WriteSpells.h"
+#include "import/LoggedSpells.h"
 #include "platform/text/Dates.h"
 #include "printing/PacketDocuments.h"
 #include "printing/PacketReader.h"
@@ -396,7 +396,7 @@ bool DocumentLoader::load()
     if (!total)
         throw LoadStopped{QString(), badValue(u"Количество"_s).text};
     const PacketDocuments documents(run.packet.root(), run.type);
-    WriteSpells spells([this] { return writtenTables(); });
+    LoggedSpells spells(run.log, [this] { return writtenTables(); });
     int loaded = 0;
     for (m_position = 1; m_position <= *total; ++m_position) {
         const XmlNode document = documents.document(m_position);

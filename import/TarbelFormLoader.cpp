@@ -2,8 +2,8 @@
 
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
+#include "import/LoggedSpells.h"
 #include "import/PersonRecords.h"
-#include "foundation/tables/WriteSpells.h"
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -246,7 +246,7 @@ int TarbelFormLoader::run()
     DbfTable questionnaires;
     PersonRecords persons(list, questionnaires, folder, [] { return qint64(0); }); // never adds
     open(folder);
-    WriteSpells spells([this] { return writtenTables() << m_numbers.get(); });
+    LoggedSpells spells(m_run.log, [this] { return writtenTables() << m_numbers.get(); });
     if (m_run.employerDetails != nullptr)
         writeTarbelEmployerDetails(*m_run.employerDetails, settings);
 

@@ -2,11 +2,11 @@
 
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
+#include "import/LoggedSpells.h"
 #include "import/PersonRecords.h"
 #include "import/ReferenceBook.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelFormLoader.h"
-#include "foundation/tables/WriteSpells.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -115,7 +115,7 @@ int TarbelPersonLoader::run()
     PersonRecords persons(list, anket, folder, [&] { return personNumbers.next(numbers); });
     ReferenceBook departments(folder, u"otdel.dbf"_s);
     ReferenceBook positions(folder, u"dolgn.dbf"_s);
-    WriteSpells spells([&] {
+    LoggedSpells spells(m_run.log, [&] {
         return QList<DbfTable*>{&list, &anket, &numbers} + departments.tables() + positions.tables();
     });
     // The employer's details once every file and table of the load is open.

@@ -8,8 +8,9 @@
 
 namespace vorn {
 
-WriteSpells::WriteSpells(std::function<QList<DbfTable*>()> tables)
+WriteSpells::WriteSpells(std::function<QList<DbfTable*>()> tables, SpellEnd ended)
     : m_tables(std::move(tables))
+    , m_ended(std::move(ended))
 {
 }
 
@@ -46,14 +47,24 @@ void WriteSpells::release()
 {
     std::vector<std::unique_ptr<DbfTable::WriteHold>> holds = std::move(m_holds);
     m_holds.clear();
+    if (holds.empty())
+        return; // no spell under way
     for (auto held = holds.begin(); held != holds.end(); ++held) {
         try {
             (*held)->flush();
         } catch (const DbfError&) {
             std::for_each(std::next(held), holds.end(), [](const auto& later) { later->drop(); });
+            end(false);
             throw;
         }
     }
+    end(true);
+}
+
+void WriteSpells::end(bool written) const
+{
+    if (m_ended)
+        m_ended(written);
 }
 
 } // namespace vorn

@@ -20,8 +20,13 @@ namespace vorn {
 // rows early, out of that order.
 class WriteSpells {
 public:
-    explicit WriteSpells(std::function<QList<DbfTable*>()> tables);
-    // What a spell still holds is written as release() does; a failure then is not told.
+    // Told at the end of every spell whether its rows reached the disk, so that what a run
+    // says of them can wait for it.
+    using SpellEnd = std::function<void(bool written)>;
+
+    explicit WriteSpells(std::function<QList<DbfTable*>()> tables, SpellEnd ended = {});
+    // What a spell still holds is written as release() does; a failure then is not thrown,
+    // only told to `ended`.
     ~WriteSpells();
     Q_DISABLE_COPY_MOVE(WriteSpells)
 
@@ -37,8 +42,10 @@ private:
     static constexpr qint64 kSpellMs = 100;
 
     bool spellOver() const;
+    void end(bool written) const;
 
     std::function<QList<DbfTable*>()> m_tables;
+    SpellEnd m_ended;
     std::vector<std::unique_ptr<DbfTable::WriteHold>> m_holds; // in write order
     QElapsedTimer m_spell;
 };

@@ -155,6 +155,39 @@ TEST_F(DbfPersons, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
     EXPECT_GT(writes, 8);
 }
 
+// A full disk from any write on: every person the log says was added or replaced is in the
+// base, and a load that throws (the window tells it in a box) logs nothing of the rows it lost.
+TEST_F(DbfPersons, AFullDiskLeavesNoLineOfAPersonNotWritten)
+{
+    person(5, u"ПЕТРОВА"_s);
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{5}});
+    const QString path = source({
+        row(u"Новикова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"2"_s}),
+        row(u"Орлова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"3"_s}),
+    });
+    const QString folder = base.databasePath();
+    const int writes = fillDiskAtEveryWrite(
+        folder, [&] { load(path, namesAnd({{u"inn"_s, u"INN"_s}})); },
+        [&](int write, bool threw) {
+            SCOPED_TRACE(write);
+            QStringList added;
+            for (const QString& line : log.lines()) {
+                if (line.contains(u"|Сообщение. Данные добавлены для "_s))
+                    added << line.section(u" для "_s, 1).chopped(1).replace(u' ', u'/');
+            }
+            added.sort();
+            QStringList stored = listedNames(folder);
+            stored.removeOne(u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s);
+            EXPECT_EQ(added, stored);
+            const QStringList inns = joinedRows(records(folder, u"anket.dbf"_s), {u"num"_s, u"inn"_s});
+            EXPECT_EQ(log.lines().contains(u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s),
+                      inns.contains(u"5/2"_s));
+            EXPECT_TRUE(threw || log.lines().size() == 3) << "a load that ends well has written every row";
+        });
+    EXPECT_GT(writes, 6);
+}
+
 TEST_F(DbfPersons, LowerCaseNamesReplaceThePersonOverwritingMappedFieldsOnly)
 {
     person(5, u"ПЕТРОВА"_s, u"112-233-445 95"_s);

@@ -1,6 +1,7 @@
 #include "import/Import_Dbf.h"
 
 #include "foundation/boxes/Boxes.h"
+#include "platform/dbf/DbfSteps.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/Report.h"
 #include "platform/text/Codepage.h"
@@ -554,6 +555,24 @@ TEST_F(Import_DbfTest, AnErrorOfTheTablesEndsTheLoadWithTheWindowIdle)
     ASSERT_EQ(ui.boxes().shown().size(), 1);
     EXPECT_TRUE(ui.boxes().lastText().contains(u"dolgn.dbf"_s)) << ui.boxes().lastText().toStdString();
     EXPECT_TRUE(idle());
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s}));
+}
+
+// The disk full at the load: the rows that were not written leave no line in the log, and the
+// failure is told once, in its box.
+TEST_F(Import_DbfTest, AFullDiskIsToldOnceAndLogsNoPersonNotWritten)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()},
+                                                       {u"Сидоров"_s, u"Олег"_s, u"Ильич"_s, QString(), QString()}});
+    choose(kPersonsPage, file);
+    mapNames();
+    setDbfStepHook([](DbfStep step, const QString&) { return step != DbfStep::Write; });
+    load();
+    setDbfStepHook({});
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_NE(ui.boxes().lastText(), kDone);
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(window->Log.lines(), QStringList{kDosLine});
     EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s}));
 }
 

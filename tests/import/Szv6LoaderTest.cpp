@@ -305,16 +305,19 @@ TEST_F(Szv6Loading, AMainPeriodNeverTakesOverRowsLeftByAStop)
     EXPECT_EQ(formShapes(base.databasePath()), QStringList{u"1/1"_s});
 }
 
-// Three forms of persons not in the base, each with two periods, the first with two
-// preferential rows.
-QList<Szv6Document> threeNewPersons()
+// The families of the new persons of newPersons(), in packet order.
+const QStringList kNewFamilies = {u"ИВАНОВ"_s, u"ПЕТРОВ"_s, u"СИДОРОВ"_s};
+
+// A form for each of three persons the base lacks, each with two periods and two preferential rows.
+QList<Szv6Document> newPersons()
 {
+    const QString snilses[] = {u"112-233-445 95"_s, u"001-234-567 89"_s, u"009-876-543 21"_s};
     QList<Szv6Document> documents;
-    for (const auto& [snils, family] : {std::pair{u"112-233-445 95"_s, u"ИВАНОВ"_s}, {u"001-234-567 89"_s, u"ПЕТРОВ"_s},
-                                        {u"009-876-543 21"_s, u"СИДОРОВ"_s}}) {
+    for (qsizetype i = 0; i < kNewFamilies.size(); ++i) {
         Szv6Document document;
-        document.snils = el(u"СтраховойНомер"_s, snils);
-        document.name = el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
+        document.snils = el(u"СтраховойНомер"_s, snilses[i]);
+        document.name = el(u"ФИО"_s, el(u"Фамилия"_s, kNewFamilies[i]) + el(u"Имя"_s, u"ИВАН"_s)
+                                         + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
         document.periods = {workPeriod(u"1"_s, u"01.01.2011"_s, u"28.02.2011"_s,
                                        {preferential(u"1"_s, territory(u"РКС"_s, u"1,5"_s)),
                                         preferential(u"2"_s, territory(u"МКС"_s))}),
@@ -350,7 +353,7 @@ QStringList rowsWithoutOwner(const QString& folder)
 // again, it gives every person once with one whole form.
 TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
 {
-    const QList<Szv6Document> documents = threeNewPersons();
+    const QList<Szv6Document> documents = newPersons();
     const QString folder = base.databasePath();
 
     for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
@@ -385,7 +388,7 @@ TEST_F(Szv6Loading, AStopAtAnyWriteLeavesTheBaseConsistentAndARerunCompletesIt)
 // preferential row is without its owner, and no person without a questionnaire.
 TEST_F(Szv6Loading, AfterAStopAtAnyWriteTheReorganisationLeavesNoRowWithoutItsOwner)
 {
-    const QList<Szv6Document> documents = threeNewPersons();
+    const QList<Szv6Document> documents = newPersons();
     const QString folder = base.databasePath();
     for (const Stop stop : {Stop::Kill, Stop::DiskFull}) {
         SCOPED_TRACE(stop == Stop::Kill ? "killed" : "disk full");
@@ -411,12 +414,47 @@ TEST_F(Szv6Loading, ACounterBehindTheNumbersInUseGivesNoneOfThemAgain)
     base.fill(u"anket.dbf"_s, {u"num"_s}, {{1}, {2}, {3}});
     base.fill(u"num.dbf"_s, {u"num"_s}, {{1}});
 
-    load(threeNewPersons(), ImportOption::Replace);
+    load(newPersons(), ImportOption::Replace);
 
     expectPersonsConsistent(base.databasePath());
     EXPECT_EQ(column(u"spisok.dbf"_s, u"num"_s), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
     EXPECT_EQ(counter(), u"6"_s);
     EXPECT_EQ(formShapes(base.databasePath(), true), QStringList({u"2/2"_s, u"2/2"_s, u"2/2"_s}));
+}
+
+// A full disk from any write on: the log tells a form loaded only when it is in the base with its
+// person, and the failure once, as its last line.
+TEST_F(Szv6Loading, AFullDiskLeavesNoLoadedLineWithoutItsForm)
+{
+    const QList<Szv6Document> documents = newPersons();
+    const QString folder = base.databasePath();
+    const int writes = fillDiskAtEveryWrite(
+        folder, [&] { load(documents, ImportOption::Replace); },
+        [&](int write, bool threw) {
+            SCOPED_TRACE(write);
+            QStringList told;
+            int failures = 0;
+            for (const QString& line : log.lines()) {
+                if (line.endsWith(u"|Информация. СЗВ-6-1 загружена."_s))
+                    told << kNewFamilies.value(line.section(u'|', 0, 0).toInt() - 1);
+                failures += line.contains(u"|Ошибка. "_s) ? 1 : 0;
+            }
+            QHash<QString, QString> familyOf;
+            for (const Record& person : records(folder, u"spisok.dbf"_s))
+                familyOf.insert(person.value(u"num"_s), person.value(u"family"_s));
+            QStringList stored;
+            for (const Record& form : records(folder, u"szv6.dbf"_s)) {
+                if (familyOf.contains(form.value(u"num"_s)))
+                    stored << familyOf.value(form.value(u"num"_s));
+            }
+            told.sort();
+            stored.sort();
+            EXPECT_EQ(told, stored);
+            EXPECT_EQ(failures, threw ? 1 : 0);
+            if (threw)
+                EXPECT_TRUE(log.lines().last().contains(u"|Ошибка. "_s)) << log.lines().last().toStdString();
+        });
+    EXPECT_GT(writes, 12);
 }
 
 // The other two kinds: SZV-6-2 into the SZV-6 tables with the corrected period, SPV-1 into its

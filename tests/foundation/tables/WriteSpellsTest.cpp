@@ -100,5 +100,24 @@ TEST_F(WriteSpellsTest, ATableThatCannotBeWrittenKeepsTheLaterOnesOffTheDisk)
     EXPECT_EQ(bytesOf(u"spisok.dbf"_s), list);
 }
 
+// The end of every spell is told, whether its rows were written or not, the last one's too
+// when the spells are dropped with rows still held.
+TEST_F(WriteSpellsTest, EverySpellsEndIsToldWithWhetherItsRowsWereWritten)
+{
+    QList<bool> ends;
+    {
+        WriteSpells spells([this] { return all(); }, [&ends](bool written) { ends << written; });
+        writePerson(spells);
+        spells.release();
+        setDbfStepHook([](DbfStep step, const QString&) { return step != DbfStep::Write; });
+        writePerson(spells);
+        EXPECT_THROW(spells.release(), DbfError);
+        setDbfStepHook({});
+        writePerson(spells);
+    }
+    EXPECT_EQ(ends, QList<bool>({true, false, true}));
+    EXPECT_EQ(list.recordCount(), 2);
+}
+
 } // namespace
 } // namespace vorn::test::write_spells_test

@@ -98,6 +98,28 @@ int stopAtEveryWrite(const QString& folder, const std::function<void()>& run,
     return writes;
 }
 
+int fillDiskAtEveryWrite(const QString& folder, const std::function<void()>& run,
+                         const std::function<void(int write, bool threw)>& afterStop)
+{
+    const FolderSnapshot start(folder);
+    const int writes = tableWritesOf(run);
+    for (int write = 1; write <= writes; ++write) {
+        start.restore();
+        int seen = 0;
+        setDbfStepHook([&](DbfStep step, const QString&) { return step != DbfStep::Write || ++seen < write; });
+        bool threw = false;
+        try {
+            run();
+        } catch (...) {
+            threw = true;
+        }
+        setDbfStepHook({});
+        afterStop(write, threw);
+    }
+    start.restore();
+    return writes;
+}
+
 FolderSnapshot::FolderSnapshot(QString folder)
     : m_folder(std::move(folder))
 {

@@ -32,6 +32,13 @@ int stopAtEveryWrite(const QString& folder, const std::function<void()>& run,
                      const std::function<void(int write, ChildEnd end)>& afterStop,
                      const std::function<void(int write)>& afterRerun, Stop stop = Stop::Kill);
 
+// Runs `run` in this process once for each of its writes, with the disk full from that write on
+// (every later write refused too), each time from the folder's files as they are now: what it
+// told stays readable. `afterStop` looks at what it left, knowing whether it threw. The folder
+// is put back as it was at the end. Returns how many writes the run makes; -1 when it failed.
+int fillDiskAtEveryWrite(const QString& folder, const std::function<void()>& run,
+                         const std::function<void(int write, bool threw)>& afterStop);
+
 // The files of a folder as they are now, put back by restore() as often as needed: the same
 // run from the same state.
 class FolderSnapshot {
