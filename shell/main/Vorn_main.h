@@ -88,6 +88,8 @@ private:
     void showProblems(const QStringList& problems);
     void defineTableTags();
     void openDatabaseIni();
+    // Tells the user when the INI file is no regular file and so is neither read nor written.
+    static void warnIfUnread(const vorn::IniFile& ini);
     void showGuide(const QString& section);
 
     QWidget* m_client = nullptr;
