@@ -1,11 +1,14 @@
 #include "export2010/CheckerLogPage.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,11 +133,16 @@ private:
 
 int CheckerLogPage::nestingDepth(QStringView html, int limit)
 {
+    return shape(html, limit, std::numeric_limits<qint64>::max()).depth;
+}
+
+CheckerLogPage::Shape CheckerLogPage::shape(QStringView html, int depthLimit, qint64 elementLimit)
+{
     OpenElements open;
-    int deepest = 0;
+    Shape found;
     const qsizetype n = html.size();
     qsizetype i = 0;
-    while (i < n && deepest <= limit) {
+    while (i < n && found.depth <= depthLimit && found.elements <= elementLimit) {
         if (html[i] != u'<') {
             ++i;
             continue;
@@ -176,21 +184,27 @@ int CheckerLogPage::nestingDepth(QStringView html, int limit)
             }
         }
         i = at + 1;
+        if (!closing)
+            ++found.elements;
         if (closing)
             open.close(name);
         else if (!selfClosing && !isVoid(name))
             open.open(std::move(name));
-        deepest = std::max(deepest, open.depth());
+        found.depth = std::max(found.depth, open.depth());
     }
-    return deepest;
+    return found;
 }
 
 QString CheckerLogPage::refusal(qint64 pageBytes, QStringView html)
 {
     if (pageBytes > kMaxPageBytes)
         return u"Журнал проверки не показан: файл больше %1 МБ."_s.arg(kMaxPageBytes / (1024 * 1024));
-    if (nestingDepth(html) > kMaxDepth)
+    const Shape page = shape(html, kMaxDepth, kMaxElements);
+    if (page.depth > kMaxDepth)
         return u"Журнал проверки не показан: вложенность тегов страницы больше %1."_s.arg(kMaxDepth);
+    if (page.elements > kMaxElements)
+        return u"Журнал проверки не показан: на странице больше %1 тегов, их показ занял бы минуты; "
+               u"откройте файл в браузере."_s.arg(kMaxElements);
     return {};
 }
 
@@ -206,8 +220,8 @@ QByteArray CheckerLogPage::image(const QString& logFolder, const QUrl& url)
     // Links and "..", resolved, must still lead inside the folder.
     const QString folder = QFileInfo(logFolder).canonicalFilePath();
     const QFileInfo file(QFileInfo(QDir(logFolder).filePath(path)).canonicalFilePath());
-    if (folder.isEmpty() || !file.filePath().startsWith(folder + u'/') || !file.isFile()
-        || file.size() > kMaxImageBytes)
+    if (folder.isEmpty() || !file.filePath().startsWith(folder + u'/') || !file.exists()
+        || !irregularFileRefusal(file.filePath()).isEmpty() || file.size() > kMaxImageBytes)
         return {};
     QFile source(file.filePath());
     if (!source.open(QIODevice::ReadOnly))

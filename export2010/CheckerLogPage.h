@@ -16,6 +16,16 @@ public:
     static constexpr qint64 kMaxPageBytes = 20 * 1024 * 1024;
     static constexpr int kMaxDepth = 500;
     static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
+    // The rich-text engine lays a page out whole before it shows any of it, a table's rows
+    // at a growing cost: a page of more elements would hold the window for minutes.
+    static constexpr qint64 kMaxElements = 20000;
+
+    // The deepest nesting and the number of elements, counted until either passes its limit.
+    struct Shape {
+        int depth = 0;
+        qint64 elements = 0;
+    };
+    static Shape shape(QStringView html, int depthLimit, qint64 elementLimit);
 
     // The deepest nesting of elements, with end tags HTML lets out closed as a browser closes
     // them; counting stops past `limit`.

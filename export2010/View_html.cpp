@@ -2,6 +2,7 @@
 
 #include "foundation/kit/Placing.h"
 #include "export2010/CheckerLogPage.h"
+#include "platform/files/RegularFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalBoxes.h"
@@ -124,7 +125,9 @@ void TfView_html::formShow()
     RzLabel2->setText(u"Файл журнала проверки: "_s + LogFileName.left(packet) + u' ' + LogFileName.mid(packet));
 
     QFile log(LogFileName);
-    if (log.open(QIODevice::ReadOnly)) {
+    if (const QString refusal = vorn::irregularFileMessage(LogFileName); !refusal.isEmpty()) {
+        WebBrowser1->setHtml(messagePage(u"Журнал не показан"_s, refusal));
+    } else if (log.open(QIODevice::ReadOnly)) {
         // One byte past the limit tells a page too big without reading it whole.
         const QByteArray bytes = log.read(vorn::CheckerLogPage::kMaxPageBytes + 1);
         const QString page = bytes.size() > vorn::CheckerLogPage::kMaxPageBytes ? QString() : decodeHtml(bytes);

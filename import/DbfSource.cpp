@@ -2,7 +2,7 @@
 
 #include "import/ImportLog.h"
 #include "import/PacketLoader.h"
-#include "import/SourceFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/text/Dates.h"
 
 #include <QFileInfo>
@@ -15,7 +15,7 @@ namespace vorn {
 
 DbfSource::DbfSource(const QString& path, std::optional<Codepage> page)
 {
-    if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
+    if (const QString refusal = irregularFileRefusal(path); !refusal.isEmpty())
         throw DbfError(DbfError::Kind::Damaged, path, refusal);
     const QFileInfo file(path);
     m_table.open(file.absolutePath(), file.fileName(), DbfTable::Access::ReadOnly);

@@ -11,6 +11,7 @@
 #include "import/Dsv1Loader.h"
 #include "import/Dsv3Loader.h"
 #include "import/PacketEmployer.h"
+#include "import/PacketTexts.h"
 #include "import/Rsv1Loader.h"
 #include "import/Rsv2Loader.h"
 #include "import/Rv3Loader.h"
@@ -249,6 +250,7 @@ void TfImport_pfr::RzBitBtn2Click()
             return;
         if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
             return;
+        dropControlCharacters(PacketXml, Log);
         imported->loader(*this);
     });
 }

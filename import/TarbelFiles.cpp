@@ -1,7 +1,7 @@
 #include "import/TarbelFiles.h"
 
 #include "foundation/context/EmployerDetails.h"
-#include "import/SourceFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
@@ -109,7 +109,7 @@ QByteArray readTarbelSettings(const QString& folder)
     constexpr qint64 kMaxSize = 1 << 20;
     const QString shown = tarbelShownFile(folder, u"\\TARBEL.INI"_s);
     const QString path = tarbelFile(folder, u"\\TARBEL.INI"_s);
-    if (const QString refusal = sourceFileRefusal(path); !refusal.isEmpty())
+    if (const QString refusal = irregularFileRefusal(path); !refusal.isEmpty())
         throw TarbelFileError{u"Файл "_s + shown + u": "_s + refusal};
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))

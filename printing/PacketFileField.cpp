@@ -4,6 +4,7 @@
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -50,6 +51,10 @@ QString choosePacketFile(QWidget* parent, PacketDialogStart start)
 QString existingPacketFile(const QLineEdit& field)
 {
     const QString path = field.text();
+    if (const QString refusal = irregularFileMessage(path); !refusal.isEmpty()) {
+        warn(refusal);
+        return {};
+    }
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         warn(u"Указанного файла\rне существует!"_s);
         return {};

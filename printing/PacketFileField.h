@@ -49,7 +49,8 @@ void placeEnvelopeLabels(Window& window, QWidget* box, const EnvelopeLabel<Windo
 enum class PacketDialogStart { PfrFolder, Anywhere };
 // "Выберите XML-файл ПФР", listing ".xml" and ".XML" names; empty when cancelled.
 QString choosePacketFile(QWidget* parent, PacketDialogStart start = PacketDialogStart::PfrFolder);
-// The file the field names when it exists; otherwise the user is told and it is empty.
+// The file the field names when it is a regular file; otherwise the user is told (a pipe, a
+// device or a folder by its name) and it is empty.
 QString existingPacketFile(const QLineEdit& field);
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/text/Codepage.h"
 
 #include <QFile>
@@ -113,12 +114,19 @@ IniFile::IniFile(QString fileName)
 {
 }
 
+QString IniFile::refusal() const
+{
+    return irregularFileMessage(m_fileName);
+}
+
 const IniDocument& IniFile::current() const
 {
-    QFile file(m_fileName);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (irregularFileRefusal(m_fileName).isEmpty()) {
+        QFile file(m_fileName);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
     if (!m_loaded || bytes != m_bytes) {
         m_document = IniDocument::parse(decodeIni(bytes));
         m_bytes = std::move(bytes);
@@ -129,7 +137,9 @@ const IniDocument& IniFile::current() const
 
 bool IniFile::change(const std::function<void(IniDocument&)>& edit)
 {
-    m_error.clear();
+    m_error = refusal();
+    if (!m_error.isEmpty())
+        return false;
     const auto edited = [&] {
         IniDocument next = current();
         edit(next);

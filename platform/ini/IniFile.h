@@ -64,6 +64,9 @@ public:
     [[nodiscard]] bool edit(const std::function<void(IniDocument&)>& change);
 
     QString errorString() const { return m_error; }
+    // Why the file at the path is neither read nor written, naming it; empty for a regular
+    // file or none.
+    QString refusal() const;
 
 private:
     const IniDocument& current() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/files/RegularFile.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -59,6 +60,8 @@ XmlStatus XmlDocument::loadFile(const QString& path)
 {
     clear();
     const QString name = QFileInfo(path).fileName();
+    if (const QString refusal = irregularFileMessage(path); !refusal.isEmpty())
+        return {refusal};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {u"Не удалось открыть файл %1: %2"_s.arg(QDir::toNativeSeparators(path),

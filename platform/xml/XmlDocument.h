@@ -64,7 +64,7 @@ public:
     void clear();
     bool isEmpty() const;
 
-    // On failure the document is left empty.
+    // On failure the document is left empty. Anything but a regular file is refused unopened.
     XmlStatus loadFile(const QString& path);
     // sourceName names the data in error messages.
     XmlStatus loadBytes(QByteArrayView bytes, const QString& sourceName);

@@ -47,6 +47,13 @@ void appendReference(std::string& out, char32_t c)
     out += ';';
 }
 
+// XML allows a tab and line breaks in a value, but a packet's value with one is no value the
+// fund reads as it was meant, and its checker refuses the other controls and DEL.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
 // The byte of a character that goes as one byte in the context, 0 for one that needs more
 // care: a markup character, a character the page lacks, a surrogate, U+0000.
 unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned char>& table)
@@ -55,33 +62,26 @@ unsigned char plainByte(char16_t c, Context context, const std::vector<unsigned 
         return static_cast<unsigned char>(0xC0 + (c - 0x0410));
     if (c >= 0x80)
         return c < table.size() ? table[c] : 0;
-    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-        return 0; // U+0000 and the controls XML does not allow
+    if (isControl(c))
+        return 0; // U+0000 and the controls, which a value may not hold
     switch (c) {
     case u'&':
     case u'<':
     case u'>':
         return context == Context::Name ? static_cast<unsigned char>(c) : 0;
     case u'"':
-    case u'\t':
-    case u'\n':
-    case u'\r':
         return context == Context::Attribute ? 0 : static_cast<unsigned char>(c);
     default:
         return static_cast<unsigned char>(c);
     }
 }
 
-bool isControlXmlForbids(char16_t c)
-{
-    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-}
-
 // Names go as they are; a text and an attribute value escape the markup characters (the
 // value also its quote, tabs and line ends, which a reader would turn into blanks). What
 // the page lacks is a character reference in a text or value and "?" in a name. A U+0000
 // ends the text, as it ends the parser's string in the tree. Returns the first character
-// of a text or value that XML does not allow; it is written as the tree writes it.
+// of a text or value that a packet may not hold (a control, or what XML does not allow); it
+// is written as the tree writes it.
 std::optional<char32_t> appendEncoded(std::string& out, QStringView text, Context context)
 {
     std::optional<char32_t> forbidden;
@@ -111,7 +111,7 @@ std::optional<char32_t> appendEncoded(std::string& out, QStringView text, Contex
             continue;
         }
         if (c < 0x80) {
-            if (isControlXmlForbids(c))
+            if (isControl(c))
                 forbid(c);
             if (c == 0)
                 return forbidden;

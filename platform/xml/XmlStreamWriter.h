@@ -47,8 +47,9 @@ private:
     quint64 m_serial = 0;
 };
 
-// The first value written with a character XML 1.0 does not allow: a C0 control other than
-// tab, line feed and carriage return (U+0000 too), U+FFFE, U+FFFF or a lone surrogate half.
+// The first value written with a character a packet may not hold: a C0 control (U+0000, the
+// tab and the line breaks too) or DEL, which would reach the fund as part of a name or a
+// number, and what XML 1.0 does not allow: U+FFFE, U+FFFF or a lone surrogate half.
 struct XmlValueFault {
     QStringList path;      // the names of the elements from the root to the value's element
     QString attribute;     // the attribute's name when the value is an attribute's

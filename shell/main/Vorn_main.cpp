@@ -225,6 +225,7 @@ void TfVorn_main::FormActivate()
     ProgramIni = std::make_unique<vorn::IniFile>(ProgramIniName);
     if (programIniMissing)
         CreateIni(ProgramIniName);
+    warnIfUnread(*ProgramIni);
 
     DatabasePath = vorn::databasePathFrom(*ProgramIni, ProgramPath);
     vorn::programContext().setProgram({ProgramPath, vorn::pathForNew(ProgramPath, QStringLiteral("KLADR")),
@@ -263,6 +264,14 @@ void TfVorn_main::openDatabaseIni()
     vorn::programContext().setDatabaseIni(DatabaseIni.get());
     if (databaseIniMissing)
         CreateIniBase(DatabaseIniName);
+    warnIfUnread(*DatabaseIni);
+}
+
+void TfVorn_main::warnIfUnread(const vorn::IniFile& ini)
+{
+    // Its settings read as empty and are not kept: the user is to know why.
+    if (const QString refusal = ini.refusal(); !refusal.isEmpty())
+        vorn::warn(refusal);
 }
 
 void TfVorn_main::changeDatabase(QObject* sender)

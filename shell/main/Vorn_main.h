@@ -89,6 +89,8 @@ private:
     void defineTableTags();
     void raisePersonCounter();
     void openDatabaseIni();
+    // Tells the user when the INI file is no regular file and so is neither read nor written.
+    static void warnIfUnread(const vorn::IniFile& ini);
     void showGuide(const QString& section);
 
     QWidget* m_client = nullptr;

@@ -1,5 +1,6 @@
 #include "export2010/CheckerLogPage.h"
 #include "export2010/View_html.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/shell/TestBase.h"
 
 #include <QBuffer>
@@ -83,6 +84,11 @@ TEST(CheckerLogPage, RefusesAPageTooBigOrTooDeep)
               u"Журнал проверки не показан: файл больше 20 МБ."_s);
     EXPECT_EQ(CheckerLogPage::refusal(page.size(), u"<div>"_s + page),
               u"Журнал проверки не показан: вложенность тегов страницы больше 500."_s);
+    const QString cells = u"<td>x</td><br>"_s.repeated(CheckerLogPage::kMaxElements / 2);
+    EXPECT_EQ(CheckerLogPage::refusal(cells.size(), cells), QString());
+    EXPECT_EQ(CheckerLogPage::refusal(cells.size(), cells + u"<td>"_s),
+              u"Журнал проверки не показан: на странице больше 20000 тегов, их показ занял бы минуты; "
+              u"откройте файл в браузере."_s);
 }
 
 class LogFolder : public testing::BaseFixture {
@@ -165,6 +171,9 @@ TEST_F(LogFolder, TheViewerRefusesAPageTooBigOrTooDeepAtOnce)
     } cases[] = {
         {"<html><body>" + QByteArray("<font>").repeated(200000) + "x", u"вложенность тегов страницы больше 500"_s},
         {"<html><body><p>" + QByteArray(CheckerLogPage::kMaxPageBytes, 'x'), u"файл больше 20 МБ"_s},
+        {"<html><body><table>"
+             + QByteArray("<tr><td>1</td><td>Ошибка</td><td>ФИО</td></tr>").repeated(100000) + "</table>",
+         u"на странице больше 20000 тегов"_s},
     };
     QWidget window(ui.host().centralWidget());
     window.setGeometry(0, 0, 800, 508);
@@ -179,6 +188,26 @@ TEST_F(LogFolder, TheViewerRefusesAPageTooBigOrTooDeepAtOnce)
         EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(c.message)) << viewer->WebBrowser1->toPlainText().toStdString();
         EXPECT_EQ(viewer->RzLabel2->text(), u"Файл журнала проверки:  "_s + log);
+        viewer->RzBitBtn1Click();
+    }
+}
+
+// A log page that is a named pipe or a folder is refused at once by its name, never opened.
+TEST_F(LogFolder, TheViewerRefusesAnythingButARegularFileByName)
+{
+    QWidget window(ui.host().centralWidget());
+    window.setGeometry(0, 0, 800, 508);
+    window.show();
+    for (const QString& log : {folder + u"/pipe.png"_s, folder + u"/sub"_s}) {
+        SCOPED_TRACE(log.toStdString());
+        TfView_html* viewer = nullptr;
+        {
+            const test::PipeGuard guard(log);
+            viewer = TfView_html::open(&window, log);
+        }
+        EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(
+            u"Файл "_s + log + u": это не обычный файл (канал, устройство или папка), он не читается"_s))
+            << viewer->WebBrowser1->toPlainText().toStdString();
         viewer->RzBitBtn1Click();
     }
 }

@@ -6,7 +6,7 @@
 
 #include "platform/text/Codepage.h"
 #include "tests/import/ClarionFiles.h"
-#include "tests/import/NamedPipe.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "import/DbfSource.h"
 
 #include "tests/import/DbfSourceFiles.h"
-#include "tests/import/NamedPipe.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>

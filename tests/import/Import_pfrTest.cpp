@@ -8,12 +8,14 @@
 #include "shell/employer/Rekviz.h"
 #include "tests/import/ImportWindowFixture.h"
 #include "tests/import/SzvKPackets.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -270,6 +272,37 @@ TEST_F(Import_pfrTest, AFailedReadingLeavesNoPacketToLoad)
         EXPECT_TRUE(idle());
     }
     EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+}
+
+// A named pipe chosen as a packet is refused by its name at once, never opened.
+TEST_F(Import_pfrTest, ANamedPipeIsRefusedByNameAtOnce)
+{
+    const QString pipe = QDir(ui.programDir()).filePath(u"PFR/pipe.xml"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).path()));
+    makeNamedPipe(pipe);
+    {
+        const PipeGuard guard(pipe);
+        choose(pipe, true);
+    }
+    EXPECT_EQ(boxesShown(), QStringList{u"Файл "_s + pipe
+                                        + u": это не обычный файл (канал, устройство или папка), он не читается"_s});
+    EXPECT_EQ(header(), headerOf({}, {}));
+    EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
+}
+
+// A line break or a tab in a text of the packet is dropped before the text reaches the base,
+// and the log names the document and the element.
+TEST_F(Import_pfrTest, ControlCharactersInTextsAreDroppedWithALogLine)
+{
+    const QStringList lines =
+        loadPacket(u"breaks.xml"_s, InventoryPacket(kAdv1, {questionnaire(u"ЖУ\r\nКОВ"_s, el(u"ДатаРождения"_s,
+                                                                                             u"05.06.1970"_s),
+                                                                      {}, false)})
+                                        .bytes());
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(lines, QStringList{u"2|Предупреждение. Поле АнкетныеДанные/ФИО/Фамилия: управляющие символы удалены."_s}
+                         + numbered(1, kZhukovTexts));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ"_s, u"8 ЖУ КОВ"_s}));
 }
 
 // The type is shown and dispatched upper-cased; the root is taken in any case.

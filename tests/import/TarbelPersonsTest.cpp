@@ -6,7 +6,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "tests/import/ImportFixture.h"
-#include "tests/import/NamedPipe.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/import/PersonInvariants.h"
 #include "tests/import/TarbelFolders.h"
 

@@ -1,10 +1,12 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/text/Codepage.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -263,6 +265,29 @@ TEST_F(IniFileTest, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_FALSE(nowhere.errorString().isEmpty());
     EXPECT_TRUE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("NameDatabase"), text("База №2")));
     EXPECT_TRUE(ini.errorString().isEmpty());
+}
+
+// A named pipe or a device in the INI file's place is never opened: it reads as empty at once,
+// and a write is refused naming it, the pipe left a pipe.
+TEST_F(IniFileTest, AnythingButARegularFileIsNeitherReadNorWrittenAndIsNamed)
+{
+    test::makeNamedPipe(path);
+    for (const QString& name : {path, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString refusal = QStringLiteral("Файл ") + name
+                                + QStringLiteral(": это не обычный файл (канал, устройство или папка), он не читается");
+        IniFile ini(name);
+        EXPECT_EQ(ini.refusal(), refusal);
+        test::readNotWaitingOn(name, [&] {
+            EXPECT_EQ(ini.readString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), QStringLiteral("-")),
+                      QStringLiteral("-"));
+            EXPECT_TRUE(ini.readSections().isEmpty());
+            EXPECT_FALSE(ini.writeString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), QStringLiteral("x")));
+        });
+        EXPECT_EQ(ini.errorString(), refusal);
+    }
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    EXPECT_TRUE(IniFile(dir.filePath(QStringLiteral("absent.ini"))).refusal().isEmpty());
 }
 
 TEST_F(IniFileTest, AFileMarkedAsUtf8IsReadAfterTheMarkAndStaysSo)

@@ -1,5 +1,6 @@
 #include "platform/text/Codepage.h"
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -366,6 +367,25 @@ TEST(XmlReading, MissingFileNamesThePath)
     const XmlStatus status = doc.loadFile(u"/nonexistent/packet.xml"_s);
     EXPECT_TRUE(status.error.startsWith(u"Не удалось открыть файл /nonexistent/packet.xml: "_s))
         << status.error.toStdString();
+}
+
+// A pipe, a device or a folder given as a packet is refused by name before it is opened: a
+// pipe's opening waits for a writer, a device's reading never ends.
+TEST(XmlReading, AnythingButARegularFileIsRefusedUnopenedByName)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"pipe.xml"_s);
+    test::makeNamedPipe(pipe);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.xml"_s));
+    for (const QString& path : {pipe, dir.filePath(u"folder.xml"_s), u"/dev/zero"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        XmlDocument doc;
+        doc.create(u"r"_s);
+        XmlStatus status;
+        test::readNotWaitingOn(path, [&] { status = doc.loadFile(path); });
+        EXPECT_EQ(status.error, u"Файл "_s + path + u": это не обычный файл (канал, устройство или папка), он не читается"_s);
+        EXPECT_TRUE(doc.isEmpty());
+    }
 }
 
 TEST(XmlReading, FailedLoadEmptiesTheDocument)

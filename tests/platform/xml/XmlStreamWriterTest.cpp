@@ -106,17 +106,21 @@ TEST(XmlStreamWriterTest, AClosedElementCannotBeUsed)
     EXPECT_EQ(root.childCount(), 2);
 }
 
-// The first value holding a character XML 1.0 does not allow is noted with its place and the
-// subject of the element around it, described before or after.
-TEST(XmlStreamWriterTest, NotesTheFirstValueXmlForbids)
+// The first value holding a control (a line break too) or a character XML 1.0 does not allow
+// is noted with its place and the subject of the element around it, described before or after.
+TEST(XmlStreamWriterTest, NotesTheFirstValueAPacketMayNotHold)
 {
     struct Case {
         QString value;
         std::optional<char32_t> forbidden;
     };
     const Case cases[] = {
-        {u"а\tб\r\nв ₽ 😀 \u007F"_s + QChar(0x0098) + QChar(0x0085), std::nullopt},
+        {u"а б в ₽ 😀 "_s + QChar(0x0098) + QChar(0x0085), std::nullopt},
         {u"ИВА\u0001НОВ"_s, 0x01},
+        {u"ИВА\nНОВ"_s, 0x0A},
+        {u"ИВАНОВ\r\n"_s, 0x0D},
+        {u"\tИВАНОВ"_s, 0x09},
+        {u"ИВАНОВ\u007F"_s, 0x7F},
         {u"\u001Fx"_s, 0x1F},
         {u"x"_s + QChar(0x001B) + QChar(0x0001), 0x1B},
         {u"до"_s + QChar(0) + u"после"_s, 0},
