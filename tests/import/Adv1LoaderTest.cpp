@@ -344,7 +344,6 @@ TEST_F(Adv1Loading, TakesTheSpecialBirthDateOnlyWithoutThePlainOne)
 TEST_F(Adv1Loading, AddPutsASecondPersonBesideTheFirst)
 {
     existingPerson(7, u"ЕГОРОВ"_s);
-    const QString before = counter();
     EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {Questionnaire()}), ImportOption::Add),
               QStringList{u"1|"_s + kLoaded});
     const QList<Record> list = rowsOf(u"spisok.dbf"_s);
@@ -352,7 +351,7 @@ TEST_F(Adv1Loading, AddPutsASecondPersonBesideTheFirst)
     ASSERT_EQ(list.size(), 2);
     ASSERT_EQ(questionnaires.size(), 2);
     EXPECT_EQ(list[1].value(u"family"_s), u"ЕГОРОВ"_s);
-    EXPECT_EQ(list[1].value(u"num"_s), QString::number(before.toLongLong() + 1));
+    EXPECT_EQ(list[1].value(u"num"_s), u"8"_s) << "past the highest number in use";
     EXPECT_NE(list[1].value(u"num"_s), list[0].value(u"num"_s));
     EXPECT_EQ(questionnaires[1].value(u"num"_s), list[1].value(u"num"_s));
     EXPECT_EQ(questionnaires[1].value(u"telefon"_s), u"22-33-44"_s);

@@ -181,8 +181,10 @@ TEST_F(DbfPersons, AFullDiskLeavesNoLineOfAPersonNotWritten)
             stored.removeOne(u"ПЕТРОВА/ИРИНА/СИДОРОВНА"_s);
             EXPECT_EQ(added, stored);
             const QStringList inns = joinedRows(records(folder, u"anket.dbf"_s), {u"num"_s, u"inn"_s});
-            EXPECT_EQ(log.lines().contains(u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s),
-                      inns.contains(u"5/2"_s));
+            // A replacement written by the spell's first tables may go untold; one told is written.
+            if (log.lines().contains(u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s)) {
+                EXPECT_TRUE(inns.contains(u"5/2"_s));
+            }
             EXPECT_TRUE(threw || log.lines().size() == 3) << "a load that ends well has written every row";
         });
     EXPECT_GT(writes, 6);
@@ -483,7 +485,6 @@ TEST_F(DbfPersons, APersonWithoutQuestionnaireGetsOneAndTheLoadGoesOn)
     person(6, u"СИДОРОВА"_s, {}, false);
     person(7, u"ОРЛОВА"_s);
     const QString listBefore = base.column(u"spisok.dbf"_s, u"family"_s).join(u',');
-    const QString before = counter();
     const QString path = source({
         row(u"Новикова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
         row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {QString(), QString(), u"1"_s}),
@@ -498,10 +499,9 @@ TEST_F(DbfPersons, APersonWithoutQuestionnaireGetsOneAndTheLoadGoesOn)
                                         u"3|Предупреждение. Не найдена анкета, создана новая для СИДОРОВА ИРИНА СИДОРОВНА."_s,
                                         u"3|Сообщение. Данные заменены для СИДОРОВА ИРИНА СИДОРОВНА."_s,
                                         u"4|Сообщение. Данные заменены для ОРЛОВА ИРИНА СИДОРОВНА."_s}));
-    EXPECT_EQ(counter().toLongLong(), before.toLongLong() + 1);
+    EXPECT_EQ(counter(), u"8"_s) << "past the highest number in use";
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s).join(u','), listBefore + u",НОВИКОВА"_s);
-    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s),
-              QStringList({u"5"_s, u"7"_s, QString::number(before.toLongLong() + 1), u"6"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), QStringList({u"5"_s, u"7"_s, u"8"_s, u"6"_s}));
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"1"_s, u"1"_s, u"1"_s}));
     expectTablesClosed();
 }

@@ -451,8 +451,9 @@ TEST_F(Szv6Loading, AFullDiskLeavesNoLoadedLineWithoutItsForm)
             stored.sort();
             EXPECT_EQ(told, stored);
             EXPECT_EQ(failures, threw ? 1 : 0);
-            if (threw)
+            if (threw) {
                 EXPECT_TRUE(log.lines().last().contains(u"|Ошибка. "_s)) << log.lines().last().toStdString();
+            }
         });
     EXPECT_GT(writes, 12);
 }

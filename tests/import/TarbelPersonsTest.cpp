@@ -245,13 +245,12 @@ TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
     person(9, u"БЕЗНОМЕРНАЯ"_s);
     Worker fresh = worker(5, u"Свежая"_s, u"Ирина"_s, u"Сидоровна"_s);
     write(folderOf({byNumber, byName, unknownNumber, noSnils, fresh}));
-    const qint64 before = counter().toLongLong();
-
     EXPECT_EQ(load(), 5);
 
-    EXPECT_EQ(counter().toLongLong(), before + 1);
+    // The new person's number lies past the highest in use, whatever the counter said.
+    EXPECT_EQ(counter(), u"10"_s);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"num"_s),
-              QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, QString::number(before + 1)}));
+              QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s),
               QStringList({u"НОВИКОВА"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s, u"СВЕЖАЯ"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
@@ -269,7 +268,6 @@ TEST_P(TarbelPersons, AFoundPersonWithoutQuestionnaireGetsOneAndIsTold)
 {
     person(5, u"БЕЗАНКЕТНАЯ"_s, {}, false);
     write(folderOf({worker(1, u"Безанкетная"_s, u"Ирина"_s, u"Сидоровна"_s), worker(2, u"Новый"_s)}));
-    const qint64 before = counter().toLongLong();
 
     load();
 
@@ -277,8 +275,8 @@ TEST_P(TarbelPersons, AFoundPersonWithoutQuestionnaireGetsOneAndIsTold)
     EXPECT_EQ(log.lines()[0].section(u'|', 0, 0), u"Не найдена анкета сотрудника в базе, создана новая"_s);
     EXPECT_EQ(log.lines()[0].section(u'|', 1).simplified(), u"Безанкетная Ирина Сидоровна"_s) << "names as read";
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s), QStringList({u"1"_s, u"2"_s}));
-    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), QStringList({u"5"_s, QString::number(before + 1)}));
-    EXPECT_EQ(counter().toLongLong(), before + 1);
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"num"_s), QStringList({u"5"_s, u"6"_s}));
+    EXPECT_EQ(counter(), u"6"_s) << "past the highest number in use";
 }
 
 // Stopped at any write, the load leaves no number held twice, no person without a
