@@ -12,6 +12,19 @@
 #include <QTemporaryFile>
 
 namespace vorn {
+namespace {
+
+// Names a few to a line, so that the box of a whole base stays on the screen.
+QString listed(const QStringList& names)
+{
+    constexpr qsizetype perLine = 6;
+    QStringList lines;
+    for (qsizetype i = 0; i < names.size(); i += perLine)
+        lines.append(names.mid(i, perLine).join(QStringLiteral(", ")));
+    return lines.join(QStringLiteral(",\r"));
+}
+
+} // namespace
 
 TableCheck::TableCheck(const TableCatalogue& catalogue, QString programPath, QString databasePath)
     : m_catalogue(catalogue), m_programPath(std::move(programPath)), m_databasePath(std::move(databasePath))
@@ -102,11 +115,19 @@ void TableCheck::recoverReplacements(const Folder& folder, TableFolder kind)
             tables.append(table.fileName);
     }
     try {
-        for (const TableSwap::Recovered& r : TableSwap::recover(folder.path, tables)) {
-            m_problems.append(r.outcome == TableSwap::Outcome::Completed
-                                  ? QStringLiteral("Замена таблицы %1 была прервана\rи завершена при запуске программы.").arg(r.table)
-                                  : QStringLiteral("Замена таблицы %1 была прервана.\rТаблица восстановлена в прежнем виде.").arg(r.table));
-        }
+        QStringList completed;
+        QStringList restored;
+        for (const TableSwap::Recovered& r : TableSwap::recover(folder.path, tables))
+            (r.outcome == TableSwap::Outcome::Completed ? completed : restored).append(r.table);
+        // A restore replaces every table of the base at once: one message tells them all.
+        if (completed.size() == 1)
+            m_problems.append(QStringLiteral("Замена таблицы %1 была прервана\rи завершена при запуске программы.").arg(completed.first()));
+        else if (!completed.isEmpty())
+            m_problems.append(QStringLiteral("Замена таблиц была прервана\rи завершена при запуске программы:\r") + listed(completed));
+        if (restored.size() == 1)
+            m_problems.append(QStringLiteral("Замена таблицы %1 была прервана.\rТаблица восстановлена в прежнем виде.").arg(restored.first()));
+        else if (!restored.isEmpty())
+            m_problems.append(QStringLiteral("Замена таблиц была прервана.\rТаблицы восстановлены в прежнем виде:\r") + listed(restored));
     } catch (const DbfError& e) {
         m_problems.append(QStringLiteral("Не удалось восстановить таблицы после прерванной замены:\r") + e.message());
     }

@@ -308,6 +308,11 @@ bool TableSwap::finishNow() noexcept
     }
 }
 
+bool TableSwap::isDue(const QString& folder)
+{
+    return !findExisting(folder, kListName).isEmpty();
+}
+
 QList<TableSwap::Recovered> TableSwap::recover(const QString& folder, const QStringList& tables)
 {
     QList<Recovered> out = finishDue(folder);

@@ -62,6 +62,8 @@ public:
     // it, else it takes "<table>.old" (both left by a swap in two renames); unfinished new
     // tables beside live ones go. Tells each table that was completed or restored.
     static QList<Recovered> recover(const QString& folder, const QStringList& tables);
+    // A replacement in the folder is due and not yet finished.
+    static bool isDue(const QString& folder);
 
 private:
     struct Part

@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/StrayFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -83,6 +85,7 @@ bool AtomicFile::open()
         m_tempPath.clear();
         return fail(writeErrorText(EEXIST));
     }
+    m_note = std::make_unique<strayFiles::Note>(m_tempPath);
     struct stat existing {};
     if (::stat(encoded.constData(), &existing) == 0)
         ::fchmod(m_fd, existing.st_mode & 07777);
@@ -127,6 +130,7 @@ bool AtomicFile::commit()
     if (::rename(m_tempPath.constData(), QFile::encodeName(m_path).constData()) != 0)
         return fail(writeErrorText(errno));
     m_tempPath.clear();
+    m_note.reset();
     return true;
 }
 
@@ -145,6 +149,7 @@ void AtomicFile::discard()
     if (!m_tempPath.isEmpty())
         ::unlink(m_tempPath.constData());
     m_tempPath.clear();
+    m_note.reset();
     m_pending.clear();
 }
 

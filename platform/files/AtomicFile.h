@@ -3,8 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 namespace vorn {
+
+namespace strayFiles {
+class Note;
+}
 
 // The user's words for a write the system refused. A full disk, a quota or a file-size limit
 // all read as "Недостаточно места на диске"; other causes as the system names them.
@@ -17,7 +22,8 @@ QString diskFullText();
 // succeeded; otherwise the target stays as it was and the new file goes. A kill in between
 // leaves the old file (and at worst a stray new one beside it). Every file the program
 // writes in full goes through here, so that a full disk never puts a cut file in place of a
-// whole one behind a reported success.
+// whole one behind a reported success. The new file is noted while it is written
+// (strayFiles), so that one a kill left goes with the next run.
 class AtomicFile
 {
 public:
@@ -40,6 +46,7 @@ private:
 
     QString m_path;
     QByteArray m_tempPath; // in the file system's encoding
+    std::unique_ptr<strayFiles::Note> m_note;
     int m_fd = -1;
     QByteArray m_pending;
     QString m_error;

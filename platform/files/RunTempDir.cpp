@@ -1,5 +1,7 @@
 #include "platform/files/RunTempDir.h"
 
+#include "platform/files/StrayFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,8 +37,10 @@ void removeAbandoned(const QDir& temp)
         bool ok = false;
         const qint64 pid = owner.read(32).trimmed().toLongLong(&ok);
         owner.close();
-        if (ok && !processRuns(pid))
+        if (ok && !processRuns(pid)) {
+            strayFiles::removeNoted(folder.path());
             folder.removeRecursively();
+        }
     }
 }
 

@@ -7,11 +7,13 @@
 #include "platform/text/Codepage.h"
 #include "shell/bases/ArjListing.h"
 #include "shell/bases/Archiver.h"
+#include "shell/bases/BaseRegistry.h"
 #include "foundation/tables/TableSwap.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -51,6 +53,70 @@ const QStringList& keptProgramSettings()
 {
     static const QStringList keys = {QStringLiteral("CheckXML"), Archiver::settingKey};
     return keys;
+}
+
+// The sections that say where the bases are: [Setup] and every [Database<N>].
+bool isBaseSection(const QString& section)
+{
+    static const QRegularExpression numbered(QStringLiteral("^Database\\d+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return section.compare(QStringLiteral("Setup"), Qt::CaseInsensitive) == 0 || numbered.match(section).hasMatch();
+}
+
+QStringList baseFolders(const IniDocument& ini)
+{
+    QStringList folders;
+    for (const QString& section : ini.sections()) {
+        const QString folder = isBaseSection(section) ? ini.value(section, QStringLiteral("PathDatabase")).value_or(QString())
+                                                      : QString();
+        if (!folder.trimmed().isEmpty())
+            folders.append(folder);
+    }
+    return folders;
+}
+
+// The folders the restored file names that none of the program's own base sections does,
+// each once.
+QStringList foreignFolders(const IniDocument& own, const IniDocument& restored)
+{
+    QStringList known = baseFolders(own);
+    QStringList foreign;
+    for (const QString& folder : baseFolders(restored)) {
+        const auto same = [&folder](const QString& other) { return BaseRegistry::sameFolder(folder, other); };
+        if (std::none_of(known.cbegin(), known.cend(), same)) {
+            foreign.append(folder);
+            known.append(folder);
+        }
+    }
+    return foreign;
+}
+
+// The restored file takes the program's base sections as they are: each of them in place of
+// its namesake, which keeps its place in the file, and no other.
+void keepBaseSections(const IniDocument& own, IniDocument& restored)
+{
+    for (const QString& section : restored.sections()) {
+        if (isBaseSection(section) && !own.hasSection(section))
+            restored.removeSection(section);
+    }
+    for (const QString& section : own.sections()) {
+        if (!isBaseSection(section))
+            continue;
+        const QStringList keys = own.keys(section);
+        for (const QString& key : restored.keys(section)) {
+            if (!keys.contains(key, Qt::CaseInsensitive))
+                restored.removeKey(section, key);
+        }
+        for (const QString& key : keys)
+            restored.setValue(section, key, own.value(section, key).value_or(QString()));
+    }
+}
+
+RestoreOutcome notRestored(QString why)
+{
+    RestoreOutcome outcome;
+    outcome.message = std::move(why);
+    return outcome;
 }
 
 // The names of the files unpacked into the folder, each the one of the expected names it
@@ -107,6 +173,19 @@ QStringList baseArchive::filesOf(const QString& databasePath, const QString& pro
     return files;
 }
 
+void baseArchive::removeStoppedRestore(const QString& databasePath)
+{
+    if (TableSwap::isDue(databasePath))
+        return;
+    const QDir base(databasePath);
+    for (const QString& left : base.entryList({kUnpackPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(base.filePath(left)).removeRecursively();
+    // The only file of a base that is no table a replacement builds beside its live file.
+    const QString newIni = findExisting(databasePath, databaseIniName + QStringLiteral(".new"));
+    if (!newIni.isEmpty() && QFileInfo(newIni).isFile())
+        QFile::remove(newIni);
+}
+
 BaseRestore::BaseRestore(const Archiver& archiver, QString databasePath, IniFile& programIni)
     : m_archiver(archiver), m_databasePath(std::move(databasePath)), m_programIni(programIni)
 {
@@ -148,31 +227,31 @@ RestoreOutcome BaseRestore::run(const QString& archive, bool withProgramIni)
     QString problem;
     const QStringList expected = judge(archive, &problem);
     if (expected.isEmpty())
-        return {false, problem};
+        return notRestored(problem);
 
-    // Inside the base's folder, so that each file takes its place by a rename; folders that
-    // a restore stopped halfway left there go first.
+    // Inside the base's folder, so that each file takes its place by a rename.
+    baseArchive::removeStoppedRestore(m_databasePath);
     const QDir base(m_databasePath);
-    for (const QString& left : base.entryList({kUnpackPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(base.filePath(left)).removeRecursively();
     QTemporaryDir unpacked(base.filePath(kUnpackPrefix + QStringLiteral("XXXXXX")));
     if (!unpacked.isValid())
-        return {false, QStringLiteral("Не удалось создать временную папку\rв каталоге базы:\r") + m_databasePath
-                           + u'\r' + unpacked.errorString()};
+        return notRestored(QStringLiteral("Не удалось создать временную папку\rв каталоге базы:\r") + m_databasePath
+                               + u'\r' + unpacked.errorString());
     const ProgramRun run = m_archiver.extract(archive, unpacked.path(), m_databasePath);
     if (!run.started || run.exitCode != 0)
-        return {false, m_archiver.failureText(run)};
+        return notRestored(m_archiver.failureText(run));
     const QStringList names = unpackedFiles(unpacked.path(), expected);
     if (names.isEmpty())
-        return {false, notBaseArchive(archive, QStringLiteral("распакованы не те файлы, что названы в нем"))};
+        return notRestored(notBaseArchive(archive, QStringLiteral("распакованы не те файлы, что названы в нем")));
     if (const QString unreadable = unreadableTable(unpacked.path(), names); !unreadable.isEmpty())
-        return {false, notBaseArchive(archive, unreadable)};
+        return notRestored(notBaseArchive(archive, unreadable));
 
     if (!replaceBaseFiles(unpacked.path(), names, &problem))
-        return {false, problem};
-    RestoreOutcome outcome{true, {}};
+        return notRestored(problem);
+    RestoreOutcome outcome;
+    outcome.restored = true;
     for (const QString& name : names) {
-        if (withProgramIni && kindOf(name) == Kind::ProgramIni && !replaceProgramIni(QDir(unpacked.path()).filePath(name), &problem))
+        if (withProgramIni && kindOf(name) == Kind::ProgramIni
+            && !replaceProgramIni(QDir(unpacked.path()).filePath(name), &outcome.declinedFolders, &problem))
             outcome.message = problem;
     }
     return outcome;
@@ -203,7 +282,7 @@ bool BaseRestore::replaceBaseFiles(const QString& unpacked, const QStringList& n
     return true;
 }
 
-bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QString* problem) const
+bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QStringList* declined, QString* problem) const
 {
     QFile file(unpackedIni);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -211,8 +290,11 @@ bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QString* problem
         return false;
     }
     const IniDocument restored = IniDocument::parse(decode(file.readAll(), Codepage::Cp1251));
-    const bool written = m_programIni.edit([&restored](IniDocument& doc) {
+    QStringList foreign;
+    const bool written = m_programIni.edit([&restored, &foreign](IniDocument& doc) {
         IniDocument next = restored;
+        foreign = foreignFolders(doc, next);
+        keepBaseSections(doc, next);
         const QString memory = QStringLiteral("Memory");
         for (const QString& key : keptProgramSettings()) {
             if (const std::optional<QString> own = doc.value(memory, key))
@@ -222,9 +304,12 @@ bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QString* problem
         }
         doc = std::move(next);
     });
-    if (!written)
+    if (!written) {
         *problem = QStringLiteral("Общий файл настроек не восстановлен:\r") + m_programIni.errorString();
-    return written;
+        return false;
+    }
+    *declined = foreign;
+    return true;
 }
 
 } // namespace vorn

@@ -20,6 +20,10 @@ inline const QString programIniName = QStringLiteral("Vorn_gorv.ini");
 // without regard to case, and the program INI; missing INI files are left out.
 QStringList filesOf(const QString& databasePath, const QString& programIniPath);
 
+// Removes what a restore stopped before its replacement was due left in the base's folder:
+// its unpacking folders and the base's new INI. A replacement that is due keeps its files.
+void removeStoppedRestore(const QString& databasePath);
+
 } // namespace baseArchive
 
 // What a restore did.
@@ -29,6 +33,8 @@ struct RestoreOutcome {
     // Empty after a whole success. Otherwise the user's words: why nothing was replaced, or,
     // when the base was restored, what went wrong after that.
     QString message;
+    // The base folders the restored program INI named that the program did not take.
+    QStringList declinedFolders;
 };
 
 // Brings a base back from its archive, all or nothing. The archive is judged by its headers
@@ -40,8 +46,8 @@ struct RestoreOutcome {
 // Files of the base that the archive lacks stay. Until then the base, its INI and the program INI are untouched.
 //
 // With withProgramIni the archive's program INI then replaces the program's, keeping the
-// program's own [Memory] CheckXML and Arj: a restored file does not choose which outside
-// programs the program runs.
+// program's own [Memory] CheckXML and Arj, [Setup] and every [Database<N>]: a restored file
+// does not choose which outside programs the program runs, nor where its bases are.
 class BaseRestore {
 public:
     BaseRestore(const Archiver& archiver, QString databasePath, IniFile& programIni);
@@ -53,7 +59,7 @@ private:
     // with *problem set.
     QStringList judge(const QString& archive, QString* problem) const;
     bool replaceBaseFiles(const QString& unpacked, const QStringList& names, QString* problem) const;
-    bool replaceProgramIni(const QString& unpackedIni, QString* problem) const;
+    bool replaceProgramIni(const QString& unpackedIni, QStringList* declined, QString* problem) const;
 
     const Archiver& m_archiver;
     QString m_databasePath;

@@ -180,12 +180,15 @@ void TfCopy::restore()
         vorn::warn(outcome.message);
         return;
     }
-    vorn::warn(u"Восстановление базы завершено!\r\rПосле восстановления необходима проверка и индексация баз.\r"
-               u"Сейчас она будет запущена автоматически."_s);
+    QString done = u"Восстановление базы завершено!\r\rПосле восстановления необходима проверка и индексация баз.\r"
+                   u"Сейчас она будет запущена автоматически."_s;
+    if (!outcome.declinedFolders.isEmpty())
+        done += u"\rПути к базам из архива не приняты: "_s + outcome.declinedFolders.join(u", "_s) + u'.';
+    vorn::warn(done);
     if (!outcome.message.isEmpty())
         vorn::warn(outcome.message);
 
-    // The program goes on with the base the program INI names now, and rebuilds its indexes.
+    // The program goes on with its base, and rebuilds its indexes.
     hide();
     try {
         context.changeDatabase(this);

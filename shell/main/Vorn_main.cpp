@@ -1,6 +1,7 @@
 #include "shell/main/Vorn_main.h"
 
 #include "platform/files/Paths.h"
+#include "platform/files/StrayFiles.h"
 #include "platform/fonts/ShippedFonts.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Panels.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/WorkingWindow.h"
 #include "shell/main/AboutBox.h"
 #include "shell/main/Help.h"
+#include "shell/bases/BaseArchive.h"
 #include "shell/bases/InfBaz.h"
 #include "foundation/boxes/Boxes.h"
 #include "platform/dbf/DbfError.h"
@@ -102,6 +104,7 @@ TfVorn_main::~TfVorn_main()
         g_mainWindow = nullptr;
         vorn::setReorganisingWindow({});
         vorn::programContext().clear(); // its INI files go with this window
+        vorn::strayFiles::noteIn({});     // and the run's folder
     }
 }
 
@@ -219,6 +222,7 @@ void TfVorn_main::FormActivate()
     // Fixed-name temporary files of the exports must not meet those of another run.
     m_runTemp = std::make_unique<vorn::RunTempDir>();
     TempPath = m_runTemp->path();
+    vorn::strayFiles::noteIn(TempPath);
 
     ProgramIniName = vorn::pathForNew(ProgramPath, QStringLiteral("Vorn_gorv.ini"));
     const bool programIniMissing = !QFile::exists(ProgramIniName);
@@ -305,6 +309,7 @@ void TfVorn_main::Proverka_file(QObject*)
     vorn::TableCheck check(vorn::TableCatalogue::standard(), ProgramPath, DatabasePath);
     check.setAfterTable(processPendingMessages);
     showProblems(check.run());
+    vorn::baseArchive::removeStoppedRestore(DatabasePath);
 }
 
 void TfVorn_main::Update_file(QObject*)

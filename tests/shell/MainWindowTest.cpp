@@ -1,4 +1,5 @@
 #include "shell/bases/InfBaz.h"
+#include "foundation/boxes/Boxes.h"
 #include "shell/main/Help.h"
 #include "shell/main/Nastr.h"
 #include "shell/main/Vorn_main.h"
@@ -91,6 +92,61 @@ TEST_F(MainWindow, AnExistingProgramIniInAnyCaseIsKept)
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - Вторая база")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("bases/second/anket.dbf"))));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Memory"))); // not recreated
+}
+
+// A restore stopped before its replacement was due leaves its unpacking folder and the
+// base's new INI: the next start removes them and nothing else. Stopped after, the start
+// finishes it and tells it in one box.
+TEST_F(MainWindow, WhatAStoppedRestoreLeftIsClearedOrFinishedAtTheNextStart)
+{
+    const QString base = path(QStringLiteral("DataBase"));
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    start().reset();
+    const QByteArray ini = [&] {
+        QFile f(QDir(base).filePath(QStringLiteral("Vorn.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(ini.isEmpty());
+
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due ? "due" : "not due");
+        ASSERT_TRUE(QDir(base).mkpath(QStringLiteral(".restore-Ab12cd")));
+        write(QDir(base).filePath(QStringLiteral(".restore-Ab12cd/spisok.dbf")), "half");
+        write(QDir(base).filePath(QStringLiteral("Vorn.ini.new")), "[Rekviz]\r\nName=Restored\r\n");
+        write(QDir(base).filePath(QStringLiteral("notes.new")), "the user's");
+        // A restore replaces every table of the base.
+        QStringList tables = QDir(base).entryList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name);
+        for (const QString& table : std::as_const(tables))
+            ASSERT_TRUE(QFile::copy(QDir(base).filePath(table), QDir(base).filePath(table + QStringLiteral(".new"))));
+        tables.append(QStringLiteral("Vorn.ini"));
+        if (due) {
+            write(QDir(base).filePath(QStringLiteral("swap.lst")), (tables.join(u'\n') + u'\n').toUtf8());
+            boxes.push(vorn::box::accept);
+        }
+        boxes.forgetShown();
+        vorn::DbfTagCatalog::instance().clear();
+
+        auto window = start();
+        EXPECT_FALSE(QFileInfo::exists(QDir(base).filePath(QStringLiteral(".restore-Ab12cd"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(base).filePath(QStringLiteral("Vorn.ini.new"))));
+        EXPECT_EQ(QDir(base).entryList({QStringLiteral("*.dbf.new")}, QDir::Files), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(QDir(base).filePath(QStringLiteral("swap.lst"))));
+        EXPECT_TRUE(QFileInfo::exists(QDir(base).filePath(QStringLiteral("notes.new"))));
+        EXPECT_EQ(window->DatabaseIni->readString(QStringLiteral("Rekviz"), QStringLiteral("Name"), {}),
+                  due ? QStringLiteral("Restored") : QString());
+        const QString header = QStringLiteral("Замена таблиц была прервана\rи завершена при запуске программы:\r");
+        ASSERT_EQ(boxes.texts().size(), due ? 1 : 0) << "one box for the whole base";
+        if (due) {
+            const QString told = boxes.texts().first();
+            EXPECT_TRUE(told.startsWith(header)) << told.toStdString();
+            for (const QString& table : std::as_const(tables))
+                EXPECT_TRUE(told.contains(table)) << table.toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindow, TheProgramContextFollowsTheStartAndAChangeOfBase)

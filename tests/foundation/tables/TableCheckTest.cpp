@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -194,6 +195,44 @@ TEST_F(TableCheckTest, AListOfPersonsLeftBetweenTwoRenamesIsPutBackAndTheUserIsT
         EXPECT_EQ(families(), c.families);
         EXPECT_EQ(count(basePath(), u"spisok.dbf.*"_s), 0);
     }
+}
+
+// A restore stopped after its replacement was due: the next start finishes it and tells it
+// in one message naming every table, not in one box a table.
+TEST_F(TableCheckTest, AStoppedReplacementOfTheWholeBaseIsToldInOneMessage)
+{
+    ASSERT_EQ(check(), QStringList());
+    const QDir base(basePath());
+    QStringList names = base.entryList({u"*.dbf"_s}, QDir::Files, QDir::Name);
+    for (const QString& name : std::as_const(names))
+        ASSERT_TRUE(QFile::copy(base.filePath(name), base.filePath(name + u".new"_s)));
+    {
+        DbfTable fresh;
+        fresh.open(basePath(), u"spisok.dbf.new"_s);
+        fresh.append();
+        fresh.setValue(u"family", u"ПЕТРОВ"_s);
+        fresh.post();
+    }
+    QFile ini(base.filePath(u"Vorn.ini.new"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Rekviz]\r\nName=X\r\n");
+    ini.close();
+    names.append(u"Vorn.ini"_s);
+    QFile list(base.filePath(u"swap.lst"_s));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((names.join(u'\n') + u'\n').toUtf8());
+    list.close();
+    DbfTagCatalog::instance().clear(); // the next start of the program
+
+    const QStringList messages = check();
+    ASSERT_EQ(messages.size(), 1);
+    const QString header = u"Замена таблиц была прервана\rи завершена при запуске программы:\r"_s;
+    ASSERT_TRUE(messages.first().startsWith(header)) << messages.first().toStdString();
+    const QStringList told = messages.first().mid(header.size()).split(QRegularExpression(u",\\r?\\s*"_s));
+    EXPECT_EQ(told, names);
+    EXPECT_LE(messages.first().count(u'\r'), 2 + 12) << "a few names to a line";
+    EXPECT_EQ(families(), QStringList{u"ПЕТРОВ"_s});
+    EXPECT_TRUE(base.entryList({u"*.new"_s, u"swap.lst"_s}, QDir::Files).isEmpty());
 }
 
 TEST_F(TableCheckTest, FindsTablesAndFoldersInAnyLetterCase)

@@ -1,5 +1,8 @@
 #include "platform/files/RunTempDir.h"
 
+#include "platform/files/AtomicFile.h"
+#include "platform/files/StrayFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vorn;
 
@@ -67,6 +73,78 @@ TEST(RunTempDir, FoldersOfRunsThatAreGoneAreRemovedByTheNextRun)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", savedTemp);
+}
+
+// A run killed while it wrote a file under its temporary "~" name leaves that file in the
+// user's folder: the next run removes it, and none of the user's files, whatever their names.
+TEST(RunTempDir, AFileAKilledRunWasWritingGoesWithTheNextRun)
+{
+    QTemporaryDir temp;
+    QTemporaryDir out;
+    ASSERT_TRUE(temp.isValid() && out.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QDir user(out.path());
+    for (const QString& name : {QStringLiteral("PFR-700-Y-2010.XML.k3j9~"), QStringLiteral("notes~")}) {
+        QFile file(user.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    const QString run = QDir(temp.path()).filePath(QStringLiteral("vorn-stopped"));
+    ASSERT_TRUE(QDir().mkpath(run));
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        QFile owner(QDir(run).filePath(QString::fromLatin1(RunTempDir::ownerFile)));
+        if (owner.open(QIODevice::WriteOnly))
+            owner.write(QByteArray::number(::getpid()));
+        owner.close();
+        strayFiles::noteIn(run);
+        AtomicFile packet(user.filePath(QStringLiteral("PFR-700-Y-2010-ORG-000-000-000000-DCK-00001-DPT-000000-DCK-00000.XML")));
+        if (packet.open() && packet.write("<?xml version=\"1.0\""))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed midway";
+    ASSERT_EQ(user.entryList(QDir::Files).size(), 3) << "it left its file behind";
+
+    {
+        const RunTempDir next;
+        EXPECT_EQ(user.entryList(QDir::Files), (QStringList{QStringLiteral("notes~"), QStringLiteral("PFR-700-Y-2010.XML.k3j9~")}));
+        EXPECT_FALSE(QFileInfo::exists(run));
+    }
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
+}
+
+// A file written whole leaves no note behind; one being written is noted by its own name.
+TEST(RunTempDir, OnlyAFileBeingWrittenIsNoted)
+{
+    QTemporaryDir run;
+    QTemporaryDir out;
+    ASSERT_TRUE(run.isValid() && out.isValid());
+    strayFiles::noteIn(run.path());
+    const QString target = QDir(out.path()).filePath(QStringLiteral("packet.xml"));
+    ASSERT_TRUE(writeFileAtomically(target, "<whole/>"));
+    EXPECT_TRUE(QDir(run.path()).entryList(QDir::Files).isEmpty());
+    {
+        AtomicFile file(target);
+        ASSERT_TRUE(file.open());
+        const QStringList notes = QDir(run.path()).entryList(QDir::Files);
+        ASSERT_EQ(notes.size(), 1);
+        QFile note(QDir(run.path()).filePath(notes.first()));
+        ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+        const QString noted = QFile::decodeName(note.readAll());
+        EXPECT_TRUE(noted.startsWith(target + u'.') && noted.endsWith(u'~')) << noted.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(noted));
+    }
+    EXPECT_TRUE(QDir(run.path()).entryList(QDir::Files).isEmpty()) << "a file dropped takes its note";
+    strayFiles::noteIn({});
 }
 
 } // namespace run_temp_dir_test

@@ -187,6 +187,49 @@ TEST_F(CopyTest, TheProgramIniComesBackOnlyWhenAskedAndKeepsTheOutsidePrograms)
     EXPECT_FALSE(QFile::exists(QDir(firstBase()).filePath(u"Vorn_gorv.ini"_s)));
 }
 
+// An archive made where the program kept its bases elsewhere: the restored settings do not
+// move the program there, nor make a base in that folder.
+TEST_F(CopyTest, ARestoredProgramIniKeepsTheProgramsBases)
+{
+    fillBase();
+    const QString elsewhere = path(u"elsewhere/DataBase"_s);
+    const QByteArray own = bytesOf(programIni().fileName());
+    ASSERT_TRUE(programIni().writeString(u"Setup"_s, u"PathDatabase"_s, elsewhere));
+    ASSERT_TRUE(programIni().writeString(u"Setup"_s, u"NameDatabase"_s, u"Чужая"_s));
+    ASSERT_TRUE(programIni().writeString(u"Database1"_s, u"PathDatabase"_s, elsewhere));
+    ASSERT_TRUE(programIni().writeString(u"Database2"_s, u"PathDatabase"_s, elsewhere + u"2"_s));
+    ASSERT_TRUE(programIni().writeBool(u"Memory"_s, u"Is_Exit"_s, false));
+    const QString file = archive(path(u"archives"_s));
+    writeBytes(programIni().fileName(), own);
+    for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s})
+        ASSERT_TRUE(QFile::remove(QDir(firstBase()).filePath(table)));
+
+    boxes.forgetShown();
+    restore(file, true, {box::accept, box::accept, box::accept});
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(boxes.texts()[1], kRestored + u"\rПути к базам из архива не приняты: "_s + elsewhere + u", "_s
+                                    + elsewhere + u"2."_s);
+    EXPECT_FALSE(QFileInfo::exists(path(u"elsewhere"_s))) << "nothing is made in the archive's folder";
+    EXPECT_EQ(main->DatabasePath, firstBase());
+    EXPECT_EQ(programContext().databasePath(), firstBase());
+    EXPECT_EQ(programIni().readString(u"Setup"_s, u"PathDatabase"_s, {}), firstBase());
+    EXPECT_EQ(programIni().readString(u"Setup"_s, u"NameDatabase"_s, {}), u"База №1"_s);
+    EXPECT_EQ(programIni().readString(u"Database1"_s, u"PathDatabase"_s, {}), firstBase());
+    EXPECT_FALSE(programIni().sectionExists(u"Database2"_s));
+    EXPECT_FALSE(programIni().readBool(u"Memory"_s, u"Is_Exit"_s, true)) << "the other settings are the archive's";
+    EXPECT_EQ(column(firstBase(), u"spisok.dbf"_s, u"family"_s),
+              (QStringList{u"ИВАНОВ"_s, u"ПЕТРОВА"_s, u"СИДОРОВ"_s}));
+    EXPECT_EQ(column(firstBase(), u"anket.dbf"_s, u"inn"_s).size(), 3);
+    EXPECT_EQ(programContext().databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ООО \"Ромашка\""_s);
+
+    // An archive of this very program names no other folder.
+    const QString ownArchive = archive(path(u"archives"_s), u"own"_s);
+    boxes.forgetShown();
+    restore(ownArchive, true, {box::accept, box::accept, box::accept});
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(boxes.texts()[1], kRestored);
+}
+
 TEST_F(CopyTest, ArchivesThatAreNoWholeBaseChangeNothing)
 {
     fillBase();
