@@ -306,7 +306,9 @@ TEST_F(ClassifierSyncTest, AProgramKilledWhileSynchronisingLosesNoRow)
 
         DbfTagCatalog::instance().clear(); // the next start of the program
         const QStringList told = TableCheck(TableCatalogue::standard(), programPath(), basePath()).run();
-        EXPECT_EQ(told.size(), c.completed) << told.join(u'\n').toStdString();
+        // The tables finished at the start are told in one message.
+        EXPECT_EQ(told.size(), c.completed > 0 ? 1 : 0) << told.join(u'\n').toStdString();
+        EXPECT_EQ(told.join(QString()).count(u".dbf"_s), c.completed) << told.join(u'\n').toStdString();
         const bool replaced = c.completed > 0;
         for (const ClassifierTable& t : classifierOf(c.classifier).tables)
             EXPECT_EQ(rows(basePath(), t.fileName), replaced ? after.value(t.fileName) : before.value(t.fileName))
