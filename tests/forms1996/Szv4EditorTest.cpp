@@ -102,6 +102,18 @@ protected:
         UiHarness::click(ed, u"RzBitBtn9"_s);
     }
 
+    // Picks the working conditions `code` from their book for the open main period.
+    void pickConditions(TfSzv4_red* ed, const QString& code)
+    {
+        UiHarness::click(ed, u"RzRapidFireButton3"_s);
+        auto* conditions = openWindow<TfUs_tr>();
+        ASSERT_NE(conditions, nullptr);
+        Dataset& conditionRows = *conditions->DBGridEh1->dataset();
+        for (conditionRows.first(); !conditionRows.eof() && conditionRows.asString(u"kod_pfr"_s) != code;)
+            conditionRows.next();
+        UiHarness::click(conditions, u"RzBitBtn7"_s);
+    }
+
     TfSzv4* list = nullptr;
 };
 
@@ -294,13 +306,7 @@ TEST_F(Szv4EditorTest, PeriodsFromThePanelWithTheirDateRulesAndANewFormLeftUnsav
         }
     }
     UiHarness::setText(ed, u"DBDateTimeEditEh2"_s, u"01.01.2004"_s);
-    UiHarness::click(ed, u"RzRapidFireButton3"_s);
-    auto* conditions = openWindow<TfUs_tr>();
-    ASSERT_NE(conditions, nullptr);
-    Dataset& conditionRows = *conditions->DBGridEh1->dataset();
-    for (conditionRows.first(); !conditionRows.eof() && conditionRows.asString(u"kod_pfr"_s) != u"27-1"_s;)
-        conditionRows.next();
-    UiHarness::click(conditions, u"RzBitBtn7"_s);
+    pickConditions(ed, u"27-1"_s);
     EXPECT_EQ(UiHarness::text(ed, u"Combo_Us_tr"_s), u"27-1"_s);
     EXPECT_TRUE(enabled(ed, u"Edit_kps"_s)) << "the picker fires the working-conditions rule";
     UiHarness::click(ed, u"RzBitBtn9"_s);
@@ -392,13 +398,7 @@ TEST_F(Szv4EditorTest, APositionOfTheListLongerThanTheFieldIsRefusedNotCut)
     ASSERT_NE(ed, nullptr);
     ed->RzPageControl1->setCurrentIndex(1);
     UiHarness::click(ed, u"RzBitBtn3"_s);
-    UiHarness::click(ed, u"RzRapidFireButton3"_s);
-    auto* conditions = openWindow<TfUs_tr>();
-    ASSERT_NE(conditions, nullptr);
-    Dataset& conditionRows = *conditions->DBGridEh1->dataset();
-    for (conditionRows.first(); !conditionRows.eof() && conditionRows.asString(u"kod_pfr"_s) != u"27-1"_s;)
-        conditionRows.next();
-    UiHarness::click(conditions, u"RzBitBtn7"_s);
+    pickConditions(ed, u"27-1"_s);
     ASSERT_TRUE(enabled(ed, u"Edit_kps"_s));
 
     UiHarness::click(ed, u"RzRapidFireButton5"_s);
