@@ -26,6 +26,19 @@ DbfSource::DbfSource(const QString& path, std::optional<Codepage> page)
 
 Codepage DbfSource::codepageOfLetters()
 {
+    return pageOfLetters().value_or(Codepage::Cp1251);
+}
+
+std::optional<Codepage> DbfSource::lettersOfAnotherPage()
+{
+    if (m_table.languageDriver() == 0)
+        return std::nullopt;
+    const std::optional<Codepage> letters = pageOfLetters();
+    return letters && *letters != m_tablePage ? letters : std::nullopt;
+}
+
+std::optional<Codepage> DbfSource::pageOfLetters()
+{
     // Of the letters the two pages place apart: the DOS page's capitals and its а to п lie at
     // 0x80 to 0xAF, Windows-1251's capitals at 0xC0 to 0xDF and its р to я at 0xF0 to 0xFF.
     qint64 dos = 0;
@@ -44,6 +57,8 @@ Codepage DbfSource::codepageOfLetters()
         }
     }
     m_table.first();
+    if (dos == windows)
+        return std::nullopt;
     return dos > windows ? Codepage::Cp866 : Codepage::Cp1251;
 }
 

@@ -33,6 +33,10 @@ public:
     explicit DbfSource(const QString& path, std::optional<Codepage> page = {});
 
     Codepage codepage() const { return m_page; } // the page its texts are read in
+    // The page the letters of the character fields plainly hold when the file's language
+    // driver byte names another one: such a file reads as garbled names. Nothing when the file
+    // names no page, its letters agree with it, or they show neither. Reads the whole file.
+    std::optional<Codepage> lettersOfAnotherPage();
 
     QStringList fieldNames() const;
 
@@ -59,6 +63,8 @@ public:
 private:
     // The page whose letters the character fields hold more of; Windows-1251 when neither.
     Codepage codepageOfLetters();
+    // The same; nothing when the two pages' letters are equally many (none among them).
+    std::optional<Codepage> pageOfLetters();
     int indexOf(const QString& field) const;
     QString storedText(int index) const;
     // A date field's value, invalid when blank; throws SourceValueError when its bytes are no date.

@@ -269,9 +269,14 @@ void TfImport_Dbf::chooseSource(const FileBox& box, const QString& title, const 
         setItems(list, {});
     QStringList fields;
     try {
-        const DbfSource source(path);
+        DbfSource source(path);
         fields = source.fieldNames();
         showCodepage(box.codePage, source.codepage());
+        if (const std::optional<Codepage> letters = source.lettersOfAnotherPage())
+            warn(u"Буквы файла похожи на кодировку "_s + kCodePageItems.at(*letters == Codepage::Cp866 ? 0 : 1)
+                 + u",\rа в заголовке файла указана "_s
+                 + kCodePageItems.at(source.codepage() == Codepage::Cp866 ? 0 : 1)
+                 + u".\rПроверьте \"Кодировка файла:\"."_s);
     } catch (const DbfError& error) {
         warn(QString::fromUtf8(error.what()));
         return;

@@ -183,6 +183,7 @@ TEST_F(DbfSourceFile, ReadsTextsInTheCodePageOfTheFileOrTheOneGiven)
         quint8 driver;
         std::optional<Codepage> given;
         Codepage read;
+        std::optional<Codepage> lettersOfAnother = {};
     };
     const Case cases[] = {
         {"DOS capitals", u"ЖУКОВ ЁЖ"_s, Codepage::Cp866, 0, {}, Codepage::Cp866},
@@ -192,8 +193,13 @@ TEST_F(DbfSourceFile, ReadsTextsInTheCodePageOfTheFileOrTheOneGiven)
         {"no letters", u"12-ab"_s, Codepage::Cp1251, 0, {}, Codepage::Cp1251},
         {"a byte naming DOS", u"ЖУКОВ"_s, Codepage::Cp866, 0x65, {}, Codepage::Cp866},
         {"a byte naming Windows", u"Жуков"_s, Codepage::Cp1251, 0x57, {}, Codepage::Cp1251},
-        {"DOS given over the byte", u"Жуков"_s, Codepage::Cp866, 0xC9, Codepage::Cp866, Codepage::Cp866},
-        {"Windows given over the byte", u"Жуков"_s, Codepage::Cp1251, 0x26, Codepage::Cp1251, Codepage::Cp1251},
+        {"DOS given over the byte", u"Жуков"_s, Codepage::Cp866, 0xC9, Codepage::Cp866, Codepage::Cp866,
+         Codepage::Cp866},
+        {"Windows given over the byte", u"Жуков"_s, Codepage::Cp1251, 0x26, Codepage::Cp1251, Codepage::Cp1251,
+         Codepage::Cp1251},
+        {"DOS letters under a byte naming Windows", u"ЖУКОВ ПЕТР"_s, Codepage::Cp866, 0xC9, {}, Codepage::Cp1251,
+         Codepage::Cp866},
+        {"no letters under a byte naming DOS", u"12-ab"_s, Codepage::Cp1251, 0x26, {}, Codepage::Cp866},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +213,7 @@ TEST_F(DbfSourceFile, ReadsTextsInTheCodePageOfTheFileOrTheOneGiven)
         EXPECT_EQ(source.codepage(), c.read);
         if (c.read == c.written)
             expectReadings(source, {{"name", asText, c.text}});
+        EXPECT_EQ(source.lettersOfAnotherPage(), c.lettersOfAnother);
     }
 }
 

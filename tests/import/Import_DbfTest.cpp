@@ -366,7 +366,11 @@ TEST_F(Import_DbfTest, TheLoadReadsTheFileInTheCodePageChosen)
     const QString file =
         personFile(u"persons.dbf"_s, {{u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, QString(), QString()}}, 0x26);
     setDriver(file, 0xC9);
+    // The byte names Windows-1251 and the letters are DOS ones: the user is warned.
+    ui.boxes().push(box::accept);
     choose(kPersonsPage, file);
+    EXPECT_EQ(ui.boxes().lastText(), u"Буквы файла похожи на кодировку DOS (866),\rа в заголовке файла указана "
+                                     u"Windows (1251).\rПроверьте \"Кодировка файла:\"."_s);
     EXPECT_EQ(window->RzComboBoxCodePage2->currentText(), u"Windows (1251)"_s);
     mapNames();
     UiHarness::setText(window, u"RzComboBoxCodePage2"_s, u"DOS (866)"_s);
