@@ -68,7 +68,9 @@ QVariantList storedKey(const DbfTable& table, const FieldValues& key)
 QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, bool shortNamed)
 {
     DetailValues details;
-    details.setWhenPresent(calculation, u"РегистрационныйНомерПФР", u"Reg_num"_s);
+    if (const QString reg = storedRegNumber(valueOf(calculation, u"РегистрационныйНомерПФР").value_or(QString()));
+        !reg.isEmpty())
+        details.set(u"Reg_num"_s, reg);
     if (const std::optional<QString> name = valueOf(calculation, u"НаименованиеОрганизации")) {
         details.set(u"Name"_s, *name);
         // A calculation has no short name: the full one stands in only where the base has none.
@@ -86,8 +88,9 @@ QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& cal
         details.setWhenPresent(person, u"Имя", u"Name_pred"_s);
         details.setWhenPresent(person, u"Отчество", u"Father_pred"_s);
     }
-    if (const std::optional<QString> inn = valueOf(calculation, u"ИНН"))
-        details.set(u"INN"_s, storedInn(*inn));
+    // A number of zeros is none: it never overwrites the base's own.
+    if (const QString inn = storedInn(valueOf(calculation, u"ИНН").value_or(QString())); !inn.isEmpty())
+        details.set(u"INN"_s, inn);
     const std::pair<QStringView, const char16_t*> codes[] = {
         {u"РегистрационныйНомерТФОМС", u"TFOMS"}, {u"КПП", u"KPP"},
         {u"ОГРН", u"OGRN"},                     {u"ОГРНИП", u"OGRNIP"},   {u"КодПоОКАТО", u"OKATO"},

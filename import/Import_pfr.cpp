@@ -257,11 +257,11 @@ void TfImport_pfr::RzBitBtn2Click()
 
 bool TfImport_pfr::writeDetails()
 {
-    // A detail the envelope does not give keeps the base's own: no key is blanked.
+    // A detail the envelope does not give, or gives as zeros, keeps the base's own: no key is blanked.
     QList<std::pair<QString, QString>> details;
-    for (const auto& [key, value] : {std::pair{u"Reg_num"_s, RzLabel18->text()}, {u"Name"_s, RzLabel20->text()},
-                                     {u"NameK"_s, RzLabel36->text()}, {u"INN"_s, storedInn(RzLabel32->text())},
-                                     {u"KPP"_s, RzLabel34->text()}}) {
+    for (const auto& [key, value] :
+         {std::pair{u"Reg_num"_s, storedRegNumber(RzLabel18->text())}, {u"Name"_s, RzLabel20->text()},
+          {u"NameK"_s, RzLabel36->text()}, {u"INN"_s, storedInn(RzLabel32->text())}, {u"KPP"_s, RzLabel34->text()}}) {
         if (!value.trimmed().isEmpty())
             details.append({key, value});
     }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -22,6 +24,12 @@ QString regDigits(const QString& text)
     return digits.count(u'0') == digits.size() ? QString() : digits;
 }
 
+// Blank or zeros between the separators of a number: what an export writes for none.
+bool onlyZeros(const QString& text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c == u'0' || c == u'-' || c.isSpace(); });
+}
+
 // Different only when both sides give a value.
 bool bothGivenAndDiffer(const QString& one, const QString& other)
 {
@@ -33,7 +41,14 @@ bool bothGivenAndDiffer(const QString& one, const QString& other)
 QString storedInn(const QString& packetInn)
 {
     const QString inn = packetInn.trimmed();
+    if (onlyZeros(inn))
+        return {};
     return inn.size() == 12 && inn.startsWith(u"00"_s) ? inn.mid(2) : inn;
+}
+
+QString storedRegNumber(const QString& packetRegNumber)
+{
+    return onlyZeros(packetRegNumber) ? QString() : packetRegNumber.trimmed();
 }
 
 PacketEmployer PacketEmployer::ofCalculation(const XmlNode& root, QStringView element)
@@ -57,10 +72,10 @@ bool PacketEmployer::differsFrom(const IniFile& databaseIni) const
 QString PacketEmployer::described() const
 {
     QStringList parts;
-    if (!regNumber.trimmed().isEmpty())
-        parts << u"рег. номер "_s + regNumber.trimmed();
-    if (!inn.trimmed().isEmpty())
-        parts << u"ИНН "_s + storedInn(inn);
+    if (const QString reg = storedRegNumber(regNumber); !reg.isEmpty())
+        parts << u"рег. номер "_s + reg;
+    if (const QString given = storedInn(inn); !given.isEmpty())
+        parts << u"ИНН "_s + given;
     return u'(' + parts.join(u", "_s) + u')';
 }
 

@@ -23,7 +23,11 @@ struct PacketEmployer {
 };
 
 // An INN as the base keeps it: a packet pads an organisation's 10 digits with two zeros in
-// front, which no person's INN starts with (there is no region 00).
+// front, which no person's INN starts with (there is no region 00). All zeros, as an export
+// writes for an entrepreneur without an INN, is none.
 QString storedInn(const QString& packetInn);
+// A registration number as the base keeps it: none when it is blank or all zeros, the mask's
+// default.
+QString storedRegNumber(const QString& packetRegNumber);
 
 } // namespace vorn

@@ -1205,6 +1205,8 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
                              {u"OGRNIP"_s, u"304526000000012"_s}})},
         {"an organisation's INN as a packet pads it", el(u"ИНН"_s, u"005260000001"_s),
          rekvizWith(before, {{u"INN"_s, u"5260000001"_s}})},
+        {"an INN and a registration number of zeros, as an entrepreneur's export writes them",
+         el(u"РегистрационныйНомерПФР"_s, u"000-000-000000"_s) + el(u"ИНН"_s, u"000000000000"_s), before},
         {"the payer of RSV-2",
          el(u"ФИОплательщика"_s, el(u"Фамилия"_s, u"СИДОРОВ"_s) + el(u"Имя"_s, u"СИДОР"_s) + el(u"Отчество"_s, QString())),
          rekvizWith(before, {{u"Tip"_s, u"2"_s},

@@ -877,6 +877,37 @@ TEST_F(Import_pfrTest, APacketOfAnotherEmployerIsLoadedOnlyWhenTheUserSaysSo)
     }
 }
 
+// An INN or a registration number of zeros, as the program's own export writes for an
+// entrepreneur without one, is none: the packet is not taken for another employer's and the
+// ticked box keeps the base's numbers.
+TEST_F(Import_pfrTest, NumbersOfZerosAreNotGivenAndNeverStored)
+{
+    const QStringList volga = {u"087-001-000123"_s, u"ООО ВОЛГА"_s, u"ВОЛГА"_s, u"5260000001"_s, u"526001001"_s};
+    const QByteArray adv1 = InventoryPacket(kAdv1, {zhukov()}).bytes();
+    const QString zeroInn = el(u"ИНН"_s, u"000000000000"_s);
+    const struct {
+        const char* what;
+        QByteArray packet;
+    } cases[] = {
+        {"an envelope's INN", replaced(adv1, el(u"ИНН"_s, volga[3]), zeroInn)},
+        {"an envelope's registration number",
+         replaced(adv1, el(u"РегистрационныйНомер"_s, volga[0]), el(u"РегистрационныйНомер"_s, u"000-000-000000"_s))},
+        {"a calculation's INN and registration number",
+         calculationFile(kFileName, kRsv1,
+                         el(u"РегистрационныйНомерПФР"_s, u"000-000-000000"_s)
+                             + el(u"НаименованиеОрганизации"_s, volga[1]) + zeroInn + calculationOf())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDetails(volga);
+        choose(writePacket(u"packet.xml"_s, c.packet));
+        tickDetails(true);
+        load(1);
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(details(), volga);
+    }
+}
+
 // A type the window does not load is told; the log and the details stay as they were.
 TEST_F(Import_pfrTest, ATypeWithoutLoaderChangesNothing)
 {
