@@ -109,14 +109,13 @@ QString readKey(const IniFile& ini, const QString& key)
 QList<BoxValue> employerBoxes(CalculationForm form, const IniFile& databaseIni, const QDate& today,
                               const Dataset* calculation)
 {
-    const std::optional<qint64> keptBirthYear =
-        calculation != nullptr ? keptHeadBirthYear(*calculation) : std::optional<qint64>();
     QList<BoxValue> boxes;
     for (const KeyRule& rule : keyRules()) {
         if (!rule.forms.contains(form))
             continue;
-        const QString value = rule.key == u"Year_birth" && keptBirthYear ? QString::number(*keptBirthYear)
-                                                                           : readKey(databaseIni, rule.key);
+        QString value = readKey(databaseIni, rule.key);
+        if (rule.key == u"Year_birth" && calculation != nullptr)
+            value = toldHeadBirthYear(*calculation, value);
         if (rule.written == Written::OnlyWhenSet && value.isEmpty())
             continue;
         if (rule.positions.isEmpty()) {

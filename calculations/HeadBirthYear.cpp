@@ -19,6 +19,12 @@ std::optional<qint64> keptHeadBirthYear(const Dataset& calculation)
     return year > 0 ? std::optional(year) : std::nullopt;
 }
 
+QString toldHeadBirthYear(const Dataset& calculation, const QString& keyText)
+{
+    const std::optional<qint64> kept = keptHeadBirthYear(calculation);
+    return kept ? QString::number(*kept) : keyText;
+}
+
 void keepHeadBirthYear(Dataset& calculation, std::optional<qint64> year)
 {
     if (calculation.fieldIndex(kField) >= 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 #include <optional>
 
 namespace vorn {
@@ -13,6 +13,10 @@ class Dataset;
 // rates the line holds. Nothing when the calculation keeps none: line 110 never computed
 // here, or a table whose structure is not updated yet.
 std::optional<qint64> keptHeadBirthYear(const Dataset& calculation);
+
+// The year a print or packet of the calculation tells: the kept one, else `keyText`, the
+// [Rekviz] key's text.
+QString toldHeadBirthYear(const Dataset& calculation, const QString& keyText);
 
 // Keeps it with the calculation's row in edit; a table without the field keeps nothing.
 void keepHeadBirthYear(Dataset& calculation, std::optional<qint64> year);

@@ -574,9 +574,7 @@ void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const
         document.append(u"ОГРНИП"_s, ogrnip.rightJustified(15, u'0'));
     appendIfSet(document, u"КодПоОКАТО"_s, rekviz(u"OKATO"_s));
     appendIfSet(document, u"КодПоОКВЭД"_s, rekviz(u"OKVED"_s));
-    const std::optional<qint64> keptBirthYear = keptHeadBirthYear(c);
-    appendIfSet(document, u"ГодРождения"_s,
-                keptBirthYear ? QString::number(*keptBirthYear) : rekviz(u"Year_birth"_s));
+    appendIfSet(document, u"ГодРождения"_s, toldHeadBirthYear(c, rekviz(u"Year_birth"_s)));
     document.append(u"КоличествоЧленовФХ"_s, c.asString(u"kol_zl"_s));
     appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
     writeAddress(document, rekviz);

@@ -37,9 +37,14 @@ Codepage chosenCodepage(const QComboBox* list)
     return list->currentIndex() == 0 ? Codepage::Cp866 : Codepage::Cp1251;
 }
 
+int codepageItem(Codepage page)
+{
+    return page == Codepage::Cp866 ? 0 : 1;
+}
+
 void showCodepage(QComboBox* list, Codepage page)
 {
-    list->setCurrentIndex(page == Codepage::Cp866 ? 0 : 1);
+    list->setCurrentIndex(codepageItem(page));
 }
 
 // A labelled list of a settings column.
@@ -273,9 +278,8 @@ void TfImport_Dbf::chooseSource(const FileBox& box, const QString& title, const 
         fields = source.fieldNames();
         showCodepage(box.codePage, source.codepage());
         if (const std::optional<Codepage> letters = source.lettersOfAnotherPage())
-            warn(u"Буквы файла похожи на кодировку "_s + kCodePageItems.at(*letters == Codepage::Cp866 ? 0 : 1)
-                 + u",\rа в заголовке файла указана "_s
-                 + kCodePageItems.at(source.codepage() == Codepage::Cp866 ? 0 : 1)
+            warn(u"Буквы файла похожи на кодировку "_s + kCodePageItems.at(codepageItem(*letters))
+                 + u",\rа в заголовке файла указана "_s + kCodePageItems.at(codepageItem(source.codepage()))
                  + u".\rПроверьте \"Кодировка файла:\"."_s);
     } catch (const DbfError& error) {
         warn(QString::fromUtf8(error.what()));
