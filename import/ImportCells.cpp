@@ -18,6 +18,7 @@ QVariant zeroOf(ImportCell::Kind kind)
     case ImportCell::Kind::Text:
         return QString();
     case ImportCell::Kind::Date:
+    case ImportCell::Kind::RequiredDate:
         return QDate();
     }
     return {};
@@ -37,6 +38,11 @@ std::optional<QVariant> converted(const ImportCell& cell, const QString& text)
     case ImportCell::Kind::Text:
         return cell.width < 0 ? text : text.left(cell.width);
     case ImportCell::Kind::Date:
+        // A date not given is written as an empty element, by this program too.
+        if (text.trimmed().isEmpty())
+            return QDate();
+        [[fallthrough]];
+    case ImportCell::Kind::RequiredDate:
         if (const std::optional<QDate> value = packetDate(text))
             return *value;
         return std::nullopt;

@@ -17,10 +17,11 @@ class XmlNode;
 // kind, and on a failed conversion left at its zero with the warning given.
 struct ImportCell {
     enum class Kind {
-        Whole,  // a decimal integer, nothing else
-        Amount, // a decimal number with a point, nothing else
-        Text,   // as it stands, cut to `width` (none: whole)
-        Date,   // dd.MM.yyyy
+        Whole,        // a decimal integer, nothing else
+        Amount,       // a decimal number with a point, nothing else
+        Text,         // as it stands, cut to `width` (none: whole)
+        Date,         // dd.MM.yyyy; empty or blank is a date not given, without a warning
+        RequiredDate, // dd.MM.yyyy; empty is warned as well
     };
     QString field;
     QStringList path;

@@ -620,6 +620,33 @@ TEST_F(CalculationLoaderTest, Rsv1WarnsInTheOrderOfReading)
     EXPECT_EQ(base.column(u"rsv1zl.dbf"_s, u"d_deyst"_s), QStringList({kNoDate, kNoDate}));
 }
 
+// A date element left empty, as the export writes a date not given, is no date and no warning;
+// RSV-2's period dates, whose warning names emptiness, are still warned.
+TEST_F(CalculationLoaderTest, AnEmptyDateIsNotGiven)
+{
+    Element c = rsv1Head();
+    c.set({u"ДатаЗаполнения"_s}, QString())
+        .set(kWorkerRows + QStringList{kWorkerCount}, u"2"_s)
+        .add(kWorkerRows, worker(1, u"А"_s, u"Б"_s, {}, {QString(), QString()}))
+        .add(kWorkerRows, worker(2, u"В"_s, u"Г"_s, {}, {u"   "_s, u" \n "_s}));
+    EXPECT_EQ(loadRsv1(c), QStringList{u"|Информация. РСВ-1 загружена."_s});
+    EXPECT_EQ(rowsOf(u"rsv1.dbf"_s).value(0).value(u"d_zapol"_s), kNoDate);
+    EXPECT_EQ(base.column(u"rsv1zl.dbf"_s, u"d_vid"_s), QStringList({kNoDate, kNoDate}));
+    EXPECT_EQ(base.column(u"rsv1zl.dbf"_s, u"d_deyst"_s), QStringList({kNoDate, kNoDate}));
+
+    Element withoutStart = member(1, u"ГЛАВА"_s, u"112-233-445 95"_s);
+    withoutStart.set({u"ДатаНачалаПериода"_s}, QString());
+    Element section(kSection2);
+    section.set({u"КоличествоПериодов"_s}, u"1"_s)
+        .add(period(1, u"01.01.2011"_s, u"30.06.2011"_s))
+        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
+        .add(withoutStart);
+    Element farm = rsv2Head();
+    farm.add(section);
+    EXPECT_EQ(loadRsv2(farm), QStringList({u"|Предупреждение. Пустая или неверная ДатаНачалаПериода в разделе 2.2."_s,
+                                           u"|Информация. РСВ-2 загружена."_s}));
+}
+
 // The tariff is part of the key at its two places: a one-character tariff finds its own
 // calculation again, and RV-3 calculations of two tariffs of one year, period and correction
 // are two rows, each replaced by its own packet.
