@@ -6,14 +6,13 @@
 namespace vorn {
 
 // Lets the window repaint now and then during a load: events taken after every row would
-// cost more than the row.
+// cost more than the row. The first take lets them through at once, so that the load's first
+// state is shown.
 class EventBreaks {
 public:
-    EventBreaks() { m_since.start(); }
-
     void take()
     {
-        if (m_since.elapsed() < kEveryMs)
+        if (m_since.isValid() && m_since.elapsed() < kEveryMs)
             return;
         QCoreApplication::processEvents();
         m_since.start();

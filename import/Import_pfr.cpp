@@ -246,6 +246,7 @@ void TfImport_pfr::RzBitBtn2Click()
             return;
         }
         Log.restart();
+        m_events = {};
         if (!employerAccepted(imported->calculation))
             return;
         if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
@@ -390,6 +391,7 @@ void TfImport_pfr::SZV4(int kind)
 void TfImport_pfr::showLoaded(int count)
 {
     RzLabel15->setText(QString::number(count));
+    m_events.take();
 }
 
 void TfImport_pfr::showLog()

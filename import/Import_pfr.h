@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/EventBreaks.h"
 #include "import/ImportLog.h"
 #include "import/ImportLogPrint.h"
 #include "import/PacketLoader.h"
@@ -99,6 +100,7 @@ private:
 
     // ImportScreen
     void showLoaded(int count) override;
+    vorn::EventBreaks m_events;
     void showLog() override;
     void tell(const QString& text) override;
 };

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -480,6 +481,23 @@ TEST_F(Import_pfrTest, ThreeAnnouncedTwoPresentLoadsBothThenStops)
     EXPECT_EQ(window->RzLabel15->text(), u"2"_s);
     EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
     EXPECT_TRUE(idle());
+}
+
+// The count of loaded documents is shown while the load goes on, not only at its end.
+TEST_F(Import_pfrTest, TheCountIsShownWhileLoading)
+{
+    choose(writePacket(u"two.xml"_s, InventoryPacket(kAdv1, {egorov(), zhukov()}).bytes()));
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown.contains(window->RzLabel15->text()))
+            shown << window->RzLabel15->text();
+    });
+    watch.start(0);
+    load(1);
+    watch.stop();
+    EXPECT_TRUE(shown.contains(u"1"_s)) << shown.join(u',').toStdString();
+    EXPECT_EQ(window->RzLabel15->text(), u"2"_s);
 }
 
 // A day that is no number stops the run before anything of its document is written; the
