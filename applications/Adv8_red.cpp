@@ -145,6 +145,7 @@ void TfAdv8_red::buildMainPage(QWidget* page)
     setItems(RzComboBox1, {u"МУЖСКОЙ"_s, u"ЖЕНСКИЙ"_s});
     caption(u"Дата рождения:"_s, 470, 88, 150);
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
+    DBDateTimeEditEh1->setFutureRefused(true);
     DBDateTimeEditEh1->setGeometry(620, 88, 90, 22);
     caption(u"Особая дата рождения:"_s, 470, 116, 150);
     RzCheckBox1 = new QCheckBox(page);

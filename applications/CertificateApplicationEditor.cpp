@@ -166,6 +166,7 @@ void CertificateApplicationEditor::buildCurrentPage(QWidget* page)
     dismissed->setGeometry(right.field(u"Сотрудник уволен:"_s, 22));
     typed(u"RzComboBox1"_s, right.field(u"Пол:"_s, 120));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
+    DBDateTimeEditEh1->setFutureRefused(true);
     DBDateTimeEditEh1->setGeometry(right.field(u"Дата рождения:"_s, 90));
     RzCheckBox1 = new QCheckBox(page);
     RzCheckBox1->setObjectName(u"RzCheckBox1"_s);
@@ -242,6 +243,7 @@ void CertificateApplicationEditor::buildChangedPage(QWidget* page)
     Column right{page, 430, 150, 8};
     RzComboBox5 = choice(page, u"RzComboBox5"_s, right.field(u"Пол:"_s, 120), {u"МУЖСКОЙ"_s, u"ЖЕНСКИЙ"_s});
     DBDateTimeEditEh4 = new DateEdit(u"DBDateTimeEditEh4"_s, page);
+    DBDateTimeEditEh4->setFutureRefused(true);
     DBDateTimeEditEh4->setGeometry(right.field(u"Дата рождения:"_s, 90));
     RzCheckBox3 = new QCheckBox(page);
     RzCheckBox3->setObjectName(u"RzCheckBox3"_s);

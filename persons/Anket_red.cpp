@@ -382,7 +382,7 @@ bool TfAnket_red::check()
         if (DBDateTimeEditEh1->isEmpty())
             return refuse(u"Дата рождения должна быть указана."_s, DBDateTimeEditEh1);
         const QDate birth = DBDateTimeEditEh1->date();
-        if (!birth.isValid() || birth.year() < 1900 || birth.year() > today().year())
+        if (!birth.isValid() || birth.year() < 1900 || birth > today())
             return refuse(u"Неправильная Дата рождения."_s, DBDateTimeEditEh1);
     } else if (RzSpinEdit1->value() == 0 && RzSpinEdit2->value() == 0 && RzSpinEdit3->value() == 0) {
         return refuse(u"Дата рождения должна быть указана."_s, RzSpinEdit1);

@@ -24,6 +24,41 @@
 namespace vorn {
 namespace {
 
+// Whether a mouse button is held. A press moves the focus before any filter sees it, so an edit
+// it leaves asks afterwards.
+class HeldButtons : public QObject {
+public:
+    // Watching starts with the first edit that asks, before any press it must know of.
+    static const HeldButtons* watch()
+    {
+        static QPointer<HeldButtons> watch;
+        if (watch == nullptr && qApp != nullptr) {
+            watch = new HeldButtons(qApp);
+            qApp->installEventFilter(watch);
+        }
+        return watch;
+    }
+    static bool held()
+    {
+        const HeldButtons* buttons = watch();
+        return buttons != nullptr && buttons->m_held;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease)
+            m_held = static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    bool m_held = false;
+};
+
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -308,11 +343,24 @@ void MaskEdit::inputMethodEvent(QInputMethodEvent* event)
 DateEdit::DateEdit(const QString& objectName, QWidget* parent)
     : MaskEdit(objectName, QStringLiteral("99.99.9999"), parent, u' ')
 {
+    HeldButtons::watch();
 }
 
 QDate DateEdit::date() const
 {
-    return strToDate(maskedText()).value_or(QDate());
+    return typedDate().value_or(QDate());
+}
+
+std::optional<QDate> DateEdit::typedDate() const
+{
+    const QString text = maskedText();
+    // A short year could be of either century: "05.05.25" is 1925 as well as 2025.
+    if (const QString year = text.section(u'.', 2).trimmed(); !year.isEmpty() && year.size() != 4)
+        return std::nullopt;
+    const std::optional<QDate> date = strToDate(text);
+    if (m_futureRefused && date && date->isValid() && *date > today())
+        return std::nullopt;
+    return date;
 }
 
 void DateEdit::setDate(const QDate& date)
@@ -325,7 +373,7 @@ void DateEdit::setDate(const QDate& date)
 
 bool DateEdit::holdsWrongDate() const
 {
-    return !strToDate(maskedText()).has_value();
+    return !typedDate().has_value();
 }
 
 QString DateEdit::wrongDateMessage() const
@@ -347,7 +395,31 @@ void DateEdit::focusOutEvent(QFocusEvent* event)
     // the focus to be handled, so that a save reporting the same text is not doubled.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
         && holdsWrongDate())
+        QTimer::singleShot(0, this, &DateEdit::reportWhenClickEnds);
+}
+
+void DateEdit::reportWhenClickEnds()
+{
+    // A box between the press and the release would swallow the click, and the click may be
+    // "Выход" or "Отменить": the report waits for the release and what the click does.
+    if (!HeldButtons::held()) {
+        reportWrongDate();
+        return;
+    }
+    if (!m_awaitingRelease) {
+        m_awaitingRelease = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_awaitingRelease && event->type() == QEvent::MouseButtonRelease) {
+        m_awaitingRelease = false;
+        qApp->removeEventFilter(this);
         QTimer::singleShot(0, this, &DateEdit::reportWrongDate);
+    }
+    return MaskEdit::eventFilter(watched, event);
 }
 
 void DateEdit::reportWrongDate()

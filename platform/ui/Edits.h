@@ -91,6 +91,8 @@ public:
 
     // Invalid when the edit is empty or does not hold a real date.
     QDate date() const;
+    // A date after today is a wrong one too (a birth date).
+    void setFutureRefused(bool refused) { m_futureRefused = refused; }
     // An invalid date empties the edit.
     void setDate(const QDate& date);
 
@@ -103,9 +105,16 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The date the text gives; none for a wrong text, invalid for an empty one.
+    std::optional<QDate> typedDate() const;
+    void reportWhenClickEnds();
     void reportWrongDate();
+
+    bool m_futureRefused = false;
+    bool m_awaitingRelease = false;
 };
 
 // A date edit under the scope that holds a wrong date and is part of what the scope shows:

@@ -286,6 +286,8 @@ TEST_F(AnketRedTest, EachCheckStopsTheSaveWithItsMessagePageAndFocus)
          u"DBDateTimeEditEh1"_s},
         {"born next year", set(u"DBDateTimeEditEh1"_s, u"01.01."_s + QString::number(today().year() + 1)),
          u"Неправильная Дата рождения."_s, 0, u"DBDateTimeEditEh1"_s},
+        {"born tomorrow", set(u"DBDateTimeEditEh1"_s, today().addDays(1).toString(u"dd.MM.yyyy"_s)),
+         u"Неправильная Дата рождения."_s, 0, u"DBDateTimeEditEh1"_s},
         {"special date all 0",
          [](TfAnket_red* ed) { ed->RzCheckBox1->click(); },
          u"Дата рождения должна быть указана."_s, 0, u"RzSpinEdit1"_s},

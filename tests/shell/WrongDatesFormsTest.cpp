@@ -27,7 +27,10 @@
 #include "tests/support/shell/TestBase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -266,6 +269,51 @@ TEST_P(WrongDateTest, IsRefusedWithItsTextAndNothingIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WrongDateTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A button that leaves or cancels, pressed and then released as a hand does it, leaves a window
+// or panel holding a wrong date: nothing is told between the two events to swallow the click.
+struct LeaveCase {
+    const char* name;
+    Opener open;
+    QString dateEdit;
+    QString leave;
+    QList<int> answers; // to the question "Выход" asks
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WrongDateLeaveTest : public WrongDatesForms, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(WrongDateLeaveTest, PressAndReleaseLeave)
+{
+    const LeaveCase& c = GetParam();
+    const QPointer<QWidget> window = c.open(*this);
+    ASSERT_NE(window, nullptr);
+    UiHarness::setText(window, c.dateEdit, kFebruary31.keys);
+    ui.boxes().forgetShown();
+    for (const int answer : c.answers)
+        ui.boxes().push(answer);
+    auto* leave = UiHarness::control<QAbstractButton>(window, c.leave);
+    ASSERT_NE(leave, nullptr);
+
+    QTest::mousePress(leave, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList()) << "a box between press and release";
+    QTest::mouseRelease(leave, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_FALSE(ui.boxes().texts().contains(kFebruary31.refusal()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WrongDateLeaveTest,
+                         ::testing::Values(LeaveCase{"Szv6Exit", szv6, kFillDate, u"RzBitBtn1"_s, {box::discard}},
+                                           LeaveCase{"Szv6PeriodCancel", szv6Period, kPeriodStart, u"RzBitBtn12"_s, {}},
+                                           LeaveCase{"Adv11Exit", adv11, u"DBDateTimeEditEh1"_s, u"RzBitBtn1"_s, {}},
+                                           LeaveCase{"Szv4PeriodCancel", szv4Period, kPeriodStart, u"RzBitBtn10"_s, {}}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // The panel of a stored period refuses a wrong start and keeps the period as stored; corrected,
 // the same panel stores it.

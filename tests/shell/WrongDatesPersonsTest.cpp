@@ -320,17 +320,20 @@ void PrintTo(const Case& c, std::ostream* os)
 // (DBDateTimeEditEh1, DBDateTimeEditEh3) are shown disabled and so never typed.
 const Case kCases[] = {
     {"Questionnaire_Birth", &WrongDates::questionnaire, u"DBDateTimeEditEh1"_s, u"RzBitBtn2"_s, kMonth13},
+    {"Questionnaire_BirthShortYear", &WrongDates::questionnaire, u"DBDateTimeEditEh1"_s, u"RzBitBtn2"_s, kShortYear},
     {"Questionnaire_Filled", &WrongDates::questionnaire, u"DBDateTimeEditEh3"_s, u"RzBitBtn2"_s},
     {"Questionnaire_DocumentIssued", &WrongDates::questionnaire, u"DBDateTimeEditEh2"_s, u"RzBitBtn2"_s, kNoYear},
 
     {"Adv2_DocumentIssued", &WrongDates::adv2, u"DBDateTimeEditEh2"_s, u"RzBitBtn2"_s},
     {"Adv2_NewBirth", &WrongDates::adv2, u"DBDateTimeEditEh4"_s, u"RzBitBtn2"_s, kMonth13},
+    {"Adv2_NewBirthUnborn", &WrongDates::adv2, u"DBDateTimeEditEh4"_s, u"RzBitBtn2"_s, kUnbornYet},
     {"Adv2_Filled", &WrongDates::adv2, u"DBDateTimeEditEh5"_s, u"RzBitBtn2"_s, kNoYear},
     {"Adv3_DocumentIssued", &WrongDates::adv3, u"DBDateTimeEditEh2"_s, u"RzBitBtn2"_s, kMonth13},
     {"Adv3_CurrentBirth", &WrongDates::adv3, u"DBDateTimeEditEh4"_s, u"RzBitBtn2"_s},
     {"Adv3_Filled", &WrongDates::adv3, u"DBDateTimeEditEh5"_s, u"RzBitBtn2"_s},
 
     {"Adv8_Birth", &WrongDates::deathRecord, u"DBDateTimeEditEh1"_s, u"RzBitBtn2"_s},
+    {"Adv8_BirthUnborn", &WrongDates::deathRecord, u"DBDateTimeEditEh1"_s, u"RzBitBtn2"_s, kUnbornYet},
     {"Adv8_Filled", &WrongDates::deathRecord, u"DBDateTimeEditEh3"_s, u"RzBitBtn2"_s, kNoYear},
     {"Adv8_Death", &WrongDates::deathRecord, u"DBDateTimeEditEh4"_s, u"RzBitBtn2"_s, kMonth13},
     {"Adv8_DeathRecord", &WrongDates::deathRecord, u"DBDateTimeEditEh5"_s, u"RzBitBtn2"_s},

@@ -1,4 +1,5 @@
 #include "platform/data/MemDataset.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldBinding.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
@@ -84,6 +86,10 @@ TEST_F(EditsTest, AWrongDateIsNeitherEmptyNorWritten)
         {QStringLiteral("31022020"), true, {}},
         {QStringLiteral("45131925"), true, {}},
         {QStringLiteral("29022023"), true, {}},
+        // A year is typed whole: a short one is of no certain century.
+        {QStringLiteral("120320"), true, {}},
+        {QStringLiteral("1203202"), true, {}},
+        {QStringLiteral("12032020"), false, QDate(2020, 3, 12)},
         {QStringLiteral("1203"), true, {}},
     };
     for (const auto& c : cases) {
@@ -104,6 +110,59 @@ TEST_F(EditsTest, AWrongDateIsNeitherEmptyNorWritten)
         }
     }
     EXPECT_EQ(date->wrongDateMessage(), QStringLiteral("Неверная дата: 12.03."));
+}
+
+// A birth date's edit refuses a day after today as a wrong date.
+TEST_F(EditsTest, AFutureDateIsWrongWhereItIsRefused)
+{
+    setTodayForTests(QDate(2026, 12, 17));
+    const auto back = qScopeGuard([] { setTodayForTests(QDate()); });
+    auto* birth = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    birth->setFutureRefused(true);
+    auto* other = add(new DateEdit(QStringLiteral("DBDateTimeEditEh2")));
+    UiHarness::type(birth, QStringLiteral("18122026"));
+    UiHarness::type(other, QStringLiteral("18122026"));
+    EXPECT_TRUE(birth->holdsWrongDate());
+    EXPECT_EQ(other->date(), QDate(2026, 12, 18));
+    birth->clear();
+    UiHarness::type(birth, QStringLiteral("17122026"));
+    EXPECT_EQ(birth->date(), QDate(2026, 12, 17));
+}
+
+// A press that moves the focus off a wrong date is let end before the date is told: a box
+// between press and release would swallow a click on "Выход", which must leave.
+TEST_F(EditsTest, AWrongDateWaitsForTheClickThatLeftIt)
+{
+    auto* date = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    auto* other = add(new LineEdit(QStringLiteral("Edit1")));
+    auto* exit = add(new QPushButton(QStringLiteral("Выход")));
+    exit->setFocusPolicy(Qt::StrongFocus);
+    bool left = false;
+    QObject::connect(exit, &QPushButton::clicked, form, [&left, date] {
+        left = true;
+        date->hide();
+    });
+
+    UiHarness::type(date, QStringLiteral("31022020"));
+    QTest::mousePress(exit, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList()) << "nothing between press and release";
+    QTest::mouseRelease(exit, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_TRUE(left);
+    EXPECT_EQ(ui.boxes().texts(), QStringList()) << "the date left with its window is not told";
+
+    // A click into another field tells the date once the click is over.
+    date->show();
+    UiHarness::type(date, QString());
+    ui.boxes().push(0);
+    QTest::mousePress(other, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    QTest::mouseRelease(other, Qt::LeftButton);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{QStringLiteral("Неверная дата: 31.02.2020")});
+    EXPECT_TRUE(date->hasFocus());
 }
 
 TEST_F(EditsTest, LeavingAWrongDateTellsItOnceAndComesBack)
