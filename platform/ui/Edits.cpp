@@ -3,6 +3,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/FieldLimits.h"
 #include "platform/ui/ModalBoxes.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ LineEdit::LineEdit(const QString& objectName, QWidget* parent)
     : QLineEdit(parent)
 {
     setObjectName(objectName);
+    showFieldLimits();
     connect(this, &QLineEdit::textEdited, this, &LineEdit::edited);
 }
 
@@ -567,7 +569,8 @@ bool NumberEdit::refusedAfterSeparator(const QKeyEvent* event)
 
 void NumberEdit::showWholeNumberHint() const
 {
-    QToolTip::showText(mapToGlobal(rect().bottomLeft()), wholeNumberHint, const_cast<NumberEdit*>(this));
+    // Beside the edit: under it, the hint would hide the value of the next line.
+    QToolTip::showText(mapToGlobal(rect().topRight() + QPoint(4, 0)), wholeNumberHint, const_cast<NumberEdit*>(this));
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event)

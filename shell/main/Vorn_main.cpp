@@ -4,6 +4,7 @@
 #include "platform/files/StrayFiles.h"
 #include "platform/fonts/ShippedFonts.h"
 #include "platform/text/Dates.h"
+#include "platform/ui/FieldLimits.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/WorkingWindow.h"
@@ -87,6 +88,7 @@ TfVorn_main::TfVorn_main(const QString& programPath, const QStringList& argument
     buildComponents();
     vorn::setWindowHost(this);
     vorn::useProgramBoxes();
+    vorn::showFieldLimits();
     vorn::setReorganisingWindow([](QWidget* parent, const QList<vorn::TableGroup>& groups, vorn::Reorganisation work) {
         return TfIndeks::drive(parent, 1, groups,
                                work == vorn::Reorganisation::Index ? TfIndeks::Run::Index : TfIndeks::Run::Pack);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolTip>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -424,6 +425,20 @@ TEST_F(AnketRedTest, LeavingAsksWhetherToSaveAndDoubtfulValuesAreAsked)
     EXPECT_EQ(openWindow<TfAnket_red>(), nullptr);
     EXPECT_EQ(spisok(13, u"family"_s), u"СТАРОВ"_s);
     EXPECT_EQ(anket(13, u"tip_dok"_s), u"ИНПАСПОРТ"_s);
+}
+
+// A birthplace longer than its field stops at the field's width with the width shown, and what
+// the box shows is what is saved.
+TEST_F(AnketRedTest, ABirthplaceLongerThanItsFieldIsStoppedInSight)
+{
+    TfAnket_red* ed = add();
+    ed->RzPageControl1->setCurrentIndex(0);
+    const QString longName = u"СЕЛО ИМЕНИ ДВАДЦАТИ ШЕСТИ БАКИНСКИХ КОМИССАРОВ ВЕРХНЕГО ПРИДНЕПРОВЬЯ"_s;
+    QToolTip::hideText();
+    UiHarness::setText(ed, u"RzEdit1_m"_s, longName);
+    EXPECT_EQ(ed->RzEdit1_m->text(), longName.left(40));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Поле заполнено. Длина поля: 40"_s);
 }
 
 TEST_F(AnketRedTest, DocumentTypesLockBoxesAndDictionariesGrowByTheirButtons)

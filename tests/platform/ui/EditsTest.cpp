@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vorn::edits_test {
@@ -110,6 +111,39 @@ TEST_F(EditsTest, AWrongDateIsNeitherEmptyNorWritten)
         }
     }
     EXPECT_EQ(date->wrongDateMessage(), QStringLiteral("Неверная дата: 12.03."));
+}
+
+// An edit takes no more than its field holds and says so where the user looks: at the key
+// that fills it, at a refused key, and at a paste that is cut, in any line edit (a combo's too).
+TEST_F(EditsTest, AFullFieldSaysSo)
+{
+    auto* name = add(new LineEdit(QStringLiteral("Edit1")));
+    name->setMaxLength(5);
+    auto* combo = add(new QComboBox);
+    combo->setEditable(true);
+    QLineEdit* typedIn = combo->lineEdit();
+    typedIn->setMaxLength(3);
+    const QString hint5 = QStringLiteral("Поле заполнено. Длина поля: 5");
+    // The hint an action leaves in sight (a key hides any other).
+    const auto hintAfter = [name](const std::function<void()>& action) {
+        QToolTip::showText(name->mapToGlobal(QPoint()), QStringLiteral("-"), name);
+        action();
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    EXPECT_EQ(hintAfter([name] { UiHarness::type(name, QStringLiteral("ABCD")); }), QString()) << "room left";
+    EXPECT_EQ(hintAfter([name] { UiHarness::type(name, QStringLiteral("E")); }), hint5);
+    EXPECT_EQ(hintAfter([name] { UiHarness::type(name, QStringLiteral("F")); }), hint5) << "a refused key";
+    EXPECT_EQ(name->text(), QStringLiteral("ABCDE"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    EXPECT_EQ(hintAfter([typedIn] {
+                  UiHarness::type(typedIn, QString());
+                  UiHarness::key(typedIn, Qt::Key_V, Qt::ControlModifier);
+              }),
+              QStringLiteral("Поле заполнено. Длина поля: 3"))
+        << "a paste cut";
+    EXPECT_EQ(typedIn->text(), QStringLiteral("123"));
 }
 
 // A birth date's edit refuses a day after today as a wrong date.

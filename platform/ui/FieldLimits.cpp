@@ -1,0 +1,89 @@
+#include "platform/ui/FieldLimits.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolTip>
+
+namespace vorn {
+namespace {
+
+// QLineEdit's own "no limit".
+constexpr int kUnlimited = 32767;
+
+bool limited(const QLineEdit* edit)
+{
+    return edit->maxLength() < kUnlimited && !edit->isReadOnly();
+}
+
+void showHint(QLineEdit* edit)
+{
+    // Beside the edit, so that the hint hides no value under it.
+    QToolTip::showText(edit->mapToGlobal(edit->rect().topRight() + QPoint(4, 0)), fieldLimitHint(edit), edit);
+}
+
+// The characters the edit would hold after the key, were it not limited.
+qsizetype wantedLength(const QLineEdit* edit, const QKeyEvent* key)
+{
+    const qsizetype kept = edit->text().size() - edit->selectedText().size();
+    if (key->matches(QKeySequence::Paste))
+        return kept + QGuiApplication::clipboard()->text().size();
+    const bool typed = key->text().size() == 1 && key->text().at(0).isPrint();
+    return typed ? kept + 1 : 0;
+}
+
+class FieldLimitWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit == nullptr || !limited(edit))
+            return QObject::eventFilter(watched, event);
+        if (type == QEvent::FocusIn) {
+            followEdits(edit);
+        } else if (wantedLength(edit, static_cast<const QKeyEvent*>(event)) > edit->maxLength()) {
+            showHint(edit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Whatever the user's edit fills the edit with, a paste from the menu too.
+    void followEdits(QLineEdit* edit)
+    {
+        static const char kFollowed[] = "vornFieldLimitFollowed";
+        if (edit->property(kFollowed).toBool())
+            return;
+        edit->setProperty(kFollowed, true);
+        connect(edit, &QLineEdit::textEdited, this, [edit] {
+            if (limited(edit) && edit->text().size() >= edit->maxLength())
+                showHint(edit);
+        });
+    }
+};
+
+} // namespace
+
+void showFieldLimits()
+{
+    static QPointer<FieldLimitWatch> watch;
+    if (watch == nullptr && qApp != nullptr) {
+        watch = new FieldLimitWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+}
+
+QString fieldLimitHint(const QLineEdit* edit)
+{
+    return QStringLiteral("Поле заполнено. Длина поля: ") + QString::number(edit->maxLength());
+}
+
+} // namespace vorn
