@@ -2,6 +2,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
@@ -26,7 +27,8 @@ bool inDictionary(const QString& table, const QString& name)
 {
     DbfDataset book;
     openBaseTable(book, table, u"name"_s);
-    return book.findKey({name});
+    // The dictionaries are written with Е: "ФЁДОРОВНА" is the "ФЕДОРОВНА" they hold.
+    return book.findKey({name}) || (yoAsYe(name) != name && book.findKey({yoAsYe(name)}));
 }
 
 } // namespace

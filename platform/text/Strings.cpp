@@ -27,6 +27,12 @@ QString upperRu(const QString& s)
     return out;
 }
 
+QString yoAsYe(const QString& s)
+{
+    QString read = s;
+    return read.replace(u'Ё', u'Е').replace(u'ё', u'е');
+}
+
 QString fitRight(const QString& s, int len)
 {
     return s.size() >= len ? s.left(len) : PadR(s, u' ', len);

@@ -17,6 +17,9 @@ int PosEnd(const QString& sub, const QString& s);
 // one character for one character.
 QString upperRu(const QString& s);
 
+// Ё and ё read as Е and е, as a Russian reader takes a name written either way.
+QString yoAsYe(const QString& s);
+
 // The text cut or padded with blanks on the right to exactly len characters, as a
 // fixed-width field or key part holds it.
 QString fitRight(const QString& s, int len);

@@ -441,6 +441,21 @@ TEST_F(AnketRedTest, ABirthplaceLongerThanItsFieldIsStoppedInSight)
     EXPECT_EQ(QToolTip::text(), u"Поле заполнено. Длина поля: 40"_s);
 }
 
+// A name written with Ё is the dictionary's name with Е: no question about it.
+TEST_F(AnketRedTest, ANameWithYoIsInTheDictionaryWithYe)
+{
+    fill(u"s_father.dbf"_s, {u"name"_s}, {{u"ФЕДОРОВНА"_s}});
+    TfAnket_red* ed = add();
+    fillRequired(ed);
+    UiHarness::setText(ed, u"Edit_nam"_s, u"ПЁТР"_s);
+    UiHarness::setText(ed, u"Edit_fat"_s, u"ФЁДОРОВНА"_s);
+    UiHarness::setText(ed, u"Combo_udl"_s, u"ИНПАСПОРТ"_s);
+    ed->Combo_udlChange();
+    UiHarness::setText(ed, u"DBDateTimeEditEh2"_s, u"01.01.2000"_s);
+    EXPECT_EQ(save(ed), QStringList());
+    EXPECT_EQ(spisok(13, u"father"_s), u"ФЁДОРОВНА"_s) << "stored as typed";
+}
+
 TEST_F(AnketRedTest, DocumentTypesLockBoxesAndDictionariesGrowByTheirButtons)
 {
     TfAnket_red* ed = add();
