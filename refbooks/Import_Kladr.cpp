@@ -374,6 +374,11 @@ bool TfImport_kladr::rebuildBirthplaces()
     if (!sourceIsThere(vorn::showPlainMessage))
         return false;
     const vorn::KladrRegions regions = tickedRegions();
+    // The templates are emptied before they are filled: without a region they would stay without places.
+    if (regions.isEmpty()) {
+        vorn::warn(u"Не выбран ни один регион"_s);
+        return false;
+    }
     try {
         // The source is opened first: an unreadable one leaves the templates as they were.
         vorn::KladrImport source(RzButtonEdit1->text(), codepage());

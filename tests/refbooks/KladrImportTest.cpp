@@ -502,6 +502,19 @@ TEST_F(KladrMaintenanceTest, BirthplaceTemplatesTakeEachBareNameOnce)
     EXPECT_EQ(column(u"m_punkt.dbf"_s), QStringList{u"ЗЕЛЕНОГРАД"_s});
 }
 
+TEST_F(KladrMaintenanceTest, BirthplaceTemplatesAreKeptWhenNoRegionIsTicked)
+{
+    TfImport_kladr* window = openWithSource(); // choosing the folder unticks every region
+    const QMap<QString, QByteArray> templates = filesOf(etalon());
+    ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn6"_s);
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_EQ(ui.boxes().shown().constLast().kind, u"TfWarning"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Не выбран ни один регион"_s);
+    EXPECT_EQ(filesOf(etalon()), templates);
+    EXPECT_TRUE(window->RzBitBtn6->isEnabled());
+}
+
 TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
 {
     for (const bool on : {false, true}) {
