@@ -4,6 +4,7 @@
 #include "tests/refbooks/KladrFixture.h"
 
 #include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfSteps.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/kit/MaintenanceWindow.h"
@@ -505,6 +506,40 @@ TEST_F(KladrMaintenanceTest, AFailedSetStopsTheRunNamingItAndTheSetsWrittenWithT
     EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_EQ(QDir(QDir(setsFolder()).filePath(u"KL_Bashkortostan"_s)).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(QDir(QDir(setsFolder()).filePath(u"KL_all"_s)).isEmpty()) << "the run stopped";
+    EXPECT_TRUE(window->Dbf_region->isOpen());
+    EXPECT_TRUE(window->RzBitBtn5->isEnabled());
+}
+
+TEST_F(KladrMaintenanceTest, AWriteRefusedInASetsLoadLeavesTheProgramTablesAsBefore)
+{
+    makeSetFolders({u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s});
+    reindexInPlace();
+    testing::importSample(base, {"02"});
+    TfImport_kladr* window = openWithSource();
+    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    // From the end of the first set's load on, the program's streets cannot be written (a full
+    // disk): the second set's load fails after it emptied the other tables.
+    const QString streets = QFileInfo(DbfTable::findFile(base.kladrPath(), u"street.dbf"_s)).canonicalFilePath();
+    bool full = false;
+    setDbfStepHook([&](DbfStep step, const QString& path) { return !(full && step == DbfStep::Write && path == streets); });
+    ui.boxes().whileShown([&] { full = full || ui.boxes().lastText() == u"Загрузка завершена!"_s; });
+    const auto unset = qScopeGuard([this] {
+        setDbfStepHook({});
+        ui.boxes().whileShown({});
+        setReorganisingWindow({});
+    });
+
+    for (int box = 0; box < 3; ++box)
+        ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    const QList<testing::BoxAnswers::Shown>& shown = ui.boxes().shown();
+    ASSERT_EQ(shown.size(), 3) << ui.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(shown[2].kind, u"TfWarning"_s);
+    EXPECT_TRUE(shown[2].text.contains(streets)) << shown[2].text.toStdString();
+    EXPECT_TRUE(shown[2].text.endsWith(u"\rНабор KL_Moskva не записан.\rЗаписаны наборы (1): KL_Bashkortostan."_s))
+        << shown[2].text.toStdString();
+    setDbfStepHook({});
+    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_TRUE(window->Dbf_region->isOpen());
     EXPECT_TRUE(window->RzBitBtn5->isEnabled());
 }
