@@ -1,5 +1,7 @@
 #include "refbooks/KladrSetsRun.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,9 @@ KladrSetsRun::KladrSetsRun(const QString& programPath)
 
 QString KladrSetsRun::progressText(qsizetype index) const
 {
-    return u"Набор %1 из %2: %3"_s.arg(index + 1).arg(m_targets.size()).arg(m_targets.at(index).folder);
+    // The folder's own name: a whole path would not fit the window.
+    const QString folder = QFileInfo(m_targets.at(index).folder).fileName();
+    return u"Набор %1 из %2: %3"_s.arg(index + 1).arg(m_targets.size()).arg(folder);
 }
 
 QString KladrSetsRun::missingMessage() const

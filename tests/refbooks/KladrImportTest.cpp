@@ -443,8 +443,8 @@ TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
                              u"Каталоги наборов должны быть в "_s + sets);
     EXPECT_EQ(shown[7].kind, u"message"_s);
     EXPECT_EQ(shown[7].text, u"Обработка завершена!"_s);
-    EXPECT_EQ(setsShown, (QStringList{u"Набор 1 из 3: "_s + sets + u"/KL_Bashkortostan"_s,
-                                      u"Набор 2 из 3: "_s + sets + u"/KL_Moskva"_s, u"Набор 3 из 3: "_s + sets + u"/KL_all"_s}));
+    EXPECT_EQ(setsShown, (QStringList{u"Набор 1 из 3: KL_Bashkortostan"_s, u"Набор 2 из 3: KL_Moskva"_s,
+                                      u"Набор 3 из 3: KL_all"_s}));
     EXPECT_FALSE(window->LabelSet->isVisibleTo(window));
     EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_TRUE(window->RzCheckBox1->isChecked());

@@ -107,7 +107,8 @@ TEST(KladrSetsRun, TellsTheMissingFoldersAndTheSetsWrittenInAFewWords)
     EXPECT_EQ(targets, (QStringList{u"KL_Bashkortostan "_s + sets + u"/KL_Bashkortostan"_s,
                                     u"KL_Buryatiya "_s + sets + u"/KL_Buryatiya"_s, u"KL_Altay "_s + sets + u"/KL_Altay"_s,
                                     u"KL_Dagestan "_s + sets + u"/KL_Dagestan"_s, u"KL_all "_s + sets + u"/kl_all"_s}));
-    EXPECT_EQ(run.progressText(1), u"Набор 2 из 5: "_s + sets + u"/KL_Buryatiya"_s);
+    EXPECT_EQ(run.progressText(1), u"Набор 2 из 5: KL_Buryatiya"_s);
+    EXPECT_EQ(run.progressText(4), u"Набор 5 из 5: kl_all"_s) << "as the folder is spelt";
     EXPECT_EQ(run.missingMessage(), u"Нет каталогов, их наборы не записаны (84):\rKL_Adygeya, KL_Ingushetiya, "
                                     u"KL_KabardinoBalkariya и ещё 81.\rКаталоги наборов должны быть в "_s + sets);
 
