@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ErrorMessage.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/ModalBoxes.h"
@@ -11,6 +12,8 @@
 #include "refbooks/BirthplaceDictionaries.h"
 #include "refbooks/KladrImport.h"
 #include "refbooks/KladrRegionSets.h"
+#include "refbooks/KladrSetsRun.h"
+#include "refbooks/SavedAddressTables.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/ListActions.h"
@@ -22,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <optional>
 
@@ -91,6 +95,10 @@ TfImport_kladr::TfImport_kladr(QWidget* parent)
                            })});
     DBGridEh1->setDataset(Dbf_region);
     content()->addWidget(DBGridEh1, 1);
+    LabelSet = new QLabel(area);
+    LabelSet->setObjectName(u"LabelSet"_s);
+    LabelSet->hide();
+    content()->addWidget(LabelSet);
 
     RzPanel2 = new vorn::ProgressPanel(u"RzPanel2"_s, area);
     RzPanel2->hide();
@@ -153,8 +161,13 @@ bool TfImport_kladr::openRegions()
         vorn::warn(e.kind() == vorn::DatasetError::Kind::Locked ? kTablesBusy : e.message());
         return false;
     }
-    Dbf_region->setIndexName(u"code"_s);
+    Dbf_region->setIndexName(shownOrder());
     return true;
+}
+
+QString TfImport_kladr::shownOrder() const
+{
+    return DBGridEh1->gridHeader()->sortMarkerSection() == DBGridEh1->columnOf(u"CODE"_s) ? u"code"_s : u"name"_s;
 }
 
 void TfImport_kladr::orderRegionsBy(const QString& tag)
@@ -239,14 +252,11 @@ bool TfImport_kladr::load()
     std::optional<vorn::Dataset::Bookmark> current;
     if (!loadTicked(current))
         return false;
-    const QString order = Dbf_region->isOpen() ? Dbf_region->table().indexName() : QString();
     Dbf_region->close();
     vorn::warn(u"Необходима индексация классификатора адресов.\rСейчас она будет запущена автоматически."_s);
     vorn::reorganiseFor(this, {vorn::TableGroup::Address}, vorn::Reorganisation::Index);
-    if (current && openRegions()) {
-        orderRegionsBy(order);
+    if (current && openRegions())
         Dbf_region->gotoBookmark(*current);
-    }
     return true;
 }
 
@@ -331,35 +341,78 @@ bool TfImport_kladr::loadEveryRegionSet()
     if (!sourceIsThere(vorn::showPlainMessage))
         return false;
     RzCheckBox1->setChecked(true);
-    const QString programPath = vorn::programContext().programPath();
+    vorn::KladrSetsRun sets(vorn::programContext().programPath());
+    if (!sets.targets().isEmpty() && !writeSetsKeepingTables(sets))
+        return false;
     // A missing folder does not stop the others; the user learns of all of them at the end.
-    QStringList missing;
-    for (const vorn::KladrRegionSet& set : vorn::kladrRegionSets()) {
-        const QString folder = vorn::regionSetFolder(programPath, set);
-        if (folder.isEmpty()) {
-            missing << vorn::expectedRegionSetFolder(programPath, set);
-            continue;
-        }
-        tickRegionsOf(set);
-        if (!load())
-            return false;
-        vorn::warn(kLoaded);
-        Dbf_region->close();
-        try {
-            vorn::copyAddressTables(kladrFolder(), folder);
-        } catch (const DbfError& e) {
-            vorn::warn(e.message());
-            openRegions();
-            return false;
-        }
-        // Without the region list the next sets could not be ticked.
-        if (!openRegions())
-            return false;
-        orderRegionsBy(u"name"_s);
-    }
-    if (!missing.isEmpty())
-        vorn::showPlainMessage(u"Нет каталогов, их наборы не записаны:\r"_s + missing.join(u'\r'));
+    if (const QString missing = sets.missingMessage(); !missing.isEmpty())
+        vorn::showPlainMessage(missing);
+    if (!sets.wroteAny())
+        return false;
     vorn::showPlainMessage(u"Обработка завершена!"_s);
+    return true;
+}
+
+bool TfImport_kladr::writeSetsKeepingTables(vorn::KladrSetsRun& sets)
+{
+    // Each set is loaded into the program's tables, so they are saved whole, the region list too.
+    Dbf_region->close();
+    std::optional<vorn::SavedAddressTables> saved;
+    try {
+        saved.emplace(kladrFolder(), vorn::pathForNew(vorn::programContext().programPath(), u"TEMP"_s));
+    } catch (const DbfError& e) {
+        vorn::warn(e.message());
+        openRegions();
+        return false;
+    }
+    const QString failure = writeSets(sets);
+    Dbf_region->close();
+    QString notRestored;
+    try {
+        saved->restore();
+    } catch (const DbfError& e) {
+        notRestored = e.message();
+    }
+    openRegions();
+    for (const QString& message : {failure, notRestored})
+        if (!message.isEmpty())
+            vorn::warn(message);
+    return failure.isEmpty() && notRestored.isEmpty();
+}
+
+QString TfImport_kladr::writeSets(vorn::KladrSetsRun& sets)
+{
+    LabelSet->show();
+    const auto hide = qScopeGuard([this] { LabelSet->hide(); });
+    for (qsizetype i = 0; i < sets.targets().size(); ++i) {
+        const vorn::KladrSetsRun::Target& target = sets.targets().at(i);
+        LabelSet->setText(sets.progressText(i));
+        vorn::keepPainting();
+        QString reason;
+        try {
+            if (writeSet(target)) {
+                sets.written(target);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            reason = vorn::messageOf(e);
+        }
+        return sets.failureMessage(target, reason);
+    }
+    return {};
+}
+
+bool TfImport_kladr::writeSet(const vorn::KladrSetsRun::Target& target)
+{
+    // Without the region list the set could not be ticked.
+    if (!openRegions())
+        return false;
+    tickRegionsOf(target.set);
+    if (!load())
+        return false;
+    vorn::warn(kLoaded);
+    Dbf_region->close();
+    vorn::copyAddressTables(kladrFolder(), target.folder);
     return true;
 }
 
@@ -374,6 +427,11 @@ bool TfImport_kladr::rebuildBirthplaces()
     if (!sourceIsThere(vorn::showPlainMessage))
         return false;
     const vorn::KladrRegions regions = tickedRegions();
+    // The templates are emptied before they are filled: without a region they would stay without places.
+    if (regions.isEmpty()) {
+        vorn::warn(u"Не выбран ни один регион"_s);
+        return false;
+    }
     try {
         // The source is opened first: an unreadable one leaves the templates as they were.
         vorn::KladrImport source(RzButtonEdit1->text(), codepage());

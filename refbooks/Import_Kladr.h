@@ -3,12 +3,14 @@
 #include "platform/data/Dataset.h"
 #include "foundation/kit/MaintenanceWindow.h"
 #include "refbooks/KladrImport.h"
+#include "refbooks/KladrSetsRun.h"
 
 #include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -17,7 +19,6 @@ class DataGrid;
 class DbfDataset;
 class ListActions;
 class ProgressPanel;
-struct KladrRegionSet;
 } // namespace vorn
 
 // "Импорт Классификатора адресов": fills the address tables of the program's KLADR folder from
@@ -42,6 +43,7 @@ public:
     vorn::DbfDataset* Dbf_region = nullptr;
     vorn::DataGrid* DBGridEh1 = nullptr;
     vorn::ProgressPanel* RzPanel2 = nullptr;
+    QLabel* LabelSet = nullptr; // the set "обработать всё" is writing, shown while it runs
     vorn::Button* RzBitBtn3 = nullptr; // "Пометить все"
     vorn::Button* RzBitBtn4 = nullptr; // "Разметить все"
     vorn::Button* RzBitBtn2 = nullptr; // "Загрузка"
@@ -66,12 +68,21 @@ protected:
 private:
     vorn::KladrCodepage codepage() const;
     QString kladrFolder() const;
-    // Opens the region table exclusively; false, the user told, when it is refused.
+    // Opens the region table exclusively, in the order its sort marker shows; false, the user
+    // told, when it is refused.
     bool openRegions();
+    QString shownOrder() const;
     void orderRegionsBy(const QString& tag);
     bool chooseFolder();
     bool load();
     bool loadEveryRegionSet();
+    // The sets written with the program's address tables put back as they were before; false,
+    // the user told, when a set or the putting back failed.
+    bool writeSetsKeepingTables(vorn::KladrSetsRun& sets);
+    // What the user is told of the set that failed; empty when every set was written.
+    QString writeSets(vorn::KladrSetsRun& sets);
+    // False, the user told, when the set was not written.
+    bool writeSet(const vorn::KladrSetsRun::Target& target);
     bool rebuildBirthplaces();
     void tickRegionsOf(const vorn::KladrRegionSet& set);
     vorn::KladrRegions tickedRegions();

@@ -121,20 +121,26 @@ bool regionSetTakes(const KladrRegionSet& set, QStringView region)
            region == QStringView(set.codes).mid(3, kladr::kRegionPrefix);
 }
 
+QString regionSetsFolder(const QString& programPath)
+{
+    return pathForNew(programPath, kSetsFolder);
+}
+
 QString regionSetFolder(const QString& programPath, const KladrRegionSet& set)
 {
     const QString path = findExisting(programPath, kSetsFolder + u'/' + set.folder);
     return QFileInfo(path).isDir() ? path : QString();
 }
 
-QString expectedRegionSetFolder(const QString& programPath, const KladrRegionSet& set)
+const QStringList& addressTables()
 {
-    return pathForNew(programPath, kSetsFolder + u'/' + set.folder);
+    static const QStringList tables{u"region.dbf"_s, u"rayon.dbf"_s, u"gorod.dbf"_s, u"punkt.dbf"_s, u"street.dbf"_s};
+    return tables;
 }
 
 void copyAddressTables(const QString& kladrFolder, const QString& targetFolder)
 {
-    for (const QString& table : {u"region.dbf"_s, u"rayon.dbf"_s, u"gorod.dbf"_s, u"punkt.dbf"_s, u"street.dbf"_s}) {
+    for (const QString& table : addressTables()) {
         const QString source = DbfTable::findFile(kladrFolder, table);
         if (source.isEmpty())
             throw DbfError(DbfError::Kind::NotFound, joinPath(kladrFolder, table), u"таблицы нет"_s);

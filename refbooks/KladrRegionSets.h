@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace vorn {
@@ -20,10 +21,13 @@ const QList<KladrRegionSet>& kladrRegionSets();
 // Whether a region, by its two digits, belongs in a set.
 bool regionSetTakes(const KladrRegionSet& set, QStringView region);
 
+// The folder in the program folder that holds the sets' folders, whether it is there or not.
+QString regionSetsFolder(const QString& programPath);
 // The folder of a set in the program folder; empty when it is not there.
 QString regionSetFolder(const QString& programPath, const KladrRegionSet& set);
-// Where that folder is expected, for telling the user.
-QString expectedRegionSetFolder(const QString& programPath, const KladrRegionSet& set);
+
+// The five address tables of a KLADR folder, as the program spells them.
+const QStringList& addressTables();
 
 // Replaces the five address tables of the target folder by copies of those of the KLADR
 // folder; their index files are left behind, as the engine builds its tags anew. Throws

@@ -1,4 +1,5 @@
 #include "platform/ui/Handlers.h"
+#include "platform/ui/ErrorMessage.h"
 
 #include "platform/data/Dataset.h"
 #include "platform/dbf/DbfError.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/WorkingWindow.h"
 
 namespace vorn {
-namespace {
 
 QString messageOf(const std::exception& error)
 {
@@ -16,6 +16,8 @@ QString messageOf(const std::exception& error)
         return table->message();
     return QStringLiteral("Непредвиденная ошибка:\r") + QString::fromUtf8(error.what());
 }
+
+namespace {
 
 // The outermost working window that owner belongs to: its datasets, and those of the
 // editors and pickers opened inside it, are the ones a handler may have left editing.

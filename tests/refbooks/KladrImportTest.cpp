@@ -4,6 +4,7 @@
 #include "tests/refbooks/KladrFixture.h"
 
 #include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfSteps.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "foundation/kit/MaintenanceWindow.h"
@@ -17,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QMap>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -335,6 +339,33 @@ protected:
     }
 
     QString etalon() const { return base.etalonPath(); }
+    QString setsFolder() const { return QDir(ui.programDir()).filePath(u"KL_REGION"_s); }
+    void makeSetFolders(const QStringList& folders) const
+    {
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QDir().mkpath(QDir(setsFolder()).filePath(folder)));
+    }
+
+    // A click on the title of the region list's column, as the user makes it.
+    static void clickTitle(TfImport_kladr& window, const QString& field)
+    {
+        QHeaderView* header = window.DBGridEh1->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(window.DBGridEh1->columnOf(field)) + 5, header->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(header->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QCoreApplication::sendEvent(header->viewport(), &release);
+    }
+
+    // The names of the region list as it shows them, one line.
+    static std::string regionNames(const TfImport_kladr& window)
+    {
+        QStringList names;
+        for (const QStringList& row : UiHarness::gridRows(*window.DBGridEh1))
+            names << row.value(1);
+        return names.join(u", "_s).toStdString();
+    }
 
     // The bytes of every file of a folder, by name.
     static QMap<QString, QByteArray> filesOf(const QString& folder)
@@ -384,16 +415,23 @@ protected:
 
 TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
 {
-    const QString sets = QDir(ui.programDir()).filePath(u"KL_REGION"_s);
-    for (const QString& folder : {u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s})
-        QDir().mkpath(QDir(sets).filePath(folder));
+    const QString sets = setsFolder();
+    makeSetFolders({u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s});
     // An old table of another spelling is replaced, not kept beside the new one.
     QFile::copy(QDir(base.etalonPath()).filePath(u"REGION.DBF"_s), QDir(sets).filePath(u"KL_Moskva/REGION.DBF"_s));
     reindexInPlace();
     const auto unset = qScopeGuard([] { setReorganisingWindow({}); });
 
+    testing::importSample(base, {"77"}); // the program's own tables, which the run leaves as they are
     TfImport_kladr* window = openWithSource();
+    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
     EXPECT_TRUE(window->RzBitBtn5->isVisibleTo(window));
+    QStringList setsShown;
+    ui.boxes().whileShown([&] {
+        if (ui.boxes().lastText() == u"Загрузка завершена!"_s && window->LabelSet->isVisibleTo(window))
+            setsShown << window->LabelSet->text();
+    });
+    const auto look = qScopeGuard([this] { ui.boxes().whileShown({}); });
     for (int box = 0; box < 3 * 2 + 2; ++box)
         ui.boxes().push(1);
     UiHarness::click(window, u"RzBitBtn5"_s);
@@ -401,10 +439,14 @@ TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
     ASSERT_EQ(shown.size(), 8);
     EXPECT_EQ(shown[1].text, u"Загрузка завершена!"_s);
     EXPECT_EQ(shown[6].kind, u"message"_s);
-    EXPECT_TRUE(shown[6].text.contains(u"KL_REGION/KL_Tatarstan"_s));
-    EXPECT_FALSE(shown[6].text.contains(u"KL_Moskva"_s));
+    EXPECT_EQ(shown[6].text, u"Нет каталогов, их наборы не записаны (86):\rKL_Adygeya, KL_Buryatiya, KL_Altay и ещё 83.\r"
+                             u"Каталоги наборов должны быть в "_s + sets);
     EXPECT_EQ(shown[7].kind, u"message"_s);
     EXPECT_EQ(shown[7].text, u"Обработка завершена!"_s);
+    EXPECT_EQ(setsShown, (QStringList{u"Набор 1 из 3: KL_Bashkortostan"_s, u"Набор 2 из 3: KL_Moskva"_s,
+                                      u"Набор 3 из 3: KL_all"_s}));
+    EXPECT_FALSE(window->LabelSet->isVisibleTo(window));
+    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_TRUE(window->RzCheckBox1->isChecked());
     EXPECT_TRUE(window->Dbf_region->isOpen());
     EXPECT_TRUE(window->RzBitBtn5->isEnabled());
@@ -437,6 +479,118 @@ TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
         ticked.sort();
         EXPECT_EQ(ticked, sortedRegions) << folder.toStdString();
         EXPECT_EQ(sortedRows(path, u"region.dbf"_s, {u"code"_s}).size(), 3) << "the whole region list";
+    }
+}
+
+TEST_F(KladrMaintenanceTest, AFailedSetStopsTheRunNamingItAndTheSetsWrittenWithTheProgramTablesAsBefore)
+{
+    makeSetFolders({u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s});
+    // A folder where the streets are to be copied: the copy cannot take its place.
+    const QString streets = QFileInfo(DbfTable::findFile(base.kladrPath(), u"street.dbf"_s)).fileName();
+    const QString blocked = QDir(setsFolder()).filePath(u"KL_Moskva/"_s + streets);
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    reindexInPlace();
+    const auto unset = qScopeGuard([] { setReorganisingWindow({}); });
+    testing::importSample(base, {"02"});
+    TfImport_kladr* window = openWithSource();
+    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+
+    for (int box = 0; box < 2 * 2 + 1; ++box)
+        ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    const QList<testing::BoxAnswers::Shown>& shown = ui.boxes().shown();
+    ASSERT_EQ(shown.size(), 5) << ui.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(shown[4].kind, u"TfWarning"_s);
+    EXPECT_EQ(shown[4].text, u"Таблица "_s + blocked + u":\rтаблица не копируется\rНабор KL_Moskva не записан.\r"
+                             u"Записаны наборы (1): KL_Bashkortostan."_s);
+    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
+    EXPECT_EQ(QDir(QDir(setsFolder()).filePath(u"KL_Bashkortostan"_s)).entryList(QDir::Files).size(), 5);
+    EXPECT_TRUE(QDir(QDir(setsFolder()).filePath(u"KL_all"_s)).isEmpty()) << "the run stopped";
+    EXPECT_TRUE(window->Dbf_region->isOpen());
+    EXPECT_TRUE(window->RzBitBtn5->isEnabled());
+}
+
+TEST_F(KladrMaintenanceTest, AWriteRefusedInASetsLoadLeavesTheProgramTablesAsBefore)
+{
+    makeSetFolders({u"KL_Bashkortostan"_s, u"KL_Moskva"_s, u"KL_all"_s});
+    reindexInPlace();
+    testing::importSample(base, {"02"});
+    TfImport_kladr* window = openWithSource();
+    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    // From the end of the first set's load on, the program's streets cannot be written (a full
+    // disk): the second set's load fails after it emptied the other tables.
+    const QString streets = QFileInfo(DbfTable::findFile(base.kladrPath(), u"street.dbf"_s)).canonicalFilePath();
+    bool full = false;
+    setDbfStepHook([&](DbfStep step, const QString& path) { return !(full && step == DbfStep::Write && path == streets); });
+    ui.boxes().whileShown([&] { full = full || ui.boxes().lastText() == u"Загрузка завершена!"_s; });
+    const auto unset = qScopeGuard([this] {
+        setDbfStepHook({});
+        ui.boxes().whileShown({});
+        setReorganisingWindow({});
+    });
+
+    for (int box = 0; box < 3; ++box)
+        ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    const QList<testing::BoxAnswers::Shown>& shown = ui.boxes().shown();
+    ASSERT_EQ(shown.size(), 3) << ui.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(shown[2].kind, u"TfWarning"_s);
+    EXPECT_TRUE(shown[2].text.contains(streets)) << shown[2].text.toStdString();
+    EXPECT_TRUE(shown[2].text.endsWith(u"\rНабор KL_Moskva не записан.\rЗаписаны наборы (1): KL_Bashkortostan."_s))
+        << shown[2].text.toStdString();
+    setDbfStepHook({});
+    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
+    EXPECT_TRUE(window->Dbf_region->isOpen());
+    EXPECT_TRUE(window->RzBitBtn5->isEnabled());
+}
+
+TEST_F(KladrMaintenanceTest, WithoutAnySetFolderOneShortBoxSaysSoAndNothingIsWritten)
+{
+    TfImport_kladr* window = openWithSource();
+    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn5"_s);
+    ASSERT_EQ(ui.boxes().shown().size(), 1) << ui.boxes().texts().join(u'|').toStdString();
+    EXPECT_EQ(ui.boxes().shown().constLast().kind, u"message"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Нет каталогов, их наборы не записаны (89):\rKL_Adygeya, KL_Bashkortostan, "
+                                     u"KL_Buryatiya и ещё 86.\rКаталоги наборов должны быть в "_s + setsFolder());
+    EXPECT_EQ(filesOf(base.kladrPath()), kladr);
+    EXPECT_TRUE(window->RzBitBtn5->isEnabled());
+}
+
+TEST_F(KladrMaintenanceTest, TheRegionListReopensInTheOrderItsMarkerShows)
+{
+    makeSetFolders({u"KL_Bashkortostan"_s});
+    reindexInPlace();
+    const auto unset = qScopeGuard([this] {
+        setReorganisingWindow({});
+        ui.boxes().whileShown({});
+    });
+    TfImport_kladr* window = openWithSource();
+    const std::pair<QString, std::string> orders[] = {
+        {u"CODE"_s, "БАШКОРТОСТАН РЕСП, МОСКОВСКАЯ ОБЛ, МОСКВА Г"},
+        {u"NAME"_s, "БАШКОРТОСТАН РЕСП, МОСКВА Г, МОСКОВСКАЯ ОБЛ"},
+    };
+    for (const auto& [title, order] : orders) {
+        clickTitle(*window, title);
+        ASSERT_EQ(regionNames(*window), order) << title.toStdString();
+        std::vector<std::string> seen; // whenever a box stands over the reopened list
+        ui.boxes().whileShown([&] {
+            if (window->Dbf_region->isOpen())
+                seen.push_back(regionNames(*window));
+        });
+        tick(*window, u"МОСКВА Г"_s);
+        for (int box = 0; box < 2 + 4; ++box)
+            ui.boxes().push(1);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        UiHarness::click(window, u"RzBitBtn5"_s);
+        ui.boxes().whileShown({});
+        EXPECT_EQ(ui.boxes().lastText(), u"Обработка завершена!"_s);
+        seen.push_back(regionNames(*window));
+        EXPECT_EQ(seen.size(), 5U) << title.toStdString();
+        for (const std::string& names : seen)
+            EXPECT_EQ(names, order) << title.toStdString();
+        EXPECT_EQ(window->DBGridEh1->gridHeader()->sortMarkerSection(), window->DBGridEh1->columnOf(title));
     }
 }
 
@@ -500,6 +654,19 @@ TEST_F(KladrMaintenanceTest, BirthplaceTemplatesTakeEachBareNameOnce)
     EXPECT_EQ(column(u"m_region.dbf"_s).size(), 3);
     EXPECT_TRUE(column(u"m_rayon.dbf"_s).isEmpty());
     EXPECT_EQ(column(u"m_punkt.dbf"_s), QStringList{u"ЗЕЛЕНОГРАД"_s});
+}
+
+TEST_F(KladrMaintenanceTest, BirthplaceTemplatesAreKeptWhenNoRegionIsTicked)
+{
+    TfImport_kladr* window = openWithSource(); // choosing the folder unticks every region
+    const QMap<QString, QByteArray> templates = filesOf(etalon());
+    ui.boxes().push(1);
+    UiHarness::click(window, u"RzBitBtn6"_s);
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_EQ(ui.boxes().shown().constLast().kind, u"TfWarning"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Не выбран ни один регион"_s);
+    EXPECT_EQ(filesOf(etalon()), templates);
+    EXPECT_TRUE(window->RzBitBtn6->isEnabled());
 }
 
 TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
