@@ -1,7 +1,6 @@
 #include "import/Import_pfr.h"
 
 #include "foundation/boxes/Boxes.h"
-#include "foundation/context/EmployerDetails.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "foundation/kit/Printing.h"
