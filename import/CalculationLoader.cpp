@@ -1,6 +1,7 @@
 #include "import/CalculationLoader.h"
 
 #include "foundation/context/EmployerDetails.h"
+#include "import/EmployerDetailsUpdate.h"
 #include "import/ImportLog.h"
 #include "import/PacketEmployer.h"
 #include "platform/dbf/DbfValues.h"
@@ -124,9 +125,17 @@ void CalculationLoader::copyEmployerDetails(const XmlNode& calculation)
     IniFile* ini = importRun().employerDetails;
     if (ini == nullptr)
         return;
-    const bool shortNamed = !ini->readString(kRekvizSection, u"NameK"_s, QString()).isEmpty();
-    if (!writeEmployerDetails(*ini, calculationEmployerDetails(calculation, shortNamed)))
+    const DetailsOwner owner = importRun().detailsOwner;
+    // Another employer's short name is not the base's: its full name stands in.
+    const bool shortNamed = owner == DetailsOwner::BaseEmployer
+                            && !ini->readString(kRekvizSection, u"NameK"_s, QString()).isEmpty();
+    EmployerDetailsUpdate update(calculationEmployerDetails(calculation, shortNamed), owner);
+    if (!update.writeInto(*ini)) {
         importRun().screen.tell(u"Не удалось записать реквизиты предприятия:\r"_s + ini->errorString());
+        return;
+    }
+    if (const QString cleared = update.clearedLine(); !cleared.isEmpty())
+        warn(cleared);
 }
 
 DbfTable& CalculationLoader::child(int i)

@@ -40,7 +40,8 @@ protected:
     // A warning of the calculation as a whole: a log line without a number.
     void warn(const QString& text);
     FieldValues readCells(const XmlNode& from, const ImportCells& cells);
-    // The employer's details of the calculation into the database INI, when the run asks.
+    // The employer's details of the calculation into the database INI, when the run asks;
+    // another employer's whole, the cleared keys logged.
     void copyEmployerDetails(const XmlNode& calculation);
     // The child table i (from 0), open on its tag `num_doc`.
     DbfTable& child(int i);

@@ -1,7 +1,6 @@
 #include "import/Import_pfr.h"
 
 #include "foundation/boxes/Boxes.h"
-#include "foundation/context/EmployerDetails.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "foundation/kit/Printing.h"
@@ -247,8 +246,10 @@ void TfImport_pfr::RzBitBtn2Click()
         }
         Log.restart();
         m_events = {};
-        if (!employerAccepted(imported->calculation))
+        const std::optional<DetailsOwner> owner = employerAccepted(imported->calculation);
+        if (!owner)
             return;
+        m_detailsOwner = *owner;
         if (RzCheckBox10->isChecked() && !imported->calculation && !writeDetails())
             return;
         dropControlCharacters(PacketXml, Log);
@@ -258,7 +259,8 @@ void TfImport_pfr::RzBitBtn2Click()
 
 bool TfImport_pfr::writeDetails()
 {
-    // A detail the envelope does not give, or gives as zeros, keeps the base's own: no key is blanked.
+    // A detail the envelope does not give, or gives as zeros, is never written blank: the base's
+    // own employer keeps it, another employer's packet clears it.
     QList<std::pair<QString, QString>> details;
     for (const auto& [key, value] :
          {std::pair{u"Reg_num"_s, storedRegNumber(RzLabel18->text())}, {u"Name"_s, RzLabel20->text()},
@@ -267,26 +269,34 @@ bool TfImport_pfr::writeDetails()
             details.append({key, value});
     }
     IniFile& ini = programContext().databaseIni();
-    if (writeEmployerDetails(ini, details))
-        return true;
-    warn(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
-    return false;
+    EmployerDetailsUpdate update(details, m_detailsOwner);
+    if (!update.writeInto(ini)) {
+        warn(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
+        return false;
+    }
+    if (const QString cleared = update.clearedLine(); !cleared.isEmpty())
+        Log.append(QString(), cleared);
+    return true;
 }
 
-bool TfImport_pfr::employerAccepted(bool calculation)
+std::optional<DetailsOwner> TfImport_pfr::employerAccepted(bool calculation)
 {
     const PacketEmployer employer = calculation ? PacketEmployer::ofCalculation(PacketXml.root(), RzLabel8->text())
                                                 : PacketEmployer{RzLabel18->text(), RzLabel32->text()};
-    if (!employer.differsFrom(programContext().databaseIni()))
-        return true;
+    const IniFile& ini = programContext().databaseIni();
+    if (!employer.differsFrom(ini))
+        return DetailsOwner::BaseEmployer;
     const QString described = employer.described();
-    const bool accepted = confirm(u"Пачка сформирована другим страхователем\r"_s + described + u":\rзагрузить?"_s);
+    const bool accepted = confirm(u"Пачка сформирована другим страхователем\r"_s + described + u":\rзагрузить?\r\r"_s
+                                  + employer.comparedWith(ini));
     Log.append(QString(), (accepted ? u"Предупреждение. "_s : u"Информация. "_s) + u"Пачка другого страхователя "_s
                               + described + (accepted ? u" загружена"_s : u" не загружена"_s)
                               + u" по выбору пользователя."_s);
-    if (!accepted)
+    if (!accepted) {
         showLog();
-    return accepted;
+        return std::nullopt;
+    }
+    return DetailsOwner::AnotherEmployer;
 }
 
 ImportRun TfImport_pfr::importRun(ImportOption option)
@@ -365,8 +375,10 @@ void TfImport_pfr::RSV3()
 ImportRun TfImport_pfr::calculationRun(int list)
 {
     ImportRun run = importRun(calculationOption(RzComboBoxes[list - 1]->currentIndex()));
-    if (RzCheckBox10->isChecked())
+    if (RzCheckBox10->isChecked()) {
         run.employerDetails = &programContext().databaseIni();
+        run.detailsOwner = m_detailsOwner;
+    }
     return run;
 }
 

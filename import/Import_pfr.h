@@ -8,6 +8,7 @@
 #include "printing/PacketEnvelope.h"
 
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -88,9 +89,9 @@ private:
     void showEnvelope(const vorn::PacketEnvelope& envelope);
     // [Rekviz] from the envelope's employer; false, told, when the INI cannot be written.
     bool writeDetails();
-    // Whether the packet is to be loaded: one of another employer than [Rekviz] only when the
-    // user says so, the answer logged.
-    bool employerAccepted(bool calculation);
+    // Whose packet is to be loaded: one of another employer than [Rekviz] only when the user
+    // says so, the answer logged; nothing when the user refuses it.
+    std::optional<vorn::DetailsOwner> employerAccepted(bool calculation);
     // What a loader takes from the window, with the option of its list (from 1).
     vorn::ImportRun importRun(vorn::ImportOption option);
     vorn::ImportOption documentOptionOf(int list) const;
@@ -103,4 +104,7 @@ private:
     vorn::EventBreaks m_events;
     void showLog() override;
     void tell(const QString& text) override;
+
+    // Whose details the packet of the run carries, as the user accepted it.
+    vorn::DetailsOwner m_detailsOwner = vorn::DetailsOwner::BaseEmployer;
 };

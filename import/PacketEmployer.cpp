@@ -61,22 +61,38 @@ PacketEmployer PacketEmployer::ofCalculation(const XmlNode& root, QStringView el
             valueOf(calculation, u"ИНН").value_or(QString())};
 }
 
-bool PacketEmployer::differsFrom(const IniFile& databaseIni) const
+PacketEmployer PacketEmployer::ofBase(const IniFile& databaseIni)
 {
-    const QString baseReg = databaseIni.readString(kRekvizSection, u"Reg_num"_s, QString());
-    const QString baseInn = databaseIni.readString(kRekvizSection, u"INN"_s, QString());
-    return bothGivenAndDiffer(regDigits(regNumber), regDigits(baseReg))
-           || bothGivenAndDiffer(storedInn(inn), storedInn(baseInn));
+    return {databaseIni.readString(kRekvizSection, u"Reg_num"_s, QString()),
+            databaseIni.readString(kRekvizSection, u"INN"_s, QString())};
 }
 
-QString PacketEmployer::described() const
+bool PacketEmployer::differsFrom(const IniFile& databaseIni) const
+{
+    const PacketEmployer base = ofBase(databaseIni);
+    return bothGivenAndDiffer(regDigits(regNumber), regDigits(base.regNumber))
+           || bothGivenAndDiffer(storedInn(inn), storedInn(base.inn));
+}
+
+QString PacketEmployer::numbers() const
 {
     QStringList parts;
     if (const QString reg = storedRegNumber(regNumber); !reg.isEmpty())
         parts << u"рег. номер "_s + reg;
     if (const QString given = storedInn(inn); !given.isEmpty())
         parts << u"ИНН "_s + given;
-    return u'(' + parts.join(u", "_s) + u')';
+    return parts.join(u", "_s);
+}
+
+QString PacketEmployer::described() const
+{
+    return u'(' + numbers() + u')';
+}
+
+QString PacketEmployer::comparedWith(const IniFile& databaseIni) const
+{
+    const auto given = [](const QString& numbers) { return numbers.isEmpty() ? u"не заданы"_s : numbers; };
+    return u"В базе: "_s + given(ofBase(databaseIni).numbers()) + u"\rВ пачке: "_s + given(numbers());
 }
 
 } // namespace vorn

@@ -14,12 +14,21 @@ struct PacketEmployer {
 
     // The employer of a calculation packet, read below its calculation element; none without it.
     static PacketEmployer ofCalculation(const XmlNode& root, QStringView element);
+    // The employer the base's [Rekviz] names.
+    static PacketEmployer ofBase(const IniFile& databaseIni);
 
     // Whether the base's [Rekviz] names an employer that this is not. A value either side
     // leaves blank is not compared, so a fresh base takes any packet.
     bool differsFrom(const IniFile& databaseIni) const;
     // "(рег. номер …, ИНН …)", with the values the packet gives.
     QString described() const;
+    // The base's numbers over the packet's, one line each, so that the user sees what differs;
+    // "не заданы" for a side without either.
+    QString comparedWith(const IniFile& databaseIni) const;
+
+private:
+    // "рег. номер …, ИНН …", the numbers given.
+    QString numbers() const;
 };
 
 // An INN as the base keeps it: a packet pads an organisation's 10 digits with two zeros in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/tables/Counter.h"
+#include "import/EmployerDetailsUpdate.h"
 #include "import/PersonRecords.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/xml/XmlDocument.h"
@@ -47,6 +48,8 @@ struct ImportRun {
     // The database INI whose employer details a calculation's loader replaces with those of the
     // calculation; null when the user did not ask for it.
     IniFile* employerDetails = nullptr;
+    // Whose they are: another employer's replace the former employer's whole.
+    DetailsOwner detailsOwner = DetailsOwner::BaseEmployer;
 };
 
 // The table handles of a run, named as the window names them. A loader opens those it uses;

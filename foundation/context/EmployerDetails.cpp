@@ -44,16 +44,19 @@ QString okvedToStore(const QString& masked)
 
 bool writeEmployerDetails(IniFile& databaseIni, const QList<std::pair<QString, QString>>& values)
 {
-    return databaseIni.edit([&values](IniDocument& document) {
-        // Removed first, so that the keys stand in their order whatever order the file had.
-        for (const auto& [key, value] : values)
-            document.removeKey(kRekvizSection, key);
-        for (const auto& [key, value] : values) {
-            QString line = value;
-            line.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
-            document.setValue(kRekvizSection, key, line);
-        }
-    });
+    return databaseIni.edit([&values](IniDocument& document) { setEmployerDetails(document, values); });
+}
+
+void setEmployerDetails(IniDocument& document, const QList<std::pair<QString, QString>>& values)
+{
+    // Removed first, so that the keys stand in their order whatever order the file had.
+    for (const auto& [key, value] : values)
+        document.removeKey(kRekvizSection, key);
+    for (const auto& [key, value] : values) {
+        QString line = value;
+        line.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+        document.setValue(kRekvizSection, key, line);
+    }
 }
 
 } // namespace vorn

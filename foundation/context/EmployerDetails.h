@@ -7,6 +7,7 @@
 
 namespace vorn {
 
+class IniDocument;
 class IniFile;
 
 // The employer details: section [Rekviz] of the database INI, 46 text keys that packet
@@ -30,5 +31,7 @@ QString okvedToStore(const QString& masked);
 // of them or, when the write fails (false, the reason in the INI's errorString()), none.
 // Line breaks inside a value become blanks, so that a value never reads back as other keys.
 [[nodiscard]] bool writeEmployerDetails(IniFile& databaseIni, const QList<std::pair<QString, QString>>& values);
+// The same inside a change of the file that does more.
+void setEmployerDetails(IniDocument& document, const QList<std::pair<QString, QString>>& values);
 
 } // namespace vorn

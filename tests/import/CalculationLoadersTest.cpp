@@ -317,7 +317,7 @@ protected:
         screen = {};
         log.restart();
         const ImportRun run{document, calculation.name(), u"1"_s, option, base.databasePath(), log, screen,
-                            withDetails ? &details : nullptr};
+                            withDetails ? &details : nullptr, detailsOwner};
         loader(run);
         return log.lines();
     }
@@ -387,6 +387,7 @@ protected:
 
     QTemporaryDir folder;
     IniFile details{folder.filePath(u"details.ini"_s)};
+    DetailsOwner detailsOwner = DetailsOwner::BaseEmployer;
 };
 
 // ---- RSV-1 --------------------------------------------------------------------------------
@@ -1292,6 +1293,40 @@ TEST_F(CalculationLoaderTest, TheDetailsOfTheCalculationGoIntoRekviz)
         EXPECT_EQ(screen.told, QStringList{kDone});
         EXPECT_EQ(rekviz(), c.rekviz);
     }
+}
+
+// Another employer's calculation, the user having accepted it, takes the details whole: every
+// employer key it does not carry is removed, the log naming those that read otherwise now (not
+// Regress, which held its default); a key that is no employer's stays.
+TEST_F(CalculationLoaderTest, AnotherEmployersCalculationClearsTheKeysItLacks)
+{
+    setRekviz({{u"Tip"_s, u"2"_s},
+               {u"Reg_num"_s, u"087-999-000001"_s},
+               {u"NameK"_s, u"ПРЕЖНЕЕ"_s},
+               {u"INN"_s, u"5269999999"_s},
+               {u"Family_pred"_s, u"ПРЕЖНИЙ"_s},
+               {u"OKPO"_s, u"11111111"_s},
+               {u"Regress"_s, u"Р"_s},
+               {u"Flat"_s, u"КВ.1"_s},
+               {u"Zametka"_s, u"СВОЯ"_s}});
+    detailsOwner = DetailsOwner::AnotherEmployer;
+    Element calculation = rv3Head();
+    calculation.raw(kOrganisation);
+    EXPECT_EQ(load(runOf<Rv3Loader>(), calculation, ImportOption::Replace, true),
+              QStringList({u"|Информация. Реквизиты прежнего страхователя, которых нет в пачке, очищены: "
+                           u"Family_pred, OKPO, Flat."_s,
+                           u"|Информация. РСВ-3 загружена."_s}));
+    QStringList cleared;
+    for (const QString& key : employerKeys())
+        cleared << key + u"=<none>"_s;
+    EXPECT_EQ(rekviz(), rekvizWith(cleared, {{u"Tip"_s, u"1"_s},
+                                             {u"Reg_num"_s, u"087-001-000123"_s},
+                                             {u"Name"_s, u"ООО \"ВОЛГА\""_s},
+                                             {u"NameK"_s, u"ООО \"ВОЛГА\""_s},
+                                             {u"INN"_s, u"5260000001"_s},
+                                             {u"KPP"_s, u"526001001"_s},
+                                             {u"OGRN"_s, u"1025200000001"_s}}));
+    EXPECT_EQ(details.readString(kRekvizSection, u"Zametka"_s, u"<none>"_s), u"СВОЯ"_s);
 }
 
 // A base without a short name takes the full name for it, as no calculation carries one.

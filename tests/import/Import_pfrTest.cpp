@@ -714,11 +714,14 @@ const QStringList kFormerDetails = {u"087-999-000001"_s, u"ООО ПРЕЖНЕЕ
 
 const QString kVolga = u"(рег. номер 087-001-000123, ИНН 5260000001)"_s;
 
-// The question over a packet of another employer than [Rekviz], and the log line of each answer.
-QString otherEmployer(const QString& employer)
+// The question over a packet of `employer`, "(…)", into a base of `base`, "рег. номер …, ИНН …",
+// and the log line of each answer.
+QString otherEmployer(const QString& employer, const QString& base)
 {
-    return u"Пачка сформирована другим страхователем\r"_s + employer + u":\rзагрузить?"_s;
+    return u"Пачка сформирована другим страхователем\r"_s + employer + u":\rзагрузить?\r\rВ базе: "_s + base
+           + u"\rВ пачке: "_s + employer.mid(1, employer.size() - 2);
 }
+const QString kFormerNumbers = u"рег. номер 087-999-000001, ИНН 5269999999"_s;
 QString otherEmployerLoaded(const QString& employer)
 {
     return u"|Предупреждение. Пачка другого страхователя "_s + employer + u" загружена по выбору пользователя."_s;
@@ -737,7 +740,7 @@ TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
     } cases[] = {
         {"ticked", true, packet, volga},
         {"ticked, no short name", true, without(packet, el(u"НаименованиеКраткое"_s, u"ВОЛГА"_s)),
-         {u"087-001-000123"_s, u"ООО ВОЛГА"_s, u"ПРЕЖНЕЕ"_s, u"5260000001"_s, u"526001001"_s}},
+         {u"087-001-000123"_s, u"ООО ВОЛГА"_s, u"<none>"_s, u"5260000001"_s, u"526001001"_s}},
         {"ticked, an organisation's INN in its twelve places", true,
          replaced(packet, el(u"ИНН"_s, u"5260000001"_s), el(u"ИНН"_s, u"005260000001"_s)), volga},
         {"unticked", false, packet, kFormerDetails},
@@ -748,7 +751,7 @@ TEST_F(Import_pfrTest, TheTickedBoxReplacesTheEmployerDetails)
         choose(writePacket(u"adv1.xml"_s, c.bytes));
         tickDetails(c.ticked);
         load(2);
-        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kVolga), kDone}));
+        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kVolga, kFormerNumbers), kDone}));
         EXPECT_EQ(details(), c.details);
     }
 }
@@ -780,15 +783,15 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     tickDetails(true);
     load(2);
     const QString kama = u"(рег. номер 087-001-000777, ИНН 5260000777)"_s;
-    EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kama), kDone}));
+    EXPECT_EQ(boxesShown(), QStringList({otherEmployer(kama, kFormerNumbers), kDone}));
     EXPECT_EQ(window->Log.lines(), QStringList({otherEmployerLoaded(kama), u"|Информация. РСВ-1 загружена."_s}));
     EXPECT_EQ(window->RzLabel15->text(), u"1"_s);
     EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
     EXPECT_TRUE(idle());
     EXPECT_EQ(base.column(u"rsv1.dbf"_s, u"year"_s), QStringList{u"2011"_s});
     EXPECT_EQ(base.column(u"rsv1ras.dbf"_s, u"tarif2"_s), QStringList{u"01"_s});
-    // A calculation has no short name: the stored one stays.
-    EXPECT_EQ(details(), QStringList({u"087-001-000777"_s, u"ООО КАМА"_s, u"ПРЕЖНЕЕ"_s, u"5260000777"_s,
+    // A calculation has no short name: another employer's full name stands in for the former one.
+    EXPECT_EQ(details(), QStringList({u"087-001-000777"_s, u"ООО КАМА"_s, u"ООО КАМА"_s, u"5260000777"_s,
                                       u"526007777"_s}));
 
     window->leave();
@@ -797,7 +800,7 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     EXPECT_TRUE(rekviz->RzRadioGroup1->button(0)->isChecked());
     EXPECT_EQ(rekviz->Edit_Reg_num->maskedText(), u"087-001-000777"_s);
     const std::pair<QString, QString> shown[] = {
-        {u"Edit_Name"_s, u"ООО КАМА"_s},     {u"Edit_NameK"_s, u"ПРЕЖНЕЕ"_s},
+        {u"Edit_Name"_s, u"ООО КАМА"_s},     {u"Edit_NameK"_s, u"ООО КАМА"_s},
         {u"Edit_INN"_s, u"5260000777"_s},    {u"Edit_KPP"_s, u"526007777"_s},
         {u"Edit_OKATO"_s, u"22401000000"_s}, {u"Reg_index"_s, u"603001"_s},
         {u"Reg_gorod"_s, u"НИЖНИЙ НОВГОРОД Г"_s}, {u"Reg_dom"_s, u"Д.12"_s},
@@ -805,6 +808,66 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     for (const auto& [name, text] : shown)
         EXPECT_EQ(UiHarness::text(rekviz, name), text) << name.toStdString();
     UiHarness::click(rekviz, u"RzBitBtn1"_s);
+}
+
+// Another employer's packet, accepted with the box ticked, takes that employer's details whole:
+// every employer key it does not carry is cleared, those that held a value named in the log, so
+// that nothing of the former employer goes out under the new number; a key that is no
+// employer's stays. A packet of the base's own employer writes only what it carries.
+TEST_F(Import_pfrTest, AnotherEmployersDetailsAreTakenWhole)
+{
+    const QStringList keys = {u"Tip"_s,  u"Reg_num"_s, u"Name"_s,     u"NameK"_s, u"INN"_s,     u"KPP"_s,
+                              u"OGRN"_s, u"OKPO"_s,    u"Ruk1_fio"_s, u"Dom"_s,   u"Regress"_s, u"Zametka"_s};
+    const QStringList former = {u"2"_s,           u"087-999-000001"_s, u"ООО ПРЕЖНЕЕ"_s, u"ПРЕЖНЕЕ"_s,
+                                u"5269999999"_s,  u"526999999"_s,      u"1025200000009"_s, u"11111111"_s,
+                                u"ПРЕЖНИЙ П.П."_s, u"Д.1"_s,           u"Р"_s,            u"СВОЯ"_s};
+    const QString none = u"<none>"_s;
+    const QByteArray adv1 =
+        without(InventoryPacket(kAdv1, {zhukov()}).bytes(), el(u"НаименованиеКраткое"_s, u"ВОЛГА"_s));
+    const QByteArray rsv1 = calculationFile(
+        kFileName, kRsv1,
+        el(u"РегистрационныйНомерПФР"_s, u"087-001-000777"_s) + el(u"НаименованиеОрганизации"_s, u"ООО КАМА"_s)
+            + el(u"ИНН"_s, u"5260000777"_s) + calculationOf());
+    const QString cleared = u"|Информация. Реквизиты прежнего страхователя, которых нет в пачке, очищены: "_s;
+    const struct {
+        const char* what;
+        QByteArray packet;
+        QStringList baseNumbers; // Reg_num and INN of the base
+        QStringList rekviz;      // the keys after the load
+        QStringList employerLines;
+    } cases[] = {
+        {"another employer's inventory packet", adv1, {former[1], former[4]},
+         {none, u"087-001-000123"_s, u"ООО ВОЛГА"_s, none, u"5260000001"_s, u"526001001"_s, none, none, none, none,
+          none, u"СВОЯ"_s},
+         {otherEmployerLoaded(kVolga), cleared + u"Tip, NameK, OGRN, OKPO, Ruk1_fio, Dom."_s}},
+        {"another employer's calculation", rsv1, {former[1], former[4]},
+         {u"1"_s, u"087-001-000777"_s, u"ООО КАМА"_s, u"ООО КАМА"_s, u"5260000777"_s, none, none, none, none, none,
+          none, u"СВОЯ"_s},
+         {otherEmployerLoaded(u"(рег. номер 087-001-000777, ИНН 5260000777)"_s),
+          cleared + u"KPP, OGRN, OKPO, Ruk1_fio, Dom."_s}},
+        {"the base's own employer", adv1, {u"087-001-000123"_s, u"5260000001"_s},
+         {former[0], u"087-001-000123"_s, u"ООО ВОЛГА"_s, former[3], u"5260000001"_s, u"526001001"_s, former[6],
+          former[7], former[8], former[9], former[10], former[11]},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(base.databaseIni().eraseSection(u"Rekviz"_s));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, keys[i], former[i]));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Reg_num"_s, c.baseNumbers[0]));
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, c.baseNumbers[1]));
+        choose(writePacket(u"packet.xml"_s, c.packet));
+        tickDetails(true);
+        load(c.employerLines.isEmpty() ? 1 : 2);
+        EXPECT_EQ(boxesShown().value(c.employerLines.isEmpty() ? 0 : 1), kDone);
+        const IniFile ini(base.databaseIni().fileName());
+        QStringList rekviz;
+        for (const QString& key : keys)
+            rekviz << ini.readString(u"Rekviz"_s, key, none);
+        EXPECT_EQ(rekviz, c.rekviz);
+        EXPECT_EQ(window->Log.lines().filter(u"страховател"_s), c.employerLines);
+    }
 }
 
 // Each calculation is loaded under its own option list: loaded, then skipped by its list alone
@@ -860,6 +923,7 @@ TEST_F(Import_pfrTest, APacketOfAnotherEmployerIsLoadedOnlyWhenTheUserSaysSo)
     } cases[] = {
         {"another registration number", adv1, u"087-001-000002"_s, u"5260000001"_s, kVolga},
         {"another INN", adv1, u"087-001-000123"_s, u"7701234567"_s, kVolga},
+        {"another INN in a base without a registration number", adv1, {}, u"7701234567"_s, kVolga},
         {"a calculation of another employer", rsv1, u"087-001-000123"_s, u"5260000001"_s, kama},
         {"the same employer", adv1, u"087-001-000123"_s, u"5260000001"_s, {}},
         {"the same employer of a calculation", rsv1, u"087-001-000777"_s, u"5260000777"_s, {}},
@@ -877,19 +941,24 @@ TEST_F(Import_pfrTest, APacketOfAnotherEmployerIsLoadedOnlyWhenTheUserSaysSo)
             EXPECT_FALSE(window->Log.lines().join(u'\n').contains(u"другого страхователя"_s));
             continue;
         }
+        QStringList given;
+        if (!c.regNum.isEmpty())
+            given << u"рег. номер "_s + c.regNum;
+        given << u"ИНН "_s + c.inn;
+        const QString numbers = given.join(u", "_s);
         const QMap<QString, QByteArray> files = filesUnder(base.databasePath());
         showPage(0);
         ui.boxes().forgetShown();
         ui.boxes().push(box::cancel);
         UiHarness::click(window, u"RzBitBtn2"_s);
-        EXPECT_EQ(boxesShown(), QStringList{otherEmployer(c.asked)});
+        EXPECT_EQ(boxesShown(), QStringList{otherEmployer(c.asked, numbers)});
         EXPECT_EQ(window->Log.lines(), QStringList{u"|Информация. Пачка другого страхователя "_s + c.asked
                                                    + u" не загружена по выбору пользователя."_s});
         EXPECT_TRUE(filesUnder(base.databasePath()) == files);
         EXPECT_TRUE(idle());
 
         load(2);
-        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(c.asked), kDone}));
+        EXPECT_EQ(boxesShown(), QStringList({otherEmployer(c.asked, numbers), kDone}));
         EXPECT_EQ(window->Log.lines().value(0), otherEmployerLoaded(c.asked));
         EXPECT_FALSE(filesUnder(base.databasePath()) == files);
     }
