@@ -21,6 +21,7 @@ private:
     void writeOver() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
+    bool isForm() const override { return false; }
 
     void readAddresses(const XmlNode& document);
 

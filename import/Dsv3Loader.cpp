@@ -41,6 +41,8 @@ bool Dsv3Loader::load()
         logLine(QString(), u"Информация. ДСВ-3 пропущена."_s);
         return true;
     }
+    if (found && run.option == ImportOption::Add)
+        logAddedAgain();
     write(found && run.option == ImportOption::Replace);
     run.screen.showLoaded(1);
     logLine(QString(), u"Информация. ДСВ-3 загружена."_s);

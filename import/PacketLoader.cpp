@@ -168,7 +168,15 @@ void PacketLoader::run()
     }
     m_run.screen.showLog();
     if (finished)
-        m_run.screen.tell(u"Загрузка завершена!"_s);
+        m_run.screen.tell(endMessage());
+}
+
+QString PacketLoader::endMessage() const
+{
+    QString text = u"Загрузка завершена!"_s;
+    if (m_addedAgain > 0)
+        text += u"\rУже были в базе и добавлены ещё раз форм: "_s + QString::number(m_addedAgain) + u'.';
+    return text;
 }
 
 void PacketLoader::openTable(DbfTable& table, const QString& name, const QString& tag)
@@ -210,6 +218,12 @@ qint64 PacketLoader::nextPersonNumber()
 void PacketLoader::logLine(const QString& number, const QString& text)
 {
     m_run.log.append(number, text);
+}
+
+void PacketLoader::logAddedAgain()
+{
+    ++m_addedAgain;
+    logLine(lineNumber(), u"Информация. Форма уже есть в базе: добавлена ещё одна."_s);
 }
 
 DocumentLoader::DocumentLoader(const ImportRun& run, QString stopWords)
@@ -377,7 +391,10 @@ bool DocumentLoader::writeByOption()
     if (!admits())
         return false;
     const ImportOption option = importRun().option;
-    if (!findExisting() || option == ImportOption::Add) {
+    const bool found = findExisting();
+    if (!found || option == ImportOption::Add) {
+        if (found && isForm())
+            logAddedAgain();
         writeNew();
         return true;
     }

@@ -119,7 +119,8 @@ bool standOnKey(DbfTable& table, const QVariantList& key, KeyMatch which = KeyMa
 
 // The frame every loader of the import window runs in: the tables closed on every way out,
 // a stop written to the log, an error of the table layer logged before it reaches the
-// window, and the end: the log page and "Загрузка завершена!".
+// window, and the end: the log page and "Загрузка завершена!" with the count of forms added
+// again.
 class PacketLoader {
 public:
     virtual ~PacketLoader();
@@ -144,6 +145,9 @@ protected:
     // The next person number, the first of the run past every number in use.
     qint64 nextPersonNumber();
     void logLine(const QString& number, const QString& text);
+    // A form the base already held, added again by the option: a log line, and counted in the
+    // end message, so that a repeated load does not double forms unnoticed.
+    void logAddedAgain();
     // Sets the values of the row in their order. A number of the packet too wide for its field
     // is warned and written as 0, so that no value of a packet ends a load in a table error.
     void writeFields(DbfTable& table, const FieldValues& values);
@@ -155,10 +159,13 @@ protected:
     virtual QList<DbfTable*> writtenTables();
 
 private:
+    QString endMessage() const;
+
     const ImportRun& m_run;
     ImportTables m_tables;
     mutable DbfTable m_numbers; // num.dbf, open from the first number to the end of the run
     PersonNumbers m_personNumbers;
+    int m_addedAgain = 0;
 };
 
 // The frame of a packet of documents: document by document in the packet's order, each
@@ -183,6 +190,9 @@ protected:
     virtual void writeOver() = 0;
     virtual QString loadedLine() const = 0;
     virtual QString skippedLine() const = 0;
+    // Whether a document found and added again is told as a form added again; a questionnaire
+    // is not a form.
+    virtual bool isForm() const { return true; }
 
     // The document's position in its packet, from 1.
     int position() const { return m_position; }

@@ -47,13 +47,23 @@ public:
     void tell(const QString& text) override
     {
         ++told;
-        finished = finished || text == u"Загрузка завершена!"_s;
+        static const QString done = u"Загрузка завершена!"_s;
+        static const QString again = u"\rУже были в базе и добавлены ещё раз форм: "_s;
+        if (text == done) {
+            finished = true;
+        } else if (text.startsWith(done + again) && text.endsWith(u'.')) {
+            finished = true;
+            addedAgain = wholeNumber(text.sliced(done.size() + again.size()).chopped(1)).value_or(-1);
+        }
     }
 
     int logShown = 0;
     bool finished = false;
+    int addedAgain = 0; // as the end message counts them
     int told = 0;
 };
+
+const QString kAddedAgain = u"Информация. Форма уже есть в базе: добавлена ещё одна."_s;
 
 // The loader of each type a packet may have.
 using Loader = void (*)(const ImportRun&);
@@ -176,16 +186,22 @@ void load(Loader loader, const PacketEnvelope& envelope, ImportOption option, Sc
     check(log.rowCount() >= ImportLog::kFirstLine, "the log lost its title rows");
     check(screen.logShown == 1, "the log page not shown once");
     check(screen.told <= 1, "the end message twice");
+    qsizetype documents = 0;
+    qsizetype addedAgain = 0;
+    for (const QString& line : log.lines()) {
+        const QString text = line.section(u'|', 1);
+        if (text == kAddedAgain)
+            ++addedAgain;
+        else if (text.startsWith(u"Информация. "_s))
+            ++documents;
+    }
+    check(addedAgain == 0 || option == ImportOption::Add, "a form added again under another option");
     if (screen.finished) {
         // A run that ended well has a line for every announced document, loaded or skipped;
-        // a register has one for itself.
-        qsizetype documents = 0;
-        for (const QString& line : log.lines()) {
-            if (line.section(u'|', 1).startsWith(u"Информация. "_s))
-                ++documents;
-        }
+        // a register has one for itself. The forms it added again are counted at the end.
         const int expected = run.type == u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s ? 1 : qMax(0, wholeNumber(run.total).value_or(-1));
         check(documents == expected, "a document without its line");
+        check(addedAgain == screen.addedAgain, "the end message miscounts the forms added again");
     }
 }
 

@@ -349,8 +349,8 @@ TEST_F(ApplicationLoading, Adv2WritesEveryElementToItsField)
 }
 
 // An application already in the base, the same person with the same new name: add puts a
-// second one beside it with the next number, replace rewrites it keeping its number, person
-// and mark, skip leaves it.
+// second one beside it with the next number and says so, replace rewrites it keeping its
+// number, person and mark, skip leaves it.
 TEST_F(ApplicationLoading, Adv2AppliesTheOptionToTheApplicationFound)
 {
     struct Case {
@@ -387,7 +387,10 @@ TEST_F(ApplicationLoading, Adv2AppliesTheOptionToTheApplicationFound)
         const QList<Record> stored = rowsOf(u"adv2.dbf"_s);
         const Record before = counters();
 
-        EXPECT_EQ(load<Adv2Loader>(InventoryPacket(kAdv2, {application()}), c.option), QStringList{u"1|"_s + c.line});
+        QStringList log{u"1|"_s + c.line};
+        if (c.option == ImportOption::Add)
+            log.prepend(u"1|"_s + kAddedAgain);
+        EXPECT_EQ(load<Adv2Loader>(InventoryPacket(kAdv2, {application()}), c.option), log);
         const Record after = c.drawn ? raised(before, u"num_adv2"_s) : before;
         EXPECT_EQ(counters(), after);
         const QList<Record> rows = rowsOf(u"adv2.dbf"_s);
@@ -402,14 +405,15 @@ TEST_F(ApplicationLoading, Adv2AppliesTheOptionToTheApplicationFound)
 }
 
 // Two applications of one packet for the same person and new name: add stores both with
-// consecutive numbers, replace lets the second rewrite the first.
+// consecutive numbers and says that the second met the first, replace lets the second rewrite
+// the first.
 TEST_F(ApplicationLoading, Adv2SecondApplicationOfAPacketAddsOrRewrites)
 {
     existingPerson();
     const InventoryPacket packet(kAdv2, {application(), application().set(u"Телефон"_s, u"55-55-55"_s)});
     const Record before = counters();
     EXPECT_EQ(load<Adv2Loader>(packet, ImportOption::Add),
-              QStringList({u"1|"_s + kAdv2Loaded, u"2|"_s + kAdv2Loaded}));
+              QStringList({u"1|"_s + kAdv2Loaded, u"2|"_s + kAddedAgain, u"2|"_s + kAdv2Loaded}));
     EXPECT_EQ(screen.loaded, QList<int>({1, 2}));
     EXPECT_EQ(counters(), raised(before, u"num_adv2"_s, 2));
     const QList<Record> added = rowsOf(u"adv2.dbf"_s);
@@ -617,6 +621,7 @@ TEST_F(ApplicationLoading, BadSpecialDateStopsTheRun)
     for (const Loader& loader : loaders) {
         for (const auto& value : values) {
             SCOPED_TRACE((loader.name + u' ' + value.special).toStdString());
+            empty(loader.table); // the first document meets no earlier one
             const QList<Record> stored = rowsOf(loader.table);
             const Record before = counters();
             Document bad = loader.document;
@@ -749,6 +754,7 @@ TEST_F(ApplicationLoading, Adv8WritesTheValuesTheRulesMake)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
+        empty(u"adv8.dbf"_s);
         Document document = death();
         c.change(document);
         EXPECT_EQ(load<Adv8Loader>(InventoryPacket(kAdv8, {document}), ImportOption::Add),
@@ -839,16 +845,19 @@ TEST_F(ApplicationLoading, Adv8NamesakesWithAnotherSnilsAreOtherRecords)
     EXPECT_EQ(counters(), raised(after, u"num_adv8"_s));
 }
 
-// Two records of one packet for the same name and SNILS: add keeps both, replace lets the
-// second rewrite the first.
+// Two records of one packet for the same name and SNILS: add keeps both and says that the
+// second met the first, replace lets the second rewrite the first.
 TEST_F(ApplicationLoading, Adv8SecondRecordOfAPacketAddsOrRewrites)
 {
     const InventoryPacket packet(kAdv8, {death(), death().set(u"НомерЗаписиАкта"_s, u"5678"_s)});
-    EXPECT_EQ(load<Adv8Loader>(packet, ImportOption::Add), QStringList({u"1|"_s + kAdv8Loaded, u"2|"_s + kAdv8Loaded}));
+    EXPECT_EQ(load<Adv8Loader>(packet, ImportOption::Add),
+              QStringList({u"1|"_s + kAdv8Loaded, u"2|"_s + kAddedAgain, u"2|"_s + kAdv8Loaded}));
+    EXPECT_EQ(screen.told, QStringList{kFinished + u"\rУже были в базе и добавлены ещё раз форм: 1."_s});
     EXPECT_EQ(base.column(u"adv8.dbf"_s, u"n_akt"_s), QStringList({u"1234"_s, u"5678"_s}));
     empty(u"adv8.dbf"_s);
     EXPECT_EQ(load<Adv8Loader>(packet, ImportOption::Replace),
               QStringList({u"1|"_s + kAdv8Loaded, u"2|"_s + kAdv8Loaded}));
+    EXPECT_EQ(screen.told, QStringList{kFinished});
     EXPECT_EQ(base.column(u"adv8.dbf"_s, u"n_akt"_s), QStringList{u"5678"_s});
 }
 
@@ -953,7 +962,11 @@ TEST_F(ApplicationLoading, Dsv1AppliesTheOptionToTheSamePersonOfficeAndDate)
         const Record before = counters();
         const QString document =
             voluntary().set(u"НаименованиеТерриториальногоОрганаПФР"_s, c.office).set(u"ДатаЗаполнения"_s, c.date);
-        EXPECT_EQ(load<Dsv1Loader>(InventoryPacket(kDsv1, {document}), c.option), QStringList{u"1|"_s + c.line});
+        // Only the case under add meets the stored application.
+        QStringList log{u"1|"_s + c.line};
+        if (c.option == ImportOption::Add)
+            log.prepend(u"1|"_s + kAddedAgain);
+        EXPECT_EQ(load<Dsv1Loader>(InventoryPacket(kDsv1, {document}), c.option), log);
         EXPECT_EQ(counters(), c.udost.isEmpty() ? before : raised(before, u"num_dsv1"_s));
         const QList<Record> rows = rowsOf(u"dsv1.dbf"_s);
         ASSERT_EQ(rows.size(), 2 + c.udost.size());

@@ -1,16 +1,15 @@
 #include "import/Dsv3Loader.h"
 
-#include "platform/text/Codepage.h"
+#include "tests/import/Dsv3Packets.h"
 #include "tests/import/ImportFixture.h"
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn::test::dsv3_loader_test {
 namespace {
 
-const QString kType = u"РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"_s;
+using namespace dsv3;
+
 const QString kLoaded = u"|Информация. ДСВ-3 загружена."_s;
 const QString kSkipped = u"|Информация. ДСВ-3 пропущена."_s;
 const QString kDone = u"Загрузка завершена!"_s;
@@ -24,50 +23,6 @@ const QStringList kRegisterFields = {u"num_doc"_s, u"d_reestr"_s, u"nom_pl"_s, u
                                      u"d_isp"_s,   u"sum1"_s,     u"sum2"_s,   u"check"_s};
 const QStringList kEmployeeFields = {u"num_doc"_s, u"family"_s, u"name"_s, u"father"_s,
                                      u"snils"_s,   u"sum1"_s,   u"sum2"_s};
-
-QString employee(const QString& snils, const QString& family, const QString& name, const QString& father,
-                 const QString& sum1, const QString& sum2)
-{
-    return el(u"СтраховойНомер"_s, snils)
-           + el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, name) + el(u"Отчество"_s, father))
-           + el(u"СуммаДСВРаботника"_s, sum1) + el(u"СуммаДСВРаботодателя"_s, sum2);
-}
-
-const QString kPetrov = employee(u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, u"100"_s, u"50"_s);
-const QString kSidorova = employee(u"112-233-446 96"_s, u"СИДОРОВА"_s, u"АННА"_s, u""_s, u"200,5"_s, u"0"_s);
-
-// A register packet: the register in the inventory, each of its elements written only when
-// given, the payment order's in their group as the export writes them; the employees are the
-// documents.
-struct RegisterPacket {
-    std::optional<QString> date = u"10.03.2011"_s;
-    std::optional<QString> number = u"77"_s;
-    std::optional<QString> executed = u"11.03.2011"_s;
-    std::optional<QString> year = u"2010"_s;
-    std::optional<QString> rows; // the number of employees when not given
-    std::optional<QString> sum1 = u"300,5"_s;
-    std::optional<QString> sum2 = u"50"_s;
-    QStringList employees = {kPetrov, kSidorova};
-    bool withRegister = true;
-    QString documentName; // the type when empty
-
-    QByteArray bytes() const
-    {
-        const auto opt = [](const QString& name, const std::optional<QString>& value) {
-            return value ? el(name, *value) : QString();
-        };
-        QString text = decode(InventoryPacket(kType, employees, {}, documentName).bytes(), Codepage::Cp1251);
-        if (withRegister) {
-            const QString content =
-                el(u"ПлатежноеПоручение"_s, opt(u"ДатаПоручения"_s, date) + opt(u"НомерПоручения"_s, number)
-                                                + opt(u"ДатаИсполненияПоручения"_s, executed))
-                + opt(u"Год"_s, year) + el(u"КоличествоСтрок"_s, rows.value_or(QString::number(employees.size())))
-                + opt(u"СуммаДСВРаботника"_s, sum1) + opt(u"СуммаДСВРаботодателя"_s, sum2);
-            text.replace(u"</ВХОДЯЩАЯ_ОПИСЬ>"_s, el(u"РеестрДСВ"_s, content) + u"</ВХОДЯЩАЯ_ОПИСЬ>"_s);
-        }
-        return encode(text, Codepage::Cp1251);
-    }
-};
 
 class Dsv3LoaderTest : public LoaderFixture {
 protected:
@@ -273,9 +228,9 @@ QStringList packetRegister(const QString& numDoc, const QString& number, const Q
 
 // Replace rewrites the last register of the packet's number and date in the tag's order, which
 // keeps its number and mark and gets exactly the packet's employees; add writes a new one
-// beside it, skip nothing; a number or date that matches no register is added whatever the
-// option, and a short number never finds one whose number merely begins with it. Only a new
-// register draws a number.
+// beside it and says so, skip nothing; a number or date that matches no register is added
+// whatever the option, and a short number never finds one whose number merely begins with it.
+// Only a new register draws a number.
 TEST_F(Dsv3OptionTest, FindsTheRegisterOfTheNumberAndDateAndActsByTheOption)
 {
     struct Case {
@@ -321,9 +276,15 @@ TEST_F(Dsv3OptionTest, FindsTheRegisterOfTheNumberAndDateAndActsByTheOption)
         RegisterPacket packet;
         packet.number = c.number;
         packet.date = c.date;
-        EXPECT_EQ(load(packet, c.option), QStringList{c.replaced < 0 ? kSkipped : kLoaded});
+        // Every case under add meets a register, which the log and the end message tell of.
+        const bool again = c.option == ImportOption::Add;
+        QStringList log{c.replaced < 0 ? kSkipped : kLoaded};
+        if (again)
+            log.prepend(u"|"_s + kAddedAgain);
+        EXPECT_EQ(load(packet, c.option), log);
         EXPECT_EQ(screen.loaded, c.replaced < 0 ? QList<int>{} : QList<int>{1});
-        EXPECT_EQ(screen.told, QStringList{kDone});
+        EXPECT_EQ(screen.told,
+                  QStringList{again ? kDone + u"\rУже были в базе и добавлены ещё раз форм: 1."_s : kDone});
         EXPECT_EQ(registers(), expectedRegisters);
         EXPECT_EQ(employees(), expectedEmployees);
         EXPECT_EQ(numbers(), counterAfter);

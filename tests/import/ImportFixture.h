@@ -34,6 +34,9 @@ inline QString russianAddress(const QString& index, const QString& parts)
            + el(QStringLiteral("РоссийскийАдрес"), parts);
 }
 
+// The log line of a form the base already held, added again under add.
+inline const QString kAddedAgain = QStringLiteral("Информация. Форма уже есть в базе: добавлена ещё одна.");
+
 // What a run showed besides its log: the loaded counts in order, how often the log page was
 // made current, and the boxes.
 class RecordingScreen final : public ImportScreen {

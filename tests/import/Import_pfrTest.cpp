@@ -6,6 +6,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/xml/XmlDocument.h"
 #include "shell/employer/Rekviz.h"
+#include "tests/import/Dsv3Packets.h"
+#include "tests/import/ImportFixture.h"
 #include "tests/import/ImportWindowFixture.h"
 #include "tests/import/SzvKPackets.h"
 #include "tests/support/NamedPipe.h"
@@ -704,6 +706,117 @@ TEST_F(Import_pfrTest, LoadsAnSzvKPacketByItsOption)
     EXPECT_EQ(persons(), QStringList{u"7 ЕГОРОВ"_s});
     reopen();
     EXPECT_EQ(shownOptions(window).value(9), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms loaded again under the preset "Добавлять новую форму".
+
+QString fullName(const QString& family)
+{
+    return el(u"Фамилия"_s, family) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s);
+}
+
+// An ADV-2 or ADV-3 application of ЕГОРОВ, who becomes `family`.
+QString application(const QString& family)
+{
+    return el(u"ФИОизСтрахового"_s, fullName(u"ЕГОРОВ"_s))
+           + el(u"ИзменившиесяДанные"_s, el(u"ФИО"_s, fullName(family)));
+}
+
+QString death(const QString& family)
+{
+    return el(u"ФИО"_s, fullName(family)) + el(u"СтраховойНомер"_s, u"112-233-445 95"_s);
+}
+
+// ЕГОРОВ's DSV-1 application filled in on that day.
+QString voluntary(const QString& filled)
+{
+    return el(u"НаименованиеТерриториальногоОрганаПФР"_s, u"УПФР В КСТОВСКОМ Р-НЕ"_s)
+           + el(u"ФИО"_s, fullName(u"ЕГОРОВ"_s)) + el(u"ДатаЗаполнения"_s, filled);
+}
+
+QString oldForm(const QString& quarter)
+{
+    forms1996::OldDocument document;
+    document.period = forms1996::reportingPeriod(quarter, u"2001"_s);
+    return document;
+}
+
+QString szv4(const QString& year)
+{
+    forms1996::Szv4Document document;
+    document.year = year;
+    return document;
+}
+
+QString szvK(const QString& kind)
+{
+    szvk::SzvKDocument document;
+    document.kind = kind;
+    return document;
+}
+
+// The lines of the forms a run added again, each "number|text".
+QStringList addedAgain(const QStringList& lines)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (line.section(u'|', 1) == kAddedAgain)
+            found << line;
+    }
+    return found;
+}
+
+// Each kind's packet of two forms (a register is one) under the preset: the first load adds
+// them silently; loaded again, every form is added beside its twin with a line of its own and
+// counted in the end message.
+TEST_F(Import_pfrTest, AFormLoadedAgainUnderThePresetIsAddedAndTold)
+{
+    using forms1996::FormPacket;
+    const QStringList applications = {application(u"СМИРНОВ"_s), application(u"СОКОЛОВ"_s)};
+    const struct {
+        const char* what;
+        QByteArray packet;
+        QString table;
+        QStringList numbers; // of the documents in the log
+    } kinds[] = {
+        {"adv2", InventoryPacket(u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ"_s, applications).bytes(), u"adv2.dbf"_s, {u"1"_s, u"2"_s}},
+        {"adv3", InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ"_s, applications).bytes(), u"adv3.dbf"_s, {u"1"_s, u"2"_s}},
+        {"adv8", InventoryPacket(u"СВЕДЕНИЯ_О_СМЕРТИ"_s, {death(u"ПЕТРОВ"_s), death(u"СИДОРОВ"_s)}).bytes(),
+         u"adv8.dbf"_s, {u"1"_s, u"2"_s}},
+        {"dsv1",
+         InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ"_s,
+                         {voluntary(u"04.03.2011"_s), voluntary(u"05.03.2011"_s)})
+             .bytes(),
+         u"dsv1.dbf"_s, {u"1"_s, u"2"_s}},
+        {"dsv3", dsv3::RegisterPacket().bytes(), u"dsv3.dbf"_s, {QString()}},
+        {"szv1", FormPacket{forms1996::kSzv1, {oldForm(u"3"_s), oldForm(u"4"_s)}, {}, {}}.bytes(), u"szv1.dbf"_s,
+         {u"1"_s, u"2"_s}},
+        {"szv3", FormPacket{forms1996::kSzv3, {oldForm(u"3"_s), oldForm(u"4"_s)}, {}, {}}.bytes(), u"szv3.dbf"_s,
+         {u"1"_s, u"2"_s}},
+        {"szv4", FormPacket{forms1996::kSzv41, {szv4(u"2007"_s), szv4(u"2008"_s)}, {}, {}}.bytes(), u"szv4.dbf"_s,
+         {u"1"_s, u"2"_s}},
+        {"szvk", InventoryPacket(szvk::kType, {szvK(u"ИСХОДНАЯ"_s), szvK(u"КОРРЕКТИРУЮЩАЯ"_s)}).bytes(), u"szvk.dbf"_s,
+         {u"1"_s, u"2"_s}},
+    };
+    EXPECT_FALSE(base.programIni().sectionExists(u"ImportPFR"_s));
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const QString file = QString::fromLatin1(kind.what) + u".xml"_s;
+        const qsizetype forms = kind.numbers.size();
+
+        EXPECT_EQ(addedAgain(loadPacket(file, kind.packet)), QStringList());
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(base.column(kind.table, u"num_doc"_s).size(), forms);
+
+        QStringList lines;
+        for (const QString& number : kind.numbers)
+            lines << number + u'|' + kAddedAgain;
+        EXPECT_EQ(addedAgain(loadPacket(file, kind.packet)), lines);
+        const QString counted = u"\rУже были в базе и добавлены ещё раз форм: "_s + QString::number(forms) + u'.';
+        EXPECT_EQ(boxesShown(), QStringList{kDone + counted});
+        EXPECT_EQ(base.column(kind.table, u"num_doc"_s).size(), 2 * forms);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -265,7 +265,8 @@ TEST_F(Szv13Loading, AppliesTheOptionToAStoredForm)
     EXPECT_EQ(column(u"szv1l.dbf"_s, u"num_doc2"_s), QStringList{u"11"_s});
     EXPECT_EQ(column(u"num.dbf"_s, u"num_szv1"_s), QStringList{u"8"_s});
 
-    EXPECT_EQ(load(Kind::Szv1, {document}, ImportOption::Add), QStringList{u"1|"_s + loadedLine(Kind::Szv1)});
+    EXPECT_EQ(load(Kind::Szv1, {document}, ImportOption::Add),
+              QStringList({u"1|"_s + kAddedAgain, u"1|"_s + loadedLine(Kind::Szv1)}));
     EXPECT_EQ(column(u"szv1.dbf"_s, u"num_doc"_s), QStringList({u"7"_s, u"8"_s, u"9"_s}));
     EXPECT_EQ(column(u"szv1s.dbf"_s, u"num_doc2"_s), QStringList({u"11"_s, u"12"_s, u"14"_s, u"15"_s, u"16"_s}));
     EXPECT_EQ(column(u"szv1l.dbf"_s, u"num_doc2"_s), QStringList({u"11"_s, u"15"_s}));

@@ -348,7 +348,7 @@ TEST_F(Szv4Loading, AddsBesideOrSkipsAStoredForm)
     EXPECT_EQ(column(u"szv4s.dbf"_s, u"kps"_s), QStringList({u"A1"_s, u"A2"_s, u"A3"_s}));
     EXPECT_EQ(column(u"num.dbf"_s, u"num_szv4"_s), QStringList{u"20"_s});
 
-    EXPECT_EQ(load({document}, ImportOption::Add), QStringList{u"1|"_s + kLoaded});
+    EXPECT_EQ(load({document}, ImportOption::Add), QStringList({u"1|"_s + kAddedAgain, u"1|"_s + kLoaded}));
     EXPECT_EQ(column(u"szv4.dbf"_s, u"num_doc"_s), QStringList({u"7"_s, u"21"_s}));
     EXPECT_EQ(column(u"szv4.dbf"_s, u"num"_s), QStringList({u"1"_s, u"1"_s}));
     EXPECT_EQ(column(u"szv4.dbf"_s, u"strah"_s), QStringList({u"1"_s, u"1000.5"_s}));
@@ -399,6 +399,7 @@ TEST_F(Szv4Loading, FindsAPersonWithoutSnilsByName)
               QStringList({u"1|"_s + kLoaded, u"2|"_s + kLoaded,
                            u"3|Предупреждение. Дозаполните анкетные данные для СИДОРОВ ИВАН ИВАНОВИЧ"_s,
                            u"3|"_s + kLoaded,
+                           u"4|"_s + kAddedAgain,
                            u"4|"_s + kLoaded}));
     EXPECT_EQ(column(u"szv4.dbf"_s, u"num"_s), QStringList({u"2"_s, u"1"_s, u"6"_s, u"6"_s}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ИВАНОВ"_s, u"ПЕТРОВ"_s, u"СИДОРОВ"_s}));

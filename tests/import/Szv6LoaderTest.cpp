@@ -646,6 +646,7 @@ TEST_F(Szv6Loading, ReadsThePeriodsAndRowsAnnounced)
     ivanov();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        zap({u"szv6.dbf"_s}); // the person's first form
         Szv6Document document;
         document.periods = c.periods;
         QStringList expected;
@@ -702,7 +703,8 @@ TEST_F(Szv6Loading, ThreeFormsOfOneNewPerson)
         QString counter;
     } cases[] = {
         {ImportOption::Add,
-         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), loaded(u"СЗВ-6-1"_s, 2), loaded(u"СЗВ-6-1"_s, 3)},
+         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), at(2, kAddedAgain), loaded(u"СЗВ-6-1"_s, 2),
+          at(3, kAddedAgain), loaded(u"СЗВ-6-1"_s, 3)},
          {u"1"_s, u"2"_s, u"3"_s},
          {u"100"_s, u"200"_s, u"300"_s},
          u"3"_s},
@@ -914,7 +916,7 @@ TEST_F(Szv6Loading, WarnsOfValuesThatDoNotConvert)
     ivanov();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Added, each a form of its own: the last header row is this document's.
+        zap({u"szv6.dbf"_s}); // the person's first form, its one header row
         Szv6Document document;
         document.information = el(u"ТипСведений"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
         document.corrected = reportingPeriod(u"КорректируемыйОтчетныйПериод"_s, u"2"_s, u"2010"_s);

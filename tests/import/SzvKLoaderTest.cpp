@@ -401,7 +401,8 @@ TEST_F(SzvKLoading, LoadsAPacketTwiceByTheOption)
     EXPECT_EQ(allTables(), once);
     EXPECT_EQ(column(u"num.dbf"_s, u"num_szvk"_s), QStringList{u"2"_s});
 
-    EXPECT_EQ(load(packet, ImportOption::Add), QStringList({u"1|"_s + kLoaded, u"2|"_s + kLoaded}));
+    EXPECT_EQ(load(packet, ImportOption::Add), QStringList({u"1|"_s + kAddedAgain, u"1|"_s + kLoaded,
+                                                            u"2|"_s + kAddedAgain, u"2|"_s + kLoaded}));
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num_doc"_s), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num"_s), QStringList({u"1"_s, u"1"_s, u"1"_s, u"1"_s}));
     EXPECT_EQ(rows(u"szvk_org.dbf"_s, {u"num_doc"_s, u"num_org"_s, u"n_zap"_s}),
@@ -531,7 +532,7 @@ TEST_F(SzvKLoading, FindsAPersonWithoutSnilsByName)
     EXPECT_EQ(load(packet, ImportOption::Add),
               QStringList({u"1|"_s + kLoaded, u"2|"_s + kLoaded,
                            u"3|Предупреждение. Дозаполните анкетные данные для СИДОРОВ ИВАН ИВАНОВИЧ"_s,
-                           u"3|"_s + kLoaded, u"4|"_s + kLoaded}));
+                           u"3|"_s + kLoaded, u"4|"_s + kAddedAgain, u"4|"_s + kLoaded}));
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num"_s), QStringList({u"2"_s, u"1"_s, u"6"_s, u"6"_s}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"112-233-445 95"_s, u""_s, u""_s}));
 }
