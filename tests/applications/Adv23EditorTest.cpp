@@ -254,7 +254,7 @@ TEST_F(Adv23EditorTest, EveryCheckAndTheDictionaryQuestionStopTheSaveWithTheCoun
     document(u"ВОЕННЫЙ БИЛЕТ"_s, {}, u"НК"_s, u"7"_s, date)(ed);
     EXPECT_FALSE(ed->document->Edit7->isEnabled());
     ed->RzPageControl1->setCurrentIndex(2);
-    UiHarness::setText(ed, u"Edit_nam"_s, u"ПЁТР"_s);
+    UiHarness::setText(ed, u"Edit_nam"_s, u"ПЕТРО"_s);
     UiHarness::setText(ed, u"RzEdit1_m"_s, u"ТУЛА"_s);
     const QStringList asked = save(ed, {1});
     ASSERT_EQ(asked.size(), 1);
@@ -264,7 +264,7 @@ TEST_F(Adv23EditorTest, EveryCheckAndTheDictionaryQuestionStopTheSaveWithTheCoun
     EXPECT_EQ(counter(u"num_adv2"_s), u"40"_s);
     EXPECT_EQ(questionnaire(1, u"tip_dok"_s), QString());
     EXPECT_EQ(save(ed, {2}).size(), 1);
-    EXPECT_EQ(base.column(u"adv2.dbf"_s, u"name"_s), QStringList{u"ПЁТР"_s});
+    EXPECT_EQ(base.column(u"adv2.dbf"_s, u"name"_s), QStringList{u"ПЕТРО"_s});
     EXPECT_EQ(counter(u"num_adv2"_s), u"41"_s);
 }
 

@@ -289,7 +289,7 @@ TEST_F(Adv8Test, TheDictionaryQuestionAsksAboutOldBirthYearsAndUnknownNames)
         {"born 1930", u"01.01.1930"_s, false, u"ПЕТР"_s, QString()},
         {"special date without the birth date", QString(), true, u"ПЕТР"_s, QString()},
         {"special date beside a birth date of 1929", u"01.01.1929"_s, true, u"ПЕТР"_s, u"- Дата рождения\r"_s},
-        {"unknown name", u"01.01.1950"_s, false, u"ПЁТР"_s, u"- Имя\r"_s},
+        {"unknown name", u"01.01.1950"_s, false, u"ПЕТРО"_s, u"- Имя\r"_s},
     };
     int written = 2;
     for (const auto& c : cases) {
