@@ -34,7 +34,7 @@ void Adv1Loader::read(const XmlNode& document)
     QString sex;
     readText(document, u"Пол", sex, 10);
     m_person.questionnaire.append({u"pol"_s, sex});
-    m_person.questionnaire += readBirthDate(document, u"Предупреждение. Не найдена Дата рождения."_s);
+    m_person.questionnaire += readBirthDate(document, u"Предупреждение. Не найдена Дата рождения."_s).fields();
     m_person.questionnaire += readTexts(document, kBirthplace) + readTexts(document, {kCitizenship});
     readAddresses(document);
     m_person.questionnaire +=

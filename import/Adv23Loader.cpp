@@ -53,7 +53,7 @@ void Adv23Loader::read(const XmlNode& document)
     m_changedName = readName(changed);
     QString sex;
     readText(changed, u"Пол", sex, 10);
-    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(changed) + readTexts(changed, kBirthplace)
+    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(changed).fields() + readTexts(changed, kBirthplace)
                + readTexts(changed, {kCitizenship});
     const XmlNode registered = lookup(changed, u"АдресРегистрации");
     const XmlNode actual = lookup(changed, u"АдресФактический");

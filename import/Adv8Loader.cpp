@@ -33,7 +33,8 @@ void Adv8Loader::read(const XmlNode& document)
     readText(document, u"Отчество", m_name.father, 35);
     QString sex;
     readText(document, u"Пол", sex, 10);
-    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(document, u"Предупреждение. Не найдена Дата рождения."_s);
+    m_fields = FieldValues{{u"pol"_s, sex}}
+               + readBirthDate(document, u"Предупреждение. Не найдена Дата рождения."_s).fields();
 
     QDate death;
     readDate(document, u"ДатаСмерти", death, DateText::WithTime, u"Предупреждение. Пустая или неправильная Дата смерти."_s);

@@ -50,6 +50,11 @@ std::optional<QDate> importDate(const QString& text, DateText kind)
     return std::nullopt;
 }
 
+bool isEmptyValue(const QString& text)
+{
+    return trimmedText(text).isEmpty();
+}
+
 QDate withoutZeroDate(const QDate& date)
 {
     return date == zeroDate() ? QDate() : date;
@@ -251,7 +256,7 @@ void DocumentLoader::readDate(const XmlNode& from, QStringView name, QDate& fiel
                               const QString& warning)
 {
     const std::optional<QString> text = valueOf(from, name);
-    if (!text)
+    if (!text || isEmptyValue(*text))
         return;
     if (const std::optional<QDate> date = importDate(*text, kind))
         field = *date;
@@ -271,29 +276,25 @@ void DocumentLoader::readWholeOrStop(const XmlNode& from, QStringView name, int&
     field = *number;
 }
 
-FieldValues DocumentLoader::readBirthDate(const XmlNode& from, const QString& missing)
+BirthDate DocumentLoader::readBirthDate(const XmlNode& from, const QString& missing)
 {
-    QDate birth;
-    bool special = false;
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    if (lookup(from, u"ДатаРождения")) {
-        readDate(from, u"ДатаРождения", birth, DateText::WithTime,
-                 u"Предупреждение. Пустая или неправильная Дата рождения."_s);
+    BirthDate birth;
+    // An empty element says the date is not known: the special date may give it.
+    const std::optional<QString> whole = valueOf(from, u"ДатаРождения");
+    if (whole && !isEmptyValue(*whole)) {
+        if (const std::optional<QDate> date = importDate(*whole, DateText::WithTime))
+            birth.whole = withoutZeroDate(*date);
+        else
+            warn(u"Предупреждение. Пустая или неправильная Дата рождения."_s);
     } else if (lookup(from, u"ДатаРожденияОсобая")) {
-        special = true;
-        readWholeOrStop(from, u"День", day, 4);
-        readWholeOrStop(from, u"Месяц", month, 4);
-        readWholeOrStop(from, u"Год", year, 4);
-    } else if (!missing.isEmpty()) {
+        birth.inParts = true;
+        readWholeOrStop(from, u"День", birth.day, 4);
+        readWholeOrStop(from, u"Месяц", birth.month, 4);
+        readWholeOrStop(from, u"Год", birth.year, 4);
+    } else if (!whole && !missing.isEmpty()) {
         warn(missing);
     }
-    return {{u"osob_d_b"_s, special},
-            {u"d_b_d"_s, day},
-            {u"d_b_m"_s, month},
-            {u"d_b_y"_s, year},
-            {u"d_birth"_s, special ? QDate() : withoutZeroDate(birth)}};
+    return birth;
 }
 
 FieldValues DocumentLoader::readIdentityDocument(const XmlNode& from, const QString& missing)
@@ -360,6 +361,8 @@ qint64 DocumentLoader::personOrNew(PersonRecords& persons, std::optional<qint64>
         return createPerson(persons, person);
     if (persons.addMissingQuestionnaire(*found, newQuestionnaire(person)))
         warnToComplete(person.name);
+    else
+        persons.fillEmptyBirthDate(*found, person.birth);
     return *found;
 }
 
@@ -367,6 +370,8 @@ FieldValues DocumentLoader::newQuestionnaire(const PersonRow& person)
 {
     FieldValues fields = person.questionnaire;
     fields.prepend({u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s});
+    if (person.birth.given())
+        fields += person.birth.fields();
     fields.append({u"d_zapol"_s, today()});
     return fields;
 }

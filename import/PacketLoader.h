@@ -77,6 +77,8 @@ struct LoadStopped {
 // the individual-information loaders take the date alone.
 enum class DateText { WithTime, DateOnly };
 std::optional<QDate> importDate(const QString& text, DateText kind);
+// The text of an element that gives no value: empty, or blanks alone.
+bool isEmptyValue(const QString& text);
 // The zero date 30.12.1899, read or not, is written as an empty date: it is no date a packet
 // gives.
 QDate withoutZeroDate(const QDate& date);
@@ -201,17 +203,18 @@ protected:
 
     // Reading below `from`. A missing element leaves the field as it was.
     void readText(const XmlNode& from, QStringView name, QString& field, int width) const;
-    // A date that does not convert leaves the field and is warned.
+    // A date that does not convert leaves the field and is warned; an empty element gives no
+    // date and is no fault.
     void readDate(const XmlNode& from, QStringView name, QDate& field, DateText kind, const QString& warning);
     // A whole number the document cannot be read without: one that does not convert or is
     // wider than `width` stops the run before anything of the document is written.
     void readWholeOrStop(const XmlNode& from, QStringView name, int& field, int width) const;
 
-    // The birth date of a person document as the fields osob_d_b, d_b_d, d_b_m, d_b_y and
-    // d_birth: `ДатаРождения`, or else a special date of `День`, `Месяц` and `Год` (whole
-    // numbers or the run stops), or else, when `missing` is given, that warning. A date not
-    // read, or the zero date, is written empty.
-    FieldValues readBirthDate(const XmlNode& from, const QString& missing = {});
+    // The birth date of a person document: `ДатаРождения`, or else (the element missing or
+    // empty) a special date of `День`, `Месяц` and `Год` (whole numbers or the run stops), or
+    // else, when `missing` is given and `ДатаРождения` is missing, that warning. A date not
+    // read, or the zero date, is none.
+    BirthDate readBirthDate(const XmlNode& from, const QString& missing = {});
     // The identity document as the fields tip_dok, naimen_dok, ser1, ser2, nomer ("0" when
     // none), d_vid and kem_vid. Its kind is warned when present but empty and, when `missing`
     // is given, when absent.
@@ -220,11 +223,12 @@ protected:
     // The person records over Dbf_spis and Dbf_anket, numbered from the counter `num`.
     PersonRecords personRecords();
     // A person the document names but the base lacks, created with the warning that asks the
-    // user to complete the questionnaire: a standard birthplace, filled in today, and the
-    // loader's own fields of the person.
+    // user to complete the questionnaire: a standard birthplace, filled in today, the loader's
+    // own fields of the person and the birth date the document gives.
     qint64 createPerson(PersonRecords& persons, const PersonRow& person);
     // The person found, or else created; a found one whose questionnaire is missing (a run
     // stopped between the two rows) gets one as a created person does, with the same warning.
+    // A found one without a birth date is given the document's.
     qint64 personOrNew(PersonRecords& persons, std::optional<qint64> found, const PersonRow& person);
     // The person a form is written for: by SNILS, by the name key when the SNILS is empty (and,
     // with `nameAfterSnils`, when the base lacks it), or else created.

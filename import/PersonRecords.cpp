@@ -7,6 +7,15 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
+FieldValues BirthDate::fields() const
+{
+    return {{u"osob_d_b"_s, inParts},
+            {u"d_b_d"_s, inParts ? day : 0},
+            {u"d_b_m"_s, inParts ? month : 0},
+            {u"d_b_y"_s, inParts ? year : 0},
+            {u"d_birth"_s, inParts ? QDate() : whole}};
+}
+
 PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QString& folder, Numbers numbers)
     : m_list(list)
     , m_questionnaires(questionnaires)
@@ -74,6 +83,19 @@ bool PersonRecords::addMissingQuestionnaire(qint64 num, const FieldValues& quest
     m_questionnaires.append();
     m_questionnaires.setValue(u"num", num);
     for (const auto& [field, value] : questionnaire)
+        m_questionnaires.setValue(field, value);
+    m_questionnaires.post();
+    return true;
+}
+
+bool PersonRecords::fillEmptyBirthDate(qint64 num, const BirthDate& birth)
+{
+    if (!birth.given() || !m_questionnaires.findValues({num}))
+        return false;
+    if (m_questionnaires.value(u"d_birth").toDate().isValid() || m_questionnaires.value(u"osob_d_b").toBool())
+        return false;
+    m_questionnaires.edit();
+    for (const auto& [field, value] : birth.fields())
         m_questionnaires.setValue(field, value);
     m_questionnaires.post();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -20,12 +21,28 @@ struct PersonName {
     QString father; // 35
 };
 
+// A birth date as a source gives it: a whole date, or only the parts of one that are known
+// (0 for a part not given). Parts are never made into a date: no day is invented for them.
+struct BirthDate {
+    QDate whole;
+    bool inParts = false;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+
+    bool given() const { return inParts || whole.isValid(); }
+    // osob_d_b, d_b_d, d_b_m, d_b_y and d_birth; all empty when no date is given.
+    FieldValues fields() const;
+};
+
 // A person as an import writes it: the list row's names, its SNILS when the source has one,
-// and the questionnaire's fields.
+// the questionnaire's fields, and the birth date the source gives besides them, which a new
+// person takes and a known one whose birth date is empty is given.
 struct PersonRow {
     PersonName name;
     std::optional<QString> snils;
     FieldValues questionnaire;
+    BirthDate birth;
 };
 
 // The insured persons of a base as the imports find, create and rewrite them: the list
@@ -54,6 +71,9 @@ public:
     // A person found whose questionnaire is missing (a run stopped between the two rows) gets
     // one with these fields; true when it was missing.
     bool addMissingQuestionnaire(qint64 num, const FieldValues& questionnaire);
+    // The birth date given to the person `num` when its questionnaire holds none (no d_birth,
+    // osob_d_b false); a stored one is never changed. True when it was written.
+    bool fillEmptyBirthDate(qint64 num, const BirthDate& birth);
 
     // A person whose fields the caller sets one by one on list() and questionnaires(): a new
     // one appended with the next number, not marked and not dismissed, or the one the list

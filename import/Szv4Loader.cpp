@@ -121,7 +121,7 @@ void Szv4Loader::writeForm(bool replacing)
         {u"strah"_s, m_form.strah},       {u"nakop"_s, m_form.nakop},       {u"dop"_s, m_form.dop},
         {u"netr_mes"_s, m_form.netr_mes}, {u"netr_day"_s, m_form.netr_day}, {u"otp_mes"_s, m_form.otp_mes},
         {u"otp_day"_s, m_form.otp_day},   {u"d_zapol"_s, m_form.d_zapol},   {u"sum_podr"_s, 0},
-        {u"podr_str"_s, m_form.podr_str}, {u"podr_nak"_s, m_form.podr_nak}, {u"tip_szv"_s, summary.tip_szv},
+        {u"podr_str"_s, m_form.podr_str}, {u"podr_nak"_s, m_form.podr_nak}, {u"tip_szv"_s, m_kind},
         {u"ter_us"_s, summary.ter_us},    {u"koef"_s, 0},                   {u"tip_stag"_s, summary.tip_stag},
         {u"its_ds"_s, summary.its_ds},    {u"v_let"_s, summary.v_let}};
     writeFields(header(), values);

@@ -12,7 +12,8 @@ namespace vorn {
 // replaces or keeps.
 class Szv4Loader final : public FormLoader {
 public:
-    // `kind`: 1 or 2, the form's kind unless its lines say otherwise.
+    // `kind`: 1 or 2, the form's kind (SZV-4-1 or SZV-4-2) as the packet's type names it,
+    // whatever its lines carry: the form is formed into a packet of the same type again.
     Szv4Loader(const ImportRun& run, int kind);
 
 private:

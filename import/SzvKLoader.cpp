@@ -38,6 +38,20 @@ QString keptCode(const QString& code)
     return kept;
 }
 
+// The whole date when the document gives one, else the parts of its special date.
+BirthDate birthDate(const TSzvK& record)
+{
+    BirthDate birth;
+    birth.whole = withoutZeroDate(record.d_birth);
+    if (!birth.whole.isValid() && record.osob_d_b) {
+        birth.inParts = true;
+        birth.day = record.d_b_d;
+        birth.month = record.d_b_m;
+        birth.year = record.d_b_y;
+    }
+    return birth;
+}
+
 std::vector<ServicePeriod> servicePeriods(const QList<TPeriodRow>& lines)
 {
     std::vector<ServicePeriod> periods;
@@ -54,7 +68,8 @@ SzvKLoader::SzvKLoader(const ImportRun& run)
     // The ids of the reading tie the lists of one document together and run on over the packet.
     PeriodReport report{[this](const QString& text) { warn(text); },
                         [this](const QString& text) { throw LoadStopped{lineNumber(), text}; }};
-    m_reading = std::make_unique<SzvKReading>(std::move(report), m_organisations, m_lines);
+    m_reading = std::make_unique<SzvKReading>(std::move(report), m_organisations, m_lines,
+                                              SzvKReading::EmptyBirthDate::NotGiven);
 }
 
 SzvKLoader::~SzvKLoader() = default;
@@ -123,7 +138,7 @@ bool SzvKLoader::findExisting()
     PersonRow person;
     person.name = {m_record.family, m_record.name, m_record.father};
     person.snils = m_record.snils;
-    person.questionnaire = {{u"d_birth"_s, withoutZeroDate(m_record.d_birth)}};
+    person.birth = birthDate(m_record);
     m_person = formPerson(*m_persons, person);
     return standOnKey(header(), {m_person, m_record.tip_sved});
 }

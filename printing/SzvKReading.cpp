@@ -6,12 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-SzvKReading::SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, PeriodLists& lines)
+SzvKReading::SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, PeriodLists& lines,
+                         EmptyBirthDate emptyBirthDate)
     : m_report(report)
     , m_organisations(organisations)
     , m_lines(lines)
     , m_tree(std::move(report), lines, ServiceTree::Coefficient::Read, ServiceTree::Counts::Exact,
              ServiceTree::Occupation::Read)
+    , m_emptyBirthDate(emptyBirthDate)
 {
     m_organisations.clear();
 }
@@ -26,10 +28,11 @@ void SzvKReading::read(const XmlNode& document, TSzvK& record)
         readText(fio, u"Имя", record.name, 30);
         readText(fio, u"Отчество", record.father, 35);
     }
-    readConverted(m_report.warn, document, u"ДатаРождения", record.d_birth, packetDate,
-                  u"Предупреждение. Пустая или неправильная Дата рождения."_s);
-    if (const XmlNode special = lookup(document, u"ДатаРожденияОсобая"))
+    readBirthDate(document, record);
+    if (const XmlNode special = lookup(document, u"ДатаРожденияОсобая")) {
+        record.osob_d_b = true;
         readSpecialBirthDate(special, record);
+    }
     // The fund's name of the element has a hyphen; this system's own packets were written
     // without it.
     XmlNode territory = lookup(document, u"ТерриториальныеУсловия-На31.12.2001");
@@ -44,6 +47,17 @@ void SzvKReading::read(const XmlNode& document, TSzvK& record)
                   u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
     if (const XmlNode service = lookup(document, u"СтажДоРегистрации"))
         readActivities(service, record.npp);
+}
+
+void SzvKReading::readBirthDate(const XmlNode& document, TSzvK& record)
+{
+    const std::optional<QString> text = valueOf(document, u"ДатаРождения");
+    if (!text || (m_emptyBirthDate == EmptyBirthDate::NotGiven && trimmedText(*text).isEmpty()))
+        return;
+    if (const std::optional<QDate> date = packetDate(*text))
+        record.d_birth = *date;
+    else
+        m_report.warn(u"Предупреждение. Пустая или неправильная Дата рождения."_s);
 }
 
 void SzvKReading::readSpecialBirthDate(const XmlNode& special, TSzvK& record)

@@ -17,13 +17,19 @@ class XmlNode;
 // the import would store.
 class SzvKReading {
 public:
+    // What an empty `ДатаРождения` is: a date that does not convert, warned (the print, which
+    // shows the packet as it is), or a date not given (the import).
+    enum class EmptyBirthDate { Warned, NotGiven };
+
     // Empties the three lists.
-    SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, PeriodLists& lines);
+    SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, PeriodLists& lines,
+                EmptyBirthDate emptyBirthDate = EmptyBirthDate::Warned);
 
     // The document into `record`, whose npp is already set.
     void read(const XmlNode& document, TSzvK& record);
 
 private:
+    void readBirthDate(const XmlNode& document, TSzvK& record);
     void readSpecialBirthDate(const XmlNode& special, TSzvK& record);
     void readActivities(const XmlNode& service, int npp);
 
@@ -32,6 +38,7 @@ private:
     PeriodLists& m_lines;
     ServiceTree m_tree;
     int m_lastOrganisationId = 0;
+    EmptyBirthDate m_emptyBirthDate;
 };
 
 } // namespace vorn

@@ -22,6 +22,7 @@ struct TSzvK {
     QString father; // 35
     QString snils;  // 14
     QDate d_birth; // blank when the packet gives no whole date
+    bool osob_d_b = false; // the packet gives a special birth date
     int d_b_d = 0; // the parts of a special birth date; 0 where not given
     int d_b_m = 0;
     int d_b_y = 0;

@@ -261,7 +261,7 @@ TEST_F(Adv1Loading, WarnsInReadingOrderAndWritesWhatWasNotReadEmpty)
          {{u"nomer"_s, u"0"_s}}},
         {u"bad issue date"_s, [](Questionnaire& q) { q.set(u"ДатаВыдачи"_s, u"32.07.2003"_s); }, {badIssue}, {},
          {{u"d_vid"_s, u""_s}}},
-        {u"empty fill date"_s, [](Questionnaire& q) { q.set(u"ДатаЗаполнения"_s, u""_s); }, {badFilled}, {},
+        {u"empty fill date"_s, [](Questionnaire& q) { q.set(u"ДатаЗаполнения"_s, u""_s); }, {}, {},
          {{u"d_zapol"_s, u""_s}}},
         {u"no fill date"_s, [](Questionnaire& q) { q.drop(u"ДатаЗаполнения"_s); }, {}, {}, {{u"d_zapol"_s, u""_s}}},
         {u"zero dates"_s,
@@ -303,25 +303,25 @@ TEST_F(Adv1Loading, WarnsInReadingOrderAndWritesWhatWasNotReadEmpty)
     }
 }
 
-// A special birth date is taken only without the plain one: its parts, 0 for one that is
-// missing, and no plain date.
+// A special birth date is taken only without the plain one, or when the plain one is empty:
+// its parts, 0 for one that is missing, and no plain date.
 TEST_F(Adv1Loading, TakesTheSpecialBirthDateOnlyWithoutThePlainOne)
 {
     struct Case {
         QString name;
-        bool plain;
+        std::optional<QString> plain;
         Expected fields;
     };
+    const Expected special = {{u"osob_d_b"_s, u"true"_s},
+                              {u"d_b_d"_s, u"15"_s},
+                              {u"d_b_m"_s, u"6"_s},
+                              {u"d_b_y"_s, u"0"_s},
+                              {u"d_birth"_s, u""_s}};
     const Case cases[] = {
-        {u"special alone"_s,
-         false,
-         {{u"osob_d_b"_s, u"true"_s},
-          {u"d_b_d"_s, u"15"_s},
-          {u"d_b_m"_s, u"6"_s},
-          {u"d_b_y"_s, u"0"_s},
-          {u"d_birth"_s, u""_s}}},
+        {u"special alone"_s, std::nullopt, special},
+        {u"after an empty plain one"_s, u""_s, special},
         {u"both"_s,
-         true,
+         u"05.06.1970"_s,
          {{u"osob_d_b"_s, u"false"_s},
           {u"d_b_d"_s, u"0"_s},
           {u"d_b_m"_s, u"0"_s},
@@ -331,12 +331,38 @@ TEST_F(Adv1Loading, TakesTheSpecialBirthDateOnlyWithoutThePlainOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Questionnaire document;
-        document.set(u"ДатаРожденияОсобая"_s, el(u"День"_s, u"15"_s) + el(u"Месяц"_s, u"6"_s));
-        if (!c.plain)
-            document.drop(u"ДатаРождения"_s);
+        document.set(u"ДатаРожденияОсобая"_s, el(u"День"_s, u"15"_s) + el(u"Месяц"_s, u"6"_s))
+            .set(u"ДатаРождения"_s, c.plain);
         EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {document}), ImportOption::Add),
                   QStringList{u"1|"_s + kLoaded});
         expectFields(rowsOf(u"anket.dbf"_s).constLast(), c.fields);
+    }
+}
+
+// An empty date element, written either way or holding blanks alone, gives no date and is no
+// fault: the date is stored empty without a warning.
+TEST_F(Adv1Loading, TakesAnEmptyDateElementForADateNotGiven)
+{
+    const struct {
+        QString element;
+        QString value;
+        QString field;
+    } dates[] = {{u"ДатаРождения"_s, u"05.06.1970"_s, u"d_birth"_s},
+                 {u"ДатаВыдачи"_s, u"15.07.2003"_s, u"d_vid"_s},
+                 {u"ДатаЗаполнения"_s, u"01.03.2011"_s, u"d_zapol"_s}};
+    for (const auto& date : dates) {
+        for (const QString& empty : {u"<%1></%1>"_s, u"<%1/>"_s, u"<%1> </%1>"_s}) {
+            const QString written = empty.arg(date.element);
+            SCOPED_TRACE(written.toStdString());
+            QString document = Questionnaire();
+            ASSERT_EQ(document.count(el(date.element, date.value)), 1);
+            document.replace(el(date.element, date.value), written);
+            EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {document}), ImportOption::Add),
+                      QStringList{u"1|"_s + kLoaded});
+            const Record stored = rowsOf(u"anket.dbf"_s).constLast();
+            EXPECT_EQ(stored.value(date.field), QString());
+            EXPECT_EQ(stored.value(u"osob_d_b"_s), u"false"_s);
+        }
     }
 }
 
@@ -639,7 +665,7 @@ TEST_F(Adv1Loading, PersonRecordsFindBySnilsAndNumberFromTheCounter)
     EXPECT_EQ(persons.findByName({u"ЕГОРОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s}), 7);
     EXPECT_EQ(persons.findByName({u"ЕГОРОВ"_s, u"ИВАН"_s, u"ИВАНОВ"_s}), std::nullopt);
 
-    const PersonRow row{{u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s}, u"112-233-446 96"_s, {{u"pol"_s, u"МУЖСКОЙ"_s}}};
+    const PersonRow row{{u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s}, u"112-233-446 96"_s, {{u"pol"_s, u"МУЖСКОЙ"_s}}, {}};
     EXPECT_EQ(persons.append(row), 42);
     list.close();
     questionnaires.close();

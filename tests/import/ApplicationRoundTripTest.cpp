@@ -319,16 +319,10 @@ TEST_F(ApplicationRoundTrip, DeathRecordsLoadBackAsTheyWere)
     empty(u"adv8.dbf"_s);
     const Record before = counters();
 
-    // The dates a record lacks are written as empty elements, which the loader warns of and
-    // writes empty again.
+    // The dates a record lacks are written as empty elements, which the loader takes for dates
+    // not given, without a warning, and writes empty again.
     const QString loadedText = u"Информация. Сведения о смерти загружены."_s;
-    QStringList loaded = loadedLines(3, loadedText);
-    for (const QString& warning :
-         {u"Предупреждение. Пустая или неправильная Дата рождения."_s,
-          u"Предупреждение. Пустая или неправильная Дата смерти."_s,
-          u"Предупреждение. Пустая или неправильная Дата акта."_s,
-          u"Предупреждение. Пустая или неправильная Дата заполнения."_s, loadedText})
-        loaded << u"4|"_s + warning;
+    const QStringList loaded = loadedLines(4, loadedText);
     EXPECT_EQ(loadFile<Adv8Loader>(packet, u"СВЕДЕНИЯ_О_СМЕРТИ"_s, ImportOption::Replace), loaded);
     const QList<Record> imported = rowsOf(u"adv8.dbf"_s);
     expectCarried(exported, keyed(imported, key), kCarriedDeath);

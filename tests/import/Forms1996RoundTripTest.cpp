@@ -51,7 +51,7 @@ struct FormKind {
 const FormKind kSzv4{u"szv4"_s,
                      {u"period"_s, u"kateg"_s, u"doptarif"_s, u"tip_sved"_s, u"vid_kor"_s, u"strah"_s, u"nakop"_s,
                       u"dop"_s, u"podr_str"_s, u"podr_nak"_s, u"netr_mes"_s, u"netr_day"_s, u"otp_mes"_s,
-                      u"otp_day"_s},
+                      u"otp_day"_s, u"tip_szv"_s},
                      false,
                      false,
                      false,
@@ -336,17 +336,32 @@ QString missingPerson(const QString& names)
 
 const QString kNoContractDate = u"Предупреждение. Пустая или неправильная Дата договора."_s;
 
+// The type and document count of each packet file, in the order of the files.
+QStringList packetKinds(const QStringList& paths)
+{
+    QStringList kinds;
+    for (const QString& path : paths) {
+        const PacketEnvelope envelope = readPacketEnvelope(path, EnvelopeReading::Import);
+        kinds << envelope.header.DocType + u' ' + envelope.header.DocCount;
+    }
+    return kinds;
+}
+
 TEST_F(Forms1996RoundTrip, Szv4PacketsLoadBackWithTheirPeriods)
 {
     ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_2008"_s, u"6"_s));
     writeExampleSzv4Forms(Szv4Rows(base.databasePath()));
     setTodayForTests(QDate(2009, 2, 10));
-    auto* window = ui.open<TfV_szv4>();
-    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
-    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    const QStringList packets = writePackets(window, u"szv4"_s);
-    window->leave();
+    const auto formed = [this](const QString& name) {
+        auto* window = ui.open<TfV_szv4>();
+        UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+        UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        const QStringList paths = writePackets(window, name);
+        window->leave();
+        return paths;
+    };
+    const QStringList packets = formed(u"szv4"_s);
     ASSERT_EQ(packets.size(), 7);
 
     QStringList expected = fileLog(u"ИС_СЗВ-4-1"_s, u"СЗВ-4"_s, 2);
@@ -357,6 +372,9 @@ TEST_F(Forms1996RoundTrip, Szv4PacketsLoadBackWithTheirPeriods)
     // The main lines of SZV-4-2 go without their conditions.
     roundTrip(kSzv4, packets, 8, expected, expected,
               [](const Record& header) { return header.value(u"tip_szv"_s) == u"1"_s; });
+
+    // The forms loaded are formed into packets of the same types again, SZV-4-2 ones included.
+    EXPECT_EQ(packetKinds(formed(u"szv4-again"_s)), packetKinds(packets));
 }
 
 TEST_F(Forms1996RoundTrip, Szv3PacketsLoadBackIntoABaseWithoutThePersons)
@@ -552,13 +570,15 @@ TEST_F(Forms1996RoundTrip, SzvKPacketsLoadBackWithTheirPeriodsOfActivity)
     empty(kSzvKTables);
 
     // Ёлкина and Иванов; Сидоров; Кузнецов; Петрова's corrective document; Яковлева's cancelling
-    // one. The writer leaves a birth date it lacks empty.
+    // one. The writer leaves a birth date it lacks empty, which is no fault.
     const QString type = u"КОНВЕРТАЦИЯ"_s;
     const QString word = u"СЗВ-K"_s;
-    const QMap<int, QStringList> noBirth = {{1, {u"Предупреждение. Пустая или неправильная Дата рождения."_s}}};
-    const QStringList expectedLog = fileLog(type, word, 2) + fileLog(type, word, 1, noBirth) + fileLog(type, word, 1)
-                                    + fileLog(type, word, 1, noBirth) + fileLog(type, word, 1, noBirth);
+    const QStringList expectedLog = fileLog(type, word, 2) + fileLog(type, word, 1) + fileLog(type, word, 1)
+                                    + fileLog(type, word, 1) + fileLog(type, word, 1);
+    // The persons are known: their birth dates, whole or in parts, stay as stored.
+    const QList<Record> questionnaires = records(base.databasePath(), u"anket.dbf"_s);
     EXPECT_EQ(loadAll(packets, ImportOption::Add), expectedLog);
+    EXPECT_EQ(records(base.databasePath(), u"anket.dbf"_s), questionnaires);
     const QMap<QString, StoredSzvK> imported = storedSzvK(base.databasePath(), u"n_zap"_s);
     const QStringList keys = {u"111-111-111 45 СИДОРОВ|ИСХД"_s,  u"112-233-445 95 ИВАНОВ|ИСХД"_s,
                               u"123-456-789 64 ПЕТРОВА|КОРР"_s,  u"333-444-555 66 ЯКОВЛЕВА|ОТМН"_s,

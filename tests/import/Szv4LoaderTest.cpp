@@ -164,8 +164,8 @@ TEST_F(Szv4Loading, WritesAWholeFormAndCreatesItsPerson)
                   {u"r_flat"_s, u"КВ.7"_s}});
 }
 
-// The summary of a form from its lines, in reading order: the kind of the packet unless a
-// line has a special attribute, a decree code or territorial conditions.
+// The kind of form is the packet's whatever its lines carry, so that an SZV-4-2 form stays one;
+// the kind of service and the codes are summed up from the lines in reading order.
 TEST_F(Szv4Loading, DerivesTheSummaryFromTheLines)
 {
     const QString tu = el(u"ОснованиеТУ"_s, u"РКС"_s);
@@ -180,15 +180,18 @@ TEST_F(Szv4Loading, DerivesTheSummaryFromTheLines)
         {"no attribute keeps the kind 1", 1, {simpleLine(u"1"_s)}, {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"2"_s}}},
         {"an extra line with working conditions", 2,
          {period(mainLine(u"1"_s, u"01.01.2008"_s, u"30.06.2008"_s), extraLines({el(u"ОснованиеОУТ"_s, u"27-1"_s)}))},
+         {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"1"_s}}},
+        {"an extra line with working conditions of kind 1", 1,
+         {period(mainLine(u"1"_s, u"01.01.2008"_s, u"30.06.2008"_s), extraLines({el(u"ОснованиеОУТ"_s, u"27-1"_s)}))},
          {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"1"_s}}},
         {"only a decree code", 2, {simpleLine(u"1"_s, el(u"ДекретДети"_s, u"ДЕТИ"_s))},
-         {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"2"_s}, {u"its_ds"_s, u"ДЕТИ"_s}}},
+         {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"2"_s}, {u"its_ds"_s, u"ДЕТИ"_s}}},
         {"only territorial conditions", 2, {simpleLine(u"1"_s, tu)},
-         {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"2"_s}, {u"ter_us"_s, u"РКС"_s}}},
+         {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"2"_s}, {u"ter_us"_s, u"РКС"_s}}},
         {"the last territorial conditions read, empty ones included", 2,
          {period(mainLine(u"1"_s, u"01.01.2008"_s, u"30.06.2008"_s, tu),
                  extraLines({el(u"ОснованиеТУ"_s, QString())}))},
-         {{u"tip_szv"_s, u"1"_s}, {u"ter_us"_s, u""_s}}},
+         {{u"tip_szv"_s, u"2"_s}, {u"ter_us"_s, u""_s}}},
         {"territorial conditions of a later line win", 2,
          {simpleLine(u"1"_s, tu), simpleLine(u"2"_s), simpleLine(u"3"_s, el(u"ОснованиеТУ"_s, u"МКС"_s))},
          {{u"ter_us"_s, u"МКС"_s}}},
@@ -200,13 +203,13 @@ TEST_F(Szv4Loading, DerivesTheSummaryFromTheLines)
           period(mainLine(u"3"_s, u"01.07.2008"_s, u"31.12.2008"_s,
                           el(u"ДекретДети"_s, QString()) + worked(u"ВыслугаЛет"_s, u"ОснованиеВЛ"_s, QString())),
                  extraLines({el(u"ДекретДети"_s, QString())}))},
-         {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"1"_s}, {u"its_ds"_s, u"ДЕТИ2"_s}, {u"v_let"_s, u"ЛЕЧ"_s}}},
+         {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"1"_s}, {u"its_ds"_s, u"ДЕТИ2"_s}, {u"v_let"_s, u"ЛЕЧ"_s}}},
         {"a zero parameter is no attribute", 2,
          {simpleLine(u"1"_s, worked(u"ИсчисляемыйСтаж"_s, u"ОснованиеИС"_s, QString(), calendar(u"0"_s, u"0"_s)))},
          {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"2"_s}}},
         {"a day of computed service is an attribute", 2,
          {simpleLine(u"1"_s, worked(u"ИсчисляемыйСтаж"_s, u"ОснованиеИС"_s, QString(), calendar(u"0"_s, u"1"_s)))},
-         {{u"tip_szv"_s, u"1"_s}, {u"tip_stag"_s, u"1"_s}}},
+         {{u"tip_szv"_s, u"2"_s}, {u"tip_stag"_s, u"1"_s}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

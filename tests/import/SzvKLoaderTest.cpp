@@ -1,3 +1,4 @@
+#include "import/Szv4Loader.h"
 #include "import/SzvKLoader.h"
 
 #include "platform/text/Dates.h"
@@ -216,6 +217,142 @@ TEST_F(SzvKLoading, WritesAWholeDocumentAndCreatesItsPerson)
     expectFields(rowsOf(u"anket.dbf"_s).value(0),
                  {{u"d_birth"_s, u"1960-05-17"_s}, {u"tip_rogd"_s, u"СТАНДАРТНОЕ"_s}, {u"d_zapol"_s, u"2003-05-01"_s}});
     expectAllTablesClosed();
+}
+
+// The birth date of a person's questionnaire: osob_d_b, d_b_d, d_b_m, d_b_y and d_birth.
+QStringList birthOf(const Record& questionnaire)
+{
+    QStringList date;
+    for (const QString& field : {u"osob_d_b"_s, u"d_b_d"_s, u"d_b_m"_s, u"d_b_y"_s, u"d_birth"_s})
+        date << questionnaire.value(field);
+    return date;
+}
+
+const QStringList kNoBirth = {u"false"_s, u"0"_s, u"0"_s, u"0"_s, QString()};
+const QStringList kBirth1960 = {u"false"_s, u"0"_s, u"0"_s, u"0"_s, u"1960-05-17"_s};
+const QStringList kMarch1975 = {u"true"_s, u"0"_s, u"3"_s, u"1975"_s, QString()};
+
+// A created person's birth date as the document gives it: whole, or in the parts it gives,
+// never made into a date; an empty ДатаРождения is no date and no fault. The birthplace stays
+// the standard one whatever the date.
+TEST_F(SzvKLoading, CreatesThePersonWithTheBirthDateAsGiven)
+{
+    const QString march1975 = birthInParts(u"0"_s, u"3"_s, u"1975"_s);
+    const struct {
+        const char* name;
+        std::optional<QString> birth;
+        QString after;
+        QStringList stored;
+    } cases[] = {
+        {"whole", u"17.05.1960"_s, {}, kBirth1960},
+        {"month and year", std::nullopt, birthInParts({}, u"5"_s, u"1950"_s),
+         {u"true"_s, u"0"_s, u"5"_s, u"1950"_s, QString()}},
+        {"day 0 of a month", std::nullopt, march1975, kMarch1975},
+        {"the year alone", std::nullopt, birthInParts({}, {}, u"1975"_s),
+         {u"true"_s, u"0"_s, u"0"_s, u"1975"_s, QString()}},
+        {"parts after an empty whole date", u""_s, march1975, kMarch1975},
+        {"parts after a self-closing whole date", std::nullopt, u"<ДатаРождения/>"_s + march1975, kMarch1975},
+        {"the whole date before parts", u"17.05.1960"_s, march1975, kBirth1960},
+        {"an empty whole date", u""_s, {}, kNoBirth},
+        {"a blank whole date", u"  "_s, {}, kNoBirth},
+        {"a self-closing whole date", std::nullopt, u"<ДатаРождения/>"_s, kNoBirth},
+        {"none", std::nullopt, {}, kNoBirth},
+    };
+    QStringList documents;
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SzvKDocument document;
+        document.snils = u"100-000-000 "_s + QString::number(10 + i);
+        document.family = u"ЛИЦО"_s + QChar(char16_t(u'А' + i));
+        document.birth = cases[i].birth;
+        document.birthAfter = cases[i].after;
+        documents << document;
+        const QString position = QString::number(i + 1) + u'|';
+        expected << position + u"Предупреждение. Дозаполните анкетные данные для "_s + document.family
+                        + u" ИВАН ИВАНОВИЧ"_s
+                 << position + kLoaded;
+    }
+    EXPECT_EQ(load(documents, ImportOption::Add), expected);
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(questionnaires.size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(birthOf(questionnaires[i]), cases[i].stored);
+        EXPECT_EQ(questionnaires[i].value(u"tip_rogd"_s), u"СТАНДАРТНОЕ"_s);
+    }
+}
+
+// A known person without a birth date (no d_birth, osob_d_b false) is given the document's,
+// whole or in parts; one the base holds, whole or in parts, stays as it was.
+TEST_F(SzvKLoading, FillsOnlyAnEmptyBirthDateOfAKnownPerson)
+{
+    const struct {
+        const char* name;
+        QVariantList stored; // osob_d_b, d_b_y, d_birth
+        std::optional<QString> birth;
+        QString after;
+        QStringList kept;
+    } cases[] = {
+        {"empty, given whole", {false, 0, QDate()}, u"17.05.1960"_s, {}, kBirth1960},
+        {"empty, given in parts", {false, 0, QDate()}, std::nullopt, birthInParts(u"0"_s, u"3"_s, u"1975"_s),
+         kMarch1975},
+        {"empty, given none", {false, 0, QDate()}, u""_s, {}, kNoBirth},
+        {"whole, given another", {false, 0, QDate(1950, 1, 1)}, u"17.05.1960"_s, {},
+         {u"false"_s, u"0"_s, u"0"_s, u"0"_s, u"1950-01-01"_s}},
+        {"in parts, given whole", {true, 1940, QDate()}, u"17.05.1960"_s, {},
+         {u"true"_s, u"0"_s, u"0"_s, u"1940"_s, QString()}},
+        {"special without parts, given whole", {true, 0, QDate()}, u"17.05.1960"_s, {},
+         {u"true"_s, u"0"_s, u"0"_s, u"0"_s, QString()}},
+    };
+    QList<QVariantList> list;
+    QList<QVariantList> questionnaires;
+    QStringList documents;
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString snils = u"100-000-000 "_s + QString::number(10 + i);
+        list << QVariantList{i + 1, snils, u"ЛИЦО"_s + QChar(char16_t(u'А' + i)), u"ИВАН"_s, u"ИВАНОВИЧ"_s};
+        questionnaires << QVariantList{i + 1} + cases[i].stored;
+        SzvKDocument document;
+        document.snils = snils;
+        document.birth = cases[i].birth;
+        document.birthAfter = cases[i].after;
+        documents << document;
+        expected << QString::number(i + 1) + u'|' + kLoaded;
+    }
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s}, list);
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"osob_d_b"_s, u"d_b_y"_s, u"d_birth"_s}, questionnaires);
+    counters();
+
+    EXPECT_EQ(load(documents, ImportOption::Add), expected);
+    const QList<Record> stored = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(stored.size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(birthOf(stored[i]), cases[i].kept);
+    }
+}
+
+// A person an SZV-4 packet created, which gives no birth date, takes the date of the SZV-K
+// packet loaded after it; a later packet's other date changes it no more.
+TEST_F(SzvKLoading, APersonOfAnSzv4PacketTakesTheBirthDateOfALaterPacket)
+{
+    const FormPacket szv4{kSzv41, {forms1996::Szv4Document()}, {}, {}};
+    runFormLoader<Szv4Loader>(szv4.bytes(), szv4.type, szv4.countText(), ImportOption::Add, base.databasePath(), log,
+                              screen, 1);
+    ASSERT_EQ(rowsOf(u"anket.dbf"_s).size(), 1);
+    EXPECT_EQ(birthOf(rowsOf(u"anket.dbf"_s)[0]), kNoBirth);
+
+    EXPECT_EQ(load({SzvKDocument()}, ImportOption::Add), QStringList{u"1|"_s + kLoaded});
+    EXPECT_EQ(birthOf(rowsOf(u"anket.dbf"_s)[0]), kBirth1960);
+
+    SzvKDocument later;
+    later.birth.reset();
+    later.birthAfter = birthInParts(u"0"_s, u"3"_s, u"1975"_s);
+    EXPECT_EQ(load({later}, ImportOption::Replace), QStringList{u"1|"_s + kLoaded});
+    const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
+    ASSERT_EQ(questionnaires.size(), 1);
+    EXPECT_EQ(birthOf(questionnaires[0]), kBirth1960);
+    EXPECT_EQ(rowsOf(u"spisok.dbf"_s).size(), 1);
 }
 
 // The conditions on 31.12.2001: the fund's element with the hyphen, this system's without it,

@@ -45,6 +45,15 @@ inline QString special(const QString& code, const QString& position = {})
               el(u"ОснованиеОУТ"_s, code) + (position.isEmpty() ? QString() : el(u"ПозицияСписка"_s, position)));
 }
 
+// `ДатаРожденияОсобая` with those of its parts that are given.
+inline QString birthInParts(const QString& day, const QString& month, const QString& year)
+{
+    const auto part = [](const QString& name, const QString& value) {
+        return value.isEmpty() ? QString() : el(name, value);
+    };
+    return el(u"ДатаРожденияОсобая"_s, part(u"День"_s, day) + part(u"Месяц"_s, month) + part(u"Год"_s, year));
+}
+
 inline QString occupation(const QString& name)
 {
     return el(u"ПрофессияДолжность"_s, name);
@@ -58,6 +67,7 @@ struct SzvKDocument {
     QString name = u"ИВАН"_s;
     QString father = u"ИВАНОВИЧ"_s;
     std::optional<QString> birth = u"17.05.1960"_s;
+    QString birthAfter; // what follows ДатаРождения, whole (ДатаРожденияОсобая); none when empty
     // The element of the territorial conditions on 31.12.2001 and its content; none when the
     // element is empty.
     QString territoryElement = kTerritoryHyphen;
@@ -70,7 +80,7 @@ struct SzvKDocument {
         return el(u"ВидФормы"_s, u"СЗВ-К"_s) + Szv4Document::part(u"ТипСведений"_s, kind)
                + Szv4Document::part(u"СтраховойНомер"_s, snils)
                + el(u"ФИО"_s, el(u"Фамилия"_s, family) + el(u"Имя"_s, name) + el(u"Отчество"_s, father))
-               + Szv4Document::part(u"ДатаРождения"_s, birth)
+               + Szv4Document::part(u"ДатаРождения"_s, birth) + birthAfter
                + (territoryElement.isEmpty() ? QString() : el(territoryElement, territoryContent))
                + Szv4Document::part(u"ДатаЗаполнения"_s, filled) + service;
     }
