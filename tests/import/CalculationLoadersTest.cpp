@@ -258,6 +258,19 @@ Element member(int number, const QString& family, const QString& snils, const QS
     return m;
 }
 
+// An RSV-2 of one period of 2011, from 1 January to `periodEnd`, and one member.
+Element rsv2OfOneMember(const Element& oneMember, const QString& periodEnd)
+{
+    Element section(kSection2);
+    section.set({u"КоличествоПериодов"_s}, u"1"_s)
+        .add(period(1, u"01.01.2011"_s, periodEnd))
+        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
+        .add(oneMember);
+    Element c = rsv2Head();
+    c.add(section);
+    return c;
+}
+
 // The totals the export writes after the members.
 QString memberTotals()
 {
@@ -637,14 +650,7 @@ TEST_F(CalculationLoaderTest, AnEmptyDateIsNotGiven)
 
     Element withoutStart = member(1, u"ГЛАВА"_s, u"112-233-445 95"_s);
     withoutStart.set({u"ДатаНачалаПериода"_s}, QString());
-    Element section(kSection2);
-    section.set({u"КоличествоПериодов"_s}, u"1"_s)
-        .add(period(1, u"01.01.2011"_s, u"30.06.2011"_s))
-        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
-        .add(withoutStart);
-    Element farm = rsv2Head();
-    farm.add(section);
-    EXPECT_EQ(loadRsv2(farm), QStringList({u"|Предупреждение. Пустая или неверная ДатаНачалаПериода в разделе 2.2."_s,
+    EXPECT_EQ(loadRsv2(rsv2OfOneMember(withoutStart, u"30.06.2011"_s)), QStringList({u"|Предупреждение. Пустая или неверная ДатаНачалаПериода в разделе 2.2."_s,
                                            u"|Информация. РСВ-2 загружена."_s}));
 }
 
@@ -765,14 +771,7 @@ TEST_F(CalculationLoaderTest, Rsv2WarnsOfABadDateOfSection2InOneLine)
 {
     Element badMember = member(1, u"ГЛАВА"_s, u"112-233-445 95"_s);
     badMember.set({u"ДатаНачалаПериода"_s}, u"31.02.2011"_s);
-    Element section(kSection2);
-    section.set({u"КоличествоПериодов"_s}, u"1"_s)
-        .add(period(1, u"01.01.2011"_s, u"2011-06-30"_s))
-        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
-        .add(badMember);
-    Element c = rsv2Head();
-    c.add(section);
-    EXPECT_EQ(loadRsv2(c),
+    EXPECT_EQ(loadRsv2(rsv2OfOneMember(badMember, u"2011-06-30"_s)),
               QStringList({u"|Предупреждение. Пустая или неверная ДатаКонцаПериода раздела 2.1 для 1 строки."_s,
                            u"|Предупреждение. Пустая или неверная ДатаНачалаПериода в разделе 2.2."_s,
                            u"|Информация. РСВ-2 загружена."_s}));
@@ -992,14 +991,7 @@ Element rsv1Packet()
 
 Element rsv2Packet()
 {
-    Element section(kSection2);
-    section.set({u"КоличествоПериодов"_s}, u"1"_s)
-        .add(period(1, u"01.01.2011"_s, u"31.12.2011"_s))
-        .set({u"КоличествоЧленовФХ"_s}, u"1"_s)
-        .add(member(1, u"А"_s, u"112-233-445 95"_s));
-    Element c = rsv2Head();
-    c.add(section);
-    return c;
+    return rsv2OfOneMember(member(1, u"А"_s, u"112-233-445 95"_s), u"31.12.2011"_s);
 }
 
 const CalculationKind kKinds[] = {

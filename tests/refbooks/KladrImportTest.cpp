@@ -12,6 +12,7 @@
 #include "foundation/context/ProgramContext.h"
 #include "foundation/tables/TableCatalogue.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDirIterator>
 #include <QHeaderView>
 #include <QMap>
 #include <QMouseEvent>
@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace vorn::kladr_import_test {
 namespace {
+
+using test::filesUnder;
 
 using testing::kladrRows;
 using testing::UiHarness;
@@ -367,18 +369,6 @@ protected:
         return names.join(u", "_s).toStdString();
     }
 
-    // The bytes of every file of a folder, by name.
-    static QMap<QString, QByteArray> filesOf(const QString& folder)
-    {
-        QMap<QString, QByteArray> files;
-        for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
-            QFile file(it.next());
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-            files.insert(it.fileName(), file.readAll());
-        }
-        return files;
-    }
-
     // The rows of a table outside the folders the engine knows the tags of, in the file's order.
     static QStringList rowsOf(const QString& folder, const QString& table, const QStringList& fields)
     {
@@ -424,7 +414,7 @@ TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
 
     testing::importSample(base, {"77"}); // the program's own tables, which the run leaves as they are
     TfImport_kladr* window = openWithSource();
-    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    const QMap<QString, QByteArray> kladr = filesUnder(base.kladrPath());
     EXPECT_TRUE(window->RzBitBtn5->isVisibleTo(window));
     QStringList setsShown;
     ui.boxes().whileShown([&] {
@@ -446,7 +436,7 @@ TEST_F(KladrMaintenanceTest, EveryRegionSetFolderGetsTheTablesOfItsRegions)
     EXPECT_EQ(setsShown, (QStringList{u"Набор 1 из 3: KL_Bashkortostan"_s, u"Набор 2 из 3: KL_Moskva"_s,
                                       u"Набор 3 из 3: KL_all"_s}));
     EXPECT_FALSE(window->LabelSet->isVisibleTo(window));
-    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
+    EXPECT_EQ(filesUnder(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_TRUE(window->RzCheckBox1->isChecked());
     EXPECT_TRUE(window->Dbf_region->isOpen());
     EXPECT_TRUE(window->RzBitBtn5->isEnabled());
@@ -493,7 +483,7 @@ TEST_F(KladrMaintenanceTest, AFailedSetStopsTheRunNamingItAndTheSetsWrittenWithT
     const auto unset = qScopeGuard([] { setReorganisingWindow({}); });
     testing::importSample(base, {"02"});
     TfImport_kladr* window = openWithSource();
-    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    const QMap<QString, QByteArray> kladr = filesUnder(base.kladrPath());
 
     for (int box = 0; box < 2 * 2 + 1; ++box)
         ui.boxes().push(1);
@@ -503,7 +493,7 @@ TEST_F(KladrMaintenanceTest, AFailedSetStopsTheRunNamingItAndTheSetsWrittenWithT
     EXPECT_EQ(shown[4].kind, u"TfWarning"_s);
     EXPECT_EQ(shown[4].text, u"Таблица "_s + blocked + u":\rтаблица не копируется\rНабор KL_Moskva не записан.\r"
                              u"Записаны наборы (1): KL_Bashkortostan."_s);
-    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
+    EXPECT_EQ(filesUnder(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_EQ(QDir(QDir(setsFolder()).filePath(u"KL_Bashkortostan"_s)).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(QDir(QDir(setsFolder()).filePath(u"KL_all"_s)).isEmpty()) << "the run stopped";
     EXPECT_TRUE(window->Dbf_region->isOpen());
@@ -516,7 +506,7 @@ TEST_F(KladrMaintenanceTest, AWriteRefusedInASetsLoadLeavesTheProgramTablesAsBef
     reindexInPlace();
     testing::importSample(base, {"02"});
     TfImport_kladr* window = openWithSource();
-    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    const QMap<QString, QByteArray> kladr = filesUnder(base.kladrPath());
     // From the end of the first set's load on, the program's streets cannot be written (a full
     // disk): the second set's load fails after it emptied the other tables.
     const QString streets = QFileInfo(DbfTable::findFile(base.kladrPath(), u"street.dbf"_s)).canonicalFilePath();
@@ -539,7 +529,7 @@ TEST_F(KladrMaintenanceTest, AWriteRefusedInASetsLoadLeavesTheProgramTablesAsBef
     EXPECT_TRUE(shown[2].text.endsWith(u"\rНабор KL_Moskva не записан.\rЗаписаны наборы (1): KL_Bashkortostan."_s))
         << shown[2].text.toStdString();
     setDbfStepHook({});
-    EXPECT_EQ(filesOf(base.kladrPath()), kladr) << "the program's tables as before the run";
+    EXPECT_EQ(filesUnder(base.kladrPath()), kladr) << "the program's tables as before the run";
     EXPECT_TRUE(window->Dbf_region->isOpen());
     EXPECT_TRUE(window->RzBitBtn5->isEnabled());
 }
@@ -547,14 +537,14 @@ TEST_F(KladrMaintenanceTest, AWriteRefusedInASetsLoadLeavesTheProgramTablesAsBef
 TEST_F(KladrMaintenanceTest, WithoutAnySetFolderOneShortBoxSaysSoAndNothingIsWritten)
 {
     TfImport_kladr* window = openWithSource();
-    const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
+    const QMap<QString, QByteArray> kladr = filesUnder(base.kladrPath());
     ui.boxes().push(1);
     UiHarness::click(window, u"RzBitBtn5"_s);
     ASSERT_EQ(ui.boxes().shown().size(), 1) << ui.boxes().texts().join(u'|').toStdString();
     EXPECT_EQ(ui.boxes().shown().constLast().kind, u"message"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Нет каталогов, их наборы не записаны (89):\rKL_Adygeya, KL_Bashkortostan, "
                                      u"KL_Buryatiya и ещё 86.\rКаталоги наборов должны быть в "_s + setsFolder());
-    EXPECT_EQ(filesOf(base.kladrPath()), kladr);
+    EXPECT_EQ(filesUnder(base.kladrPath()), kladr);
     EXPECT_TRUE(window->RzBitBtn5->isEnabled());
 }
 
@@ -659,13 +649,13 @@ TEST_F(KladrMaintenanceTest, BirthplaceTemplatesTakeEachBareNameOnce)
 TEST_F(KladrMaintenanceTest, BirthplaceTemplatesAreKeptWhenNoRegionIsTicked)
 {
     TfImport_kladr* window = openWithSource(); // choosing the folder unticks every region
-    const QMap<QString, QByteArray> templates = filesOf(etalon());
+    const QMap<QString, QByteArray> templates = filesUnder(etalon());
     ui.boxes().push(1);
     UiHarness::click(window, u"RzBitBtn6"_s);
     ASSERT_EQ(ui.boxes().shown().size(), 1);
     EXPECT_EQ(ui.boxes().shown().constLast().kind, u"TfWarning"_s);
     EXPECT_EQ(ui.boxes().lastText(), u"Не выбран ни один регион"_s);
-    EXPECT_EQ(filesOf(etalon()), templates);
+    EXPECT_EQ(filesUnder(etalon()), templates);
     EXPECT_TRUE(window->RzBitBtn6->isEnabled());
 }
 
@@ -689,15 +679,15 @@ TEST_F(KladrMaintenanceTest, TheToolsNeedTheSwitchAndAWholeClassifier)
         UiHarness::click(window, u"RzButtonEdit1Button"_s);
         UiHarness::click(window, u"RzBitBtn3"_s);
         ASSERT_TRUE(QFile::remove(QDir(source).filePath(u"STREET.DBF"_s)));
-        const QMap<QString, QByteArray> kladr = filesOf(base.kladrPath());
-        const QMap<QString, QByteArray> templates = filesOf(etalon());
+        const QMap<QString, QByteArray> kladr = filesUnder(base.kladrPath());
+        const QMap<QString, QByteArray> templates = filesUnder(etalon());
         ui.boxes().push(1);
         UiHarness::click(window, tool);
         EXPECT_EQ(ui.boxes().shown().last().kind, u"message"_s) << tool.toStdString();
         EXPECT_EQ(ui.boxes().lastText(), u"В данном каталоге нет КЛАДР!"_s);
         EXPECT_TRUE(UiHarness::text(window, u"RzButtonEdit1"_s).isEmpty());
-        EXPECT_EQ(filesOf(base.kladrPath()), kladr) << tool.toStdString();
-        EXPECT_EQ(filesOf(etalon()), templates) << tool.toStdString();
+        EXPECT_EQ(filesUnder(base.kladrPath()), kladr) << tool.toStdString();
+        EXPECT_EQ(filesUnder(etalon()), templates) << tool.toStdString();
         EXPECT_TRUE(window->RzBitBtn2->isEnabled());
     }
 }

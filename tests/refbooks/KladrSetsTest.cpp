@@ -2,11 +2,11 @@
 #include "refbooks/SavedAddressTables.h"
 
 #include "platform/dbf/DbfError.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -16,22 +16,13 @@ using namespace Qt::StringLiterals;
 namespace vorn::kladr_sets_test {
 namespace {
 
+using test::filesUnder;
+
 void write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(bytes);
-}
-
-QMap<QString, QByteArray> filesOf(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
-        QFile file(it.next());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        files.insert(it.fileName(), file.readAll());
-    }
-    return files;
 }
 
 class SavedAddressTablesTest : public ::testing::Test {
@@ -55,7 +46,7 @@ protected:
 
 TEST_F(SavedAddressTablesTest, EveryFileOfTheTablesIsPutBackAsItWasAndNothingMadeSinceStays)
 {
-    const QMap<QString, QByteArray> before = filesOf(kladr);
+    const QMap<QString, QByteArray> before = filesUnder(kladr);
     {
         SavedAddressTables saved(kladr, scratch);
         write(file(u"region.dbf"_s), "other regions");
@@ -67,7 +58,7 @@ TEST_F(SavedAddressTablesTest, EveryFileOfTheTablesIsPutBackAsItWasAndNothingMad
     }
     QMap<QString, QByteArray> expected = before;
     expected[u"notes.txt"_s] = "changed notes"; // not a file of the tables
-    EXPECT_EQ(filesOf(kladr), expected);
+    EXPECT_EQ(filesUnder(kladr), expected);
     EXPECT_TRUE(copies().isEmpty()) << "the copies go with the object";
 }
 
@@ -89,7 +80,7 @@ TEST_F(SavedAddressTablesTest, AFileThatCannotBePutBackIsNamedAndTheCopiesAreKep
     const QString kept = QDir(scratch).filePath(copies().first());
     EXPECT_TRUE(message.contains(file(u"region.dbf"_s))) << message.toStdString();
     EXPECT_TRUE(message.contains(kept)) << message.toStdString();
-    EXPECT_EQ(filesOf(kept).value(u"region.dbf"_s), "regions");
+    EXPECT_EQ(filesUnder(kept).value(u"region.dbf"_s), "regions");
 }
 
 TEST(KladrSetsRun, TellsTheMissingFoldersAndTheSetsWrittenInAFewWords)
