@@ -84,6 +84,8 @@ QComboBox* layoutList(QWidget* parent, const QString& name, const QStringList& i
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
+    // A layout gives the list room for its longest item, items filled in later included.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     list->addItems(items);
     return list;
 }

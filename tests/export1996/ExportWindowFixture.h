@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QDir>
 #include <algorithm>
 
@@ -104,18 +105,23 @@ protected:
         return described;
     }
 
-    // The titles of the packet grid's columns that do not lie whole in its view.
-    static QStringList hiddenPacketColumns(const QWidget* window)
+    // The titles of the packet grid's columns that the user cannot bring whole into view:
+    // past the grid's view with no scroll bar to reach them, or with the grid itself reaching
+    // past its window.
+    static QStringList unreachablePacketColumns(const QWidget* window)
     {
         const DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
         const QHeaderView* header = grid->horizontalHeader();
-        QStringList hidden;
+        const bool gridWhole = window->rect().contains(QRect(grid->mapTo(window, QPoint()), grid->size()));
+        const QScrollBar* bar = grid->horizontalScrollBar();
+        const int reach = grid->viewport()->width()
+            + (grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+        QStringList unreachable;
         for (int column = 0; column < header->count(); ++column) {
-            const int left = header->sectionViewportPosition(column);
-            if (left < 0 || left + header->sectionSize(column) > grid->viewport()->width())
-                hidden << grid->model()->headerData(column, Qt::Horizontal).toString();
+            if (!gridWhole || header->sectionPosition(column) + header->sectionSize(column) > reach)
+                unreachable << grid->model()->headerData(column, Qt::Horizontal).toString();
         }
-        return hidden;
+        return unreachable;
     }
 
     // The values of the keys of a section of the base INI, "(none)" for a missing one.
