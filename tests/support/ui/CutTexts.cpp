@@ -150,20 +150,27 @@ private:
     }
 
     // A control, grid or scrolled area reaching past the window, or past a panel further up
-    // than its own, is cut there: no scroll bar brings that part into view.
+    // than its own, is cut there: no scroll bar brings that part into view. Only what is
+    // shown is measured so: a tab control on a page not shown lays out its own pages only
+    // once it is shown.
     void checkWithinWindow(const QWidget& widget)
     {
-        if (widget.isWindow() || !isSeen(widget))
+        if (widget.isWindow() || !widget.isVisible() || !isSeen(widget))
             return;
         const QRect whole(widget.mapTo(m_window, QPoint()), widget.size());
         QRect seen = whole;
+        const QWidget* cutBy = nullptr;
         for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget()) {
-            seen &= QRect(w->mapTo(m_window, QPoint()), w->size());
+            const QRect room = seen & QRect(w->mapTo(m_window, QPoint()), w->size());
+            if (room != seen && cutBy == nullptr)
+                cutBy = w;
+            seen = room;
             if (w == m_window)
                 break;
         }
-        if (seen != whole)
-            m_cut << QStringLiteral("%1: at %2 seen only at %3").arg(nameOf(&widget), rectText(whole), rectText(seen));
+        if (cutBy != nullptr)
+            m_cut << QStringLiteral("%1: at %2 seen only at %3 in %4")
+                         .arg(nameOf(&widget), rectText(whole), rectText(seen), nameOf(cutBy));
     }
 
     // A grid or scrolled area whose contents reach past its view with the scroll bar that
