@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QDir>
 #include <algorithm>
 
@@ -105,20 +106,31 @@ protected:
         return described;
     }
 
-    // The titles of the packet grid's columns that the user cannot bring whole into view:
-    // past the grid's view with no scroll bar to reach them, or with the grid itself reaching
-    // past its window.
+    // The titles of the packet grid's columns that the user cannot bring whole into view by
+    // its scroll bar (each of its positions tried), or any when the grid reaches past its
+    // window.
     static QStringList unreachablePacketColumns(const QWidget* window)
     {
-        const DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
+        DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
         const QHeaderView* header = grid->horizontalHeader();
         const bool gridWhole = window->rect().contains(QRect(grid->mapTo(window, QPoint()), grid->size()));
-        const QScrollBar* bar = grid->horizontalScrollBar();
-        const int reach = grid->viewport()->width()
-            + (grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+        QScrollBar* bar = grid->horizontalScrollBar();
+        const int start = bar->value();
+        const bool scrolls = grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        QSet<int> seen;
+        for (int position = scrolls ? bar->minimum() : start; position <= (scrolls ? bar->maximum() : start);
+             ++position) {
+            bar->setValue(position);
+            for (int column = 0; column < header->count(); ++column) {
+                const int left = header->sectionViewportPosition(column);
+                if (left >= 0 && left + header->sectionSize(column) <= grid->viewport()->width())
+                    seen.insert(column);
+            }
+        }
+        bar->setValue(start);
         QStringList unreachable;
         for (int column = 0; column < header->count(); ++column) {
-            if (!gridWhole || header->sectionPosition(column) + header->sectionSize(column) > reach)
+            if (!gridWhole || !seen.contains(column))
                 unreachable << grid->model()->headerData(column, Qt::Horizontal).toString();
         }
         return unreachable;
