@@ -65,20 +65,9 @@ Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& gl
     return button;
 }
 
-namespace {
-
-QComboBox* newList(QWidget* parent, const QString& name)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    return list;
-}
-
-} // namespace
-
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable)
 {
-    QComboBox* list = newList(parent, name);
+    QComboBox* list = layoutList(parent, name);
     list->setEditable(editable);
     list->setGeometry(rect);
     return list;
@@ -93,10 +82,8 @@ void typeInCapitals(QComboBox* list)
 
 QComboBox* layoutList(QWidget* parent, const QString& name, const QStringList& items)
 {
-    QComboBox* list = newList(parent, name);
-    // A layout gives the list room for its longest item, items filled in later included; a
-    // list placed at a rectangle keeps it whatever it holds.
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
     list->addItems(items);
     return list;
 }

@@ -37,8 +37,7 @@ struct PickButtons {
 PickButtons placePickButtons(QWidget* parent, const QRect& field, const QString& pickName, const QString& clearName);
 // A list of codes to choose from (not editable), or a list that also takes typed text.
 QComboBox* placeList(QWidget* parent, const QString& name, const QRect& rect, bool editable = false);
-// A list to choose from (not editable) that a layout places, as wide as its longest item;
-// given items, the first is chosen.
+// A list to choose from (not editable) that a layout places; given items, the first is chosen.
 QComboBox* layoutList(QWidget* parent, const QString& name, const QStringList& items = {});
 // A whole-number or decimal box with its range; a box holding 0 is emptied on entry.
 NumberEdit* placeNumber(QWidget* parent, const QString& name, const QRect& rect, double maximum, int decimals = 0,
