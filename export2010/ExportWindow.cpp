@@ -16,11 +16,9 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -94,15 +92,6 @@ private:
     ProgressMeter m_documents;
 };
 
-namespace {
-
-int widthShowingEveryColumn(const DataGrid& grid)
-{
-    return grid.horizontalHeader()->length() + grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth();
-}
-
-} // namespace
-
 ExportWindow::ExportWindow(QWidget* parent, const QString& title, const Frame& frame)
     : PacketWindow(parent, title)
 {
@@ -168,8 +157,6 @@ QWidget* ExportWindow::buildGrids(QList<GridColumn> packetColumns)
     columns.append({u"ptip_sved"_s, u"Тип свед."_s, 60});
     columns.append(std::move(packetColumns));
     const PacketGrids packetGrids = addPacketGrids(layout, std::move(columns), u"Содержание пачки:"_s, 3);
-    // Every code and sum of a packet is read at a glance, none scrolled out of view.
-    packetGrids.packets->setMinimumWidth(widthShowingEveryColumn(*packetGrids.packets));
     DBGridEh1 = packetGrids.packets;
     DBGridEh2 = packetGrids.contents;
     return grids;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using vorn::XmlNode;
@@ -32,6 +33,14 @@ constexpr int kSourcePage = 1;
 QString folderOf(const QString& file)
 {
     return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+// A view filling its tab page at whatever size the page gets, its scroll bars in sight.
+void fillPage(QWidget* page, QWidget* view)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(view);
 }
 
 } // namespace
@@ -118,7 +127,7 @@ void TfXML_edit::buildTree(QWidget* page)
 {
     stXmlTree = new QTreeView(page);
     stXmlTree->setObjectName(u"stXmlTree"_s);
-    stXmlTree->setGeometry(page->rect().adjusted(2, 2, -2, -2));
+    fillPage(page, stXmlTree);
     stXmlTree->setModel(m_tree);
     stXmlTree->setIndentation(8);
     stXmlTree->setRootIsDecorated(true);
@@ -141,7 +150,7 @@ void TfXML_edit::buildAttributes(QWidget* page)
 {
     stAttributes = new QTreeView(page);
     stAttributes->setObjectName(u"stAttributes"_s);
-    stAttributes->setGeometry(page->rect().adjusted(2, 2, -2, -2));
+    fillPage(page, stAttributes);
     stAttributes->setModel(m_attributes);
     stAttributes->setRootIsDecorated(false);
     stAttributes->setUniformRowHeights(true);

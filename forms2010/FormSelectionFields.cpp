@@ -46,46 +46,45 @@ FormSelectionFields::Rows FormSelectionFields::Rows::batch()
 }
 
 FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
-    : QWidget(window), m_rows(rows)
+    : QWidget(window), m_rows(rows), m_form(new QFormLayout(this))
 {
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
+    m_form->setContentsMargins(0, 0, 0, 0);
     if (!rows.typeList.isEmpty()) {
         typeList = new CodeComboBox(rows.typeList, this);
         typeList->addCoded(u"СЗВ-6"_s, u"szv6"_s);
         typeList->addCoded(u"СПВ-1"_s, u"spv"_s);
-        form->addRow(u"Тип документов:"_s, typeList);
+        m_form->addRow(u"Тип документов:"_s, typeList);
     }
     if (!rows.orderList.isEmpty()) {
         orderList = layoutList(this, rows.orderList);
         orderList->addItems({u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"СТРАХОВОЙ НОМЕР"_s, u"ТАБЕЛЬНЫЙ НОМЕР"_s});
-        form->addRow(u"Сортировка по:"_s, orderList);
+        m_form->addRow(u"Сортировка по:"_s, orderList);
     }
     yearList = layoutList(this, rows.yearList);
-    form->addRow(u"Календарный год:"_s, yearList);
+    m_form->addRow(u"Календарный год:"_s, yearList);
     if (!rows.periodEdit.isEmpty()) {
         periodEdit = new NumberEdit(rows.periodEdit, this);
         periodEdit->setRange(0, 4);
-        form->addRow(u"Отчетный период:"_s, periodEdit);
+        m_form->addRow(u"Отчетный период:"_s, periodEdit);
     } else {
         periodList = layoutList(this, rows.periodList);
-        form->addRow(u"Отчетный период:"_s, periodList);
+        m_form->addRow(u"Отчетный период:"_s, periodList);
         connectHandler(yearList, &QComboBox::activated, this, &FormSelectionFields::yearChanged);
     }
     if (!rows.categoryList.isEmpty()) {
         categoryList = layoutList(this, rows.categoryList);
-        form->addRow(u"Категория:"_s, categoryList);
+        m_form->addRow(u"Категория:"_s, categoryList);
     }
     if (!rows.kindList.isEmpty()) {
         kindList = new CodeComboBox(rows.kindList, this);
         for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, u"ИСХД"_s},
                                          {u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s}, {u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s}})
             kindList->addCoded(text, code);
-        form->addRow(u"Тип сведений:"_s, kindList);
+        m_form->addRow(u"Тип сведений:"_s, kindList);
     }
     if (rows.departments) {
         auto* filter = new DepartmentFilter(window, this);
-        form->addRow(filter);
+        m_form->addRow(filter);
         m_departmentFilter = filter;
         RzCheckBox1 = filter->RzCheckBox1;
         RzPanel3 = filter->RzPanel3;
@@ -98,6 +97,11 @@ FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
 }
 
 FormSelectionFields::~FormSelectionFields() = default;
+
+void FormSelectionFields::addRow(const QString& label, QWidget* field)
+{
+    m_form->addRow(label, field);
+}
 
 void FormSelectionFields::fill()
 {

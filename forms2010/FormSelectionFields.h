@@ -51,6 +51,9 @@ public:
     FormSelectionFields(const Rows& rows, QWidget* window);
     ~FormSelectionFields() override;
 
+    // A row of the window's own under these, its field lined up with theirs.
+    void addRow(const QString& label, QWidget* field);
+
     // Fills the year and category lists from the current base and sets every row to its
     // start: no type, the first order, no year, period 0 or none, "ВСЕ", "ВСЕ", no department
     // filter.
@@ -86,6 +89,7 @@ private:
     QString periodText() const;
 
     Rows m_rows;
+    QFormLayout* m_form;
     DepartmentFilter* m_departmentFilter = nullptr;
 };
 

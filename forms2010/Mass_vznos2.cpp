@@ -8,7 +8,6 @@
 #include "foundation/context/ProgramContext.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -38,11 +37,9 @@ TfMass_vznos2::TfMass_vznos2(QWidget* parent)
     RzComboBox1->setObjectName(u"RzComboBox1"_s);
     RzComboBox1->addItems({u"Не переносить начисления в уплату"_s, u"Переносить уплата=начислено"_s,
                            u"Переносить уплата=(начислено)*(%уплаты)"_s});
-    auto* actions = new QFormLayout;
-    actions->addRow(u"Действия с начислениями:"_s, RzComboBox2);
-    actions->addRow(u"Действия с уплатой:"_s, RzComboBox1);
+    fields->addRow(u"Действия с начислениями:"_s, RzComboBox2);
+    fields->addRow(u"Действия с уплатой:"_s, RzComboBox1);
     content()->addWidget(fields);
-    content()->addLayout(actions);
     content()->addStretch();
     addButton(u"RzBitBtn4"_s, u"Рассчитать"_s, [this] { RzBitBtn4Click(); });
     addExitButton(u"RzBitBtn1"_s, [this] { RzBitBtn1Click(); });

@@ -93,6 +93,9 @@ constexpr int kTop = 10;
 constexpr int kRowHeight = 22;
 constexpr int kIndexWidth = 80;
 constexpr int kCountryWidth = 300;
+// The list shows the longest name of the shipped book of countries whole, its buttons still
+// beside it within the block.
+constexpr int kCountryListWidth = 450;
 constexpr int kLevelWidth = 500;
 constexpr int kNumberWidth = 160;
 constexpr int kPickWidth = 22;
@@ -135,7 +138,7 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         auto* list = new QComboBox(this);
         list->setObjectName(m_prefix + m_options.countryName);
         list->setEditable(true);
-        captioned(list, u"Страна:"_s, kCountryWidth);
+        captioned(list, u"Страна:"_s, kCountryListWidth);
         m_country = list;
     } else {
         m_country = edit(m_options.countryName, u"Страна:"_s, 40, kCountryWidth);

@@ -12,7 +12,7 @@ namespace {
 // has none) gets its type and date columns in Russian.
 QString chosenPath(QFileDialog& dialog)
 {
-    dialog.setProxyModel(new RussianFileColumns(&dialog));
+    RussianFileColumns::setOver(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -12,4 +12,12 @@ QPoint centreBlock(QSize area, QSize block)
     return {left > 0 ? static_cast<int>(left) : 0, clearOfBand ? static_cast<int>(top) : topBand};
 }
 
+QRect fitOnScreen(QSize wanted, QMargins frame, QRect available)
+{
+    const QSize size = wanted.boundedTo(available.size().shrunkBy(frame));
+    QRect framed(QPoint(), size.grownBy(frame));
+    framed.moveCenter(available.center());
+    return framed.marginsRemoved(frame);
+}
+
 } // namespace vorn

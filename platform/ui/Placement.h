@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace vorn {
@@ -19,5 +21,10 @@ inline QPoint centreWorkingWindow(QSize area)
 {
     return centreBlock(area, workingWindowFrame);
 }
+
+// Where a window of its own (the guide) of the wanted size goes on a screen's available area,
+// its frame around it: no larger than the area and centred on it, so that the frame and its
+// buttons lie on the screen.
+QRect fitOnScreen(QSize wanted, QMargins frame, QRect available);
 
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <QIdentityProxyModel>
 
+class QFileDialog;
+
 namespace vorn {
 
 // The columns of Qt's own file dialog that its Russian catalogue leaves in English: the type
@@ -17,6 +19,10 @@ public:
 
     static constexpr int typeColumn = 2;
     static constexpr int dateColumn = 3;
+
+    // Sets the columns over Qt's own dialog, the date column wide enough for a whole date and
+    // time; the system's dialog is left as it is.
+    static void setOver(QFileDialog& dialog);
 };
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/Placement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBlock>
@@ -115,6 +117,7 @@ TfHelp* TfHelp::showGuide(QWidget* owner, const QString& helpFolder, vorn::IniFi
         s_open->HelpFolder = helpFolder;
         s_open->fillContents();
         s_open->restoreSize();
+        s_open->placeOnScreen();
     }
     s_open->showPage(page);
     s_open->show();
@@ -202,6 +205,24 @@ void TfHelp::restoreSize()
     const int width = m_settings->readInteger(vorn::kSizeSection, u"Width"_s, defaultSize.width());
     const int height = m_settings->readInteger(vorn::kSizeSection, u"Height"_s, defaultSize.height());
     resize(std::max(width, minimumSizeHint().width()), std::max(height, minimumSizeHint().height()));
+    fitContentsWidth();
+}
+
+// The frame a window of its own gets is the one the owner's window has; the guide and its
+// frame stay on the screen it opens on, however large a size it was given.
+void TfHelp::placeOnScreen()
+{
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr)
+        return;
+    QMargins frame;
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect inner = owner->geometry();
+        const QRect outer = owner->frameGeometry();
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    }
+    setGeometry(vorn::fitOnScreen(size(), frame, shownOn->availableGeometry()));
     fitContentsWidth();
 }
 

@@ -39,7 +39,7 @@ class TfHelp : public QWidget
 public:
     // The one guide window, made on the first call, shown at the page (a file name relative
     // to the folder, with an anchor if any) and brought forward. Its size is kept in
-    // [Help] of the settings, when given.
+    // [Help] of the settings, when given; a new window lies on its screen, no larger than it.
     static TfHelp* showGuide(QWidget* owner, const QString& helpFolder, vorn::IniFile* settings,
                              const QString& page = kIndexPage);
     // The open guide window, or null.
@@ -69,6 +69,7 @@ private:
     void fillContents();
     void fitContentsWidth();
     void restoreSize();
+    void placeOnScreen();
     void rememberSize() const;
 
     vorn::IniFile* m_settings = nullptr;

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
 #include <QDir>
 #include <algorithm>
 
@@ -104,18 +106,34 @@ protected:
         return described;
     }
 
-    // The titles of the packet grid's columns that do not lie whole in its view.
-    static QStringList hiddenPacketColumns(const QWidget* window)
+    // The titles of the packet grid's columns that the user cannot bring whole into view by
+    // its scroll bar (each of its positions tried), or any when the grid reaches past its
+    // window.
+    static QStringList unreachablePacketColumns(const QWidget* window)
     {
-        const DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
+        DataGrid* grid = testing::UiHarness::grid(window, QStringLiteral("DBGridEh1"));
         const QHeaderView* header = grid->horizontalHeader();
-        QStringList hidden;
-        for (int column = 0; column < header->count(); ++column) {
-            const int left = header->sectionViewportPosition(column);
-            if (left < 0 || left + header->sectionSize(column) > grid->viewport()->width())
-                hidden << grid->model()->headerData(column, Qt::Horizontal).toString();
+        const bool gridWhole = window->rect().contains(QRect(grid->mapTo(window, QPoint()), grid->size()));
+        QScrollBar* bar = grid->horizontalScrollBar();
+        const int start = bar->value();
+        const bool scrolls = grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        QSet<int> seen;
+        for (int position = scrolls ? bar->minimum() : start; position <= (scrolls ? bar->maximum() : start);
+             ++position) {
+            bar->setValue(position);
+            for (int column = 0; column < header->count(); ++column) {
+                const int left = header->sectionViewportPosition(column);
+                if (left >= 0 && left + header->sectionSize(column) <= grid->viewport()->width())
+                    seen.insert(column);
+            }
         }
-        return hidden;
+        bar->setValue(start);
+        QStringList unreachable;
+        for (int column = 0; column < header->count(); ++column) {
+            if (!gridWhole || !seen.contains(column))
+                unreachable << grid->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        return unreachable;
     }
 
     // The values of the keys of a section of the base INI, "(none)" for a missing one.

@@ -301,14 +301,15 @@ TEST_F(V_szv13Test, FormingChecksTheFieldsInOrder)
     }
 }
 
-// Every column of the packet grid of both windows is in view, its title whole.
-TEST_F(V_szv13Test, PacketGridsShowEveryColumn)
+// Every column of the packet grid of both windows is in view or scrolled into it, the grid
+// within its window.
+TEST_F(V_szv13Test, PacketGridsReachEveryColumn)
 {
     writeSzv3Example();
     for (const Forms1996 kind : {Forms1996::Szv3, Forms1996::Szv1}) {
         WorkingWindow* window = kind == Forms1996::Szv3 ? openSzv3Formed() : openSzv1Formed();
         SCOPED_TRACE(window->objectName().toStdString());
-        EXPECT_EQ(hiddenPacketColumns(window), QStringList());
+        EXPECT_EQ(unreachablePacketColumns(window), QStringList());
         EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->model()->columnCount(), 10);
         window->leave();
     }

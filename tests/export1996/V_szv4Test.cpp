@@ -196,11 +196,11 @@ TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
     window->leave();
 }
 
-// Every column of the packet grid is in view, its title whole.
-TEST_F(V_szv4Test, PacketGridShowsEveryColumn)
+// Every column of the packet grid is in view or scrolled into it, the grid within its window.
+TEST_F(V_szv4Test, PacketGridReachesEveryColumn)
 {
     TfV_szv4* window = openFormed();
-    EXPECT_EQ(hiddenPacketColumns(window), QStringList());
+    EXPECT_EQ(unreachablePacketColumns(window), QStringList());
     EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->horizontalHeader()->count(), 13);
     window->leave();
 }

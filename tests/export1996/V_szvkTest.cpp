@@ -129,6 +129,14 @@ TEST_F(V_szvkTest, FormingAsksForWhatIsMissing)
 }
 
 // A forming groups by territorial code, or takes only the code chosen, and keeps no settings.
+// Every column of the packet grid is in view or scrolled into it, the grid within its window.
+TEST_F(V_szvkTest, PacketGridReachesEveryColumn)
+{
+    TfV_szvk* window = openFormed();
+    EXPECT_EQ(unreachablePacketColumns(window), QStringList());
+    window->leave();
+}
+
 TEST_F(V_szvkTest, FormsThePacketsOfTheKindAndCodeChosen)
 {
     const QByteArray settingsBefore = databaseIniBytes();

@@ -276,6 +276,18 @@ TEST_F(FormBatchFixture, TheRecountWindowChecksItsSelectionInOrderAndWritesNothi
     EXPECT_EQ(sums(u"szv6.dbf"_s), before);
 }
 
+// The two action lists start where the selection's lists start, not beside longer captions.
+TEST_F(FormBatchFixture, TheRecountWindowLinesItsActionsUpWithTheSelection)
+{
+    auto* window = ui.open<TfMass_vznos2>();
+    const auto left = [window](const QString& name) { return UiHarness::control(window, name)->mapTo(window, QPoint()).x(); };
+    const int selection = left(u"RzComboBox3"_s);
+    EXPECT_EQ(left(u"RzComboBox11"_s), selection);
+    EXPECT_EQ(left(u"RzComboBox2"_s), selection);
+    EXPECT_EQ(left(u"RzComboBox1"_s), selection);
+    window->leave();
+}
+
 TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNotCompute)
 {
     ASSERT_TRUE(base.databaseIni().writeString(u"Szv6"_s, u"Koef_s_20111"_s, u"100"_s));

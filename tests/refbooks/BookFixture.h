@@ -34,6 +34,7 @@ public:
         , Combo_doptarif(combo(QStringLiteral("Combo_doptarif")))
     {
         Spin_Kvartal->setGeometry(10, 10, 60, 22); // the room an editor gives it
+        period->setGeometry(80, 10, 200, 22);
         connect(Spin_Kvartal, &NumberEdit::textChanged, this, [this] { signalled << Spin_Kvartal->objectName(); });
         connect(period, &QComboBox::currentIndexChanged, this, [this] { signalled << period->objectName(); });
         for (QWidget* target : {static_cast<QWidget*>(Combo_ras_per), static_cast<QWidget*>(Spin_Kvartal),

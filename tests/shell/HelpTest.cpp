@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QStyle>
@@ -194,16 +195,37 @@ TEST_F(HelpWindow, IsAWindowOfItsOwnThatLeavesTheMenuUsable)
 TEST_F(HelpWindow, KeepsItsSizeInTheProgramSettingsForTheNextOpening)
 {
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->size(), TfHelp::defaultSize);
-    help->resize(1100, 700);
+    help->resize(700, 500);
     UiHarness::click(help, u"RzBitBtn1"_s);
     UiHarness::settle();
-    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Width"_s, 0), 1100);
-    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Height"_s, 0), 700);
+    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Width"_s, 0), 700);
+    EXPECT_EQ(programIni().readInteger(u"Help"_s, u"Height"_s, 0), 500);
 
     choose(u"Act_Help"_s);
     ASSERT_NE(TfHelp::openGuide(), nullptr);
-    EXPECT_EQ(TfHelp::openGuide()->size(), QSize(1100, 700));
+    EXPECT_EQ(TfHelp::openGuide()->size(), QSize(700, 500));
+}
+
+// The test screen is smaller than the default size and than a size kept on a larger screen:
+// the guide opens no larger than the screen and lies on it, its "Выход" within reach.
+TEST_F(HelpWindow, OpensOnItsScreenNoLargerThanIt)
+{
+    for (const QSize kept : {TfHelp::defaultSize, QSize(1900, 1000)}) {
+        SCOPED_TRACE(kept.width());
+        UiHarness::click(TfHelp::openGuide(), u"RzBitBtn1"_s);
+        UiHarness::settle();
+        ASSERT_TRUE(programIni().writeInteger(u"Help"_s, u"Width"_s, kept.width()));
+        ASSERT_TRUE(programIni().writeInteger(u"Help"_s, u"Height"_s, kept.height()));
+        choose(u"Act_Help"_s);
+        const TfHelp* guide = TfHelp::openGuide();
+        ASSERT_NE(guide, nullptr);
+        const QRect screen = guide->screen()->availableGeometry();
+        ASSERT_LT(screen.width(), kept.width()) << "a screen too small for the guide";
+        EXPECT_TRUE(screen.contains(guide->frameGeometry()));
+        const QWidget* exit = UiHarness::control(guide, u"RzBitBtn1"_s);
+        EXPECT_TRUE(screen.contains(QRect(exit->mapToGlobal(QPoint()), exit->size())));
+        EXPECT_EQ(vorn::testing::cutTexts(guide), QStringList());
+    }
 }
 
 TEST_F(GuideFolder, OpensBesideTheSzv6ListAndF1ThereShowsTheListsSection)
@@ -348,6 +370,7 @@ TEST_F(ShippedGuide, ShowsEveryPictureWholeAndEveryChapterTitleWholeAtItsDefault
 {
     const QString laidOut = QDir(vorn::test::programDir()).filePath(u"help"_s);
     TfHelp* help = TfHelp::showGuide(main.get(), laidOut, nullptr);
+    help->resize(TfHelp::defaultSize); // as on a screen that holds it
     UiHarness::settle();
     ASSERT_EQ(help->size(), TfHelp::defaultSize);
 

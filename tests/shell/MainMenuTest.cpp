@@ -521,28 +521,39 @@ TEST_F(MainMenu, TheAdv11SheetOpensOnceAndUnlocksTheMenuAfterAYear)
     EXPECT_EQ(vorn::openWindow<vorn::TfAdv11>(), nullptr);
 }
 
-// Every window the menu opens shows each caption whole in the program's fonts at its own size.
+// Every window the menu opens shows each caption, list item and grid column whole (or within
+// a scroll) in the program's fonts at its own size, and lies whole in the main window on the
+// screens the program is used on.
 TEST_F(MainMenu, EveryWindowOfTheMenuShowsItsCaptionsWhole)
 {
     // Commands that open no working window: modal boxes, a preview, the end.
     const QSet<QString> noWindow = {u"ActAbout"_s, u"ActExit"_s, u"Act_Adv9"_s};
     vorn::setBoxResponder([](const vorn::BoxRequest&) { return 2; }); // a refusal or question on opening
-    int opened = 0;
-    for (QAction* item : commandItems(bar().actions())) {
-        if (!item->isEnabled() || item->objectName().isEmpty() || noWindow.contains(item->objectName()))
-            continue;
-        SCOPED_TRACE(item->objectName().toStdString());
-        item->trigger();
+    for (const QSize screen : {QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        window->showNormal();
+        window->resize(screen);
         UiHarness::settle();
-        for (vorn::WorkingWindow* working : vorn::openWorkingWindows()) {
-            ++opened;
-            EXPECT_EQ(vorn::testing::cutTexts(working), QStringList()) << working->objectName().toStdString();
-            working->close();
+        int opened = 0;
+        for (QAction* item : commandItems(bar().actions())) {
+            if (!item->isEnabled() || item->objectName().isEmpty() || noWindow.contains(item->objectName()))
+                continue;
+            SCOPED_TRACE(item->objectName().toStdString());
+            item->trigger();
             UiHarness::settle();
+            for (vorn::WorkingWindow* working : vorn::openWorkingWindows()) {
+                ++opened;
+                const std::string name = working->objectName().toStdString();
+                EXPECT_EQ(vorn::testing::cutTexts(working), QStringList()) << name;
+                EXPECT_TRUE(working->parentWidget()->rect().contains(working->geometry()))
+                    << name << " reaches past the main window";
+                working->close();
+                UiHarness::settle();
+            }
         }
+        EXPECT_GE(opened, 50) << "the menu's windows were not opened";
     }
     vorn::setBoxResponder({});
-    EXPECT_GE(opened, 50) << "the menu's windows were not opened";
 }
 
 TEST_F(MainMenu, MaintenanceWindowsAreOpenedForTheUser)

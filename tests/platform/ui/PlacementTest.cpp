@@ -33,5 +33,26 @@ TEST(Placement, AnyBlockFollowsTheSameRule)
     EXPECT_EQ(centreBlock({400, 140}, {500, 100}), QPoint(0, 24));
 }
 
+TEST(Placement, AWindowOfItsOwnFitsOnTheScreen)
+{
+    const QMargins frame(4, 30, 4, 4); // a title bar and thin edges
+    struct Case {
+        QRect available;
+        QSize wanted;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 770}, {1360, 860}, {4, 30, 1272, 736}},   // a 1280x800 screen under a panel
+        {{0, 0, 1024, 768}, {1360, 860}, {4, 30, 1016, 734}},
+        {{0, 0, 1920, 1050}, {1360, 860}, {280, 108, 1360, 860}}, // room to spare: centred
+        {{1280, 24, 1024, 744}, {800, 600}, {1392, 109, 800, 600}}, // a second screen, right of the first
+    };
+    for (const Case& c : cases) {
+        const QRect placed = fitOnScreen(c.wanted, frame, c.available);
+        EXPECT_EQ(placed, c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(frame)));
+    }
+}
+
 } // namespace
 } // namespace vorn::placement_test

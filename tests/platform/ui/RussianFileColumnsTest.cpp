@@ -1,8 +1,13 @@
 #include "platform/ui/RussianFileColumns.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +55,56 @@ TEST_F(FileColumns, TypesAndDatesAreShownInRussian)
     EXPECT_EQ(shown(u"spisok.dbf"_s, RussianFileColumns::typeColumn), u"Файл dbf"_s);
     EXPECT_EQ(shown(u"spisok.dbf"_s, RussianFileColumns::dateColumn), u"05.03.2010 14:07"_s);
     EXPECT_EQ(shown(u"spisok.dbf"_s, 0), u"spisok.dbf"_s) << "the names as they are";
+}
+
+// Puts the program's font back as it was.
+class FontSize {
+public:
+    explicit FontSize(qreal points)
+    {
+        QFont font = m_was;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
+    ~FontSize() { QApplication::setFont(m_was); }
+    FontSize(const FontSize&) = delete;
+    FontSize& operator=(const FontSize&) = delete;
+
+private:
+    const QFont m_was = QApplication::font();
+};
+
+// Qt's own dialog, in its list of details, shows the date of change whole, year and time, in
+// whatever size the program's font is drawn.
+TEST_F(FileColumns, TheDialogShowsTheDateWhole)
+{
+    for (const qreal points : {7.5, 8.0, 9.0, 10.0, 11.0, 12.0}) {
+        SCOPED_TRACE(points);
+        const FontSize size(points);
+        QFileDialog dialog(nullptr, u"Выберите файл"_s, folder.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        RussianFileColumns::setOver(dialog);
+        dialog.show();
+        const auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
+        ASSERT_NE(details, nullptr);
+        const QAbstractItemModel& listed = *details->model();
+        QModelIndex date;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = details->rootIndex();
+                for (int row = 0; row < listed.rowCount(root); ++row)
+                    if (listed.index(row, 0, root).data().toString() == u"spisok.dbf"_s)
+                        date = listed.index(row, RussianFileColumns::dateColumn, root);
+                return date.isValid();
+            },
+            5000));
+        EXPECT_EQ(date.data().toString(), u"05.03.2010 14:07"_s);
+        const int margin = details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1;
+        const qreal text = QFontMetricsF(details->font()).horizontalAdvance(date.data().toString());
+        EXPECT_GE(details->columnWidth(RussianFileColumns::dateColumn), text + 2 * margin);
+        EXPECT_FALSE(details->header()->isSectionHidden(RussianFileColumns::dateColumn));
+    }
 }
 
 } // namespace

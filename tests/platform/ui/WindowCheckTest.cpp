@@ -2,6 +2,9 @@
 #include "tests/support/ui/CutTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -66,6 +69,40 @@ void grid(QWidget& window, const QString& name, bool withTooltip)
 
 const QString kLongName = QStringLiteral("Районы Крайнего Севера и приравненные к ним местности");
 
+// The sort list of an export window: as wide as its first item, or as its longest.
+void sortList(QWidget& window, bool wholeWidth)
+{
+    auto* list = new QComboBox(&window);
+    list->setObjectName(QStringLiteral("RzComboBox2"));
+    list->addItems({QStringLiteral("СТРАХОВОЙ НОМЕР"), QStringLiteral("ФАМИЛИЯ ИМЯ ОТЧЕСТВО")});
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int first = list->fontMetrics().horizontalAdvance(list->itemText(0));
+    list->setGeometry(10, 10, wholeWidth ? list->sizeHint().width() : first + 30, list->sizeHint().height());
+}
+
+// A packet grid of many columns, its scroll bar off or on, laid in the window beside the
+// fields or pushed past the window's edge by a grid that would show every column.
+void packetGrid(QWidget& window, Qt::ScrollBarPolicy bar, bool pushedOut)
+{
+    auto* model = new QStandardItemModel(1, 13, &window);
+    auto* view = new QTableView;
+    view->setObjectName(QStringLiteral("DBGridEh1"));
+    view->setModel(model);
+    view->setHorizontalScrollBarPolicy(bar);
+    for (int column = 0; column < model->columnCount(); ++column)
+        view->setColumnWidth(column, 80);
+    if (pushedOut)
+        view->setMinimumWidth(view->horizontalHeader()->length());
+    // A working window's panel keeps its size whatever its layout asks for.
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 0, 800, 400);
+    auto* columns = new QHBoxLayout(panel);
+    auto* fields = new QWidget;
+    fields->setMinimumWidth(300);
+    columns->addWidget(fields);
+    columns->addWidget(view, 1);
+}
+
 TEST(WindowCheck, FindsWhatTheScreenHides)
 {
     const Case cases[] = {
@@ -97,6 +134,18 @@ TEST(WindowCheck, FindsWhatTheScreenHides)
          {QStringLiteral("DBGridEh1: \"") + kLongName + QStringLiteral("\" (width without a tooltip")}},
         {"a name cut short with its tooltip", [](QWidget& w) { grid(w, kLongName, true); }, {}},
         {"a short name", [](QWidget& w) { grid(w, QStringLiteral("Север"), false); }, {}},
+        {"a sort list narrower than its longest item",
+         [](QWidget& w) { sortList(w, false); },
+         {QStringLiteral("RzComboBox2: \"ФАМИЛИЯ ИМЯ ОТЧЕСТВО\" (item width")}},
+        {"a sort list as wide as its longest item", [](QWidget& w) { sortList(w, true); }, {}},
+        {"a packet grid with its scroll bar off",
+         [](QWidget& w) { packetGrid(w, Qt::ScrollBarAlwaysOff, false); },
+         {QStringLiteral("DBGridEh1: ")}},
+        {"a packet grid past the window's edge",
+         [](QWidget& w) { packetGrid(w, Qt::ScrollBarAsNeeded, true); },
+         {QStringLiteral("DBGridEh1: at ")}},
+        {"a packet grid scrolled within the window",
+         [](QWidget& w) { packetGrid(w, Qt::ScrollBarAsNeeded, false); }, {}},
         {"pages of a tab control lie on one another",
          [](QWidget& w) {
              auto* pages = new QTabWidget(&w);

@@ -20,9 +20,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
@@ -64,8 +66,11 @@ public:
         for (const QWidget* widget : m_window->findChildren<QWidget*>()) {
             if (!reachable(widget, m_window))
                 continue;
-            checkInside(*widget);
+            if (!checkInside(*widget))
+                checkWithinWindow(*widget);
             checkCovered(*widget);
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget))
+                checkScrolled(*area);
             if (const auto* label = qobject_cast<const QLabel*>(widget))
                 checkLabel(*label);
             else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
@@ -119,24 +124,70 @@ private:
         return metrics.boundingRect(QRect(0, 0, 100000, 100000), flags, text).size();
     }
 
-    // A control reaching past the edge of the panel or page it lies on is cut by it; the
-    // contents of scrolled areas and the inner parts of composite controls are left alone.
-    void checkInside(const QWidget& widget)
+    // A control reaching past the edge of the panel or page it lies on is cut by it (true when
+    // told); the contents of scrolled areas and the inner parts of composite controls are left
+    // alone.
+    bool checkInside(const QWidget& widget)
     {
         const QWidget* parent = widget.parentWidget();
         if (!parent || widget.isWindow() || !isControl(widget) || !isControl(*parent, true))
-            return;
+            return false;
         // A group's own margins keep a band for its title; controls placed by rectangle lie
         // anywhere within its frame.
         const QRect room = qobject_cast<const QGroupBox*>(parent) ? parent->rect().adjusted(1, 1, -1, -1)
                                                                    : parent->contentsRect();
         const QRect place = widget.geometry();
         if (!room.contains(place)) {
-            const auto text = [](const QRect& r) {
-                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-            };
-            m_cut << QStringLiteral("%1: at %2 outside %3").arg(nameOf(&widget), text(place), text(room));
+            m_cut << QStringLiteral("%1: at %2 outside %3").arg(nameOf(&widget), rectText(place), rectText(room));
+            return true;
         }
+        return false;
+    }
+
+    static QString rectText(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    // A control, grid or scrolled area reaching past the window, or past a panel further up
+    // than its own, is cut there: no scroll bar brings that part into view. Only what is
+    // shown is measured so: a tab control on a page not shown lays out its own pages only
+    // once it is shown.
+    void checkWithinWindow(const QWidget& widget)
+    {
+        if (widget.isWindow() || !widget.isVisible() || !isSeen(widget))
+            return;
+        const QRect whole(widget.mapTo(m_window, QPoint()), widget.size());
+        QRect seen = whole;
+        const QWidget* cutBy = nullptr;
+        for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget()) {
+            const QRect room = seen & QRect(w->mapTo(m_window, QPoint()), w->size());
+            if (room != seen && cutBy == nullptr)
+                cutBy = w;
+            seen = room;
+            if (w == m_window)
+                break;
+        }
+        if (cutBy != nullptr)
+            m_cut << QStringLiteral("%1: at %2 seen only at %3 in %4")
+                         .arg(nameOf(&widget), rectText(whole), rectText(seen), nameOf(cutBy));
+    }
+
+    // A grid or scrolled area whose contents reach past its view with the scroll bar that
+    // would bring them in turned off.
+    void checkScrolled(const QAbstractScrollArea& area)
+    {
+        if (!isSeen(area))
+            return;
+        const auto check = [&](Qt::ScrollBarPolicy policy, const QScrollBar* bar, const char* what) {
+            if (policy == Qt::ScrollBarAlwaysOff && bar->maximum() > bar->minimum())
+                m_cut << QStringLiteral("%1: %2 px of its %3 out of view with no scroll bar")
+                             .arg(nameOf(&area))
+                             .arg(bar->maximum() - bar->minimum())
+                             .arg(QString::fromLatin1(what));
+        };
+        check(area.horizontalScrollBarPolicy(), area.horizontalScrollBar(), "width");
+        check(area.verticalScrollBarPolicy(), area.verticalScrollBar(), "height");
     }
 
     static bool isControl(const QWidget& widget, bool asContainer = false)
@@ -314,12 +365,37 @@ private:
             report(spin ? static_cast<const QWidget*>(spin) : &edit, edit.text(), QStringLiteral("width"), needs, has);
     }
 
-    // A list squeezed by its layout below a line of text shows no readable choice.
+    // A list squeezed by its layout below a line of text shows no readable choice, and one
+    // narrower than any of its items shows that item cut once it is chosen.
     void checkCombo(const QComboBox& combo)
     {
-        const int needs = combo.fontMetrics().height();
-        if (combo.height() < needs)
-            report(&combo, combo.currentText(), QStringLiteral("height"), needs, combo.height());
+        const int high = combo.fontMetrics().height();
+        if (combo.height() < high)
+            report(&combo, combo.currentText(), QStringLiteral("height"), high, combo.height());
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        option.frame = combo.hasFrame();
+        const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, &combo);
+        // The chosen item is drawn a pixel in from each side of the field; a typed one in a
+        // line edit with its own gaps.
+        const int kLabelGap = 1;
+        const int kEditGap = 2;
+        const int has = field.width() - 2 * (combo.isEditable() ? kEditGap : kLabelGap);
+        int widest = -1;
+        int needs = 0;
+        for (int i = 0; i < combo.count(); ++i) {
+            int width = combo.fontMetrics().horizontalAdvance(combo.itemText(i));
+            if (!combo.itemIcon(i).isNull())
+                width += combo.iconSize().width() + 4;
+            if (width > needs) {
+                needs = width;
+                widest = i;
+            }
+        }
+        if (needs > has)
+            report(&combo, combo.itemText(widest), QStringLiteral("item width"), needs, has);
     }
 
     void checkGridHeader(const GridHeader& header)

@@ -11,11 +11,14 @@ namespace vorn::testing {
 // boxes and the texts of read-only boxes, on every page of
 // the window (hidden tab pages included), each as "name: text (needs N, has M)". A label
 // that wraps words, a grid title cell, and a text of several lines must fit in height too.
-// A combo box lower than its text, and a control that reaches past the panel or page it
-// lies on ("name: at R outside R"), are cut as well; and so are what the user cannot see
-// whole for other reasons: a control under a later sibling ("name: under other"), a radio or
-// check circle clipped by its button or group ("name: indicator clipped"), and a grid cell
-// whose text is cut short with no tooltip that gives it whole.
+// A combo box lower than its text or narrower than any of its items, and a control that
+// reaches past the panel or page it lies on ("name: at R outside R") or past the window or a
+// panel further up ("name: at R seen only at R", in the window's coordinates), are cut as
+// well; and so are what the user cannot see whole for other reasons: a control under a later
+// sibling ("name: under other"), a radio or check circle clipped by its button or group
+// ("name: indicator clipped"), a grid cell whose text is cut short with no tooltip that gives
+// it whole, and a grid or scrolled area whose contents reach past its view with the scroll
+// bar turned off ("name: N px of its width out of view with no scroll bar").
 QStringList cutTexts(const QWidget* window);
 
 } // namespace vorn::testing
