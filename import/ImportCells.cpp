@@ -38,8 +38,7 @@ std::optional<QVariant> converted(const ImportCell& cell, const QString& text)
     case ImportCell::Kind::Text:
         return cell.width < 0 ? text : text.left(cell.width);
     case ImportCell::Kind::Date:
-        // A date not given is written as an empty element, by this program too.
-        if (text.trimmed().isEmpty())
+        if (isEmptyValue(text))
             return QDate();
         [[fallthrough]];
     case ImportCell::Kind::RequiredDate:

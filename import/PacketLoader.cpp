@@ -50,11 +50,6 @@ std::optional<QDate> importDate(const QString& text, DateText kind)
     return std::nullopt;
 }
 
-bool isEmptyValue(const QString& text)
-{
-    return trimmedText(text).isEmpty();
-}
-
 QDate withoutZeroDate(const QDate& date)
 {
     return date == zeroDate() ? QDate() : date;

@@ -77,8 +77,6 @@ struct LoadStopped {
 // the individual-information loaders take the date alone.
 enum class DateText { WithTime, DateOnly };
 std::optional<QDate> importDate(const QString& text, DateText kind);
-// The text of an element that gives no value: empty, or blanks alone.
-bool isEmptyValue(const QString& text);
 // The zero date 30.12.1899, read or not, is written as an empty date: it is no date a packet
 // gives.
 QDate withoutZeroDate(const QDate& date);

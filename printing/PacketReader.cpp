@@ -111,6 +111,11 @@ QString trimmedText(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+bool isEmptyValue(const QString& text)
+{
+    return trimmedText(text).isEmpty();
+}
+
 void readText(const XmlNode& from, QStringView name, QString& field, int width)
 {
     if (const std::optional<QString> text = valueOf(from, name))

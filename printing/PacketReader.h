@@ -132,6 +132,9 @@ void readPersonName(const XmlNode& document, Record& record)
 
 // Blanks and control characters taken off both ends.
 QString trimmedText(const QString& text);
+// The text of an element that gives no value: empty, or blanks alone. Such an element says the
+// value is not given (this program writes a date not given so), which is no fault.
+bool isEmptyValue(const QString& text);
 
 // The conversions of the packet readers, none of them by the system's locale.
 std::optional<int> wholeNumber(const QString& text);

@@ -52,7 +52,7 @@ void SzvKReading::read(const XmlNode& document, TSzvK& record)
 void SzvKReading::readBirthDate(const XmlNode& document, TSzvK& record)
 {
     const std::optional<QString> text = valueOf(document, u"ДатаРождения");
-    if (!text || (m_emptyBirthDate == EmptyBirthDate::NotGiven && trimmedText(*text).isEmpty()))
+    if (!text || (m_emptyBirthDate == EmptyBirthDate::NotGiven && isEmptyValue(*text)))
         return;
     if (const std::optional<QDate> date = packetDate(*text))
         record.d_birth = *date;

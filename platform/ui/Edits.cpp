@@ -3,6 +3,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/ApplicationFilter.h"
 #include "platform/ui/FieldLimits.h"
 #include "platform/ui/ModalBoxes.h"
 
@@ -29,19 +30,13 @@ namespace {
 // it leaves asks afterwards.
 class HeldButtons : public QObject {
 public:
-    // Watching starts with the first edit that asks, before any press it must know of.
-    static const HeldButtons* watch()
-    {
-        static QPointer<HeldButtons> watch;
-        if (watch == nullptr && qApp != nullptr) {
-            watch = new HeldButtons(qApp);
-            qApp->installEventFilter(watch);
-        }
-        return watch;
-    }
+    using QObject::QObject;
+
+    // Watching starts with the first edit made, before any press it must know of.
+    static void watch() { applicationFilter<HeldButtons>(); }
     static bool held()
     {
-        const HeldButtons* buttons = watch();
+        const HeldButtons* buttons = applicationFilter<HeldButtons>();
         return buttons != nullptr && buttons->m_held;
     }
 
@@ -56,7 +51,6 @@ protected:
     }
 
 private:
-    using QObject::QObject;
     bool m_held = false;
 };
 

@@ -1,10 +1,11 @@
 #include "platform/ui/FieldLimits.h"
 
+#include "platform/ui/ApplicationFilter.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolTip>
 
 namespace vorn {
@@ -74,11 +75,7 @@ private:
 
 void showFieldLimits()
 {
-    static QPointer<FieldLimitWatch> watch;
-    if (watch == nullptr && qApp != nullptr) {
-        watch = new FieldLimitWatch(qApp);
-        qApp->installEventFilter(watch);
-    }
+    applicationFilter<FieldLimitWatch>();
 }
 
 QString fieldLimitHint(const QLineEdit* edit)
