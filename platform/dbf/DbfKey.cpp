@@ -48,6 +48,18 @@ const ByteMap& upperMap()
     return map;
 }
 
+const ByteMap& orderMap()
+{
+    static const ByteMap map = makeMap([](char c) { return char(ansiOrderByte(quint8(c))); });
+    return map;
+}
+
+const ByteMap& storedMap()
+{
+    static const ByteMap map = makeMap([](char c) { return char(ansiStoredByte(quint8(c))); });
+    return map;
+}
+
 // The eight bytes of a number whose byte order is the order of the values.
 void writeNumberKey(double value, char* out)
 {
@@ -335,6 +347,13 @@ int DbfKeyExpression::length() const
 void DbfKeyExpression::build(const char* record, char* out) const
 {
     m_root->build(record, out);
+    if (!isNumeric())
+        mapBytes(out, length(), orderMap());
+}
+
+void DbfKeyExpression::toStoredBytes(char* key, int length)
+{
+    mapBytes(key, length, storedMap());
 }
 
 QByteArray DbfKeyExpression::numberKey(double value)
@@ -411,6 +430,8 @@ QByteArray DbfKeyExpression::keyOfValues(const QVariantList& values, const QStri
     }
     if (next < values.size())
         fail(QStringLiteral("значений больше, чем полей ключа"));
+    if (!isNumeric())
+        mapBytes(key.data(), int(key.size()), orderMap());
     return key;
 }
 
@@ -421,9 +442,14 @@ QByteArray DbfKeyExpression::keyOf(const QVariant& value) const
             return numberKey(vorn::parseNumber(value.toString()).value_or(0.0));
         return numberKey(value.toDouble());
     }
-    if (value.typeId() == QMetaType::QByteArray)
-        return value.toByteArray();
-    return encode(value.toString(), Codepage::Cp1251);
+    return orderKeyOf(value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                              : encode(value.toString(), Codepage::Cp1251));
+}
+
+QByteArray DbfKeyExpression::orderKeyOf(QByteArray windows1251)
+{
+    mapBytes(windows1251.data(), int(windows1251.size()), orderMap());
+    return windows1251;
 }
 
 } // namespace vorn

@@ -9,10 +9,11 @@ namespace vorn {
 
 // An index key expression compiled against a table's fields: field names, STR(n,w),
 // DTOS(d), SUBSTR(s,p,l), UPPER(s) and "+", in any letter case.
-// Every key of an expression has the same length. Character keys are Windows-1251 bytes
-// whatever the table's code page, so that they compare byte by byte (memcmp) the way the
-// program's key ranges expect: blanks before digits, 0xFF ("я") last. A single numeric
-// field gives a numeric key, eight bytes whose byte order is the order of the values.
+// Every key of an expression has the same length. Character keys are the order bytes
+// (ansiOrderByte) of Windows-1251 text whatever the table's code page, so that they compare
+// byte by byte (memcmp) in the program's order of text: blanks before digits, Ё after Е,
+// 0xFF ("я") last. A single numeric field gives a numeric key, eight bytes whose byte order
+// is the order of the values.
 class DbfKeyExpression
 {
 public:
@@ -29,7 +30,7 @@ public:
     void build(const char* record, char* out) const;
 
     // A search key from a value: for a numeric key a number (text is parsed); for a
-    // character key a QString (encoded as Windows-1251) or a QByteArray (taken as is).
+    // character key a QString or a QByteArray of Windows-1251 bytes.
     // The key is not padded: callers decide how a shorter key counts.
     QByteArray keyOf(const QVariant& value) const;
 
@@ -44,6 +45,9 @@ public:
 
     // The key bytes of a number, ordered by value.
     static QByteArray numberKey(double value);
+    // The key bytes of Windows-1251 text, and the stored bytes of a character key back.
+    static QByteArray orderKeyOf(QByteArray windows1251);
+    static void toStoredBytes(char* key, int length);
 
     struct Node;
 

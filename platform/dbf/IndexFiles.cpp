@@ -499,6 +499,7 @@ QList<IndexTagKeys> collectIndexKeys(const QString& folder, const QString& table
             } else {
                 key.resize(result[i].keyLength);
                 compiled[i].expression.build(record, key.data());
+                DbfKeyExpression::toStoredBytes(key.data(), result[i].keyLength); // their own order
                 entry.key = key;
             }
             result[i].entries.append(entry);

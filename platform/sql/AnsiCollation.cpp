@@ -9,7 +9,8 @@
 namespace vorn {
 namespace {
 
-// Windows-1251 byte of every character of the basic plane; '?' for those without one.
+// The order byte of every character of the basic plane; that of '?' for those without a
+// Windows-1251 byte.
 using ByteTable = std::array<unsigned char, 0x10000>;
 
 const ByteTable& byteTable()
@@ -24,12 +25,14 @@ const ByteTable& byteTable()
             const QString ch = decode(QByteArrayView(&byte, 1), Codepage::Cp1251);
             t[ch.at(0).unicode()] = static_cast<unsigned char>(b);
         }
+        for (unsigned char& byte : t)
+            byte = ansiOrderByte(byte);
         return t;
     }();
     return table;
 }
 
-// Reads one character of UTF-8 and gives its Windows-1251 byte; malformed bytes give '?'.
+// Reads one character of UTF-8 and gives its order byte; malformed bytes give that of '?'.
 class AnsiReader {
 public:
     explicit AnsiReader(QByteArrayView text)

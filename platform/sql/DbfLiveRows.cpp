@@ -17,7 +17,7 @@ std::optional<QByteArray> textKey(QByteArrayView utf8, int keyLength)
         bytes.chop(1);
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return std::nullopt;
-    return bytes.left(keyLength);
+    return DbfKeyExpression::orderKeyOf(bytes.left(keyLength));
 }
 
 // The leading text a LIKE or GLOB pattern fixes, and the lowest and highest bytes it may
@@ -331,7 +331,7 @@ std::optional<DbfLiveRows::Bounds> DbfLiveRows::equalityBounds(const SqlConstrai
     }
     if (c.value.kind != SqlValue::Kind::Text)
         return std::nullopt; // a number against text: SQLite also compares it by value
-    QByteArray bytes = encode(QString::fromUtf8(c.value.text), Codepage::Cp1251);
+    QByteArray bytes = DbfKeyExpression::orderKeyOf(encode(QString::fromUtf8(c.value.text), Codepage::Cp1251));
     while (bytes.endsWith(' '))
         bytes.chop(1);
     if (bytes.size() > tag.keyLength())

@@ -120,6 +120,17 @@ bool isEncodable(QStringView text, Codepage page)
     return true;
 }
 
+unsigned char ansiStoredByte(unsigned char order)
+{
+    static const std::array<unsigned char, 256> stored = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[ansiOrderByte(static_cast<unsigned char>(b))] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    return stored[order];
+}
+
 int compareAnsi(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
@@ -128,8 +139,8 @@ int compareAnsi(QStringView a, QStringView b)
             continue;
         const int x = byteOf(a[i].unicode(), Codepage::Cp1251);
         const int y = byteOf(b[i].unicode(), Codepage::Cp1251);
-        const int bx = x < 0 ? '?' : x;
-        const int by = y < 0 ? '?' : y;
+        const int bx = ansiOrderByte(x < 0 ? '?' : x);
+        const int by = ansiOrderByte(y < 0 ? '?' : y);
         if (bx != by)
             return bx < by ? -1 : 1;
     }

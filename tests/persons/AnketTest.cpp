@@ -163,6 +163,27 @@ TEST_F(AnketTest, SearchesByNameInsuranceNumberOrPersonnelNumberWithinTheirKeys)
     list->leave();
 }
 
+// Ё stands after Е, as in the alphabet, in the list and in its search (the code page puts it
+// before А).
+TEST_F(AnketTest, ListsAndFindsYoAfterYe)
+{
+    addPerson({20, u"ЖУКОВ"_s, u"ЖАН"_s, QString(), 1});
+    addPerson({21, u"ЁЛКИНА"_s, u"ЕЛЕНА"_s, QString(), 2});
+    addPerson({22, u"ЕГОРОВ"_s, u"ЕГОР"_s, QString(), 3});
+    TfAnket* list = open();
+    EXPECT_EQ(families(list).mid(0, 5),
+              (QStringList{u"АНДРЕЕВ"_s, u"ЕГОРОВ"_s, u"ЁЛКИНА"_s, u"ЖУКОВ"_s, u"ИВАНОВ"_s}));
+    type(list, u"ё"_s);
+    EXPECT_EQ(current(list), u"ЁЛКИНА"_s);
+    UiHarness::setText(list, u"RzEdit1"_s, QString());
+    type(list, u"ЕЛ"_s); // no ЕЛ…: the first greater key is ЁЛКИНА
+    EXPECT_EQ(current(list), u"ЁЛКИНА"_s);
+    UiHarness::setText(list, u"RzEdit1"_s, QString());
+    type(list, u"ЁМ"_s);
+    EXPECT_EQ(current(list), u"ЖУКОВ"_s);
+    list->leave();
+}
+
 TEST_F(AnketTest, TheFilterDecidesWhatTheGridCountingAndMarkingSee)
 {
     TfAnket* list = open();

@@ -95,16 +95,16 @@ TEST(MemDataset, IndexOrdersStablyAndServesSeekAndRange)
     EXPECT_EQ(ds->recordCount(), 4);
 }
 
-TEST(MemDataset, TextIndexFollowsWindows1251Order)
+TEST(MemDataset, TextIndexFollowsWindows1251OrderWithYoAfterYe)
 {
     auto ds = documents();
     ds->setIndexFields({QStringLiteral("family")});
     QStringList names;
     for (ds->first(); !ds->eof(); ds->next())
         names << ds->asString(QStringLiteral("family"));
-    // Ё (0xA8) sorts before А (0xC0) in that code page.
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Ёлкин"), QStringLiteral("Ёлкин"),
-                                  QStringLiteral("Андреев"), QStringLiteral("Яковлев")}));
+    // Ё stands after Е, not before А (0xA8 against 0xC0) as in the code page.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Андреев"), QStringLiteral("Ёлкин"),
+                                  QStringLiteral("Ёлкин"), QStringLiteral("Яковлев")}));
 }
 
 TEST(MemDataset, FilterHidesRowsAndCanBeSwitchedOff)

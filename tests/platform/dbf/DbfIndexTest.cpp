@@ -1,5 +1,6 @@
 #include "DbfFixture.h"
 
+#include "platform/dbf/DbfKey.h"
 #include "platform/dbf/DbfTagOrder.h"
 
 #include <QRandomGenerator>
@@ -274,7 +275,11 @@ TEST_F(DbfIndexTest, ABuiltTagOrdersItsRowsAsTheirKeysSort)
                 name += QChar(u"аояё"[random.bounded(4)]);
             const int num = int(random.bounded(101)) - 50;
             appendRows(table, {{code, name, num}});
-            rows.append({encode(code, Codepage::Cp1251).leftJustified(3), encode(name, Codepage::Cp1251).leftJustified(20), num});
+            // Keys in the program's order of letters: ё after е.
+            const auto key = [](const QString& text, int width) {
+                return DbfKeyExpression::orderKeyOf(encode(text, Codepage::Cp1251).leftJustified(width));
+            };
+            rows.append({key(code, 3), key(name, 20), num});
         }
     }
     using Less = std::function<bool(const Row&, const Row&)>;
@@ -339,7 +344,7 @@ TEST_F(DbfIndexTest, DosPageTableSortsLikeAWindowsPageOne)
         appendRows(table, {{u"Яковлев"_s}, {u"абрамов"_s}, {u"Абрамов"_s}, {u"Ёлкин"_s}, {u"Zorro"_s}});
         table.setIndexName(u"name"_s);
         EXPECT_EQ(column(table, u"name"_s),
-                  (QVariantList{u"Zorro"_s, u"Ёлкин"_s, u"Абрамов"_s, u"Яковлев"_s, u"абрамов"_s}))
+                  (QVariantList{u"Zorro"_s, u"Абрамов"_s, u"Ёлкин"_s, u"Яковлев"_s, u"абрамов"_s}))
             << int(driver);
         EXPECT_TRUE(table.findKey(u"Ёлкин"_s));
     }

@@ -47,9 +47,10 @@ QByteArray keyOf(const QString& expression, const QByteArray& rec, bool oem = fa
     return key;
 }
 
-QByteArray cp1251(const QString& s)
+// The key of a text: its Windows-1251 bytes in the program's order of letters.
+QByteArray textKey(const QString& s)
 {
-    return encode(s, Codepage::Cp1251);
+    return DbfKeyExpression::orderKeyOf(encode(s, Codepage::Cp1251));
 }
 
 TEST(DbfKey, ExpressionsBuildKeysByTheKeyConvention)
@@ -60,16 +61,16 @@ TEST(DbfKey, ExpressionsBuildKeysByTheKeyConvention)
     struct Case { QString expression; QByteArray key; };
     const Case cases[] = {
         {QStringLiteral("STR(num,9)"), "       42"},
-        {QStringLiteral("str(NUM,9)+Str(period,4)+tip_sved"), "       422011" + cp1251(QStringLiteral("ИСХД"))},
+        {QStringLiteral("str(NUM,9)+Str(period,4)+tip_sved"), "       422011" + textKey(QStringLiteral("ИСХД"))},
         {QStringLiteral("STR(num,1)"), "*"},
         {QStringLiteral("STR(sum,4)"), "  -3"}, // halves away from zero
         {QStringLiteral("dtos(d_zay)"), "20240131"},
         {QStringLiteral("str(num,9)+dtos(d_zay)"), "       4220240131"},
-        {QStringLiteral("SUBSTR(family,1,5)"), cp1251(QStringLiteral("ёлкин"))},
-        {QStringLiteral("substr(family,14,10)"), cp1251(QStringLiteral("Длинный   "))},
-        {QStringLiteral("UPPER(substr(family,1,12))"), cp1251(QStringLiteral("ЁЛКИН-ИВАНОВ"))},
-        {QStringLiteral("tip_sved + memo"), cp1251(QStringLiteral("ИСХД   "))},
-        {QStringLiteral(" family "), cp1251(QStringLiteral("ёлкин-Иванов Длинный"))},
+        {QStringLiteral("SUBSTR(family,1,5)"), textKey(QStringLiteral("ёлкин"))},
+        {QStringLiteral("substr(family,14,10)"), textKey(QStringLiteral("Длинный   "))},
+        {QStringLiteral("UPPER(substr(family,1,12))"), textKey(QStringLiteral("ЁЛКИН-ИВАНОВ"))},
+        {QStringLiteral("tip_sved + memo"), textKey(QStringLiteral("ИСХД   "))},
+        {QStringLiteral(" family "), textKey(QStringLiteral("ёлкин-Иванов Длинный"))},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyOf(c.expression, rec), c.key) << c.expression.toStdString();
@@ -96,7 +97,7 @@ TEST(DbfKey, SingleNumericFieldOrdersByValue)
 TEST(DbfKey, DosPageTablesGiveWindowsPageKeys)
 {
     const QByteArray oemRecord = record({QString(), QString(), QStringLiteral("ЯяЁё")}, Codepage::Cp866);
-    EXPECT_EQ(keyOf(QStringLiteral("tip_sved"), oemRecord, true), cp1251(QStringLiteral("ЯяЁё")));
+    EXPECT_EQ(keyOf(QStringLiteral("tip_sved"), oemRecord, true), textKey(QStringLiteral("ЯяЁё")));
 }
 
 TEST(DbfKey, BadExpressionsAreRefusedWithTheirText)
@@ -123,11 +124,11 @@ TEST(DbfKey, KeysFromValuesAreBuiltAsTheRecordsKeys)
     };
     const Case cases[] = {
         {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {42, 2011, QStringLiteral("ИСХД")},
-         "       422011" + cp1251(QStringLiteral("ИСХД"))},
+         "       422011" + textKey(QStringLiteral("ИСХД"))},
         {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {42}, "       42"}, // the leading part
         {QStringLiteral("STR(num,9)+STR(period,4)+tip_sved"), {qint64(42), 2011.0}, "       422011"},
-        {QStringLiteral("tip_sved+family"), {QStringLiteral("КО")}, cp1251(QStringLiteral("КО  "))}, // padded
-        {QStringLiteral("UPPER(substr(family,1,6))"), {QStringLiteral("ёлкин-Иванов")}, cp1251(QStringLiteral("ЁЛКИН-"))},
+        {QStringLiteral("tip_sved+family"), {QStringLiteral("КО")}, textKey(QStringLiteral("КО  "))}, // padded
+        {QStringLiteral("UPPER(substr(family,1,6))"), {QStringLiteral("ёлкин-Иванов")}, textKey(QStringLiteral("ЁЛКИН-"))},
         {QStringLiteral("str(num,9)+dtos(d_zay)"), {7, QDate(2024, 1, 31)}, "        720240131"},
         {QStringLiteral("str(num,9)+dtos(d_zay)"), {QVariant(), QDate()}, "        0        "}, // blanks
         {QStringLiteral("num"), {10}, DbfKeyExpression::numberKey(10)},

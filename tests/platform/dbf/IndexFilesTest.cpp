@@ -3,6 +3,7 @@
 #include "IndexFileReader.h"
 #include "TdbfReader.h"
 
+#include "platform/dbf/DbfKey.h"
 #include "platform/dbf/IndexFiles.h"
 #include "platform/text/Codepage.h"
 #include "tests/support/TestSupport.h"
@@ -67,7 +68,9 @@ protected:
             p.tabnum = (i * 37) % 101 - 20;
             p.summa = ((i * 7919) % 2001 - 1000) / 4.0;
             p.snils = u"%1"_s.arg((i * 7) % (count / 2 + 1), 14, 10, QLatin1Char('0'));
-            p.family = u"ИВАНОВ%1"_s.arg((i * 7919) % 53);
+            // Ё comes before А in the code page and after Е in the program's order.
+            static const QStringList families = {u"ИВАНОВ"_s, u"ЁЛКИН"_s, u"ЕГОРОВ"_s, u"ЖУКОВ"_s};
+            p.family = families[i % 4] + QString::number((i * 7919) % 53);
             p.name = i % 2 ? u"ПЕТР"_s : u"АННА"_s;
             p.father = i % 3 ? u"ИВАНОВИЧ"_s : QString();
             p.deleted = i % 7 == 3;
@@ -93,7 +96,11 @@ protected:
         DbfTagCatalog::instance().define(folder(), u"people.dbf"_s, tags());
     }
 
-    static Expected expected(const QList<Person>& rows, const QString& tag)
+    // Index files keep the code page's byte order for other dBase programs; the program's
+    // cursors walk its own order of text.
+    enum class KeyOrder { Stored, Program };
+
+    static Expected expected(const QList<Person>& rows, const QString& tag, KeyOrder order = KeyOrder::Stored)
     {
         struct Row { QByteArray key; double number; quint32 recno; };
         QList<Row> all;
@@ -111,8 +118,11 @@ protected:
                 r.number = tag == u"TABNUM" ? double(p.tabnum) : p.summa;
             all.append(r);
         }
-        std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) {
-            return a.key == b.key ? a.number < b.number : a.key < b.key;
+        const auto ordered = [order](const QByteArray& key) {
+            return order == KeyOrder::Program ? DbfKeyExpression::orderKeyOf(key) : key;
+        };
+        std::stable_sort(all.begin(), all.end(), [&](const Row& a, const Row& b) {
+            return a.key == b.key ? a.number < b.number : ordered(a.key) < ordered(b.key);
         });
         Expected e;
         for (const Row& r : all) {
@@ -238,7 +248,7 @@ TEST_P(IndexFilesOfABase, TdbfWalksAndSeeksEveryTagOfTheProductionIndex)
     EXPECT_EQ(tdbf.found, wanted);
 }
 
-TEST_P(IndexFilesOfABase, TheProgramsCursorsSkipDeletedRowsAndKeepTheLongTag)
+TEST_P(IndexFilesOfABase, TheProgramsCursorsWalkItsOwnOrderSkipDeletedRowsAndKeepTheLongTag)
 {
     const QList<Person> rows = people(GetParam());
     makeTable(rows);
@@ -251,7 +261,7 @@ TEST_P(IndexFilesOfABase, TheProgramsCursorsSkipDeletedRowsAndKeepTheLongTag)
     for (table.first(); !table.eof(); table.next())
         seen.append(quint32(table.recNo()));
     QList<quint32> live;
-    for (quint32 recno : expected(rows, u"FULLNAME"_s).recnos)
+    for (quint32 recno : expected(rows, u"FULLNAME"_s, KeyOrder::Program).recnos)
         if (!rows[recno - 1].deleted)
             live.append(recno);
     EXPECT_EQ(seen, live);

@@ -20,7 +20,7 @@ int compare(const QString& a, const QString& b)
     return sign(compareAnsiUtf8(a.toUtf8(), b.toUtf8()));
 }
 
-TEST(AnsiCollation, OrdersAsWindows1251BytesWithBlankPadding)
+TEST(AnsiCollation, OrdersAsTheTagsWithBlankPadding)
 {
     struct Case {
         const char16_t* a;
@@ -31,8 +31,11 @@ TEST(AnsiCollation, OrdersAsWindows1251BytesWithBlankPadding)
         {u"Андреев", u"Андреев", 0},
         {u"Андреев", u"Андреев   ", 0},      // trailing blanks do not count
         {u"Андреев", u"Андреева", -1},
-        {u"Ёлкин", u"Андреев", -1},          // Ё is 0xA8, below А (0xC0)
-        {u"ёлкин", u"Ёлкин", 1},             // ё is 0xB8
+        {u"Ёлкин", u"Андреев", 1},           // Ё stands after Е, not where the code page puts it
+        {u"Ёлкин", u"Ежов", 1},
+        {u"Ёлкин", u"Жуков", -1},
+        {u"ёлкин", u"Ёлкин", 1},             // small letters after capitals
+        {u"ёлкин", u"ежов", 1},
         {u"Яковлев", u"яковлев", -1},        // capitals first, as in the tags
         {u"Z", u"А", -1},                    // Latin below Cyrillic
         {u"АБ", u"А!", 1},                   // "А " + padding vs "А!": blank below '!'

@@ -176,14 +176,19 @@ TEST_P(SqlConnectionTest, LogicalFieldsAreOneOrZeroAndDeletedRowsAreHidden)
     EXPECT_EQ(all->fieldDef(0).type, FieldType::Integer);
 }
 
-TEST_P(SqlConnectionTest, CyrillicOrderFollowsWindows1251)
+TEST_P(SqlConnectionTest, CyrillicOrderFollowsWindows1251WithYoAfterYe)
 {
     makePersons();
     auto ds = query(u"SELECT spis.family, spis.name FROM spisok spis ORDER BY spis.family, spis.name, spis.father"_s);
-    // Ё (0xA8) sorts before А (0xC0); equal surnames by first name.
-    EXPECT_EQ(column(*ds, u"name"_s), (QStringList{u"Олег"_s, u"Антон"_s, u"Борис"_s, u"Иван"_s}));
-    auto lower = query(u"SELECT count(*) AS n FROM spisok WHERE family > 'Ё' AND family < 'Б'"_s);
-    EXPECT_EQ(lower->asInteger(u"n"_s), 3); // Ёлкин and both Андреев
+    // Ё stands after Е (in the code page it is 0xA8, below А); equal surnames by first name.
+    EXPECT_EQ(column(*ds, u"name"_s), (QStringList{u"Антон"_s, u"Борис"_s, u"Олег"_s, u"Иван"_s}));
+    // Ranges answered from the tags agree with the order.
+    auto between = query(u"SELECT count(*) AS n FROM spisok WHERE family > 'Е' AND family < 'Ж'"_s);
+    EXPECT_EQ(between->asInteger(u"n"_s), 1); // Ёлкин
+    auto from = query(u"SELECT count(*) AS n FROM spisok WHERE family >= 'Ё'"_s);
+    EXPECT_EQ(from->asInteger(u"n"_s), 2); // Ёлкин and Яковлев
+    auto below = query(u"SELECT count(*) AS n FROM spisok WHERE family < 'Б'"_s);
+    EXPECT_EQ(below->asInteger(u"n"_s), 2); // both Андреев
 }
 
 TEST_P(SqlConnectionTest, TableNamesIgnoreLetterCase)

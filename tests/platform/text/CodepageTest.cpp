@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace vorn;
 
 namespace codepage_test {
@@ -81,14 +83,22 @@ TEST(Codepage, ZeroByteEndsTheConvertedPart)
     EXPECT_EQ(oemToAnsi(oem), bytes({0xC0, 0x00, 0x00}));
 }
 
-TEST(Codepage, CompareAnsiFollowsWindows1251Bytes)
+TEST(Codepage, CompareAnsiFollowsWindows1251BytesWithYoInItsPlaceInTheAlphabet)
 {
     struct Case { const char* a; const char* b; int sign; };
     const Case cases[] = {
         {"А", "Б", -1},      // C0 < C1
         {"Я", "а", -1},      // capitals before small letters
-        {"Ё", "А", -1},      // A8 sorts before the alphabet
-        {"я", "Ё", 1},
+        {"Е", "Ё", -1},      // Ё (A8) comes right after Е (C5), not before А
+        {"Ё", "Ж", -1},
+        {"ЕГОРОВ", "ЁЛКИНА", -1},
+        {"ЁЛКИНА", "ЖУКОВ", -1},
+        {"ВАСИЛЬЕВА", "ЁЛКИНА", -1},
+        {"ЕЯ", "Ё", -1},     // the letter decides before what follows it
+        {"е", "ё", -1},      // ё (B8) right after е (E5)
+        {"ё", "ж", -1},
+        {"Я", "ё", -1},
+        {"№", "Ё", -1},      // the signs between them keep their order
         {"Z", "А", -1},      // Latin before Cyrillic
         {"ИВАНОВ", "ИВАНОВА", -1},
         {"abc", "abc", 0},
@@ -97,7 +107,32 @@ TEST(Codepage, CompareAnsiFollowsWindows1251Bytes)
     for (const Case& c : cases) {
         const int r = compareAnsi(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+        const int back = compareAnsi(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
     }
+}
+
+// Keys of order bytes compare byte by byte: the order must be a permutation that moves
+// only Ё and ё, and turns back exactly.
+TEST(Codepage, OrderBytesMoveOnlyYoAndTurnBack)
+{
+    const unsigned char yoUpper = 0xA8, yoLower = 0xB8, yeUpper = 0xC5, yeLower = 0xE5, zhUpper = 0xC6, zhLower = 0xE6;
+    std::array<bool, 256> taken{};
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char order = ansiOrderByte(static_cast<unsigned char>(b));
+        EXPECT_FALSE(taken[order]) << b;
+        taken[order] = true;
+        EXPECT_EQ(ansiStoredByte(order), b);
+        for (int c = b + 1; c < 256; ++c) {
+            if (b == yoUpper || b == yoLower || c == yoUpper || c == yoLower)
+                continue;
+            EXPECT_LT(order, ansiOrderByte(static_cast<unsigned char>(c))) << b << " " << c;
+        }
+    }
+    EXPECT_EQ(ansiOrderByte(yoUpper), ansiOrderByte(yeUpper) + 1);
+    EXPECT_EQ(ansiOrderByte(zhUpper), ansiOrderByte(yoUpper) + 1);
+    EXPECT_EQ(ansiOrderByte(yoLower), ansiOrderByte(yeLower) + 1);
+    EXPECT_EQ(ansiOrderByte(zhLower), ansiOrderByte(yoLower) + 1);
 }
 
 } // namespace
