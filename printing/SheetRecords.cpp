@@ -27,6 +27,11 @@ RecordFields<TAdv11Row> adv11RowFields()
             return row.blank ? QVariant() : value(row);
         };
     }
+    fields.first().value = [](const TAdv11Row& row) {
+        if (row.blank)
+            return QVariant();
+        return row.total ? QVariant(u"ИТОГО"_s) : QVariant(row.period);
+    };
     return fields;
 }
 
