@@ -421,7 +421,7 @@ TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
     TfPrint_XML* window = ui.open<TfPrint_XML>();
     for (const QString& type : {kAdv2, kAdv3}) {
         SCOPED_TRACE(type.toStdString());
-        const Packet packet(type, {application({}, changedData(QString()) + marks)});
+        const Packet packet(type, {application({}, el(u"ИзменившиесяДанные"_s, QString()) + marks)});
         const QList<QStringList> previews = print(window, writePacket(u"cancel.xml"_s, packet.bytes()));
         EXPECT_EQ(boxesShown(), QStringList());
         ASSERT_EQ(previews.size(), 1);
@@ -482,7 +482,8 @@ TEST_F(AdvPrintWindowTest, DuplicateWithoutChangedDataPrintsItsFillDate)
     const QList<QStringList> previews = print(window, writePacket(u"duplicate.xml"_s, packet.bytes()));
     EXPECT_EQ(boxesShown(), QStringList());
     ASSERT_EQ(previews.size(), 1);
-    expectPageLines({previews[0][0]}, {u"Фамилия ИВАНОВА"_s, u"Дата заполнения 02.03.2011"_s});
+    expectPageLines({previews[0][0]},
+                    {u"Фамилия ИВАНОВА"_s, u"Дата заполнения 02.03.2011 Личная подпись застрахованного лица"_s});
     window->leave();
 }
 

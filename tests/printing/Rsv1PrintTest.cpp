@@ -507,7 +507,9 @@ TEST_F(Rsv1WindowTest, ExportedEntrepreneurCalculationPrintsItsCorrectionNumber)
 {
     QFile exported(fixture(u"export2010/calculations/rsv1-entrepreneur.xml"_s));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QStringList pages = printFile(u"exported.xml"_s, exported.readAll(), {});
+    // The export writes the count of appended sheets empty for an entrepreneur.
+    const QStringList pages = printFile(u"exported.xml"_s, exported.readAll(),
+                                        listed({u"Пустое или неверное\rКоличество листов приложения."_s}));
     const QStringList lines = pages.join(u'\n').split(u'\n');
     const auto numbered = std::find_if(lines.cbegin(), lines.cend(),
                                        [](const QString& line) { return line.startsWith(u"Номер корректировки"_s); });
