@@ -54,12 +54,6 @@ bool FormSetPrintSource::packetHolds(const PacketRow& packet, qint64 numDoc) con
     return forms != m_packetForms.cend() && forms->contains(numDoc);
 }
 
-void FormSetPrintSource::notePeriods(std::span<const MainPeriodRow> periods)
-{
-    for (const MainPeriodRow& period : periods)
-        m_attributed = m_attributed || attributed(period);
-}
-
 void FormSetPrintSource::addForm(qint64 numDoc, QVariantList row, std::span<const MainPeriodRow> periods,
                                  const GroupedRows<PreferentialRow>& preferential)
 {

@@ -15,16 +15,11 @@ namespace vorn {
 // packet's forms in the set's order with their main periods and preferential rows; the
 // departments come from otdel.dbf.
 class FormSetPrintSource : public PrintSource {
-public:
-    bool hasAttributedPeriods() const override { return m_attributed; }
-
 protected:
     // Throws DatasetError when the work tables or the departments cannot be read.
     explicit FormSetPrintSource(const QString& baseFolder);
 
     bool packetHolds(const PacketRow& packet, qint64 numDoc) const;
-    // Every main period of the forming passes here once, for hasAttributedPeriods.
-    void notePeriods(std::span<const MainPeriodRow> periods);
     void addForm(qint64 numDoc, QVariantList row, std::span<const MainPeriodRow> periods,
                  const GroupedRows<PreferentialRow>& preferential);
     // Moves the forms added since the last call into `sets`; the preferential-service list,
@@ -34,7 +29,6 @@ protected:
 private:
     QHash<qint64, QSet<qint64>> m_packetForms; // num_doc by pachka
     std::vector<QVariantList> m_departments;
-    bool m_attributed = false;
     std::vector<QVariantList> m_forms;
     std::vector<QVariantList> m_listedForms; // those with a period of the preferential list
     std::vector<QVariantList> m_main;

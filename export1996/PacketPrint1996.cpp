@@ -193,9 +193,12 @@ void PacketPrint1996::prepare(const PacketRow& packet, Report& report, Pages pag
     bool first = pages == Pages::New;
     const int earlierPages = first ? 0 : report.pageCount();
     for (const PrintTemplate& t : m_kind.templates) {
-        if (!applies(t, packet) || (t.needsPreferential && !m_source.hasAttributedPeriods()))
+        if (!applies(t, packet))
             continue;
         bindRows(t.rows, packet, report);
+        // A packet whose persons have no preferential period gets no empty list of them.
+        if (t.needsPreferential && m_sets.forms.recordCount() == 0)
+            continue;
         loadTemplate(report, m_settings.reportFolder, t.file);
         if (t.formMemos)
             addForm2002Memos(report, *t.formMemos, m_programIni, m_databaseIni);

@@ -64,7 +64,7 @@ struct PrintTemplate {
     QList<PrintMemo> memos = {};
     QList<PrintMark> marks = {};
     bool formPages = false;        // its pages count as the packet's form pages
-    bool needsPreferential = false; // left out when no formed main period has a preferential attribute
+    bool needsPreferential = false; // left out when no form of the packet has a preferential main period
     bool quarterBoxes = false;      // memo78-memo81 by the packet's `pkvartal`
 };
 
@@ -111,8 +111,6 @@ class PrintSource {
 public:
     virtual ~PrintSource() = default;
     virtual void fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets) = 0;
-    // Whether any main period of the forming has a preferential attribute.
-    virtual bool hasAttributedPeriods() const = 0;
     // The datasets of a template printed over PrintRows::Own.
     virtual void bindOwnRows(const PacketRow& /*packet*/, Report& /*report*/) {}
 };

@@ -95,8 +95,6 @@ const PacketPrintKind& szv13PrintKind(Forms1996 forms)
 Szv13PrintSource::Szv13PrintSource(const Szv13FormSet& forms, const QString& baseFolder)
     : FormSetPrintSource(baseFolder), m_forms(forms)
 {
-    for (const Szv13Form& form : m_forms.forms())
-        notePeriods(m_forms.mainPeriods(form.numDoc));
 }
 
 void Szv13PrintSource::fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets)

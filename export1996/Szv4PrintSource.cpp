@@ -35,8 +35,6 @@ QVariantList formValues(const Szv4PacketForm& f)
 Szv4PrintSource::Szv4PrintSource(const Szv4FormSet& forms, const QString& baseFolder)
     : FormSetPrintSource(baseFolder), m_forms(forms)
 {
-    for (const Szv4PacketForm& form : m_forms.forms())
-        notePeriods(m_forms.mainPeriods(form.numDoc));
 }
 
 void Szv4PrintSource::fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets)

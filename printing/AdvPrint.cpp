@@ -80,7 +80,7 @@ AdvAddress advAddress(const XmlNode& block)
     address.dom = read.dom;
     address.korp = read.korp;
     address.flat = read.flat;
-    readText(block, u"НеструктурированныйАдрес", address.adres, 200);
+    address.adres = unstructuredAddress(block, 200);
     return address;
 }
 
@@ -134,24 +134,30 @@ struct ChangedData {
     QString& d_zapol;
 };
 
-// `ИзменившиесяДанные`; without it the changed data and the fill date stay empty.
-void readChangedData(const PacketReader& reader, const XmlNode& document, const ChangedData& into)
+// Whether an application must name changed data: an exchange is asked for because data
+// changed, a duplicate may be asked for with nothing changed.
+enum class ChangedDataNeed { Required, Optional };
+
+// `ИзменившиесяДанные`; without it the changed data stay empty, and so does the fill date of
+// an application that needs them.
+void readChangedData(const PacketReader& reader, const XmlNode& document, const ChangedData& into,
+                     ChangedDataNeed need)
 {
-    const XmlNode changed = lookup(document, u"ИзменившиесяДанные");
-    if (!changed) {
+    if (const XmlNode changed = lookup(document, u"ИзменившиесяДанные")) {
+        readText(changed, u"Фамилия", into.family, 35);
+        readText(changed, u"Имя", into.name, 30);
+        readText(changed, u"Отчество", into.father, 35);
+        readSex(changed, u"Пол", into.pol);
+        readBirthDate(changed, into.birth);
+        readBirthPlace(changed, into.birth);
+        readText(changed, u"Гражданство", into.residence.grajdan, 40);
+        readAddress(changed, u"АдресРегистрации", into.residence.r);
+        readAddress(changed, u"АдресФактический", into.residence.f);
+        readText(changed, u"Телефон", into.residence.telefon, 20);
+    } else if (need == ChangedDataNeed::Required) {
         reader.warn(u"Ошибка. Не найден тэг <ИзменившиесяДанные>."_s);
         return;
     }
-    readText(changed, u"Фамилия", into.family, 35);
-    readText(changed, u"Имя", into.name, 30);
-    readText(changed, u"Отчество", into.father, 35);
-    readSex(changed, u"Пол", into.pol);
-    readBirthDate(changed, into.birth);
-    readBirthPlace(changed, into.birth);
-    readText(changed, u"Гражданство", into.residence.grajdan, 40);
-    readAddress(changed, u"АдресРегистрации", into.residence.r);
-    readAddress(changed, u"АдресФактический", into.residence.f);
-    readText(changed, u"Телефон", into.residence.telefon, 20);
     readText(document, u"ДатаЗаполнения", into.d_zapol, 10);
 }
 
@@ -191,7 +197,8 @@ void readDocument(const PacketReader& reader, const XmlNode& document, TAdv2& re
     readCertificateName(document, record.family, record.name, record.father);
     readChangedData(reader, document,
                     {record.family_s, record.name_s, record.father_s, record.pol, record.birth, record.residence,
-                     record.d_zapol});
+                     record.d_zapol},
+                    ChangedDataNeed::Required);
     readCancelMarks(document, record.cancelled);
     readIdentity(reader, document, record.identity, DocumentType::WarnIfMissing);
 }
@@ -207,7 +214,8 @@ void readDocument(const PacketReader& reader, const XmlNode& document, TAdv3& re
         readBirthPlace(place, person.birth);
     readChangedData(reader, document,
                     {record.family_s, record.name_s, record.father_s, record.pol_s, record.birth_s, record.residence,
-                     record.d_zapol});
+                     record.d_zapol},
+                    ChangedDataNeed::Optional);
     readCancelMarks(document, record.cancelled);
     readIdentity(reader, document, record.identity, DocumentType::WarnIfMissing);
 }

@@ -58,4 +58,13 @@ PrintAddress readPrintAddress(const XmlNode& block, AbbreviationPoint point)
     return address;
 }
 
+QString unstructuredAddress(const XmlNode& block, int width)
+{
+    const XmlNode unstructured = block ? lookup(block, u"НеструктурированныйАдрес") : XmlNode();
+    if (!unstructured)
+        return {};
+    const XmlNode text = lookup(unstructured, u"Адрес");
+    return (text ? text : unstructured).text().left(width);
+}
+
 } // namespace vorn

@@ -27,4 +27,8 @@ enum class AbbreviationPoint { Always, WhenMissing };
 // The parts found below the block; a missing part stays empty.
 PrintAddress readPrintAddress(const XmlNode& block, AbbreviationPoint point = AbbreviationPoint::Always);
 
+// The address the block gives as one text, cut to `width`: `НеструктурированныйАдрес/Адрес`,
+// or the element's own text as older files write it; empty when the block gives none.
+QString unstructuredAddress(const XmlNode& block, int width);
+
 } // namespace vorn

@@ -203,11 +203,15 @@ void readAdv11Section(const PacketReader& reader, const XmlNode& document, const
     if (!node)
         return;
     for (const XmlNode& row : countedRows(node)) {
-        if (valueOf(row, u"ТипСтроки") != u"ДЕТАЛЬНАЯ"_s)
+        const std::optional<QString> type = valueOf(row, u"ТипСтроки");
+        const bool total = type == u"ИТОГО"_s;
+        if (!total && type != u"ДЕТАЛЬНАЯ"_s)
             continue;
         const Values values(reader, row);
         TAdv11Row& line = section.rows->emplace_back();
-        values.whole(u"РасчетныйПериод", line.period, section.periodWarning);
+        line.total = total;
+        if (!total)
+            values.whole(u"РасчетныйПериод", line.period, section.periodWarning);
         values.real(u"Страховые", line.strah, section.sumWarnings.at(0));
         values.real(u"Накопительные", line.nakop, section.sumWarnings.at(1));
         values.real(u"Дополнительные", line.dop, section.sumWarnings.at(2));
@@ -310,6 +314,7 @@ int SheetPrint::readAdv11(const PacketReader& reader)
     values.text(u"КодДополнительногоТарифа", header.doptarif, 4);
     values.text(u"ПризнакТарифа", header.tarif, 1);
     values.text(u"ДатаЗаполнения", header.d_zapol, 10);
+    values.text(u"Подразделение/НаименованиеПодразделения", header.podr);
     readAdv11Section(reader, document,
                      {u"ЗадолженностьНаНачало", &m_sheets.Adv11DebtStart,
                       u"Предупреждение. Пустой или неправильный Расчетный период задолженности на начало."_s,
@@ -386,7 +391,7 @@ void SheetPrint::printAdv11(TemplateSequence& templates, const PrintRun& run)
     const TAdv11& header = m_sheets.Adv11Header.constFirst();
     QList<MemoValue> form = sheetMemos(run, {u"memo55"_s, u"memo56"_s}, {u"memo69"_s, u"memo70"_s});
     form << MemoValue{u"memo53"_s, run.signers.Ruk2_dol} << MemoValue{u"memo54"_s, run.signers.Ruk2_fio}
-         << MemoValue{u"memo62"_s, header.d_zapol};
+         << MemoValue{u"memo62"_s, header.d_zapol} << MemoValue{u"memo19"_s, header.podr};
     templates.prepare({u"pAdv-11.fr3"_s, HandlerChange::Clear, {}, std::nullopt, form});
     templates.prepare({u"pEtiketka.fr3"_s, HandlerChange::Clear, {}, std::nullopt,
                        sheetLabel(run, u"memo37"_s, QString::number(header.period) + u" год"_s)});

@@ -20,8 +20,11 @@ RecordFields<TAdv11> adv11Fields()
 
 RecordFields<TAdv11Row> adv11RowFields()
 {
-    RecordFields<TAdv11Row> fields{memberField(u"period", &TAdv11Row::period), memberField(u"strah", &TAdv11Row::strah),
-                                   memberField(u"nakop", &TAdv11Row::nakop), memberField(u"dop", &TAdv11Row::dop)};
+    RecordFields<TAdv11Row> fields{
+        {u"period"_s,
+         [](const TAdv11Row& row) { return row.total ? QVariant(u"ИТОГО"_s) : QVariant(row.period); }},
+        memberField(u"strah", &TAdv11Row::strah), memberField(u"nakop", &TAdv11Row::nakop),
+        memberField(u"dop", &TAdv11Row::dop)};
     for (RecordField<TAdv11Row>& field : fields) {
         field.value = [value = std::move(field.value)](const TAdv11Row& row) {
             return row.blank ? QVariant() : value(row);

@@ -24,15 +24,17 @@ struct TAdv11 {
     double dop = 0;
     QString d_form;  // 10
     QString d_zapol; // 10
+    QString podr;    // the department's name, whole
 };
 
-// One line of debt or payment by settlement year.
+// One line of debt or payment by settlement year, or the section's total.
 struct TAdv11Row {
     int period = 0;
     double strah = 0;
     double nakop = 0;
     double dop = 0;
     bool blank = false; // the empty line of a section the sheet gives no row for
+    bool total = false; // "ИТОГО" stands in its period's column
 };
 
 // One month of an ADV-10 sheet; its variables end in the month's number: sum_01 ... perech_12.

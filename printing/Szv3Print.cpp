@@ -291,7 +291,7 @@ void Szv3Print::print(TemplateSequence& templates, const PrintRun& run, Szv3Kind
 
     QList<MemoValue> inventory = inventoryMemos(h, s, u"memo32"_s, run.packetNumber, run.today);
     inventory << MemoValue{u"memo82"_s, QString::number(first.period)}
-              << MemoValue{u"memo86"_s, formatNumber(PacketSum)} << MemoValue{u"memo87"_s, formatNumber(PacketNetr)}
+              << MemoValue{u"memo86"_s, formatFixed(PacketSum, 2)} << MemoValue{u"memo87"_s, formatFixed(PacketNetr, 2)}
               << quarterCrosses(first.kvartal);
 
     QList<MemoValue> label = labelMemos(h, s, run.packetNumber, rules.labelMark);

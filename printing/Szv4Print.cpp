@@ -1,7 +1,7 @@
 #include "printing/Szv4Print.h"
 
 #include "platform/report/Report.h"
-#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "printing/PacketReader.h"
 #include "printing/ServiceTree.h"
 
@@ -61,12 +61,6 @@ QStringList periodNames()
     for (const RecordField<TPeriodRow>& field : periodFields())
         names << field.name;
     return names;
-}
-
-// Packet totals in the program's general number format, a point before the fraction.
-QString totalText(double value)
-{
-    return QString::number(value, 'g', 15);
 }
 
 // A kind box of the inventory or label: "X" as a line of the crossed object, an empty line of
@@ -224,7 +218,6 @@ TemplateStep Szv4Print::formStep(const PrintRun& run, int kind, const TSzv4& fir
 {
     const PrintSigners& s = run.signers;
     const QString period = QString::number(first.period);
-    const QString filled = dateToStr(first.d_zapol);
     if (kind == 1) {
         return {u"pSzv-4-1.fr3"_s, HandlerChange::Clear, {}, std::nullopt,
                 {{u"memo89"_s, s.Ruk1_dol},
@@ -235,21 +228,16 @@ TemplateStep Szv4Print::formStep(const PrintRun& run, int kind, const TSzv4& fir
                  {u"memo12"_s, run.header.OrgShortName},
                  {u"memo13"_s, period}}};
     }
+    // Each row shows its own fill date; the heads sign once, below the rows.
     return {u"pSzv-4-2.fr3"_s, HandlerChange::Set,
             [this](const QString& name) { return frxReport1GetValueSzv42(name); }, std::nullopt,
-            {{u"memo89"_s, s.Ruk1_dol},
-             {u"memo92"_s, s.Ruk1_fio},
-             {u"memo42"_s, s.Ruk1_dol},
+            {{u"memo42"_s, s.Ruk1_dol},
              {u"memo45"_s, s.Ruk1_fio},
              {u"memo28"_s, s.Ruk1_2_dol},
              {u"memo47"_s, s.Ruk1_2_fio},
-             {u"memo48"_s, s.Ruk1_2_dol},
-             {u"memo49"_s, s.Ruk1_2_fio},
              {u"memo11"_s, run.header.RegNumber},
              {u"memo12"_s, run.header.OrgShortName},
-             {u"memo13"_s, period},
-             {u"memo46"_s, filled},
-             {u"memo93"_s, filled}}};
+             {u"memo13"_s, period}}};
 }
 
 TemplateStep Szv4Print::inventoryStep(const PrintRun& run, const TSzv4& first, const Szv4Totals& totals,
@@ -258,8 +246,8 @@ TemplateStep Szv4Print::inventoryStep(const PrintRun& run, const TSzv4& first, c
     QList<MemoValue> memos = inventoryMemos(run.header, run.signers, u"memo41"_s, run.packetNumber, run.today);
     memos << MemoValue{u"memo52"_s, QString::number(first.period)} << MemoValue{u"memo40"_s, QString::number(formPages)}
           << MemoValue{u"memo55"_s, first.kateg} << MemoValue{u"memo58"_s, first.doptarif}
-          << MemoValue{u"memo73"_s, totalText(totals.strah)} << MemoValue{u"memo74"_s, totalText(totals.nakop)}
-          << MemoValue{u"memo75"_s, totalText(totals.dop)};
+          << MemoValue{u"memo73"_s, formatFixed(totals.strah, 2)} << MemoValue{u"memo74"_s, formatFixed(totals.nakop, 2)}
+          << MemoValue{u"memo75"_s, formatFixed(totals.dop, 2)};
     crossKinds(memos, first, u"memo64"_s, u"memo65"_s, u"memo67"_s, u"memo68"_s);
     return {u"pSzv-4-op.fr3"_s, HandlerChange::Keep, {}, std::nullopt, memos};
 }

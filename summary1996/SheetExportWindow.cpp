@@ -31,7 +31,6 @@ namespace {
 class PacketRowOnly final : public PrintSource {
 public:
     void fillForms(const PacketRow&, bool, PrintDatasets&) override {}
-    bool hasAttributedPeriods() const override { return false; }
 };
 
 } // namespace

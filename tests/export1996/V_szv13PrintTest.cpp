@@ -78,7 +78,8 @@ const QString kInventory = u"ОПИСЬ ДОКУМЕНТОВ, ПЕРЕДАВАЕ
 const QString kCyrillicX = u"Х"_s;
 
 // Packets 7 to 14 of the SZV-3 example, a main period with preferential work added to Ёлкина's
-// form: each preview holds the packet's forms, both lists, its label and its inventory.
+// form: each preview holds the packet's forms, its list, its label and its inventory, and the
+// preferential list only packet 8, hers.
 TEST_F(V_szv13PrintTest, Szv3PrintsFormsListsLabelAndInventoryOfEachPacket)
 {
     szv3Rows.mainPeriod(302, 3021, 1, QDate(2001, 1, 1), QDate(2001, 3, 31), {{u"us_tr"_s, u"27-5"_s}});
@@ -89,8 +90,9 @@ TEST_F(V_szv13PrintTest, Szv3PrintsFormsListsLabelAndInventoryOfEachPacket)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QStringList& pages = shown[i];
         SCOPED_TRACE(i);
-        for (const QString& part : {kPersonList, kPreferentialList, kLabel, kInventory})
+        for (const QString& part : {kPersonList, kLabel, kInventory})
             EXPECT_EQ(pagesWith(pages, part), 1) << part.toStdString();
+        EXPECT_EQ(pagesWith(pages, kPreferentialList), i == 1 ? 1 : 0);
         EXPECT_TRUE(lines(pages).contains(u"Номер пачки %1"_s.arg(7 + i)));
         EXPECT_TRUE(lines(pages).contains(u"Отчетный период 2001 год 1 квартал"_s));
         EXPECT_TRUE(lines(pages).contains(u"СЗВ-4-1 СЗВ-4-2 СЗВ-1 "_s + kCyrillicX + u" СЗВ-3"_s))

@@ -85,7 +85,8 @@ TEST_F(V_szv4PrintTest, PrintsFormsListsLabelAndInventoryOfEachPacket)
         EXPECT_EQ(pagesWith(pages, kLabel), 1);
         EXPECT_EQ(pagesWith(pages, kInventory), 1);
         EXPECT_TRUE(lines(pages).contains(u"Номер пачки %1"_s.arg(7 + i))) << "label and inventory of the packet";
-        EXPECT_EQ(pagesWith(pages, kPreferentialList), i < 4 ? 1 : 0) << "SZV-4-1 packets only";
+        EXPECT_EQ(pagesWith(pages, kPreferentialList), i == 0 ? 1 : 0)
+            << "SZV-4-1 packets with a person of preferential work only: packet 7";
         EXPECT_TRUE(lines(pages).contains(u"Отчетный период 2008 год"_s));
     }
 

@@ -196,7 +196,8 @@ TEST(AdvReading, ExchangeApplications)
 }
 
 // ADV-3: the certificate's sex, birth date as written and birthplace; the special date of the
-// changed data in the "_s" parts while d_b_y answers 0.
+// changed data in the "_s" parts while d_b_y answers 0; without changed data no message and the
+// fill date kept.
 TEST(AdvReading, DuplicateApplications)
 {
     const QString certificate =
@@ -204,10 +205,13 @@ TEST(AdvReading, DuplicateApplications)
         + el(u"МестоРожденияИзСтрахового"_s,
              el(u"ГородРождения"_s, u"ГОРЬКИЙ"_s) + el(u"РегионРождения"_s, u"ГОРЬКОВСКАЯ"_s));
     Reading r({kAdv3, {application(certificate, changedData(special(el(u"День"_s, u"0"_s) + el(u"Месяц"_s, u"4"_s)
-                                                                      + el(u"Год"_s, u"1962"_s))))}});
+                                                                      + el(u"Год"_s, u"1962"_s)))),
+                       application(certificate, {})}});
     r.read(AdvKind::Adv3);
-    EXPECT_EQ(r.shown, QStringList());
-    ASSERT_EQ(r.lists.Adv3Records.size(), 1);
+    EXPECT_EQ(r.shown, QStringList()) << "a duplicate needs no changed data";
+    ASSERT_EQ(r.lists.Adv3Records.size(), 2);
+    EXPECT_EQ(values(r.lists.Adv3Records[1], adv3Value, {u"family"_s, u"family_s"_s, u"d_zapol"_s}),
+              QStringList({u"family=ИВАНОВА"_s, u"family_s="_s, u"d_zapol=02.03.2011"_s}));
     EXPECT_EQ(values(r.lists.Adv3Records[0], adv3Value,
                      {u"family"_s, u"pol"_s, u"d_birth"_s, u"d_b_y"_s, u"d_b_m"_s, u"punkt"_s, u"region"_s,
                       u"family_s"_s, u"pol_s"_s, u"d_birth_s"_s, u"d_b_d_s"_s, u"d_b_m_s"_s, u"d_b_y_s"_s,
@@ -409,36 +413,77 @@ TEST_F(AdvPrintWindowTest, WarningsComeInOneListAndThePrintGoesOn)
     window->leave();
 }
 
-// The cancel marks of an exchange or a duplicate stand in the form's two "Признак отмены" boxes;
-// an address the packet gives as one text stands by its heading.
-TEST_F(AdvPrintWindowTest, CancelMarksAndUnstructuredAddressesArePrinted)
+// The cancel marks of an exchange or a duplicate stand in the form's two "Признак отмены" boxes.
+TEST_F(AdvPrintWindowTest, CancelMarksArePrinted)
 {
     const QString cancelled = u"ОТМЕНЕНО"_s;
-    const auto unstructured = [](const QString& block, const QString& text) {
-        return el(block, el(u"ТипАдреса"_s, u"НЕСТРУКТУРИРОВАННЫЙ"_s) + el(u"НеструктурированныйАдрес"_s, text));
-    };
-    const QString addresses = unstructured(u"АдресРегистрации"_s, u"Г. КСТОВО, УЛ. ЛЕНИНА, Д.5, КВ.12"_s)
-                              + unstructured(u"АдресФактический"_s, u"Д. ВЫСОКОВО, Д.7"_s);
-    const struct {
-        QString type;
-        QString certificate;
-    } cases[] = {
-        {kAdv2, {}},
-        {kAdv3, el(u"ПолИзСтрахового"_s, u"ЖЕНСКИЙ"_s)},
-    };
+    const QString marks = el(u"ПризнакОтменыОтчества"_s, cancelled) + el(u"ПризнакОтменыМестаРождения"_s, cancelled);
     TfPrint_XML* window = ui.open<TfPrint_XML>();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type.toStdString());
-        const QString marks = el(u"ПризнакОтменыОтчества"_s, cancelled) + el(u"ПризнакОтменыМестаРождения"_s, cancelled);
-        const Packet packet(c.type, {application(c.certificate, el(u"ИзменившиесяДанные"_s, addresses) + marks)});
+    for (const QString& type : {kAdv2, kAdv3}) {
+        SCOPED_TRACE(type.toStdString());
+        const Packet packet(type, {application({}, el(u"ИзменившиесяДанные"_s, QString()) + marks)});
         const QList<QStringList> previews = print(window, writePacket(u"cancel.xml"_s, packet.bytes()));
         EXPECT_EQ(boxesShown(), QStringList());
         ASSERT_EQ(previews.size(), 1);
         expectPageLines({previews[0][0]},
-                        {u"3. Отчество Признак отмены: ОТМЕНЕНО"_s, u"6. Место рождения Признак отмены: ОТМЕНЕНО"_s,
-                         u"8. Адрес места жительства (регистрации) Г. КСТОВО, УЛ. ЛЕНИНА, Д.5, КВ.12"_s,
-                         u"9. Адрес фактического места жительства Д. ВЫСОКОВО, Д.7"_s});
+                        {u"3. Отчество Признак отмены: ОТМЕНЕНО"_s, u"6. Место рождения Признак отмены: ОТМЕНЕНО"_s});
     }
+    window->leave();
+}
+
+// An address block of the fund's kind "НЕСТРУКТУРИРОВАННЫЙ", its text in `Адрес`.
+QString unstructured(const QString& block, const QString& text)
+{
+    return el(block, el(u"ТипАдреса"_s, u"НЕСТРУКТУРИРОВАННЫЙ"_s)
+                         + el(u"НеструктурированныйАдрес"_s, el(u"Адрес"_s, text)));
+}
+
+// An address the packet gives as one text stands by its heading on every person form, and so
+// does one of an older file written as the element's own text.
+TEST_F(AdvPrintWindowTest, UnstructuredAddressesArePrinted)
+{
+    const QString addresses = unstructured(u"АдресРегистрации"_s, u"Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s)
+                              + unstructured(u"АдресФактический"_s, u"Д. ВЫСОКОВО, Д.7"_s);
+    const QString older =
+        el(u"АдресРегистрации"_s, el(u"ТипАдреса"_s, u"НЕСТРУКТУРИРОВАННЫЙ"_s)
+                                      + el(u"НеструктурированныйАдрес"_s, u"Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s));
+    const QString registered = u"Адрес места жительства (регистрации) Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s;
+    const QString actual = u"9. Адрес фактического места жительства Д. ВЫСОКОВО, Д.7"_s;
+    const struct {
+        const char* name;
+        Packet packet;
+        QStringList lines;
+    } cases[] = {
+        {"ADV-1",
+         {kAdv1, {questionnaire(u"ЕГОРОВ"_s, el(u"ДатаРождения"_s, u"03.02.1961"_s), addresses)}},
+         {u"8. Адрес постоянного места жительства Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s, actual}},
+        {"ADV-2", {kAdv2, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}}, {u"8. "_s + registered, actual}},
+        {"ADV-3", {kAdv3, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}}, {u"8. "_s + registered, actual}},
+        {"ADV-2 of an older file", {kAdv2, {application({}, el(u"ИзменившиесяДанные"_s, older))}},
+         {u"8. "_s + registered}},
+    };
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QStringList> previews = print(window, writePacket(u"address.xml"_s, c.packet.bytes()));
+        EXPECT_EQ(boxesShown(), QStringList());
+        ASSERT_EQ(previews.size(), 1);
+        expectPageLines({previews[0][0]}, c.lines);
+    }
+    window->leave();
+}
+
+// A duplicate asked for with nothing changed is a whole application: no message, its fill date
+// printed.
+TEST_F(AdvPrintWindowTest, DuplicateWithoutChangedDataPrintsItsFillDate)
+{
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    const Packet packet(kAdv3, {application(el(u"ПолИзСтрахового"_s, u"ЖЕНСКИЙ"_s), {})});
+    const QList<QStringList> previews = print(window, writePacket(u"duplicate.xml"_s, packet.bytes()));
+    EXPECT_EQ(boxesShown(), QStringList());
+    ASSERT_EQ(previews.size(), 1);
+    expectPageLines({previews[0][0]},
+                    {u"Фамилия ИВАНОВА"_s, u"Дата заполнения 02.03.2011 Личная подпись застрахованного лица"_s});
     window->leave();
 }
 

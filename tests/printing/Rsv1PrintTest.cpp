@@ -5,6 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "tests/printing/PrintWindowFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -411,7 +412,7 @@ TEST_F(Rsv1WindowTest, LongLayoutPrintsItsForm)
     EXPECT_EQ(pages.size(), 6); // title, sections 1, 2 twice, 3, and 4 with 5
     expectLines(pageLinesAt(pages, 0),
                 {u"Регистрационный номер в ПФР 087-001-000123"_s,
-                 u"Номер корректировки 0 Отчетный период (код) 00 Календарный год 2010"_s,
+                 u"Номер корректировки 000 Отчетный период (код) 00 Календарный год 2010"_s,
                  u"Наименование организации Иванов Иванович"_s, u"ОГРН (ОГРНИП) 304526000000011"_s,
                  u"Почтовый индекс 603000"_s, u"Номер дома (владения) д.5"_s, u"Код тарифа плательщика 01"_s,
                  u"Расчет представлен на (страниц) 6"_s, u"Дата 15.02.2011"_s,
@@ -490,7 +491,7 @@ TEST_F(Rsv1WindowTest, ExportedCalculationPrintsItsValues)
     const QStringList pages = printFile(u"exported.xml"_s, exported.readAll(), {});
     const QStringList lines = pages.join(u'\n').split(u'\n');
     expectLines(lines, {u"Регистрационный номер в ПФР 087-001-000123"_s,
-                        u"Номер корректировки 0 Отчетный период (код) 06 Календарный год 2011"_s,
+                        u"Номер корректировки 000 Отчетный период (код) 06 Календарный год 2011"_s,
                         u"Наименование организации ООО \"ВОЛГА & К\""_s, u"Номер дома (владения) Д.12"_s,
                         u"Номер офиса КВ. 7"_s, u"Дата 15.07.2011"_s,
                         u"Остаток страховых взносов к уплате на начало расчетного периода 100 1001.00 -20.00 0.00 0.00"_s,
@@ -499,6 +500,21 @@ TEST_F(Rsv1WindowTest, ExportedCalculationPrintsItsValues)
                         u"ЯКОВЛЕВ ПАВЕЛ ИЛЬИЧ 01.05.2010 30.04.2012 1000.00 0.00 0.00 334.00"_s,
                         u"Доля инвалидов и их представителей, % (422 / 421 х 100) 423 42.85714 100.00000 0.00000 0.00000"_s,
                         u"Остаток задолженности (переплаты) на конец периода (510 - 520) 530 -500.00 0.00"_s});
+}
+
+// The entrepreneur's calculation keeps the correction number in the three digits it was written in.
+TEST_F(Rsv1WindowTest, ExportedEntrepreneurCalculationPrintsItsCorrectionNumber)
+{
+    QFile exported(fixture(u"export2010/calculations/rsv1-entrepreneur.xml"_s));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    // The export writes the count of appended sheets empty for an entrepreneur.
+    const QStringList pages = printFile(u"exported.xml"_s, exported.readAll(),
+                                        listed({u"Пустое или неверное\rКоличество листов приложения."_s}));
+    const QStringList lines = pages.join(u'\n').split(u'\n');
+    const auto numbered = std::find_if(lines.cbegin(), lines.cend(),
+                                       [](const QString& line) { return line.startsWith(u"Номер корректировки"_s); });
+    ASSERT_NE(numbered, lines.cend()) << pages.join(u'\n').toStdString();
+    EXPECT_TRUE(numbered->startsWith(u"Номер корректировки 005 Отчетный период (код) 12"_s)) << numbered->toStdString();
 }
 
 } // namespace

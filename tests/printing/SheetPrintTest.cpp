@@ -331,8 +331,8 @@ TEST(SheetReading, Adv10StopsOnTheCountAndTheWalk)
     }
 }
 
-// Only the detail rows of a section become records, whatever the total row; an empty section
-// gets one empty row; the header's values and the warnings come in reading order.
+// The detail rows and the total row of a section become records in the sheet's order; an empty
+// section gets one empty row; the header's values and the warnings come in reading order.
 TEST(SheetReading, Adv11SectionsAndHeader)
 {
     const QString sheet = adv11Sheet(
@@ -354,11 +354,12 @@ TEST(SheetReading, Adv11SectionsAndHeader)
     const auto rows = [](const QList<TAdv11Row>& list) {
         QStringList texts;
         for (const TAdv11Row& r : list)
-            texts << u"%1 %2 %3 %4"_s.arg(r.period).arg(r.strah).arg(r.nakop).arg(r.dop);
+            texts << u"%1 %2 %3 %4"_s.arg(r.total ? u"ИТОГО"_s : QString::number(r.period)).arg(r.strah).arg(r.nakop).arg(r.dop);
         return texts;
     };
-    EXPECT_EQ(rows(reading.sheets.Adv11DebtStart), QStringList({u"2004 100 10 5.5"_s, u"0 50.25 10 5.5"_s}));
-    EXPECT_EQ(rows(reading.sheets.Adv11Paid), QStringList({u"2005 7 10 0"_s}));
+    EXPECT_EQ(rows(reading.sheets.Adv11DebtStart),
+              QStringList({u"2004 100 10 5.5"_s, u"0 50.25 10 5.5"_s, u"ИТОГО 150.25 10 5.5"_s}));
+    EXPECT_EQ(rows(reading.sheets.Adv11Paid), QStringList({u"ИТОГО 0 10 5.5"_s, u"2005 7 10 0"_s}));
     EXPECT_EQ(rows(reading.sheets.Adv11DebtEnd), QStringList({u"2005 0 10 5.5"_s}));
     EXPECT_EQ(reading.shown,
               QStringList({u"Предупреждение. Пустой или неправильный Расчетный период задолженности на начало."_s,
@@ -554,8 +555,8 @@ TEST_F(SheetPrintTest, Adv10SheetsInventoryAndLabel)
     window->leave();
 }
 
-// A section with its total row alone, or none, prints one empty line, not a row of zeros; the
-// dates as written.
+// A section with its total row alone prints that total, one without rows an empty line, not a
+// row of zeros; the dates as written.
 TEST_F(SheetPrintTest, Adv11SectionsPrintAtLeastOneLine)
 {
     const QString sheet = adv11Sheet(
@@ -574,7 +575,7 @@ TEST_F(SheetPrintTest, Adv11SectionsPrintAtLeastOneLine)
     ASSERT_GE(start, 0) << previews[0][0].toStdString();
     EXPECT_EQ(form.mid(start, 7),
               QStringList({debtStart, heading, u"2004 100.00 10.00 5.50"_s, u"Уплачено страховых взносов"_s, heading,
-                           u"Задолженность на конец периода"_s, heading}))
+                           u"ИТОГО 0.00 10.00 5.50"_s, u"Задолженность на конец периода"_s}))
         << "a section without rows prints its heading and an empty line";
     for (const QString& line : {u"Начислено за расчетный период 1000.00 0.00 50.25"_s,
                                 u"Количество СЗВ-4 25 Дата составления ведомости 10.2.2006"_s,
@@ -602,7 +603,9 @@ TEST_F(SheetPrintTest, PacketsOfTheExportsPrint)
           u"СЗВ-К X АДВ-10 АДВ-11"_s}},
         {u"export1996/adv11/"_s + kAdv11File,
          {u"АДВ-11"_s, u"label"_s},
-         {u"Расчетный период 2005"_s, u"2005 50.25 10.00 5.00"_s, u"Дата заполнения ведомости 11.02.2006"_s},
+         {u"Подразделение ЦЕХ 1"_s, u"Расчетный период 2005"_s, u"2005 50.25 10.00 5.00"_s,
+          u"ИТОГО 150.25 10.00 5.00"_s, u"2005 -100.00 0.00 0.00"_s, u"ИТОГО 0.00 0.00 0.00"_s,
+          u"Дата заполнения ведомости 11.02.2006"_s},
          {u"Отчетный период 2005 год"_s, u"Номер пачки 7"_s, u"Количество документов 1"_s,
           u"СЗВ-К АДВ-10 X АДВ-11"_s}},
         {u"export2010/szv6/PFR-700-Y-2011-ORG-087-001-000123-DCK-00012-DPT-000000-DCK-00000.XML"_s,

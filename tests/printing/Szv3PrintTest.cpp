@@ -235,7 +235,7 @@ TEST_F(Szv3PrintTest, BadValuesAreToldOnceEachAndLeaveTheirFieldsEmpty)
     EXPECT_EQ(record.netr_month[2], 0.0);
     EXPECT_EQ(record.sum_month[1], 200.0);
     EXPECT_EQ(record.netr_month[1], 0.0);
-    EXPECT_TRUE(pageLines(previews[0], kInventory).contains(u"Индивидуальные сведения 1 0 250.5"_s));
+    EXPECT_TRUE(pageLines(previews[0], kInventory).contains(u"Индивидуальные сведения 1 0.00 250.50"_s));
     EXPECT_TRUE(pageLines(previews[0], kLabel).contains(u"Отчетный период 0 год"_s));
     window->leave();
 }
@@ -390,6 +390,8 @@ TEST_F(Szv3PrintTest, EachKindReadsItsOwnElementsAndBothShareTheInventory)
     EXPECT_FALSE(form1.join(u'\n').contains(u"ИНН"_s));
 
     EXPECT_EQ(pageLines(printed3[0], kInventory), pageLines(printed1[0], kInventory));
+    EXPECT_TRUE(pageLines(printed1[0], kInventory).contains(u"Индивидуальные сведения 1 1700.00 250.50"_s))
+        << "the packet's sums to the kopeck";
     EXPECT_TRUE(pageLines(printed3[0], kLabel).contains(u"СЗВ-4-1 СЗВ-4-2 СЗВ-1 X СЗВ-3"_s));
     EXPECT_TRUE(pageLines(printed1[0], kLabel).contains(u"СЗВ-4-1 СЗВ-4-2 X СЗВ-1 СЗВ-3"_s));
     window->leave();
@@ -544,7 +546,7 @@ TEST_F(Szv3PrintTest, APacketWithoutDocumentsPrintsTheTemplatesWithoutRows)
     const QStringList inventory = pageLines(pages, kInventory);
     EXPECT_TRUE(inventory.contains(u"Отчетный период (кварталы): X I X II X III X IV"_s));
     EXPECT_TRUE(inventory.contains(u"Номер пачки 8 Отчетный год 0"_s));
-    EXPECT_TRUE(inventory.contains(u"Индивидуальные сведения 0 1700 250.5"_s));
+    EXPECT_TRUE(inventory.contains(u"Индивидуальные сведения 0 1700.00 250.50"_s));
     const QStringList label = pageLines(pages, kLabel);
     EXPECT_TRUE(label.contains(u"Отчетный период 0 год"_s));
     EXPECT_TRUE(label.contains(u"Тип сведений: исходные корректирующие отменяющие"_s));
@@ -592,7 +594,7 @@ TEST_F(Szv3PrintTest, Szv3PacketsOfTheExportPrintAsWritten)
     const QStringList inventory = pageLines(pages, kInventory);
     EXPECT_TRUE(inventory.contains(u"Номер пачки 8 Отчетный год 2001"_s));
     EXPECT_TRUE(inventory.contains(u"Отчетный период (кварталы): X I X II X III IV"_s));
-    EXPECT_TRUE(inventory.contains(u"Индивидуальные сведения 2 1700 250.5"_s));
+    EXPECT_TRUE(inventory.contains(u"Индивидуальные сведения 2 1700.00 250.50"_s));
     const QStringList label = pageLines(pages, kLabel);
     EXPECT_TRUE(label.contains(u"Отчетный период 2001 год 1 квартал"_s));
     EXPECT_TRUE(label.contains(u"СЗВ-4-1 СЗВ-4-2 СЗВ-1 X СЗВ-3"_s));

@@ -453,7 +453,7 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
     expectSimplified(pageLines(pages, u"inventory"_s),
                 {u"Регистрационный номер в ПФР 087-001-000123"_s, u"ИНН 5260000001 КПП 526001001"_s,
                  u"Номер пачки 7 Календарный год 2008"_s,
-                 u"Индивидуальные сведения СЗВ-4 2 2 12445.92 3733.78 0"_s, u"Дата составления 12.02.2009"_s,
+                 u"Индивидуальные сведения СЗВ-4 2 2 12445.92 3733.78 0.00"_s, u"Дата составления 12.02.2009"_s,
                  u"Исполнитель ИНСПЕКТОР КУЗНЕЦОВА К.К."_s});
     expectSimplified(pageLines(pages, u"label"_s),
                 {u"Наименование страхователя ООО ВОЛГА"_s, u"Отчетный период 2008 год"_s, u"Номер пачки 7"_s,
@@ -462,7 +462,7 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
 }
 
 // Each SZV-4-1 form prints its own fill date once, with the kind, correction and tariff boxes of
-// its document; SZV-4-2 lists each person's kind and category.
+// its document; SZV-4-2 lists each person's kind, category and fill date, and is signed once.
 TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
 {
     TfPrint_XML* window = ui.open<TfPrint_XML>();
@@ -478,10 +478,15 @@ TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
         const QStringList& pages = previews[0];
         EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
         if (type == kSzv42) {
-            expectSimplified(pages[0].split(u'\n'),
-                             {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00"_s,
-                              u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД ПНЭД 0.00 0.00"_s,
-                              u"(наименование должности) (подпись) (расшифровка подписи)"_s});
+            expectSimplified(
+                pages[0].split(u'\n'),
+                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
+                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД ПНЭД 0.00 0.00 03.03.2009"_s,
+                 u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s,
+                 u"(наименование должности) (подпись) (расшифровка подписи)"_s});
+            const QString form = pages[0];
+            EXPECT_EQ(form.count(u"ИВАНОВ И.И."_s), 1) << "one signature block";
+            EXPECT_EQ(form.count(u"10.02.2009"_s), 1) << "no date but the person's own";
             continue;
         }
         const QStringList first = simplified(pages[0].split(u'\n'));
@@ -514,11 +519,12 @@ TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
     // The title is on the first page only.
     EXPECT_EQ(parts(pages), QStringList({u"СЗВ-4-2"_s, u"other"_s, u"list"_s, u"other"_s, u"inventory"_s, u"label"_s}));
     expectSimplified(pages[0].split(u'\n'),
-                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00"_s,
-                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 200.00 300.00"_s, u"ДИРЕКТОР ИВАНОВ И.И. 10.02.2009"_s});
+                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
+                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 200.00 300.00 10.02.2009"_s});
+    EXPECT_FALSE(pages[0].contains(u"ИВАНОВ И.И."_s)) << "the heads sign below the rows, not on every page";
     expectSimplified(pages[1].split(u'\n'),
-                {u"(наименование должности) (подпись) (расшифровка подписи)"_s, u"Дата заполнения 10.02.2009"_s});
-    expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 62 2 12445.92 3733.78 0"_s});
+                {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"(наименование должности) (подпись) (расшифровка подписи)"_s});
+    expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 62 2 12445.92 3733.78 0.00"_s});
     expectSimplified(pageLines(pages, u"label"_s), {u"Количество документов 2/62"_s});
     window->leave();
 }
@@ -578,7 +584,7 @@ TEST_F(Szv4PrintTest, NoDocumentsPrintTheTemplatesWithoutRows)
     EXPECT_FALSE(pages.join(u'\n').contains(u"ЁЛКИНА"_s));
     expectSimplified(pages[0].split(u'\n'), {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s});
     EXPECT_FALSE(pages[0].contains(u"Дата заполнения"_s)) << "no form, no fill date";
-    expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 0 1 12445.92 3733.78 0"_s,
+    expectSimplified(pageLines(pages, u"inventory"_s), {u"Индивидуальные сведения СЗВ-4 0 1 12445.92 3733.78 0.00"_s,
                                                    u"Номер пачки 7 Календарный год 0"_s});
     expectSimplified(pageLines(pages, u"label"_s), {u"Количество документов 0"_s, u"Отчетный период 0 год"_s});
     window->leave();
@@ -646,7 +652,7 @@ TEST_F(Szv4PrintTest, PacketsOfTheExportPrintWithTheirValues)
     expectSimplified(pageLines(pages, u"list"_s),
                 {u"1 444-555-666 77 ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s, u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s});
     expectSimplified(pageLines(pages, u"inventory"_s), {u"Номер пачки 7 Календарный год 2008"_s,
-                                                   u"Индивидуальные сведения СЗВ-4 2 2 12445.92 3733.78 0"_s});
+                                                   u"Индивидуальные сведения СЗВ-4 2 2 12445.92 3733.78 0.00"_s});
     expectSimplified(pageLines(pages, u"label"_s), {u"Номер пачки 7"_s, u"Количество документов 2"_s});
 
     previews = print(window, QDir(out).filePath(file.arg(u"00012"_s)));
