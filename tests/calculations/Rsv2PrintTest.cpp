@@ -107,13 +107,8 @@ TEST_F(Rsv2PrintTest, ACalculationWithoutMembersPrintsTheBlankRowInstead)
 // found on the print; sums with their two decimals.
 TEST_F(Rsv2PrintTest, PrintsEveryValueTheBaseHolds)
 {
-    for (const auto& [key, value] :
-         {std::pair{u"Reg_num"_s, u"087-654-003210"_s}, {u"TFOMS"_s, u"123456789"_s}, {u"Tip"_s, u"2"_s},
-          {u"OGRN"_s, u"1025203014748"_s}, {u"OGRNIP"_s, u"304525206300012"_s}, {u"Tel"_s, u"8312345678"_s},
-          {u"OKATO"_s, u"22401000000"_s}, {u"OKVED"_s, u"01.21.34"_s}, {u"Index"_s, u"603000"_s},
-          {u"Region"_s, u"НИЖЕГОРОДСКАЯ"_s}, {u"Rayon"_s, u"КСТОВСКИЙ"_s}, {u"Gorod"_s, u"КСТОВО"_s},
-          {u"Punkt"_s, u"ОТАРЫ"_s}, {u"Street"_s, u"ЛЕСНАЯ"_s}, {u"Dom"_s, u"17"_s}, {u"Korp"_s, u"2А"_s},
-          {u"Flat"_s, u"15"_s}})
+    writeEmployerDetails();
+    for (const auto& [key, value] : {std::pair{u"TFOMS"_s, u"123456789"_s}, {u"Tip"_s, u"2"_s}})
         ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
     base.fill(u"rsv2.dbf"_s,
               {u"num_doc"_s, u"year"_s, u"korr"_s, u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s,
@@ -134,36 +129,22 @@ TEST_F(Rsv2PrintTest, PrintsEveryValueTheBaseHolds)
     if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
-    const QString values[] = {u"Регистрационный номер в ПФР 0 8 7 - 6 5 4 - 0 0 3 2 1 0"_s,
-                              u"Номер корректировки 3 Расчетный период (год) 2009"_s,
-                              u"крестьянского (фермерского) СИДОРОВ СИДОР СИДОРОВИЧ"_s,
-                              u"Регистрационный номер в ТФОМС 0 0 0 0 0 0 1 2 3 4 5 6 7 8 9"_s,
-                              u"ИНН 0 0 7 7 0 1 2 3 4 5 6 7"_s,
-                              u"Страховой номер 1 1 2 - 2 3 3 - 4 4 5 9 5 Год рождения 1 9 6 0"_s,
-                              u"ОГРНИП 3 0 4 5 2 5 2 0 6 3 0 0 0 1 2"_s,
-                              u"Номер контактного телефона 8 3 1 2 3 4 5 6 7 8"_s,
-                              u"Код по ОКАТО 2 2 4 0 1 0 0 0 0 0 0"_s,
-                              u"Код по ОКВЭД 0 1 . 2 1 . 3 4"_s,
-                              u"Почтовый индекс 603000"_s,
-                              u"Субъект Российской Федерации НИЖЕГОРОДСКАЯ"_s,
-                              u"Район КСТОВСКИЙ"_s,
-                              u"Город КСТОВО"_s,
-                              u"Населенный пункт ОТАРЫ"_s,
-                              u"Улица ЛЕСНАЯ"_s,
-                              u"Номер дома (владения) 17"_s,
-                              u"Корпус (строение) 2А"_s,
-                              u"Номер квартиры (офиса) 15"_s,
-                              u"Количество членов крестьянского (фермерского) хозяйства 5"_s,
-                              u"Количество листов подтверждающих документов 6"_s,
-                              u"Плательщик (1) / представитель плательщика (2) 2"_s,
-                              u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
-                              u"Наименование ПАСПОРТ"_s,
-                              u"Серия и номер 22 03 654321"_s,
-                              u"Дата 05.03.2011"_s,
-                              u"05.04.2009 11.10.2009"_s,
-                              u"ЯШИН ЛЕВ ИВАНОВИЧ 123-456-789 64 1970 03.02.2009 12.11.2009 1111.10 222.22 33.30 4.44"_s};
-    for (const QString& value : values)
-        EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    expectTexts(text, employerDetailLines()
+                          + QStringList{u"Номер корректировки 3 Расчетный период (год) 2009"_s,
+                                        u"крестьянского (фермерского) СИДОРОВ СИДОР СИДОРОВИЧ"_s,
+                                        u"Регистрационный номер в ТФОМС 0 0 0 0 0 0 1 2 3 4 5 6 7 8 9"_s,
+                                        u"ИНН 0 0 7 7 0 1 2 3 4 5 6 7"_s,
+                                        u"Страховой номер 1 1 2 - 2 3 3 - 4 4 5 9 5 Год рождения 1 9 6 0"_s,
+                                        u"ОГРНИП 3 0 4 5 2 5 2 0 6 3 0 0 0 1 2"_s,
+                                        u"Количество членов крестьянского (фермерского) хозяйства 5"_s,
+                                        u"Количество листов подтверждающих документов 6"_s,
+                                        u"Плательщик (1) / представитель плательщика (2) 2"_s,
+                                        u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
+                                        u"Наименование ПАСПОРТ"_s,
+                                        u"Серия и номер 22 03 654321"_s,
+                                        u"Дата 05.03.2011"_s,
+                                        u"05.04.2009 11.10.2009"_s,
+                                        u"ЯШИН ЛЕВ ИВАНОВИЧ 123-456-789 64 1970 03.02.2009 12.11.2009 1111.10 222.22 33.30 4.44"_s});
     // Section 1 line by line, its sums with two decimals.
     EXPECT_EQ(lineValues(text, 100), u"0.00 201.02 302.03 403.04"_s);
     EXPECT_EQ(lineValues(text, 110), u"0.00 0.00 504.05 605.06"_s);

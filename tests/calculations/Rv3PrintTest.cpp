@@ -21,12 +21,12 @@ protected:
         CalculationPrintFixture::SetUp();
         installTemplate(u"rv-3.fr3"_s);
         ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"KPP"_s, u"770101001"_s));
-        QStringList fields{u"num_doc"_s,    u"year"_s,       u"period"_s,     u"korr"_s,
-                           u"tarif"_s,      u"fam_predst"_s, u"nam_predst"_s, u"fat_predst"_s,
-                           u"kol_zl"_s,     u"kol_list"_s,   u"tip_plat"_s,   u"naimen_dok"_s,
-                           u"ser1"_s,       u"ser2"_s,       u"nomer"_s};
-        QVariantList row{7,  2011, 3, 0, u"01"_s, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, 23, 4, u"1"_s, u"ПАСПОРТ"_s,
-                         u"22"_s, u"03"_s, u"654321"_s};
+        QStringList fields{u"num_doc"_s,    u"year"_s,       u"period"_s,     u"korr"_s,     u"tarif"_s,
+                           u"kol_zl"_s,     u"kol_list"_s,   u"tip_plat"_s,   u"fam_predst"_s, u"nam_predst"_s,
+                           u"fat_predst"_s, u"naimen_dok"_s, u"ser1"_s,       u"ser2"_s,     u"nomer"_s};
+        QVariantList row{7,           2011,      3,            0,            u"01"_s, 23,     4,
+                         u"1"_s,      u"ПЕТРОВ"_s, u"ПЁТР"_s,  u"ПЕТРОВИЧ"_s, u"ПАСПОРТ"_s, u"22"_s, u"03"_s,
+                         u"654321"_s};
         for (const auto& [cell, value] : stored) {
             fields << cell.toLower();
             row << value;
@@ -68,46 +68,28 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
 // print.
 TEST_F(Rv3PrintTest, PrintsEveryValueOfTheEmployerAndTheTitlePage)
 {
-    for (const auto& [key, value] :
-         {std::pair{u"Reg_num"_s, u"087-654-003210"_s}, {u"Name"_s, u"ООО \"ВОЛГА\""_s}, {u"OGRN"_s, u"1025203014748"_s},
-          {u"OGRNIP"_s, u"304525206300012"_s}, {u"Tel"_s, u"8312345678"_s}, {u"OKATO"_s, u"22401000000"_s},
-          {u"OKVED"_s, u"01.21.34"_s}, {u"OKPO"_s, u"4567890"_s}, {u"OKOPF"_s, u"5"_s}, {u"OKFS"_s, u"16"_s},
-          {u"Index"_s, u"603000"_s}, {u"Region"_s, u"НИЖЕГОРОДСКАЯ"_s}, {u"Rayon"_s, u"КСТОВСКИЙ"_s},
-          {u"Gorod"_s, u"КСТОВО"_s}, {u"Punkt"_s, u"ОТАРЫ"_s}, {u"Street"_s, u"ЛЕСНАЯ"_s}, {u"Dom"_s, u"17"_s},
-          {u"Korp"_s, u"2А"_s}, {u"Flat"_s, u"15"_s}})
+    writeEmployerDetails();
+    for (const auto& [key, value] : {std::pair{u"Name"_s, u"ООО \"ВОЛГА\""_s}, {u"OKPO"_s, u"4567890"_s},
+                                     {u"OKOPF"_s, u"5"_s}, {u"OKFS"_s, u"16"_s}})
         ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
     const auto printed = print<TfRv3>();
     ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
     if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
-    const QString values[] = {u"Регистрационный номер в ПФР 0 8 7 - 6 5 4 - 0 0 3 2 1 0"_s,
-                              u"Номер корректировки 0 Отчетный период (код) 03 Календарный год 2011"_s,
-                              u"ООО \"ВОЛГА\""_s,
-                              u"ОГРН (ОГРНИП) 0 0 1 0 2 5 2 0 3 0 1 4 7 4 8"_s,
-                              u"Номер контактного телефона 8 3 1 2 3 4 5 6 7 8"_s,
-                              u"Код по ОКАТО 2 2 4 0 1 0 0 0 0 0 0"_s,
-                              u"Код по ОКВЭД 0 1 . 2 1 . 3 4"_s,
-                              u"Код по ОКПО 0 0 0 4 5 6 7 8 9 0"_s,
-                              u"Код по ОКОПФ 0 5 Код по ОКФС 1 6"_s,
-                              u"Почтовый индекс 603000"_s,
-                              u"Субъект Российской Федерации НИЖЕГОРОДСКАЯ"_s,
-                              u"Район КСТОВСКИЙ"_s,
-                              u"Город КСТОВО"_s,
-                              u"Населенный пункт ОТАРЫ"_s,
-                              u"Улица ЛЕСНАЯ"_s,
-                              u"Номер дома (владения) 17"_s,
-                              u"Корпус (строение) 2А"_s,
-                              u"Номер квартиры (офиса) 15"_s,
-                              u"Код тарифа плательщика 01"_s,
-                              u"Численность застрахованных лиц 23"_s,
-                              u"Количество листов подтверждающих документов 4"_s,
-                              u"Плательщик (1) / представитель плательщика (2) 1"_s,
-                              u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
-                              u"Наименование ПАСПОРТ"_s,
-                              u"Серия и номер 22 03 654321"_s};
-    for (const QString& value : values)
-        EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    expectTexts(text, employerDetailLines()
+                          + QStringList{u"Номер корректировки 0 Отчетный период (код) 03 Календарный год 2011"_s,
+                                        u"ООО \"ВОЛГА\""_s,
+                                        u"ОГРН (ОГРНИП) 0 0 1 0 2 5 2 0 3 0 1 4 7 4 8"_s,
+                                        u"Код по ОКПО 0 0 0 4 5 6 7 8 9 0"_s,
+                                        u"Код по ОКОПФ 0 5 Код по ОКФС 1 6"_s,
+                                        u"Код тарифа плательщика 01"_s,
+                                        u"Численность застрахованных лиц 23"_s,
+                                        u"Количество листов подтверждающих документов 4"_s,
+                                        u"Плательщик (1) / представитель плательщика (2) 1"_s,
+                                        u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
+                                        u"Наименование ПАСПОРТ"_s,
+                                        u"Серия и номер 22 03 654321"_s});
 }
 
 } // namespace
