@@ -40,8 +40,8 @@ QString formColumns(Forms1996 forms)
     const bool szv3 = forms == Forms1996::Szv3;
     QString columns = formPersonColumns(u"szv"_s)
         + u", szv.period, szv.kvartal, szv.kateg, %1, szv.tip_sved, szv.tip_stag, szv.ter_us, szv.koef, szv.strah, "
-          u"%2, %3, szv.sum, szv.netr, szv.num_dog, szv.d_dog, szv.vid_vipl, szv.money"_s
-              .arg(szv3 ? u"szv.doptarif"_s : u"''"_s, szv3 ? u"0"_s : u"szv.strah2"_s, szv3 ? u"szv.dohod"_s : u"0"_s);
+          u"%2, szv.dohod, szv.sum, szv.netr, szv.num_dog, szv.d_dog, szv.vid_vipl, szv.money"_s
+              .arg(szv3 ? u"szv.doptarif"_s : u"''"_s, szv3 ? u"0"_s : u"szv.strah2"_s);
     for (const char* month : {"sum", "netr"}) {
         for (int m = 1; m <= 12; ++m)
             columns += u", szv.%1_%2"_s.arg(QLatin1StringView(month)).arg(m, 2, 10, QChar(u'0'));

@@ -1,6 +1,7 @@
 #include "export1996/SzvKPrint.h"
 
 #include "export1996/SzvKRecords.h"
+#include "forms1996/SzvKSigners.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/report/Report.h"
 
@@ -18,11 +19,11 @@ PrintMemo rekviz(const QString& memo, const QString& key)
 
 PacketPrintKind makeFormKind()
 {
+    PrintTemplate form{.file = u"szv-K.fr3"_s, .rows = PrintRows::Own};
+    for (const SzvKSignerMemo& signer : kSzvKSignerMemos)
+        form.memos << rekviz(QString::fromUtf16(signer.memo), QString::fromUtf16(signer.key));
     PacketPrintKind kind;
-    kind.templates = {{.file = u"szv-K.fr3"_s,
-                       .rows = PrintRows::Own,
-                       .memos = {rekviz(u"memo89"_s, u"Ruk1_dol"_s), rekviz(u"memo92"_s, u"Ruk1_fio"_s),
-                                 rekviz(u"memo75"_s, u"Ruk1_2_dol"_s), rekviz(u"memo76"_s, u"Ruk1_2_fio"_s)}}};
+    kind.templates = {form};
     return kind;
 }
 

@@ -1,6 +1,7 @@
 #include "forms1996/SzvK.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms1996/SzvKSigners.h"
 #include "forms1996/SzvK_red.h"
 #include "persons/DeletePerson.h"
 #include "persons/PersonDeletion.h"
@@ -262,11 +263,8 @@ void TfSzvK::RzBitBtn7Click()
         query->open();
     printReport(frxReport1, u"szv-K.fr3"_s, this, [](Report& report) {
         const IniFile& ini = programContext().databaseIni();
-        const std::pair<QString, QString> signers[] = {{u"memo89"_s, u"Ruk1_dol"_s},
-                                                       {u"memo92"_s, u"Ruk1_fio"_s},
-                                                       {u"memo75"_s, u"Ruk1_2_dol"_s},
-                                                       {u"memo76"_s, u"Ruk1_2_fio"_s}};
-        for (const auto& [memo, key] : signers)
-            report.setMemoText(memo, ini.readString(u"Rekviz"_s, key, QString()));
+        for (const SzvKSignerMemo& signer : kSzvKSignerMemos)
+            report.setMemoText(QString::fromUtf16(signer.memo),
+                               ini.readString(u"Rekviz"_s, QString::fromUtf16(signer.key), QString()));
     });
 }

@@ -32,6 +32,19 @@ void fillMemos(Report& report, const TemplateStep& step)
 
 } // namespace
 
+QString PrintSigners::value(QStringView key) const
+{
+    const std::pair<QStringView, const QString*> signers[] = {
+        {u"Ruk1_dol", &Ruk1_dol},     {u"Ruk1_fio", &Ruk1_fio}, {u"Ruk1_2_dol", &Ruk1_2_dol},
+        {u"Ruk1_2_fio", &Ruk1_2_fio}, {u"Ruk2_dol", &Ruk2_dol}, {u"Ruk2_fio", &Ruk2_fio},
+        {u"Isp_dol", &Isp_dol},       {u"Isp_fio", &Isp_fio}};
+    for (const auto& [name, text] : signers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return *text;
+    }
+    return {};
+}
+
 TemplateSequence::TemplateSequence(Report& report, UserDataset& userData, QString reportFolder)
     : m_report(report)
     , m_userData(userData)

@@ -25,6 +25,9 @@ struct PrintSigners {
     QString Ruk2_fio;
     QString Isp_dol;
     QString Isp_fio;
+
+    // The text of the signer whose [Rekviz] key is given; empty for another key.
+    QString value(QStringView key) const;
 };
 
 // A value for a named text object of a template's first page: a further line of its text,

@@ -1,6 +1,7 @@
 #include "printing/SzvKPrint.h"
 
 #include "forms1996/ServiceTotals.h"
+#include "forms1996/SzvKSigners.h"
 #include "platform/report/UserDataset.h"
 #include "printing/PacketReader.h"
 #include "printing/SzvKReading.h"
@@ -74,11 +75,10 @@ void SzvKPrint::addTotals(TSzvK& record)
 void SzvKPrint::print(TemplateSequence& templates, const PrintRun& run)
 {
     const PrintSigners& s = run.signers;
-    templates.prepare({u"pSzv-K.fr3"_s, HandlerChange::Clear, {}, std::nullopt,
-                       {{u"memo89"_s, s.Ruk1_dol},
-                        {u"memo92"_s, s.Ruk1_fio},
-                        {u"memo75"_s, s.Ruk1_2_dol},
-                        {u"memo76"_s, s.Ruk1_2_fio}}});
+    QList<MemoValue> form;
+    for (const SzvKSignerMemo& signer : kSzvKSignerMemos)
+        form << MemoValue{QString::fromUtf16(signer.memo), s.value(signer.key)};
+    templates.prepare({u"pSzv-K.fr3"_s, HandlerChange::Clear, {}, std::nullopt, form});
     templates.prepare({u"pSpisok.fr3"_s, HandlerChange::Set,
                        [this](const QString& name) { return frxReport1GetValueSpisSzvK(name); }, run.documents,
                        listMemos(s)});

@@ -103,6 +103,56 @@ TEST_F(Rsv2PrintTest, ACalculationWithoutMembersPrintsTheBlankRowInstead)
     EXPECT_TRUE(printed->text.contains(u"СВОЯ"_s));
 }
 
+// Every value of the employer, of calculation 8 and of its members and periods, each distinct,
+// found on the print; sums with their two decimals.
+TEST_F(Rsv2PrintTest, PrintsEveryValueTheBaseHolds)
+{
+    writeEmployerDetails();
+    for (const auto& [key, value] : {std::pair{u"TFOMS"_s, u"123456789"_s}, {u"Tip"_s, u"2"_s}})
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    base.fill(u"rsv2.dbf"_s,
+              {u"num_doc"_s, u"year"_s, u"korr"_s, u"kol_zl"_s, u"kol_list"_s, u"tip_plat"_s, u"fam_predst"_s,
+               u"nam_predst"_s, u"fat_predst"_s, u"naimen_dok"_s, u"ser1"_s, u"ser2"_s, u"nomer"_s, u"s_100_4"_s,
+               u"s_100_5"_s, u"s_100_6"_s, u"s_110_5"_s, u"s_110_6"_s, u"s_120_3"_s, u"s_120_4"_s, u"s_120_6"_s,
+               u"s_140_4"_s, u"s_140_5"_s, u"s_140_6"_s, u"s_520_4"_s},
+              {{7, 2009, 3, 5, 6, u"2"_s, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, u"ПАСПОРТ"_s, u"22"_s, u"03"_s,
+                u"654321"_s, 201.02, 302.03, 403.04, 504.05, 605.06, 706.07, 807.08, 908.09, 109.1, 210.11, 311.12,
+                12}});
+    base.fill(u"rsv2zl.dbf"_s,
+              {u"num_doc"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"year_birth"_s, u"d_beg"_s, u"d_end"_s,
+               u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s},
+              {{7, u"ЯШИН"_s, u"ЛЕВ"_s, u"ИВАНОВИЧ"_s, u"123-456-789 64"_s, 1970, QDate(2009, 2, 3), QDate(2009, 11, 12),
+                1111.1, 222.22, 33.3, 4.44}});
+    base.fill(u"rsv2p.dbf"_s, {u"num_doc"_s, u"d_beg"_s, u"d_end"_s}, {{7, QDate(2009, 4, 5), QDate(2009, 10, 11)}});
+    const auto printed = print<TfRsv2>();
+    ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    const QString& text = printed->text;
+    expectTexts(text, employerDetailLines()
+                          + QStringList{u"Номер корректировки 3 Расчетный период (год) 2009"_s,
+                                        u"крестьянского (фермерского) СИДОРОВ СИДОР СИДОРОВИЧ"_s,
+                                        u"Регистрационный номер в ТФОМС 0 0 0 0 0 0 1 2 3 4 5 6 7 8 9"_s,
+                                        u"ИНН 0 0 7 7 0 1 2 3 4 5 6 7"_s,
+                                        u"Страховой номер 1 1 2 - 2 3 3 - 4 4 5 9 5 Год рождения 1 9 6 0"_s,
+                                        u"ОГРНИП 3 0 4 5 2 5 2 0 6 3 0 0 0 1 2"_s,
+                                        u"Количество членов крестьянского (фермерского) хозяйства 5"_s,
+                                        u"Количество листов подтверждающих документов 6"_s,
+                                        u"Плательщик (1) / представитель плательщика (2) 2"_s,
+                                        u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
+                                        u"Наименование ПАСПОРТ"_s,
+                                        u"Серия и номер 22 03 654321"_s,
+                                        u"Дата 05.03.2011"_s,
+                                        u"05.04.2009 11.10.2009"_s,
+                                        u"ЯШИН ЛЕВ ИВАНОВИЧ 123-456-789 64 1970 03.02.2009 12.11.2009 1111.10 222.22 33.30 4.44"_s});
+    // Section 1 line by line, its sums with two decimals.
+    EXPECT_EQ(lineValues(text, 100), u"0.00 201.02 302.03 403.04"_s);
+    EXPECT_EQ(lineValues(text, 110), u"0.00 0.00 504.05 605.06"_s);
+    EXPECT_EQ(lineValues(text, 120), u"706.07 807.08 0.00 908.09"_s);
+    EXPECT_EQ(lineValues(text, 140), u"0.00 109.10 210.11 311.12"_s);
+    EXPECT_EQ(lineValues(text, 520), u"0 12"_s);
+}
+
 // The page count the packets write: the template prepared over rows another window selected,
 // as over the print's own, without its boxes filled. A long member list goes on over a
 // further sheet.

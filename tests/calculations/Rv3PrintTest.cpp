@@ -21,8 +21,12 @@ protected:
         CalculationPrintFixture::SetUp();
         installTemplate(u"rv-3.fr3"_s);
         ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"KPP"_s, u"770101001"_s));
-        QStringList fields{u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"fam_predst"_s};
-        QVariantList row{7, 2011, 3, 0, u"01"_s, u"ПЕТРОВ"_s};
+        QStringList fields{u"num_doc"_s,    u"year"_s,       u"period"_s,     u"korr"_s,     u"tarif"_s,
+                           u"kol_zl"_s,     u"kol_list"_s,   u"tip_plat"_s,   u"fam_predst"_s, u"nam_predst"_s,
+                           u"fat_predst"_s, u"naimen_dok"_s, u"ser1"_s,       u"ser2"_s,     u"nomer"_s};
+        QVariantList row{7,           2011,      3,            0,            u"01"_s, 23,     4,
+                         u"1"_s,      u"ПЕТРОВ"_s, u"ПЁТР"_s,  u"ПЕТРОВИЧ"_s, u"ПАСПОРТ"_s, u"22"_s, u"03"_s,
+                         u"654321"_s};
         for (const auto& [cell, value] : stored) {
             fields << cell.toLower();
             row << value;
@@ -58,6 +62,34 @@ TEST_F(Rv3PrintTest, PrintsTheFormWithTheEmployersBoxesAndTheEditorsDerivedLines
     EXPECT_EQ(lineValues(text, 520), u"251"_s) << "a stored line as the editor reads it back";
     EXPECT_EQ(sheet.text(u"S_530_3"_s), u"649"_s) << "900 - 251";
     EXPECT_EQ(lineValues(text, 200), u"12000 4001 4002 3997"_s) << "section 2 keeps its four columns";
+}
+
+// Every value of the employer and of the calculation's title page, each distinct, found on the
+// print.
+TEST_F(Rv3PrintTest, PrintsEveryValueOfTheEmployerAndTheTitlePage)
+{
+    writeEmployerDetails();
+    for (const auto& [key, value] : {std::pair{u"Name"_s, u"ООО \"ВОЛГА\""_s}, {u"OKPO"_s, u"4567890"_s},
+                                     {u"OKOPF"_s, u"5"_s}, {u"OKFS"_s, u"16"_s}})
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    const auto printed = print<TfRv3>();
+    ASSERT_TRUE(printed) << ui.boxes().lastText().toStdString();
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    const QString& text = printed->text;
+    expectTexts(text, employerDetailLines()
+                          + QStringList{u"Номер корректировки 0 Отчетный период (код) 03 Календарный год 2011"_s,
+                                        u"ООО \"ВОЛГА\""_s,
+                                        u"ОГРН (ОГРНИП) 0 0 1 0 2 5 2 0 3 0 1 4 7 4 8"_s,
+                                        u"Код по ОКПО 0 0 0 4 5 6 7 8 9 0"_s,
+                                        u"Код по ОКОПФ 0 5 Код по ОКФС 1 6"_s,
+                                        u"Код тарифа плательщика 01"_s,
+                                        u"Численность застрахованных лиц 23"_s,
+                                        u"Количество листов подтверждающих документов 4"_s,
+                                        u"Плательщик (1) / представитель плательщика (2) 1"_s,
+                                        u"Фамилия, имя, отчество ПЕТРОВ ПЁТР ПЕТРОВИЧ"_s,
+                                        u"Наименование ПАСПОРТ"_s,
+                                        u"Серия и номер 22 03 654321"_s});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "foundation/boxes/Boxes.h"
+#include "tests/support/SignedFormPages.h"
 
 #include <QDir>
 #include <algorithm>
@@ -161,6 +162,73 @@ TEST_F(V_szv13PrintTest, Szv1PrintsItsFormsLabelAndInventory)
     EXPECT_TRUE(lines(pages).contains(u"СЗВ-4-1 СЗВ-4-2 "_s + kCyrillicX + u" СЗВ-1 СЗВ-3"_s));
     EXPECT_TRUE(pageWith(pages, kInventory).contains(u"СЗВ-1)"_s));
     EXPECT_TRUE(lines(pages).contains(u"Отчетный период (кварталы): X I X II X III X IV"_s));
+    window->leave();
+}
+
+// Two SZV-1 forms of distinct values in one packet (a packet holds one category): each prints
+// on a page of its own every value it holds, with its own fill date beside the packet's date
+// and the signers.
+TEST_F(V_szv13PrintTest, Szv1FormsPrintEveryValueOnAPageOfTheirOwn)
+{
+    writeExamplePersons(szv1Rows.tables());
+    for (const auto& [key, value] : {std::pair{u"Ruk1_dol"_s, u"ДИРЕКТОР"_s}, {u"Ruk1_fio"_s, u"СТЕПАНОВ С.С."_s},
+                                     {u"Ruk1_2_dol"_s, u"ГЛАВБУХ"_s}, {u"Ruk1_2_fio"_s, u"ОРЛОВА О.О."_s}})
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    ASSERT_TRUE(base.databaseIni().writeString(u"Nom_pach"_s, u"Year_1999"_s, u"6"_s));
+    Row months;
+    for (int m = 1; m <= 12; ++m) {
+        months << Value{u"sum_%1"_s.arg(m, 2, 10, QChar(u'0')), m * 1000 + m / 100.0}
+               << Value{u"netr_%1"_s.arg(m, 2, 10, QChar(u'0')), m * 10 + 0.05};
+    }
+    szv1Rows.earlyForm(101, 10, 1999, 2, u"НР"_s, u"ИСХД"_s, 1,
+                       months + Row{{u"sum"_s, 78000.78}, {u"netr"_s, 780.6}, {u"dohod"_s, 77220.18},
+                                    {u"strah"_s, 21621.65}, {u"strah2"_s, 772.2}, {u"money"_s, u"РУБЛЬ"_s},
+                                    {u"num_dog"_s, u"Д-17"_s}, {u"d_dog"_s, QDate(1999, 2, 3)},
+                                    {u"vid_vipl"_s, u"ПРЕМИЯ"_s}, {u"d_zapol"_s, QDate(2000, 1, 11)}});
+    szv1Rows.earlyForm(102, 11, 1999, 2, u"НР"_s, u"ИСХД"_s, 1,
+                       {{u"sum_03"_s, 4321.09}, {u"sum"_s, 4321.09}, {u"strah"_s, 123.45}, {u"strah2"_s, 6.78},
+                        {u"d_zapol"_s, QDate(2000, 1, 12)}});
+    szv1Rows.mainPeriod(101, 1011, 1, QDate(1999, 1, 4), QDate(1999, 4, 30),
+                        {{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.4}, {u"us_tr"_s, u"27-2"_s}, {u"kps"_s, u"2290000а-1"_s},
+                         {u"dolgn"_s, u"ГОРНЯК"_s}, {u"its_osn"_s, u"СЕЗОН"_s}, {u"par1"_s, 7}, {u"par2"_s, 8},
+                         {u"v_let"_s, u"ЛЕТ"_s}, {u"vpar1"_s, 9}, {u"vpar2"_s, 6}, {u"vpar3"_s, 0.75}});
+    szv1Rows.preferential(101, 1011, 1,
+                          {{u"d_beg"_s, QDate(1999, 2, 1)}, {u"d_end"_s, QDate(1999, 2, 26)}, {u"ter_us"_s, u"МКС"_s},
+                           {u"koef"_s, 1.2}, {u"its_ds"_s, u"ДЕТИ"_s}});
+    szv1Rows.mainPeriod(102, 1021, 1, QDate(1999, 5, 5), QDate(1999, 6, 6));
+    WorkingWindow* window = ui.open<TfV_szv1>();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"1999"_s);
+    UiHarness::setText(window, u"RzSpinEdit3"_s, u"2"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    print(window, {box::current});
+    ASSERT_EQ(shown.size(), 1);
+    QStringList formPages;
+    for (const QString& page : shown[0]) {
+        if (page.contains(u"Форма СЗВ-1"_s))
+            formPages << foldedLines(page).join(u'\n');
+    }
+    QStringList ivanov = {u"Страховой номер 112-233-445 95"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s,
+                          u"Отчетный период: год 1999 квартал 2 Категория плательщика НР Валюта РУБЛЬ"_s,
+                          u"Договор гражданско-правового характера: номер Д-17 дата 03.02.1999"_s,
+                          u"Вид выплаты ПРЕМИЯ"_s, u"Итого 78000.78 780.60"_s, u"Налогооблагаемый доход 77220.18"_s,
+                          u"Начислено страховых взносов: работодателем 21621.65"_s,
+                          u"застрахованным лицом 772.20"_s,
+                          u"Дата заполнения 11.01.2000 Дата представления 20.01.2002"_s,
+                          u"1 04.01.1999 30.04.1999 РКС 1.4 27-2 2290000а-1 ГОРНЯК СЕЗОН 7 8 ЛЕТ 9 6 0.75"_s,
+                          u"01.02.1999 26.02.1999 МКС 1.2 ДЕТИ"_s};
+    const QString monthNames[] = {u"Январь"_s, u"Февраль"_s, u"Март"_s,     u"Апрель"_s,  u"Май"_s,    u"Июнь"_s,
+                                  u"Июль"_s,   u"Август"_s,  u"Сентябрь"_s, u"Октябрь"_s, u"Ноябрь"_s, u"Декабрь"_s};
+    for (int m = 1; m <= 12; ++m)
+        ivanov << u"%1 %2 %3.05"_s.arg(monthNames[m - 1], QString::number(m * 1000 + m / 100.0, 'f', 2)).arg(m * 10);
+    expectSignedFormPages(shown[0], formPages,
+                          {ivanov,
+                           {u"Страховой номер 123-456-789 64"_s, u"ПЕТРОВА МАРИЯ СЕРГЕЕВНА"_s,
+                            u"Март 4321.09 0.00"_s, u"Итого 4321.09 0.00"_s,
+                            u"Начислено страховых взносов: работодателем 123.45"_s, u"застрахованным лицом 6.78"_s,
+                            u"Дата заполнения 12.01.2000 Дата представления 20.01.2002"_s,
+                            u"1 05.05.1999 06.06.1999"_s}},
+                          {u"ДИРЕКТОР СТЕПАНОВ С.С. М.П."_s, u"ГЛАВБУХ ОРЛОВА О.О."_s});
     window->leave();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "foundation/boxes/Boxes.h"
+#include "tests/support/SignedFormPages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -158,6 +159,39 @@ TEST_F(V_szv4PrintTest, FormsPrintTheirOwnFillDateBesideThePacketDate)
     for (const QStringList& pages : shown)
         EXPECT_FALSE(pages.join(u'\n').contains(u"30.12.1899"_s));
     EXPECT_TRUE(lines({first[0]}).contains(u"Тип сведений (отметить знаком \"Х\"): X исходная корректирующая отменяющая"_s));
+    window->leave();
+}
+
+// Two SZV-4-2 forms of 2009 with distinct values in one packet: its list prints every value
+// each holds, its periods under it, the employer, the year, the packet's date and the signers.
+TEST_F(V_szv4PrintTest, Szv42PrintsEveryValueOfItsForms)
+{
+    for (const auto& [key, value] : {std::pair{u"Ruk1_dol"_s, u"ДИРЕКТОР"_s}, {u"Ruk1_fio"_s, u"СТЕПАНОВ С.С."_s},
+                                     {u"Ruk1_2_dol"_s, u"ГЛАВБУХ"_s}, {u"Ruk1_2_fio"_s, u"ОРЛОВА О.О."_s}})
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    rows.form(451, 10, 2009, u"НР"_s, u"ИСХД"_s, QString(), 2, 2,
+              {{u"strah"_s, 1111.11}, {u"nakop"_s, 222.22}, {u"dohod"_s, 33333.33}});
+    rows.form(452, 11, 2009, u"НР"_s, u"ИСХД"_s, QString(), 2, 2,
+              {{u"strah"_s, 4444.4}, {u"nakop"_s, 555.55}, {u"dohod"_s, 66666.06}});
+    rows.mainPeriod(451, 4511, 1, QDate(2009, 2, 1), QDate(2009, 4, 30),
+                    {{u"its_osn"_s, u"СЕЗОН"_s}, {u"par1"_s, 7}, {u"par2"_s, 8}, {u"its_ds"_s, u"ДЕТИ"_s},
+                     {u"v_let"_s, u"ЛЕТ"_s}, {u"vpar1"_s, 9}, {u"vpar2"_s, 6}, {u"vpar3"_s, 0.75}});
+    rows.mainPeriod(452, 4521, 1, QDate(2009, 5, 5), QDate(2009, 6, 6));
+    TfV_szv4* window = ui.open<TfV_szv4>();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2009"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    print(window, {box::current});
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(pagesWith(shown[0], kFormSzv42), 1);
+    expectLines(foldedLines(shown[0].constFirst()),
+                {u"Регистрационный номер страхователя 087-001-000123"_s,
+                 u"Наименование страхователя (краткое) ВОЛГА"_s, u"Отчетный период (год) 2009"_s,
+                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 33333.33 1111.11 222.22"_s,
+                 u"01.02.2009 30.04.2009 СЕЗОН 7 8 ДЕТИ ЛЕТ 9 6 0.75"_s,
+                 u"123-456-789 64 ПЕТРОВА МАРИЯ СЕРГЕЕВНА ИСХД НР 66666.06 4444.40 555.55"_s,
+                 u"05.05.2009 06.06.2009"_s, u"ДИРЕКТОР СТЕПАНОВ С.С. М.П."_s, u"ГЛАВБУХ ОРЛОВА О.О."_s,
+                 u"Дата заполнения 10.02.2009"_s});
     window->leave();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetTableModel.h"
 #include "foundation/boxes/Boxes.h"
+#include "tests/support/SignedFormPages.h"
 
 #include <QDir>
 #include <algorithm>
@@ -70,7 +71,7 @@ TEST_F(V_szvkPrintTest, PrintsTheFormsOfEachPacket)
     print(window, u"RzBitBtn8"_s, {box::all});
     EXPECT_EQ(ui.boxes().texts(), QStringList({u"Какие пачки распечатывать?"_s}));
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(pagesWith(shown[0], u"СТЕПАНОВ С.С."_s), 1) << "the signers";
+    EXPECT_EQ(pagesWith(shown[0], u"СТЕПАНОВ С.С."_s), 2) << "the signers of each form";
     const QStringList persons[] = {{u"ЁЛКИНА"_s, u"ИВАНОВ"_s}, {u"СИДОРОВ"_s}, {u"КУЗНЕЦОВ"_s}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -101,6 +102,31 @@ TEST_F(V_szvkPrintTest, PrintsTheFormsOfEachPacket)
     // Packet 9: Кузнецов's far-north total among the territorial ones, and the signers.
     EXPECT_TRUE(lines(shown[2]).contains(u"РКС 21 5 30"_s));
     EXPECT_TRUE(shown[2].join(u'\n').contains(u"НОРИЛЬСКИЙ НИКЕЛЬ"_s));
+    window->leave();
+}
+
+// "Печать пачек": each record's form on a page of its own, dated with its own fill date and
+// signed.
+TEST_F(V_szvkPrintTest, EachFormHasItsOwnPageSignersAndFillDate)
+{
+    const std::pair<QString, QString> signers[] = {{u"Ruk1_dol"_s, u"ДИРЕКТОР"_s},
+                                                   {u"Ruk1_fio"_s, u"СТЕПАНОВ С.С."_s},
+                                                   {u"Ruk1_2_dol"_s, u"ЗАМЕСТИТЕЛЬ"_s},
+                                                   {u"Ruk1_2_fio"_s, u"ПЕТРОВ П.П."_s}};
+    for (const auto& [key, value] : signers)
+        ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    TfV_szvk* window = openFormed();
+    print(window, u"RzBitBtn8"_s, {box::current});
+    ASSERT_EQ(shown.size(), 1);
+    QStringList formPages;
+    for (const QString& page : shown[0]) {
+        if (page.contains(kForm))
+            formPages << page;
+    }
+    expectSignedFormPages(shown[0], formPages,
+                          {{u"Фамилия ЁЛКИНА"_s, u"Дата заполнения 16.03.2002"_s},
+                           {u"Фамилия ИВАНОВ"_s, u"Дата заполнения 15.03.2002"_s}},
+                          {u"ДИРЕКТОР СТЕПАНОВ С.С."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s});
     window->leave();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
+#include "tests/support/SignedFormPages.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -447,6 +448,93 @@ TEST_F(FormPrintTest, AnSpv1FormPrintsItsPreferentialPeriodsWhateverItsType)
                                  u"ОТКРЫТОЕ"_s, u"420.00"_s})
         EXPECT_TRUE(printed.contains(value)) << value.toStdString();
     EXPECT_FALSE(printed.contains(u"РКС"_s));
+}
+
+// ИВАНОВ's form 20 of 2011/3 in the table of a kind, every value it prints distinct: its
+// sums, dates, codes, a main period with a preferential row carrying every condition and a
+// second main period.
+class FormValuesPrintTest : public FormPrintTest {
+protected:
+    void SetUp() override
+    {
+        FormPrintTest::SetUp();
+        for (const auto& [key, value] : {std::pair{u"INN"_s, u"5260000001"_s}, {u"KPP"_s, u"526001001"_s},
+                                         {u"OKPO"_s, u"12345678"_s}, {u"Ruk1_dol"_s, u"ДИРЕКТОР"_s},
+                                         {u"Ruk1_2_dol"_s, u"ГЛАВБУХ"_s}, {u"Ruk1_2_fio"_s, u"ОРЛОВА О.О."_s}})
+            ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, key, value));
+    }
+
+    void addForm(const QString& kind, int tipSzv) const
+    {
+        QStringList fields = {u"num_doc"_s, u"num"_s,     u"period"_s,  u"kvartal"_s, u"tip_sved"_s,
+                              u"kateg"_s,   u"tip_szv"_s, u"dohod"_s,   u"strah"_s,   u"nakop"_s,
+                              u"str_upl"_s, u"nak_upl"_s, u"d_zapol"_s};
+        QVariantList row = {20, 3, 2011, 3, u"ОТМН"_s, u"ПНЭД"_s, tipSzv, 9876.54, 1234.56, 789.01, 2345.67, 890.12,
+                            QDate(2011, 10, 5)};
+        if (kind == u"szv6"_s) {
+            fields << u"str_don"_s << u"nak_don"_s << u"periodk"_s << u"kvartalk"_s;
+            row << 345.61 << 45.62 << 2010 << 4;
+        } else {
+            fields << u"d_sostav"_s;
+            row << QDate(2011, 9, 30);
+        }
+        fill(kind + u".dbf"_s, fields, {row});
+        fill(kind + u"s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+             {{20, 200, 1, QDate(2011, 7, 1), QDate(2011, 8, 31)}, {20, 201, 2, QDate(2011, 9, 1), QDate(2011, 9, 30)}});
+        fill(kind + u"l.dbf"_s,
+             {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s, u"ter_us"_s, u"koef"_s, u"us_tr"_s,
+              u"kps"_s, u"its_osn"_s, u"par1"_s, u"par2"_s, u"its_ds"_s, u"v_let"_s, u"vpar1"_s, u"vpar2"_s,
+              u"vpar3"_s},
+             {{20, 200, 1, QDate(2011, 7, 2), QDate(2011, 8, 30), u"РКС"_s, 1.4, u"27-2"_s, u"2290000а-1"_s,
+               u"СЕЗОН"_s, 7, 8, u"ДЕТИ"_s, u"ЛЕТ"_s, 9, 6, 0.75}});
+    }
+
+    // The lines every form prints of the employer and the signers.
+    const QStringList employerLines = {u"ИНН 5260000001 КПП 526001001 Код по ОКПО 12345678"_s,
+                                       u"ДИРЕКТОР СИДОРОВ С.С. М.П."_s, u"ГЛАВБУХ ОРЛОВА О.О."_s,
+                                       u"Дата заполнения 05.10.2011"_s};
+    // The lines of the form's periods, the preferential row under its main period.
+    const QStringList periodLines = {u"1 01.07.2011 31.08.2011"_s,
+                                     u"02.07.2011 30.08.2011 РКС 1.4 27-2 2290000а-1 СЕЗОН 7 8 ДЕТИ ЛЕТ 9 6 0.75"_s,
+                                     u"2 01.09.2011 30.09.2011"_s};
+};
+
+TEST_F(FormValuesPrintTest, AnSzv6FormOfTheFirstTypePrintsEveryValueItHolds)
+{
+    addForm(u"szv6"_s, 1);
+    expectLines(foldedLines(print<TfSzv6>(20)),
+                employerLines + periodLines
+                    + QStringList{u"Тип сведений (отметить знаком \"Х\"): исходная корректирующая X отменяющая"_s,
+                                  u"Страховой номер 123-456-789 64"_s, u"Регистрационный номер в ПФР 087-123-004567"_s,
+                                  u"Наименование (краткое) ООО РОМАШКА"_s,
+                                  u"Категория застрахованного лица (код) ПНЭД"_s,
+                                  u"Отчетный период (код) 3 Календарный год 2011"_s,
+                                  u"Корректируемый отчетный период (код) 4 Календарный год 2010"_s,
+                                  u"Сумма 1234.56 789.01 2345.67 890.12"_s, u"Доначислено 345.61 45.62"_s});
+}
+
+TEST_F(FormValuesPrintTest, AnSzv6FormOfTheSecondTypePrintsEveryValueItHolds)
+{
+    addForm(u"szv6"_s, 2);
+    expectLines(foldedLines(print<TfSzv6>(20)),
+                employerLines
+                    + QStringList{u"Регистрационный номер в ПФР 087-123-004567"_s,
+                                  u"1 123-456-789 64 ИВАНОВ ИВАН ПНЭД 3 / 2011 ОТМН 1234.56 789.01 2345.67 890.12"_s,
+                                  u"период 1 01.07.2011 - 31.08.2011"_s, u"период 2 01.09.2011 - 30.09.2011"_s});
+}
+
+TEST_F(FormValuesPrintTest, AnSpv1FormPrintsEveryValueItHolds)
+{
+    addForm(u"spv"_s, 1);
+    expectLines(foldedLines(print<TfSpv>(20)),
+                employerLines + periodLines
+                    + QStringList{u"Тип сведений (отметить знаком \"Х\"): исходная корректирующая X отменяющая"_s,
+                                  u"Дата составления на 30.09.2011"_s, u"Страховой номер 123-456-789 64"_s,
+                                  u"Регистрационный номер в ПФР 087-123-004567"_s,
+                                  u"Наименование (краткое) ООО РОМАШКА"_s,
+                                  u"Категория застрахованного лица (код) ПНЭД"_s,
+                                  u"Отчетный период (код) 3 Календарный год 2011"_s,
+                                  u"Сумма 1234.56 789.01 2345.67 890.12"_s});
 }
 
 } // namespace

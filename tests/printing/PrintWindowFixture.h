@@ -14,6 +14,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Panels.h"
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/SignedFormPages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 
@@ -74,13 +75,6 @@ public:
     QStringList shown;
     QList<PrintBox> boxes;
 };
-
-// Expects each line among the lines, showing them all when one is missing.
-inline void expectLines(const QStringList& lines, const QStringList& expected)
-{
-    for (const QString& line : expected)
-        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n---\n" << lines.join(u'\n').toStdString();
-}
 
 // The lines of the page at `at`; none when there is no such page.
 inline QStringList pageLinesAt(const QStringList& pages, qsizetype at)

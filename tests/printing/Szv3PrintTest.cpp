@@ -9,7 +9,7 @@
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/export1996/Szv4Fixture.h"
 #include "tests/printing/PrintWindowFixture.h"
-#include "tests/printing/SignedFormPages.h"
+#include "tests/support/SignedFormPages.h"
 
 #include <QDir>
 

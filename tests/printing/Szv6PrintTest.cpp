@@ -8,7 +8,7 @@
 #include "platform/text/Dates.h"
 #include "tests/export2010/Szv6Fixture.h"
 #include "tests/printing/PrintWindowFixture.h"
-#include "tests/printing/SignedFormPages.h"
+#include "tests/support/SignedFormPages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
 

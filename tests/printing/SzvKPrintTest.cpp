@@ -7,7 +7,7 @@
 #include "tests/export1996/ExportWindowFixture.h"
 #include "tests/export1996/SzvKFixture.h"
 #include "tests/printing/PrintWindowFixture.h"
-#include "tests/printing/SignedFormPages.h"
+#include "tests/support/SignedFormPages.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tests/printing/PrintWindowFixture.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,9 +7,25 @@
 
 namespace vorn::test {
 
-// The pages of a packet's forms, one form a page: each page holds its own lines (the person,
+// Expects each line among the lines, showing them all when one is missing.
+inline void expectLines(const QStringList& lines, const QStringList& expected)
+{
+    for (const QString& line : expected)
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n---\n" << lines.join(u'\n').toStdString();
+}
+
+// The lines of a page with their blanks folded: a row of empty boxes leaves none at its end.
+inline QStringList foldedLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& line : page.split(u'\n'))
+        lines << line.simplified();
+    return lines;
+}
+
+// The pages of a print's forms, one form a page: each page holds its own lines (the person,
 // the form's own fill date) and the signers' lines, and no page of the preview prints the zero
-// date a date the packet does not give would once have become.
+// date a date not given would once have become.
 inline void expectSignedFormPages(const QStringList& preview, const QStringList& formPages,
                                   const QList<QStringList>& ownLines, const QStringList& signerLines)
 {
