@@ -69,17 +69,20 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     }
     if (file.size() > kMaxFileSize)
         return tooLarge(name, file.size());
-    // Read in pieces, up to one byte past the limit: a file may grow, or report no size at all,
-    // and a buffer of the limit's size for every small packet would be wasted.
-    QByteArray bytes;
-    bytes.reserve(file.size() + 1);
+    // Read up to one byte past the limit, straight into the buffer: a file may grow, or report
+    // no size at all, and a buffer of the limit's size for every small packet would be wasted.
+    QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    qint64 filled = 0;
     constexpr qint64 piece = 1 << 20;
-    while (bytes.size() <= kMaxFileSize) {
-        const QByteArray read = file.read(std::min(piece, kMaxFileSize + 1 - bytes.size()));
-        if (read.isEmpty())
+    while (filled <= kMaxFileSize) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(filled + piece, kMaxFileSize + 1));
+        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (read <= 0)
             break;
-        bytes += read;
+        filled += read;
     }
+    bytes.truncate(filled);
     if (bytes.size() > kMaxFileSize)
         return tooLarge(name, bytes.size());
     return loadBytes(bytes, name);

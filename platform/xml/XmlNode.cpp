@@ -133,8 +133,19 @@ QString XmlNode::text() const
     const pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element)
         return fromUtf8(node.value());
+    pugi::xml_node piece = node.first_child();
+    while (piece && !isText(piece))
+        piece = piece.next_sibling();
+    if (!piece)
+        return fromUtf8("");
+    // Mostly a single piece, decoded where the parser left it.
+    pugi::xml_node other = piece.next_sibling();
+    while (other && !isText(other))
+        other = other.next_sibling();
+    if (!other)
+        return fromUtf8(piece.value());
     QByteArray text;
-    for (const pugi::xml_node& piece : node.children()) {
+    for (; piece; piece = piece.next_sibling()) {
         if (isText(piece))
             text.append(piece.value());
     }
