@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/RegularFile.h"
+#include "platform/process/Memory.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -72,6 +73,7 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     // Read up to one byte past the limit, straight into the buffer: a file may grow, or report
     // no size at all, and a buffer of the limit's size for every small packet would be wasted.
     QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size_t(bytes.size()));
     qint64 filled = 0;
     constexpr qint64 piece = 1 << 20;
     while (filled <= kMaxFileSize) {

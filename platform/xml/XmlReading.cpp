@@ -1,5 +1,6 @@
 #include "platform/xml/XmlReading.h"
 
+#include "platform/process/Memory.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSource.h"
@@ -108,6 +109,8 @@ std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const Xm
 // An attribute named twice in one element.
 std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const XmlSource& source)
 {
+    if (!element.first_attribute() || !element.first_attribute().next_attribute())
+        return std::nullopt;
     std::unordered_set<std::string_view> names;
     for (const pugi::xml_attribute& attribute : element.attributes()) {
         if (!names.insert(attribute.name()).second) {
@@ -135,11 +138,9 @@ std::optional<char32_t> forbiddenIn(const char* value)
 std::optional<ReadProblem> checkDecoded(const pugi::xml_node& node, const XmlSource& source)
 {
     std::optional<char32_t> forbidden = forbiddenIn(node.value());
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
-        if (forbidden)
-            break;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute && !forbidden;
+         attribute = attribute.next_attribute())
         forbidden = forbiddenIn(attribute.value());
-    }
     if (!forbidden)
         return std::nullopt;
     return problemAt(source, node, u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)));
@@ -182,6 +183,8 @@ std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const XmlSou
 // parser takes no references inside it. `at` itself for other markup.
 qsizetype endOfLiteralMarkup(QByteArrayView text, qsizetype at)
 {
+    if (at + 1 >= text.size() || (text[at + 1] != '!' && text[at + 1] != '?'))
+        return at;
     const auto after = [&](const char* close) {
         const qsizetype found = text.indexOf(close, at);
         return found < 0 ? text.size() : found + qsizetype(std::strlen(close));
@@ -280,20 +283,23 @@ Reference readReference(const XmlSource& source, qsizetype at)
 std::optional<ReadProblem> checkCharacters(const XmlSource& source)
 {
     const QByteArrayView text = source.bytes();
-    const bool utf8 = source.charset() == Charset::Utf8;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto b = uchar(text[i]);
-        char32_t forbidden = 0;
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            forbidden = b;
-        else if (utf8 && b == 0xEF && i + 2 < text.size() && uchar(text[i + 1]) == 0xBF
-                 && (uchar(text[i + 2]) == 0xBE || uchar(text[i + 2]) == 0xBF))
-            forbidden = uchar(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
-        else
-            continue;
-        return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(forbidden)), source.lineOfByte(i)};
+    const bool control = source.firstControl() >= 0;
+    qsizetype at = control ? source.firstControl() : text.size();
+    std::optional<char32_t> forbidden;
+    if (control)
+        forbidden = uchar(text[at]);
+    if (source.charset() == Charset::Utf8) {
+        for (qsizetype i = text.indexOf('\xEF'); i >= 0 && i + 2 < at; i = text.indexOf('\xEF', i + 1)) {
+            if (uchar(text[i + 1]) == 0xBF && (uchar(text[i + 2]) == 0xBE || uchar(text[i + 2]) == 0xBF)) {
+                forbidden = uchar(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
+                at = i;
+                break;
+            }
+        }
     }
-    return std::nullopt;
+    if (!forbidden)
+        return std::nullopt;
+    return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)), source.lineOfByte(at)};
 }
 
 // What the parser lets through but XML refuses, outside comments, CDATA sections, processing
@@ -310,6 +316,11 @@ std::optional<ReadProblem> checkMarkup(const XmlSource& source)
     bool rootSeen = false;
     qsizetype i = 0;
     while (i < text.size()) {
+        // Inside the root most bytes are text, where only "&", "<" and "]]>" matter.
+        while (depth > 0 && i < text.size() && text[i] != '&' && text[i] != '<' && text[i] != ']')
+            ++i;
+        if (i >= text.size())
+            break;
         const char c = text[i];
         if (c == '&') {
             const Reference reference = readReference(source, i);
@@ -413,22 +424,24 @@ std::optional<ReadProblem> checkBytes(const XmlSource& source)
 
 // The parser reads the text in UTF-8 from a buffer the document then owns: names and values
 // stay where the parser cut them out, with no copy of the whole.
-pugi::xml_parse_result parseInPlace(pugi::xml_document& doc, const XmlSource& source)
+pugi::xml_parse_result parseInPlace(pugi::xml_document& doc, XmlSource& source)
 {
-    const auto size = size_t(source.utf8Size());
-    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1 + XmlSource::kSlack));
+    const auto capacity = size_t(source.utf8Capacity());
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity + 1));
     if (buffer == nullptr) {
         pugi::xml_parse_result result;
         result.status = pugi::status_out_of_memory;
         return result;
     }
+    adviseHugePages(buffer, capacity);
     source.writeUtf8(buffer);
     // Ended by a zero as the parser ends a buffer it copies, so that it meets the same end.
+    const auto size = size_t(source.utf8Size());
     buffer[size] = '\0';
     return doc.load_buffer_inplace_own(buffer, size + 1, kParseFlags, pugi::encoding_utf8);
 }
 
-std::optional<ReadProblem> parseText(pugi::xml_document& doc, const XmlSource& source)
+std::optional<ReadProblem> parseText(pugi::xml_document& doc, XmlSource source)
 {
     const pugi::xml_parse_result result = parseInPlace(doc, source);
     if (!result && endsUnclosed(doc, result, source)) {

@@ -38,37 +38,35 @@ const Cp1251Table& cp1251Table()
     return table;
 }
 
+bool isControl(char c)
+{
+    return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 } // namespace
 
-XmlSource::XmlSource(QByteArrayView bytes, Charset charset) : m_bytes(bytes), m_charset(charset)
-{
-    if (charset == Charset::Utf8) {
-        m_utf8Size = bytes.size();
-        return;
-    }
-    const Cp1251Table& table = cp1251Table();
-    qsizetype size = 0;
-    for (const char c : bytes)
-        size += table[uchar(c)].width;
-    m_utf8Size = size;
-}
+XmlSource::XmlSource(QByteArrayView bytes, Charset charset) : m_bytes(bytes), m_charset(charset) {}
 
-int XmlSource::widthAt(qsizetype at) const
+void XmlSource::writeUtf8(char* out)
 {
-    return m_charset == Charset::Utf8 ? 1 : cp1251Table()[uchar(m_bytes[at])].width;
-}
-
-void XmlSource::writeUtf8(char* out) const
-{
+    m_firstControl = -1;
     if (m_charset == Charset::Utf8) {
         if (!m_bytes.isEmpty())
             std::memcpy(out, m_bytes.data(), size_t(m_bytes.size()));
+        m_utf8Size = m_bytes.size();
+        const auto control = std::find_if(m_bytes.begin(), m_bytes.end(), isControl);
+        if (control != m_bytes.end())
+            m_firstControl = control - m_bytes.begin();
         return;
     }
+    const char* const start = out;
     const Cp1251Table& table = cp1251Table();
-    for (const char c : m_bytes) {
+    for (qsizetype i = 0; i < m_bytes.size(); ++i) {
+        const char c = m_bytes[i];
         const auto b = uchar(c);
         if (b < 0x80) {
+            if (b < 0x20 && m_firstControl < 0 && isControl(c))
+                m_firstControl = i;
             *out++ = c;
             continue;
         }
@@ -76,16 +74,20 @@ void XmlSource::writeUtf8(char* out) const
         std::memcpy(out, u.bytes.data(), 3);
         out += u.width;
     }
+    m_utf8Size = out - start;
+}
+
+int XmlSource::widthAt(qsizetype at) const
+{
+    return m_charset == Charset::Utf8 ? 1 : cp1251Table()[uchar(m_bytes[at])].width;
 }
 
 QByteArray XmlSource::utf8(qsizetype from, qsizetype to) const
 {
-    const XmlSource part(m_bytes.sliced(from, to - from), m_charset);
-    if (m_charset == Charset::Utf8)
-        return part.bytes().toByteArray();
-    QByteArray text(part.utf8Size() + kSlack, Qt::Uninitialized);
+    XmlSource part(m_bytes.sliced(from, to - from), m_charset);
+    QByteArray text(part.utf8Capacity(), Qt::Uninitialized);
     part.writeUtf8(text.data());
-    text.chop(kSlack);
+    text.truncate(part.utf8Size());
     return text;
 }
 

@@ -20,13 +20,18 @@ public:
 
     QByteArrayView bytes() const { return m_bytes; }
     Charset charset() const { return m_charset; }
-    // The length of the text in UTF-8.
+    // The most bytes the text takes in UTF-8.
+    qsizetype utf8Capacity() const { return m_charset == Charset::Utf8 ? m_bytes.size() : 3 * m_bytes.size(); }
+    // Writes the text in UTF-8 to `out`, which holds utf8Capacity() bytes, in one pass that also
+    // measures it and finds its first control character.
+    void writeUtf8(char* out);
+    // After writeUtf8: the length of the text in UTF-8, and where the first control character
+    // XML does not allow (all below 0x20 but tab, line feed and carriage return) stands in
+    // the file, -1 when there is none.
     qsizetype utf8Size() const { return m_utf8Size; }
+    qsizetype firstControl() const { return m_firstControl; }
     // How many bytes of UTF-8 the byte at `at` of the file becomes.
     int widthAt(qsizetype at) const;
-    // Writes the text in UTF-8 to `out`, which holds utf8Size() + kSlack bytes.
-    static constexpr qsizetype kSlack = 2;
-    void writeUtf8(char* out) const;
     // The bytes from..to of the file in UTF-8.
     QByteArray utf8(qsizetype from, qsizetype to) const;
 
@@ -38,6 +43,7 @@ private:
     QByteArrayView m_bytes;
     Charset m_charset;
     qsizetype m_utf8Size = 0;
+    qsizetype m_firstControl = -1;
 };
 
 } // namespace vorn::xmldetail
