@@ -4,6 +4,7 @@
 
 #include "platform/files/RegularFile.h"
 #include "platform/process/Memory.h"
+#include "platform/xml/XmlNameIndex.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -33,9 +34,19 @@ XmlStatus tooLarge(const QString& sourceName, qint64 size)
 
 XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument()
+{
+    xmldetail::XmlNameIndex::forgetAll();
+}
+
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
-XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
+{
+    xmldetail::XmlNameIndex::forgetAll(); // the nodes held before go
+    m_doc = std::move(other.m_doc);
+    m_byteOrderMark = other.m_byteOrderMark;
+    return *this;
+}
 
 XmlNode XmlDocument::create(const QString& rootName)
 {
@@ -48,6 +59,7 @@ XmlNode XmlDocument::create(const QString& rootName)
 
 void XmlDocument::clear()
 {
+    xmldetail::XmlNameIndex::forgetAll();
     m_doc->reset();
     m_byteOrderMark = false;
 }
