@@ -2,37 +2,51 @@
 
 #include <pugixml.hpp>
 
+#include <QAnyStringView>
 #include <QChar>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vorn::xmldetail {
 namespace {
 
 std::atomic<quint64> g_generation{1};
 
-// A name folded code point by code point, as a comparison without regard to case folds it.
-std::u32string foldedName(QStringView name)
+// A hash of a name folded code point by code point, as a comparison without regard to case
+// folds it (FNV-1a over the folded code points).
+class FoldedHash {
+public:
+    void add(char32_t c)
+    {
+        m_value = (m_value ^ QChar::toCaseFolded(c)) * 1099511628211ull;
+    }
+    quint64 value() const { return m_value; }
+
+private:
+    quint64 m_value = 14695981039346656037ull;
+};
+
+quint64 foldedHash(QStringView name)
 {
-    std::u32string folded;
-    folded.reserve(size_t(name.size()));
+    FoldedHash hash;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
-        folded.push_back(QChar::toCaseFolded(c));
+        hash.add(c);
     }
-    return folded;
+    return hash.value();
 }
 
 // The parser's names are UTF-8 it checked or made itself.
-std::u32string foldedName(const char* utf8)
+quint64 foldedHash(const char* utf8)
 {
-    std::u32string folded;
+    FoldedHash hash;
     for (auto p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
         char32_t c = *p++;
         if (c >= 0x80) {
@@ -41,22 +55,37 @@ std::u32string foldedName(const char* utf8)
             for (int k = 0; k < more && (*p & 0xC0) == 0x80; ++k)
                 c = c << 6 | (*p++ & 0x3F);
         }
-        folded.push_back(QChar::toCaseFolded(c));
+        hash.add(c);
     }
-    return folded;
+    return hash.value();
 }
 
-// The elements below `start` met so far by a pre-order walk, each name with its first element;
-// `next` is where the walk goes on.
+bool sameName(pugi::xml_node_struct* element, QStringView name)
+{
+    return QAnyStringView::compare(QUtf8StringView(pugi::xml_node(element).name()), name, Qt::CaseInsensitive) == 0;
+}
+
+// The elements below `start` met so far by a pre-order walk, in document order with the hashes
+// of their names; `next` is where the walk goes on.
 struct Index {
     pugi::xml_node_struct* start = nullptr;
     quint64 generation = 0;
     bool walking = false; // false: asked about once, not walked yet
     pugi::xml_node next;
-    std::unordered_map<std::u32string, pugi::xml_node_struct*> first;
+    std::vector<std::pair<quint64, pugi::xml_node_struct*>> elements;
+
+    pugi::xml_node_struct* find(QStringView name)
+    {
+        const quint64 hash = foldedHash(name);
+        for (const auto& [h, element] : elements) {
+            if (h == hash && sameName(element, name))
+                return element;
+        }
+        return walkTo(hash, name);
+    }
 
     // Walks on until the name is met or the subtree ends.
-    pugi::xml_node_struct* walkTo(const std::u32string& name)
+    pugi::xml_node_struct* walkTo(quint64 hash, QStringView name)
     {
         const pugi::xml_node top(start);
         while (next) {
@@ -72,9 +101,9 @@ struct Index {
             }
             if (n.type() != pugi::node_element)
                 continue;
-            const auto [entry, added] = first.emplace(foldedName(n.name()), n.internal_object());
-            if (added && entry->first == name)
-                return entry->second;
+            elements.emplace_back(foldedHash(n.name()), n.internal_object());
+            if (elements.back().first == hash && sameName(n.internal_object(), name))
+                return n.internal_object();
         }
         return nullptr;
     }
@@ -103,9 +132,7 @@ bool XmlNameIndex::find(pugi::xml_node_struct* start, QStringView name, pugi::xm
         index.next = pugi::xml_node(start).first_child();
         return false;
     }
-    const std::u32string key = foldedName(name);
-    const auto known = index.first.find(key);
-    found = known != index.first.end() ? known->second : index.walkTo(key);
+    found = index.find(name);
     return true;
 }
 
