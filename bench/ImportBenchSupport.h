@@ -135,8 +135,8 @@ inline void appendSpecialFeatures(XmlNode features, int months, int days)
 inline XmlDocument parsePacket(const QByteArray& packet)
 {
     XmlDocument document;
-    if (!document.loadBytes(packet, QStringLiteral("packet.xml")))
-        qFatal("the packet does not parse");
+    if (const XmlStatus status = document.loadBytes(packet, QStringLiteral("packet.xml")); !status)
+        qFatal("the packet does not parse: %s", qPrintable(status.error));
     return document;
 }
 

@@ -3,7 +3,6 @@
 #include "bench/BenchTables.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/DbfTagCatalog.h"
-#include "platform/process/Memory.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,8 +11,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -377,48 +374,6 @@ QList<int> benchSizes()
     }
     std::sort(sizes.begin(), sizes.end());
     return sizes;
-}
-
-namespace {
-
-// A line "Name:   1234 kB" of the process's status, in megabytes; -1 when there is none.
-double statusMegabytes(const QByteArray& name)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(name + ':'))
-                return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
-double peakMegabytes()
-{
-    // VmHWM, unlike getrusage's maxrss, starts again at resetPeakMemory().
-    const double peak = statusMegabytes("VmHWM");
-    if (peak >= 0)
-        return peak;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-double residentMegabytes()
-{
-    return double(residentBytes()) / (1024.0 * 1024.0);
-}
-
-void resetPeakMemory()
-{
-    malloc_trim(0); // what the last step freed leaves the count
-
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 } // namespace vorn::bench

@@ -9,6 +9,7 @@
 // the indexes a SQLite schema would have, which the floors run on.
 #include "bench/BenchPackets.h"
 #include "bench/NativeBase.h"
+#include "bench/PeakMemory.h"
 
 #include <QVariantList>
 #include <functional>
@@ -48,12 +49,5 @@ void dropLargeBases();
 // The sizes a run measures, smallest first: VORN_BENCH_PERSONS ("10000,200000"), else 10,000
 // and 50,000.
 QList<int> benchSizes();
-
-// The peak resident memory of the process since the start or the last resetPeakMemory(), in
-// megabytes.
-double peakMegabytes();
-void resetPeakMemory();
-// The resident memory now, in megabytes.
-double residentMegabytes();
 
 } // namespace vorn::bench

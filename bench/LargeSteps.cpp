@@ -46,15 +46,6 @@ bool isFloor(const std::string& step)
     return step.find("_floor_") != std::string::npos;
 }
 
-// The peak resident memory starts again from what the process holds now; unlike
-// resetPeakMemory(), nothing freed is given back first.
-void restartPeak()
-{
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 struct Ratio {
     std::string figure;
     std::string floor;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/files/RegularFile.h"
+#include "platform/process/Memory.h"
+#include "platform/xml/XmlNameIndex.h"
 #include "platform/xml/XmlReading.h"
 #include "platform/xml/XmlWriting.h"
 
@@ -32,9 +34,19 @@ XmlStatus tooLarge(const QString& sourceName, qint64 size)
 
 XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument()
+{
+    xmldetail::XmlNameIndex::forgetAll();
+}
+
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
-XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
+{
+    xmldetail::XmlNameIndex::forgetAll(); // the nodes held before go
+    m_doc = std::move(other.m_doc);
+    m_byteOrderMark = other.m_byteOrderMark;
+    return *this;
+}
 
 XmlNode XmlDocument::create(const QString& rootName)
 {
@@ -47,6 +59,7 @@ XmlNode XmlDocument::create(const QString& rootName)
 
 void XmlDocument::clear()
 {
+    xmldetail::XmlNameIndex::forgetAll();
     m_doc->reset();
     m_byteOrderMark = false;
 }
@@ -69,17 +82,21 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     }
     if (file.size() > kMaxFileSize)
         return tooLarge(name, file.size());
-    // Read in pieces, up to one byte past the limit: a file may grow, or report no size at all,
-    // and a buffer of the limit's size for every small packet would be wasted.
-    QByteArray bytes;
-    bytes.reserve(file.size() + 1);
+    // Read up to one byte past the limit, straight into the buffer: a file may grow, or report
+    // no size at all, and a buffer of the limit's size for every small packet would be wasted.
+    QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size_t(bytes.size()));
+    qint64 filled = 0;
     constexpr qint64 piece = 1 << 20;
-    while (bytes.size() <= kMaxFileSize) {
-        const QByteArray read = file.read(std::min(piece, kMaxFileSize + 1 - bytes.size()));
-        if (read.isEmpty())
+    while (filled <= kMaxFileSize) {
+        if (filled == bytes.size())
+            bytes.resize(std::min(filled + piece, kMaxFileSize + 1));
+        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (read <= 0)
             break;
-        bytes += read;
+        filled += read;
     }
+    bytes.truncate(filled);
     if (bytes.size() > kMaxFileSize)
         return tooLarge(name, bytes.size());
     return loadBytes(bytes, name);

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include "platform/xml/Utf8.h"
+#include "platform/xml/XmlNameIndex.h"
 
 #include <pugixml.hpp>
 
@@ -16,6 +17,12 @@ namespace vorn {
 namespace {
 
 using xmldetail::fromUtf8;
+
+// The nodes or the elements' names change: what was found by name before may be elsewhere now.
+void elementsChanged()
+{
+    xmldetail::XmlNameIndex::forgetAll();
+}
 
 pugi::xml_node handle(pugi::xml_node_struct* node)
 {
@@ -125,6 +132,7 @@ QString XmlNode::name() const
 
 void XmlNode::setName(const QString& name)
 {
+    elementsChanged();
     handle(m_node).set_name(name.toUtf8().constData());
 }
 
@@ -133,8 +141,19 @@ QString XmlNode::text() const
     const pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element)
         return fromUtf8(node.value());
+    pugi::xml_node piece = node.first_child();
+    while (piece && !isText(piece))
+        piece = piece.next_sibling();
+    if (!piece)
+        return fromUtf8("");
+    // Mostly a single piece, decoded where the parser left it.
+    pugi::xml_node other = piece.next_sibling();
+    while (other && !isText(other))
+        other = other.next_sibling();
+    if (!other)
+        return fromUtf8(piece.value());
     QByteArray text;
-    for (const pugi::xml_node& piece : node.children()) {
+    for (; piece; piece = piece.next_sibling()) {
         if (isText(piece))
             text.append(piece.value());
     }
@@ -148,6 +167,7 @@ void XmlNode::setText(const QString& text)
         node.set_value(text.toUtf8().constData());
         return;
     }
+    elementsChanged(); // the text pieces go, and a walk half done may stand on one
     for (pugi::xml_node piece = node.first_child(); piece;) {
         const pugi::xml_node next = piece.next_sibling();
         if (isText(piece))
@@ -257,6 +277,9 @@ XmlNode XmlNode::element(QStringView path, Qt::CaseSensitivity cs) const
 
 XmlNode XmlNode::find(QStringView name, Qt::CaseSensitivity cs) const
 {
+    if (pugi::xml_node_struct* found = nullptr;
+        cs == Qt::CaseInsensitive && m_node && xmldetail::XmlNameIndex::find(m_node, name, found))
+        return XmlNode(found);
     const pugi::xml_node start = handle(m_node);
     // Pre-order walk without recursion, so that no nesting depth can exhaust the stack.
     pugi::xml_node n = start.first_child();
@@ -285,6 +308,7 @@ XmlNode XmlNode::setOrAppend(const QString& name, const QString& text)
 
 XmlNode XmlNode::append(const QString& name, const QString& text)
 {
+    elementsChanged();
     pugi::xml_node element = handle(m_node).append_child(Utf8Text(name).data());
     // A new element has no text to replace.
     if (element && !text.isEmpty())
@@ -294,6 +318,7 @@ XmlNode XmlNode::append(const QString& name, const QString& text)
 
 XmlNode XmlNode::insertElement(int index, const QString& name)
 {
+    elementsChanged();
     pugi::xml_node node = handle(m_node);
     if (!canHoldChildren(node) || index < 0 || index > childCount())
         return {};
@@ -306,6 +331,7 @@ XmlNode XmlNode::insertElement(int index, const QString& name)
 
 XmlNode XmlNode::insertComment(int index, const QString& text)
 {
+    elementsChanged();
     pugi::xml_node node = handle(m_node);
     if (!canHoldChildren(node) || index < 0 || index > childCount())
         return {};
@@ -318,6 +344,7 @@ XmlNode XmlNode::insertComment(int index, const QString& text)
 
 bool XmlNode::remove()
 {
+    elementsChanged();
     const pugi::xml_node node = handle(m_node);
     const bool removed = node.parent().remove_child(node);
     if (removed)
@@ -327,6 +354,7 @@ bool XmlNode::remove()
 
 bool XmlNode::swapChildren(int a, int b)
 {
+    elementsChanged();
     pugi::xml_node parent = handle(m_node);
     if (a == b)
         return false;

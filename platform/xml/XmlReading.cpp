@@ -1,8 +1,9 @@
 #include "platform/xml/XmlReading.h"
 
-#include "platform/text/Codepage.h"
+#include "platform/process/Memory.h"
 #include "platform/xml/Utf8.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSource.h"
 
 #include <pugixml.hpp>
 
@@ -24,12 +25,6 @@ constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes
                                  | pugi::parse_wconv_attribute | pugi::parse_comments
                                  | pugi::parse_pi | pugi::parse_declaration
                                  | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
-
-int lineAt(const QByteArray& text, std::ptrdiff_t offset)
-{
-    const qsizetype end = std::clamp<qsizetype>(offset, 0, text.size());
-    return static_cast<int>(std::count(text.cbegin(), text.cbegin() + end, '\n')) + 1;
-}
 
 QString describe(pugi::xml_parse_status status)
 {
@@ -54,7 +49,7 @@ QString describe(pugi::xml_parse_status status)
 
 // A parse that failed at the end of the text with its root element open: a file cut off, which
 // the parser reports as a mismatch of tags or a broken last tag.
-bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, const QByteArray& utf8)
+bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, const XmlSource& text)
 {
     switch (result.status) {
     case pugi::status_end_element_mismatch:
@@ -64,16 +59,18 @@ bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& r
     case pugi::status_bad_pcdata: break;
     default: return false;
     }
-    qsizetype end = utf8.size();
-    while (end > 0 && std::isspace(static_cast<unsigned char>(utf8.at(end - 1))))
-        --end;
+    // Blanks are one byte in either charset.
+    const QByteArrayView bytes = text.bytes();
+    qsizetype blanks = 0;
+    while (blanks < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[bytes.size() - 1 - blanks])))
+        ++blanks;
     // The parser points at the last character it read.
-    return doc.document_element() && result.offset + 1 >= end;
+    return doc.document_element() && result.offset + 1 >= text.utf8Size() - blanks;
 }
 
-std::optional<ReadProblem> problemAt(const QByteArray& utf8, const pugi::xml_node& node, QString text)
+std::optional<ReadProblem> problemAt(const XmlSource& source, const pugi::xml_node& node, QString text)
 {
-    return ReadProblem{std::move(text), lineAt(utf8, node.offset_debug())};
+    return ReadProblem{std::move(text), source.lineOfUtf8(node.offset_debug())};
 }
 
 // Whether a document type declares anything of its own: a "[" outside its quoted names.
@@ -91,31 +88,33 @@ bool hasInternalSubset(const char* value)
     return false;
 }
 
-std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const QByteArray& utf8)
+std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const XmlSource& source)
 {
     bool first = true;
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_declaration && !first)
-            return problemAt(utf8, node, u"XML-объявление стоит не в начале файла"_s);
+            return problemAt(source, node, u"XML-объявление стоит не в начале файла"_s);
         // The parser expands no entities; a file that declares its own would be read wrong.
         if (node.type() == pugi::node_doctype && std::strstr(node.value(), "<!ENTITY"))
-            return problemAt(utf8, node, u"объявления сущностей (DTD) не допускаются"_s);
+            return problemAt(source, node, u"объявления сущностей (DTD) не допускаются"_s);
         // Nor does it read declarations inside the file as XML does, so that such a file would
         // not read back as it was written.
         if (node.type() == pugi::node_doctype && hasInternalSubset(node.value()))
-            return problemAt(utf8, node, u"объявления DTD внутри файла не допускаются"_s);
+            return problemAt(source, node, u"объявления DTD внутри файла не допускаются"_s);
         first = false;
     }
     return std::nullopt;
 }
 
 // An attribute named twice in one element.
-std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const QByteArray& utf8)
+std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const XmlSource& source)
 {
+    if (!element.first_attribute() || !element.first_attribute().next_attribute())
+        return std::nullopt;
     std::unordered_set<std::string_view> names;
     for (const pugi::xml_attribute& attribute : element.attributes()) {
         if (!names.insert(attribute.name()).second) {
-            return problemAt(utf8, element,
+            return problemAt(source, element,
                              u"атрибут «%1» указан дважды"_s.arg(fromUtf8(attribute.name())));
         }
     }
@@ -136,36 +135,34 @@ std::optional<char32_t> forbiddenIn(const char* value)
 }
 
 // The node's value and, for an element, its attribute values as the parser decoded them.
-std::optional<ReadProblem> checkDecoded(const pugi::xml_node& node, const QByteArray& utf8)
+std::optional<ReadProblem> checkDecoded(const pugi::xml_node& node, const XmlSource& source)
 {
     std::optional<char32_t> forbidden = forbiddenIn(node.value());
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
-        if (forbidden)
-            break;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute && !forbidden;
+         attribute = attribute.next_attribute())
         forbidden = forbiddenIn(attribute.value());
-    }
     if (!forbidden)
         return std::nullopt;
-    return problemAt(utf8, node, u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)));
+    return problemAt(source, node, u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)));
 }
 
 // The nesting and, element by element, the attributes.
-std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const QByteArray& utf8)
+std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const XmlSource& source)
 {
     pugi::xml_node node = doc.first_child();
     int depth = 1;
     while (node) {
         if (depth > XmlDocument::kMaxDepth) {
-            return problemAt(utf8, node,
+            return problemAt(source, node,
                              u"вложенность элементов больше %1 уровней"_s.arg(XmlDocument::kMaxDepth));
         }
         if (node.type() == pugi::node_element) {
-            if (auto problem = checkAttributes(node, utf8))
+            if (auto problem = checkAttributes(node, source))
                 return problem;
         }
         // What the parser decoded must hold XML's characters only, whatever the checks of the
         // file's text made of the markup around it: a document read is one that can be written.
-        if (auto problem = checkDecoded(node, utf8))
+        if (auto problem = checkDecoded(node, source))
             return problem;
         if (node.first_child()) {
             node = node.first_child();
@@ -184,13 +181,15 @@ std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const QByteA
 
 // Where the markup that starts at `at` ("<!--", "<![CDATA[", "<?", "<!DOCTYPE") ends; the
 // parser takes no references inside it. `at` itself for other markup.
-qsizetype endOfLiteralMarkup(const QByteArray& text, qsizetype at)
+qsizetype endOfLiteralMarkup(QByteArrayView text, qsizetype at)
 {
+    if (at + 1 >= text.size() || (text[at + 1] != '!' && text[at + 1] != '?'))
+        return at;
     const auto after = [&](const char* close) {
         const qsizetype found = text.indexOf(close, at);
         return found < 0 ? text.size() : found + qsizetype(std::strlen(close));
     };
-    const QByteArrayView rest = QByteArrayView(text).sliced(at);
+    const QByteArrayView rest = text.sliced(at);
     if (rest.startsWith("<!--"))
         return after("-->");
     if (rest.startsWith("<![CDATA["))
@@ -225,21 +224,21 @@ bool isBlank(char c)
 
 // Where a reference that starts at `at` ends (past its ";"), and what is wrong with it: the
 // parser turns &#N; into whatever N names, modulo 2^32, and keeps "&", "&#;" or an entity it
-// does not know as text, all of which XML refuses.
+// does not know as text, all of which XML refuses. Markup is ASCII in either charset; lengths
+// are those of the parser's UTF-8.
 struct Reference {
     qsizetype end;
     std::optional<QString> problem;
 };
 
-Reference readReference(const QByteArray& utf8, qsizetype at)
+Reference readReference(const XmlSource& source, qsizetype at)
 {
-    const auto shown = [&](qsizetype end) {
-        return QString::fromUtf8(utf8.mid(at, std::min<qsizetype>(end - at, 16)));
-    };
+    const QByteArrayView text = source.bytes();
+    const auto shown = [&](qsizetype end) { return QString::fromUtf8(source.utf8(at, end).left(16)); };
     const Reference bare{at + 1, u"знак «&» не начинает ссылку"_s};
     qsizetype end = at + 1;
-    if (end < utf8.size() && utf8[end] == '#') {
-        const bool hex = end + 1 < utf8.size() && utf8[end + 1] == 'x';
+    if (end < text.size() && text[end] == '#') {
+        const bool hex = end + 1 < text.size() && text[end + 1] == 'x';
         end += hex ? 2 : 1;
         quint64 code = 0;
         int digits = 0;
@@ -252,25 +251,26 @@ Reference readReference(const QByteArray& utf8, qsizetype at)
                 return c - 'A' + 10;
             return -1;
         };
-        for (; end < utf8.size(); ++end, ++digits) {
-            const int digit = digitOf(utf8[end]);
+        for (; end < text.size(); ++end, ++digits) {
+            const int digit = digitOf(text[end]);
             if (digit < 0)
                 break;
             code = std::min<quint64>(code * (hex ? 16 : 10) + quint64(digit), 0x110000);
         }
-        if (digits == 0 || end >= utf8.size() || utf8[end] != ';')
+        if (digits == 0 || end >= text.size() || text[end] != ';')
             return bare;
         if (!isXmlCharacter(char32_t(code)))
             return {end + 1, u"ссылка «%1» не обозначает допустимого символа"_s.arg(shown(end + 1))};
         return {end + 1, std::nullopt};
     }
     constexpr qsizetype kLongestName = 64;
-    while (end < utf8.size() && end - at <= kLongestName && utf8[end] != ';' && utf8[end] != '&'
-           && utf8[end] != '<' && utf8[end] != '"' && utf8[end] != '\'' && !isBlank(utf8[end]))
-        ++end;
-    if (end >= utf8.size() || utf8[end] != ';' || end == at + 1)
+    qsizetype length = 1; // the "&"
+    while (end < text.size() && length <= kLongestName && text[end] != ';' && text[end] != '&'
+           && text[end] != '<' && text[end] != '"' && text[end] != '\'' && !isBlank(text[end]))
+        length += source.widthAt(end++);
+    if (end >= text.size() || text[end] != ';' || end == at + 1)
         return bare;
-    const QByteArrayView name = QByteArrayView(utf8).sliced(at + 1, end - at - 1);
+    const QByteArrayView name = text.sliced(at + 1, end - at - 1);
     for (const char* known : {"amp", "lt", "gt", "apos", "quot"}) {
         if (name == known)
             return {end + 1, std::nullopt};
@@ -278,41 +278,52 @@ Reference readReference(const QByteArray& utf8, qsizetype at)
     return {end + 1, u"ссылка на неизвестную сущность «%1»"_s.arg(shown(end + 1))};
 }
 
-// A character XML does not allow, anywhere in the file. The text is UTF-8 as the parser
-// reads it; a sequence that is no UTF-8 is left to the check of the file's bytes.
-std::optional<ReadProblem> checkCharacters(const QByteArray& utf8)
+// A character XML does not allow, anywhere in the file. A UTF-8 sequence that is no UTF-8 is
+// left to the check of the file's bytes; Windows-1251 has no byte for U+FFFE or U+FFFF.
+std::optional<ReadProblem> checkCharacters(const XmlSource& source)
 {
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto b = uchar(utf8[i]);
-        char32_t forbidden = 0;
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            forbidden = b;
-        else if (b == 0xEF && i + 2 < utf8.size() && uchar(utf8[i + 1]) == 0xBF
-                 && (uchar(utf8[i + 2]) == 0xBE || uchar(utf8[i + 2]) == 0xBF))
-            forbidden = uchar(utf8[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
-        else
-            continue;
-        return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(forbidden)), lineAt(utf8, i)};
+    const QByteArrayView text = source.bytes();
+    const bool control = source.firstControl() >= 0;
+    qsizetype at = control ? source.firstControl() : text.size();
+    std::optional<char32_t> forbidden;
+    if (control)
+        forbidden = uchar(text[at]);
+    if (source.charset() == Charset::Utf8) {
+        for (qsizetype i = text.indexOf('\xEF'); i >= 0 && i + 2 < at; i = text.indexOf('\xEF', i + 1)) {
+            if (uchar(text[i + 1]) == 0xBF && (uchar(text[i + 2]) == 0xBE || uchar(text[i + 2]) == 0xBF)) {
+                forbidden = uchar(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF;
+                at = i;
+                break;
+            }
+        }
     }
-    return std::nullopt;
+    if (!forbidden)
+        return std::nullopt;
+    return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)), source.lineOfByte(at)};
 }
 
 // What the parser lets through but XML refuses, outside comments, CDATA sections, processing
 // instructions and the document type: a reference that is none or names no character or an
 // entity XML does not define, "<" in an attribute value, "]]>" in text, text or a second
 // element beside the root, "--" inside a comment.
-std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
+std::optional<ReadProblem> checkMarkup(const XmlSource& source)
 {
-    const auto problem = [&](qsizetype at, QString text) {
-        return ReadProblem{std::move(text), lineAt(utf8, at)};
+    const QByteArrayView text = source.bytes();
+    const auto problem = [&](qsizetype at, QString message) {
+        return ReadProblem{std::move(message), source.lineOfByte(at)};
     };
     int depth = 0;
     bool rootSeen = false;
     qsizetype i = 0;
-    while (i < utf8.size()) {
-        const char c = utf8[i];
+    while (i < text.size()) {
+        // Inside the root most bytes are text, where only "&", "<" and "]]>" matter.
+        while (depth > 0 && i < text.size() && text[i] != '&' && text[i] != '<' && text[i] != ']')
+            ++i;
+        if (i >= text.size())
+            break;
+        const char c = text[i];
         if (c == '&') {
-            const Reference reference = readReference(utf8, i);
+            const Reference reference = readReference(source, i);
             if (reference.problem)
                 return problem(i, *reference.problem);
             i = reference.end;
@@ -321,25 +332,25 @@ std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
         if (c != '<') {
             if (depth == 0 && !isBlank(c))
                 return problem(i, u"текст вне корневого элемента"_s);
-            if (c == ']' && QByteArrayView(utf8).sliced(i).startsWith("]]>"))
+            if (c == ']' && text.sliced(i).startsWith("]]>"))
                 return problem(i, u"«]]>» в тексте элемента"_s);
             ++i;
             continue;
         }
-        const qsizetype literalEnd = endOfLiteralMarkup(utf8, i);
+        const qsizetype literalEnd = endOfLiteralMarkup(text, i);
         if (literalEnd != i) {
-            if (QByteArrayView(utf8).sliced(i).startsWith("<!--")) {
-                const qsizetype dashes = utf8.indexOf("--", i + 4);
+            if (text.sliced(i).startsWith("<!--")) {
+                const qsizetype dashes = text.indexOf("--", i + 4);
                 if (dashes >= 0 && dashes + 3 < literalEnd)
                     return problem(dashes, u"«--» внутри комментария"_s);
             }
             i = literalEnd;
             continue;
         }
-        if (i + 1 < utf8.size() && utf8[i + 1] == '/') {
+        if (i + 1 < text.size() && text[i + 1] == '/') {
             --depth;
-            const qsizetype close = utf8.indexOf('>', i);
-            i = close < 0 ? utf8.size() : close + 1;
+            const qsizetype close = text.indexOf('>', i);
+            i = close < 0 ? text.size() : close + 1;
             continue;
         }
         if (depth == 0 && rootSeen)
@@ -347,8 +358,8 @@ std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
         rootSeen = true;
         // The start tag to its ">", the quoted values passed whole.
         char quote = 0;
-        for (++i; i < utf8.size(); ++i) {
-            const char t = utf8[i];
+        for (++i; i < text.size(); ++i) {
+            const char t = text[i];
             if (quote == 0 && t == '>')
                 break;
             if (quote == 0 && (t == '"' || t == '\'')) {
@@ -358,13 +369,13 @@ std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
             } else if (quote != 0 && t == '<') {
                 return problem(i, u"знак «<» в значении атрибута"_s);
             } else if (quote != 0 && t == '&') {
-                const Reference reference = readReference(utf8, i);
+                const Reference reference = readReference(source, i);
                 if (reference.problem)
                     return problem(i, *reference.problem);
                 i = reference.end - 1;
             }
         }
-        if (i < utf8.size() && utf8[i - 1] != '/')
+        if (i < text.size() && text[i - 1] != '/')
             ++depth;
         ++i;
     }
@@ -373,16 +384,14 @@ std::optional<ReadProblem> checkMarkup(const QByteArray& utf8)
 
 // The bytes of the file in the charset it is read in: Windows-1251 has no character for
 // 0x98; UTF-8 has rules of its own (no overlong forms, no surrogates, nothing past U+10FFFF).
-std::optional<ReadProblem> checkBytes(QByteArrayView bytes, Charset charset)
+std::optional<ReadProblem> checkBytes(const XmlSource& source)
 {
-    const auto lineOf = [&](qsizetype at) {
-        return static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n')) + 1;
-    };
-    if (charset == Charset::Cp1251) {
+    const QByteArrayView bytes = source.bytes();
+    if (source.charset() == Charset::Cp1251) {
         const qsizetype at = bytes.indexOf('\x98');
         if (at < 0)
             return std::nullopt;
-        return ReadProblem{u"байт 0x98 не обозначает символа в кодировке Windows-1251"_s, lineOf(at)};
+        return ReadProblem{u"байт 0x98 не обозначает символа в кодировке Windows-1251"_s, source.lineOfByte(at)};
     }
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = uchar(bytes[i]);
@@ -407,30 +416,48 @@ std::optional<ReadProblem> checkBytes(QByteArrayView bytes, Charset charset)
             code = code << 6 | (next & 0x3F);
         }
         if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return ReadProblem{u"неверная последовательность байтов UTF-8"_s, lineOf(i)};
+            return ReadProblem{u"неверная последовательность байтов UTF-8"_s, source.lineOfByte(i)};
         i += length;
     }
     return std::nullopt;
 }
 
-std::optional<ReadProblem> parseText(pugi::xml_document& doc, const QByteArray& utf8)
+// The parser reads the text in UTF-8 from a buffer the document then owns: names and values
+// stay where the parser cut them out, with no copy of the whole.
+pugi::xml_parse_result parseInPlace(pugi::xml_document& doc, XmlSource& source)
 {
-    const pugi::xml_parse_result result = doc.load_buffer(
-        utf8.constData(), static_cast<size_t>(utf8.size()), kParseFlags, pugi::encoding_utf8);
-    if (!result && endsUnclosed(doc, result, utf8)) {
+    const auto capacity = size_t(source.utf8Capacity());
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity + 1));
+    if (buffer == nullptr) {
+        pugi::xml_parse_result result;
+        result.status = pugi::status_out_of_memory;
+        return result;
+    }
+    adviseHugePages(buffer, capacity);
+    source.writeUtf8(buffer);
+    // Ended by a zero as the parser ends a buffer it copies, so that it meets the same end.
+    const auto size = size_t(source.utf8Size());
+    buffer[size] = '\0';
+    return doc.load_buffer_inplace_own(buffer, size + 1, kParseFlags, pugi::encoding_utf8);
+}
+
+std::optional<ReadProblem> parseText(pugi::xml_document& doc, XmlSource source)
+{
+    const pugi::xml_parse_result result = parseInPlace(doc, source);
+    if (!result && endsUnclosed(doc, result, source)) {
         return ReadProblem{u"файл кончается раньше, чем закрыт элемент «%1»: он записан не полностью"_s.arg(
                                fromUtf8(doc.document_element().name())),
-                           lineAt(utf8, result.offset)};
+                           source.lineOfUtf8(result.offset)};
     }
     if (!result)
-        return ReadProblem{describe(result.status), lineAt(utf8, result.offset)};
-    if (auto problem = checkTopLevel(doc, utf8))
+        return ReadProblem{describe(result.status), source.lineOfUtf8(result.offset)};
+    if (auto problem = checkTopLevel(doc, source))
         return problem;
-    if (auto problem = checkCharacters(utf8))
+    if (auto problem = checkCharacters(source))
         return problem;
-    if (auto problem = checkMarkup(utf8))
+    if (auto problem = checkMarkup(source))
         return problem;
-    return checkTree(doc, utf8);
+    return checkTree(doc, source);
 }
 
 } // namespace
@@ -489,12 +516,11 @@ ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
     // The declaration is ASCII in either encoding, so a first reading in the one encoding
     // tells whether the file is in the other.
     const Charset assumed = result.byteOrderMark ? Charset::Utf8 : Charset::Cp1251;
-    result.problem = parseText(doc, assumed == Charset::Utf8 ? bytes.toByteArray()
-                                                             : decode(bytes, Codepage::Cp1251).toUtf8());
+    result.problem = parseText(doc, XmlSource(bytes, assumed));
     const char* label = result.problem ? nullptr : encodingLabel(doc);
     if (!label) {
         if (!result.problem)
-            result.problem = checkBytes(bytes, assumed);
+            result.problem = checkBytes(XmlSource(bytes, assumed));
         return result;
     }
     const std::optional<Charset> declared = charsetOf(label);
@@ -505,10 +531,10 @@ ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
             u"метка UTF-8 в начале файла противоречит кодировке «%1» в объявлении"_s.arg(
                 fromUtf8(label))};
     } else if (*declared != assumed) {
-        result.problem = parseText(doc, bytes.toByteArray());
+        result.problem = parseText(doc, XmlSource(bytes, *declared));
     }
     if (!result.problem)
-        result.problem = checkBytes(bytes, *declared);
+        result.problem = checkBytes(XmlSource(bytes, *declared));
     return result;
 }
 

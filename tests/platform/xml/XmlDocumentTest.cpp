@@ -334,6 +334,97 @@ TEST(XmlReading, WhatXmlRefusesIsRefused)
     }
 }
 
+// The values a reader takes, element by element: a packet's letters (Ё and ё, №), references to
+// characters beyond the page, line ends, blanks, empty elements and attributes come out the
+// same from a Windows-1251 file, a UTF-8 one and one marked UTF-8 by its byte-order mark.
+TEST(XmlReading, ValuesComeOutExactlyInEveryEncoding)
+{
+    const QString body =
+        u"\r\n<Файл Атр=\"Ёё №5 &#8381;\" Таб=\"a\tb&#9;c\">\r\n"
+        u"  <Имя>Ёлкин Пётр</Имя>\r\n"
+        u"  <Пусто/>\r\n"
+        u"  <Пусто2></Пусто2>\r\n"
+        u"  <Бланки>   </Бланки>\r\n"
+        u"  <Ссылки>&#8381;&#x1F600;&#1025;&amp;&lt;</Ссылки>\r\n"
+        u"  <Строки>первая\r\nвторая\nтретья</Строки>\r\n"
+        u"  <Смесь>до<!-- к -->после<![CDATA[<ё>]]></Смесь>\r\n"
+        u"  <Вложено>\r\n    <Ёж>№ 1</Ёж>\r\n  </Вложено>\r\n"
+        u"</Файл>\r\n"_s;
+    const QString declared = u"<?xml version=\"1.0\" encoding=\"%1\"?>"_s;
+    const QByteArray files[] = {
+        cp1251(declared.arg(u"windows-1251"_s) + body),
+        cp1251(body),
+        declared.arg(u"UTF-8"_s).toUtf8() + body.toUtf8(),
+        "\xEF\xBB\xBF" + body.toUtf8(),
+    };
+    struct Value { QString path; QString text; };
+    const Value values[] = {
+        {u"Имя"_s, u"Ёлкин Пётр"_s},
+        {u"Пусто"_s, u""_s},
+        {u"Пусто2"_s, u""_s},
+        {u"Бланки"_s, u"   "_s},
+        {u"Ссылки"_s, u"₽\U0001F600Ё&<"_s},
+        {u"Строки"_s, u"первая\r\nвторая\nтретья"_s},
+        {u"Смесь"_s, u"допосле<ё>"_s},
+        {u"Вложено/Ёж"_s, u"№ 1"_s},
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.left(48).toStdString());
+        XmlDocument doc;
+        const XmlStatus status = doc.loadBytes(bytes, u"values.xml"_s);
+        ASSERT_TRUE(status) << status.error.toStdString();
+        const XmlNode root = doc.root();
+        EXPECT_EQ(root.name(), u"Файл"_s);
+        EXPECT_EQ(root.text(), QString());
+        EXPECT_EQ(root.attribute(u"Атр"), u"Ёё №5 ₽"_s);
+        EXPECT_EQ(root.attribute(u"Таб"), u"a b\tc"_s);
+        EXPECT_EQ(root.elementCount(), 8);
+        for (const Value& v : values) {
+            EXPECT_EQ(root.element(v.path).text(), v.text) << v.path.toStdString();
+            EXPECT_EQ(root.element(v.path).text().isNull(), v.text.isNull()) << v.path.toStdString();
+        }
+        EXPECT_EQ(root.find(u"ёж", Qt::CaseInsensitive).text(), u"№ 1"_s);
+    }
+}
+
+// The line and the words of a fault are those of the file, however many bytes its letters
+// take in the text the parser reads.
+TEST(XmlReading, FaultsAfterLettersNameTheirLine)
+{
+    const QString deep = QString(32, u'ж');
+    struct Case { QString text; QString problem; };
+    const Case cases[] = {
+        {u"<Файл>\r\n<Имя>Пётр</Имя>\r\n<Ёж>текст</Ёжик>\r\n</Файл>"_s,
+         u"строка 3: закрывающий тег не соответствует открывающему"_s},
+        {u"<Файл>\r\n<Имя>Пётр Ёлкин</Имя>\r\n<Ёж а=\"1\" а=\"2\"/>\r\n</Файл>"_s,
+         u"строка 3: атрибут «а» указан дважды"_s},
+        {u"<Файл>\nЁлки\n&имя;</Файл>"_s, u"строка 3: ссылка на неизвестную сущность «&имя;»"_s},
+        // The name is measured as the parser reads it: 32 letters are 64 bytes, one more is
+        // past the longest name; the reference is shown by its first 16 bytes.
+        {u"<Файл>\n&"_s + deep + u";</Файл>"_s, u"строка 2: ссылка на неизвестную сущность «&жжжжжжж\uFFFD»"_s},
+        {u"<Файл>\n&"_s + deep + u"ж;</Файл>"_s, u"строка 2: знак «&» не начинает ссылку"_s},
+        {u"<Файл>\nЁЁЁ\n<а>&#0;</а></Файл>"_s, u"строка 3: ссылка «&#0;» не обозначает допустимого символа"_s},
+        {u"<Файл>ЁЁЁ\n№№\n<а>\u0001</а></Файл>"_s, u"строка 3: недопустимый символ (код 1)"_s},
+        {u"<Файл>\nЁЁЁ</Файл>\nхвост"_s, u"строка 3: текст вне корневого элемента"_s},
+        {u"<Файл>\n<а>ёёё"_s,
+         u"строка 2: файл кончается раньше, чем закрыт элемент «Файл»: он записан не полностью"_s},
+        {u"<Файл>ЁЁЁЁ\n<а>ё</а>\n<б>\u0098</б></Файл>"_s,
+         u"строка 3: байт 0x98 не обозначает символа в кодировке Windows-1251"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        XmlDocument doc;
+        EXPECT_EQ(doc.loadBytes(cp1251(c.text), u"bad.xml"_s).error, u"Ошибка в XML-файле bad.xml, "_s + c.problem);
+        // The same text in UTF-8 fails on the same line, the page's own byte apart. (Its words
+        // are those of a first reading in Windows-1251, before the declaration is known.)
+        if (!c.text.contains(QChar(0x98))) {
+            const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.text.toUtf8();
+            const QString line = c.problem.left(c.problem.indexOf(u':') + 1);
+            EXPECT_TRUE(doc.loadBytes(utf8, u"bad.xml"_s).error.startsWith(u"Ошибка в XML-файле bad.xml, "_s + line));
+        }
+    }
+}
+
 TEST(XmlReading, NestingDeeperThanTheLimitIsRefused)
 {
     const auto nested = [](int depth) {

@@ -69,6 +69,40 @@ TEST(XmlLookup, ReadersFindElementsAsTheFundsFilesNeed)
     EXPECT_TRUE(packet.childAt(-1).isNull());
 }
 
+// A reader asks for many names below the same node: every answer is the first element of the
+// name in document order, whether the walk behind it went that far before or not, and after any
+// change of the elements or a new document read.
+TEST(XmlLookup, RepeatedSearchesBelowOneNodeKeepDocumentOrder)
+{
+    XmlDocument doc = load(kPacket);
+    const XmlNode packet = doc.root().child(u"ПачкаВходящихДокументов");
+    struct Asked { QStringView name; QString text; };
+    const Asked asked[] = {
+        {u"количество", u"1000000"_s}, {u"ФАМИЛИЯ", u"Вложенная"_s}, {u"Нет", QString()},
+        {u"типдокумента", u"АНКЕТА_ЗЛ"_s}, {u"фамилия", u"Вложенная"_s}, {u"Количество", u"1000000"_s},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Asked& a : asked) {
+            const XmlNode found = packet.find(a.name, Qt::CaseInsensitive);
+            EXPECT_EQ(found.isNull(), a.text.isNull()) << a.name.toString().toStdString();
+            EXPECT_EQ(found.text(), a.text) << a.name.toString().toStdString();
+        }
+    }
+
+    XmlNode first = packet.childAt(1);
+    first.child(u"Прочее").remove();
+    EXPECT_EQ(packet.find(u"фамилия", Qt::CaseInsensitive).text(), u"Иванов"_s);
+    packet.childAt(0).insertElement(0, u"Фамилия"_s).setText(u"Первая"_s);
+    EXPECT_EQ(packet.find(u"фамилия", Qt::CaseInsensitive).text(), u"Первая"_s);
+    packet.childAt(0).childAt(0).setName(u"Имя"_s);
+    EXPECT_EQ(packet.find(u"фамилия", Qt::CaseInsensitive).text(), u"Иванов"_s);
+    EXPECT_EQ(packet.find(u"ИМЯ", Qt::CaseInsensitive).text(), u"Первая"_s);
+
+    doc = load("<a><b><Нет>другой</Нет></b></a>");
+    EXPECT_EQ(doc.root().find(u"нет", Qt::CaseInsensitive).text(), u"другой"_s);
+    EXPECT_EQ(doc.root().find(u"НЕТ", Qt::CaseInsensitive).text(), u"другой"_s);
+}
+
 TEST(XmlLookup, DocumentPositionsCountElementsOnly)
 {
     const XmlDocument doc = load("<ФайлПФР><ПачкаВходящихДокументов>"
