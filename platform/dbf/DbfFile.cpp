@@ -1084,7 +1084,7 @@ void DbfFile::keepBuilt() noexcept
         // Taken before the check below, so that it tells the file that the check finds.
         const QByteArray stamp = keptStamp();
         const DbfDiskStamp now = diskStamp();
-        if (now != *m_agreed || !settleWhenWorth(now, builtBytes + state.bytes()))
+        if (now != *m_agreed || !settleWhenWorth(now, builtBytes))
             return;
         state.onDisk = m_keptFor == now;
         if (!state.onDisk && builtBytes >= DbfKeptTags::worthKeeping() && !stamp.isEmpty())

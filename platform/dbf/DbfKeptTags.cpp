@@ -24,6 +24,8 @@ constexpr quint32 kVersion = 1;
 // Written in the byte order of the machine; a file of another order reads it otherwise.
 constexpr quint32 kByteOrder = 0x01020304;
 constexpr std::size_t kCopyBytes = std::size_t(1) << 20;
+// Far above any key an expression of a dBase table builds.
+constexpr quint32 kMostKeyBytes = 0xFFFF;
 
 std::size_t s_worthKeeping = 0;
 
@@ -231,7 +233,8 @@ DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
         entry.keysSum = fields.number<quint64>();
         entry.orderSum = fields.number<quint64>();
         const quint64 bytes = keysBytes(kept.m_recordCount, entry.keyLength) + quint64(entry.orderSize) * sizeof(quint32);
-        if (entry.orderSize > kept.m_recordCount || entry.offset > quint64(size) || bytes > quint64(size) - entry.offset)
+        if (entry.keyLength == 0 || entry.keyLength > kMostKeyBytes || entry.orderSize > kept.m_recordCount
+            || entry.offset > quint64(size) || bytes > quint64(size) - entry.offset)
             return {};
         kept.m_entries.push_back(std::move(entry));
     }

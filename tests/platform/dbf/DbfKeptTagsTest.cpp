@@ -354,6 +354,7 @@ TEST_F(DbfKeptTagsTest, AFailedWriteLeavesTagsThatTellTheTable)
         table.cancel();
     }
     const Run next = run();
+    EXPECT_EQ(next.restored, 2u);
     expectSame(next, freshBuild());
     EXPECT_EQ(next.live, 3);
 }
