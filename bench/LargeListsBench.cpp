@@ -172,18 +172,24 @@ void openSzv6Window(benchmark::State& state, LargeBase& base)
 }
 
 // The floor of a first open on a settled base: the bytes of the tags kept beside the tables
-// the list opens, read whole.
+// the list opens, read whole (tags too small to be worth keeping are built instead).
 void readKept(benchmark::State& state, LargeBase& base, const QStringList& tables)
 {
     coldStart(base); // the tags kept, untimed
+    QStringList kept;
+    for (const QString& table : tables) {
+        const QString path = DbfKeptTags::pathFor(QDir(base.base).filePath(table));
+        if (QFile::exists(path))
+            kept.append(path);
+    }
     qint64 bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (const QString& table : tables) {
-            QFile kept(DbfKeptTags::pathFor(QDir(base.base).filePath(table)));
-            if (!kept.open(QIODevice::ReadOnly))
-                state.SkipWithError("no tags are kept beside the table");
-            bytes += kept.readAll().size();
+        for (const QString& path : kept) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("a kept file is not read");
+            bytes += file.readAll().size();
         }
     }
     state.counters["MB"] = double(bytes) / 1e6;

@@ -252,7 +252,7 @@ TEST_F(DbfKeptTagsTest, ATableChangedSinceItsTagsWereKeptBuildsThemAgain)
 }
 
 // Every byte of a kept file counts: one garbled anywhere, or the file cut short, and the tags
-// are built again, never taken from it.
+// it touches are built again, never taken from it (a byte of one tag's part leaves the other).
 TEST_F(DbfKeptTagsTest, AGarbledOrCutKeptFileIsBuiltAgain)
 {
     keepingRun();
@@ -265,7 +265,7 @@ TEST_F(DbfKeptTagsTest, AGarbledOrCutKeptFileIsBuiltAgain)
         garbled[at] = char(garbled[at] ^ (1 << (at % 8)));
         writeBytes(kKept, garbled);
         const Run next = run();
-        ASSERT_EQ(next.restored, 0u);
+        ASSERT_LT(next.restored, 2u);
         expectSame(next, expected);
     }
     for (const qsizetype size : {qsizetype(0), qsizetype(10), kept.size() / 2, kept.size() - 1}) {
