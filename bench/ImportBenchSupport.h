@@ -105,15 +105,28 @@ inline void appendAddress(XmlNode document)
     russian.append(QStringLiteral("Квартира")).append(QStringLiteral("Номер"), QStringLiteral("5"));
 }
 
+// A person as a document names them.
+struct DocumentPerson {
+    QString snils;
+    QString family;
+    QString name;
+    QString father;
+};
+
 // The person's SNILS, name and address as a document gives them.
+inline void appendPerson(XmlNode document, const DocumentPerson& person)
+{
+    document.append(QStringLiteral("СтраховойНомер"), person.snils);
+    XmlNode name = document.append(QStringLiteral("ФИО"));
+    name.append(QStringLiteral("Фамилия"), person.family);
+    name.append(QStringLiteral("Имя"), person.name);
+    name.append(QStringLiteral("Отчество"), person.father);
+    appendAddress(document);
+}
+
 inline void appendPerson(XmlNode document, int person)
 {
-    document.append(QStringLiteral("СтраховойНомер"), snilsOf(person));
-    XmlNode name = document.append(QStringLiteral("ФИО"));
-    name.append(QStringLiteral("Фамилия"), familyOf(person));
-    name.append(QStringLiteral("Имя"), QStringLiteral("ИМЯ"));
-    name.append(QStringLiteral("Отчество"), QStringLiteral("ОТЧЕСТВО"));
-    appendAddress(document);
+    appendPerson(document, {snilsOf(person), familyOf(person), QStringLiteral("ИМЯ"), QStringLiteral("ОТЧЕСТВО")});
 }
 
 // The special working conditions and the years of service among a line's features, `months`

@@ -3,14 +3,18 @@
 //   PersonListOpen_first               the table never opened before, its tag built (a fresh
 //                                      copy of the file, made untimed, for every run);
 //   Szv6ListOpen_first                 the SZV-6 list window ("Индивидуальные сведения СЗВ-6")
-//                                      opened as the first window of the program on the base
-//                                      (coldStart, untimed, before every run): made, shown and
-//                                      painted, both its tables (spisok.dbf on fio, szv6.dbf on
-//                                      num_period) opened together and their grids' first screens;
+//                                      opened as the first window of the program on the base an
+//                                      earlier run left (coldStart, untimed, before every run):
+//                                      made, shown and painted, both its tables (spisok.dbf on
+//                                      fio, szv6.dbf on num_period) opened together, their tags
+//                                      restored from the files kept beside them, and their
+//                                      grids' first screens;
+//   Szv6ListOpen_floor_readKept        the bytes of those two kept files read whole;
 //   <List>Open_second                  the same table opened again after it was closed;
 //   <List>Open_floor_sqliteCreateIndex CREATE INDEX on the same columns of the native copy.
 #include "bench/LargeSteps.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfKeptTags.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetTableModel.h"
@@ -167,6 +171,30 @@ void openSzv6Window(benchmark::State& state, LargeBase& base)
     }
 }
 
+// The floor of a first open on a settled base: the bytes of the tags kept beside the tables
+// the list opens, read whole (tags too small to be worth keeping are built instead).
+void readKept(benchmark::State& state, LargeBase& base, const QStringList& tables)
+{
+    coldStart(base); // the tags kept, untimed
+    QStringList kept;
+    for (const QString& table : tables) {
+        const QString path = DbfKeptTags::pathFor(QDir(base.base).filePath(table));
+        if (QFile::exists(path))
+            kept.append(path);
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const QString& path : kept) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("a kept file is not read");
+            bytes += file.readAll().size();
+        }
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
 bool addList(const List& list)
 {
     const std::string step = list.step;
@@ -177,10 +205,16 @@ bool addList(const List& list)
     const auto openFirstRun = [&list, window](benchmark::State& s, LargeBase& b) {
         window ? openSzv6Window(s, b) : openFirst(s, b, list);
     };
+    const std::string keptFloor = step + "_floor_readKept";
+    const auto readKeptRun = [](benchmark::State& s, LargeBase& b) {
+        readKept(s, b, {kPersons.table, kForms.table});
+    };
     return addLargeStep(first, 5, openFirstRun)
         && addLargeStep(second, 20, [&list](benchmark::State& s, LargeBase& b) { openSecond(s, b, list); }, 10)
         && addLargeStep(floor, 5, [&list](benchmark::State& s, LargeBase& b) { createIndex(s, b, list); })
-        && addRatio(first, floor, 0) && addLimit(second, 10) && (!window || addLimit(first, 400));
+        && addRatio(first, floor, 0) && addLimit(second, 10)
+        && (!window
+            || (addLargeStep(keptFloor, 20, readKeptRun, 10) && addRatio(first, keptFloor, 0) && addLimit(first, 100)));
 }
 
 [[maybe_unused]] const bool lists = addList(kPersons) && addList(kForms);

@@ -13,6 +13,7 @@
 
 #include "bench/BenchMain.h"
 #include "platform/dbf/DbfFile.h"
+#include "platform/dbf/DbfTagKeep.h"
 #include "platform/ui/ModalBoxes.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
@@ -26,7 +27,6 @@
 #include <string>
 #include <vector>
 #include <malloc.h>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -193,20 +193,22 @@ void coldStart(const LargeBase& base)
 {
     const QDir folder(base.base);
     for (const QString& name : folder.entryList({u"*.dbf"_s}, QDir::Files)) {
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        // A new change time: what the process kept of the file was kept for the file as it
-        // was, and the opening below lets it go unused.
-        struct stat info {};
-        if (::stat(path.constData(), &info) != 0 || ::chmod(path.constData(), info.st_mode & 07777) != 0)
-            qFatal("%s is not reached", path.constData());
         if (DbfFile::isOpen(folder.filePath(name)))
             std::fprintf(stderr, "%s is still open: its first run is not cold\n", qPrintable(name));
+        // As an earlier run leaves the base: every tag built (restored when it was kept) and
+        // kept beside its table on closing.
         try {
-            DbfFile::acquire(folder.filePath(name), false, false, true);
+            const auto file = DbfFile::acquire(folder.filePath(name), false, false, true);
+            for (const auto& tag : file->tags())
+                file->tag(tag->name());
         } catch (const DbfError& error) {
             qFatal("%s", qPrintable(error.message()));
         }
     }
+    // Nothing of it kept in the process, and its heap given back, as a new run starts.
+    DbfTagKeep::instance().clear();
+    malloc_trim(0);
+    vorn::readyFirstStepMemory();
 }
 
 OffscreenProgram::OffscreenProgram(LargeBase& base)

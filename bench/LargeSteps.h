@@ -26,9 +26,10 @@ using LargeClickRun = std::function<void(benchmark::State&, LargeBase&, bool fir
 // runs (the run's own untimed first run before them).
 bool addClickStep(const std::string& name, int iterations, LargeClickRun run);
 
-// The base as the program finds it when started on it: the process keeps nothing of its tables
-// (no block cache, no built tags kept from an earlier opening), while the system's page cache
-// keeps the files as a base the user works with has them.
+// The base as the program finds it when started on it after an earlier run: the process keeps
+// nothing of its tables (no block cache, no built tags kept from an earlier opening), while the
+// tags kept beside the tables are current and the system's page cache keeps the files as a base
+// the user works with has them.
 void coldStart(const LargeBase& base);
 
 // figure / floor, the summary marking it when above `most` (0: no goal).

@@ -11,6 +11,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchTables.h"
 #include "bench/ImportBenchSupport.h"
+#include "bench/Szv6Packet.h"
 #include "import/ImportLog.h"
 #include "import/Szv6Loader.h"
 #include "platform/xml/XmlDocument.h"
@@ -26,13 +27,13 @@ namespace {
 
 constexpr int kDocuments = 10'000; // one person each
 constexpr int kInBase = 5'000;     // persons 0..4999 are in the base as numbers 1..5000
-constexpr int kPeriods = 2;
 constexpr int kYear = 2011;
 constexpr int kRepetitions = 5;
 constexpr LoadGoals kGoals{2000, 5, kRepetitions};
 
-const QString kType = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И_СТРАХОВОМ_СТАЖЕ_ЗЛ"_s;
-const QString kKind = u"СЗВ-6-1"_s;
+using szv6packet::kKind;
+using szv6packet::kPeriods;
+using szv6packet::kType;
 const QStringList kTables = {u"spisok.dbf"_s, u"anket.dbf"_s, u"num.dbf"_s,
                              u"szv6.dbf"_s,   u"szv6s.dbf"_s, u"szv6l.dbf"_s};
 
@@ -48,77 +49,13 @@ bool inBase(int person)
     return person < kInBase;
 }
 
-// The quarter split in two periods.
-QDate periodStart(int period)
-{
-    return period == 0 ? QDate(kYear, 1, 1) : QDate(kYear, 2, 16);
-}
-
-QDate periodEnd(int period)
-{
-    return period == 0 ? QDate(kYear, 2, 15) : QDate(kYear, 3, 31);
-}
-
-QString dateText(const QDate& date)
-{
-    return date.toString(u"dd.MM.yyyy"_s);
-}
-
-QString amount(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
-void appendSums(XmlNode document, const QString& part, double accrued)
-{
-    XmlNode sums = document.append(part);
-    sums.append(u"Начислено"_s, amount(accrued));
-    sums.append(u"Уплачено"_s, amount(accrued - 10));
-}
-
-void appendPeriods(XmlNode document, int d)
-{
-    for (int period = 0; period < kPeriods; ++period) {
-        XmlNode node = document.append(u"СтажевыйПериод"_s);
-        node.append(u"НомерСтроки"_s, QString::number(period + 1));
-        node.append(u"ДатаНачалаПериода"_s, dateText(periodStart(period)));
-        node.append(u"ДатаКонцаПериода"_s, dateText(periodEnd(period)));
-        if (period != 0)
-            continue;
-        node.append(u"КоличествоЛьготныхСоставляющих"_s, u"1"_s);
-        XmlNode row = node.append(u"ЛьготныйСтаж"_s);
-        row.append(u"НомерСтроки"_s, u"1"_s);
-        XmlNode features = row.append(u"ОсобенностиУчета"_s);
-        XmlNode territory = features.append(u"ТерриториальныеУсловия"_s);
-        territory.append(u"ОснованиеТУ"_s, u"РКС"_s);
-        territory.append(u"Коэффициент"_s, u"1.5"_s);
-        appendSpecialFeatures(features, d % 2 + 1, d % 28);
-    }
-}
-
 // The packet as the program's writer lays it out: the inventory, then the documents.
 QByteArray makePacket()
 {
-    XmlDocument packet;
-    XmlNode documents = startPacket(packet, u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00001-DPT-000000-DCK-00000.XML"_s,
-                                    kType, kDocuments);
-    for (int d = 0; d < kDocuments; ++d) {
-        XmlNode document = documents.append(kType);
-        document.append(u"НомерВпачке"_s, QString::number(d + 2));
-        document.append(u"ВидФормы"_s, kKind);
-        document.append(u"ТипСведений"_s, u"ИСХОДНАЯ"_s);
-        document.append(u"КодКатегории"_s, u"НР"_s);
-        XmlNode reported = document.append(u"ОтчетныйПериод"_s);
-        reported.append(u"Квартал"_s, u"1"_s);
-        reported.append(u"Год"_s, QString::number(kYear));
-        appendPerson(document, personOf(d));
-        const double strah = 1000 + d % 500;
-        appendSums(document, u"СуммаВзносовНаСтраховую"_s, strah);
-        appendSums(document, u"СуммаВзносовНаНакопительную"_s, strah * 0.3);
-        document.append(u"ДатаЗаполнения"_s, u"15.04.2011"_s);
-        appendPeriods(document, d);
-    }
-    return packet.toBytes(XmlStyle::Packet);
+    return szv6packet::makePacket(kYear, kDocuments, [](int d) {
+        const int person = personOf(d);
+        return DocumentPerson{snilsOf(person), familyOf(person), u"ИМЯ"_s, u"ОТЧЕСТВО"_s};
+    });
 }
 
 // The base: the person tables with the 5,000 persons and the SZV-6 tables, kept as made and

@@ -1,5 +1,6 @@
 #include "platform/dbf/DbfFile.h"
 
+#include "platform/dbf/DbfKeptTags.h"
 #include "platform/dbf/DbfSteps.h"
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/dbf/DbfTagKeep.h"
@@ -122,13 +123,17 @@ void takeFileState(const struct stat& info, DbfDiskStamp& stamp)
 }
 
 // A change within the tick of the file system's clock that stamped the file leaves its
-// times as they were: only a stamp older than the tick now tells every later change.
+// times as they were: only a stamp older than the tick now tells every later change. Times
+// in whole seconds come from a file system that keeps no finer ones (FAT keeps two seconds).
 bool settled(const DbfDiskStamp& stamp)
 {
+    constexpr qint64 kSecond = 1'000'000'000;
     timespec now {};
     if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
         return false;
-    return std::max(stamp.modifiedNs, stamp.changedNs) < qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    const qint64 last = std::max(stamp.modifiedNs, stamp.changedNs);
+    const bool coarse = stamp.modifiedNs % kSecond == 0 && stamp.changedNs % kSecond == 0;
+    return last + (coarse ? 2 * kSecond : 0) < qint64(now.tv_sec) * kSecond + now.tv_nsec;
 }
 
 // Waits out the tick that stamped the file: tags this large take longer to build than a tick
@@ -433,6 +438,7 @@ void DbfFile::scan(quint32 from, quint32 to, Visit&& visit)
 
 void DbfFile::build(DbfTag& tag)
 {
+    m_keptFor.reset();
     if (m_bulk) // the keys the batch stored go with the old ones
         std::erase_if(m_bulk->m_keyed, [&](const auto& keyed) { return keyed.get() == &tag; });
     const quint32 count = recordCount();
@@ -1048,6 +1054,8 @@ void DbfFile::takeBackBuilt()
     std::optional<DbfBuiltState> kept = DbfTagKeep::instance().takeBack(m_path, *m_agreed, m_page);
     if (!kept)
         return;
+    if (kept->onDisk)
+        m_keptFor = m_agreed;
     // A tag defined otherwise since is built anew.
     for (auto& tag : m_tags) {
         const auto same = std::find_if(kept->tags.begin(), kept->tags.end(), [&](const auto& k) {
@@ -1065,17 +1073,79 @@ void DbfFile::keepBuilt() noexcept
         return;
     try {
         DbfBuiltState state;
-        for (const auto& tag : m_tags)
+        std::size_t builtBytes = 0;
+        for (const auto& tag : m_tags) {
             if (tag->isBuilt() && tag.use_count() == 1) // no one else goes on using it
                 state.tags.push_back(tag);
-        state.deleted = std::move(m_deleted);
-        if (state.tags.empty() && !state.deleted)
+            builtBytes += tag->isBuilt() ? tag->memoryBytes() : 0;
+        }
+        if (state.tags.empty() && !m_deleted && builtBytes == 0)
             return;
+        // Taken before the check below, so that it tells the file that the check finds.
+        const QByteArray stamp = keptStamp();
         const DbfDiskStamp now = diskStamp();
-        if (now == *m_agreed && settleWhenWorth(now, state.bytes()))
+        if (now != *m_agreed || !settleWhenWorth(now, builtBytes))
+            return;
+        state.onDisk = m_keptFor == now;
+        if (!state.onDisk && builtBytes >= DbfKeptTags::worthKeeping() && !stamp.isEmpty())
+            state.onDisk = DbfKeptTags::write(m_path, stamp, recordCount(), m_tags, m_deleted);
+        state.deleted = std::move(m_deleted);
+        if (!state.tags.empty() || state.deleted)
             DbfTagKeep::instance().keep(m_path, now, m_page, std::move(state));
     } catch (...) {
         // Not kept: the next opening builds them.
+    }
+}
+
+QByteArray DbfFile::keptStamp() const
+{
+    struct stat info {};
+    QByteArray header(m_header.headerLength, '\0');
+    if (::fstat(fd(), &info) != 0 || ::pread(fd(), header.data(), header.size(), 0) != header.size())
+        return {};
+    const quint32 count = qFromLittleEndian<quint32>(header.constData() + kCountAt);
+    QByteArray last(count > 0 ? m_header.recordLength : 0, '\0');
+    if (::pread(fd(), last.data(), last.size(), m_header.recordOffset(count)) != last.size())
+        return {};
+    DbfDiskStamp times;
+    takeFileState(info, times);
+    QByteArray stamp;
+    const auto add = [&](auto value) { stamp.append(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    add(quint8(m_page));
+    add(quint8(m_rawText));
+    add(times.size);
+    add(times.modifiedNs);
+    add(times.changedNs);
+    add(times.inode);
+    add(quint64(info.st_dev));
+    add(quint32(header.size()));
+    stamp.append(header);
+    stamp.append(last);
+    return stamp;
+}
+
+bool DbfFile::restoreKept(DbfTag& tag)
+{
+    // Only the file as any run would read it: nothing held here, nothing changed since this
+    // state last agreed with it.
+    if (!m_agreed || m_bulk || m_heldFirst != 0 || !m_heldEdits.empty() || m_uncountedChanges > 0)
+        return false;
+    try {
+        const bool othersKept = m_keptFor == m_agreed
+            || std::none_of(m_tags.begin(), m_tags.end(), [](const auto& t) { return t->isBuilt(); });
+        const QByteArray stamp = keptStamp();
+        if (stamp.isEmpty() || diskStamp() != *m_agreed)
+            return false;
+        const DbfKeptTags kept = DbfKeptTags::open(m_path, stamp);
+        if (kept.isEmpty() || !kept.restore(tag, recordCount()))
+            return false;
+        if (!m_deleted)
+            m_deleted = kept.deleted();
+        if (othersKept)
+            m_keptFor = m_agreed;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
@@ -1301,7 +1371,7 @@ std::shared_ptr<DbfTag> DbfFile::tag(const QString& name)
     for (const auto& t : m_tags) {
         if (t->name().compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        if (!t->isBuilt())
+        if (!t->isBuilt() && !restoreKept(*t))
             build(*t);
         return t;
     }

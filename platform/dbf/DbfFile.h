@@ -52,7 +52,8 @@ struct DbfDiskStamp
 // Tags are built on first use (tag()); a tag not built costs nothing and writes skip it.
 // Built tags and the count of deleted rows outlive the state: closing keeps them for the run
 // (DbfTagKeep) while the file is as they were built from, and the next opening of an equal
-// file takes them back.
+// file takes them back. Large tags are also kept for later runs (DbfKeptTags): a tag first
+// used is restored from there when the file is as they were kept for, else built.
 class DbfFile
 {
 public:
@@ -275,6 +276,10 @@ private:
     void checkAgreed();
     void takeBackBuilt();
     void keepBuilt() noexcept;
+    // The table as a kept file of its tags is stamped (DbfKeptTags): empty when unreadable.
+    QByteArray keptStamp() const;
+    // The tag restored from the kept file when that holds it for the table as it is.
+    bool restoreKept(DbfTag& tag);
 
     QString m_path;
     QString m_fileName;
@@ -329,6 +334,9 @@ private:
     // under the write lock and after all was built again; cleared when the file may have
     // changed otherwise (another program's rows taken in one by one, a write failed).
     std::optional<DbfDiskStamp> m_agreed;
+    // The stamp for which the kept file (DbfKeptTags) holds every built tag: none is written
+    // again on closing while the file is so stamped.
+    std::optional<DbfDiskStamp> m_keptFor;
     BulkAppend* m_bulk = nullptr;
 };
 

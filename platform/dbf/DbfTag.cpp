@@ -25,6 +25,28 @@ void DbfTag::clear()
     ++m_version;
 }
 
+bool DbfTag::ordered(const std::vector<quint32>& order, quint32 recordCount) const
+{
+    if (order.size() > recordCount)
+        return false;
+    const Less less{this};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] < 1 || order[i] > recordCount || (i > 0 && !less(order[i - 1], order[i])))
+            return false;
+    }
+    return true;
+}
+
+void DbfTag::takeOrder(const std::vector<quint32>& order, quint32 recordCount)
+{
+    m_order.assign(order);
+    m_present.assign(std::size_t(recordCount) + 1, false);
+    for (const quint32 recno : order)
+        m_present[recno] = true;
+    m_built = true;
+    ++m_version;
+}
+
 void DbfTag::storeKey(quint32 recno, const char* record)
 {
     const std::size_t needed = std::size_t(recno + 1) * m_keyLength;

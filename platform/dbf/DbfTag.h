@@ -30,6 +30,11 @@ public:
     void rebuild(quint32 recordCount, ForEach&& forEach);
     bool isBuilt() const { return m_built; }
     void clear();
+    // Built from the keys and order kept by an earlier build: readKeys(out, bytes) fills the
+    // keys of records 0..recordCount, order holds the live records in key order. False, the
+    // tag left unbuilt, when a read fails or the order is not one of those keys.
+    template <class ReadKeys>
+    bool restore(quint32 recordCount, const std::vector<quint32>& order, ReadKeys&& readKeys);
 
     void insert(quint32 recno, const char* record);
     // Many new records at once: their keys first, then one pass puts them in order.
@@ -40,6 +45,8 @@ public:
     void update(quint32 recno, const char* record);
 
     const char* keyOf(quint32 recno) const { return m_keys.data() + std::size_t(recno) * m_keyLength; }
+    // The key buffer, by record number from 0; it may reach past the last record.
+    QByteArrayView keys() const { return {m_keys.data(), qsizetype(m_keys.size())}; }
     // A tag deleted from its table is no longer kept up to date.
     void detach() { m_detached = true; }
     bool isDetached() const { return m_detached; }
@@ -49,6 +56,8 @@ public:
     std::size_t memoryBytes() const { return m_keys.capacity() + m_order.size() * sizeof(quint32) + m_present.size() / 8; }
     // Tags built in the process so far, so that tests see a build that did not happen.
     static quint64 builds() { return s_builds; }
+    // Tags restored in the process so far.
+    static quint64 restores() { return s_restores; }
 
     // A search key compared over the shorter of its length and the key length.
     struct Prefix { QByteArrayView bytes; };
@@ -79,6 +88,9 @@ private:
     // Puts record numbers in the order of their stored keys; a large tag sorts its parts on
     // several threads and merges them.
     void sortByKey(std::vector<quint32>& recnos) const;
+    // The order as the keys give it: strictly ascending, every record counted.
+    bool ordered(const std::vector<quint32>& order, quint32 recordCount) const;
+    void takeOrder(const std::vector<quint32>& order, quint32 recordCount);
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
     void blankKeys(quint32 recordCount);
     void setPresent(quint32 recno, bool present);
@@ -95,6 +107,7 @@ private:
     bool m_built = false;
     bool m_detached = false;
     inline static quint64 s_builds = 0;
+    inline static quint64 s_restores = 0;
 };
 
 // Searches compare keys by the million: the comparisons inline into them.
@@ -136,13 +149,24 @@ void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
         live.push_back(recno);
     });
     sortByKey(live);
-    m_order.assign(live);
-    m_present.assign(std::size_t(recordCount) + 1, false);
-    for (const quint32 recno : live)
-        m_present[recno] = true;
-    m_built = true;
-    ++m_version;
+    takeOrder(live, recordCount);
     ++s_builds;
+}
+
+template <class ReadKeys>
+bool DbfTag::restore(quint32 recordCount, const std::vector<quint32>& order, ReadKeys&& readKeys)
+{
+    clear();
+    const std::size_t bytes = (std::size_t(recordCount) + 1) * m_keyLength;
+    m_keys.resize(bytes); // unfilled: read whole below
+    if (!readKeys(m_keys.data(), bytes) || !ordered(order, recordCount)) {
+        clear();
+        m_built = false;
+        return false;
+    }
+    takeOrder(order, recordCount);
+    ++s_restores;
+    return true;
 }
 
 } // namespace vorn

@@ -44,6 +44,12 @@ std::optional<DbfBuiltState> DbfTagKeep::takeBack(const QString& path, const Dbf
     return state;
 }
 
+void DbfTagKeep::clear()
+{
+    m_entries.clear();
+    m_bytes = 0;
+}
+
 void DbfTagKeep::drop(std::vector<Entry>::iterator entry)
 {
     m_bytes -= entry->bytes;

@@ -13,6 +13,7 @@ struct DbfBuiltState
 {
     std::vector<std::shared_ptr<DbfTag>> tags;
     std::optional<std::vector<quint32>> deleted;
+    bool onDisk = false; // the kept file of the table holds the built tags for the same stamp
 
     std::size_t bytes() const;
 };
@@ -36,6 +37,8 @@ public:
     // The state kept for path when it was kept for this stamp and page; the entry goes either way.
     std::optional<DbfBuiltState> takeBack(const QString& path, const DbfDiskStamp& stamp, Codepage page);
     std::size_t bytes() const { return m_bytes; }
+    // Forgets every entry, as a new run of the program starts.
+    void clear();
 
 private:
     struct Entry

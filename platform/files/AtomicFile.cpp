@@ -56,7 +56,7 @@ QString writeErrorText(int errorNumber)
     }
 }
 
-AtomicFile::AtomicFile(QString path) : m_path(std::move(path)) {}
+AtomicFile::AtomicFile(QString path, Durability durability) : m_path(std::move(path)), m_durability(durability) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -121,7 +121,7 @@ bool AtomicFile::commit()
     if (!flushPending())
         return false;
     // A full disk may show itself only when the data reach it, at the sync or at the close.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (m_durability == Durability::Synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         return fail(writeErrorText(errno));
     const int fd = m_fd;
     m_fd = -1;

@@ -27,7 +27,11 @@ QString diskFullText();
 class AtomicFile
 {
 public:
-    explicit AtomicFile(QString path);
+    // Cache: a file the program can make again from others (and checks when it reads it back)
+    // skips the wait for the disk; a crash may then leave it cut, never half replaced.
+    enum class Durability { Synced, Cache };
+
+    explicit AtomicFile(QString path, Durability durability = Durability::Synced);
     ~AtomicFile(); // a file not committed is dropped
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -48,6 +52,7 @@ private:
     QByteArray m_tempPath; // in the file system's encoding
     std::unique_ptr<strayFiles::Note> m_note;
     int m_fd = -1;
+    Durability m_durability;
     QByteArray m_pending;
     QString m_error;
 };

@@ -277,8 +277,10 @@ bool BaseRestore::replaceBaseFiles(const QString& unpacked, const QStringList& n
         *problem = QStringLiteral("Файлы базы не заменены:\r") + error.message();
         return false;
     }
-    // The index files are rebuilt after the restore.
+    // The index files are rebuilt after the restore; the tags kept for the tables replaced
+    // no longer match them.
     removeMatching(m_databasePath, QStringLiteral("*.mdx"));
+    removeMatching(m_databasePath, QStringLiteral("*.tags"));
     return true;
 }
 

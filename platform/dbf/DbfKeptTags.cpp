@@ -1,0 +1,412 @@
+#include "platform/dbf/DbfKeptTags.h"
+
+#include "platform/files/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'T', 'A', 'G', 'S'};
+// Bumped whenever the keys an expression builds, or this layout, change: a file of another
+// version is built again.
+constexpr quint32 kVersion = 1;
+// Written in the byte order of the machine; a file of another order reads it otherwise.
+constexpr quint32 kByteOrder = 0x01020304;
+constexpr std::size_t kCopyBytes = std::size_t(1) << 20;
+// Far above any key an expression of a dBase table builds.
+constexpr quint32 kMostKeyBytes = 0xFFFF;
+
+std::size_t s_worthKeeping = 0;
+
+// Bytes are taken 32 at a time into four lanes, so that a checksum can go on over the next
+// bytes read (add()) while the last ones are still in the cache.
+class Checksum
+{
+public:
+    // size: a multiple of 32 except for the last bytes added.
+    void add(const char* data, std::size_t size)
+    {
+        std::size_t at = 0;
+        for (; at + 32 <= size; at += 32) {
+            for (int lane = 0; lane < 4; ++lane) {
+                quint64 word = 0;
+                std::memcpy(&word, data + at + 8 * lane, 8);
+                m_lanes[lane] = std::rotl(m_lanes[lane] + word * k2, 31) * k1;
+            }
+        }
+        m_size += size;
+        m_tail = data + at;
+        m_tailSize = size - at;
+    }
+    quint64 value() const;
+
+private:
+    static constexpr quint64 k1 = 0x9E3779B185EBCA87ULL;
+    static constexpr quint64 k2 = 0xC2B2AE3D27D4EB4FULL;
+    quint64 m_lanes[4] = {k1 + k2, k2, 0, quint64(0) - k1};
+    std::size_t m_size = 0;
+    const char* m_tail = nullptr;
+    std::size_t m_tailSize = 0;
+};
+
+quint64 Checksum::value() const
+{
+    const std::size_t size = m_size;
+    const char* data = m_tail;
+    std::size_t at = 0;
+    const auto& lanes = m_lanes;
+    quint64 sum = size;
+    for (const quint64 lane : lanes)
+        sum = std::rotl(sum ^ (lane * k2), 27) * k1 + k2;
+    for (; at < m_tailSize; ++at)
+        sum = std::rotl(sum ^ (quint64(quint8(data[at])) * k1), 11) * k2;
+    sum ^= sum >> 33;
+    sum *= k2;
+    sum ^= sum >> 29;
+    return sum;
+}
+
+// A checksum of kept bytes, some gigabytes a second: a kept file is read at every opening.
+quint64 checksumOf(const char* data, std::size_t size)
+{
+    Checksum sum;
+    sum.add(data, size);
+    return sum.value();
+}
+
+// A file opened to read, closed with the object.
+class ReadFile
+{
+public:
+    explicit ReadFile(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    qint64 size() const
+    {
+        struct stat info {};
+        return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+    }
+    bool read(char* out, std::size_t bytes, quint64 offset) const
+    {
+        while (bytes > 0) {
+            const ssize_t got = ::pread(m_fd, out, bytes, off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            out += got;
+            offset += quint64(got);
+            bytes -= std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads the directory's fields, each within what is left: a garbled count never asks for more.
+class Fields
+{
+public:
+    explicit Fields(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool ok() const { return m_ok; }
+    template <class T>
+    T number()
+    {
+        T value {};
+        if (take(sizeof(T)))
+            std::memcpy(&value, m_bytes.data() + m_at - sizeof(T), sizeof(T));
+        return value;
+    }
+    QByteArrayView bytes()
+    {
+        const auto size = number<quint32>();
+        return take(size) ? m_bytes.sliced(qsizetype(m_at - size), qsizetype(size)) : QByteArrayView();
+    }
+    QString text() { return QString::fromUtf8(bytes()); }
+    std::vector<quint32> numbers()
+    {
+        const auto count = number<quint32>();
+        std::vector<quint32> values;
+        if (take(std::size_t(count) * sizeof(quint32))) {
+            values.resize(count);
+            std::memcpy(values.data(), m_bytes.data() + m_at - values.size() * sizeof(quint32), values.size() * sizeof(quint32));
+        }
+        return values;
+    }
+    bool atEnd() const { return m_at == std::size_t(m_bytes.size()); }
+
+private:
+    bool take(std::size_t size)
+    {
+        m_ok = m_ok && size <= std::size_t(m_bytes.size()) - m_at;
+        if (m_ok)
+            m_at += size;
+        return m_ok;
+    }
+
+    QByteArrayView m_bytes;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+class Writer
+{
+public:
+    template <class T>
+    void number(T value) { m_bytes.append(reinterpret_cast<const char*>(&value), sizeof(T)); }
+    void bytes(QByteArrayView bytes)
+    {
+        number(quint32(bytes.size()));
+        m_bytes.append(bytes);
+    }
+    void numbers(const std::vector<quint32>& values)
+    {
+        number(quint32(values.size()));
+        m_bytes.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(quint32)));
+    }
+    QByteArray& result() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+constexpr std::size_t kPreambleBytes = sizeof(kMagic) + 3 * sizeof(quint32);
+
+std::size_t keysBytes(quint32 recordCount, quint32 keyLength)
+{
+    return (std::size_t(recordCount) + 1) * keyLength;
+}
+
+} // namespace
+
+QString DbfKeptTags::pathFor(const QString& tablePath)
+{
+    const QFileInfo table(tablePath);
+    return table.dir().filePath(table.completeBaseName() + QStringLiteral(".tags"));
+}
+
+void DbfKeptTags::setWorthKeeping(std::size_t bytes)
+{
+    s_worthKeeping = bytes;
+}
+
+std::size_t DbfKeptTags::worthKeeping()
+{
+    return s_worthKeeping > 0 ? s_worthKeeping : kWorthKeepingBytes;
+}
+
+bool DbfKeptTags::Entry::defines(const DbfTag& tag) const
+{
+    return name == tag.name() && expression == tag.expression().text() && keyLength == quint32(tag.keyLength())
+        && numeric == tag.expression().isNumeric();
+}
+
+DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
+{
+    DbfKeptTags kept;
+    kept.m_path = pathFor(tablePath);
+    const ReadFile file(kept.m_path);
+    const qint64 size = file.size();
+    QByteArray preamble(qsizetype(kPreambleBytes), '\0');
+    if (size < qint64(kPreambleBytes) || !file.read(preamble.data(), kPreambleBytes, 0)
+        || std::memcmp(preamble.constData(), kMagic, sizeof(kMagic)) != 0)
+        return {};
+    Fields head(QByteArrayView(preamble).sliced(sizeof(kMagic)));
+    const auto order = head.number<quint32>();
+    const auto version = head.number<quint32>();
+    const auto length = head.number<quint32>();
+    if (order != kByteOrder || version != kVersion || length < sizeof(quint64) || length > size - qint64(kPreambleBytes))
+        return {};
+    QByteArray directory(qsizetype(length), '\0');
+    if (!file.read(directory.data(), length, kPreambleBytes))
+        return {};
+    quint64 sum = 0;
+    std::memcpy(&sum, directory.constData() + length - sizeof(quint64), sizeof(quint64));
+    if (checksumOf(directory.constData(), length - sizeof(quint64)) != sum)
+        return {};
+
+    Fields fields(QByteArrayView(directory).chopped(sizeof(quint64)));
+    const QByteArrayView keptFor = fields.bytes();
+    if (!fields.ok() || keptFor.size() != stamp.size() || std::memcmp(keptFor.data(), stamp.constData(), std::size_t(stamp.size())) != 0)
+        return {};
+    kept.m_recordCount = fields.number<quint32>();
+    if (fields.number<quint32>() != 0)
+        kept.m_deleted = fields.numbers();
+    const auto count = fields.number<quint32>();
+    for (quint32 i = 0; fields.ok() && i < count; ++i) {
+        Entry entry;
+        entry.name = fields.text();
+        entry.expression = fields.text();
+        entry.keyLength = fields.number<quint32>();
+        entry.numeric = fields.number<quint32>() != 0;
+        entry.orderSize = fields.number<quint32>();
+        entry.offset = fields.number<quint64>();
+        entry.keysSum = fields.number<quint64>();
+        entry.orderSum = fields.number<quint64>();
+        const quint64 bytes = keysBytes(kept.m_recordCount, entry.keyLength) + quint64(entry.orderSize) * sizeof(quint32);
+        if (entry.keyLength == 0 || entry.keyLength > kMostKeyBytes || entry.orderSize > kept.m_recordCount
+            || entry.offset > quint64(size) || bytes > quint64(size) - entry.offset)
+            return {};
+        kept.m_entries.push_back(std::move(entry));
+    }
+    if (!fields.ok() || !fields.atEnd())
+        return {};
+    return kept;
+}
+
+const DbfKeptTags::Entry* DbfKeptTags::entryFor(const DbfTag& tag) const
+{
+    for (const Entry& entry : m_entries)
+        if (entry.defines(tag))
+            return &entry;
+    return nullptr;
+}
+
+bool DbfKeptTags::restore(DbfTag& tag, quint32 recordCount) const
+{
+    const Entry* entry = entryFor(tag);
+    if (!entry || recordCount != m_recordCount)
+        return false;
+    const ReadFile file(m_path);
+    const std::size_t keys = keysBytes(m_recordCount, entry->keyLength);
+    std::vector<quint32> order(entry->orderSize);
+    const std::size_t orderBytes = order.size() * sizeof(quint32);
+    if (!file.read(reinterpret_cast<char*>(order.data()), orderBytes, entry->offset + keys)
+        || checksumOf(reinterpret_cast<const char*>(order.data()), orderBytes) != entry->orderSum)
+        return false;
+    return tag.restore(recordCount, order, [&](char* out, std::size_t bytes) {
+        // A part at a time, summed while it is still in the cache.
+        Checksum sum;
+        for (std::size_t done = 0; bytes == keys && done < bytes;) {
+            const std::size_t part = std::min(kCopyBytes, bytes - done);
+            if (!file.read(out + done, part, entry->offset + done))
+                return false;
+            sum.add(out + done, part);
+            done += part;
+        }
+        return bytes == keys && sum.value() == entry->keysSum;
+    });
+}
+
+bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint32 recordCount,
+                        const std::vector<std::shared_ptr<DbfTag>>& tags,
+                        const std::optional<std::vector<quint32>>& deleted)
+{
+    // What goes in: each built tag from memory, each other one the old file holds for this
+    // stamp copied from there.
+    const DbfKeptTags old = open(tablePath, stamp);
+    struct Part
+    {
+        Entry entry;
+        const DbfTag* built = nullptr;
+        const Entry* kept = nullptr;
+        QByteArray keys;             // the keys padded to every record, when the tag's buffer is shorter
+        std::vector<quint32> order;
+    };
+    std::vector<Part> parts;
+    for (const auto& tag : tags) {
+        Part part;
+        part.entry = {tag->name(), tag->expression().text(), quint32(tag->keyLength()), tag->expression().isNumeric()};
+        if (tag->isBuilt()) {
+            part.built = tag.get();
+            part.order.assign(tag->order().begin(), tag->order().end());
+            const std::size_t bytes = keysBytes(recordCount, part.entry.keyLength);
+            const QByteArrayView keys = tag->keys();
+            if (std::size_t(keys.size()) < bytes) {
+                part.keys = keys.toByteArray();
+                part.keys.resize(qsizetype(bytes), ' ');
+            }
+            const QByteArrayView whole = part.keys.isEmpty() ? keys.first(qsizetype(bytes)) : QByteArrayView(part.keys);
+            part.entry.keysSum = checksumOf(whole.data(), bytes);
+            part.entry.orderSize = quint32(part.order.size());
+            part.entry.orderSum = checksumOf(reinterpret_cast<const char*>(part.order.data()), part.order.size() * sizeof(quint32));
+        } else if (const Entry* kept = old.entryFor(*tag); kept && old.m_recordCount == recordCount) {
+            part.kept = kept;
+            part.entry = *kept;
+        } else {
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (parts.empty())
+        return false;
+
+    const auto directory = [&] {
+        Writer out;
+        out.bytes(stamp);
+        out.number(recordCount);
+        out.number(quint32(deleted.has_value()));
+        if (deleted)
+            out.numbers(*deleted);
+        out.number(quint32(parts.size()));
+        for (const Part& part : parts) {
+            const Entry& e = part.entry;
+            out.bytes(e.name.toUtf8());
+            out.bytes(e.expression.toUtf8());
+            out.number(e.keyLength);
+            out.number(quint32(e.numeric));
+            out.number(e.orderSize);
+            out.number(e.offset);
+            out.number(e.keysSum);
+            out.number(e.orderSum);
+        }
+        out.number(checksumOf(out.result().constData(), std::size_t(out.result().size())));
+        return out.result();
+    };
+    quint64 offset = kPreambleBytes + quint64(directory().size()); // the offsets take as many bytes whatever they are
+    for (Part& part : parts) {
+        part.entry.offset = offset;
+        offset += keysBytes(recordCount, part.entry.keyLength) + quint64(part.entry.orderSize) * sizeof(quint32);
+    }
+    const QByteArray head = directory();
+
+    AtomicFile file(pathFor(tablePath), AtomicFile::Durability::Cache);
+    Writer preamble;
+    preamble.result().append(kMagic, sizeof(kMagic));
+    preamble.number(kByteOrder);
+    preamble.number(kVersion);
+    preamble.number(quint32(head.size()));
+    bool written = file.open() && file.write(preamble.result()) && file.write(head);
+    const ReadFile from(old.m_path);
+    std::vector<char> buffer;
+    for (const Part& part : parts) {
+        const std::size_t bytes = keysBytes(recordCount, part.entry.keyLength);
+        if (part.built) {
+            const QByteArrayView keys = part.keys.isEmpty() ? part.built->keys().first(qsizetype(bytes)) : QByteArrayView(part.keys);
+            written = written && file.write(keys)
+                && file.write(QByteArrayView(reinterpret_cast<const char*>(part.order.data()),
+                                             qsizetype(part.order.size() * sizeof(quint32))));
+            continue;
+        }
+        const quint64 total = bytes + quint64(part.entry.orderSize) * sizeof(quint32);
+        for (quint64 done = 0; written && done < total;) {
+            buffer.resize(std::size_t(qMin<quint64>(kCopyBytes, total - done)));
+            written = from.read(buffer.data(), buffer.size(), part.kept->offset + done)
+                && file.write(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+            done += buffer.size();
+        }
+    }
+    return written && file.commit();
+}
+
+} // namespace vorn
