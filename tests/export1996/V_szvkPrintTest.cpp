@@ -118,12 +118,7 @@ TEST_F(V_szvkPrintTest, EachFormHasItsOwnPageSignersAndFillDate)
     TfV_szvk* window = openFormed();
     print(window, u"RzBitBtn8"_s, {box::current});
     ASSERT_EQ(shown.size(), 1);
-    QStringList formPages;
-    for (const QString& page : shown[0]) {
-        if (page.contains(kForm))
-            formPages << page;
-    }
-    expectSignedFormPages(shown[0], formPages,
+    expectSignedFormPages(shown[0], pagesHolding(shown[0], kForm),
                           {{u"Фамилия ЁЛКИНА"_s, u"Дата заполнения 16.03.2002"_s},
                            {u"Фамилия ИВАНОВ"_s, u"Дата заполнения 15.03.2002"_s}},
                           {u"ДИРЕКТОР СТЕПАНОВ С.С."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s});

@@ -444,12 +444,7 @@ TEST_F(Szv3PrintTest, EachSzv1FormHasItsOwnPageSignersAndFillDate)
     const QList<QStringList> previews = printPacket(window, packet);
     EXPECT_EQ(boxesShown(), QStringList());
     ASSERT_EQ(previews.size(), 1);
-    QStringList formPages;
-    for (const QString& page : previews[0]) {
-        if (page.contains(kForm1))
-            formPages << page;
-    }
-    expectSignedFormPages(previews[0], formPages,
+    expectSignedFormPages(previews[0], pagesHolding(previews[0], kForm1),
                           {{u"ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 20.01.2002"_s},
                            {u"ПЕТРОВ ИВАН ИВАНОВИЧ"_s, u"Дата заполнения 25.01.2002"_s}},
                           {u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМ. ДИРЕКТОРА ПЕТРОВ П.П."_s});

@@ -23,6 +23,17 @@ inline QStringList foldedLines(const QString& page)
     return lines;
 }
 
+// The pages of a preview that hold the marker (a form's title).
+inline QStringList pagesHolding(const QStringList& preview, const QString& marker)
+{
+    QStringList pages;
+    for (const QString& page : preview) {
+        if (page.contains(marker))
+            pages << page;
+    }
+    return pages;
+}
+
 // The pages of a print's forms, one form a page: each page holds its own lines (the person,
 // the form's own fill date) and the signers' lines, and no page of the preview prints the zero
 // date a date not given would once have become.

@@ -57,20 +57,6 @@ protected:
         }
     }
 
-    // Until the file system's clock has moved past the table's last change: only then is a
-    // stamp kept.
-    void settle() const
-    {
-        struct stat info {};
-        timespec now {};
-        const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-        do {
-            QThread::msleep(1);
-            ASSERT_EQ(::stat(stdPath(kTable).c_str(), &info), 0);
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        } while (std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)) >= nanoseconds(now));
-    }
-
     // What a run finds: both tags' content and the live rows, and how many tags it built and
     // restored for them. Each run is a new one: nothing kept in memory by an earlier one.
     struct Run

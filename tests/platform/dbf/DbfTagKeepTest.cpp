@@ -29,20 +29,6 @@ protected:
         appendRows(table, {{1, u"№1"_s}, {2, u"№2"_s}, {3, u"№3"_s}});
     }
 
-    // Until the file system's clock has moved past the file's last change: a change within
-    // the same tick leaves the file's times as they were, so no stamp taken in it is kept.
-    void settle() const
-    {
-        struct stat info {};
-        timespec now {};
-        const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-        do {
-            QThread::msleep(1);
-            ASSERT_EQ(::stat(stdPath(kTable).c_str(), &info), 0);
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        } while (std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)) >= nanoseconds(now));
-    }
-
     // The names in the order of the tag, how many tags were built to give them, and the
     // count of live rows in the table (which counts the deleted ones once).
     struct Opened

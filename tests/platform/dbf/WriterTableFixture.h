@@ -4,8 +4,13 @@
 #include "IndependentReader.h"
 #include "TableWriter.h"
 
+#include <QThread>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace vorn::test {
@@ -50,6 +55,20 @@ protected:
             return 0;
         const QByteArray head = file.read(8);
         return head.size() == 8 ? qFromLittleEndian<quint32>(head.constData() + 4) : 0;
+    }
+
+    // Until the file system's clock has moved past the table's last change: a change within
+    // the same tick leaves the file's times as they were, so no stamp taken in it is kept.
+    void settle() const
+    {
+        struct stat info {};
+        timespec now {};
+        const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+        do {
+            QThread::msleep(1);
+            ASSERT_EQ(::stat(stdPath(kTable).c_str(), &info), 0);
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        } while (std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)) >= nanoseconds(now));
     }
 
     quint32 changeCounter() const { return qFromLittleEndian<quint32>(bytesOf(kTable).constData() + 16); }
