@@ -16,6 +16,7 @@ constexpr int kLastErrorNumber = 200;
 
 const QHash<int, QString>& russianWords()
 {
+    static const QString diskFull = u"Недостаточно места на диске"_s;
     static const QHash<int, QString> words = {
         {EPERM, u"Операция не позволена"_s},
         {ENOENT, u"Нет такого файла или каталога"_s},
@@ -38,9 +39,9 @@ const QHash<int, QString>& russianWords()
         {ENFILE, u"Слишком много открытых файлов в системе"_s},
         {EMFILE, u"Слишком много открытых файлов"_s},
         {ETXTBSY, u"Файл занят другой программой"_s},
-        {EFBIG, diskFullText()},
-        {ENOSPC, diskFullText()},
-        {EDQUOT, diskFullText()},
+        {EFBIG, diskFull},
+        {ENOSPC, diskFull},
+        {EDQUOT, diskFull},
         {ESPIPE, u"Недопустимое перемещение по файлу"_s},
         {EROFS, u"Файловая система только для чтения"_s},
         {EMLINK, u"Слишком много ссылок"_s},
@@ -108,11 +109,6 @@ int systemErrorNumberIn(const QString& qtWords)
 }
 
 } // namespace
-
-QString diskFullText()
-{
-    return u"Недостаточно места на диске"_s;
-}
 
 QString systemErrorText(int errorNumber)
 {

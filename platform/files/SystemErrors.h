@@ -21,7 +21,4 @@ QString systemErrorText(const QFileDevice& file);
 // "Неизвестная ошибка" when they end in none of the system's.
 QString systemErrorText(const QString& qtWords);
 
-// A write that stored fewer bytes than it was given and said nothing: the disk is full.
-QString diskFullText();
-
 } // namespace vorn
