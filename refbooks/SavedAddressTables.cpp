@@ -3,6 +3,7 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
+#include "platform/files/SystemErrors.h"
 #include "refbooks/KladrRegionSets.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ SavedAddressTables::SavedAddressTables(QString kladrFolder, const QString& scrat
 {
     if (!m_copies.isValid())
         throw DbfError(DbfError::Kind::Io, QString(),
-                       u"Не создается папка для копии таблиц КЛАДР в %1:\r%2"_s.arg(scratchParent, m_copies.errorString()));
+                       u"Не создается папка для копии таблиц КЛАДР в %1:\r%2"_s.arg(scratchParent, systemErrorText(m_copies.errorString())));
     m_files = addressTableFilesIn(m_kladrFolder);
     for (const QString& file : m_files)
         if (!DbfTable::copyFile(joinPath(m_kladrFolder, file), m_copies.filePath(file)))

@@ -6,6 +6,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/dbf/IndexFiles.h"
 #include "platform/files/Paths.h"
+#include "platform/files/SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ const QString kListName = QStringLiteral("swap.lst");
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
 [[noreturn]] void fail(const QString& path, const QString& problem)
@@ -76,7 +76,7 @@ public:
         const int error = errno;
         ::close(m_fd);
         if (error != EWOULDBLOCK)
-            fail(path, QStringLiteral("таблица не блокируется: ") + QString::fromLocal8Bit(std::strerror(error)));
+            fail(path, QStringLiteral("таблица не блокируется: ") + systemErrorText(error));
         throw DbfError(DbfError::Kind::Locked, path,
                        QStringLiteral("таблица используется другой программой, заменить ее нельзя"));
     }
@@ -134,7 +134,7 @@ QList<TableSwap::Recovered> finishDue(const QString& folder)
         return out;
     QFile file(list);
     if (!file.open(QIODevice::ReadOnly))
-        fail(list, QStringLiteral("список заменяемых таблиц не читается: ") + file.errorString());
+        fail(list, QStringLiteral("список заменяемых таблиц не читается: ") + systemErrorText(file));
     const QStringList names = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     file.close();
     for (const QString& name : names) {
@@ -268,7 +268,7 @@ void TableSwap::commit()
             names.append(QFileInfo(part.livePath).fileName());
         QSaveFile file(list);
         if (!file.open(QIODevice::WriteOnly) || file.write((names.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit())
-            fail(list, QStringLiteral("список заменяемых таблиц не записывается: ") + file.errorString());
+            fail(list, QStringLiteral("список заменяемых таблиц не записывается: ") + systemErrorText(file));
         // The list must be on the disk before the first rename, or a stop halfway could
         // leave the tables half replaced with nothing to tell.
         if (!flushToDisk(list) || !flushToDisk(m_folder)) {

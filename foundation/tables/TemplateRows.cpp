@@ -1,5 +1,6 @@
 #include "foundation/tables/TemplateRows.h"
 
+#include "platform/files/SystemErrors.h"
 #include "platform/text/Codepage.h"
 
 #include <QDate>
@@ -145,7 +146,7 @@ QHash<QString, QList<TemplateRow>> readTemplateRows(const TableCatalogue& catalo
             throw TableCatalogueError(0, QStringLiteral("нет такой таблицы"), file.fileName());
         QFile source(file.filePath());
         if (!source.open(QIODevice::ReadOnly))
-            throw TableCatalogueError(0, QStringLiteral("файл не читается: ") + source.errorString(), file.fileName());
+            throw TableCatalogueError(0, QStringLiteral("файл не читается: ") + systemErrorText(source), file.fileName());
         out.insert(table->fileName.toLower(), parseTemplateRows(*table, QString::fromUtf8(source.readAll()), file.fileName()));
     }
     return out;

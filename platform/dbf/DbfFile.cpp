@@ -5,6 +5,7 @@
 #include "platform/dbf/DbfTagCatalog.h"
 #include "platform/dbf/DbfTagKeep.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/SystemErrors.h"
 #include "platform/text/Dates.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ Registry& registry()
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
 quint32 u32At(const std::array<char, DbfHeader::kFixedSize>& fixed, int at)
@@ -261,7 +262,7 @@ void DbfFile::openFile(bool exclusive, bool readOnly)
     for (int attempt = 1;; ++attempt) {
         m_writable = !readOnly && m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
         if (!m_writable && !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            fail(DbfError::Kind::Io, QStringLiteral("файл не открывается: ") + m_file.errorString());
+            fail(DbfError::Kind::Io, QStringLiteral("файл не открывается: ") + systemErrorText(m_file));
         (void)dbfStepAllowed(DbfStep::Opened, m_path);
         if (::flock(fd(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             m_file.close();
@@ -569,7 +570,7 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
     if (!m_writable)
         fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     if (!dbfStepAllowed(DbfStep::Write, m_path))
-        fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ") + writeErrorText(ENOSPC));
+        fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ") + systemErrorText(ENOSPC));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -579,7 +580,7 @@ void DbfFile::writeAt(qint64 offset, QByteArrayView bytes)
         // A write that stores part of the bytes sets no error: the rest finds the disk full.
         if (written <= 0)
             fail(DbfError::Kind::Io, QStringLiteral("запись в файл не удалась: ")
-                                         + writeErrorText(written < 0 ? errno : ENOSPC));
+                                         + systemErrorText(written < 0 ? errno : ENOSPC));
         data += written;
         offset += written;
         left -= written;

@@ -1,13 +1,13 @@
 #include "platform/files/AtomicFile.h"
 
 #include "platform/files/StrayFiles.h"
+#include "platform/files/SystemErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,23 +39,6 @@ int writeAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
-QString diskFullText()
-{
-    return QStringLiteral("Недостаточно места на диске");
-}
-
-QString writeErrorText(int errorNumber)
-{
-    switch (errorNumber) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return diskFullText();
-    default:
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
-    }
-}
-
 AtomicFile::AtomicFile(QString path, Durability durability) : m_path(std::move(path)), m_durability(durability) {}
 
 AtomicFile::~AtomicFile()
@@ -78,12 +61,12 @@ bool AtomicFile::open()
         m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST) {
             m_tempPath.clear();
-            return fail(writeErrorText(errno));
+            return fail(systemErrorText(errno));
         }
     }
     if (m_fd < 0) {
         m_tempPath.clear();
-        return fail(writeErrorText(EEXIST));
+        return fail(systemErrorText(EEXIST));
     }
     m_note = std::make_unique<strayFiles::Note>(m_tempPath);
     struct stat existing {};
@@ -95,7 +78,7 @@ bool AtomicFile::open()
 bool AtomicFile::write(QByteArrayView bytes)
 {
     if (m_fd < 0)
-        return fail(m_error.isEmpty() ? writeErrorText(EBADF) : m_error);
+        return fail(m_error.isEmpty() ? systemErrorText(EBADF) : m_error);
     if (m_pending.size() + bytes.size() > kGatherBytes && !flushPending())
         return false;
     if (bytes.size() < kGatherBytes) {
@@ -103,7 +86,7 @@ bool AtomicFile::write(QByteArrayView bytes)
         return true;
     }
     if (const int error = writeAll(m_fd, bytes.data(), bytes.size()))
-        return fail(writeErrorText(error));
+        return fail(systemErrorText(error));
     return true;
 }
 
@@ -111,24 +94,24 @@ bool AtomicFile::flushPending()
 {
     const int error = writeAll(m_fd, m_pending.constData(), m_pending.size());
     m_pending.clear();
-    return error == 0 || fail(writeErrorText(error));
+    return error == 0 || fail(systemErrorText(error));
 }
 
 bool AtomicFile::commit()
 {
     if (m_fd < 0)
-        return fail(m_error.isEmpty() ? writeErrorText(EBADF) : m_error);
+        return fail(m_error.isEmpty() ? systemErrorText(EBADF) : m_error);
     if (!flushPending())
         return false;
     // A full disk may show itself only when the data reach it, at the sync or at the close.
     if (m_durability == Durability::Synced && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(writeErrorText(errno));
+        return fail(systemErrorText(errno));
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        return fail(writeErrorText(errno));
+        return fail(systemErrorText(errno));
     if (::rename(m_tempPath.constData(), QFile::encodeName(m_path).constData()) != 0)
-        return fail(writeErrorText(errno));
+        return fail(systemErrorText(errno));
     m_tempPath.clear();
     m_note.reset();
     return true;

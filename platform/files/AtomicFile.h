@@ -11,12 +11,6 @@ namespace strayFiles {
 class Note;
 }
 
-// The user's words for a write the system refused. A full disk, a quota or a file-size limit
-// all read as "Недостаточно места на диске"; other causes as the system names them.
-QString writeErrorText(int errorNumber);
-// A write that stored fewer bytes than it was given and said nothing: the disk is full.
-QString diskFullText();
-
 // A file written whole or not at all. The bytes go to a new file beside the target, which
 // takes the target's place only when every write, the final flush to the disk and the close
 // succeeded; otherwise the target stays as it was and the new file goes. A kill in between

@@ -2,6 +2,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/SystemErrors.h"
 #include "platform/text/Codepage.h"
 
 #include <QFile>
@@ -153,7 +154,7 @@ bool IniFile::change(const std::function<void(IniDocument&)>& edit)
     // reading and the writing would otherwise be lost.
     const WriterLock lock(m_fileName);
     if (!lock.isHeld()) {
-        m_error = writeErrorText(lock.error());
+        m_error = systemErrorText(lock.error());
         return false;
     }
     const QByteArray bytes = edited();
@@ -191,7 +192,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     if (!isSectionName(section) || !isKeyName(key) || !isSingleLine(value)) {
-        m_error = QStringLiteral("Invalid INI entry [%1] %2").arg(section, key);
+        m_error = QStringLiteral("Недопустимая строка файла настроек: [%1] %2").arg(section, key);
         return false;
     }
     return change([&](IniDocument& doc) { doc.setValue(section.trimmed(), key.trimmed(), value); });

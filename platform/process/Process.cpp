@@ -1,5 +1,7 @@
 #include "platform/process/Process.h"
 
+#include "platform/files/SystemErrors.h"
+
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, cons
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     process.start();
     if (!process.waitForStarted(-1))
-        return {false, -1, process.errorString()};
+        return {false, -1, systemErrorText(process.errorString())};
     process.closeWriteChannel(); // a program that asks for input gets none and goes on
     if (process.state() != QProcess::NotRunning)
         loop.exec();

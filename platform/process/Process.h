@@ -13,7 +13,7 @@ struct ProgramRun {
     // The exit code; -1 when it did not start, crashed, or the application quit meanwhile
     // (the program is then killed).
     int exitCode = -1;
-    // Why it did not start, as the system tells it.
+    // Why it did not start, in the user's words.
     QString error;
 };
 

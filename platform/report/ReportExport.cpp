@@ -222,7 +222,7 @@ bool writeImages(const PreparedDocument& document, const ExportFormatInfo& info,
         QImageWriter writer(&bytes, info.suffix.toLatin1());
         if (!writer.write(image)) {
             if (error)
-                *error = writer.errorString();
+                *error = QStringLiteral("Рисунок страницы %1 не построен").arg(i + 1);
             return false;
         }
         if (!writeBytes(file, bytes.data(), error))

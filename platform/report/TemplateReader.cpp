@@ -1,5 +1,6 @@
 #include "platform/report/TemplateReader.h"
 
+#include "platform/files/SystemErrors.h"
 #include "platform/text/Codepage.h"
 
 #include <QFile>
@@ -263,7 +264,7 @@ std::optional<ReportTemplate> readTemplateFile(const QString& path, QString* err
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = systemErrorText(file);
         return std::nullopt;
     }
     return parseTemplate(file.readAll(), error);

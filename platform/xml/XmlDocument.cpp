@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/RegularFile.h"
+#include "platform/files/SystemErrors.h"
 #include "platform/process/Memory.h"
 #include "platform/xml/XmlNameIndex.h"
 #include "platform/xml/XmlReading.h"
@@ -78,7 +79,7 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {u"Не удалось открыть файл %1: %2"_s.arg(QDir::toNativeSeparators(path),
-                                                        file.errorString())};
+                                                        systemErrorText(file))};
     }
     if (file.size() > kMaxFileSize)
         return tooLarge(name, file.size());

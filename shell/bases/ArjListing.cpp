@@ -1,5 +1,7 @@
 #include "shell/bases/ArjListing.h"
 
+#include "platform/files/SystemErrors.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <array>
@@ -55,7 +57,7 @@ bool ArjListing::read(const QString& archivePath)
     m_error.clear();
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(systemErrorText(file));
 
     const QString cut = QStringLiteral("архив обрывается");
     // Each header: its mark, the size of its basic part (0 ends the archive), the basic part,

@@ -3,6 +3,7 @@
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/files/Paths.h"
+#include "platform/files/SystemErrors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
 #include "shell/bases/ArjListing.h"
@@ -235,7 +236,7 @@ RestoreOutcome BaseRestore::run(const QString& archive, bool withProgramIni)
     QTemporaryDir unpacked(base.filePath(kUnpackPrefix + QStringLiteral("XXXXXX")));
     if (!unpacked.isValid())
         return notRestored(QStringLiteral("Не удалось создать временную папку\rв каталоге базы:\r") + m_databasePath
-                               + u'\r' + unpacked.errorString());
+                               + u'\r' + systemErrorText(unpacked.errorString()));
     const ProgramRun run = m_archiver.extract(archive, unpacked.path(), m_databasePath);
     if (!run.started || run.exitCode != 0)
         return notRestored(m_archiver.failureText(run));
@@ -270,7 +271,7 @@ bool BaseRestore::replaceBaseFiles(const QString& unpacked, const QStringList& n
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                 | QFileDevice::ReadOther);
             if (!file.rename(target))
-                throw DbfError(DbfError::Kind::Io, target, file.errorString());
+                throw DbfError(DbfError::Kind::Io, target, systemErrorText(file));
         }
         swap.commit();
     } catch (const DbfError& error) {
@@ -288,7 +289,7 @@ bool BaseRestore::replaceProgramIni(const QString& unpackedIni, QStringList* dec
 {
     QFile file(unpackedIni);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Общий файл настроек не восстановлен:\r") + file.errorString();
+        *problem = QStringLiteral("Общий файл настроек не восстановлен:\r") + systemErrorText(file);
         return false;
     }
     const IniDocument restored = IniDocument::parse(decode(file.readAll(), Codepage::Cp1251));

@@ -420,18 +420,34 @@ TEST_F(ShippedGuide, EveryPictureHasItsText)
     EXPECT_GT(pictures, 0);
 }
 
-// The pictures the picture program makes into the folder; empty when it fails.
-QStringList makePictures(const QString& folder)
-{
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VORN_GUIDE_PICTURES), {vorn::test::programDir(), folder});
-    const bool made = program.waitForFinished(120000) && program.exitCode() == 0;
-    EXPECT_TRUE(made) << program.readAllStandardError().toStdString();
-    return made ? QDir(folder).entryList({u"*.png"_s}, QDir::Files) : QStringList();
-}
+// A run of the picture program into a folder of its own, with the system's temporary folder
+// of its own, as on a machine of its own.
+class PictureRun {
+public:
+    PictureRun()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"TMPDIR"_s, m_temp.path());
+        m_program.setProcessEnvironment(environment);
+        m_program.start(QStringLiteral(VORN_GUIDE_PICTURES), {vorn::test::programDir(), m_pictures.path()});
+    }
+
+    // The pictures made; empty when the run failed.
+    QStringList pictures()
+    {
+        // Longer than the program's own limit, so that a run too slow says so itself.
+        const bool made = m_program.waitForFinished(270'000) && m_program.exitCode() == 0;
+        EXPECT_TRUE(made) << m_program.readAllStandardError().toStdString();
+        return made ? QDir(m_pictures.path()).entryList({u"*.png"_s}, QDir::Files) : QStringList();
+    }
+    QString path(const QString& picture) const { return QDir(m_pictures.path()).filePath(picture); }
+
+private:
+    QTemporaryDir m_pictures;
+    QTemporaryDir m_temp;
+    QProcess m_program;
+};
 
 QByteArray bytesOf(const QString& path)
 {
@@ -439,22 +455,22 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Each picture shown by a page, and made alike by every run: a run's folder or moment shown in
-// a picture would tell two runs apart.
+// Each picture shown by a page, and made alike by every run: a run's folder, temporary folder
+// or moment shown in a picture would tell two runs apart. The two run side by side, as builds
+// and tests do.
 TEST_F(ShippedGuide, ThePictureProgramMakesThePicturesOfThePagesAloneAndAlikeOnEveryRun)
 {
-    QTemporaryDir first;
-    QTemporaryDir second;
-    const QStringList made = makePictures(first.path());
+    PictureRun first;
+    PictureRun second;
+    const QStringList made = first.pictures();
     ASSERT_FALSE(made.isEmpty());
-    ASSERT_EQ(makePictures(second.path()), made);
+    ASSERT_EQ(second.pictures(), made);
 
     for (const QString& name : made) {
         SCOPED_TRACE(name.toStdString());
-        const QImage picture(QDir(first.path()).filePath(name));
+        const QImage picture(first.path(name));
         EXPECT_FALSE(picture.isNull() || oneColour(picture)) << "blank";
-        EXPECT_EQ(bytesOf(QDir(first.path()).filePath(name)), bytesOf(QDir(second.path()).filePath(name)))
-            << "differs between runs";
+        EXPECT_EQ(bytesOf(first.path(name)), bytesOf(second.path(name))) << "differs between runs";
     }
 
     static const QRegularExpression images(uR"re(<img[^>]*\ssrc="([^"]+)")re"_s);

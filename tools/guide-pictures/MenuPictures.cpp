@@ -3,6 +3,7 @@
 #include "foundation/context/EmployerDetails.h"
 #include "platform/ui/WorkingWindow.h"
 #include "shell/main/Vorn_main.h"
+#include "tools/guide-pictures/ShownFolder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -59,9 +61,10 @@ void closeWorkingWindows()
 
 } // namespace
 
-MenuPictures::MenuPictures(TfVorn_main& main, const QString& folder)
+MenuPictures::MenuPictures(TfVorn_main& main, const QString& folder, ProgramFolder programFolder)
     : m_main(main)
     , m_folder(folder)
+    , m_programFolder(std::move(programFolder))
 {
     if (!m_folder.mkpath(u"."_s))
         throw std::runtime_error("cannot make the folder " + folder.toStdString());
@@ -108,6 +111,8 @@ bool MenuPictures::takeWindowOf(QAction& command)
 void MenuPictures::save(QWidget& widget, const QString& name)
 {
     const QString path = m_folder.filePath(name + u".png"_s);
+    const ShownFolder shown(widget, m_programFolder.real, m_programFolder.shown);
+    settle(); // laid out for the texts shown
     if (!widget.grab().save(path, "PNG"))
         throw std::runtime_error("cannot write " + path.toStdString());
 }

@@ -11,10 +11,16 @@ namespace vorn {
 // Takes the guide's pictures from a started main window: the main window itself as
 // main.png, and for every working menu command that opens a window of the program the
 // window it opened, as <command's action name>.png. Boxes and file dialogs are answered as
-// a cancelling user would; a failed write throws std::runtime_error.
+// a cancelling user would; a failed write throws std::runtime_error. The program's folder is
+// pictured as the folder it is shown as.
 class MenuPictures {
 public:
-    MenuPictures(TfVorn_main& main, const QString& folder);
+    struct ProgramFolder {
+        QString real;
+        QString shown;
+    };
+
+    MenuPictures(TfVorn_main& main, const QString& folder, ProgramFolder programFolder);
 
     void takeMain();
     // Every enabled command but those that show no window of their own; gives back the
@@ -27,6 +33,7 @@ private:
 
     TfVorn_main& m_main;
     QDir m_folder;
+    ProgramFolder m_programFolder;
 };
 
 } // namespace vorn

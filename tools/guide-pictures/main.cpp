@@ -5,6 +5,7 @@
 
 #include "foundation/boxes/Boxes.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RunTempDir.h"
 #include "platform/fonts/ShippedFonts.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/FileDialogs.h"
@@ -18,8 +19,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -30,7 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::chrono::seconds kTimeLimit{120};
+// A few seconds on an idle machine; a loaded one (a build, tests beside it) takes many times
+// longer.
+constexpr std::chrono::seconds kTimeLimit{240};
 
 // Every choice of a file or folder is cancelled: the pictures show windows as they open.
 class CancelledDialogs final : public vorn::FileDialogs {
@@ -59,23 +62,15 @@ bool layOut(const QString& programFolder, const QString& demo)
     return !etalon.isEmpty() && QDir(demo).removeRecursively() && copyFiles(etalon, QDir(demo).filePath(u"ETALON"_s), {u"*"_s});
 }
 
-// The pictures show the base's folder and the day: both fixed, so that every run makes the
-// same files. Runs at once take the folder in turn.
-QString demoFolder()
-{
-    return QDir::temp().filePath(u"vorn-guide/Vorn"_s);
-}
+// The pictures show the program's folder and the day: both fixed, so that every run makes the
+// same files on any machine. The folder is where a user keeps the program (the program itself
+// offers ~/Vorn/Database for a base); the run's files are in a folder of the run's own, so that
+// runs side by side never meet.
+const QString kShownFolder = u"/home/user/Vorn"_s;
 const QDate kDemoDay{2010, 7, 15};
 
-int takePictures(const QString& programFolder, const QString& pictureFolder)
+int takePictures(const QString& programFolder, const QString& demo, const QString& pictureFolder)
 {
-    const QString demo = demoFolder();
-    QLockFile demoInUse(demo + u".lock"_s);
-    demoInUse.setStaleLockTime(kTimeLimit * 2);
-    if (!QDir().mkpath(QFileInfo(demo).path()) || !demoInUse.tryLock(kTimeLimit)) {
-        std::fprintf(stderr, "The folder %s is not taken\n", qPrintable(demo));
-        return 1;
-    }
     if (!layOut(programFolder, demo)) {
         std::fprintf(stderr, "The templates of %s are not copied\n", qPrintable(programFolder));
         return 1;
@@ -101,7 +96,7 @@ int takePictures(const QString& programFolder, const QString& pictureFolder)
     main.showNormal();
     main.resize(900, 620); // as wide as the guide shows its pictures whole at its default size
 
-    vorn::MenuPictures pictures(main, pictureFolder);
+    vorn::MenuPictures pictures(main, pictureFolder, {demo, kShownFolder});
     pictures.takeMain();
     const QStringList without = pictures.takeWindows();
     if (!without.isEmpty())
@@ -117,9 +112,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <program folder> <picture folder>\n", argv[0]);
         return 2;
     }
-    // Folder fields start at the home folder: the pictures show the demonstration folder there
+    const vorn::RunTempDir run;
+    if (!run.isValid()) {
+        std::fprintf(stderr, "No folder for the run in %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
+    const QString demo = QDir(run.path()).filePath(u"Vorn"_s);
+    // Folder fields start at the home folder: the pictures show the program's folder there
     // rather than the home of whoever builds.
-    qputenv("HOME", QFile::encodeName(demoFolder()));
+    qputenv("HOME", QFile::encodeName(demo));
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
     const QString fontsFolder = vorn::shippedFontsFolder(programFolder);
     vorn::hideSystemFonts(fontsFolder);
@@ -127,8 +128,10 @@ int main(int argc, char** argv)
     if (!vorn::useShippedFonts(fontsFolder))
         std::fprintf(stderr, "The program's fonts are missing from %s\n", qPrintable(fontsFolder));
     vorn::installRussianQtTranslations(app);
+    // A blinking text cursor would be pictured on or off by how long a window took to open.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     try {
-        return takePictures(QDir(programFolder).absolutePath(), QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
+        return takePictures(QDir(programFolder).absolutePath(), demo, QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

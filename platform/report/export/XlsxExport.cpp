@@ -1,6 +1,6 @@
 #include "platform/report/export/XlsxExport.h"
 
-#include "platform/files/AtomicFile.h"
+#include "platform/files/SystemErrors.h"
 #include "platform/report/export/Alignment.h"
 #include "platform/report/export/SheetGrid.h"
 
@@ -119,7 +119,7 @@ QByteArray xlsxDocument(const PreparedDocument& document, QString* error)
     if (!writeBook(SheetGrid(document), path)) {
         // The library's own file writes leave the system's reason, a full disk among them.
         if (error && errno != 0)
-            *error = writeErrorText(errno);
+            *error = systemErrorText(errno);
         return {};
     }
     QFile file(path);

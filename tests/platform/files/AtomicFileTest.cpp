@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 using namespace vorn;
@@ -91,12 +90,10 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
         EXPECT_EQ(read(target), "old contents") << size;
         EXPECT_EQ(files(), QStringList{QStringLiteral("PFR.XML")}) << size;
     }
-    EXPECT_EQ(writeErrorText(ENOSPC), QStringLiteral("Недостаточно места на диске"));
-    EXPECT_EQ(writeErrorText(EDQUOT), QStringLiteral("Недостаточно места на диске"));
 
     QString error;
     EXPECT_FALSE(writeFileAtomically(path(QStringLiteral("no/such/folder/a.xml")), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Нет такого файла или каталога"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/report/preview/ReportPreview.h"
+#include "platform/ui/ModalBoxes.h"
 #include "tests/platform/report/ReportFixtures.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,32 @@ TEST_F(PreviewTest, ExportsAndPrintsThroughTheServices)
     EXPECT_FALSE(cancelled.exportDocument());
     EXPECT_FALSE(cancelled.print());
     EXPECT_EQ(errors.size(), 1);
+}
+
+// The user chose a file in a folder that is not there: the program's box says why in Russian,
+// whatever the format.
+TEST_F(PreviewTest, AnExportIntoAMissingFolderSaysWhyInRussian)
+{
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const ExportFormatInfo& info : exportFormats()) {
+        SCOPED_TRACE(info.title.toStdString());
+        const QString target = m_dir.filePath(QStringLiteral("нет/va8.") + info.suffix);
+        PreviewServices services = defaultPreviewServices();
+        services.chooseExportFile = [&](QWidget*, const QList<ExportFormatInfo>&) {
+            return std::optional(PreviewServices::ExportTarget{target, info.format});
+        };
+        QStringList shown;
+        setMessagePresenter([&shown](const QString& text) { shown << text; });
+        ReportPreview preview(m_report.document(), services);
+        preview.show();
+        click(preview, QStringLiteral("Экспорт"));
+        setMessagePresenter({});
+
+        ASSERT_EQ(shown.size(), 1);
+        const QString text = shown.constFirst();
+        EXPECT_EQ(text, QStringLiteral("Не удалось записать файл %1.\rНет такого файла или каталога").arg(target));
+        EXPECT_FALSE(QString(text).remove(target).contains(latin)) << text.toStdString();
+    }
 }
 
 TEST_F(PreviewTest, ShowPreviewIsModalAndMaximised)
