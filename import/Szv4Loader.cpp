@@ -4,6 +4,8 @@
 #include "platform/text/Decimal.h"
 #include "printing/PacketReader.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
@@ -75,16 +77,21 @@ void Szv4Loader::readSums(const XmlNode& document)
     // The packet carries the main sums with the subdivision's added: the subdivision's are what
     // is left over the main ones.
     const XmlNode earlierGroup = lookup(document, u"НачисленоВзносовРанее");
-    std::optional<double> earlier;
-    readIn(warning, earlierGroup, u"Страховые", earlier, lenientNumber,
-           u"Предупреждение. Пустые или неправильные Страховые взносы подразделения."_s);
-    if (earlier)
-        m_form.podr_str = (Decimal::of(*earlier) - Decimal::of(m_form.strah)).toDouble();
-    earlier.reset();
-    readIn(warning, earlierGroup, u"Накопительные", earlier, lenientNumber,
-           u"Предупреждение. Пустые или неправильные Накопительные взносы подразделения."_s);
-    if (earlier)
-        m_form.podr_nak = (Decimal::of(*earlier) - Decimal::of(m_form.nakop)).toDouble();
+    const auto readPart = [&](QStringView name, double main, double& part, const QString& wrong) {
+        std::optional<double> earlier;
+        readIn(warning, earlierGroup, name, earlier, lenientNumber, wrong);
+        if (!earlier)
+            return;
+        try {
+            part = (Decimal::of(*earlier) - Decimal::of(main)).toDouble();
+        } catch (const std::overflow_error&) {
+            warn(wrong); // a number beyond any sum is as wrong as one that does not read
+        }
+    };
+    readPart(u"Страховые", m_form.strah, m_form.podr_str,
+             u"Предупреждение. Пустые или неправильные Страховые взносы подразделения."_s);
+    readPart(u"Накопительные", m_form.nakop, m_form.podr_nak,
+             u"Предупреждение. Пустые или неправильные Накопительные взносы подразделения."_s);
 
     const XmlNode sickLeave = lookup(document, u"БольничныеЛисты");
     const XmlNode unpaidLeave = lookup(document, u"АдминистративныйОтпуск");

@@ -517,6 +517,24 @@ TEST_F(Szv4Loading, MissingValuesKeepTheirStart)
     EXPECT_TRUE(column(u"szv4s.dbf"_s, u"num_doc"_s).isEmpty());
 }
 
+// A subdivision's sum beyond any amount is told as a wrong value and the form still loads.
+TEST_F(Szv4Loading, ASumBeyondAnyAmountIsAWrongValue)
+{
+    Szv4Document document;
+    const QString huge(40, u'9');
+    document.sums = el(u"НачисленоВзносовОсновных"_s, el(u"Страховые"_s, u"100"_s) + el(u"Накопительные"_s, huge))
+                    + el(u"НачисленоВзносовРанее"_s, el(u"Страховые"_s, huge) + el(u"Накопительные"_s, u"50"_s));
+    const QString w = u"1|Предупреждение. "_s;
+    EXPECT_EQ(load({document}, ImportOption::Add),
+              QStringList({w + u"Пустые или неправильные Страховые взносы подразделения."_s,
+                           w + u"Пустые или неправильные Накопительные взносы подразделения."_s,
+                           u"1|"_s + kCompleteIvanov,
+                           w + u"Значение 1e+40 не помещается в поле nakop и не записано."_s, u"1|"_s + kLoaded}));
+    const QList<Record> forms = rowsOf(u"szv4.dbf"_s);
+    ASSERT_EQ(forms.size(), 1);
+    expectFields(forms[0], {{u"strah"_s, u"100"_s}, {u"podr_str"_s, u"0"_s}, {u"podr_nak"_s, u"0"_s}});
+}
+
 // A count the document cannot be read with ends the run at that document: nothing of it is
 // written, not even its person or a number of the form counter; the documents before stay.
 TEST_F(Szv4Loading, StopsAtACountItCannotReadWith)
