@@ -45,6 +45,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
 {
     xmldetail::XmlNameIndex::forgetAll(); // the nodes held before go
     m_doc = std::move(other.m_doc);
+    m_text = std::move(other.m_text);
     m_byteOrderMark = other.m_byteOrderMark;
     return *this;
 }
@@ -62,6 +63,7 @@ void XmlDocument::clear()
 {
     xmldetail::XmlNameIndex::forgetAll();
     m_doc->reset();
+    m_text.clear();
     m_byteOrderMark = false;
 }
 
@@ -100,7 +102,13 @@ XmlStatus XmlDocument::loadFile(const QString& path)
     bytes.truncate(filled);
     if (bytes.size() > kMaxFileSize)
         return tooLarge(name, bytes.size());
-    return loadBytes(bytes, name);
+    // Only the line of a problem needs the file again.
+    return load(std::move(bytes), name, [path] {
+        QFile again(path);
+        if (!irregularFileMessage(path).isEmpty() || !again.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return again.read(std::min(again.size(), kMaxFileSize + 1));
+    });
 }
 
 XmlStatus XmlDocument::loadBytes(QByteArrayView bytes, const QString& sourceName)
@@ -108,7 +116,13 @@ XmlStatus XmlDocument::loadBytes(QByteArrayView bytes, const QString& sourceName
     clear();
     if (bytes.size() > kMaxFileSize)
         return tooLarge(sourceName, bytes.size());
-    const xmldetail::ReadResult read = xmldetail::read(*m_doc, bytes);
+    return load(bytes.toByteArray(), sourceName, [bytes] { return bytes.toByteArray(); });
+}
+
+XmlStatus XmlDocument::load(QByteArray bytes, const QString& sourceName, const std::function<QByteArray()>& again)
+{
+    xmldetail::ReadResult read = xmldetail::read(*m_doc, std::move(bytes), again);
+    m_text = std::move(read.text);
     if (const auto& problem = read.problem) {
         clear();
         if (problem->line == 0)

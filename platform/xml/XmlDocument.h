@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace pugi {
@@ -80,6 +81,9 @@ public:
     XmlStatus saveFile(const QString& path, XmlStyle style) const;
 
 private:
+    XmlStatus load(QByteArray bytes, const QString& sourceName, const std::function<QByteArray()>& again);
+
+    QByteArray m_text; // the file read: the tree's names and values lie in it, so it goes last
     std::unique_ptr<pugi::xml_document> m_doc;
     bool m_byteOrderMark = false;
 };

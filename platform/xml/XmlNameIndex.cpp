@@ -1,10 +1,10 @@
 #include "platform/xml/XmlNameIndex.h"
 
+#include "platform/xml/TreeText.h"
+
 #include <pugixml.hpp>
 
-#include <QAnyStringView>
 #include <QChar>
-#include <QUtf8StringView>
 
 #include <algorithm>
 #include <array>
@@ -43,26 +43,17 @@ quint64 foldedHash(QStringView name)
     return hash.value();
 }
 
-// The parser's names are UTF-8 it checked or made itself.
-quint64 foldedHash(const char* utf8)
+quint64 foldedHash(const char* treeName)
 {
     FoldedHash hash;
-    for (auto p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
-        char32_t c = *p++;
-        if (c >= 0x80) {
-            const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-            c &= 0x3F >> more;
-            for (int k = 0; k < more && (*p & 0xC0) == 0x80; ++k)
-                c = c << 6 | (*p++ & 0x3F);
-        }
-        hash.add(c);
-    }
+    for (auto p = reinterpret_cast<const unsigned char*>(treeName); *p != 0;)
+        hash.add(nextCharacter(p));
     return hash.value();
 }
 
 bool sameName(pugi::xml_node_struct* element, QStringView name)
 {
-    return QAnyStringView::compare(QUtf8StringView(pugi::xml_node(element).name()), name, Qt::CaseInsensitive) == 0;
+    return treeNameIs(pugi::xml_node(element).name(), name, Qt::CaseInsensitive);
 }
 
 // The elements below `start` met so far by a pre-order walk, in document order with the hashes

@@ -1,14 +1,10 @@
 #include "platform/xml/XmlNode.h"
 
-#include "platform/xml/Utf8.h"
+#include "platform/xml/TreeText.h"
 #include "platform/xml/XmlNameIndex.h"
 
 #include <pugixml.hpp>
 
-#include <QAnyStringView>
-#include <QByteArray>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <string>
@@ -16,7 +12,9 @@
 namespace vorn {
 namespace {
 
-using xmldetail::fromUtf8;
+using xmldetail::fromTree;
+using xmldetail::TreeBytes;
+using xmldetail::TreeValue;
 
 // The nodes or the elements' names change: what was found by name before may be elsewhere now.
 void elementsChanged()
@@ -36,8 +34,13 @@ bool isText(const pugi::xml_node& node)
 
 bool sameName(const pugi::xml_node& node, QStringView name, Qt::CaseSensitivity cs)
 {
-    return node.type() == pugi::node_element
-           && QAnyStringView::compare(QUtf8StringView(node.name()), name, cs) == 0;
+    return node.type() == pugi::node_element && xmldetail::treeNameIs(node.name(), name, cs);
+}
+
+// Text pieces hold their references; comments, CDATA and instructions hold what they say.
+TreeValue valueKind(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_pcdata ? TreeValue::Escaped : TreeValue::Raw;
 }
 
 // Children in the sense of XmlNode: every child node but the text pieces.
@@ -77,31 +80,6 @@ pugi::xml_attribute attributeAt(const pugi::xml_node& node, int index)
     return a;
 }
 
-// A text as UTF-8 for the parser, kept on the stack when it is short: names and values are
-// set by the hundred thousand when a packet is built.
-class Utf8Text {
-public:
-    explicit Utf8Text(QStringView text)
-    {
-        // Surrogates go the way of toUtf8, which makes a lone one "?" where the encoder
-        // would make it U+FFFD.
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
-            m_rare = text.toUtf8();
-            return;
-        }
-        m_bytes.resize(3 * text.size() + 1); // at most three bytes for each UTF-16 unit
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        char* end = encoder.appendToBuffer(m_bytes.data(), text);
-        *end = '\0';
-    }
-
-    const char* data() const { return m_rare.isNull() ? m_bytes.constData() : m_rare.constData(); }
-
-private:
-    QVarLengthArray<char, 256> m_bytes;
-    QByteArray m_rare;
-};
-
 bool canHoldChildren(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_element || node.type() == pugi::node_document;
@@ -127,44 +105,44 @@ XmlNodeKind XmlNode::kind() const
 
 QString XmlNode::name() const
 {
-    return fromUtf8(handle(m_node).name());
+    return fromTree(handle(m_node).name(), TreeValue::Raw);
 }
 
 void XmlNode::setName(const QString& name)
 {
     elementsChanged();
-    handle(m_node).set_name(name.toUtf8().constData());
+    handle(m_node).set_name(TreeBytes(name, TreeValue::Raw).data());
 }
 
 QString XmlNode::text() const
 {
     const pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element)
-        return fromUtf8(node.value());
+        return fromTree(node.value(), valueKind(node));
     pugi::xml_node piece = node.first_child();
     while (piece && !isText(piece))
         piece = piece.next_sibling();
     if (!piece)
-        return fromUtf8("");
+        return fromTree("", TreeValue::Raw);
     // Mostly a single piece, decoded where the parser left it.
     pugi::xml_node other = piece.next_sibling();
     while (other && !isText(other))
         other = other.next_sibling();
     if (!other)
-        return fromUtf8(piece.value());
-    QByteArray text;
+        return fromTree(piece.value(), valueKind(piece));
+    QString text;
     for (; piece; piece = piece.next_sibling()) {
         if (isText(piece))
-            text.append(piece.value());
+            text.append(fromTree(piece.value(), valueKind(piece)));
     }
-    return fromUtf8(text.constData());
+    return text;
 }
 
 void XmlNode::setText(const QString& text)
 {
     pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element) {
-        node.set_value(text.toUtf8().constData());
+        node.set_value(TreeBytes(text, valueKind(node)).data());
         return;
     }
     elementsChanged(); // the text pieces go, and a walk half done may stand on one
@@ -175,7 +153,7 @@ void XmlNode::setText(const QString& text)
         piece = next;
     }
     if (!text.isEmpty())
-        node.prepend_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+        node.prepend_child(pugi::node_pcdata).set_value(TreeBytes(text, TreeValue::Escaped).data());
 }
 
 XmlNode XmlNode::parent() const
@@ -309,10 +287,10 @@ XmlNode XmlNode::setOrAppend(const QString& name, const QString& text)
 XmlNode XmlNode::append(const QString& name, const QString& text)
 {
     elementsChanged();
-    pugi::xml_node element = handle(m_node).append_child(Utf8Text(name).data());
+    pugi::xml_node element = handle(m_node).append_child(TreeBytes(name, TreeValue::Raw).data());
     // A new element has no text to replace.
     if (element && !text.isEmpty())
-        element.append_child(pugi::node_pcdata).set_value(Utf8Text(text).data());
+        element.append_child(pugi::node_pcdata).set_value(TreeBytes(text, TreeValue::Escaped).data());
     return XmlNode(element.internal_object());
 }
 
@@ -325,7 +303,7 @@ XmlNode XmlNode::insertElement(int index, const QString& name)
     const pugi::xml_node before = childAtIndex(node, index);
     pugi::xml_node element = before ? node.insert_child_before(pugi::node_element, before)
                                     : node.append_child(pugi::node_element);
-    element.set_name(name.toUtf8().constData());
+    element.set_name(TreeBytes(name, TreeValue::Raw).data());
     return XmlNode(element.internal_object());
 }
 
@@ -338,7 +316,7 @@ XmlNode XmlNode::insertComment(int index, const QString& text)
     const pugi::xml_node before = childAtIndex(node, index);
     pugi::xml_node comment = before ? node.insert_child_before(pugi::node_comment, before)
                                     : node.append_child(pugi::node_comment);
-    comment.set_value(text.toUtf8().constData());
+    comment.set_value(TreeBytes(text, TreeValue::Raw).data());
     return XmlNode(comment.internal_object());
 }
 
@@ -383,19 +361,19 @@ int XmlNode::attributeCount() const
 
 QString XmlNode::attributeName(int index) const
 {
-    return fromUtf8(attributeAt(handle(m_node), index).name());
+    return fromTree(attributeAt(handle(m_node), index).name(), TreeValue::Raw);
 }
 
 QString XmlNode::attributeValue(int index) const
 {
-    return fromUtf8(attributeAt(handle(m_node), index).value());
+    return fromTree(attributeAt(handle(m_node), index).value(), TreeValue::Escaped);
 }
 
 QString XmlNode::attribute(QStringView name) const
 {
     for (const pugi::xml_attribute& a : handle(m_node).attributes()) {
-        if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
-            return fromUtf8(a.value());
+        if (xmldetail::treeNameIs(a.name(), name, Qt::CaseSensitive))
+            return fromTree(a.value(), TreeValue::Escaped);
     }
     return {};
 }
@@ -403,7 +381,7 @@ QString XmlNode::attribute(QStringView name) const
 bool XmlNode::hasAttribute(QStringView name) const
 {
     for (const pugi::xml_attribute& a : handle(m_node).attributes()) {
-        if (QAnyStringView::compare(QUtf8StringView(a.name()), name) == 0)
+        if (xmldetail::treeNameIs(a.name(), name, Qt::CaseSensitive))
             return true;
     }
     return false;
@@ -412,26 +390,28 @@ bool XmlNode::hasAttribute(QStringView name) const
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
     pugi::xml_node node = handle(m_node);
-    const QByteArray utf8Name = name.toUtf8();
-    pugi::xml_attribute a = node.attribute(utf8Name.constData());
+    const TreeBytes treeName(name, TreeValue::Raw);
+    pugi::xml_attribute a = node.attribute(treeName.data());
     if (!a)
-        a = node.append_attribute(utf8Name.constData());
-    a.set_value(value.toUtf8().constData());
+        a = node.append_attribute(treeName.data());
+    a.set_value(TreeBytes(value, TreeValue::Escaped).data());
 }
 
 void XmlNode::appendAttribute(const QString& name, const QString& value)
 {
-    handle(m_node).append_attribute(name.toUtf8().constData()).set_value(value.toUtf8().constData());
+    handle(m_node)
+        .append_attribute(TreeBytes(name, TreeValue::Raw).data())
+        .set_value(TreeBytes(value, TreeValue::Escaped).data());
 }
 
 bool XmlNode::renameAttribute(int index, const QString& name)
 {
-    return attributeAt(handle(m_node), index).set_name(name.toUtf8().constData());
+    return attributeAt(handle(m_node), index).set_name(TreeBytes(name, TreeValue::Raw).data());
 }
 
 bool XmlNode::setAttributeValue(int index, const QString& value)
 {
-    return attributeAt(handle(m_node), index).set_value(value.toUtf8().constData());
+    return attributeAt(handle(m_node), index).set_value(TreeBytes(value, TreeValue::Escaped).data());
 }
 
 bool XmlNode::removeAttribute(int index)

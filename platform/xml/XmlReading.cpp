@@ -1,17 +1,20 @@
 #include "platform/xml/XmlReading.h"
 
-#include "platform/process/Memory.h"
-#include "platform/xml/Utf8.h"
+#include "platform/xml/TreeText.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSource.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +23,11 @@ namespace {
 
 // Line ends are kept as they stand in the file, so that a value read and written back
 // is unchanged. Whitespace-only text between elements is layout and is dropped, but an
-// element that holds nothing else keeps its blanks as its value.
-constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes
-                                 | pugi::parse_wconv_attribute | pugi::parse_comments
-                                 | pugi::parse_pi | pugi::parse_declaration
-                                 | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+// element that holds nothing else keeps its blanks as its value. References stay in the
+// values (TreeText.h).
+constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_comments
+                                 | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype
+                                 | pugi::parse_ws_pcdata_single;
 
 QString describe(pugi::xml_parse_status status)
 {
@@ -47,30 +50,91 @@ QString describe(pugi::xml_parse_status status)
     return u"файл не является правильным XML"_s;
 }
 
-// A parse that failed at the end of the text with its root element open: a file cut off, which
-// the parser reports as a mismatch of tags or a broken last tag.
-bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, const XmlSource& text)
+// XML's white space; the C library's answer depends on the locale.
+bool isBlank(char c)
 {
-    switch (result.status) {
-    case pugi::status_end_element_mismatch:
-    case pugi::status_bad_start_element:
-    case pugi::status_bad_end_element:
-    case pugi::status_bad_attribute:
-    case pugi::status_bad_pcdata: break;
-    default: return false;
-    }
-    // Blanks are one byte in either charset.
-    const QByteArrayView bytes = text.bytes();
-    qsizetype blanks = 0;
-    while (blanks < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[bytes.size() - 1 - blanks])))
-        ++blanks;
-    // The parser points at the last character it read.
-    return doc.document_element() && result.offset + 1 >= text.utf8Size() - blanks;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::optional<ReadProblem> problemAt(const XmlSource& source, const pugi::xml_node& node, QString text)
+bool isControl(char c)
 {
-    return ReadProblem{std::move(text), source.lineOfUtf8(node.offset_debug())};
+    return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Where the first control character XML does not allow stands, -1 when there is none. A packet
+// is scanned whole, so sixteen bytes are looked at in one step.
+qsizetype firstControl(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i negative = _mm_set1_epi8(-1);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const __m128i control = _mm_and_si128(_mm_cmpgt_epi8(below, v), _mm_cmpgt_epi8(v, negative));
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lineFeed)),
+                                             _mm_cmpeq_epi8(v, carriageReturn));
+        if (const int mask = _mm_movemask_epi8(_mm_andnot_si128(allowed, control)); mask != 0)
+            return i + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; i < bytes.size(); ++i) {
+        if (isControl(bytes[i]))
+            return i;
+    }
+    return -1;
+}
+
+// The first of the three bytes at or after `from`, the size when there is none.
+qsizetype nextOf(QByteArrayView bytes, qsizetype from, char a, char b, char c)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return i + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (i < bytes.size() && bytes[i] != a && bytes[i] != b && bytes[i] != c)
+        ++i;
+    return i;
+}
+
+// The line of a place in the parser's text, counted in the file as it was before the parse
+// wrote into it: a Windows-1251 file is parsed where its bytes lie, so its bytes are read again.
+class TreeLines {
+public:
+    TreeLines(const XmlSource& source, const std::function<QByteArray()>* again, qsizetype start)
+        : m_source(source), m_again(again), m_start(start)
+    {
+    }
+
+    int operator()(std::ptrdiff_t offset) const
+    {
+        if (m_again == nullptr)
+            return m_source.lineOfTreeOffset(offset);
+        const QByteArray bytes = (*m_again)();
+        return XmlSource(QByteArrayView(bytes).sliced(std::min(m_start, bytes.size())), m_source.charset())
+            .lineOfTreeOffset(offset);
+    }
+
+private:
+    const XmlSource& m_source;
+    const std::function<QByteArray()>* m_again;
+    qsizetype m_start;
+};
+
+std::optional<ReadProblem> problemAt(const TreeLines& lines, const pugi::xml_node& node, QString text)
+{
+    return ReadProblem{std::move(text), lines(node.offset_debug())};
 }
 
 // Whether a document type declares anything of its own: a "[" outside its quoted names.
@@ -88,82 +152,53 @@ bool hasInternalSubset(const char* value)
     return false;
 }
 
-std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const XmlSource& source)
+std::optional<ReadProblem> checkTopLevel(const pugi::xml_document& doc, const TreeLines& lines)
 {
     bool first = true;
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_declaration && !first)
-            return problemAt(source, node, u"XML-объявление стоит не в начале файла"_s);
+            return problemAt(lines, node, u"XML-объявление стоит не в начале файла"_s);
         // The parser expands no entities; a file that declares its own would be read wrong.
         if (node.type() == pugi::node_doctype && std::strstr(node.value(), "<!ENTITY"))
-            return problemAt(source, node, u"объявления сущностей (DTD) не допускаются"_s);
+            return problemAt(lines, node, u"объявления сущностей (DTD) не допускаются"_s);
         // Nor does it read declarations inside the file as XML does, so that such a file would
         // not read back as it was written.
         if (node.type() == pugi::node_doctype && hasInternalSubset(node.value()))
-            return problemAt(source, node, u"объявления DTD внутри файла не допускаются"_s);
+            return problemAt(lines, node, u"объявления DTD внутри файла не допускаются"_s);
         first = false;
     }
     return std::nullopt;
 }
 
 // An attribute named twice in one element.
-std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const XmlSource& source)
+std::optional<ReadProblem> checkAttributes(const pugi::xml_node& element, const TreeLines& lines)
 {
     if (!element.first_attribute() || !element.first_attribute().next_attribute())
         return std::nullopt;
     std::unordered_set<std::string_view> names;
     for (const pugi::xml_attribute& attribute : element.attributes()) {
         if (!names.insert(attribute.name()).second) {
-            return problemAt(source, element,
-                             u"атрибут «%1» указан дважды"_s.arg(fromUtf8(attribute.name())));
+            return problemAt(lines, element,
+                             u"атрибут «%1» указан дважды"_s.arg(fromTree(attribute.name(), TreeValue::Raw)));
         }
     }
     return std::nullopt;
 }
 
-// A character XML does not allow in a decoded value, or nothing.
-std::optional<char32_t> forbiddenIn(const char* value)
-{
-    for (const char* p = value; *p != '\0'; ++p) {
-        const auto b = uchar(*p);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            return b;
-        if (b == 0xEF && uchar(p[1]) == 0xBF && (uchar(p[2]) == 0xBE || uchar(p[2]) == 0xBF))
-            return uchar(p[2]) == 0xBE ? 0xFFFE : 0xFFFF;
-    }
-    return std::nullopt;
-}
-
-// The node's value and, for an element, its attribute values as the parser decoded them.
-std::optional<ReadProblem> checkDecoded(const pugi::xml_node& node, const XmlSource& source)
-{
-    std::optional<char32_t> forbidden = forbiddenIn(node.value());
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute && !forbidden;
-         attribute = attribute.next_attribute())
-        forbidden = forbiddenIn(attribute.value());
-    if (!forbidden)
-        return std::nullopt;
-    return problemAt(source, node, u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)));
-}
-
 // The nesting and, element by element, the attributes.
-std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const XmlSource& source)
+std::optional<ReadProblem> checkTree(const pugi::xml_document& doc, const TreeLines& lines)
 {
     pugi::xml_node node = doc.first_child();
     int depth = 1;
     while (node) {
         if (depth > XmlDocument::kMaxDepth) {
-            return problemAt(source, node,
+            return problemAt(lines, node,
                              u"вложенность элементов больше %1 уровней"_s.arg(XmlDocument::kMaxDepth));
         }
         if (node.type() == pugi::node_element) {
-            if (auto problem = checkAttributes(node, source))
+            if (auto problem = checkAttributes(node, lines))
                 return problem;
         }
-        // What the parser decoded must hold XML's characters only, whatever the checks of the
-        // file's text made of the markup around it: a document read is one that can be written.
-        if (auto problem = checkDecoded(node, source))
-            return problem;
         if (node.first_child()) {
             node = node.first_child();
             ++depth;
@@ -216,16 +251,10 @@ qsizetype endOfLiteralMarkup(QByteArrayView text, qsizetype at)
     return text.size();
 }
 
-// XML's white space; the C library's answer depends on the locale.
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Where a reference that starts at `at` ends (past its ";"), and what is wrong with it: the
-// parser turns &#N; into whatever N names, modulo 2^32, and keeps "&", "&#;" or an entity it
-// does not know as text, all of which XML refuses. Markup is ASCII in either charset; lengths
-// are those of the parser's UTF-8.
+// Where a reference that starts at `at` ends (past its ";"), and what is wrong with it: XML
+// refuses "&", "&#;", a number that names no character and an entity it does not define, all of
+// which the tree would keep as text. Markup is ASCII in either charset; the length of a name is
+// measured in UTF-8.
 struct Reference {
     qsizetype end;
     std::optional<QString> problem;
@@ -234,7 +263,7 @@ struct Reference {
 Reference readReference(const XmlSource& source, qsizetype at)
 {
     const QByteArrayView text = source.bytes();
-    const auto shown = [&](qsizetype end) { return QString::fromUtf8(source.utf8(at, end).left(16)); };
+    const auto shown = [&](qsizetype end) { return QString::fromUtf8(source.text(at, end).toUtf8().left(16)); };
     const Reference bare{at + 1, u"знак «&» не начинает ссылку"_s};
     qsizetype end = at + 1;
     if (end < text.size() && text[end] == '#') {
@@ -267,7 +296,7 @@ Reference readReference(const XmlSource& source, qsizetype at)
     qsizetype length = 1; // the "&"
     while (end < text.size() && length <= kLongestName && text[end] != ';' && text[end] != '&'
            && text[end] != '<' && text[end] != '"' && text[end] != '\'' && !isBlank(text[end]))
-        length += source.widthAt(end++);
+        length += source.utf8WidthAt(end++);
     if (end >= text.size() || text[end] != ';' || end == at + 1)
         return bare;
     const QByteArrayView name = text.sliced(at + 1, end - at - 1);
@@ -283,11 +312,12 @@ Reference readReference(const XmlSource& source, qsizetype at)
 std::optional<ReadProblem> checkCharacters(const XmlSource& source)
 {
     const QByteArrayView text = source.bytes();
-    const bool control = source.firstControl() >= 0;
-    qsizetype at = control ? source.firstControl() : text.size();
+    qsizetype at = firstControl(text);
     std::optional<char32_t> forbidden;
-    if (control)
+    if (at >= 0)
         forbidden = uchar(text[at]);
+    else
+        at = text.size();
     if (source.charset() == Charset::Utf8) {
         for (qsizetype i = text.indexOf('\xEF'); i >= 0 && i + 2 < at; i = text.indexOf('\xEF', i + 1)) {
             if (uchar(text[i + 1]) == 0xBF && (uchar(text[i + 2]) == 0xBE || uchar(text[i + 2]) == 0xBF)) {
@@ -302,23 +332,33 @@ std::optional<ReadProblem> checkCharacters(const XmlSource& source)
     return ReadProblem{u"недопустимый символ (код %1)"_s.arg(quint32(*forbidden)), source.lineOfByte(at)};
 }
 
+// What the markup of a file shows beside its problem: whether the tree has to be walked for
+// what only the tree tells.
+struct Markup {
+    std::optional<ReadProblem> problem;
+    int deepest = 0;             // the most elements open at once
+    bool manyAttributes = false; // a start tag with more than one attribute
+};
+
 // What the parser lets through but XML refuses, outside comments, CDATA sections, processing
 // instructions and the document type: a reference that is none or names no character or an
 // entity XML does not define, "<" in an attribute value, "]]>" in text, text or a second
 // element beside the root, "--" inside a comment.
-std::optional<ReadProblem> checkMarkup(const XmlSource& source)
+Markup checkMarkup(const XmlSource& source)
 {
     const QByteArrayView text = source.bytes();
+    Markup markup;
     const auto problem = [&](qsizetype at, QString message) {
-        return ReadProblem{std::move(message), source.lineOfByte(at)};
+        markup.problem = ReadProblem{std::move(message), source.lineOfByte(at)};
+        return markup;
     };
     int depth = 0;
     bool rootSeen = false;
     qsizetype i = 0;
     while (i < text.size()) {
         // Inside the root most bytes are text, where only "&", "<" and "]]>" matter.
-        while (depth > 0 && i < text.size() && text[i] != '&' && text[i] != '<' && text[i] != ']')
-            ++i;
+        if (depth > 0)
+            i = nextOf(text, i, '&', '<', ']');
         if (i >= text.size())
             break;
         const char c = text[i];
@@ -357,29 +397,32 @@ std::optional<ReadProblem> checkMarkup(const XmlSource& source)
             return problem(i, u"второй корневой элемент"_s);
         rootSeen = true;
         // The start tag to its ">", the quoted values passed whole.
-        char quote = 0;
-        for (++i; i < text.size(); ++i) {
-            const char t = text[i];
-            if (quote == 0 && t == '>')
-                break;
-            if (quote == 0 && (t == '"' || t == '\'')) {
-                quote = t;
-            } else if (t == quote) {
-                quote = 0;
-            } else if (quote != 0 && t == '<') {
-                return problem(i, u"знак «<» в значении атрибута"_s);
-            } else if (quote != 0 && t == '&') {
+        int values = 0;
+        for (i = nextOf(text, i + 1, '>', '"', '\''); i < text.size() && text[i] != '>';
+             i = nextOf(text, i, '>', '"', '\'')) {
+            const char quote = text[i];
+            ++values;
+            for (++i; i < text.size() && text[i] != quote;) {
+                if (text[i] == '<')
+                    return problem(i, u"знак «<» в значении атрибута"_s);
+                if (text[i] != '&') {
+                    ++i;
+                    continue;
+                }
                 const Reference reference = readReference(source, i);
                 if (reference.problem)
                     return problem(i, *reference.problem);
-                i = reference.end - 1;
+                i = reference.end;
             }
+            if (i < text.size())
+                ++i; // the closing quote
         }
+        markup.manyAttributes = markup.manyAttributes || values > 1;
         if (i < text.size() && text[i - 1] != '/')
-            ++depth;
+            markup.deepest = std::max(markup.deepest, ++depth);
         ++i;
     }
-    return std::nullopt;
+    return markup;
 }
 
 // The bytes of the file in the charset it is read in: Windows-1251 has no character for
@@ -388,76 +431,124 @@ std::optional<ReadProblem> checkBytes(const XmlSource& source)
 {
     const QByteArrayView bytes = source.bytes();
     if (source.charset() == Charset::Cp1251) {
-        const qsizetype at = bytes.indexOf('\x98');
+        const qsizetype at = bytes.indexOf(kOutsidePage);
         if (at < 0)
             return std::nullopt;
         return ReadProblem{u"байт 0x98 не обозначает символа в кодировке Windows-1251"_s, source.lineOfByte(at)};
     }
     for (qsizetype i = 0; i < bytes.size();) {
-        const auto b = uchar(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2, code = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3, code = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4, code = b & 0x07, least = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= bytes.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = uchar(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        const Utf8Character c = utf8CharacterAt(bytes, i);
+        if (!c.valid)
             return ReadProblem{u"неверная последовательность байтов UTF-8"_s, source.lineOfByte(i)};
-        i += length;
+        i += c.length;
     }
     return std::nullopt;
 }
 
-// The parser reads the text in UTF-8 from a buffer the document then owns: names and values
-// stay where the parser cut them out, with no copy of the whole.
-pugi::xml_parse_result parseInPlace(pugi::xml_document& doc, XmlSource& source)
+// A parse that failed at the end of the text with its root element open: a file cut off, which
+// the parser reports as a mismatch of tags or a broken last tag.
+bool endsUnclosed(const pugi::xml_document& doc, const pugi::xml_parse_result& result, qsizetype textSize,
+                  qsizetype trailingBlanks)
 {
-    const auto capacity = size_t(source.utf8Capacity());
-    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity + 1));
-    if (buffer == nullptr) {
-        pugi::xml_parse_result result;
-        result.status = pugi::status_out_of_memory;
-        return result;
+    switch (result.status) {
+    case pugi::status_end_element_mismatch:
+    case pugi::status_bad_start_element:
+    case pugi::status_bad_end_element:
+    case pugi::status_bad_attribute:
+    case pugi::status_bad_pcdata: break;
+    default: return false;
     }
-    adviseHugePages(buffer, capacity);
-    source.writeUtf8(buffer);
-    // Ended by a zero as the parser ends a buffer it copies, so that it meets the same end.
-    const auto size = size_t(source.utf8Size());
-    buffer[size] = '\0';
-    return doc.load_buffer_inplace_own(buffer, size + 1, kParseFlags, pugi::encoding_utf8);
+    // The parser points at the last character it read.
+    return doc.document_element() && result.offset + 1 >= textSize - trailingBlanks;
 }
 
-std::optional<ReadProblem> parseText(pugi::xml_document& doc, XmlSource source)
+// The blanks the file ends with; one byte each in either charset.
+qsizetype trailingBlanks(QByteArrayView bytes)
 {
-    const pugi::xml_parse_result result = parseInPlace(doc, source);
-    if (!result && endsUnclosed(doc, result, source)) {
-        return ReadProblem{u"файл кончается раньше, чем закрыт элемент «%1»: он записан не полностью"_s.arg(
-                               fromUtf8(doc.document_element().name())),
-                           source.lineOfUtf8(result.offset)};
+    qsizetype blanks = 0;
+    while (blanks < bytes.size() && isBlank(bytes[bytes.size() - 1 - blanks]))
+        ++blanks;
+    return blanks;
+}
+
+// The charset the declaration names, looked at before the parse so that a file is parsed once;
+// the parser's own reading of the declaration decides.
+std::optional<Charset> declaredCharset(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isBlank(bytes[5]))
+        return std::nullopt;
+    const qsizetype end = bytes.first(std::min<qsizetype>(bytes.size(), 1024)).indexOf("?>");
+    if (end < 0)
+        return std::nullopt;
+    const QByteArrayView declaration = bytes.first(end);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return std::nullopt;
+    at += 8;
+    while (at < declaration.size() && isBlank(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || declaration[at] != '=')
+        return std::nullopt;
+    ++at;
+    while (at < declaration.size() && isBlank(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return std::nullopt;
+    const qsizetype close = declaration.indexOf(declaration[at], at + 1);
+    if (close < 0)
+        return std::nullopt;
+    return charsetOf(declaration.sliced(at + 1, close - at - 1));
+}
+
+// One reading of the bytes in one charset. Its problems in the order they are told: the
+// parse's, then XML's rules, the charset's bytes last (after the declaration has been read).
+struct Reading {
+    std::optional<ReadProblem> problem;
+    std::optional<ReadProblem> bytesProblem;
+};
+
+Reading readAs(pugi::xml_document& doc, QByteArray& bytes, qsizetype start, Charset charset,
+               const std::function<QByteArray()>& again, QByteArray& text)
+{
+    doc.reset(); // before the text its tree stands in goes
+    const XmlSource source(QByteArrayView(bytes).sliced(start), charset);
+    // The file's text is looked at before the parse writes into it.
+    const std::optional<ReadProblem> characters = checkCharacters(source);
+    const Markup markup = characters ? Markup{} : checkMarkup(source);
+    Reading reading;
+    reading.bytesProblem = checkBytes(source);
+    const qsizetype blanks = trailingBlanks(source.bytes());
+    const bool inPlace = charset == Charset::Cp1251;
+    qsizetype offset = 0;
+    if (inPlace) {
+        text = std::move(bytes);
+        offset = start;
+    } else {
+        text = source.treeText();
     }
-    if (!result)
-        return ReadProblem{describe(result.status), source.lineOfUtf8(result.offset)};
-    if (auto problem = checkTopLevel(doc, source))
-        return problem;
-    if (auto problem = checkCharacters(source))
-        return problem;
-    if (auto problem = checkMarkup(source))
-        return problem;
-    return checkTree(doc, source);
+    const TreeLines lines(source, inPlace ? &again : nullptr, start);
+    const qsizetype size = text.size() - offset;
+    if (size == 0)
+        text = QByteArray(offset + 1, '\0'); // a buffer of its own to write into, not the shared empty one
+    // With its terminating zero, as the parser ends a buffer it copies.
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(text.data() + offset, size_t(size) + 1, kParseFlags,
+                                                                  pugi::encoding_utf8);
+    if (!result && endsUnclosed(doc, result, size, blanks)) {
+        reading.problem = ReadProblem{u"файл кончается раньше, чем закрыт элемент «%1»: он записан не полностью"_s.arg(
+                                          fromTree(doc.document_element().name(), TreeValue::Raw)),
+                                      lines(result.offset)};
+    } else if (!result) {
+        reading.problem = ReadProblem{describe(result.status), lines(result.offset)};
+    } else if (auto problem = checkTopLevel(doc, lines)) {
+        reading.problem = problem;
+    } else if (characters) {
+        reading.problem = characters;
+    } else if (markup.problem) {
+        reading.problem = markup.problem;
+    } else if (markup.deepest >= XmlDocument::kMaxDepth || markup.manyAttributes) {
+        reading.problem = checkTree(doc, lines);
+    }
+    return reading;
 }
 
 } // namespace
@@ -502,39 +593,39 @@ bool isUtf16(QByteArrayView bytes)
 
 } // namespace
 
-ReadResult read(pugi::xml_document& doc, QByteArrayView bytes)
+ReadResult read(pugi::xml_document& doc, QByteArray bytes, const std::function<QByteArray()>& again)
 {
     ReadResult result;
     if (isUtf16(bytes)) {
         result.problem = ReadProblem{u"кодировка «UTF-16» не поддерживается: пачки ПФР записываются в кодировке Windows-1251"_s};
         return result;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result.byteOrderMark = true;
-        bytes = bytes.sliced(3);
-    }
-    // The declaration is ASCII in either encoding, so a first reading in the one encoding
-    // tells whether the file is in the other.
-    const Charset assumed = result.byteOrderMark ? Charset::Utf8 : Charset::Cp1251;
-    result.problem = parseText(doc, XmlSource(bytes, assumed));
-    const char* label = result.problem ? nullptr : encodingLabel(doc);
-    if (!label) {
-        if (!result.problem)
-            result.problem = checkBytes(XmlSource(bytes, assumed));
+    result.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype start = result.byteOrderMark ? 3 : 0;
+    const Charset assumed = result.byteOrderMark
+                                ? Charset::Utf8
+                                : declaredCharset(QByteArrayView(bytes).sliced(start)).value_or(Charset::Cp1251);
+    Reading reading = readAs(doc, bytes, start, assumed, again, result.text);
+    result.problem = reading.problem;
+    if (result.problem)
         return result;
-    }
-    const std::optional<Charset> declared = charsetOf(label);
+    const char* label = encodingLabel(doc);
+    const std::optional<Charset> declared =
+        label ? charsetOf(label) : std::optional(result.byteOrderMark ? Charset::Utf8 : Charset::Cp1251);
     if (!declared) {
-        result.problem = ReadProblem{u"кодировка «%1» не поддерживается"_s.arg(fromUtf8(label))};
+        result.problem = ReadProblem{u"кодировка «%1» не поддерживается"_s.arg(fromTree(label, TreeValue::Escaped))};
     } else if (*declared != assumed && result.byteOrderMark) {
         result.problem = ReadProblem{
             u"метка UTF-8 в начале файла противоречит кодировке «%1» в объявлении"_s.arg(
-                fromUtf8(label))};
+                fromTree(label, TreeValue::Escaped))};
     } else if (*declared != assumed) {
-        result.problem = parseText(doc, XmlSource(bytes, *declared));
+        // The declaration reads otherwise to the parser than it looked before the parse.
+        QByteArray unread = again();
+        reading = readAs(doc, unread, start, *declared, again, result.text);
+        result.problem = reading.problem;
     }
     if (!result.problem)
-        result.problem = checkBytes(XmlSource(bytes, *declared));
+        result.problem = reading.bytesProblem;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace pugi {
@@ -35,6 +36,7 @@ struct ReadProblem {
 struct ReadResult {
     std::optional<ReadProblem> problem;
     bool byteOrderMark = false; // the file began with the UTF-8 byte-order mark
+    QByteArray text;            // where the document's names and values lie, kept as long as it
 };
 
 // Parses the bytes into the document. The file is taken as Windows-1251 unless its
@@ -44,6 +46,8 @@ struct ReadResult {
 // "&", "<" in an attribute value, an attribute named twice, text or a second element beside
 // the root, an encoding the program cannot read, a declaration after other nodes, entity
 // declarations, too deep nesting. On a problem the document is left in an unspecified state.
-ReadResult read(pugi::xml_document& doc, QByteArrayView bytes);
+// A Windows-1251 file is parsed where its bytes lie; `again` gives them once more, as they were
+// read, for the line of a problem found once the parse has written into them.
+ReadResult read(pugi::xml_document& doc, QByteArray bytes, const std::function<QByteArray()>& again);
 
 } // namespace vorn::xmldetail

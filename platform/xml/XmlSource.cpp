@@ -1,94 +1,79 @@
 #include "platform/xml/XmlSource.h"
 
 #include "platform/text/Codepage.h"
-
-#include <QString>
+#include "platform/xml/TreeText.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace vorn::xmldetail {
 namespace {
 
-// A Windows-1251 byte as UTF-8; `bytes` is padded so that every entry copies as three.
-struct Utf8Char {
-    std::array<char, 3> bytes{};
-    int width = 1;
-};
-
-using Cp1251Table = std::array<Utf8Char, 256>;
-
-// The same characters decode() gives, so that the page's unused 0x98 stays what it was.
-Cp1251Table makeCp1251Table()
+// The bytes of the tree's text a character of a UTF-8 file becomes.
+int treeWidth(const Utf8Character& c)
 {
-    Cp1251Table table;
-    for (int b = 0; b < 256; ++b) {
-        const char byte = char(b);
-        const QByteArray utf8 = decode(QByteArrayView(&byte, 1), Codepage::Cp1251).toUtf8();
-        std::copy(utf8.cbegin(), utf8.cend(), table[b].bytes.begin());
-        table[b].width = int(utf8.size());
-    }
-    return table;
-}
-
-const Cp1251Table& cp1251Table()
-{
-    static const Cp1251Table table = makeCp1251Table();
-    return table;
-}
-
-bool isControl(char c)
-{
-    return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    return !c.valid || pageByteOf(c.code) >= 0 ? 1 : 1 + c.length;
 }
 
 } // namespace
 
+Utf8Character utf8CharacterAt(QByteArrayView bytes, qsizetype at)
+{
+    const auto b = uchar(bytes[at]);
+    if (b < 0x80)
+        return {b, 1, true};
+    int length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2, code = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3, code = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4, code = b & 0x07, least = 0x10000;
+    }
+    bool valid = length > 0 && at + length <= bytes.size();
+    for (int k = 1; valid && k < length; ++k) {
+        const auto next = uchar(bytes[at + k]);
+        valid = (next & 0xC0) == 0x80;
+        code = code << 6 | (next & 0x3F);
+    }
+    if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 1, false};
+    return {code, length, true};
+}
+
 XmlSource::XmlSource(QByteArrayView bytes, Charset charset) : m_bytes(bytes), m_charset(charset) {}
 
-void XmlSource::writeUtf8(char* out)
+QByteArray XmlSource::treeText() const
 {
-    m_firstControl = -1;
-    if (m_charset == Charset::Utf8) {
-        if (!m_bytes.isEmpty())
-            std::memcpy(out, m_bytes.data(), size_t(m_bytes.size()));
-        m_utf8Size = m_bytes.size();
-        const auto control = std::find_if(m_bytes.begin(), m_bytes.end(), isControl);
-        if (control != m_bytes.end())
-            m_firstControl = control - m_bytes.begin();
-        return;
-    }
-    const char* const start = out;
-    const Cp1251Table& table = cp1251Table();
-    for (qsizetype i = 0; i < m_bytes.size(); ++i) {
-        const char c = m_bytes[i];
-        const auto b = uchar(c);
-        if (b < 0x80) {
-            if (b < 0x20 && m_firstControl < 0 && isControl(c))
-                m_firstControl = i;
-            *out++ = c;
-            continue;
+    QByteArray text;
+    text.reserve(m_bytes.size());
+    for (qsizetype at = 0; at < m_bytes.size();) {
+        const Utf8Character c = utf8CharacterAt(m_bytes, at);
+        if (!c.valid) {
+            text.append('?');
+        } else if (const int b = pageByteOf(c.code); b >= 0) {
+            text.append(char(b));
+        } else {
+            text.append(kOutsidePage);
+            text.append(m_bytes.sliced(at, c.length));
         }
-        const Utf8Char& u = table[b];
-        std::memcpy(out, u.bytes.data(), 3);
-        out += u.width;
+        at += c.length;
     }
-    m_utf8Size = out - start;
-}
-
-int XmlSource::widthAt(qsizetype at) const
-{
-    return m_charset == Charset::Utf8 ? 1 : cp1251Table()[uchar(m_bytes[at])].width;
-}
-
-QByteArray XmlSource::utf8(qsizetype from, qsizetype to) const
-{
-    XmlSource part(m_bytes.sliced(from, to - from), m_charset);
-    QByteArray text(part.utf8Capacity(), Qt::Uninitialized);
-    part.writeUtf8(text.data());
-    text.truncate(part.utf8Size());
     return text;
+}
+
+int XmlSource::utf8WidthAt(qsizetype at) const
+{
+    if (m_charset == Charset::Utf8 || uchar(m_bytes[at]) < 0x80)
+        return 1;
+    return int(text(at, at + 1).toUtf8().size());
+}
+
+QString XmlSource::text(qsizetype from, qsizetype to) const
+{
+    const QByteArrayView piece = m_bytes.sliced(from, to - from);
+    return m_charset == Charset::Utf8 ? QString::fromUtf8(piece) : decode(piece, Codepage::Cp1251);
 }
 
 int XmlSource::lineOfByte(qsizetype at) const
@@ -97,14 +82,17 @@ int XmlSource::lineOfByte(qsizetype at) const
     return int(std::count(m_bytes.begin(), m_bytes.begin() + end, '\n')) + 1;
 }
 
-int XmlSource::lineOfUtf8(std::ptrdiff_t offset) const
+int XmlSource::lineOfTreeOffset(std::ptrdiff_t offset) const
 {
-    if (m_charset == Charset::Utf8)
+    if (m_charset == Charset::Cp1251)
         return lineOfByte(offset);
-    // The bytes whose UTF-8 starts before the offset.
+    // The characters whose tree bytes start before the offset.
     qsizetype at = 0;
-    for (qsizetype position = 0; at < m_bytes.size() && position < offset; ++at)
-        position += widthAt(at);
+    for (qsizetype position = 0; at < m_bytes.size() && position < offset;) {
+        const Utf8Character c = utf8CharacterAt(m_bytes, at);
+        position += treeWidth(c);
+        at += c.length;
+    }
     return lineOfByte(at);
 }
 

@@ -2,14 +2,13 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Codepage.h"
+#include "platform/xml/TreeText.h"
 
 #include <pugixml.hpp>
 
 #include <QDir>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -70,29 +69,14 @@ public:
             m_out.append(many.first(std::min(count, many.size())));
     }
 
-    // The parser's UTF-8 decoded straight into the text (a U+FEFF at its start is kept).
-    void utf8(const char* text)
-    {
-        const QByteArrayView bytes(text);
-        const qsizetype at = m_out.size();
-        m_out.resize(at + bytes.size()); // no more UTF-16 units than UTF-8 bytes
-        const QChar* end = m_decoder.appendToBuffer(m_out.data() + at, bytes);
-        m_out.truncate(end - m_out.constData());
-    }
+    // A name or a value that holds no references.
+    void raw(const char* text) { m_out.append(fromTree(text, TreeValue::Raw)); }
 
+    // Text or an attribute value, its references resolved and the value escaped again.
     void escaped(const char* text, Context context)
     {
-        const qsizetype from = m_out.size();
-        utf8(text);
-        qsizetype i = from;
-        while (i < m_out.size() && isPlain(m_out.at(i).unicode(), context))
-            ++i;
-        if (i == m_out.size())
-            return;
-        // Something to escape: the rest again, character by character.
-        const QString rest = m_out.mid(i);
-        m_out.truncate(i);
-        escaped(QStringView(rest), context);
+        const QString value = fromTree(text, TreeValue::Escaped);
+        escaped(QStringView(value), context);
     }
 
     QString take() { return std::move(m_out); }
@@ -149,29 +133,36 @@ private:
     }
 
     const bool m_referencesForMissing;
-    QStringDecoder m_decoder{QStringDecoder::Utf8,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     QString m_out;
 };
 
-// The document as Windows-1251 bytes, exactly as TextOut's text encodes. Texts of ASCII and
-// Russian letters, the bulk of a packet, go from the parser's UTF-8 straight into bytes; any
-// other text takes the way through TextOut.
+// The document as Windows-1251 bytes, exactly as TextOut's text encodes. The tree holds the
+// page's bytes, so names and values go out as they lie but for what is escaped or lies outside
+// the page, which takes the way through TextOut.
 class Cp1251Out {
 public:
     void markup(QLatin1StringView ascii) { m_out.append(ascii.data(), static_cast<std::size_t>(ascii.size())); }
     void blanks(qsizetype count) { m_out.append(static_cast<std::size_t>(count), ' '); }
 
-    void utf8(const char* text)
+    void raw(const char* text)
     {
-        if (!direct(text, std::nullopt))
-            append(encode(fromText(text), Codepage::Cp1251));
+        if (std::strchr(text, kOutsidePage) == nullptr) {
+            m_out.append(text);
+            return;
+        }
+        TextOut piece(true);
+        piece.raw(text);
+        append(encode(piece.take(), Codepage::Cp1251));
     }
 
     void escaped(const char* text, Context context)
     {
-        if (direct(text, context))
+        // What the value holds that is written otherwise than it lies.
+        const char* const special = context == Context::Text ? "&<>\x98" : "&<>\x98\"\t\n\r";
+        if (text[std::strcspn(text, special)] == '\0') {
+            m_out.append(text);
             return;
+        }
         TextOut piece(true);
         piece.escaped(text, context);
         append(encode(piece.take(), Codepage::Cp1251));
@@ -180,62 +171,7 @@ public:
     QByteArray take() const { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size())); }
 
 private:
-    static QString fromText(const char* text)
-    {
-        TextOut piece(true);
-        piece.utf8(text);
-        return piece.take();
-    }
-
     void append(const QByteArray& bytes) { m_out.append(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
-
-    // Appends the text when it holds nothing but ASCII and the Russian letters (and, to be
-    // escaped, nothing that needs escaping); false, with nothing appended, otherwise.
-    bool direct(const char* text, std::optional<Context> escaping)
-    {
-        const auto* in = reinterpret_cast<const unsigned char*>(text);
-        const std::size_t length = std::strlen(text);
-        const std::size_t at = m_out.size();
-        m_out.resize(at + length); // never more bytes than the UTF-8 has
-        char* out = m_out.data() + at;
-        for (std::size_t i = 0; i < length;) {
-            const unsigned char b = in[i];
-            if (b < 0x80) {
-                if (escaping && !isPlain(b, *escaping))
-                    return undo(at);
-                *out++ = static_cast<char>(b);
-                ++i;
-                continue;
-            }
-            const int letter = i + 1 < length ? russianLetter(b, in[i + 1]) : -1;
-            if (letter < 0)
-                return undo(at);
-            *out++ = static_cast<char>(letter);
-            i += 2;
-        }
-        m_out.resize(static_cast<std::size_t>(out - m_out.data()));
-        return true;
-    }
-
-    bool undo(std::size_t at)
-    {
-        m_out.resize(at);
-        return false;
-    }
-
-    // The Windows-1251 byte of a two-byte UTF-8 Russian letter (А to я, Ё, ё), -1 otherwise.
-    static int russianLetter(unsigned char lead, unsigned char next)
-    {
-        if (lead == 0xD0 && next >= 0x90 && next <= 0xBF)
-            return 0xC0 + (next - 0x90); // А to п
-        if (lead == 0xD1 && next >= 0x80 && next <= 0x8F)
-            return 0xF0 + (next - 0x80); // р to я
-        if (lead == 0xD0 && next == 0x81)
-            return 0xA8; // Ё
-        if (lead == 0xD1 && next == 0x91)
-            return 0xB8; // ё
-        return -1;
-    }
 
     std::string m_out;
 };
@@ -295,32 +231,32 @@ private:
             return;
         case pugi::node_cdata:
             m_out.markup("<![CDATA["_L1);
-            m_out.utf8(node.value());
+            m_out.raw(node.value());
             m_out.markup("]]>"_L1);
             return;
         case pugi::node_comment:
             m_out.markup("<!--"_L1);
-            m_out.utf8(node.value());
+            m_out.raw(node.value());
             m_out.markup("-->"_L1);
             return;
         case pugi::node_declaration:
             m_out.markup("<?"_L1);
-            m_out.utf8(node.name());
+            m_out.raw(node.name());
             writeAttributes(node);
             m_out.markup("?>"_L1);
             return;
         case pugi::node_pi:
             m_out.markup("<?"_L1);
-            m_out.utf8(node.name());
+            m_out.raw(node.name());
             if (*node.value()) {
                 m_out.markup(" "_L1);
-                m_out.utf8(node.value());
+                m_out.raw(node.value());
             }
             m_out.markup("?>"_L1);
             return;
         case pugi::node_doctype:
             m_out.markup("<!DOCTYPE "_L1);
-            m_out.utf8(node.value());
+            m_out.raw(node.value());
             m_out.markup(">"_L1);
             return;
         case pugi::node_document:
@@ -332,7 +268,7 @@ private:
     void writeStartTag(const pugi::xml_node& element, bool empty)
     {
         m_out.markup("<"_L1);
-        m_out.utf8(element.name());
+        m_out.raw(element.name());
         writeAttributes(element);
         m_out.markup(empty ? "/>"_L1 : ">"_L1);
     }
@@ -340,7 +276,7 @@ private:
     void writeEndTag(const pugi::xml_node& element)
     {
         m_out.markup("</"_L1);
-        m_out.utf8(element.name());
+        m_out.raw(element.name());
         m_out.markup(">"_L1);
     }
 
@@ -348,7 +284,7 @@ private:
     {
         for (const pugi::xml_attribute& a : node.attributes()) {
             m_out.markup(" "_L1);
-            m_out.utf8(a.name());
+            m_out.raw(a.name());
             m_out.markup("=\""_L1);
             m_out.escaped(a.value(), Context::Attribute);
             m_out.markup("\""_L1);

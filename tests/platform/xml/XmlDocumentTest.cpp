@@ -425,6 +425,49 @@ TEST(XmlReading, FaultsAfterLettersNameTheirLine)
     }
 }
 
+// A file is parsed where its bytes lie: the document holds what it read however the bytes it
+// was given change after, and a problem found once the parse has written into the file's bytes
+// (an attribute's line break made a blank) is told on the line the file has it.
+TEST(XmlReading, TheDocumentHoldsWhatItReadWhereverTheBytesGo)
+{
+    QByteArray given = cp1251(u"<Файл а=\"1 &amp; 2\"><Ф>Ёж &lt;3&gt; &#8364; &#128512;</Ф></Файл>"_s);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes(given, u"given.xml"_s));
+    given.fill('x');
+    XmlDocument moved = std::move(doc);
+    EXPECT_EQ(moved.root().attribute(u"а"), u"1 & 2"_s);
+    EXPECT_EQ(moved.root().child(u"Ф").text(), u"Ёж <3> € \U0001F600"_s);
+    EXPECT_EQ(moved.toBytes(XmlStyle::Compact),
+              cp1251(u"<Файл а=\"1 &amp; 2\"><Ф>Ёж &lt;3&gt; € &#128512;</Ф></Файл>"_s));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"late.xml"_s);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    write("<r a=\"x\ny\">\n<b c=\"1\" c=\"2\"/></r>");
+    EXPECT_EQ(moved.loadFile(path).error, u"Ошибка в XML-файле late.xml, строка 3: атрибут «c» указан дважды"_s);
+    write("<r a=\"x\r\ny\"/>\n<?xml version=\"1.0\"?>");
+    EXPECT_EQ(moved.loadFile(path).error,
+              u"Ошибка в XML-файле late.xml, строка 3: XML-объявление стоит не в начале файла"_s);
+    EXPECT_TRUE(moved.isEmpty());
+}
+
+// The charset is looked for in the declaration before the parse; where a first look reads it
+// otherwise than the parser does, the parser's reading decides.
+TEST(XmlReading, TheParsersReadingOfTheDeclarationDecides)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes("<?xml version = '1.0' encoding = 'utf-8' ?><r>\xD0\x96</r>", u"a.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"Ж"_s);
+    ASSERT_TRUE(doc.loadBytes("<?xml version=\"encoding='koi8-r'\" encoding=\"UTF-8\"?><r>\xD0\x96</r>", u"b.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"Ж"_s);
+    ASSERT_TRUE(doc.loadBytes("<?xml version=\"encoding='UTF-8'\"?><r>\xC6</r>", u"c.xml"_s));
+    EXPECT_EQ(doc.root().text(), u"Ж"_s);
+}
+
 TEST(XmlReading, NestingDeeperThanTheLimitIsRefused)
 {
     const auto nested = [](int depth) {
