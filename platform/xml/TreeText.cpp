@@ -35,24 +35,6 @@ const Page& page()
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The character after the 0x98 that marks it, in UTF-8; the replacement character for bytes the
-// tree never holds there.
-char32_t outsideCharacter(const unsigned char*& p)
-{
-    const unsigned char lead = *p;
-    const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xC2 && lead <= 0xDF ? 1 : -1;
-    if (more < 0)
-        return kReplacement;
-    char32_t c = lead & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return kReplacement;
-        c = c << 6 | (p[k] & 0x3F);
-    }
-    p += more + 1;
-    return c;
-}
-
 int digitOf(unsigned char c, bool hex)
 {
     if (c >= '0' && c <= '9')
@@ -109,6 +91,28 @@ void appendUtf8(QVarLengthArray<char, 256>& out, char32_t c)
 
 } // namespace
 
+const std::array<char16_t, 256>& pageCharacters()
+{
+    return page().characters;
+}
+
+// The replacement character for bytes the tree never holds after a 0x98.
+char32_t outsideCharacter(const unsigned char*& p)
+{
+    const unsigned char lead = *p;
+    const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xC2 && lead <= 0xDF ? 1 : -1;
+    if (more < 0)
+        return kReplacement;
+    char32_t c = lead & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return kReplacement;
+        c = c << 6 | (p[k] & 0x3F);
+    }
+    p += more + 1;
+    return c;
+}
+
 int pageByteOf(char32_t c)
 {
     if (c < 0x80)
@@ -117,16 +121,6 @@ int pageByteOf(char32_t c)
         return -1;
     const unsigned char b = page().bytes[c];
     return b != 0 ? b : -1;
-}
-
-char32_t nextCharacter(const unsigned char*& p)
-{
-    const unsigned char b = *p++;
-    if (b < 0x80)
-        return b;
-    if (b != static_cast<unsigned char>(kOutsidePage))
-        return page().characters[b];
-    return outsideCharacter(p);
 }
 
 QString fromTree(const char* bytes, TreeValue kind)
@@ -146,8 +140,10 @@ QString fromTree(const char* bytes, TreeValue kind)
         std::optional<char32_t> c;
         if (kind == TreeValue::Escaped && b == '&')
             c = reference(p);
-        if (!c)
-            c = nextCharacter(p);
+        if (!c && b == '&')
+            c = char32_t(*p++);
+        else if (!c)
+            c = outsideCharacter(++p);
         if (QChar::requiresSurrogates(*c)) {
             *out++ = QChar(QChar::highSurrogate(*c));
             *out++ = QChar(QChar::lowSurrogate(*c));
@@ -161,20 +157,19 @@ QString fromTree(const char* bytes, TreeValue kind)
 
 bool treeNameIs(const char* name, QStringView text, Qt::CaseSensitivity cs)
 {
-    const auto same = [cs](char32_t a, char32_t b) {
-        return a == b || (cs == Qt::CaseInsensitive && QChar::toCaseFolded(a) == QChar::toCaseFolded(b));
-    };
     qsizetype i = 0;
-    for (auto p = reinterpret_cast<const unsigned char*>(name); *p != 0;) {
-        if (i >= text.size())
-            return false;
+    bool same = true;
+    forEachCharacter(name, [&](char32_t c) {
+        if (!same || i >= text.size()) {
+            same = false;
+            return;
+        }
         char32_t expected = text[i++].unicode();
         if (QChar::isHighSurrogate(expected) && i < text.size() && text[i].isLowSurrogate())
             expected = QChar::surrogateToUcs4(char16_t(expected), text[i++].unicode());
-        if (!same(nextCharacter(p), expected))
-            return false;
-    }
-    return i == text.size();
+        same = c == expected || (cs == Qt::CaseInsensitive && foldedCase(c) == foldedCase(expected));
+    });
+    return same && i == text.size();
 }
 
 TreeBytes::TreeBytes(QStringView text, TreeValue kind)

@@ -9,9 +9,12 @@
 // are resolved where a value is taken: the parser never writes a character, so it cannot write
 // one the page lacks.
 
+#include <QChar>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+
+#include <array>
 
 namespace vorn::xmldetail {
 
@@ -28,8 +31,40 @@ QString fromTree(const char* bytes, TreeValue kind);
 // The page's byte of a character, -1 when the page lacks it.
 int pageByteOf(char32_t c);
 
-// The next character of the tree's bytes, advancing past it; `p` stands before the zero.
-char32_t nextCharacter(const unsigned char*& p);
+// The page's characters by byte.
+const std::array<char16_t, 256>& pageCharacters();
+
+// The character that follows a 0x98, advancing past it.
+char32_t outsideCharacter(const unsigned char*& p);
+
+// Calls f with each character of the tree's bytes.
+template <class F>
+void forEachCharacter(const char* bytes, F&& f)
+{
+    const auto& characters = pageCharacters();
+    for (auto p = reinterpret_cast<const unsigned char*>(bytes); *p != 0;) {
+        const unsigned char b = *p++;
+        if (b < 0x80)
+            f(char32_t(b));
+        else if (b != static_cast<unsigned char>(kOutsidePage))
+            f(char32_t(characters[b]));
+        else
+            f(outsideCharacter(p));
+    }
+}
+
+// The character folded as a comparison without regard to case folds it; names are mostly ASCII
+// and Russian letters.
+inline char32_t foldedCase(char32_t c)
+{
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + 0x20 : c;
+    if (c >= 0x0410 && c <= 0x042F)
+        return c + 0x20;
+    if (c >= 0x0430 && c <= 0x044F)
+        return c;
+    return QChar::toCaseFolded(c);
+}
 
 // Whether the tree's name is the text, character for character.
 bool treeNameIs(const char* name, QStringView text, Qt::CaseSensitivity cs);

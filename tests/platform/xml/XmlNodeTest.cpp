@@ -103,6 +103,33 @@ TEST(XmlLookup, RepeatedSearchesBelowOneNodeKeepDocumentOrder)
     EXPECT_EQ(doc.root().find(u"НЕТ", Qt::CaseInsensitive).text(), u"другой"_s);
 }
 
+// Once a node's elements are indexed, an element among them is asked about through the same
+// index: the answer lies in its own elements only, whether the walk has passed their end or not.
+TEST(XmlLookup, SearchesBelowAnIndexedElementStayInsideIt)
+{
+    const XmlDocument doc = load("<Ф><Д><А><И>1</И></А><Б/><В><И>2</И><Г><Ж>3</Ж></Г></В></Д>"
+                                 "<Д><Ж>4</Ж><И>5</И></Д><Ж>6</Ж></Ф>");
+    const XmlNode root = doc.root();
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(root.find(u"и", Qt::CaseInsensitive).text(), u"1"_s); // walked no further than the first
+    const XmlNode first = root.child(u"Д");
+    const XmlNode second = first.nextElement();
+    struct Asked { XmlNode below; QStringView name; QString text; };
+    const Asked asked[] = {
+        {first, u"нет", QString()},          {first, u"ж", u"3"_s},
+        {first.child(u"В"), u"и", u"2"_s},  {first.child(u"Б"), u"ж", QString()},
+        {first.child(u"А"), u"ж", QString()}, {second, u"Ж", u"4"_s},
+        {second, u"в", QString()},           {root, u"ж", u"3"_s},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Asked& a : asked) {
+            const XmlNode found = a.below.find(a.name, Qt::CaseInsensitive);
+            EXPECT_EQ(found.isNull(), a.text.isNull()) << a.below.name().toStdString() << " " << a.name.toString().toStdString();
+            EXPECT_EQ(found.text(), a.text) << a.below.name().toStdString() << " " << a.name.toString().toStdString();
+        }
+    }
+}
+
 TEST(XmlLookup, DocumentPositionsCountElementsOnly)
 {
     const XmlDocument doc = load("<ФайлПФР><ПачкаВходящихДокументов>"
