@@ -119,18 +119,19 @@ QString XmlNode::text() const
     const pugi::xml_node node = handle(m_node);
     if (node.type() != pugi::node_element)
         return fromTree(node.value(), valueKind(node));
+    // The parser puts the text that comes first in the element itself.
+    const char* own = node.value();
     pugi::xml_node piece = node.first_child();
     while (piece && !isText(piece))
         piece = piece.next_sibling();
     if (!piece)
-        return fromTree("", TreeValue::Raw);
-    // Mostly a single piece, decoded where the parser left it.
+        return fromTree(own, TreeValue::Escaped);
     pugi::xml_node other = piece.next_sibling();
     while (other && !isText(other))
         other = other.next_sibling();
-    if (!other)
+    if (*own == '\0' && !other)
         return fromTree(piece.value(), valueKind(piece));
-    QString text;
+    QString text = fromTree(own, TreeValue::Escaped);
     for (; piece; piece = piece.next_sibling()) {
         if (isText(piece))
             text.append(fromTree(piece.value(), valueKind(piece)));
@@ -152,6 +153,8 @@ void XmlNode::setText(const QString& text)
             node.remove_child(piece);
         piece = next;
     }
+    if (*node.value() != '\0')
+        node.text().set(""); // the text the parser put in the element itself
     if (!text.isEmpty())
         node.prepend_child(pugi::node_pcdata).set_value(TreeBytes(text, TreeValue::Escaped).data());
 }

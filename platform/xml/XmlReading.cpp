@@ -24,10 +24,11 @@ namespace {
 // Line ends are kept as they stand in the file, so that a value read and written back
 // is unchanged. Whitespace-only text between elements is layout and is dropped, but an
 // element that holds nothing else keeps its blanks as its value. References stay in the
-// values (TreeText.h).
+// values (TreeText.h). An element's first text is kept in the element itself: a packet's
+// values take no node of their own.
 constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_comments
                                  | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype
-                                 | pugi::parse_ws_pcdata_single;
+                                 | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 QString describe(pugi::xml_parse_status status)
 {
@@ -88,25 +89,75 @@ qsizetype firstControl(QByteArrayView bytes)
     return -1;
 }
 
-// The first of the three bytes at or after `from`, the size when there is none.
-qsizetype nextOf(QByteArrayView bytes, qsizetype from, char a, char b, char c)
-{
-    qsizetype i = from;
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c);
-    for (; i + 16 <= bytes.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
-        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
-            return i + std::countr_zero(unsigned(mask));
+// The places of the bytes markup turns on ("<", ">", "&", "]" and the quotes), looked for
+// sixty-four bytes at a time: a packet is scanned whole, and between them lie mostly names and
+// values, passed over unseen.
+class MarkupBytes {
+public:
+    explicit MarkupBytes(QByteArrayView text) : m_text(text) {}
+
+    // The first of them at or after `from`, the size when there is none.
+    qsizetype next(qsizetype from)
+    {
+        if (from >= m_text.size())
+            return m_text.size();
+        const qsizetype block = from & ~qsizetype(63);
+        if (block != m_block) {
+            m_block = block;
+            m_mask = maskAt(block);
+        }
+        quint64 mask = m_mask & (~quint64(0) << (from - block));
+        while (mask == 0) {
+            m_block += 64;
+            if (m_block >= m_text.size())
+                return m_text.size();
+            m_mask = mask = maskAt(m_block);
+        }
+        return m_block + std::countr_zero(mask);
     }
+
+    // The first of them at or after `from` that is wanted.
+    template <class Wanted>
+    qsizetype nextWhere(qsizetype from, Wanted wanted)
+    {
+        qsizetype i = next(from);
+        while (i < m_text.size() && !wanted(m_text[i]))
+            i = next(i + 1);
+        return i;
+    }
+
+private:
+    quint64 maskAt(qsizetype block) const
+    {
+        const char* bytes = m_text.data() + block;
+        char last[64] = {};
+        if (block + 64 > m_text.size()) {
+            std::memcpy(last, bytes, std::size_t(m_text.size() - block));
+            bytes = last;
+        }
+        quint64 mask = 0;
+#if defined(__SSE2__)
+        for (int part = 0; part < 4; ++part) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            const __m128i angles = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+            const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']')));
+            const __m128i quotes = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+            const auto bits = quint64(unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(angles, others), quotes))));
+            mask |= bits << (16 * part);
+        }
+#else
+        for (int k = 0; k < 64; ++k) {
+            const char c = bytes[k];
+            mask |= quint64(c == '<' || c == '>' || c == '&' || c == ']' || c == '"' || c == '\'') << k;
+        }
 #endif
-    while (i < bytes.size() && bytes[i] != a && bytes[i] != b && bytes[i] != c)
-        ++i;
-    return i;
-}
+        return mask;
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_block = -1;
+    quint64 m_mask = 0;
+};
 
 // The line of a place in the parser's text, counted in the file as it was before the parse
 // wrote into it: a Windows-1251 file is parsed where its bytes lie, so its bytes are read again.
@@ -352,13 +403,14 @@ Markup checkMarkup(const XmlSource& source)
         markup.problem = ReadProblem{std::move(message), source.lineOfByte(at)};
         return markup;
     };
+    MarkupBytes marks(text);
     int depth = 0;
     bool rootSeen = false;
     qsizetype i = 0;
     while (i < text.size()) {
         // Inside the root most bytes are text, where only "&", "<" and "]]>" matter.
         if (depth > 0)
-            i = nextOf(text, i, '&', '<', ']');
+            i = marks.nextWhere(i, [](char b) { return b == '&' || b == '<' || b == ']'; });
         if (i >= text.size())
             break;
         const char c = text[i];
@@ -389,20 +441,20 @@ Markup checkMarkup(const XmlSource& source)
         }
         if (i + 1 < text.size() && text[i + 1] == '/') {
             --depth;
-            const qsizetype close = text.indexOf('>', i);
-            i = close < 0 ? text.size() : close + 1;
+            i = marks.nextWhere(i + 2, [](char b) { return b == '>'; }) + 1;
             continue;
         }
         if (depth == 0 && rootSeen)
             return problem(i, u"второй корневой элемент"_s);
         rootSeen = true;
         // The start tag to its ">", the quoted values passed whole.
+        const auto tagEndOrQuote = [](char b) { return b == '>' || b == '"' || b == '\''; };
         int values = 0;
-        for (i = nextOf(text, i + 1, '>', '"', '\''); i < text.size() && text[i] != '>';
-             i = nextOf(text, i, '>', '"', '\'')) {
+        for (i = marks.nextWhere(i + 1, tagEndOrQuote); i < text.size() && text[i] != '>';
+             i = marks.nextWhere(i, tagEndOrQuote)) {
             const char quote = text[i];
             ++values;
-            for (++i; i < text.size() && text[i] != quote;) {
+            for (i = marks.next(i + 1); i < text.size() && text[i] != quote; i = marks.next(i)) {
                 if (text[i] == '<')
                     return problem(i, u"знак «<» в значении атрибута"_s);
                 if (text[i] != '&') {

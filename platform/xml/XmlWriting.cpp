@@ -21,8 +21,16 @@ bool isText(const pugi::xml_node& node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
+// Text the parser put in the element itself, before its children.
+bool holdsOwnText(const pugi::xml_node& element)
+{
+    return *element.value() != '\0';
+}
+
 bool holdsText(const pugi::xml_node& element)
 {
+    if (holdsOwnText(element))
+        return true;
     for (const pugi::xml_node& child : element.children()) {
         if (isText(child))
             return true;
@@ -217,11 +225,13 @@ private:
     {
         switch (node.type()) {
         case pugi::node_element:
-            if (!node.first_child() && !m_readable) {
+            if (!node.first_child() && !holdsOwnText(node) && !m_readable) {
                 writeStartTag(node, true);
                 return;
             }
             writeStartTag(node, false);
+            if (holdsOwnText(node))
+                m_out.escaped(node.value(), Context::Text);
             for (const pugi::xml_node& child : node.children())
                 writeInline(child);
             writeEndTag(node);
