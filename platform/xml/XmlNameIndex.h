@@ -12,8 +12,9 @@ namespace vorn::xmldetail {
 
 // The first element of each name, without regard to case, below a node in document order. A
 // reader asks for name after name below the same document: the second time a node is asked
-// about, its subtree is walked once into an index, and the next names are found there. The
-// last few indexes are kept on each thread until any document changes its elements.
+// about, its subtree is walked once into an index, and the next names are found there, also
+// those asked below an element the walk has met. The last few indexes are kept on each thread
+// until any document changes its elements.
 class XmlNameIndex {
 public:
     // The element, or nullptr when there is none. False when the node has no index (yet): the
