@@ -35,17 +35,6 @@ const Page& page()
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-int digitOf(unsigned char c, bool hex)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (hex && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The character of the reference at `p` (on its "&"), advancing past it.
 std::optional<char32_t> reference(const unsigned char*& p)
 {
@@ -55,7 +44,7 @@ std::optional<char32_t> reference(const unsigned char*& p)
         at += hex ? 2 : 1;
         char32_t code = 0;
         const unsigned char* digits = at;
-        for (int digit = digitOf(*at, hex); digit >= 0; digit = digitOf(*++at, hex))
+        for (int digit = referenceDigit(char(*at), hex); digit >= 0; digit = referenceDigit(char(*++at), hex))
             code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(digit), 0x110000);
         if (at == digits || *at != ';' || !isXmlCharacter(code))
             return std::nullopt;
@@ -90,6 +79,17 @@ void appendUtf8(QVarLengthArray<char, 256>& out, char32_t c)
 }
 
 } // namespace
+
+int referenceDigit(char c, bool hex)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hex && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 const std::array<char16_t, 256>& pageCharacters()
 {

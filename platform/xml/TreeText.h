@@ -28,6 +28,9 @@ enum class TreeValue { Raw, Escaped };
 // character XML allows stays as it stands, as the parser keeps what it does not take.
 QString fromTree(const char* bytes, TreeValue kind);
 
+// The value of a digit of a character reference ("&#65;", "&#x41;"), -1 for any other byte.
+int referenceDigit(char c, bool hex);
+
 // The page's byte of a character, -1 when the page lacks it.
 int pageByteOf(char32_t c);
 

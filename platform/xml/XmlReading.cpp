@@ -322,17 +322,8 @@ Reference readReference(const XmlSource& source, qsizetype at)
         end += hex ? 2 : 1;
         quint64 code = 0;
         int digits = 0;
-        const auto digitOf = [hex](char c) {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (hex && c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (hex && c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        };
         for (; end < text.size(); ++end, ++digits) {
-            const int digit = digitOf(text[end]);
+            const int digit = referenceDigit(text[end], hex);
             if (digit < 0)
                 break;
             code = std::min<quint64>(code * (hex ? 16 : 10) + quint64(digit), 0x110000);
