@@ -172,6 +172,31 @@ TEST_F(DbfKeptTagsTest, KeptTagsAreTakenBackWhileTheTableIsAsKept)
     }
 }
 
+// A table as kept counts its live rows from the kept file before any tag is used, without
+// reading its records; once changed, it reads them again.
+TEST_F(DbfKeptTagsTest, LiveRowsOfATableAsKeptAreCountedFromTheKeptFile)
+{
+    const auto liveCounted = [&] {
+        DbfTagKeep::instance().clear();
+        const auto file = DbfFile::acquire(pathOf(kTable), false, false);
+        const quint64 read = file->recordsReadDirectly();
+        const quint32 live = file->liveCount();
+        return std::pair{live, file->recordsReadDirectly() - read};
+    };
+    for (const Content& c : kContents) {
+        SCOPED_TRACE(c.what);
+        makeTable(c.rows, c.deleted);
+        keepingRun();
+        const quint32 live = quint32(c.rows.size() - c.deleted.size());
+        EXPECT_EQ(liveCounted(), std::pair(live, quint64(0)));
+        if (c.rows.isEmpty())
+            continue;
+        patchTable(headerLength(), "*");
+        const quint32 first = c.deleted.contains(1) ? 0 : 1;
+        EXPECT_EQ(liveCounted(), std::pair(live - first, quint64(c.rows.size())));
+    }
+}
+
 // Restored, the tags are the open table's: its writes keep them right, and the next run finds
 // the table as written.
 TEST_F(DbfKeptTagsTest, RestoredTagsFollowTheWritesOfTheRun)
