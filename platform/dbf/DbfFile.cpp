@@ -443,7 +443,20 @@ void DbfFile::build(DbfTag& tag)
     if (m_bulk) // the keys the batch stored go with the old ones
         std::erase_if(m_bulk->m_keyed, [&](const auto& keyed) { return keyed.get() == &tag; });
     const quint32 count = recordCount();
-    tag.rebuild(count, [&](auto&& visit) { scan(1, count, visit); });
+    // The pass reads every deletion flag: the deleted rows are counted on the way when not
+    // known yet, and so are kept with the tag.
+    std::optional<std::vector<quint32>> deleted;
+    if (!m_deleted)
+        deleted.emplace();
+    tag.rebuild(count, [&](auto&& visit) {
+        scan(1, count, [&](quint32 recno, const char* record) {
+            if (deleted && record[0] == '*')
+                deleted->push_back(recno);
+            visit(recno, record);
+        });
+    });
+    if (deleted)
+        m_deleted = std::move(deleted);
 }
 
 const char* DbfFile::record(quint32 recno)

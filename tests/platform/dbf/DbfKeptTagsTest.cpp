@@ -172,10 +172,18 @@ TEST_F(DbfKeptTagsTest, KeptTagsAreTakenBackWhileTheTableIsAsKept)
     }
 }
 
-// A table as kept counts its live rows from the kept file before any tag is used, without
-// reading its records; once changed, it reads them again.
+// The pass that builds a tag counts the deleted rows on the way, and they are kept with it: the
+// next run counts the live rows from the kept file before any tag is used, without reading the
+// records; once the table changed, it reads them again.
 TEST_F(DbfKeptTagsTest, LiveRowsOfATableAsKeptAreCountedFromTheKeptFile)
 {
+    const auto keepingTagsOnly = [&] {
+        settle();
+        DbfTagKeep::instance().clear();
+        const auto file = DbfFile::acquire(pathOf(kTable), false, false);
+        file->tag(u"name"_s);
+        file->tag(u"num"_s);
+    };
     const auto liveCounted = [&] {
         DbfTagKeep::instance().clear();
         const auto file = DbfFile::acquire(pathOf(kTable), false, false);
@@ -186,7 +194,7 @@ TEST_F(DbfKeptTagsTest, LiveRowsOfATableAsKeptAreCountedFromTheKeptFile)
     for (const Content& c : kContents) {
         SCOPED_TRACE(c.what);
         makeTable(c.rows, c.deleted);
-        keepingRun();
+        keepingTagsOnly();
         const quint32 live = quint32(c.rows.size() - c.deleted.size());
         EXPECT_EQ(liveCounted(), std::pair(live, quint64(0)));
         if (c.rows.isEmpty())
