@@ -73,7 +73,7 @@ void DbfTag::storeKey(quint32 recno, const char* record)
 {
     const std::size_t needed = std::size_t(recno + 1) * m_keyLength;
     if (m_keys.size() < needed)
-        m_keys.resize(std::max(needed, m_keys.size() * 3 / 2), ' ');
+        m_keys.resize(needed, ' ');
     m_expression.build(record, m_keys.data() + std::size_t(recno) * m_keyLength);
 }
 
@@ -118,9 +118,18 @@ KeyPart keyPartOf(const char* key, std::size_t keyLength, quint32 recno)
 
 } // namespace
 
+void DbfTag::reserveKeys(std::size_t bytes)
+{
+    // Rows added later go into room left now, not into a new buffer every key is copied to:
+    // a load of a thousand forms into a table of a million would copy them all. The room is
+    // never touched until used.
+    m_keys.reserve(bytes + bytes / 16);
+}
+
 void DbfTag::blankKeys(quint32 recordCount)
 {
     const std::size_t bytes = std::size_t(recordCount + 1) * m_keyLength;
+    reserveKeys(bytes);
     m_keys.resize(bytes); // unfilled
     const std::size_t parts = partsFor(recordCount);
     inParallel(parts, [&](std::size_t part) {
