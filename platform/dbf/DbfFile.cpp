@@ -443,7 +443,20 @@ void DbfFile::build(DbfTag& tag)
     if (m_bulk) // the keys the batch stored go with the old ones
         std::erase_if(m_bulk->m_keyed, [&](const auto& keyed) { return keyed.get() == &tag; });
     const quint32 count = recordCount();
-    tag.rebuild(count, [&](auto&& visit) { scan(1, count, visit); });
+    // The pass reads every deletion flag: the deleted rows are counted on the way when not
+    // known yet, and so are kept with the tag.
+    std::optional<std::vector<quint32>> deleted;
+    if (!m_deleted)
+        deleted.emplace();
+    tag.rebuild(count, [&](auto&& visit) {
+        scan(1, count, [&](quint32 recno, const char* record) {
+            if (deleted && record[0] == '*')
+                deleted->push_back(recno);
+            visit(recno, record);
+        });
+    });
+    if (deleted)
+        m_deleted = std::move(deleted);
 }
 
 const char* DbfFile::record(quint32 recno)
@@ -649,6 +662,8 @@ quint32 DbfFile::liveCount()
 
 quint32 DbfFile::liveUpTo(quint32 recno)
 {
+    if (!m_deleted)
+        m_deleted = keptDeleted();
     if (!m_deleted) {
         std::vector<quint32> deleted;
         scan(1, recordCount(), [&](quint32 r, const char* record) {
@@ -1125,29 +1140,52 @@ QByteArray DbfFile::keptStamp() const
     return stamp;
 }
 
-bool DbfFile::restoreKept(DbfTag& tag)
+bool DbfFile::readsAsOnDisk() const
+{
+    return m_agreed && !m_bulk && m_heldFirst == 0 && m_heldEdits.empty() && m_uncountedChanges == 0;
+}
+
+const DbfKeptTags* DbfFile::keptNow()
 {
     // Only the file as any run would read it: nothing held here, nothing changed since this
     // state last agreed with it.
-    if (!m_agreed || m_bulk || m_heldFirst != 0 || !m_heldEdits.empty() || m_uncountedChanges > 0)
-        return false;
+    if (!readsAsOnDisk())
+        return nullptr;
+    const QByteArray stamp = keptStamp();
+    if (stamp.isEmpty() || diskStamp() != *m_agreed)
+        return nullptr;
+    if (!m_kept || m_kept->stamp() != stamp)
+        m_kept = std::make_unique<DbfKeptTags>(DbfKeptTags::open(m_path, stamp));
+    return m_kept->isEmpty() ? nullptr : m_kept.get();
+}
+
+bool DbfFile::restoreKept(DbfTag& tag)
+{
     try {
         const bool othersKept = m_keptFor == m_agreed
             || std::none_of(m_tags.begin(), m_tags.end(), [](const auto& t) { return t->isBuilt(); });
-        const QByteArray stamp = keptStamp();
-        if (stamp.isEmpty() || diskStamp() != *m_agreed)
-            return false;
-        const DbfKeptTags kept = DbfKeptTags::open(m_path, stamp);
-        if (kept.isEmpty() || !kept.restore(tag, recordCount()))
+        const DbfKeptTags* kept = keptNow();
+        if (!kept || !kept->restore(tag, recordCount()))
             return false;
         if (!m_deleted)
-            m_deleted = kept.deleted();
+            m_deleted = kept->deleted();
         if (othersKept)
             m_keptFor = m_agreed;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+std::optional<std::vector<quint32>> DbfFile::keptDeleted() noexcept
+{
+    try {
+        const DbfKeptTags* kept = keptNow();
+        if (kept && kept->recordCount() == recordCount())
+            return kept->deleted();
+    } catch (const std::bad_alloc&) {
+    }
+    return std::nullopt;
 }
 
 bool DbfFile::lockOthersOut()

@@ -17,6 +17,8 @@
 
 namespace vorn {
 
+class DbfKeptTags;
+
 // The file on disk as other programs left it, taken without reading the records: the fixed
 // part of the header (whose change counter every writer of the engine bumps) and what the
 // file system tells of the file. Equal stamps mean that no writer changed the table between.
@@ -278,8 +280,15 @@ private:
     void keepBuilt() noexcept;
     // The table as a kept file of its tags is stamped (DbfKeptTags): empty when unreadable.
     QByteArray keptStamp() const;
+    // Nothing held or counted here that the disk lacks: the table as any run would read it.
+    bool readsAsOnDisk() const;
+    // The kept file when it holds tags for the table as it stands (opened once for its stamp);
+    // null otherwise.
+    const DbfKeptTags* keptNow();
     // The tag restored from the kept file when that holds it for the table as it is.
     bool restoreKept(DbfTag& tag);
+    // The deleted records counted in the kept file when it holds them for the table as it is.
+    std::optional<std::vector<quint32>> keptDeleted() noexcept;
 
     QString m_path;
     QString m_fileName;
@@ -337,6 +346,8 @@ private:
     // The stamp for which the kept file (DbfKeptTags) holds every built tag: none is written
     // again on closing while the file is so stamped.
     std::optional<DbfDiskStamp> m_keptFor;
+    // The kept file last opened, for the stamp it tells (DbfKeptTags::stamp()).
+    std::unique_ptr<DbfKeptTags> m_kept;
     BulkAppend* m_bulk = nullptr;
 };
 

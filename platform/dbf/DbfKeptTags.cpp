@@ -1,11 +1,13 @@
 #include "platform/dbf/DbfKeptTags.h"
 
+#include "platform/dbf/DbfParallel.h"
 #include "platform/files/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -29,8 +31,7 @@ constexpr quint32 kMostKeyBytes = 0xFFFF;
 
 std::size_t s_worthKeeping = 0;
 
-// Bytes are taken 32 at a time into four lanes, so that a checksum can go on over the next
-// bytes read (add()) while the last ones are still in the cache.
+// Bytes are taken 32 at a time into four lanes.
 class Checksum
 {
 public:
@@ -84,43 +85,6 @@ quint64 checksumOf(const char* data, std::size_t size)
     sum.add(data, size);
     return sum.value();
 }
-
-// A file opened to read, closed with the object.
-class ReadFile
-{
-public:
-    explicit ReadFile(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-
-    qint64 size() const
-    {
-        struct stat info {};
-        return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
-    }
-    bool read(char* out, std::size_t bytes, quint64 offset) const
-    {
-        while (bytes > 0) {
-            const ssize_t got = ::pread(m_fd, out, bytes, off_t(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            out += got;
-            offset += quint64(got);
-            bytes -= std::size_t(got);
-        }
-        return true;
-    }
-
-private:
-    int m_fd;
-};
 
 // Reads the directory's fields, each within what is left: a garbled count never asks for more.
 class Fields
@@ -197,7 +161,72 @@ std::size_t keysBytes(quint32 recordCount, quint32 keyLength)
     return (std::size_t(recordCount) + 1) * keyLength;
 }
 
+// Deleted records as a table counts them: ascending, each one of its records.
+bool countsRecords(const std::vector<quint32>& recnos, quint32 recordCount)
+{
+    for (std::size_t i = 0; i < recnos.size(); ++i) {
+        if (recnos[i] < 1 || recnos[i] > recordCount || (i > 0 && recnos[i - 1] >= recnos[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// A file opened to read, closed with the object.
+class DbfKeptTags::File
+{
+public:
+    explicit File(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~File()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    qint64 size() const
+    {
+        struct stat info {};
+        return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+    }
+    bool read(char* out, std::size_t bytes, quint64 offset) const
+    {
+        if (m_fd < 0)
+            return false;
+        while (bytes > 0) {
+            const ssize_t got = ::pread(m_fd, out, bytes, off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            out += got;
+            offset += quint64(got);
+            bytes -= std::size_t(got);
+        }
+        return true;
+    }
+
+    // The same, parts of a megabyte or more read on several threads: most of the bytes of a
+    // large tag go straight into memory touched for the first time.
+    bool readInParts(char* out, std::size_t bytes, quint64 offset) const
+    {
+        const std::size_t parts = dbfparallel::partsFor(bytes, kCopyBytes);
+        std::atomic<bool> whole = true;
+        dbfparallel::inParallel(parts, [&](std::size_t part) {
+            const std::size_t from = dbfparallel::partStart(bytes, part, parts);
+            const std::size_t to = dbfparallel::partStart(bytes, part + 1, parts);
+            if (!read(out + from, to - from, offset + from))
+                whole = false;
+        });
+        return whole;
+    }
+
+private:
+    int m_fd;
+};
+
 
 QString DbfKeptTags::pathFor(const QString& tablePath)
 {
@@ -224,8 +253,8 @@ bool DbfKeptTags::Entry::defines(const DbfTag& tag) const
 DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
 {
     DbfKeptTags kept;
-    kept.m_path = pathFor(tablePath);
-    const ReadFile file(kept.m_path);
+    kept.m_file = std::make_shared<const File>(pathFor(tablePath));
+    const File& file = *kept.m_file;
     const qint64 size = file.size();
     QByteArray preamble(qsizetype(kPreambleBytes), '\0');
     if (size < qint64(kPreambleBytes) || !file.read(preamble.data(), kPreambleBytes, 0)
@@ -250,8 +279,11 @@ DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
     if (!fields.ok() || keptFor.size() != stamp.size() || std::memcmp(keptFor.data(), stamp.constData(), std::size_t(stamp.size())) != 0)
         return {};
     kept.m_recordCount = fields.number<quint32>();
-    if (fields.number<quint32>() != 0)
+    if (fields.number<quint32>() != 0) {
         kept.m_deleted = fields.numbers();
+        if (!countsRecords(*kept.m_deleted, kept.m_recordCount))
+            return {};
+    }
     const auto count = fields.number<quint32>();
     for (quint32 i = 0; fields.ok() && i < count; ++i) {
         Entry entry;
@@ -271,6 +303,7 @@ DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
     }
     if (!fields.ok() || !fields.atEnd())
         return {};
+    kept.m_stamp = stamp;
     return kept;
 }
 
@@ -287,24 +320,14 @@ bool DbfKeptTags::restore(DbfTag& tag, quint32 recordCount) const
     const Entry* entry = entryFor(tag);
     if (!entry || recordCount != m_recordCount)
         return false;
-    const ReadFile file(m_path);
     const std::size_t keys = keysBytes(m_recordCount, entry->keyLength);
     std::vector<quint32> order(entry->orderSize);
     const std::size_t orderBytes = order.size() * sizeof(quint32);
-    if (!file.read(reinterpret_cast<char*>(order.data()), orderBytes, entry->offset + keys)
+    if (!m_file->readInParts(reinterpret_cast<char*>(order.data()), orderBytes, entry->offset + keys)
         || checksumOf(reinterpret_cast<const char*>(order.data()), orderBytes) != entry->orderSum)
         return false;
     return tag.restore(recordCount, order, [&](char* out, std::size_t bytes) {
-        // A part at a time, summed while it is still in the cache.
-        Checksum sum;
-        for (std::size_t done = 0; bytes == keys && done < bytes;) {
-            const std::size_t part = std::min(kCopyBytes, bytes - done);
-            if (!file.read(out + done, part, entry->offset + done))
-                return false;
-            sum.add(out + done, part);
-            done += part;
-        }
-        return bytes == keys && sum.value() == entry->keysSum;
+        return bytes == keys && m_file->readInParts(out, bytes, entry->offset) && checksumOf(out, bytes) == entry->keysSum;
     });
 }
 
@@ -387,7 +410,6 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
     preamble.number(kVersion);
     preamble.number(quint32(head.size()));
     bool written = file.open() && file.write(preamble.result()) && file.write(head);
-    const ReadFile from(old.m_path);
     std::vector<char> buffer;
     for (const Part& part : parts) {
         const std::size_t bytes = keysBytes(recordCount, part.entry.keyLength);
@@ -401,7 +423,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
         const quint64 total = bytes + quint64(part.entry.orderSize) * sizeof(quint32);
         for (quint64 done = 0; written && done < total;) {
             buffer.resize(std::size_t(qMin<quint64>(kCopyBytes, total - done)));
-            written = from.read(buffer.data(), buffer.size(), part.kept->offset + done)
+            written = old.m_file->read(buffer.data(), buffer.size(), part.kept->offset + done)
                 && file.write(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
             done += buffer.size();
         }

@@ -35,10 +35,13 @@ public:
     static void setWorthKeeping(std::size_t bytes);
     static std::size_t worthKeeping();
 
-    // The kept file of the table read for this stamp; empty when it has none for it.
+    // The kept file of the table read for this stamp, held open; empty when it has none for it.
     static DbfKeptTags open(const QString& tablePath, const QByteArray& stamp);
 
     bool isEmpty() const { return m_entries.empty(); }
+    // The stamp of the table it was opened for; empty when it holds nothing.
+    const QByteArray& stamp() const { return m_stamp; }
+    quint32 recordCount() const { return m_recordCount; }
     // The tag built again from the file; false (the tag left unbuilt) when the file does not
     // hold it as defined now, or it does not check.
     bool restore(DbfTag& tag, quint32 recordCount) const;
@@ -68,7 +71,11 @@ private:
 
     const Entry* entryFor(const DbfTag& tag) const;
 
-    QString m_path;
+    // The file as it was opened: its parts are read from the file whose directory was read,
+    // whatever was put in its place since.
+    class File;
+    std::shared_ptr<const File> m_file;
+    QByteArray m_stamp;
     quint32 m_recordCount = 0;
     std::optional<std::vector<quint32>> m_deleted;
     std::vector<Entry> m_entries;

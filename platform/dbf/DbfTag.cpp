@@ -1,12 +1,27 @@
 #include "platform/dbf/DbfTag.h"
 
+#include "platform/dbf/DbfParallel.h"
+
 #include <QVarLengthArray>
 #include <QtEndian>
 
 #include <array>
-#include <thread>
 
 namespace vorn {
+
+using dbfparallel::inParallel;
+
+namespace {
+
+// Records below this many a tag sorts on one thread; above, in parts of at least this many.
+constexpr std::size_t kPartRecords = 65536;
+
+std::size_t partsFor(std::size_t records)
+{
+    return dbfparallel::partsFor(records, kPartRecords);
+}
+
+} // namespace
 
 DbfTag::DbfTag(QString name, DbfKeyExpression expression)
     : m_name(std::move(name)),
@@ -29,12 +44,19 @@ bool DbfTag::ordered(const std::vector<quint32>& order, quint32 recordCount) con
 {
     if (order.size() > recordCount)
         return false;
+    // Each part checks its entries against the one before, the last of the part before included.
     const Less less{this};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] < 1 || order[i] > recordCount || (i > 0 && !less(order[i - 1], order[i])))
-            return false;
-    }
-    return true;
+    const std::size_t parts = partsFor(order.size());
+    std::vector<char> good(parts, 0);
+    inParallel(parts, [&](std::size_t part) {
+        const std::size_t to = dbfparallel::partStart(order.size(), part + 1, parts);
+        for (std::size_t i = dbfparallel::partStart(order.size(), part, parts); i < to; ++i) {
+            if (order[i] < 1 || order[i] > recordCount || (i > 0 && !less(order[i - 1], order[i])))
+                return;
+        }
+        good[part] = 1;
+    });
+    return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
 }
 
 void DbfTag::takeOrder(const std::vector<quint32>& order, quint32 recordCount)
@@ -51,7 +73,7 @@ void DbfTag::storeKey(quint32 recno, const char* record)
 {
     const std::size_t needed = std::size_t(recno + 1) * m_keyLength;
     if (m_keys.size() < needed)
-        m_keys.resize(std::max(needed, m_keys.size() * 3 / 2), ' ');
+        m_keys.resize(needed, ' ');
     m_expression.build(record, m_keys.data() + std::size_t(recno) * m_keyLength);
 }
 
@@ -94,42 +116,20 @@ KeyPart keyPartOf(const char* key, std::size_t keyLength, quint32 recno)
     return {qFromBigEndian<quint64>(prefix.data()), qFromBigEndian<quint64>(prefix.data() + sizeof(quint64)), recno};
 }
 
-// Records below this many a tag sorts on one thread; above, in parts of at least this many,
-// on at most kMostThreads threads: the sort of a large tag, and the first touch of its
-// buffers, are most of the time a list of 800,000 forms takes to open.
-constexpr std::size_t kPartRecords = 65536;
-constexpr std::size_t kMostThreads = 8;
-
-std::size_t partsFor(std::size_t records)
-{
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
-    return std::clamp<std::size_t>(records / kPartRecords, 1, threads);
-}
-
-// work(part) for each part, each on a thread of its own, the last on this one; a thread that
-// cannot be started leaves its part to this one. work throws nothing.
-template <class Work>
-void inParallel(std::size_t parts, Work&& work)
-{
-    std::vector<std::thread> threads;
-    std::size_t started = 0;
-    try {
-        threads.reserve(parts);
-        for (; started + 1 < parts; ++started)
-            threads.emplace_back([&work, started] { work(started); });
-    } catch (const std::exception&) {
-    }
-    for (std::size_t part = started; part < parts; ++part)
-        work(part);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 } // namespace
+
+void DbfTag::reserveKeys(std::size_t bytes)
+{
+    // Rows added later go into room left now, not into a new buffer every key is copied to:
+    // a load of a thousand forms into a table of a million would copy them all. The room is
+    // never touched until used.
+    m_keys.reserve(bytes + bytes / 16);
+}
 
 void DbfTag::blankKeys(quint32 recordCount)
 {
     const std::size_t bytes = std::size_t(recordCount + 1) * m_keyLength;
+    reserveKeys(bytes);
     m_keys.resize(bytes); // unfilled
     const std::size_t parts = partsFor(recordCount);
     inParallel(parts, [&](std::size_t part) {

@@ -91,6 +91,8 @@ private:
     // The order as the keys give it: strictly ascending, every record counted.
     bool ordered(const std::vector<quint32>& order, quint32 recordCount) const;
     void takeOrder(const std::vector<quint32>& order, quint32 recordCount);
+    // Room for keys of that many bytes and of some rows more.
+    void reserveKeys(std::size_t bytes);
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
     void blankKeys(quint32 recordCount);
     void setPresent(quint32 recno, bool present);
@@ -158,6 +160,7 @@ bool DbfTag::restore(quint32 recordCount, const std::vector<quint32>& order, Rea
 {
     clear();
     const std::size_t bytes = (std::size_t(recordCount) + 1) * m_keyLength;
+    reserveKeys(bytes);
     m_keys.resize(bytes); // unfilled: read whole below
     if (!readKeys(m_keys.data(), bytes) || !ordered(order, recordCount)) {
         clear();

@@ -172,6 +172,39 @@ TEST_F(DbfKeptTagsTest, KeptTagsAreTakenBackWhileTheTableIsAsKept)
     }
 }
 
+// The pass that builds a tag counts the deleted rows on the way, and they are kept with it: the
+// next run counts the live rows from the kept file before any tag is used, without reading the
+// records; once the table changed, it reads them again.
+TEST_F(DbfKeptTagsTest, LiveRowsOfATableAsKeptAreCountedFromTheKeptFile)
+{
+    const auto keepingTagsOnly = [&] {
+        settle();
+        DbfTagKeep::instance().clear();
+        const auto file = DbfFile::acquire(pathOf(kTable), false, false);
+        file->tag(u"name"_s);
+        file->tag(u"num"_s);
+    };
+    const auto liveCounted = [&] {
+        DbfTagKeep::instance().clear();
+        const auto file = DbfFile::acquire(pathOf(kTable), false, false);
+        const quint64 read = file->recordsReadDirectly();
+        const quint32 live = file->liveCount();
+        return std::pair{live, file->recordsReadDirectly() - read};
+    };
+    for (const Content& c : kContents) {
+        SCOPED_TRACE(c.what);
+        makeTable(c.rows, c.deleted);
+        keepingTagsOnly();
+        const quint32 live = quint32(c.rows.size() - c.deleted.size());
+        EXPECT_EQ(liveCounted(), std::pair(live, quint64(0)));
+        if (c.rows.isEmpty())
+            continue;
+        patchTable(headerLength(), "*");
+        const quint32 first = c.deleted.contains(1) ? 0 : 1;
+        EXPECT_EQ(liveCounted(), std::pair(live - first, quint64(c.rows.size())));
+    }
+}
+
 // Restored, the tags are the open table's: its writes keep them right, and the next run finds
 // the table as written.
 TEST_F(DbfKeptTagsTest, RestoredTagsFollowTheWritesOfTheRun)
