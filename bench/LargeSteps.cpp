@@ -75,7 +75,7 @@ std::string nameAt(const std::string& step, int persons)
     return step + '/' + std::to_string(persons);
 }
 
-// The console report, keeping each run's real time per iteration by name.
+// The console report, keeping each run's real and processor time per iteration by name.
 class SummaryReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -86,6 +86,7 @@ public:
             // The name as registered, without "/iterations:N".
             const std::string& name = run.run_name.function_name;
             ms[name] = run.real_accumulated_time * 1e3 / double(run.iterations);
+            cpuMs[name] = run.cpu_accumulated_time * 1e3 / double(run.iterations);
             const auto peak = run.counters.find("peakMB");
             const auto start = run.counters.find("startMB");
             if (peak != run.counters.end() && start != run.counters.end())
@@ -95,6 +96,8 @@ public:
     }
 
     std::map<std::string, double> ms;
+    // Of the whole process, its threads included.
+    std::map<std::string, double> cpuMs;
     // The resident memory of the process as the step began and at its peak.
     std::map<std::string, std::pair<double, double>> memoryMB;
 };
@@ -132,18 +135,23 @@ void printSummary(const SummaryReporter& report, const QList<int>& sizes)
     if (sizes.size() > 1) {
         const int small = sizes.constFirst();
         const int large = sizes.constLast();
-        // 25 times for 20 times the persons: a quarter over linear at most.
+        // 25 times for 20 times the persons: a quarter over linear at most, on processor time, which
+        // a loaded machine or a disk still writing the base leaves as it is.
         const double most = 1.25 * large / small;
-        std::printf("\nGrowth from %d to %d persons (x%.0f; goal: at most x%.1f)\n", small, large, double(large) / small, most);
+        std::printf("\nGrowth from %d to %d persons (x%.0f; goal: at most x%.1f on processor time)\n", small, large,
+                    double(large) / small, most);
+        std::printf("%-44s %10s %10s %7s  %10s %10s %7s\n", "step", "real ms", "", "", "cpu ms", "", "");
         for (const Step& step : steps()) {
             const auto from = ms.find(nameAt(step.name, small));
             const auto to = ms.find(nameAt(step.name, large));
             if (from == ms.end() || to == ms.end())
                 continue;
-            const double growth = to->second / from->second;
-            const bool floor = step.name.find("_floor_") != std::string::npos;
-            std::printf("%-44s %10.2f -> %10.2f ms  x%6.1f %s\n", step.name.c_str(), from->second, to->second, growth,
-                        floor ? "" : mark(growth, most));
+            const double cpuFrom = report.cpuMs.at(from->first);
+            const double cpuTo = report.cpuMs.at(to->first);
+            const double growth = cpuTo / cpuFrom;
+            std::printf("%-44s %10.2f %10.2f x%6.1f  %10.2f %10.2f x%6.1f %s\n", step.name.c_str(), from->second,
+                        to->second, to->second / from->second, cpuFrom, cpuTo, growth,
+                        isFloor(step.name) ? "" : mark(growth, most));
         }
     }
     // The floors' SQLite cache is no memory of the program's.
@@ -280,6 +288,7 @@ int main(int argc, char** argv)
                                                  }
                                              })
                     ->Unit(benchmark::kMillisecond)
+                    ->MeasureProcessCPUTime()
                     ->Iterations(iterations);
             }
         }
