@@ -96,7 +96,7 @@ const std::array<char16_t, 256>& pageCharacters()
     return page().characters;
 }
 
-// The replacement character for bytes the tree never holds after a 0x98.
+// Bytes the tree never holds after a 0x98 read as the replacement character.
 char32_t outsideCharacter(const unsigned char*& p)
 {
     const unsigned char lead = *p;
@@ -125,8 +125,8 @@ int pageByteOf(char32_t c)
 
 QString fromTree(const char* bytes, TreeValue kind)
 {
-    // A byte never becomes more than one UTF-16 unit: a character the page lacks takes two
-    // units at most and five bytes at least, and a reference is longer than its character.
+    // A byte never becomes more than one UTF-16 unit: a character the page lacks takes three
+    // bytes for one unit and five for two, and a reference is longer than its character.
     QString text(qsizetype(std::strlen(bytes)), Qt::Uninitialized);
     QChar* out = text.data();
     const auto& characters = page().characters;
