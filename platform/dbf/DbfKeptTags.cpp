@@ -31,59 +31,30 @@ constexpr quint32 kMostKeyBytes = 0xFFFF;
 
 std::size_t s_worthKeeping = 0;
 
-// Bytes are taken 32 at a time into four lanes.
-class Checksum
+// A checksum of kept bytes, some gigabytes a second: a kept file is read at every opening.
+// Bytes are taken 32 at a time into four lanes, the last ones one by one.
+quint64 checksumOf(const char* data, std::size_t size)
 {
-public:
-    // size: a multiple of 32 except for the last bytes added.
-    void add(const char* data, std::size_t size)
-    {
-        std::size_t at = 0;
-        for (; at + 32 <= size; at += 32) {
-            for (int lane = 0; lane < 4; ++lane) {
-                quint64 word = 0;
-                std::memcpy(&word, data + at + 8 * lane, 8);
-                m_lanes[lane] = std::rotl(m_lanes[lane] + word * k2, 31) * k1;
-            }
-        }
-        m_size += size;
-        m_tail = data + at;
-        m_tailSize = size - at;
-    }
-    quint64 value() const;
-
-private:
-    static constexpr quint64 k1 = 0x9E3779B185EBCA87ULL;
-    static constexpr quint64 k2 = 0xC2B2AE3D27D4EB4FULL;
-    quint64 m_lanes[4] = {k1 + k2, k2, 0, quint64(0) - k1};
-    std::size_t m_size = 0;
-    const char* m_tail = nullptr;
-    std::size_t m_tailSize = 0;
-};
-
-quint64 Checksum::value() const
-{
-    const std::size_t size = m_size;
-    const char* data = m_tail;
+    constexpr quint64 k1 = 0x9E3779B185EBCA87ULL;
+    constexpr quint64 k2 = 0xC2B2AE3D27D4EB4FULL;
+    quint64 lanes[4] = {k1 + k2, k2, 0, quint64(0) - k1};
     std::size_t at = 0;
-    const auto& lanes = m_lanes;
+    for (; at + 32 <= size; at += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            quint64 word = 0;
+            std::memcpy(&word, data + at + 8 * lane, 8);
+            lanes[lane] = std::rotl(lanes[lane] + word * k2, 31) * k1;
+        }
+    }
     quint64 sum = size;
     for (const quint64 lane : lanes)
         sum = std::rotl(sum ^ (lane * k2), 27) * k1 + k2;
-    for (; at < m_tailSize; ++at)
+    for (; at < size; ++at)
         sum = std::rotl(sum ^ (quint64(quint8(data[at])) * k1), 11) * k2;
     sum ^= sum >> 33;
     sum *= k2;
     sum ^= sum >> 29;
     return sum;
-}
-
-// A checksum of kept bytes, some gigabytes a second: a kept file is read at every opening.
-quint64 checksumOf(const char* data, std::size_t size)
-{
-    Checksum sum;
-    sum.add(data, size);
-    return sum.value();
 }
 
 // Reads the directory's fields, each within what is left: a garbled count never asks for more.

@@ -65,9 +65,10 @@ QByteArray XmlSource::treeText() const
 
 int XmlSource::utf8WidthAt(qsizetype at) const
 {
-    if (m_charset == Charset::Utf8 || uchar(m_bytes[at]) < 0x80)
+    if (m_charset == Charset::Utf8)
         return 1;
-    return int(text(at, at + 1).toUtf8().size());
+    const char16_t c = pageCharacters()[uchar(m_bytes[at])];
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
 QString XmlSource::text(qsizetype from, qsizetype to) const
