@@ -292,7 +292,7 @@ bool DbfKeptTags::restore(DbfTag& tag, quint32 recordCount) const
     if (!entry || recordCount != m_recordCount)
         return false;
     const std::size_t keys = keysBytes(m_recordCount, entry->keyLength);
-    std::vector<quint32> order(entry->orderSize);
+    std::vector<quint32, LargeBufferAllocator<quint32>> order(entry->orderSize); // unfilled: read whole below
     const std::size_t orderBytes = order.size() * sizeof(quint32);
     if (!m_file->readInParts(reinterpret_cast<char*>(order.data()), orderBytes, entry->offset + keys)
         || checksumOf(reinterpret_cast<const char*>(order.data()), orderBytes) != entry->orderSum)
@@ -315,7 +315,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
         const DbfTag* built = nullptr;
         const Entry* kept = nullptr;
         QByteArray keys;             // the keys padded to every record, when the tag's buffer is shorter
-        std::vector<quint32> order;
+        std::vector<quint32, LargeBufferAllocator<quint32>> order;
     };
     std::vector<Part> parts;
     for (const auto& tag : tags) {
@@ -323,7 +323,11 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
         part.entry = {tag->name(), tag->expression().text(), quint32(tag->keyLength()), tag->expression().isNumeric()};
         if (tag->isBuilt()) {
             part.built = tag.get();
-            part.order.assign(tag->order().begin(), tag->order().end());
+            part.order.resize(tag->order().size()); // unfilled: copied whole below
+            quint32* to = part.order.data();
+            tag->order().forEachRun([&](const quint32* entries, std::size_t count) {
+                to = std::copy_n(entries, count, to);
+            });
             const std::size_t bytes = keysBytes(recordCount, part.entry.keyLength);
             const QByteArrayView keys = tag->keys();
             if (std::size_t(keys.size()) < bytes) {

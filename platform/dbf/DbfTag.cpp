@@ -40,7 +40,7 @@ void DbfTag::clear()
     ++m_version;
 }
 
-bool DbfTag::ordered(const std::vector<quint32>& order, quint32 recordCount) const
+bool DbfTag::ordered(std::span<const quint32> order, quint32 recordCount) const
 {
     if (order.size() > recordCount)
         return false;
@@ -59,7 +59,7 @@ bool DbfTag::ordered(const std::vector<quint32>& order, quint32 recordCount) con
     return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
 }
 
-void DbfTag::takeOrder(const std::vector<quint32>& order, quint32 recordCount)
+void DbfTag::takeOrder(std::span<const quint32> order, quint32 recordCount)
 {
     m_order.assign(order);
     m_present.assign(std::size_t(recordCount) + 1, false);

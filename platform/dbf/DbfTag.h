@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace vorn {
@@ -34,7 +35,7 @@ public:
     // keys of records 0..recordCount, order holds the live records in key order. False, the
     // tag left unbuilt, when a read fails or the order is not one of those keys.
     template <class ReadKeys>
-    bool restore(quint32 recordCount, const std::vector<quint32>& order, ReadKeys&& readKeys);
+    bool restore(quint32 recordCount, std::span<const quint32> order, ReadKeys&& readKeys);
 
     void insert(quint32 recno, const char* record);
     // Many new records at once: their keys first, then one pass puts them in order.
@@ -89,8 +90,8 @@ private:
     // several threads and merges them.
     void sortByKey(std::vector<quint32>& recnos) const;
     // The order as the keys give it: strictly ascending, every record counted.
-    bool ordered(const std::vector<quint32>& order, quint32 recordCount) const;
-    void takeOrder(const std::vector<quint32>& order, quint32 recordCount);
+    bool ordered(std::span<const quint32> order, quint32 recordCount) const;
+    void takeOrder(std::span<const quint32> order, quint32 recordCount);
     // Room for keys of that many bytes and of some rows more.
     void reserveKeys(std::size_t bytes);
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
@@ -156,7 +157,7 @@ void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
 }
 
 template <class ReadKeys>
-bool DbfTag::restore(quint32 recordCount, const std::vector<quint32>& order, ReadKeys&& readKeys)
+bool DbfTag::restore(quint32 recordCount, std::span<const quint32> order, ReadKeys&& readKeys)
 {
     clear();
     const std::size_t bytes = (std::size_t(recordCount) + 1) * m_keyLength;

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "platform/dbf/LargeBuffer.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace vorn {
 
 // Record numbers kept sorted by a comparator, in blocks of a few hundred: a search is two
-// binary searches, a write moves at most one block, a record costs four bytes, and the
-// counts of the blocks give the position of a record in the order and the record at a
-// position in logarithmic time. Blocks are never empty. Any write invalidates iterators.
+// binary searches, a write moves at most one block, a record costs four bytes and some room,
+// and the counts of the blocks give the position of a record in the order and the record at
+// a position in logarithmic time. Blocks are never empty. Any write invalidates iterators.
+// The blocks lie in slots of one buffer, asked for in huge pages: an order of a million
+// records is laid out with a few allocations and page faults, not one for every block.
 // Less compares two record numbers and, transparently, a record number with a search key.
 template <class Less>
 class DbfTagOrder
@@ -28,10 +34,10 @@ public:
         using reference = const quint32&;
 
         Iterator() = default;
-        reference operator*() const { return m_order->m_blocks[m_block][m_at]; }
+        reference operator*() const { return m_order->entries(m_order->m_blocks[m_block])[m_at]; }
         Iterator& operator++()
         {
-            if (++m_at == m_order->m_blocks[m_block].size()) {
+            if (++m_at == m_order->m_blocks[m_block].size) {
                 ++m_block;
                 m_at = 0;
             }
@@ -40,7 +46,7 @@ public:
         Iterator& operator--()
         {
             if (m_at == 0)
-                m_at = m_order->m_blocks[--m_block].size();
+                m_at = m_order->m_blocks[--m_block].size;
             --m_at;
             return *this;
         }
@@ -65,26 +71,36 @@ public:
     Iterator begin() const { return {this, 0, 0}; }
     Iterator end() const { return {this, m_blocks.size(), 0}; }
 
+    // The entries in order, a block at a time: visit(const quint32* entries, std::size_t count).
+    template <class Visit>
+    void forEachRun(Visit&& visit) const
+    {
+        for (const Block& block : m_blocks)
+            visit(entries(block), std::size_t(block.size));
+    }
+
     // The first entry not less than the key, and the first greater than it.
     template <class Key>
     Iterator lower_bound(const Key& key) const
     {
         const auto block = std::partition_point(m_blocks.begin(), m_blocks.end(),
-                                                [&](const Block& b) { return m_less(b.back(), key); });
+                                                [&](const Block& b) { return m_less(last(b), key); });
         if (block == m_blocks.end())
             return end();
-        const auto at = std::lower_bound(block->begin(), block->end(), key, m_less);
-        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - block->begin())};
+        const quint32* first = entries(*block);
+        const quint32* at = std::lower_bound(first, first + block->size, key, m_less);
+        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - first)};
     }
     template <class Key>
     Iterator upper_bound(const Key& key) const
     {
         const auto block = std::partition_point(m_blocks.begin(), m_blocks.end(),
-                                                [&](const Block& b) { return !m_less(key, b.back()); });
+                                                [&](const Block& b) { return !m_less(key, last(b)); });
         if (block == m_blocks.end())
             return end();
-        const auto at = std::upper_bound(block->begin(), block->end(), key, m_less);
-        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - block->begin())};
+        const quint32* first = entries(*block);
+        const quint32* at = std::upper_bound(first, first + block->size, key, m_less);
+        return {this, std::size_t(block - m_blocks.begin()), std::size_t(at - first)};
     }
     Iterator find(quint32 recno) const
     {
@@ -106,18 +122,22 @@ public:
 
     void insert(quint32 recno)
     {
+        Iterator it;
         if (m_blocks.empty()) {
-            m_blocks.emplace_back(1, recno);
+            m_blocks.push_back({takeSlot(), 0});
+            it = {this, 0, 0};
         } else {
-            Iterator it = lower_bound(recno);
+            it = lower_bound(recno);
             if (it == end())
-                it = {this, m_blocks.size() - 1, m_blocks.back().size()};
-            Block& block = m_blocks[it.m_block];
-            block.insert(block.begin() + std::ptrdiff_t(it.m_at), recno);
-            if (block.size() > kMaxBlock)
-                split(it.m_block);
-            changedAfter(it.m_block);
+                it = {this, m_blocks.size() - 1, m_blocks.back().size};
         }
+        Block& block = m_blocks[it.m_block];
+        quint32* first = entries(block);
+        std::memmove(first + it.m_at + 1, first + it.m_at, (block.size - it.m_at) * sizeof(quint32));
+        first[it.m_at] = recno;
+        if (++block.size > kMaxBlock)
+            split(it.m_block);
+        changedAfter(it.m_block);
         ++m_size;
     }
 
@@ -128,9 +148,12 @@ public:
         if (it == end())
             return false;
         Block& block = m_blocks[it.m_block];
-        block.erase(block.begin() + std::ptrdiff_t(it.m_at));
-        if (block.empty())
+        quint32* first = entries(block);
+        std::memmove(first + it.m_at, first + it.m_at + 1, (block.size - it.m_at - 1) * sizeof(quint32));
+        if (--block.size == 0) {
+            m_freeSlots.push_back(block.slot);
             m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(it.m_block));
+        }
         changedAfter(it.m_block);
         --m_size;
         return true;
@@ -139,17 +162,25 @@ public:
     void clear()
     {
         m_blocks.clear();
+        Slots().swap(m_slots);
+        m_freeSlots.clear();
         m_size = 0;
         m_beforeValid = 0;
     }
 
     // Replaces the entries with these, which are sorted.
-    void assign(const std::vector<quint32>& sorted)
+    void assign(std::span<const quint32> sorted)
     {
         clear();
+        const std::size_t blocks = (sorted.size() + kFullBlock - 1) / kFullBlock;
+        // Room for a sixteenth more blocks, so that the first splits do not move every slot.
+        m_slots.reserve((blocks + blocks / 16) * kSlot);
+        m_slots.resize(blocks * kSlot); // unfilled: each block written below
+        m_blocks.reserve(blocks);
         for (std::size_t from = 0; from < sorted.size(); from += kFullBlock) {
-            const std::size_t to = std::min(sorted.size(), from + kFullBlock);
-            m_blocks.emplace_back(sorted.begin() + std::ptrdiff_t(from), sorted.begin() + std::ptrdiff_t(to));
+            const Block block{quint32(m_blocks.size()), quint32(std::min(sorted.size() - from, kFullBlock))};
+            std::memcpy(entries(block), sorted.data() + from, block.size * sizeof(quint32));
+            m_blocks.push_back(block);
         }
         m_size = sorted.size();
     }
@@ -162,24 +193,48 @@ public:
                 insert(recno);
             return;
         }
-        std::vector<quint32> all;
+        std::vector<quint32, LargeBufferAllocator<quint32>> all;
         all.reserve(m_size + sorted.size());
         std::merge(begin(), end(), sorted.begin(), sorted.end(), std::back_inserter(all), m_less);
         assign(all);
     }
 
 private:
-    using Block = std::vector<quint32>;
+    struct Block
+    {
+        quint32 slot;
+        quint32 size;
+    };
+    using Slots = std::vector<quint32, LargeBufferAllocator<quint32>>;
     static constexpr std::size_t kMaxBlock = 512;
     static constexpr std::size_t kFullBlock = kMaxBlock * 3 / 4; // room to grow before a split
+    static constexpr std::size_t kSlot = kMaxBlock + 1;          // a block splits once it passes kMaxBlock
+
+    quint32* entries(const Block& block) { return m_slots.data() + std::size_t(block.slot) * kSlot; }
+    const quint32* entries(const Block& block) const { return m_slots.data() + std::size_t(block.slot) * kSlot; }
+    quint32 last(const Block& block) const { return entries(block)[block.size - 1]; }
+
+    // A slot no block holds: one an emptied block left, or a new one at the end.
+    quint32 takeSlot()
+    {
+        if (!m_freeSlots.empty()) {
+            const quint32 slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+            return slot;
+        }
+        const std::size_t slot = m_slots.size() / kSlot;
+        m_slots.resize(m_slots.size() + kSlot);
+        return quint32(slot);
+    }
 
     void split(std::size_t index)
     {
+        const quint32 slot = takeSlot(); // before the entries are taken: the buffer may move
         Block& full = m_blocks[index];
-        const auto middle = full.begin() + std::ptrdiff_t(full.size() / 2);
-        Block upper(middle, full.end());
-        full.erase(middle, full.end());
-        m_blocks.insert(m_blocks.begin() + std::ptrdiff_t(index) + 1, std::move(upper));
+        const Block upper{slot, full.size - full.size / 2};
+        full.size /= 2;
+        std::memcpy(entries(upper), entries(full) + full.size, upper.size * sizeof(quint32));
+        m_blocks.insert(m_blocks.begin() + std::ptrdiff_t(index) + 1, upper);
     }
 
     void changedAfter(std::size_t block) { m_beforeValid = std::min(m_beforeValid, block + 1); }
@@ -195,14 +250,16 @@ private:
                 m_beforeValid = 1;
             }
             for (std::size_t b = m_beforeValid; b <= block; ++b)
-                m_before[b] = m_before[b - 1] + m_blocks[b - 1].size();
+                m_before[b] = m_before[b - 1] + m_blocks[b - 1].size;
             m_beforeValid = block + 1;
         }
         return m_before[block];
     }
 
     Less m_less;
-    std::vector<Block> m_blocks;
+    Slots m_slots;                    // kSlot entries for each slot, the first size of them a block's
+    std::vector<Block> m_blocks;      // in order
+    std::vector<quint32> m_freeSlots; // slots of emptied blocks
     std::size_t m_size = 0;
     mutable std::vector<std::size_t> m_before;
     mutable std::size_t m_beforeValid = 0; // m_before holds the counts of the blocks below this

@@ -351,7 +351,7 @@ TEST_F(DbfIndexTest, DosPageTableSortsLikeAWindowsPageOne)
 }
 
 // The blocks of an order against a plain sorted set, through inserts and erases that split
-// blocks and empty them: every search, position and entry at a position agrees.
+// blocks and empty them, and inserts after: every search, position and entry at a position agrees.
 TEST(DbfTagOrder, AgreesWithASortedSetThroughInsertsAndErases)
 {
     // Keys of record numbers: their value divided by 7, ties broken by the number.
@@ -407,6 +407,11 @@ TEST(DbfTagOrder, AgreesWithASortedSetThroughInsertsAndErases)
     }
     agree(-1);
     EXPECT_TRUE(order.begin() == order.end());
+    for (int recno = 2000; recno > 0; recno -= 3) { // again, into the room the emptied blocks left
+        order.insert(quint32(recno));
+        model.insert(quint32(recno));
+    }
+    agree(-2);
 }
 
 // The count of the rows a cursor visits and the position of each, read without a walk, agree
