@@ -1188,6 +1188,16 @@ std::optional<std::vector<quint32>> DbfFile::keptDeleted() noexcept
     return std::nullopt;
 }
 
+void DbfFile::restoreKeptBeforeWriting()
+{
+    if (m_keptRestoredForWriting)
+        return;
+    m_keptRestoredForWriting = true;
+    for (const auto& tag : m_tags)
+        if (!tag->isBuilt())
+            restoreKept(*tag);
+}
+
 bool DbfFile::lockOthersOut()
 {
     if (::flock(fd(), LOCK_EX | LOCK_NB) != 0) {
@@ -1258,8 +1268,10 @@ DbfFile::WriteLock::WriteLock(DbfFile& file)
             throw;
         }
     }
-    if (m_outer)
+    if (m_outer) {
         file.checkAgreed();
+        file.restoreKeptBeforeWriting();
+    }
 }
 
 void DbfFile::WriteLock::flush()

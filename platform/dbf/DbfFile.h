@@ -289,6 +289,10 @@ private:
     bool restoreKept(DbfTag& tag);
     // The deleted records counted in the kept file when it holds them for the table as it is.
     std::optional<std::vector<quint32>> keptDeleted() noexcept;
+    // Before the first write: every tag the kept file holds for the table as it stands is
+    // restored, so that the writes keep it in step and closing keeps it again. A tag left
+    // out would be gone from the kept file, and the next run would build it from every record.
+    void restoreKeptBeforeWriting();
 
     QString m_path;
     QString m_fileName;
@@ -348,6 +352,7 @@ private:
     std::optional<DbfDiskStamp> m_keptFor;
     // The kept file last opened, for the stamp it tells (DbfKeptTags::stamp()).
     std::unique_ptr<DbfKeptTags> m_kept;
+    bool m_keptRestoredForWriting = false; // tried once: after a write the kept file no longer matches
     BulkAppend* m_bulk = nullptr;
 };
 

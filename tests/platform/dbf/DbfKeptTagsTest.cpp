@@ -225,6 +225,26 @@ TEST_F(DbfKeptTagsTest, RestoredTagsFollowTheWritesOfTheRun)
     EXPECT_EQ(next.live, 3);
 }
 
+// A kept tag the run never asked for is still kept once the run wrote the table: the next run
+// restores both tags, and finds the written rows in each.
+TEST_F(DbfKeptTagsTest, AKeptTagNotUsedByAWritingRunIsKeptAgain)
+{
+    const Run before = keepingRun();
+    {
+        DbfTagKeep::instance().clear();
+        DbfTable table;
+        table.open(folder(), kTable);
+        table.setIndexName(u"name"_s);
+        appendRows(table, {{0, u"№0"_s}});
+        settle();
+    }
+    const Run next = run();
+    EXPECT_EQ(next.built, 0u);
+    EXPECT_EQ(next.restored, 2u);
+    expectSame(next, freshBuild());
+    EXPECT_EQ(next.byNum.size(), before.byNum.size() + 1);
+}
+
 // Whatever changed the table since its tags were kept, the next run builds them again and
 // finds the table as it is.
 TEST_F(DbfKeptTagsTest, ATableChangedSinceItsTagsWereKeptBuildsThemAgain)
