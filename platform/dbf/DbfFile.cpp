@@ -686,6 +686,7 @@ quint32 DbfFile::append(const char* rec)
 {
     const WriteLock lock(*this);
     requireNoBulk();
+    restoreKeptBeforeWriting();
     const quint32 recno = recordCount() + 1;
     if (m_lockDepth > 1)
         hold(recno, rec);
@@ -848,6 +849,7 @@ void DbfFile::update(quint32 recno, const char* rec)
 {
     const WriteLock lock(*this);
     requireRow(recno);
+    restoreKeptBeforeWriting();
     writeInRecord(recno, QByteArrayView(rec, m_header.recordLength));
     countChange();
     touched(recno, QByteArrayView(rec, m_header.recordLength));
@@ -861,6 +863,7 @@ void DbfFile::markDeleted(quint32 recno)
 {
     const WriteLock lock(*this);
     requireRow(recno);
+    restoreKeptBeforeWriting();
     writeInRecord(recno, QByteArrayView("*", 1));
     countChange();
     touched(recno, QByteArrayView("*", 1));
@@ -1268,10 +1271,8 @@ DbfFile::WriteLock::WriteLock(DbfFile& file)
             throw;
         }
     }
-    if (m_outer) {
+    if (m_outer)
         file.checkAgreed();
-        file.restoreKeptBeforeWriting();
-    }
 }
 
 void DbfFile::WriteLock::flush()
@@ -1325,6 +1326,7 @@ DbfFile::BulkAppend::BulkAppend(DbfFile& file)
         file.fail(DbfError::Kind::Io, QStringLiteral("файл открыт только для чтения"));
     file.writeHeld(); // the batch goes after them on disk
     m_first = file.recordCount() + 1;
+    file.restoreKeptBeforeWriting();
     for (const auto& tag : file.m_tags)
         if (tag->isBuilt())
             m_keyed.push_back(tag);

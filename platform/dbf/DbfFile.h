@@ -289,9 +289,10 @@ private:
     bool restoreKept(DbfTag& tag);
     // The deleted records counted in the kept file when it holds them for the table as it is.
     std::optional<std::vector<quint32>> keptDeleted() noexcept;
-    // Before the first write: every tag the kept file holds for the table as it stands is
-    // restored, so that the writes keep it in step and closing keeps it again. A tag left
-    // out would be gone from the kept file, and the next run would build it from every record.
+    // Before the first change of a record: every tag the kept file holds for the table as it
+    // stands is restored, so that the writes keep it in step and closing keeps it again. A tag
+    // left out would be gone from the kept file, and the next run would build it from every
+    // record. Not on taking the write lock: a loader holds it over tables it only reads.
     void restoreKeptBeforeWriting();
 
     QString m_path;

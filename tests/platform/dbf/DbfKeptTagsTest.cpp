@@ -226,10 +226,19 @@ TEST_F(DbfKeptTagsTest, RestoredTagsFollowTheWritesOfTheRun)
 }
 
 // A kept tag the run never asked for is still kept once the run wrote the table: the next run
-// restores both tags, and finds the written rows in each.
+// restores both tags, and finds the written rows in each. Holding the write lock alone, as a
+// loader does over the tables it only reads, restores nothing.
 TEST_F(DbfKeptTagsTest, AKeptTagNotUsedByAWritingRunIsKeptAgain)
 {
     const Run before = keepingRun();
+    {
+        DbfTagKeep::instance().clear();
+        const quint64 restored = DbfTag::restores();
+        DbfTable table;
+        table.open(folder(), kTable);
+        const DbfTable::WriteHold hold(table);
+        EXPECT_EQ(DbfTag::restores(), restored);
+    }
     {
         DbfTagKeep::instance().clear();
         DbfTable table;
