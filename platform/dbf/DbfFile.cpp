@@ -1196,8 +1196,12 @@ void DbfFile::restoreKeptBeforeWriting()
     if (m_keptRestoredForWriting)
         return;
     m_keptRestoredForWriting = true;
+    const auto unbuilt = [](const auto& tag) { return !tag->isBuilt(); };
+    // The kept file looked for once, not once a tag, when it is missing or stale.
+    if (std::none_of(m_tags.begin(), m_tags.end(), unbuilt) || !keptNow())
+        return;
     for (const auto& tag : m_tags)
-        if (!tag->isBuilt())
+        if (unbuilt(tag))
             restoreKept(*tag);
 }
 

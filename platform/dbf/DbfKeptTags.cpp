@@ -198,7 +198,6 @@ private:
     int m_fd;
 };
 
-
 QString DbfKeptTags::pathFor(const QString& tablePath)
 {
     const QFileInfo table(tablePath);

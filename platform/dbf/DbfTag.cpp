@@ -133,8 +133,8 @@ void DbfTag::blankKeys(quint32 recordCount)
     m_keys.resize(bytes); // unfilled
     const std::size_t parts = partsFor(recordCount);
     inParallel(parts, [&](std::size_t part) {
-        const std::size_t from = bytes * part / parts;
-        std::memset(m_keys.data() + from, ' ', bytes * (part + 1) / parts - from);
+        const std::size_t from = dbfparallel::partStart(bytes, part, parts);
+        std::memset(m_keys.data() + from, ' ', dbfparallel::partStart(bytes, part + 1, parts) - from);
     });
 }
 
@@ -151,7 +151,7 @@ void DbfTag::sortByKey(std::vector<quint32>& recnos) const
     const std::size_t parts = partsFor(count);
     std::vector<std::size_t> bounds(parts + 1);
     for (std::size_t part = 0; part <= parts; ++part)
-        bounds[part] = count * part / parts;
+        bounds[part] = dbfparallel::partStart(count, part, parts);
     KeyParts keyed(count); // unfilled: each part fills its own
     inParallel(parts, [&](std::size_t part) {
         const auto begin = keyed.begin() + std::ptrdiff_t(bounds[part]);
