@@ -473,29 +473,29 @@ const char* DbfFile::record(quint32 recno)
     // Rows are mostly read where the last one was.
     if (m_lastSlot >= 0) {
         CacheSlot& last = m_slots[std::size_t(m_lastSlot)];
-        if (last.block == block && last.bytes.size() >= end)
-            return last.bytes.data() + at;
+        if (last.block == block && last.size >= end)
+            return last.bytes + at;
     }
     qint32 slot = slotOf(block);
     // A block cached before other programs appended the row is read again.
-    if (slot < 0 || m_slots[std::size_t(slot)].bytes.size() < end) {
+    if (slot < 0 || m_slots[std::size_t(slot)].size < end) {
         if (slot < 0)
             slot = takeSlot(block);
-        RecordBlock& bytes = m_slots[std::size_t(slot)].bytes;
+        CacheSlot& read = m_slots[std::size_t(slot)];
         const quint32 count = qMin(m_blockRecords, countedOnDisk() - first + 1);
-        bytes.resize(std::size_t(count) * m_header.recordLength);
-        const ssize_t got = ::pread(fd(), bytes.data(), bytes.size(), m_header.recordOffset(first));
-        if (got != ssize_t(bytes.size())) {
+        read.size = std::size_t(count) * m_header.recordLength;
+        const ssize_t got = ::pread(fd(), read.bytes, read.size, m_header.recordOffset(first));
+        if (got != ssize_t(read.size)) {
             freeSlot(slot);
             fail(DbfError::Kind::Damaged, QStringLiteral("записи %1–%2 не читаются: файл укорочен или недоступен")
                                               .arg(first).arg(first + count - 1));
         }
-        overlayHeldEdits(first, count, bytes.data());
+        overlayHeldEdits(first, count, read.bytes);
     }
     CacheSlot& cached = m_slots[std::size_t(slot)];
     cached.referenced = true;
     m_lastSlot = slot;
-    return cached.bytes.data() + at;
+    return cached.bytes + at;
 }
 
 qint32 DbfFile::takeSlot(quint32 block)
@@ -504,8 +504,18 @@ qint32 DbfFile::takeSlot(quint32 block)
     const std::size_t capacity = qMax<std::size_t>(1, m_cacheLimit / qMax<std::size_t>(1, blockBytes));
     qint32 slot = -1;
     if (m_slots.size() < capacity) {
-        m_slots.emplace_back();
-        slot = qint32(m_slots.size() - 1);
+        const std::size_t index = m_slots.size();
+        if (m_slotsLeftInChunk == 0) {
+            // A huge page's slots, fewer for a table of fewer blocks.
+            const std::size_t blocks = (std::size_t(recordCount()) + m_blockRecords - 1) / m_blockRecords;
+            m_slotsLeftInChunk = std::min({qMax<std::size_t>(1, kHugePage / blockBytes), capacity - index,
+                                           qMax<std::size_t>(1, blocks - qMin(blocks, index))});
+            m_cacheChunks.emplace_back(m_slotsLeftInChunk * blockBytes); // unfilled
+        }
+        CacheChunk& chunk = m_cacheChunks.back();
+        m_slots.push_back({chunk.data() + chunk.size() - m_slotsLeftInChunk * blockBytes});
+        --m_slotsLeftInChunk;
+        slot = qint32(index);
     } else {
         // Each pass of the hand clears the marks it passes, so the second pass at most finds one.
         for (;;) {
@@ -535,6 +545,7 @@ void DbfFile::freeSlot(qint32 slot)
     if (freed.block != kNoBlock)
         m_slotOfBlock[freed.block] = -1;
     freed.block = kNoBlock;
+    freed.size = 0;
     freed.referenced = false;
     if (m_lastSlot == slot)
         m_lastSlot = -1;
@@ -543,6 +554,8 @@ void DbfFile::freeSlot(qint32 slot)
 void DbfFile::dropBlocks()
 {
     m_slots.clear();
+    m_cacheChunks.clear();
+    m_slotsLeftInChunk = 0;
     m_slotOfBlock.clear();
     m_hand = 0;
     m_lastSlot = -1;
@@ -567,12 +580,13 @@ void DbfFile::touched(quint32 recno, QByteArrayView bytes)
     if (slot < 0)
         return;
     // The cached block takes the written bytes, so that a writer does not read back its rows.
-    RecordBlock& cached = m_slots[std::size_t(slot)].bytes;
+    CacheSlot& cached = m_slots[std::size_t(slot)];
     const std::size_t at = std::size_t(recno - 1 - block * m_blockRecords) * m_header.recordLength;
-    if (at + bytes.size() <= cached.size()) {
-        std::copy(bytes.begin(), bytes.end(), cached.begin() + at);
-    } else if (at == cached.size() && bytes.size() == m_header.recordLength) {
-        cached.insert(cached.end(), bytes.begin(), bytes.end());
+    if (at + bytes.size() <= cached.size) {
+        std::copy(bytes.begin(), bytes.end(), cached.bytes + at);
+    } else if (at == cached.size && bytes.size() == m_header.recordLength) {
+        std::copy(bytes.begin(), bytes.end(), cached.bytes + at);
+        cached.size += bytes.size();
     } else {
         freeSlot(slot);
     }

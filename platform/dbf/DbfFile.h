@@ -322,15 +322,20 @@ private:
 
     quint32 m_blockRecords = 1;
     std::size_t m_cacheLimit = 32 * 1024 * 1024; // bytes of record blocks
-    // Read whole from the disk, never filled before.
-    using RecordBlock = std::vector<char, UninitialisedAllocator<char>>;
     static constexpr quint32 kNoBlock = std::numeric_limits<quint32>::max();
     struct CacheSlot
     {
-        RecordBlock bytes; // kept when the slot is given to another block
+        char* bytes = nullptr; // room for a block, kept when the slot is given to another one
+        std::size_t size = 0;  // of the block's rows read
         quint32 block = kNoBlock;
         bool referenced = false; // read since the clock hand last passed
     };
+    // The slots' room, read whole from the disk and never filled before, in chunks of many
+    // slots: a cache filling with the blocks of a large table read at random takes a page
+    // fault for each 2 MB instead of one for each 4 KB, dear in some virtual machines.
+    using CacheChunk = std::vector<char, LargeBufferAllocator<char>>;
+    std::vector<CacheChunk> m_cacheChunks;
+    std::size_t m_slotsLeftInChunk = 0; // the last chunk's slots not yet given
     // The cache evicts a block at a time by the clock: a full cache gives the slot the hand
     // finds not read since it last passed, so that blocks read again and again stay.
     std::vector<CacheSlot> m_slots;

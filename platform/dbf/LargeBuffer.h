@@ -28,12 +28,16 @@ struct LeavesElementsUnfilled
     }
 };
 
-// Memory for buffers of megabytes filled at once (the keys of a tag): asked for in huge
+// Memory for buffers of megabytes filled at once (the keys of a tag): mapped apart in huge
 // pages where the system gives them, so that the first filling takes a few page faults
-// instead of one for every 4 KB. Smaller buffers come from the heap as usual.
+// instead of one for every 4 KB, whatever pages of the heap other blocks hold. Smaller
+// buffers come from the heap as usual.
 template <class T>
 struct LargeBufferAllocator : LeavesElementsUnfilled
 {
+    // Half a huge page or more: the rest of the last page costs less than a fault each 4 KB.
+    static bool inHugePages(std::size_t bytes) { return bytes >= kHugePage / 2 && hugePagesGiven(); }
+
     using value_type = T;
 
     LargeBufferAllocator() = default;
@@ -43,20 +47,18 @@ struct LargeBufferAllocator : LeavesElementsUnfilled
     T* allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        void* p = nullptr;
-        if (bytes >= kHugePage) {
-            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-            p = std::aligned_alloc(kHugePage, rounded);
-            if (p)
-                adviseHugePages(p, rounded);
-        } else {
-            p = std::malloc(bytes);
-        }
+        void* p = inHugePages(bytes) ? mapHugePages(bytes) : std::malloc(bytes);
         if (!p)
             throw std::bad_alloc();
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (inHugePages(n * sizeof(T)))
+            releaseHugePages(p, n * sizeof(T));
+        else
+            std::free(p);
+    }
 
     template <class U>
     bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }

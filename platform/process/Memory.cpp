@@ -10,12 +10,20 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace vorn {
+
+namespace {
+
+// Buffers mapped apart from the heap in huge pages, in use until released.
+std::atomic<std::int64_t> hugePagesInUse{0};
+
+} // namespace
 
 std::int64_t residentBytes()
 {
@@ -35,7 +43,7 @@ namespace {
 std::int64_t heapInUse()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return std::int64_t(heap.uordblks + heap.hblkhd);
+    return std::int64_t(heap.uordblks + heap.hblkhd) + hugePagesInUse;
 }
 
 // What the process held besides its heap in use as the heap was last given back: code, stacks,
@@ -83,6 +91,56 @@ void adviseHugePages(void* p, std::size_t bytes)
     const std::uintptr_t end = (address + bytes) / kHugePage * kHugePage;
     if (start < end)
         (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+namespace {
+
+std::size_t wholeHugePages(std::size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+} // namespace
+
+bool hugePagesGiven()
+{
+    static const bool given = [] {
+        std::FILE* setting = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+        if (!setting)
+            return false;
+        char text[128] = {};
+        const bool read = std::fgets(text, sizeof text, setting) != nullptr;
+        std::fclose(setting);
+        return read && std::strstr(text, "[never]") == nullptr;
+    }();
+    return given;
+}
+
+void* mapHugePages(std::size_t bytes)
+{
+    const std::size_t size = wholeHugePages(bytes);
+    // Mapped a page more, then cut to a page's start: the system aligns mappings to 4 KB only.
+    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    if (start > address)
+        ::munmap(mapped, start - address);
+    if (const std::size_t after = address + kHugePage - start; after > 0)
+        ::munmap(reinterpret_cast<void*>(start + size), after);
+    void* p = reinterpret_cast<void*>(start);
+    (void)::madvise(p, size, MADV_HUGEPAGE);
+    hugePagesInUse += std::int64_t(size);
+    return p;
+}
+
+void releaseHugePages(void* p, std::size_t bytes)
+{
+    if (!p)
+        return;
+    ::munmap(p, wholeHugePages(bytes));
+    hugePagesInUse -= std::int64_t(wholeHugePages(bytes));
 }
 
 void readyFirstStepMemory(std::size_t bytes)

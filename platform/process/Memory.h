@@ -30,6 +30,16 @@ void keepFreedMemoryWithinSteps();
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 void adviseHugePages(void* p, std::size_t bytes);
 
+// Whether the system gives huge pages to memory that asks for them. Where it never does, a
+// buffer mapped apart takes a fault for each 4 KB at each taking, where the heap would have
+// given it pages it already holds.
+bool hugePagesGiven();
+// Memory of `bytes` mapped apart from the heap, in whole pages of 2 MB from a page's start and
+// asked for as such: its first filling takes a fault for each 2 MB, whatever the heap holds.
+// Null when refused; given back by releaseHugePages(p, bytes).
+void* mapHugePages(std::size_t bytes);
+void releaseHugePages(void* p, std::size_t bytes);
+
 // Called as the program starts, after keepFreedMemoryWithinSteps(): takes `bytes` of heap, has
 // the system give it its pages, and frees it, kept. The first step then finds its memory as a
 // second one does; otherwise each of its new pages costs a fault, which some virtual machines

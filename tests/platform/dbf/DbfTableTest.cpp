@@ -471,7 +471,7 @@ TEST_F(DbfTableTest, CopiedTableOpensAndAnOpenTargetIsNotOverwritten)
 
 // The block cache, held to a few blocks, evicts one block at a time: rows read in any order
 // and rows written through one cursor read back fresh through another, however many blocks
-// cycle through it.
+// cycle through it, or however many it is given room for as the table grows.
 TEST_F(DbfTableTest, SmallBlockCacheCyclesBlocksAndKeepsWrittenRowsFresh)
 {
     DbfTable writer;
@@ -508,12 +508,27 @@ TEST_F(DbfTableTest, SmallBlockCacheCyclesBlocksAndKeepsWrittenRowsFresh)
         ASSERT_EQ(numAt(recno), recno * 10);
         ASSERT_EQ(numAt(rows + 1 - recno), rows + 1 - recno); // elsewhere, not written
     }
-    for (int recno = 1; recno <= rows; ++recno) {
-        const int expected = (recno >= 10 && (recno - 10) % 97 == 0) ? recno * 10 : recno;
-        ASSERT_EQ(numAt(recno), expected) << recno;
-    }
+    const auto expected = [](int recno) { return (recno >= 10 && (recno - 10) % 97 == 0) ? recno * 10 : recno; };
+    for (int recno = 1; recno <= rows; ++recno)
+        ASSERT_EQ(numAt(recno), expected(recno)) << recno;
     EXPECT_GT(file->cachedBlocks(), 0u);
     EXPECT_LE(file->cachedBlocks(), 3u);
+
+    // A cache with room for every block, given more room as the table grows.
+    const int blockRows = int(blockBytes / file->header().recordLength);
+    file->limitCache(64 * blockBytes);
+    for (int recno = rows; recno >= 1; --recno)
+        ASSERT_EQ(numAt(recno), expected(recno)) << recno;
+    const int grown = rows + 2 * blockRows;
+    for (int recno = rows + 1; recno <= grown; ++recno) {
+        writer.append();
+        writer.setValue(u"num"_s, recno);
+        writer.post();
+        ASSERT_EQ(numAt(recno), recno);
+    }
+    for (int recno = 1; recno <= grown; ++recno)
+        ASSERT_EQ(numAt(recno), recno > rows ? recno : expected(recno)) << recno;
+    EXPECT_EQ(file->cachedBlocks(), std::size_t((grown + blockRows - 1) / blockRows));
 }
 
 } // namespace
