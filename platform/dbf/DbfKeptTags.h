@@ -20,9 +20,10 @@ namespace vorn {
 // Invariant: a kept file holds exactly what building would give from the table its stamp
 // describes: its writer keeps it only for a table unchanged since its tags were built and no
 // longer changing within the file system's clock tick. Whatever does not check (another
-// stamp, a cut or garbled file, an order that is not one of its keys) is built as before and
-// never used. The file is written whole under another name and then put in place, without
-// the wait for the disk: a crash leaves the old one, none, or one that does not check.
+// stamp, a cut or garbled file, an order naming a record the table lacks or one twice) is
+// built as before and never used. The file is written whole under another name and then put
+// in place, without the wait for the disk: a crash leaves the old one, none, or one that does
+// not check.
 // Base archives take only the tables, so no kept file goes with them.
 class DbfKeptTags
 {

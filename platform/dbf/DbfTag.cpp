@@ -40,33 +40,19 @@ void DbfTag::clear()
     ++m_version;
 }
 
-bool DbfTag::ordered(std::span<const quint32> order, quint32 recordCount) const
+bool DbfTag::takeOrder(std::span<const quint32> order, quint32 recordCount)
 {
-    if (order.size() > recordCount)
-        return false;
-    // Each part checks its entries against the one before, the last of the part before included.
-    const Less less{this};
-    const std::size_t parts = partsFor(order.size());
-    std::vector<char> good(parts, 0);
-    inParallel(parts, [&](std::size_t part) {
-        const std::size_t to = dbfparallel::partStart(order.size(), part + 1, parts);
-        for (std::size_t i = dbfparallel::partStart(order.size(), part, parts); i < to; ++i) {
-            if (order[i] < 1 || order[i] > recordCount || (i > 0 && !less(order[i - 1], order[i])))
-                return;
-        }
-        good[part] = 1;
-    });
-    return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
-}
-
-void DbfTag::takeOrder(std::span<const quint32> order, quint32 recordCount)
-{
+    std::vector<bool> present(std::size_t(recordCount) + 1, false);
+    for (const quint32 recno : order) {
+        if (recno < 1 || recno > recordCount || present[recno])
+            return false;
+        present[recno] = true;
+    }
+    m_present = std::move(present);
     m_order.assign(order);
-    m_present.assign(std::size_t(recordCount) + 1, false);
-    for (const quint32 recno : order)
-        m_present[recno] = true;
     m_built = true;
     ++m_version;
+    return true;
 }
 
 void DbfTag::storeKey(quint32 recno, const char* record)

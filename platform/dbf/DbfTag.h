@@ -33,7 +33,10 @@ public:
     void clear();
     // Built from the keys and order kept by an earlier build: readKeys(out, bytes) fills the
     // keys of records 0..recordCount, order holds the live records in key order. False, the
-    // tag left unbuilt, when a read fails or the order is not one of those keys.
+    // tag left unbuilt, when a read fails or the order names a record the table lacks, or one
+    // twice. That it is in key order is trusted as the keys are: the kept file's checksums
+    // tell a garbled one, and comparing each entry's key with the next, read from all over the
+    // buffer, took most of a restore.
     template <class ReadKeys>
     bool restore(quint32 recordCount, std::span<const quint32> order, ReadKeys&& readKeys);
 
@@ -89,9 +92,8 @@ private:
     // Puts record numbers in the order of their stored keys; a large tag sorts its parts on
     // several threads and merges them.
     void sortByKey(std::vector<quint32>& recnos) const;
-    // The order as the keys give it: strictly ascending, every record counted.
-    bool ordered(std::span<const quint32> order, quint32 recordCount) const;
-    void takeOrder(std::span<const quint32> order, quint32 recordCount);
+    // False, the tag left as it was, when an entry is not a record of the table or comes twice.
+    bool takeOrder(std::span<const quint32> order, quint32 recordCount);
     // Room for keys of that many bytes and of some rows more.
     void reserveKeys(std::size_t bytes);
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
@@ -163,12 +165,11 @@ bool DbfTag::restore(quint32 recordCount, std::span<const quint32> order, ReadKe
     const std::size_t bytes = (std::size_t(recordCount) + 1) * m_keyLength;
     reserveKeys(bytes);
     m_keys.resize(bytes); // unfilled: read whole below
-    if (!readKeys(m_keys.data(), bytes) || !ordered(order, recordCount)) {
+    if (!readKeys(m_keys.data(), bytes) || !takeOrder(order, recordCount)) {
         clear();
         m_built = false;
         return false;
     }
-    takeOrder(order, recordCount);
     ++s_restores;
     return true;
 }

@@ -213,5 +213,44 @@ TEST(DbfKey, ALargeTagOrdersItsKeysAsOneSortWould)
     }
 }
 
+// A kept order is taken only when it names each record of the table at most once: one naming
+// a record the table lacks, or one twice, leaves the tag unbuilt, to be built from the table.
+TEST(DbfKey, AKeptOrderNamingARecordTheTableLacksOrOneTwiceIsNotTaken)
+{
+    const DbfKeyExpression compiled = DbfKeyExpression::compile(QStringLiteral("family"), layout(), false, QStringLiteral("t.dbf"));
+    const std::vector<QByteArray> records = {record({}), record({QStringLiteral("1"), {}, {}, QStringLiteral("Б")}),
+                                             record({QStringLiteral("2"), {}, {}, QStringLiteral("А")}),
+                                             record({QStringLiteral("3"), {}, {}, QStringLiteral("В")})};
+    const auto readKeys = [&](char* out, std::size_t bytes) {
+        EXPECT_EQ(bytes, records.size() * std::size_t(compiled.length()));
+        for (const QByteArray& r : records) {
+            compiled.build(r.constData(), out);
+            out += compiled.length();
+        }
+        return true;
+    };
+    const struct {
+        std::vector<quint32> order;
+        bool taken;
+    } cases[] = {
+        {{2, 1, 3}, true},
+        {{2, 3}, true}, // the first record deleted
+        {{0, 2, 1, 3}, false},
+        {{2, 1, 3, 4}, false},
+        {{2, 1, 1, 3}, false},
+    };
+    for (const auto& c : cases) {
+        DbfTag tag(QStringLiteral("t"), compiled);
+        const quint64 restores = DbfTag::restores();
+        EXPECT_EQ(tag.restore(3, c.order, readKeys), c.taken);
+        EXPECT_EQ(tag.isBuilt(), c.taken);
+        EXPECT_EQ(DbfTag::restores() - restores, c.taken ? 1u : 0u);
+        if (c.taken)
+            EXPECT_EQ(std::vector<quint32>(tag.order().begin(), tag.order().end()), c.order);
+        else
+            EXPECT_TRUE(tag.order().empty());
+    }
+}
+
 } // namespace
 } // namespace dbf_key_test
