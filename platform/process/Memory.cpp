@@ -23,6 +23,12 @@ namespace {
 // Buffers mapped apart from the heap in huge pages, in use until released.
 std::atomic<std::int64_t> hugePagesInUse{0};
 
+// The first huge page's start at or past an address; a size in whole huge pages.
+constexpr std::uintptr_t upToHugePage(std::uintptr_t at)
+{
+    return (at + kHugePage - 1) / kHugePage * kHugePage;
+}
+
 } // namespace
 
 std::int64_t residentBytes()
@@ -87,20 +93,11 @@ void keepFreedMemoryWithinSteps()
 void adviseHugePages(void* p, std::size_t bytes)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t start = upToHugePage(address);
     const std::uintptr_t end = (address + bytes) / kHugePage * kHugePage;
     if (start < end)
         (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
-
-namespace {
-
-std::size_t wholeHugePages(std::size_t bytes)
-{
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-}
-
-} // namespace
 
 bool hugePagesGiven()
 {
@@ -118,13 +115,13 @@ bool hugePagesGiven()
 
 void* mapHugePages(std::size_t bytes)
 {
-    const std::size_t size = wholeHugePages(bytes);
+    const std::size_t size = upToHugePage(bytes);
     // Mapped a page more, then cut to a page's start: the system aligns mappings to 4 KB only.
     void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t start = (address + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t start = upToHugePage(address);
     if (start > address)
         ::munmap(mapped, start - address);
     if (const std::size_t after = address + kHugePage - start; after > 0)
@@ -139,8 +136,9 @@ void releaseHugePages(void* p, std::size_t bytes)
 {
     if (!p)
         return;
-    ::munmap(p, wholeHugePages(bytes));
-    hugePagesInUse -= std::int64_t(wholeHugePages(bytes));
+    const std::size_t size = upToHugePage(bytes);
+    ::munmap(p, size);
+    hugePagesInUse -= std::int64_t(size);
 }
 
 void readyFirstStepMemory(std::size_t bytes)
