@@ -291,12 +291,12 @@ bool DbfKeptTags::restore(DbfTag& tag, quint32 recordCount) const
     if (!entry || recordCount != m_recordCount)
         return false;
     const std::size_t keys = keysBytes(m_recordCount, entry->keyLength);
-    std::vector<quint32, LargeBufferAllocator<quint32>> order(entry->orderSize); // unfilled: read whole below
-    const std::size_t orderBytes = order.size() * sizeof(quint32);
-    if (!m_file->readInParts(reinterpret_cast<char*>(order.data()), orderBytes, entry->offset + keys)
-        || checksumOf(reinterpret_cast<const char*>(order.data()), orderBytes) != entry->orderSum)
-        return false;
-    return tag.restore(recordCount, order, [&](char* out, std::size_t bytes) {
+    const std::size_t orderBytes = std::size_t(entry->orderSize) * sizeof(quint32);
+    const auto readOrder = [&](quint32* out) {
+        char* bytes = reinterpret_cast<char*>(out);
+        return m_file->readInParts(bytes, orderBytes, entry->offset + keys) && checksumOf(bytes, orderBytes) == entry->orderSum;
+    };
+    return tag.restore(recordCount, entry->orderSize, readOrder, [&](char* out, std::size_t bytes) {
         return bytes == keys && m_file->readInParts(out, bytes, entry->offset) && checksumOf(out, bytes) == entry->keysSum;
     });
 }

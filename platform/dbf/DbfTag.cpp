@@ -40,16 +40,21 @@ void DbfTag::clear()
     ++m_version;
 }
 
-bool DbfTag::takeOrder(std::span<const quint32> order, quint32 recordCount)
+bool DbfTag::takeOrder(quint32 recordCount)
 {
     std::vector<bool> present(std::size_t(recordCount) + 1, false);
-    for (const quint32 recno : order) {
-        if (recno < 1 || recno > recordCount || present[recno])
-            return false;
-        present[recno] = true;
-    }
+    bool valid = true;
+    m_order.forEachRun([&](const quint32* entries, std::size_t count) {
+        for (std::size_t i = 0; valid && i < count; ++i) {
+            const quint32 recno = entries[i];
+            valid = recno >= 1 && recno <= recordCount && !present[recno];
+            if (valid)
+                present[recno] = true;
+        }
+    });
+    if (!valid)
+        return false;
     m_present = std::move(present);
-    m_order.assign(order);
     m_built = true;
     ++m_version;
     return true;

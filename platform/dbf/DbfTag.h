@@ -32,13 +32,13 @@ public:
     bool isBuilt() const { return m_built; }
     void clear();
     // Built from the keys and order kept by an earlier build: readKeys(out, bytes) fills the
-    // keys of records 0..recordCount, order holds the live records in key order. False, the
-    // tag left unbuilt, when a read fails or the order names a record the table lacks, or one
-    // twice. That it is in key order is trusted as the keys are: the kept file's checksums
-    // tell a garbled one, and comparing each entry's key with the next, read from all over the
-    // buffer, took most of a restore.
-    template <class ReadKeys>
-    bool restore(quint32 recordCount, std::span<const quint32> order, ReadKeys&& readKeys);
+    // keys of records 0..recordCount, readOrder(out) puts the orderSize live records in key
+    // order in a row at out. False, the tag left unbuilt, when a read fails or the order names
+    // a record the table lacks, or one twice. That it is in key order is trusted as the keys
+    // are: the kept file's checksums tell a garbled one, and comparing each entry's key with
+    // the next, read from all over the buffer, took most of a restore.
+    template <class ReadOrder, class ReadKeys>
+    bool restore(quint32 recordCount, std::size_t orderSize, ReadOrder&& readOrder, ReadKeys&& readKeys);
 
     void insert(quint32 recno, const char* record);
     // Many new records at once: their keys first, then one pass puts them in order.
@@ -92,8 +92,9 @@ private:
     // Puts record numbers in the order of their stored keys; a large tag sorts its parts on
     // several threads and merges them.
     void sortByKey(std::vector<quint32>& recnos) const;
-    // False, the tag left as it was, when an entry is not a record of the table or comes twice.
-    bool takeOrder(std::span<const quint32> order, quint32 recordCount);
+    // The order as it stands taken as the tag's, its records marked present; false, nothing
+    // marked, when an entry is not a record of the table or comes twice.
+    bool takeOrder(quint32 recordCount);
     // Room for keys of that many bytes and of some rows more.
     void reserveKeys(std::size_t bytes);
     // Room for the keys of records 0..recordCount, blank (a large buffer filled on several threads).
@@ -154,18 +155,19 @@ void DbfTag::rebuild(quint32 recordCount, ForEach&& forEach)
         live.push_back(recno);
     });
     sortByKey(live);
-    takeOrder(live, recordCount);
+    m_order.assign(live);
+    takeOrder(recordCount);
     ++s_builds;
 }
 
-template <class ReadKeys>
-bool DbfTag::restore(quint32 recordCount, std::span<const quint32> order, ReadKeys&& readKeys)
+template <class ReadOrder, class ReadKeys>
+bool DbfTag::restore(quint32 recordCount, std::size_t orderSize, ReadOrder&& readOrder, ReadKeys&& readKeys)
 {
     clear();
     const std::size_t bytes = (std::size_t(recordCount) + 1) * m_keyLength;
     reserveKeys(bytes);
     m_keys.resize(bytes); // unfilled: read whole below
-    if (!readKeys(m_keys.data(), bytes) || !takeOrder(order, recordCount)) {
+    if (!readKeys(m_keys.data(), bytes) || !m_order.assignRead(orderSize, readOrder) || !takeOrder(recordCount)) {
         clear();
         m_built = false;
         return false;

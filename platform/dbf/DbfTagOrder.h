@@ -171,18 +171,38 @@ public:
     // Replaces the entries with these, which are sorted.
     void assign(std::span<const quint32> sorted)
     {
+        assignRead(sorted.size(), [&](quint32* out) {
+            std::copy(sorted.begin(), sorted.end(), out);
+            return true;
+        });
+    }
+
+    // Replaces the entries with `count` sorted ones that read(out) puts in a row at out; false,
+    // the order left empty, when it fails. They are read into the tail of the slots and spread
+    // from there, so that a kept order needs no buffer of its own: a block's place never
+    // reaches past the start of the next block's entries, since a slot is longer than a full
+    // block.
+    template <class Read>
+    bool assignRead(std::size_t count, Read&& read)
+    {
         clear();
-        const std::size_t blocks = (sorted.size() + kFullBlock - 1) / kFullBlock;
+        const std::size_t blocks = (count + kFullBlock - 1) / kFullBlock;
         // Room for a sixteenth more blocks, so that the first splits do not move every slot.
         m_slots.reserve((blocks + blocks / 16) * kSlot);
-        m_slots.resize(blocks * kSlot); // unfilled: each block written below
+        m_slots.resize(blocks * kSlot); // unfilled: read below
+        quint32* const tail = m_slots.data() + m_slots.size() - count;
+        if (!read(tail)) {
+            clear();
+            return false;
+        }
         m_blocks.reserve(blocks);
-        for (std::size_t from = 0; from < sorted.size(); from += kFullBlock) {
-            const Block block{quint32(m_blocks.size()), quint32(std::min(sorted.size() - from, kFullBlock))};
-            std::memcpy(entries(block), sorted.data() + from, block.size * sizeof(quint32));
+        for (std::size_t from = 0; from < count; from += kFullBlock) {
+            const Block block{quint32(m_blocks.size()), quint32(std::min(count - from, kFullBlock))};
+            std::memmove(entries(block), tail + from, block.size * sizeof(quint32));
             m_blocks.push_back(block);
         }
-        m_size = sorted.size();
+        m_size = count;
+        return true;
     }
 
     // Adds many entries, sorted, in one pass over the order.

@@ -414,6 +414,34 @@ TEST(DbfTagOrder, AgreesWithASortedSetThroughInsertsAndErases)
     agree(-2);
 }
 
+// An order read in a row into the tail of its slots is spread into its blocks whole, at block
+// bounds and past them, and goes on taking inserts; a failed read leaves it empty.
+TEST(DbfTagOrder, AnOrderReadInARowIsSpreadIntoItsBlocksWhole)
+{
+    const auto less = [](quint32 a, quint32 b) { return a < b; };
+    for (const std::size_t count : {0, 1, 383, 384, 385, 3 * 384, 3 * 384 + 1, 5000}) {
+        std::vector<quint32> sorted(count);
+        std::iota(sorted.begin(), sorted.end(), 1u);
+        DbfTagOrder<decltype(less)> order{less};
+        order.insert(99999); // replaced whole
+        ASSERT_TRUE(order.assignRead(count, [&](quint32* out) {
+            std::copy(sorted.begin(), sorted.end(), out);
+            return true;
+        }));
+        EXPECT_TRUE(std::equal(order.begin(), order.end(), sorted.begin(), sorted.end())) << count;
+        EXPECT_EQ(order.rank(order.end()), count);
+        order.insert(quint32(count) + 1);
+        order.insert(0);
+        sorted.insert(sorted.begin(), 0);
+        sorted.push_back(quint32(count) + 1);
+        EXPECT_TRUE(std::equal(order.begin(), order.end(), sorted.begin(), sorted.end())) << count;
+
+        EXPECT_FALSE(order.assignRead(count, [](quint32*) { return false; }));
+        EXPECT_TRUE(order.empty());
+        EXPECT_TRUE(order.begin() == order.end());
+    }
+}
+
 // The count of the rows a cursor visits and the position of each, read without a walk, agree
 // with a walk: in file order and by a tag, within a range, with a filter, with rows deleted
 // and written by another cursor between.

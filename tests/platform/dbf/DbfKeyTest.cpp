@@ -242,7 +242,11 @@ TEST(DbfKey, AKeptOrderNamingARecordTheTableLacksOrOneTwiceIsNotTaken)
     for (const auto& c : cases) {
         DbfTag tag(QStringLiteral("t"), compiled);
         const quint64 restores = DbfTag::restores();
-        EXPECT_EQ(tag.restore(3, c.order, readKeys), c.taken);
+        const auto readOrder = [&](quint32* out) {
+            std::copy(c.order.begin(), c.order.end(), out);
+            return true;
+        };
+        EXPECT_EQ(tag.restore(3, c.order.size(), readOrder, readKeys), c.taken);
         EXPECT_EQ(tag.isBuilt(), c.taken);
         EXPECT_EQ(DbfTag::restores() - restores, c.taken ? 1u : 0u);
         if (c.taken)
