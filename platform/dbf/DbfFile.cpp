@@ -702,6 +702,7 @@ quint32 DbfFile::append(const char* rec)
     requireNoBulk();
     restoreKeptBeforeWriting();
     const quint32 recno = recordCount() + 1;
+    noteChanged(recno, recno);
     if (m_lockDepth > 1)
         hold(recno, rec);
     else
@@ -805,7 +806,7 @@ void DbfFile::forgetHeld()
     }
     dropBlocks();
     ++m_generation;
-    m_agreed.reset();
+    disagree();
     if (edited) {
         m_deleted.reset();
         rebuildTags();
@@ -864,6 +865,7 @@ void DbfFile::update(quint32 recno, const char* rec)
     const WriteLock lock(*this);
     requireRow(recno);
     restoreKeptBeforeWriting();
+    noteChanged(recno, recno);
     writeInRecord(recno, QByteArrayView(rec, m_header.recordLength));
     countChange();
     touched(recno, QByteArrayView(rec, m_header.recordLength));
@@ -878,6 +880,7 @@ void DbfFile::markDeleted(quint32 recno)
     const WriteLock lock(*this);
     requireRow(recno);
     restoreKeptBeforeWriting();
+    noteChanged(recno, recno);
     writeInRecord(recno, QByteArrayView("*", 1));
     countChange();
     touched(recno, QByteArrayView("*", 1));
@@ -901,6 +904,7 @@ void DbfFile::zap()
         if (!m_exclusive)
             ::flock(fd(), LOCK_SH);
     });
+    m_keptChanges.reset();
     writeCount(0);
     writeAt(m_header.headerLength, QByteArrayView(&DbfHeader::kEndOfData, 1));
     if (!truncateTo(m_header.headerLength + 1))
@@ -922,7 +926,7 @@ bool DbfFile::dropUncounted()
     const qint64 end = m_header.recordOffset(recordCount() + 1);
     if (currentSize() <= end + 1)
         return false;
-    m_agreed.reset();
+    disagree();
     writeAt(end, QByteArrayView(&DbfHeader::kEndOfData, 1));
     if (!truncateTo(end + 1))
         fail(DbfError::Kind::Io, QStringLiteral("файл не укорачивается: ") + systemError());
@@ -939,6 +943,7 @@ void DbfFile::pack()
     if (::pread(fd(), header.data(), header.size(), 0) != header.size())
         fail(DbfError::Kind::Io, QStringLiteral("заголовок не читается: ") + systemError());
 
+    m_keptChanges.reset();
     const quint32 live = liveCount();
     const QDate date = today();
     header[1] = char(date.year() - 1900);
@@ -973,6 +978,7 @@ void DbfFile::pack()
 
 void DbfFile::reload(bool rowsChangedInPlace)
 {
+    m_keptChanges.reset();
     const bool locked = enterLock(F_RDLCK);
     const auto unlock = qScopeGuard([&] { leaveLock(locked); });
     const quint32 was = recordCount();
@@ -998,6 +1004,7 @@ void DbfFile::followOthers(bool dropCache)
     }
     if (disk == m_fixed)
         return;
+    m_keptChanges.reset(); // another program wrote the table
 
     const quint32 was = recordCount();
     const quint32 count = u32At(disk, kCountAt);
@@ -1033,7 +1040,7 @@ void DbfFile::followOthers(bool dropCache)
             if (tag->isBuilt())
                 tag->insertStored(added);
         // Rows the other program changed in place since this state agreed would go unseen.
-        m_agreed.reset();
+        disagree();
     } else {
         dropBlocks();
         m_deleted.reset();
@@ -1070,14 +1077,44 @@ void DbfFile::agree() noexcept
     try {
         m_agreed = heldStamp();
     } catch (...) {
-        m_agreed.reset();
+        disagree();
+    }
+}
+
+void DbfFile::disagree() noexcept
+{
+    m_agreed.reset();
+    m_keptChanges.reset();
+}
+
+void DbfFile::noteChanged(quint32 first, quint32 last)
+{
+    if (m_keptChanges)
+        for (quint32 recno = first; recno <= last; ++recno)
+            m_keptChanges->records.push_back(recno);
+}
+
+bool DbfFile::keepChanges(const QByteArray& stamp) noexcept
+{
+    try {
+        if (!m_keptChanges)
+            return false;
+        const DbfKeptTags& kept = *m_keptChanges->kept;
+        if (!std::all_of(m_tags.begin(), m_tags.end(), [&](const auto& tag) { return !tag->isBuilt() || kept.holds(*tag); }))
+            return false;
+        std::vector<quint32>& changed = m_keptChanges->records;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        return DbfKeptTags::writeJournal(m_path, kept, stamp, recordCount(), changed);
+    } catch (...) {
+        return false;
     }
 }
 
 void DbfFile::checkAgreed()
 {
     if (m_agreed && heldStamp() != m_agreed)
-        m_agreed.reset();
+        disagree();
 }
 
 void DbfFile::takeBackBuilt()
@@ -1121,7 +1158,7 @@ void DbfFile::keepBuilt() noexcept
             return;
         state.onDisk = m_keptFor == now;
         if (!state.onDisk && builtBytes >= DbfKeptTags::worthKeeping() && !stamp.isEmpty())
-            state.onDisk = DbfKeptTags::write(m_path, stamp, recordCount(), m_tags, m_deleted);
+            state.onDisk = keepChanges(stamp) || DbfKeptTags::write(m_path, stamp, recordCount(), m_tags, m_deleted);
         state.deleted = std::move(m_deleted);
         if (!state.tags.empty() || state.deleted)
             DbfTagKeep::instance().keep(m_path, now, m_page, std::move(state));
@@ -1171,8 +1208,21 @@ const DbfKeptTags* DbfFile::keptNow()
     const QByteArray stamp = keptStamp();
     if (stamp.isEmpty() || diskStamp() != *m_agreed)
         return nullptr;
-    if (!m_kept || m_kept->stamp() != stamp)
-        m_kept = std::make_unique<DbfKeptTags>(DbfKeptTags::open(m_path, stamp));
+    if (!m_kept || m_kept->stamp() != stamp) {
+        const auto readChanged = [this](const std::vector<quint32>& recnos) {
+            const std::size_t length = m_header.recordLength;
+            QByteArray records(qsizetype(recnos.size() * length), Qt::Uninitialized);
+            for (std::size_t i = 0; i < recnos.size();) {
+                std::size_t run = 1;
+                while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run)
+                    ++run;
+                readRecords(recnos[i], quint32(run), records.data() + i * length);
+                i += run;
+            }
+            return records;
+        };
+        m_kept = std::make_shared<const DbfKeptTags>(DbfKeptTags::open(m_path, stamp, readChanged));
+    }
     return m_kept->isEmpty() ? nullptr : m_kept.get();
 }
 
@@ -1210,12 +1260,11 @@ void DbfFile::restoreKeptBeforeWriting()
     if (m_keptRestoredForWriting)
         return;
     m_keptRestoredForWriting = true;
-    const auto unbuilt = [](const auto& tag) { return !tag->isBuilt(); };
-    // The kept file looked for once, not once a tag, when it is missing or stale.
-    if (std::none_of(m_tags.begin(), m_tags.end(), unbuilt) || !keptNow())
+    if (!keptNow())
         return;
+    m_keptChanges = KeptChanges{m_kept, m_kept->changed()};
     for (const auto& tag : m_tags)
-        if (unbuilt(tag))
+        if (!tag->isBuilt())
             restoreKept(*tag);
 }
 
@@ -1284,7 +1333,7 @@ DbfFile::WriteLock::WriteLock(DbfFile& file)
         try {
             file.followOthers();
         } catch (...) {
-            file.m_agreed.reset();
+            file.disagree();
             file.leaveLock(true);
             throw;
         }
@@ -1300,7 +1349,7 @@ void DbfFile::WriteLock::flush()
     try {
         m_file.writeHeld();
     } catch (const DbfError&) {
-        m_file.m_agreed.reset();
+        m_file.disagree();
         throw;
     }
 }
@@ -1323,12 +1372,12 @@ DbfFile::WriteLock::~WriteLock()
         try {
             m_file.writeHeld();
         } catch (const DbfError&) {
-            m_file.m_agreed.reset(); // other programs still see the file's new time
+            m_file.disagree(); // other programs still see the file's new time
         }
     }
     // Still under the lock, the file changed only by the writes made under it.
     if (m_outer && std::uncaught_exceptions() > m_exceptions)
-        m_file.m_agreed.reset();
+        m_file.disagree();
     else if (m_outer && m_file.m_agreed)
         m_file.agree();
     m_file.leaveLock(m_taken);
@@ -1408,6 +1457,7 @@ quint32 DbfFile::BulkAppend::commit()
     flush();
     m_file.writeAt(m_file.m_header.recordOffset(m_first), QByteArrayView(&m_firstFlag, 1));
     const quint32 last = m_first + m_added - 1;
+    m_file.noteChanged(m_first, last);
     m_file.writeCount(last, m_added);
     m_done = true;
     // Only after the count: rows followed by the end marker but not counted are a header

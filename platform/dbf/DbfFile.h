@@ -274,6 +274,13 @@ private:
     // here, the rest as the open file is now.
     std::optional<DbfDiskStamp> heldStamp() const;
     void agree() noexcept;
+    // The file may have changed otherwise than this state knows: nothing is kept of it.
+    void disagree() noexcept;
+    // Records changed by this state, for the journal of the kept file.
+    void noteChanged(quint32 first, quint32 last);
+    // The changed records kept in a journal over the kept file the table was as; false when
+    // that cannot tell the table as it is, with every built tag.
+    bool keepChanges(const QByteArray& stamp) noexcept;
     // Before a write: the file changed only as this state knows since it last agreed.
     void checkAgreed();
     void takeBackBuilt();
@@ -357,8 +364,18 @@ private:
     // again on closing while the file is so stamped.
     std::optional<DbfDiskStamp> m_keptFor;
     // The kept file last opened, for the stamp it tells (DbfKeptTags::stamp()).
-    std::unique_ptr<DbfKeptTags> m_kept;
+    std::shared_ptr<const DbfKeptTags> m_kept;
     bool m_keptRestoredForWriting = false; // tried once: after a write the kept file no longer matches
+    // From the first change of a record while the kept file held the table: that file, and
+    // every record changed since it was kept (its journal's, then this state's, unsorted).
+    // Invariant: while set, the table differs from the one the file was kept for only in these
+    // records; dropped whenever the file may have changed otherwise, as m_agreed is.
+    struct KeptChanges
+    {
+        std::shared_ptr<const DbfKeptTags> kept;
+        std::vector<quint32> records;
+    };
+    std::optional<KeptChanges> m_keptChanges;
     BulkAppend* m_bulk = nullptr;
 };
 

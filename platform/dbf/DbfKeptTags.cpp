@@ -20,6 +20,7 @@ namespace vorn {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'T', 'A', 'G', 'S'};
+constexpr char kJournalMagic[8] = {'V', 'O', 'R', 'N', 'T', 'A', 'G', 'J'};
 // Bumped whenever the keys an expression builds, or this layout, change: a file of another
 // version is built again.
 constexpr quint32 kVersion = 1;
@@ -120,12 +121,30 @@ public:
         m_bytes.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(quint32)));
     }
     QByteArray& result() { return m_bytes; }
+    // The bytes so far with their checksum after them.
+    QByteArray& checked()
+    {
+        number(checksumOf(m_bytes.constData(), std::size_t(m_bytes.size())));
+        return m_bytes;
+    }
 
 private:
     QByteArray m_bytes;
 };
 
 constexpr std::size_t kPreambleBytes = sizeof(kMagic) + 3 * sizeof(quint32);
+
+// What opens a file of the program's own: its magic, the byte order, the version and the
+// length of the head that follows.
+QByteArray preambleFor(const char (&magic)[8], qsizetype headBytes)
+{
+    Writer preamble;
+    preamble.result().append(magic, sizeof(magic));
+    preamble.number(kByteOrder);
+    preamble.number(kVersion);
+    preamble.number(quint32(headBytes));
+    return preamble.result();
+}
 
 std::size_t keysBytes(quint32 recordCount, quint32 keyLength)
 {
@@ -194,6 +213,31 @@ public:
         return whole;
     }
 
+    // The head after the preamble, its checksum taken off; empty when anything does not check.
+    QByteArray readHead(const char (&magic)[8]) const
+    {
+        const qint64 size = this->size();
+        QByteArray preamble(qsizetype(kPreambleBytes), '\0');
+        if (size < qint64(kPreambleBytes) || !read(preamble.data(), kPreambleBytes, 0)
+            || std::memcmp(preamble.constData(), magic, sizeof(magic)) != 0)
+            return {};
+        Fields head(QByteArrayView(preamble).sliced(sizeof(magic)));
+        const auto order = head.number<quint32>();
+        const auto version = head.number<quint32>();
+        const auto length = head.number<quint32>();
+        if (order != kByteOrder || version != kVersion || length < sizeof(quint64) || length > size - qint64(kPreambleBytes))
+            return {};
+        QByteArray bytes(qsizetype(length), '\0');
+        if (!read(bytes.data(), length, kPreambleBytes))
+            return {};
+        quint64 sum = 0;
+        std::memcpy(&sum, bytes.constData() + length - sizeof(quint64), sizeof(quint64));
+        if (checksumOf(bytes.constData(), length - sizeof(quint64)) != sum)
+            return {};
+        bytes.chop(sizeof(quint64));
+        return bytes;
+    }
+
 private:
     int m_fd;
 };
@@ -202,6 +246,12 @@ QString DbfKeptTags::pathFor(const QString& tablePath)
 {
     const QFileInfo table(tablePath);
     return table.dir().filePath(table.completeBaseName() + QStringLiteral(".tags"));
+}
+
+QString DbfKeptTags::journalPathFor(const QString& tablePath)
+{
+    const QFileInfo table(tablePath);
+    return table.dir().filePath(table.completeBaseName() + QStringLiteral(".tagj"));
 }
 
 void DbfKeptTags::setWorthKeeping(std::size_t bytes)
@@ -220,38 +270,33 @@ bool DbfKeptTags::Entry::defines(const DbfTag& tag) const
         && numeric == tag.expression().isNumeric();
 }
 
-DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
+DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp, const ReadRecords& readRecords)
+{
+    DbfKeptTags kept = openKept(tablePath);
+    if (kept.isEmpty())
+        return {};
+    if (kept.m_keptStamp == stamp) {
+        kept.m_stamp = stamp;
+        kept.m_recordCount = kept.m_keptCount;
+        return kept;
+    }
+    return kept.takeJournal(tablePath, stamp, readRecords) ? kept : DbfKeptTags();
+}
+
+DbfKeptTags DbfKeptTags::openKept(const QString& tablePath)
 {
     DbfKeptTags kept;
     kept.m_file = std::make_shared<const File>(pathFor(tablePath));
-    const File& file = *kept.m_file;
-    const qint64 size = file.size();
-    QByteArray preamble(qsizetype(kPreambleBytes), '\0');
-    if (size < qint64(kPreambleBytes) || !file.read(preamble.data(), kPreambleBytes, 0)
-        || std::memcmp(preamble.constData(), kMagic, sizeof(kMagic)) != 0)
+    const qint64 size = kept.m_file->size();
+    const QByteArray directory = kept.m_file->readHead(kMagic);
+    if (directory.isEmpty())
         return {};
-    Fields head(QByteArrayView(preamble).sliced(sizeof(kMagic)));
-    const auto order = head.number<quint32>();
-    const auto version = head.number<quint32>();
-    const auto length = head.number<quint32>();
-    if (order != kByteOrder || version != kVersion || length < sizeof(quint64) || length > size - qint64(kPreambleBytes))
-        return {};
-    QByteArray directory(qsizetype(length), '\0');
-    if (!file.read(directory.data(), length, kPreambleBytes))
-        return {};
-    quint64 sum = 0;
-    std::memcpy(&sum, directory.constData() + length - sizeof(quint64), sizeof(quint64));
-    if (checksumOf(directory.constData(), length - sizeof(quint64)) != sum)
-        return {};
-
-    Fields fields(QByteArrayView(directory).chopped(sizeof(quint64)));
-    const QByteArrayView keptFor = fields.bytes();
-    if (!fields.ok() || keptFor.size() != stamp.size() || std::memcmp(keptFor.data(), stamp.constData(), std::size_t(stamp.size())) != 0)
-        return {};
-    kept.m_recordCount = fields.number<quint32>();
+    Fields fields(directory);
+    kept.m_keptStamp = fields.bytes().toByteArray();
+    kept.m_keptCount = fields.number<quint32>();
     if (fields.number<quint32>() != 0) {
         kept.m_deleted = fields.numbers();
-        if (!countsRecords(*kept.m_deleted, kept.m_recordCount))
+        if (!countsRecords(*kept.m_deleted, kept.m_keptCount))
             return {};
     }
     const auto count = fields.number<quint32>();
@@ -265,16 +310,51 @@ DbfKeptTags DbfKeptTags::open(const QString& tablePath, const QByteArray& stamp)
         entry.offset = fields.number<quint64>();
         entry.keysSum = fields.number<quint64>();
         entry.orderSum = fields.number<quint64>();
-        const quint64 bytes = keysBytes(kept.m_recordCount, entry.keyLength) + quint64(entry.orderSize) * sizeof(quint32);
-        if (entry.keyLength == 0 || entry.keyLength > kMostKeyBytes || entry.orderSize > kept.m_recordCount
+        const quint64 bytes = keysBytes(kept.m_keptCount, entry.keyLength) + quint64(entry.orderSize) * sizeof(quint32);
+        if (entry.keyLength == 0 || entry.keyLength > kMostKeyBytes || entry.orderSize > kept.m_keptCount
             || entry.offset > quint64(size) || bytes > quint64(size) - entry.offset)
             return {};
         kept.m_entries.push_back(std::move(entry));
     }
-    if (!fields.ok() || !fields.atEnd())
+    if (!fields.ok() || !fields.atEnd() || kept.m_keptStamp.isEmpty())
         return {};
-    kept.m_stamp = stamp;
     return kept;
+}
+
+bool DbfKeptTags::takeJournal(const QString& tablePath, const QByteArray& stamp, const ReadRecords& readRecords)
+{
+    const QByteArray head = File(journalPathFor(tablePath)).readHead(kJournalMagic);
+    if (head.isEmpty())
+        return false;
+    Fields fields(head);
+    if (fields.bytes() != QByteArrayView(m_keptStamp) || fields.bytes() != QByteArrayView(stamp))
+        return false;
+    const auto recordCount = fields.number<quint32>();
+    std::vector<quint32> changed = fields.numbers();
+    // Ascending, each a record of the table, every appended one among them.
+    const auto appended = changed.end() - std::upper_bound(changed.begin(), changed.end(), m_keptCount);
+    if (!fields.ok() || !fields.atEnd() || recordCount < m_keptCount || changed.size() > kMostJournalled
+        || !countsRecords(changed, recordCount) || quint32(appended) != recordCount - m_keptCount)
+        return false;
+    QByteArray records = changed.empty() ? QByteArray() : readRecords(changed);
+    const std::size_t length = changed.empty() ? 0 : std::size_t(records.size()) / changed.size();
+    if (length * changed.size() != std::size_t(records.size()) || (!changed.empty() && length == 0))
+        return false;
+    if (m_deleted) {
+        // The deleted records of the kept table but the changed ones, then the changed ones
+        // deleted now.
+        std::vector<quint32> deleted;
+        std::set_difference(m_deleted->begin(), m_deleted->end(), changed.begin(), changed.end(), std::back_inserter(deleted));
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (records[qsizetype(i * length)] == '*')
+                deleted.insert(std::upper_bound(deleted.begin(), deleted.end(), changed[i]), changed[i]);
+        m_deleted = std::move(deleted);
+    }
+    m_stamp = stamp;
+    m_recordCount = recordCount;
+    m_changed = std::move(changed);
+    m_changedRecords = std::move(records);
+    return true;
 }
 
 const DbfKeptTags::Entry* DbfKeptTags::entryFor(const DbfTag& tag) const
@@ -290,14 +370,29 @@ bool DbfKeptTags::restore(DbfTag& tag, quint32 recordCount) const
     const Entry* entry = entryFor(tag);
     if (!entry || recordCount != m_recordCount)
         return false;
-    const std::size_t keys = keysBytes(m_recordCount, entry->keyLength);
-    const std::size_t orderBytes = std::size_t(entry->orderSize) * sizeof(quint32);
+    if (!restoreKept(tag, *entry))
+        return false;
+    const std::size_t length = m_changed.empty() ? 0 : std::size_t(m_changedRecords.size()) / m_changed.size();
+    for (std::size_t i = 0; i < m_changed.size(); ++i) {
+        const char* record = m_changedRecords.constData() + i * length;
+        if (record[0] == '*')
+            tag.remove(m_changed[i]);
+        else
+            tag.update(m_changed[i], record);
+    }
+    return true;
+}
+
+bool DbfKeptTags::restoreKept(DbfTag& tag, const Entry& entry) const
+{
+    const std::size_t keys = keysBytes(m_keptCount, entry.keyLength);
+    const std::size_t orderBytes = std::size_t(entry.orderSize) * sizeof(quint32);
     const auto readOrder = [&](quint32* out) {
         char* bytes = reinterpret_cast<char*>(out);
-        return m_file->readInParts(bytes, orderBytes, entry->offset + keys) && checksumOf(bytes, orderBytes) == entry->orderSum;
+        return m_file->readInParts(bytes, orderBytes, entry.offset + keys) && checksumOf(bytes, orderBytes) == entry.orderSum;
     };
-    return tag.restore(recordCount, entry->orderSize, readOrder, [&](char* out, std::size_t bytes) {
-        return bytes == keys && m_file->readInParts(out, bytes, entry->offset) && checksumOf(out, bytes) == entry->keysSum;
+    return tag.restore(m_keptCount, entry.orderSize, readOrder, [&](char* out, std::size_t bytes) {
+        return bytes == keys && m_file->readInParts(out, bytes, entry.offset) && checksumOf(out, bytes) == entry.keysSum;
     });
 }
 
@@ -307,7 +402,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
 {
     // What goes in: each built tag from memory, each other one the old file holds for this
     // stamp copied from there.
-    const DbfKeptTags old = open(tablePath, stamp);
+    const DbfKeptTags old = openKept(tablePath);
     struct Part
     {
         Entry entry;
@@ -337,7 +432,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
             part.entry.keysSum = checksumOf(whole.data(), bytes);
             part.entry.orderSize = quint32(part.order.size());
             part.entry.orderSum = checksumOf(reinterpret_cast<const char*>(part.order.data()), part.order.size() * sizeof(quint32));
-        } else if (const Entry* kept = old.entryFor(*tag); kept && old.m_recordCount == recordCount) {
+        } else if (const Entry* kept = old.entryFor(*tag); kept && old.m_keptStamp == stamp) {
             part.kept = kept;
             part.entry = *kept;
         } else {
@@ -367,8 +462,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
             out.number(e.keysSum);
             out.number(e.orderSum);
         }
-        out.number(checksumOf(out.result().constData(), std::size_t(out.result().size())));
-        return out.result();
+        return out.checked();
     };
     quint64 offset = kPreambleBytes + quint64(directory().size()); // the offsets take as many bytes whatever they are
     for (Part& part : parts) {
@@ -378,12 +472,7 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
     const QByteArray head = directory();
 
     AtomicFile file(pathFor(tablePath), AtomicFile::Durability::Cache);
-    Writer preamble;
-    preamble.result().append(kMagic, sizeof(kMagic));
-    preamble.number(kByteOrder);
-    preamble.number(kVersion);
-    preamble.number(quint32(head.size()));
-    bool written = file.open() && file.write(preamble.result()) && file.write(head);
+    bool written = file.open() && file.write(preambleFor(kMagic, head.size())) && file.write(head);
     std::vector<char> buffer;
     for (const Part& part : parts) {
         const std::size_t bytes = keysBytes(recordCount, part.entry.keyLength);
@@ -402,7 +491,25 @@ bool DbfKeptTags::write(const QString& tablePath, const QByteArray& stamp, quint
             done += buffer.size();
         }
     }
-    return written && file.commit();
+    if (!written || !file.commit())
+        return false;
+    QFile::remove(journalPathFor(tablePath)); // it names another kept file, and is never taken
+    return true;
+}
+
+bool DbfKeptTags::writeJournal(const QString& tablePath, const DbfKeptTags& kept, const QByteArray& stamp,
+                               quint32 recordCount, const std::vector<quint32>& changed)
+{
+    if (kept.isEmpty() || changed.size() > std::min(kMostJournalled, std::size_t(kept.m_keptCount) / 4 + 64))
+        return false;
+    Writer out;
+    out.bytes(kept.m_keptStamp);
+    out.bytes(stamp);
+    out.number(recordCount);
+    out.numbers(changed);
+    const QByteArray head = out.checked();
+    AtomicFile file(journalPathFor(tablePath), AtomicFile::Durability::Cache);
+    return file.open() && file.write(preambleFor(kJournalMagic, head.size())) && file.write(head) && file.commit();
 }
 
 } // namespace vorn

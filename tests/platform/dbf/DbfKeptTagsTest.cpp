@@ -23,6 +23,7 @@ namespace dbf_kept_tags_test {
 namespace {
 
 const QString kKept = u"spisok.tags"_s;
+const QString kJournal = u"spisok.tagj"_s;
 
 // A tag's keys in its order with their record numbers: what a user of the tag finds.
 using TagContent = std::vector<std::pair<QByteArray, quint32>>;
@@ -98,15 +99,19 @@ protected:
         return content;
     }
 
-    // What building gives for the table as it is now.
+    // What building gives for the table as it is now; the kept file and journal left as found.
     Run freshBuild() const
     {
         const QByteArray kept = bytesOf(kKept);
+        const QByteArray journal = bytesOf(kJournal);
         QFile::remove(pathOf(kKept));
+        QFile::remove(pathOf(kJournal));
         Run fresh = run();
         EXPECT_EQ(fresh.built, 2u);
         if (!kept.isEmpty())
             writeBytes(kKept, kept);
+        if (!journal.isEmpty())
+            writeBytes(kJournal, journal);
         return fresh;
     }
 
@@ -297,6 +302,116 @@ TEST_F(DbfKeptTagsTest, ATableChangedSinceItsTagsWereKeptBuildsThemAgain)
         EXPECT_EQ(next.built, 2u - c.stillKept);
         expectSame(next, freshBuild());
     }
+}
+
+// A run that changed some rows of a table opened as kept leaves the kept file as it is and
+// journals the rows; the next run restores both tags from the two, whatever the runs before it
+// changed (rows appended one by one and in a batch, keys edited, rows deleted). Past the most a
+// journal holds, the kept file is written whole again.
+TEST_F(DbfKeptTagsTest, RowsARunChangedAreJournalledAndTakenInByTheNextRun)
+{
+    const auto editName = [](const QString& from, const QString& to) {
+        return [=](DbfTable& t) {
+            ASSERT_TRUE(t.findKey(from));
+            t.edit();
+            t.setValue(1, to);
+            t.post();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(DbfTable&)> write;
+    } runs[] = {
+        {"a row appended", [](DbfTable& t) { appendRows(t, {{9, u"№0"_s}}); }},
+        {"a kept row's key edited", editName(u"№2"_s, u"№8"_s)},
+        {"the appended row's key edited", editName(u"№0"_s, u"№5"_s)},
+        {"a kept row deleted",
+         [](DbfTable& t) {
+             ASSERT_TRUE(t.findKey(u"№1"_s));
+             t.remove();
+         }},
+        {"rows appended in a batch, one of them deleted",
+         [](DbfTable& t) {
+             DbfTable::BulkAppend batch(t);
+             for (const int n : {4, 6}) {
+                 batch.newRow();
+                 batch.setValue(0, n);
+                 batch.setValue(1, u"№%1"_s.arg(n));
+             }
+             batch.commit();
+             ASSERT_TRUE(t.findKey(u"№4"_s));
+             t.remove();
+         }},
+    };
+    keepingRun();
+    const QByteArray kept = bytesOf(kKept);
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        {
+            DbfTagKeep::instance().clear();
+            DbfTable table;
+            table.open(folder(), kTable);
+            table.setIndexName(u"name"_s);
+            r.write(table);
+            settle();
+        }
+        EXPECT_EQ(bytesOf(kKept), kept);
+        EXPECT_TRUE(QFile::exists(pathOf(kJournal)));
+        const Run next = run();
+        EXPECT_EQ(next.built, 0u);
+        EXPECT_EQ(next.restored, 2u);
+        expectSame(next, freshBuild());
+    }
+
+    {
+        DbfTagKeep::instance().clear();
+        DbfTable table;
+        table.open(folder(), kTable);
+        for (int n = 0; n < 80; ++n)
+            appendRows(table, {{100 + n, u"№%1"_s.arg(100 + n)}});
+        settle();
+    }
+    EXPECT_NE(bytesOf(kKept), kept);
+    EXPECT_FALSE(QFile::exists(pathOf(kJournal)));
+    const Run whole = run();
+    EXPECT_EQ(whole.restored, 2u);
+    expectSame(whole, freshBuild());
+}
+
+// A journal tells the table only over the kept file it names and for the table as it left it:
+// another program's write after it, or any byte of it garbled, and the tags are built again.
+TEST_F(DbfKeptTagsTest, AJournalThatDoesNotTellTheTableIsNotTaken)
+{
+    keepingRun();
+    {
+        DbfTagKeep::instance().clear();
+        DbfTable table;
+        table.open(folder(), kTable);
+        appendRows(table, {{0, u"№0"_s}});
+        settle();
+    }
+    const QByteArray kept = bytesOf(kKept);
+    const QByteArray journal = bytesOf(kJournal);
+    ASSERT_FALSE(journal.isEmpty());
+    ASSERT_EQ(run().restored, 2u);
+    const Run expected = freshBuild();
+    for (qsizetype at = 0; at < journal.size(); ++at) {
+        SCOPED_TRACE(at);
+        QByteArray garbled = journal;
+        garbled[at] = char(garbled[at] ^ (1 << (at % 8)));
+        writeBytes(kKept, kept); // a run that built the tags kept them whole
+        writeBytes(kJournal, garbled);
+        const Run next = run();
+        ASSERT_EQ(next.restored, 0u);
+        expectSame(next, expected);
+    }
+    writeBytes(kKept, kept);
+    writeBytes(kJournal, journal);
+    ASSERT_EQ(run().restored, 2u);
+    startWriter({u"append"_s, u"1"_s, u"7"_s})->finish();
+    const Run next = run();
+    EXPECT_EQ(next.restored, 0u);
+    expectSame(next, freshBuild());
 }
 
 // Every byte of a kept file counts: one garbled anywhere, or the file cut short, and the tags
