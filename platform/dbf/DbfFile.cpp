@@ -115,6 +115,12 @@ QString lostRecordsText(quint32 counted, quint32 held)
         .arg(quint64(counted) + held);
 }
 
+void sortUnique(std::vector<quint32>& recnos)
+{
+    std::sort(recnos.begin(), recnos.end());
+    recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+}
+
 void takeFileState(const struct stat& info, DbfDiskStamp& stamp)
 {
     stamp.size = info.st_size;
@@ -1089,9 +1095,20 @@ void DbfFile::disagree() noexcept
 
 void DbfFile::noteChanged(quint32 first, quint32 last)
 {
-    if (m_keptChanges)
-        for (quint32 recno = first; recno <= last; ++recno)
-            m_keptChanges->records.push_back(recno);
+    if (!m_keptChanges)
+        return;
+    // More than a journal holds is written whole at closing: no need to count them on.
+    std::vector<quint32>& records = m_keptChanges->records;
+    const std::size_t most = DbfKeptTags::kMostJournalled;
+    const std::size_t adding = std::size_t(last - first) + 1;
+    if (records.size() + adding > 2 * most)
+        sortUnique(records);
+    if (adding > most || records.size() + adding > 2 * most) {
+        m_keptChanges.reset();
+        return;
+    }
+    for (quint32 recno = first; recno <= last; ++recno)
+        records.push_back(recno);
 }
 
 bool DbfFile::keepChanges(const QByteArray& stamp) noexcept
@@ -1103,8 +1120,7 @@ bool DbfFile::keepChanges(const QByteArray& stamp) noexcept
         if (!std::all_of(m_tags.begin(), m_tags.end(), [&](const auto& tag) { return !tag->isBuilt() || kept.holds(*tag); }))
             return false;
         std::vector<quint32>& changed = m_keptChanges->records;
-        std::sort(changed.begin(), changed.end());
-        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        sortUnique(changed);
         return DbfKeptTags::writeJournal(m_path, kept, stamp, recordCount(), changed);
     } catch (...) {
         return false;

@@ -296,10 +296,11 @@ private:
     bool restoreKept(DbfTag& tag);
     // The deleted records counted in the kept file when it holds them for the table as it is.
     std::optional<std::vector<quint32>> keptDeleted() noexcept;
-    // Before the first change of a record: every tag the kept file holds for the table as it
-    // stands is restored, so that the writes keep it in step and closing keeps it again. A tag
-    // left out would be gone from the kept file, and the next run would build it from every
-    // record. Not on taking the write lock: a loader holds it over tables it only reads.
+    // Before the first change of a record: the changes are counted from the kept file when it
+    // holds the table as it stands, and every tag it holds is restored, so that the writes keep
+    // it in step and closing keeps it again, in a journal or whole. A tag left out would be
+    // gone from a kept file written whole, and the next run would build it from every record.
+    // Not on taking the write lock: a loader holds it over tables it only reads.
     void restoreKeptBeforeWriting();
 
     QString m_path;
