@@ -242,16 +242,24 @@ private:
     int m_fd;
 };
 
-QString DbfKeptTags::pathFor(const QString& tablePath)
+namespace {
+
+QString besideTable(const QString& tablePath, const QString& suffix)
 {
     const QFileInfo table(tablePath);
-    return table.dir().filePath(table.completeBaseName() + QStringLiteral(".tags"));
+    return table.dir().filePath(table.completeBaseName() + suffix);
+}
+
+} // namespace
+
+QString DbfKeptTags::pathFor(const QString& tablePath)
+{
+    return besideTable(tablePath, QStringLiteral(".tags"));
 }
 
 QString DbfKeptTags::journalPathFor(const QString& tablePath)
 {
-    const QFileInfo table(tablePath);
-    return table.dir().filePath(table.completeBaseName() + QStringLiteral(".tagj"));
+    return besideTable(tablePath, QStringLiteral(".tagj"));
 }
 
 void DbfKeptTags::setWorthKeeping(std::size_t bytes)
