@@ -142,6 +142,25 @@ protected:
     }
 };
 
+// Writes of a run through a cursor: the row found by its name given another name, or deleted.
+std::function<void(DbfTable&)> renaming(const QString& from, const QString& to)
+{
+    return [=](DbfTable& t) {
+        ASSERT_TRUE(t.findKey(from));
+        t.edit();
+        t.setValue(1, to);
+        t.post();
+    };
+}
+
+std::function<void(DbfTable&)> deleting(const QString& name)
+{
+    return [=](DbfTable& t) {
+        ASSERT_TRUE(t.findKey(name));
+        t.remove();
+    };
+}
+
 // Rows of the cases: equal keys, blanks and Cyrillic, deleted rows among them.
 struct Content
 {
@@ -310,26 +329,14 @@ TEST_F(DbfKeptTagsTest, ATableChangedSinceItsTagsWereKeptBuildsThemAgain)
 // journal holds, the kept file is written whole again.
 TEST_F(DbfKeptTagsTest, RowsARunChangedAreJournalledAndTakenInByTheNextRun)
 {
-    const auto editName = [](const QString& from, const QString& to) {
-        return [=](DbfTable& t) {
-            ASSERT_TRUE(t.findKey(from));
-            t.edit();
-            t.setValue(1, to);
-            t.post();
-        };
-    };
     const struct {
         const char* what;
         std::function<void(DbfTable&)> write;
     } runs[] = {
         {"a row appended", [](DbfTable& t) { appendRows(t, {{9, u"№0"_s}}); }},
-        {"a kept row's key edited", editName(u"№2"_s, u"№8"_s)},
-        {"the appended row's key edited", editName(u"№0"_s, u"№5"_s)},
-        {"a kept row deleted",
-         [](DbfTable& t) {
-             ASSERT_TRUE(t.findKey(u"№1"_s));
-             t.remove();
-         }},
+        {"a kept row's key edited", renaming(u"№2"_s, u"№8"_s)},
+        {"the appended row's key edited", renaming(u"№0"_s, u"№5"_s)},
+        {"a kept row deleted", deleting(u"№1"_s)},
         {"rows appended in a batch, one of them deleted",
          [](DbfTable& t) {
              DbfTable::BulkAppend batch(t);
@@ -451,22 +458,11 @@ TEST_F(DbfKeptTagsTest, WritesOfTheProgramLeaveNoKeptFileThatMatches)
     };
     const QList<Case> cases = {
         {"a row appended", [](DbfTable& t) { appendRows(t, {{9, u"№9"_s}}); }},
-        {"a row edited",
-         [](DbfTable& t) {
-             ASSERT_TRUE(t.findKey(u"№2"_s));
-             t.edit();
-             t.setValue(1, u"№0"_s);
-             t.post();
-         }},
-        {"a row deleted",
-         [](DbfTable& t) {
-             ASSERT_TRUE(t.findKey(u"№2"_s));
-             t.remove();
-         }},
+        {"a row edited", renaming(u"№2"_s, u"№0"_s)},
+        {"a row deleted", deleting(u"№2"_s)},
         {"a row deleted, the table packed",
          [](DbfTable& t) {
-             ASSERT_TRUE(t.findKey(u"№2"_s));
-             t.remove();
+             deleting(u"№2"_s)(t);
              ASSERT_TRUE(t.tryExclusive());
              t.pack();
          }},
