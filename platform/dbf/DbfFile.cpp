@@ -428,6 +428,21 @@ void DbfFile::readRecords(quint32 first, quint32 count, char* out) const
     m_recordsReadDirectly += count;
 }
 
+QByteArray DbfFile::readRecordsOf(const std::vector<quint32>& recnos) const
+{
+    const std::size_t length = m_header.recordLength;
+    QByteArray records(qsizetype(recnos.size() * length), Qt::Uninitialized);
+    // Neighbouring records in one read.
+    for (std::size_t i = 0; i < recnos.size();) {
+        std::size_t run = 1;
+        while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run)
+            ++run;
+        readRecords(recnos[i], quint32(run), records.data() + i * length);
+        i += run;
+    }
+    return records;
+}
+
 template <class Visit>
 void DbfFile::scan(quint32 from, quint32 to, Visit&& visit)
 {
@@ -1225,19 +1240,8 @@ const DbfKeptTags* DbfFile::keptNow()
     if (stamp.isEmpty() || diskStamp() != *m_agreed)
         return nullptr;
     if (!m_kept || m_kept->stamp() != stamp) {
-        const auto readChanged = [this](const std::vector<quint32>& recnos) {
-            const std::size_t length = m_header.recordLength;
-            QByteArray records(qsizetype(recnos.size() * length), Qt::Uninitialized);
-            for (std::size_t i = 0; i < recnos.size();) {
-                std::size_t run = 1;
-                while (i + run < recnos.size() && recnos[i + run] == recnos[i] + run)
-                    ++run;
-                readRecords(recnos[i], quint32(run), records.data() + i * length);
-                i += run;
-            }
-            return records;
-        };
-        m_kept = std::make_shared<const DbfKeptTags>(DbfKeptTags::open(m_path, stamp, readChanged));
+        const auto recordsOf = [this](const std::vector<quint32>& recnos) { return readRecordsOf(recnos); };
+        m_kept = std::make_shared<const DbfKeptTags>(DbfKeptTags::open(m_path, stamp, recordsOf));
     }
     return m_kept->isEmpty() ? nullptr : m_kept.get();
 }

@@ -289,6 +289,8 @@ private:
     QByteArray keptStamp() const;
     // Nothing held or counted here that the disk lacks: the table as any run would read it.
     bool readsAsOnDisk() const;
+    // These records, ascending, one after another as readRecords reads them.
+    QByteArray readRecordsOf(const std::vector<quint32>& recnos) const;
     // The kept file when it holds tags for the table as it stands (opened once for its stamp);
     // null otherwise.
     const DbfKeptTags* keptNow();

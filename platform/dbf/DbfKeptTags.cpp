@@ -351,12 +351,14 @@ bool DbfKeptTags::takeJournal(const QString& tablePath, const QByteArray& stamp,
     if (m_deleted) {
         // The deleted records of the kept table but the changed ones, then the changed ones
         // deleted now.
-        std::vector<quint32> deleted;
-        std::set_difference(m_deleted->begin(), m_deleted->end(), changed.begin(), changed.end(), std::back_inserter(deleted));
+        std::vector<quint32> kept;
+        std::set_difference(m_deleted->begin(), m_deleted->end(), changed.begin(), changed.end(), std::back_inserter(kept));
+        std::vector<quint32> now;
         for (std::size_t i = 0; i < changed.size(); ++i)
             if (records[qsizetype(i * length)] == '*')
-                deleted.insert(std::upper_bound(deleted.begin(), deleted.end(), changed[i]), changed[i]);
-        m_deleted = std::move(deleted);
+                now.push_back(changed[i]);
+        m_deleted->clear();
+        std::merge(kept.begin(), kept.end(), now.begin(), now.end(), std::back_inserter(*m_deleted));
     }
     m_stamp = stamp;
     m_recordCount = recordCount;
