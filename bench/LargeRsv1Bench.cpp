@@ -1,5 +1,6 @@
-// Building the RSV-1 calculation of the year 2011 from the large base's SZV-6 forms (every
-// initial form of the four quarters) and its floor:
+// Building the RSV-1 calculation of the year 2011 from the large base's SZV-6 forms as they
+// stand (every initial form of the four quarters; the corrections the base holds are of 2010)
+// and its floor:
 //   Rsv1Build_year(_first)           the forms read with their persons' birth dates and summed
 //                                    by category and birth-year group, as the build runs (the
 //                                    first run on a cold base, and again);
@@ -25,7 +26,6 @@ Rsv1Selection wholeYear()
     Rsv1Selection selection;
     selection.year = LargeBase::kYear;
     selection.period = 12;
-    selection.tipSved = u"ИСХД"_s;
     return selection;
 }
 

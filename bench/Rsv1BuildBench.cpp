@@ -40,19 +40,21 @@ QString base()
     static const QTemporaryDir dir;
     static const bool made = [] {
         const QString folder = dir.path();
-        load(folder, u"spisok.dbf"_s, {{u"num"_s, 'N', 10, 0}, {u"family"_s, 'C', 35, 0}, {u"check"_s, 'L', 1, 0}},
-             kPersons, [](int i) { return QVariantList{i, u"ФАМИЛИЯ%1"_s.arg(i), false}; });
+        load(folder, u"spisok.dbf"_s, {{u"num"_s, 'N', 10, 0}, {u"snils"_s, 'C', 14, 0}, {u"family"_s, 'C', 35, 0}, {u"name"_s, 'C', 30, 0},
+              {u"father"_s, 'C', 35, 0}, {u"check"_s, 'L', 1, 0}},
+             kPersons, [](int i) { return QVariantList{i, QString(), u"ФАМИЛИЯ%1"_s.arg(i), QString(), QString(), false}; });
         load(folder, u"anket.dbf"_s, {{u"num"_s, 'N', 10, 0}, {u"d_birth"_s, 'D', 8, 0}}, kPersons,
              [](int i) { return QVariantList{i, i % 50 == 0 ? QDate() : QDate(1940 + i % 50, 1 + i % 12, 1 + i % 28)}; });
         static const QString categories[] = {u"НР"_s, u"СХ"_s, u"ОЗОИ"_s, u"ЕСХН"_s, u"УСЕН"_s};
         load(folder, u"szv6.dbf"_s,
              {{u"num_doc"_s, 'N', 10, 0}, {u"num"_s, 'N', 10, 0}, {u"check"_s, 'L', 1, 0}, {u"period"_s, 'N', 4, 0},
-              {u"kvartal"_s, 'N', 2, 0}, {u"tip_sved"_s, 'C', 4, 0}, {u"kateg"_s, 'C', 4, 0},
+              {u"kvartal"_s, 'N', 2, 0}, {u"periodk"_s, 'N', 4, 0}, {u"kvartalk"_s, 'N', 2, 0},
+              {u"tip_sved"_s, 'C', 4, 0}, {u"kateg"_s, 'C', 4, 0},
               {u"dohod"_s, 'N', 15, 2}, {u"strah"_s, 'N', 15, 2}, {u"nakop"_s, 'N', 15, 2},
               {u"str_upl"_s, 'N', 15, 2}, {u"nak_upl"_s, 'N', 15, 2}},
              kForms, [](int i) {
                  const int person = (i * 7919) % kPersons + 1;
-                 return QVariantList{i, person, i % 3 == 0, 2011, 1 + i % 2, u"ИСХД"_s, categories[i % 5],
+                 return QVariantList{i, person, i % 3 == 0, 2011, 1 + i % 2, 0, 0, u"ИСХД"_s, categories[i % 5],
                                      30000 + i % 1000 / 100.0, 4200.5, 1800.25, 4200.5, 1800.25};
              });
         return true;

@@ -96,6 +96,23 @@ QString passedOverNote(const QMap<QString, int>& passedOver)
     return u"\rНе включены формы категорий, которых нет в РСВ-1:\r"_s + parts.join(u", "_s) + u'.';
 }
 
+// What the build's message adds about the corrections of the period that a build of one kind
+// left out, the first few by name.
+QString leftOutNote(const QList<LeftOutForm>& leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    constexpr qsizetype kNamed = 10;
+    QString note = u"\rНе учтены корректирующие и отменяющие формы периода (%1):"_s.arg(leftOut.size());
+    for (qsizetype i = 0; i < std::min(kNamed, leftOut.size()); ++i) {
+        const LeftOutForm& form = leftOut.at(i);
+        note += u"\r%1: %2 за %3"_s.arg(form.person, form.kind, reportingPeriodText(form.described));
+    }
+    if (leftOut.size() > kNamed)
+        note += u"\rи еще %1 форм."_s.arg(leftOut.size() - kNamed);
+    return note;
+}
+
 } // namespace
 
 TfRsv1::TfRsv1(QWidget* parent)
@@ -134,6 +151,8 @@ TfRsv1::TfRsv1(QWidget* parent)
     kateg = list(u"kateg"_s, RzPanel4);
     source->addRow(u"Категория:"_s, kateg);
     Tip_sved = new CodeComboBox(u"Tip_sved"_s, RzPanel4);
+    // Every kind as each person's periods stand now, corrections in place; one kind alone on request.
+    Tip_sved->addCoded(Rsv1Selection::everyKind, Rsv1Selection::everyKind);
     Tip_sved->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
     Tip_sved->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
     Tip_sved->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
@@ -264,5 +283,5 @@ void TfRsv1::RzBitBtn13Click()
     Dbf_Rsv1->post();
 
     closePanel(RzPanel4);
-    warn(u"Документ РСВ-1 сформирован."_s + passedOverNote(sums.passedOver()));
+    warn(u"Документ РСВ-1 сформирован."_s + passedOverNote(sums.passedOver()) + leftOutNote(sums.leftOut()));
 }

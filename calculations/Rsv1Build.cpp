@@ -5,6 +5,7 @@
 #include "platform/text/Numbers.h"
 #include "refbooks/DbfRateTables.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -23,6 +24,10 @@ struct CategoryCode {
     QString kateg;
     QString tarif2;
 };
+
+const QString kInitial = u"ИСХД"_s;
+const QString kCorrective = u"КОРР"_s;
+const QString kCancelling = u"ОТМН"_s;
 
 const std::array<CategoryCode, CategoryCount>& categories()
 {
@@ -45,6 +50,61 @@ int categoryOf(const QString& kateg)
             return c;
     }
     return -1;
+}
+
+// The forms' columns up to the payments, as both statements give them.
+FormSums formSumsOf(const SqlRow& row)
+{
+    return {row.integer(0), row.text(1), row.date(2), row.real(3), row.real(4), row.real(5), row.real(6), row.real(7)};
+}
+
+// A corrective or cancelling form as the build reads it.
+struct Correction {
+    FormSums sums;
+    FormOfYear form; // the kind, the periods made and corrected, the number
+    bool marked = false;
+    QString person;
+};
+
+Correction correctionOf(const SqlRow& row)
+{
+    Correction c;
+    c.sums = formSumsOf(row);
+    c.form.kind = row.text(8);
+    c.form.num_doc = row.integer(9);
+    c.form.made = {int(row.integer(10)), int(row.integer(11))};
+    c.form.corrected = {int(row.integer(12)), int(row.integer(13))};
+    c.marked = row.integer(14) != 0;
+    QStringList names;
+    for (int column = 15; column <= 18; ++column)
+        names << row.text(column).trimmed();
+    names.removeAll(QString());
+    c.person = names.join(u' ');
+    return c;
+}
+
+bool madeBefore(const FormOfYear& a, const FormOfYear& b)
+{
+    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
+}
+
+// A person's period of a category: what one correction stands for.
+struct PeriodOfPerson {
+    qint64 person = 0;
+    QString kateg;
+    int code = 0;
+
+    friend bool operator==(const PeriodOfPerson&, const PeriodOfPerson&) = default;
+};
+
+size_t qHash(const PeriodOfPerson& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.person, key.kateg, key.code);
+}
+
+PeriodOfPerson periodOf(const FormSums& form, int code)
+{
+    return {form.num, form.kateg, code};
 }
 
 } // namespace
@@ -71,8 +131,8 @@ SqlText formSelection(const Rsv1Selection& selection)
     SqlText text;
     // The person's number as the list gives it: the same by the join, and reading it off each form
     // instead took a third of the build at 200,000 persons.
-    text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl"
-               u" FROM spisok spis, anket ank, %1 szv"
+    text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl,"
+               u" szv.kvartal FROM spisok spis, anket ank, %1 szv"
                u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(table);
     text.params << selection.year;
     text.sql += u" and szv.kvartal IN "_s + sqlInList(formPeriodsOf(selection.year, selection.period), text.params);
@@ -81,9 +141,32 @@ SqlText formSelection(const Rsv1Selection& selection)
         text.params << selection.kateg;
     }
     text.sql += u" and szv.tip_sved=?"_s;
-    text.params << selection.tipSved;
+    text.params << kInitial;
     if (selection.onlyMarked)
         text.sql += u" and szv.\"check\"=1"_s;
+    return text;
+}
+
+SqlText correctionSelection(const Rsv1Selection& selection)
+{
+    const bool spv = selection.forms == Rsv1Selection::Forms::Spv;
+    SqlText text;
+    // An SPV-1 form keeps to its own period.
+    text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl,"
+               u" szv.tip_sved, szv.num_doc, szv.period, szv.kvartal, %1, szv.\"check\","
+               u" spis.family, spis.name, spis.father, spis.snils"
+               u" FROM spisok spis, anket ank, %2 szv"
+               u" WHERE spis.num=ank.num and szv.num=spis.num and szv.tip_sved IN (?,?)"_s
+                   .arg(spv ? u"0, 0"_s : u"szv.periodk, szv.kvartalk"_s, spv ? u"spv"_s : u"szv6"_s);
+    text.params << kCorrective << kCancelling;
+    text.sql += spv ? u" and szv.period=?"_s : u" and (szv.period=? or szv.periodk=?)"_s;
+    text.params << selection.year;
+    if (!spv)
+        text.params << selection.year;
+    if (!selection.kateg.isEmpty()) {
+        text.sql += u" and szv.kateg=?"_s;
+        text.params << selection.kateg;
+    }
     return text;
 }
 
@@ -221,13 +304,46 @@ Rsv1Built Rsv1Sums::built(int year) const
 
 Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
 {
-    const SqlText text = formSelection(selection);
     SqlConnection connection(databasePath);
     Rsv1Sums sums(Rsv1Sums::capsOf(DbfRateTables(databasePath), selection.year));
-    connection.forEachRow(text.sql, text.params, [&sums](const SqlRow& row) {
-        sums.add({row.integer(0), row.text(1), row.date(2), row.real(3), row.real(4), row.real(5), row.real(6),
-                  row.real(7)});
+    const QList<int> periods = formPeriodsOf(selection.year, selection.period);
+    const bool asTheyStand = selection.asTheyStand();
+
+    // The corrections of the build's periods: as they stand, each period's last one made; of
+    // one kind, each form of it, the others named as left out.
+    QHash<PeriodOfPerson, Correction> lastMade;
+    const SqlText corrections = correctionSelection(selection);
+    connection.forEachRow(corrections.sql, corrections.params, [&](const SqlRow& row) {
+        const Correction correction = correctionOf(row);
+        const ReportingPeriod described = correction.form.described();
+        if (described.year != selection.year || !periods.contains(described.code))
+            return;
+        if (selection.onlyMarked && !correction.marked && !asTheyStand)
+            return;
+        if (asTheyStand) {
+            Correction& last = lastMade[periodOf(correction.sums, described.code)];
+            if (last.form.kind.isEmpty() || madeBefore(last.form, correction.form))
+                last = correction;
+        } else if (correction.form.kind == selection.tipSved) {
+            sums.add(correction.sums);
+        } else {
+            sums.leaveOut({correction.person, correction.form.kind, described});
+        }
     });
+
+    if (asTheyStand || selection.tipSved == kInitial) {
+        const SqlText initial = formSelection(selection);
+        connection.forEachRow(initial.sql, initial.params, [&](const SqlRow& row) {
+            const FormSums form = formSumsOf(row);
+            if (!lastMade.isEmpty() && lastMade.contains(periodOf(form, int(row.integer(8)))))
+                return;
+            sums.add(form);
+        });
+    }
+    for (const Correction& correction : std::as_const(lastMade)) {
+        if (!correction.form.cancels() && (correction.marked || !selection.onlyMarked))
+            sums.add(correction.sums);
+    }
     return sums;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms2010/YearLedger.h"
 #include "refbooks/RateTables.h"
 
 #include <QDate>
@@ -17,31 +18,47 @@ namespace vorn {
 // Building an RSV-1 calculation from the SZV-6 or SPV-1 forms of a reporting period: the
 // payments and contributions of the forms summed by payer category and birth-year group.
 
-// What the build takes: the forms of a table, a year and reporting period, optionally one
-// category, one kind of information, optionally only the marked forms.
+// What the build takes: the forms of a table that describe the periods of a year up to a
+// reporting period (a corrective or cancelling form describes the period it corrects, whenever
+// it was made), optionally of one category, optionally only the marked forms; of every kind as
+// each person's periods stand now (YearLedger.h), or of one kind alone.
 struct Rsv1Selection {
     enum class Forms { Szv6, Spv };
+    static inline const QString everyKind = QStringLiteral("ВСЕ");
 
     Forms forms = Forms::Szv6;
     int year = 0;
     int period = 0;      // months: 3, 6, 9 or 12
     QString kateg;       // empty: every category
-    QString tipSved;     // "ИСХД", "КОРР" or "ОТМН"
+    // everyKind: each period's last correction in place of its initial forms, a cancelling one
+    // removing them; "ИСХД", "КОРР" or "ОТМН": the forms of that kind, each as it is.
+    QString tipSved = everyKind;
     bool onlyMarked = false;
+
+    bool asTheyStand() const { return tipSved == everyKind; }
 };
 
 // The settlement periods (`kvartal` of the forms) that a reporting period takes: in 2010 the
 // forms are made for half-years (6 takes the first, 12 both), in other years for quarters.
 QList<int> formPeriodsOf(int year, int period);
 
-// The statement that selects the forms with their persons' birth dates, with its values
-// bound to its placeholders: a form whose person lacks a list row or a questionnaire is left
-// out.
+// The statements that select the forms with their persons' birth dates, with their values
+// bound to their placeholders: a form whose person lacks a list row or a questionnaire is left
+// out. The initial forms of the periods; the corrective and cancelling forms made in the year or
+// correcting it, with what tells their periods apart and names their persons.
 struct SqlText {
     QString sql;
     QVariantList params;
 };
 SqlText formSelection(const Rsv1Selection& selection);
+SqlText correctionSelection(const Rsv1Selection& selection);
+
+// A corrective or cancelling form of the build's periods that a build of one kind left out.
+struct LeftOutForm {
+    QString person; // names and insurance number
+    QString kind;
+    ReportingPeriod described;
+};
 
 // What the build reads of one form.
 struct FormSums {
@@ -100,6 +117,10 @@ public:
     // The forms of the categories the calculation has no place for ("ФЛ" among them), by
     // category: a user comparing the calculation with the quarter's forms is told of them.
     const QMap<QString, int>& passedOver() const { return m_passedOver; }
+    // The corrections of the build's periods that a build of one kind did not take: the user
+    // comparing it with the year as it stands is told of them.
+    void leaveOut(const LeftOutForm& form) { m_leftOut.append(form); }
+    const QList<LeftOutForm>& leftOut() const { return m_leftOut; }
     Rsv1Built built(int year) const;
 
 private:
@@ -134,6 +155,7 @@ private:
     std::array<CategorySums, kCategories> m_categories{};
     std::vector<Payment> m_payments;
     QMap<QString, int> m_passedOver;
+    QList<LeftOutForm> m_leftOut;
     int m_added = 0;
 };
 

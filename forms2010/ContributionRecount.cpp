@@ -1,11 +1,13 @@
 #include "forms2010/ContributionRecount.h"
 
 #include "forms/FormRecount.h"
-#include "forms2010/CapOfYear.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/text/Numbers.h"
 #include "refbooks/DbfRateTables.h"
 #include "refbooks/RunRateTables.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +15,9 @@ namespace vorn {
 namespace {
 
 const QString kIndividual = u"ФЛ"_s;
+
+// The changed forms named one by one in the closing message; the rest are counted.
+constexpr int kNamedChanges = 10;
 
 void openTable(DbfDataset& table, const QString& folder, const QString& name, const QString& tag)
 {
@@ -39,30 +44,63 @@ QVariantList periodKey(const FormSelection& selection)
     return isNumber ? QVariantList{year, selection.period} : QVariantList{};
 }
 
-// The tables of one run: the forms on num_period, their main periods, and the rates and
-// questionnaires the rules look up. The caller ranges forms() to a person and hands each form
-// to take().
+bool sameKopecks(double a, double b)
+{
+    return Decimal::of(a).rounded(2) == Decimal::of(b).rounded(2);
+}
+
+// The names of the persons by number, as the list of persons gives them.
+QHash<qint64, QString> personNames(const QString& folder, const QSet<qint64>& wanted)
+{
+    QHash<qint64, QString> names;
+    DbfDataset persons;
+    persons.open(folder, u"spisok.dbf"_s);
+    for (persons.first(); !persons.eof() && names.size() < wanted.size(); persons.next()) {
+        const qint64 num = persons.asInteger(u"num"_s);
+        if (!wanted.contains(num))
+            continue;
+        QStringList parts;
+        for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
+            parts << persons.asString(field).trimmed();
+        parts.removeAll(QString());
+        names.insert(num, parts.join(u' '));
+    }
+    return names;
+}
+
+// The tables of one run: the forms on num_period, the other table of forms from 2010 that the
+// ledger of a person's year reads too, the main periods, and the rates and questionnaires the
+// rules look up. The caller ranges forms() to a person and hands each form to take().
 class Recount {
 public:
     Recount(const QString& folder, const RecountRequest& request)
-        : m_request(request), m_tables(folder), m_persons(folder), m_year(request.selection.year.toInt())
+        : m_request(request), m_tables(folder), m_persons(folder)
     {
-        openTable(m_forms, folder, request.selection.table + u".dbf"_s, u"num_period"_s);
-        openTable(m_periods, folder, request.selection.table + u"s.dbf"_s, u"num_nzap"_s);
+        const QString& table = request.selection.table;
+        openTable(m_forms, folder, table + u".dbf"_s, u"num_period"_s);
+        openTable(m_periods, folder, table + u"s.dbf"_s, u"num_nzap"_s);
+        const FormTable2010 other = table == stemOf(FormTable2010::Spv) ? FormTable2010::Szv6 : FormTable2010::Spv;
+        openTable(m_otherForms, folder, stemOf(other) + u".dbf"_s, u"num_period"_s);
+        m_charges = m_forms.fieldIndex(u"str_don"_s) >= 0;
     }
 
     DbfDataset& forms() { return m_forms; }
-    RecountResult result() const { return m_result; }
+    const RecountResult& result() const { return m_result; }
 
     // The form under the cursor, when selected.
     void take(qint64 person)
     {
         if (!m_request.selection.matches(m_forms))
             return;
-        AccruedContributions accrued{m_forms.asFloat(u"strah"_s), m_forms.asFloat(u"nakop"_s)};
+        const FormOfYear form = formOfYear(m_forms);
+        AccruedContributions accrued{form.strah, form.nakop};
+        std::optional<AccruedContributions> charges;
         bool accruedChanged = false;
         if (computesAccruals()) {
-            const std::optional<AccruedContributions> computed = compute(person);
+            const YearLedger ledger = ledgerFor(form, person);
+            const QList<ServicePeriod> main =
+                form.category == kIndividual ? mainPeriodsOf(m_periods, form.num_doc) : QList<ServicePeriod>{};
+            const std::optional<AccruedContributions> computed = accrualOf(m_rates, m_persons, form, person, ledger, main);
             if (!computed) {
                 ++m_result.failed;
                 return;
@@ -70,6 +108,10 @@ public:
             ++m_result.computed;
             accrued = *computed;
             accruedChanged = true;
+            if (m_charges && form.corrects())
+                charges = additionalCharges(form, accrued, ledger);
+            if (!sameKopecks(accrued.strah, form.strah) || !sameKopecks(accrued.nakop, form.nakop))
+                m_result.changed.append({person, form, accrued});
         }
         const std::optional<PaidContributions> paid = payment(accrued);
         if (!accruedChanged && !paid)
@@ -78,6 +120,10 @@ public:
         if (accruedChanged) {
             m_forms.setValue(u"strah"_s, accrued.strah);
             m_forms.setValue(u"nakop"_s, accrued.nakop);
+        }
+        if (charges) {
+            m_forms.setValue(u"str_don"_s, charges->strah);
+            m_forms.setValue(u"nak_don"_s, charges->nakop);
         }
         if (paid) {
             m_forms.setValue(u"str_upl"_s, paid->str_upl);
@@ -97,29 +143,20 @@ private:
         return false;
     }
 
-    std::optional<AccruedContributions> compute(qint64 person)
+    // The person's forms of the year the form describes, read when the rules need them: for the
+    // cap of a later period, and for what a correction charges in addition. The run's own cursor
+    // reads its table and comes back to the form.
+    YearLedger ledgerFor(const FormOfYear& form, qint64 person)
     {
-        const FormOfYear form = formOfYear(m_forms);
-        if (form.category == kIndividual) {
-            const ReportingPeriod described = form.described();
-            return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, {}}, person,
-                                    {mainPeriodsOf(m_periods, form.num_doc),
-                                     reportingDays(described.year, described.code)});
-        }
-        return Rasch_vznos_2010(m_rates, m_persons, form.category, m_year, {form.income, incomeBefore(form, person)},
-                                person, {});
-    }
-
-    // What the person's forms of the earlier periods of the year hold, read through the run's own
-    // cursor, which comes back to the form; the first period of a year has none to read.
-    Decimal incomeBefore(const FormOfYear& form, qint64 person)
-    {
-        if (form.described().code <= 1)
-            return {};
+        const ReportingPeriod described = form.described();
+        const bool capped = form.category != kIndividual && described.code > 1;
+        if (!capped && !form.corrects())
+            return YearLedger({});
         const Dataset::Bookmark here = m_forms.bookmark();
-        const QList<FormOfYear> forms = formsOfPerson(m_forms, person, form.described().year);
+        QList<FormOfYear> forms = formsOfPerson(m_forms, person, described.year);
         m_forms.gotoBookmark(here);
-        return vorn::incomeBefore(form, forms);
+        forms += formsOfPerson(m_otherForms, person, described.year);
+        return YearLedger(std::move(forms));
     }
 
     // Only initial forms are paid.
@@ -139,9 +176,10 @@ private:
     DbfRateTables m_tables;
     RunRateTables m_rates{m_tables};
     RunQuestionnaires m_persons;
-    int m_year;
     DbfDataset m_forms;
+    DbfDataset m_otherForms;
     DbfDataset m_periods;
+    bool m_charges = false; // the table keeps additional charges (SZV-6)
     RecountResult m_result;
 };
 
@@ -159,6 +197,26 @@ RecountResult recountContributions(const QString& baseFolder, const RecountReque
     forEachPersonsForm(baseFolder, recount->forms(), periodKey(request.selection),
                        [&](qint64 person) { recount->take(person); }, progress);
     return recount->result();
+}
+
+QString recountEndMessage(const QString& baseFolder, const RecountResult& result)
+{
+    QString message = recountDoneMessage(result.failed);
+    if (result.changed.isEmpty())
+        return message;
+    const qsizetype named = std::min<qsizetype>(result.changed.size(), kNamedChanges);
+    QSet<qint64> persons;
+    for (qsizetype i = 0; i < named; ++i)
+        persons.insert(result.changed.at(i).person);
+    const QHash<qint64, QString> names = personNames(baseFolder, persons);
+    message += u"\rИзменены начисленные взносы форм (%1):"_s.arg(result.changed.size());
+    for (qsizetype i = 0; i < named; ++i) {
+        const ChangedAccrual& change = result.changed.at(i);
+        message += u'\r' + changedAccrualLine(names.value(change.person), change);
+    }
+    if (result.changed.size() > named)
+        message += u"\rи еще %1 форм."_s.arg(result.changed.size() - named);
+    return message;
 }
 
 } // namespace vorn

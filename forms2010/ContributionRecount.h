@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms2010/ChangedAccruals.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/FormSelection.h"
 
@@ -35,16 +36,25 @@ struct RecountResult
     // Forms whose category, rates of the year or questionnaire is missing: nothing of them
     // is changed, their accrued and paid parts stay as they were.
     int failed = 0;
+    // Every form whose accrued parts changed, in the order written: a form already sent needs a
+    // corrective form, which the user is told of.
+    QList<ChangedAccrual> changed;
 };
 
 // Recomputes the contributions of the selected forms of the base folder by the rules the form
-// editor uses, on the stored income, category and main periods, each form's base within what
-// the cap of the year leaves after the person's earlier periods (CapOfYear.h). The forms are taken person by
-// person in insurance-number order (forms of no listed person are not taken), each person's in
-// year order; a form is written once, with every part it changes. `progress` is told the
-// persons done of the total after each person. Throws DatasetError; the forms written before
-// stay written.
+// editor uses (accrualOf), on the stored income, category and main periods: each form by the
+// rules of the year it describes, its base within what the cap of that year leaves after the
+// person's earlier periods (YearLedger.h), the additional charges of a corrective or cancelling
+// SZV-6 form derived anew with its accrual. The forms are taken person by person in
+// insurance-number order (forms of no listed person are not taken); a form is written once,
+// with every part it changes. `progress` is told the persons done of the total after each
+// person. Throws DatasetError; the forms written before stay written.
 RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
                                    const std::function<void(int done, int total)>& progress = {});
+
+// The closing message of a recount: how it ended, then the forms whose accrual changed (the
+// person, the period and kind, the accrued parts before and after), the first few of them by
+// name and the rest counted. The persons' names are read from the base folder.
+QString recountEndMessage(const QString& baseFolder, const RecountResult& result);
 
 } // namespace vorn

@@ -17,6 +17,7 @@ QDate dateOrZero(const QDate& d)
 }
 
 const QString kSection = u"Szv6"_s;
+const QString kIndividual = u"ФЛ"_s;
 
 double readPercentage(const IniFile& ini, const QString& key)
 {
@@ -90,7 +91,7 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
     if (!questionnaire)
         return std::nullopt;
     const int ageGroup = ageGroup2010(*questionnaire);
-    if (category == u"ФЛ")
+    if (category == kIndividual)
         return Rasch_min_trud(*rates, ageGroup, periods);
 
     return incomeContributions(*rates, ageGroup, income);
@@ -105,6 +106,36 @@ AccruedContributions incomeContributions(const CategoryRates& rates, int ageGrou
         return (base.percent(Decimal::of(rate)) + Decimal::of(fixed)).rounded(2).toDouble();
     };
     return AccruedContributions{part(group.strah, group.s_strah), part(group.nakop, group.s_nakop)};
+}
+
+std::optional<AccruedContributions> accrualOf(const RateTables& tables, const Questionnaires& persons,
+                                              const FormOfYear& form, qint64 person, const YearLedger& ledger,
+                                              const QList<ServicePeriod>& mainPeriods)
+{
+    if (form.cancels())
+        return AccruedContributions{};
+    const ReportingPeriod described = form.described();
+    const bool individual = form.category == kIndividual;
+    return Rasch_vznos_2010(tables, persons, form.category, described.year,
+                            {form.income, individual ? Decimal() : ledger.incomeBefore(form)}, person,
+                            {individual ? mainPeriods : QList<ServicePeriod>{},
+                             reportingDays(described.year, described.code)});
+}
+
+bool capReachedBefore(const RateTables& tables, const FormOfYear& form, const YearLedger& ledger)
+{
+    if (form.income == 0 || form.category == kIndividual || form.cancels())
+        return false;
+    const auto rates = tables.ratesOf(CategoryGroup::Forms2010, form.category, form.described().year);
+    return rates && rates->gr_vznos > 0 && ledger.incomeBefore(form) >= Decimal::of(rates->gr_vznos);
+}
+
+AccruedContributions additionalCharges(const FormOfYear& form, const AccruedContributions& accrued,
+                                       const YearLedger& ledger)
+{
+    const AccruedSums before = ledger.accruedBefore(form);
+    return {(Decimal::of(accrued.strah) - before.strah).toDouble(),
+            (Decimal::of(accrued.nakop) - before.nakop).toDouble()};
 }
 
 PaymentPercentages readPaymentPercentages(const IniFile& databaseIni, const QString& year, int period)

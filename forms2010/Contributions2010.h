@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms2010/ReportingPeriods2010.h"
+#include "forms2010/YearLedger.h"
 #include "persons/Questionnaires.h"
 #include "platform/text/Decimal.h"
 #include "refbooks/RateTables.h"
@@ -82,9 +83,8 @@ struct ChargedPeriods
 AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const ChargedPeriods& periods);
 
 // The income of a form and what the person's earlier reporting periods of the same year and
-// category already hold (incomeBefore, see CapOfYear.h): the cap gr_vznos is the cap of a
-// year's income, so a form's base is the part of its income that stays within what the cap
-// leaves.
+// category already hold (see YearLedger.h): the cap gr_vznos is the cap of a year's income, so
+// a form's base is the part of its income that stays within what the cap leaves.
 struct FormIncome
 {
     double income = 0;
@@ -101,6 +101,26 @@ AccruedContributions incomeContributions(const CategoryRates& rates, int ageGrou
 std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, const Questionnaires& persons,
                                                      const QString& category, int year, const FormIncome& income,
                                                      qint64 person, const ChargedPeriods& periods);
+
+// The accrued contributions of a form of the person by the rules of the year the form
+// describes (YearLedger.h): its own for an initial form, the corrected one for a corrective or
+// cancelling form, whose rates, cap and minimum wage a correction keeps whenever it is made.
+// The base is what the cap of that year leaves after the person's earlier periods of it as the
+// ledger states them; "ФЛ" is charged for the days of its main periods within the described
+// period. A cancelling form accrues nothing. Nothing when the category, its rates of the year or
+// the questionnaire is missing.
+std::optional<AccruedContributions> accrualOf(const RateTables& tables, const Questionnaires& persons,
+                                              const FormOfYear& form, qint64 person, const YearLedger& ledger,
+                                              const QList<ServicePeriod>& mainPeriods);
+
+// Whether the person's earlier periods of the form's year took all its cap, so that the form's
+// income, not 0, is no base at all ("ФЛ" has no cap).
+bool capReachedBefore(const RateTables& tables, const FormOfYear& form, const YearLedger& ledger);
+
+// What a corrective or cancelling form charges in addition ("доначислено"): its accrual less
+// what the period it corrects accrued as it stood before it; for a cancelling form, minus that.
+AccruedContributions additionalCharges(const FormOfYear& form, const AccruedContributions& accrued,
+                                       const YearLedger& ledger);
 
 // The per cent of the accrued parts that the employer paid in a reporting period.
 struct PaymentPercentages

@@ -1,11 +1,11 @@
 #include "forms2010/FormEditor2010.h"
 
 #include "forms/FormEditorHelpers.h"
-#include "forms2010/CapOfYear.h"
+#include "forms2010/ChangedAccruals.h"
 #include "forms2010/Contributions2010.h"
+#include "forms2010/EditedForm2010.h"
 #include "forms2010/FormPeriods2010.h"
 #include "foundation/kit/Picking.h"
-#include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
-#include "refbooks/DbfRateTables.h"
 #include "refbooks/Kat_pl.h"
 #include "refbooks/Ras_per.h"
 #include "foundation/boxes/Boxes.h"
@@ -155,6 +154,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
         Period_k = placeList(page, u"Period_k"_s, QRect(460, top, 200, 22));
         Period_k->setToolTip(u"Корректируемый отчетный период"_s);
         connectHandler(Combo_ras_per_k, &QComboBox::activated, this, &FormEditor2010::Combo_ras_per_kChange);
+        connectHandler(Period_k, &QComboBox::activated, this, &FormEditor2010::Period_kChange);
         top += 28;
     }
 
@@ -247,9 +247,17 @@ void FormEditor2010::buildSums(QWidget* page, int top)
     connectHandler(RzSpinEdit4, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit3Change);
     connectHandler(RzSpinEdit8, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit8Change);
     connectHandler(RzSpinEdit9, &NumberEdit::textChanged, this, &FormEditor2010::RzSpinEdit9Change);
+    RzLabel_rates = placeLabel(page, QString(), QRect(400, top + 108, 380, 20));
+    RzLabel_rates->setObjectName(u"RzLabel_rates"_s);
 
     if (!m_description.corrective)
         return;
+    // What a correction charges in addition follows its accrued parts, typed or computed.
+    for (NumberEdit* accrued : {RzSpinEdit3, RzSpinEdit4})
+        connectHandler(accrued, &NumberEdit::textChanged, this, [this] {
+            if (!m_opening)
+                deriveCharges();
+        });
     group(u"В том числе доначислено (для корректировки)"_s, QRect(10, top + 108, 380, 20));
     placeLabel(page, u"Страховая часть:"_s, QRect(10, top + 132, 150, 22));
     RzSpinEdit6 = placeSum(page, u"RzSpinEdit6"_s, QRect(160, top + 132, 130, 22), true);
@@ -386,14 +394,18 @@ void FormEditor2010::applyKindRules()
 {
     const bool cancel = kindIs(cancelling);
     if (cancel) {
-        for (NumberEdit* sum : sums())
-            sum->setValue(0);
+        // A stored cancelling form keeps the charges it takes back.
+        for (NumberEdit* sum : sums()) {
+            if (!m_opening || (sum != RzSpinEdit6 && sum != RzSpinEdit7))
+                sum->setValue(0);
+        }
     }
     enableSums(!cancel);
     periods->setEnabled(!cancel);
     if (!m_description.corrective)
         return;
-    const bool corrected = kindIs(corrective) || (cancel && !m_opening);
+    // A stored cancelling form keeps the period it cancels: it could not be saved again without.
+    const bool corrected = kindIs(corrective) || cancel;
     if (!corrected) {
         Combo_ras_per_k->setCurrentIndex(-1);
         Period_k->setCurrentIndex(-1);
@@ -441,11 +453,13 @@ void FormEditor2010::RzComboBox4Change()
         }
         m_dropPeriods = true;
         applyKindRules();
+        deriveCharges();
         return;
     }
     m_dropPeriods = false;
     applyKindRules();
     applyCategoryRules();
+    deriveCharges();
 }
 
 void FormEditor2010::Combo_kat_plChange()
@@ -467,6 +481,12 @@ void FormEditor2010::Combo_ras_perChange()
 void FormEditor2010::Combo_ras_per_kChange()
 {
     fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
+}
+
+// The corrected period decides what the form corrects.
+void FormEditor2010::Period_kChange()
+{
+    deriveCharges();
 }
 
 void FormEditor2010::RzSpinEdit2Change()
@@ -531,33 +551,47 @@ FormPeriods2010::Governing FormEditor2010::governing() const
 
 void FormEditor2010::Rasch_vznosClick()
 {
-    const QString folder = programContext().databasePath();
-    const DbfRateTables rates(folder);
-    const DbfQuestionnaires persons(folder);
-    const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
-    const bool individual = Combo_kat_pl->currentText() == kIndividual;
-    const std::optional<AccruedContributions> accrued =
-        Rasch_vznos_2010(rates, persons, Combo_kat_pl->currentText(), Combo_ras_per->currentText().toInt(),
-                         {RzSpinEdit2->value(), individual ? Decimal() : incomeBefore(person)}, person,
-                         {periods->mainPeriods(), reportingDays(governing().year, governing().code)});
-    if (!accrued)
+    const EditedForm2010 form(programContext().databasePath(), editedForm(), person());
+    const std::optional<AccruedContributions> accrued = form.accrual(periods->mainPeriods());
+    if (!accrued) {
+        RzLabel_rates->setText(u"Нет тарифов %1 года или анкеты сотрудника"_s.arg(form.year()));
         return;
+    }
+    RzLabel_rates->setText(u"Расчет по тарифам %1 года"_s.arg(form.year()));
     RzSpinEdit3->setValue(accrued->strah);
     RzSpinEdit4->setValue(accrued->nakop);
 }
 
-Decimal FormEditor2010::incomeBefore(qint64 person)
+FormOfYear FormEditor2010::editedForm() const
 {
     FormOfYear form;
+    form.table = m_description.corrective ? FormTable2010::Szv6 : FormTable2010::Spv;
     form.num_doc = DocNumber; // the form's stored row, if any, is what the editor replaces
     form.kind = RzComboBox3->code();
     form.category = Combo_kat_pl->currentText();
     form.made = {Combo_ras_per->currentText().toInt(), periodValue(Period).toInt()};
     if (m_description.corrective)
         form.corrected = {Combo_ras_per_k->currentText().toInt(), periodValue(Period_k).toInt()};
-    DbfDataset stored;
-    openBaseTable(stored, m_description.kind + u".dbf"_s, u"num_period"_s);
-    return vorn::incomeBefore(form, formsOfPerson(stored, person, form.described().year));
+    form.income = RzSpinEdit2->value();
+    form.strah = RzSpinEdit3->value();
+    form.nakop = RzSpinEdit4->value();
+    return form;
+}
+
+qint64 FormEditor2010::person() const
+{
+    return hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
+}
+
+void FormEditor2010::deriveCharges()
+{
+    if (!m_description.corrective || kindIs(kInitial) || periodValue(Period_k).isEmpty())
+        return;
+    const FormOfYear form = editedForm();
+    const AccruedContributions charges =
+        EditedForm2010(programContext().databasePath(), form, person()).charges({form.strah, form.nakop});
+    RzSpinEdit6->setValue(charges.strah);
+    RzSpinEdit7->setValue(charges.nakop);
 }
 
 void FormEditor2010::RzBitBtn13Click()
@@ -600,8 +634,8 @@ bool FormEditor2010::uniqueInitialForm()
 {
     DbfDataset all;
     openBaseTable(all, m_description.kind + u".dbf"_s, u"num_period"_s);
-    const qint64 person = hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
-    all.setRange({person}, {person});
+    const qint64 num = person();
+    all.setRange({num}, {num});
     const QString period = periodValue(Period);
     for (; !all.eof(); all.next()) {
         if (EditMode == 1 && all.asInteger(u"num_doc"_s) == DocNumber)
@@ -655,15 +689,7 @@ bool FormEditor2010::check()
         return refuse(u"Дата заполнения\rдолжна быть указана."_s, DBDateTimeEditEh1);
 
     if (kindIs(kInitial) || kindIs(corrective)) {
-        const bool nothingPaid = RzSpinEdit3->value() == 0 && RzSpinEdit4->value() == 0
-                                 && RzSpinEdit8->value() == 0 && RzSpinEdit9->value() == 0;
-        // A form without payments needs no sums; neither does a form of an individual
-        // without corrections (its contributions come from the minimum wage).
-        const QString exempt = m_description.corrective ? kNoPayments : kIndividual;
-        if (nothingPaid && Combo_kat_pl->currentText() != exempt
-            && !confirm(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто хотя бы одна сумма "
-                        u"начисленных или\rуплаченных взносов должна быть заполнена.\rВы действительно хотите "
-                        u"сохранить документ\rбез начисленных и уплаченных сумм?"_s)) {
+        if (!sumsMayStayEmpty()) {
             RzPageControl1->setCurrentIndex(0);
             RzComboBox3->setFocus();
             return false;
@@ -682,6 +708,24 @@ bool FormEditor2010::check()
                           + u"и категорией может быть только одна."_s,
                       RzComboBox3);
     return true;
+}
+
+bool FormEditor2010::sumsMayStayEmpty()
+{
+    const bool nothingPaid = RzSpinEdit3->value() == 0 && RzSpinEdit4->value() == 0 && RzSpinEdit8->value() == 0
+                             && RzSpinEdit9->value() == 0;
+    // A form without payments needs no sums; neither does a form of an individual without
+    // corrections (its contributions come from the minimum wage).
+    const QString exempt = m_description.corrective ? kNoPayments : kIndividual;
+    if (!nothingPaid || Combo_kat_pl->currentText() == exempt)
+        return true;
+    if (EditedForm2010(programContext().databasePath(), editedForm(), person()).capReached()) {
+        warn(u"Предел базы для начисления взносов за год исчерпан."_s);
+        return true;
+    }
+    return confirm(u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто хотя бы одна сумма "
+                   u"начисленных или\rуплаченных взносов должна быть заполнена.\rВы действительно хотите "
+                   u"сохранить документ\rбез начисленных и уплаченных сумм?"_s);
 }
 
 void FormEditor2010::write(RowWrites& writes)
@@ -710,6 +754,24 @@ void FormEditor2010::write(RowWrites& writes)
     } else {
         storeServiceType(form, periods->serviceType());
     }
+}
+
+// The cap a saved form's year leaves the person's later periods follows what it now states:
+// those whose accrual no longer agrees are named, and recomputed when the user wants.
+void FormEditor2010::saved()
+{
+    const QString folder = programContext().databasePath();
+    const FormOfYear form = editedForm();
+    const QList<ChangedAccrual> changes = followingChanges(folder, form, person());
+    if (changes.isEmpty())
+        return;
+    QString message = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
+                      u"сотрудника\rза %1 год:"_s.arg(form.described().year);
+    for (const ChangedAccrual& change : changes)
+        message += u'\r' + changedAccrualLine(QString(), change);
+    message += u"\rПересчитать начисленные взносы этих форм?"_s;
+    if (confirm(message))
+        writeChanges(folder, changes);
 }
 
 void FormEditor2010::discard()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "forms2010/FormPeriods2010.h"
+#include "forms2010/YearLedger.h"
 #include "foundation/kit/EditorWindow.h"
-#include "platform/text/Decimal.h"
 #include "platform/ui/FieldBinding.h"
 
 class QComboBox;
@@ -68,6 +68,7 @@ public:
     void Combo_kat_plChange();
     void Combo_ras_perChange();
     void Combo_ras_per_kChange();
+    void Period_kChange();       // the corrected period chosen
     void RzSpinEdit2Change();    // income
     void RzSpinEdit3Change();    // accrued or additionally charged sums
     void RzSpinEdit8Change();
@@ -79,6 +80,7 @@ protected:
     void formShow() override;
     bool check() override;
     void write(RowWrites& writes) override;
+    void saved() override;
     void discard() override;
 
 private:
@@ -99,8 +101,13 @@ private:
     FormPeriods2010::Governing governing() const;
     QList<NumberEdit*> sums() const;
     bool uniqueInitialForm();
-    // What the person's forms of the earlier periods of the year hold, for the cap of the year.
-    Decimal incomeBefore(qint64 person);
+    // The form as the fields state it, and the person's.
+    FormOfYear editedForm() const;
+    qint64 person() const;
+    // The additional charges of a corrective or cancelling form, from its accrued parts.
+    void deriveCharges();
+    // Saving a form without sums: the question, unless the cap of the year left its income nothing.
+    bool sumsMayStayEmpty();
     void saveServiceType();
     Dataset& forms() const;
 
@@ -108,6 +115,7 @@ private:
     FieldBinding fields{this, FieldBinding::BlankNumber::Zero}; // the header
     QTabWidget* RzPageControl1 = nullptr;
     QLabel* Sotr = nullptr;
+    QLabel* RzLabel_rates = nullptr; // whose year's rates "Расчет" took
     Button* RzBitBtn1 = nullptr;
     Button* RzBitBtn2 = nullptr;
     bool m_opening = true;

@@ -85,5 +85,5 @@ void TfMass_vznos2::RzBitBtn4Click()
     });
     if (!completed())
         return;
-    warn(recountDoneMessage(result.failed));
+    warn(recountEndMessage(programContext().databasePath(), result));
 }

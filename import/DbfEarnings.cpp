@@ -2,7 +2,7 @@
 
 #include "forms/ServiceType.h"
 #include "forms1996/Contributions2002.h"
-#include "forms2010/CapOfYear.h"
+#include "forms2010/YearLedger.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/ReportingPeriods2010.h"
 #include "forms2010/ServiceType2010.h"
@@ -251,6 +251,10 @@ void Szv6EarningsLoader::run()
     mainSet.setIndexName(u"num_nzap"_s);
     extraSet.open(m_run.databasePath, u"szv6l.dbf"_s);
     extraSet.setIndexName(u"num_nzap"_s);
+    // The SPV-1 forms of the year take their part of its cap too.
+    DbfDataset spvForms;
+    spvForms.open(m_run.databasePath, u"spv.dbf"_s);
+    spvForms.setIndexName(u"num_period"_s);
     DbfSource& source = m_run.source;
     // The page's category and year are the same for every row.
     const std::optional<CategoryRates> rates = t.rates.ratesOf(CategoryGroup::Forms2010, m_run.category, m_run.year);
@@ -283,6 +287,7 @@ void Szv6EarningsLoader::run()
             personsForms.append(form);
         }
         t.header.cancelRange();
+        personsForms += formsOfPerson(spvForms, *person, m_run.year);
         const bool exists = loaded && t.header.gotoBookmark(*loaded);
         if (!t.openForm(exists, u"num_szv6"_s,
                         {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
@@ -307,7 +312,7 @@ void Szv6EarningsLoader::run()
                                   .corrected = {},
                                   .income = sum.value_or(0)};
             accrued = incomeContributions(*rates, ageGroup2010(*questionnaire),
-                                          {sum.value_or(0), incomeBefore(form, personsForms)});
+                                          {sum.value_or(0), YearLedger(personsForms).incomeBefore(form)});
         }
         setValues(t.header, {{u"strah"_s, accrued.strah}, {u"nakop"_s, accrued.nakop},
                              {u"str_upl"_s, accrued.strah}, {u"nak_upl"_s, accrued.nakop}});

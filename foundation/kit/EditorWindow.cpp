@@ -4,6 +4,8 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 
+#include <QScopeGuard>
+
 
 namespace vorn {
 
@@ -19,7 +21,9 @@ bool EditorWindow::save()
     RowWrites writes;
     write(writes);
     writes.commit();
-    finish();
+    // The document is saved whatever follows: the editor closes even when that fails.
+    const auto close = qScopeGuard([this] { finish(); });
+    saved();
     return true;
 }
 

@@ -44,6 +44,8 @@ protected:
     // Changes the rows: each row is begun with writes.edit() or writes.append() before its
     // fields are set; the base posts them.
     virtual void write(RowWrites& writes) = 0;
+    // After the save's rows are posted, before the editor closes: what follows from them.
+    virtual void saved() {}
     // Leaving without saving: undoes what the editor stored on its own before the save.
     virtual void discard() {}
 

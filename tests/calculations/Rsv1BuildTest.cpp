@@ -157,7 +157,17 @@ TEST(Rsv1Build, TheSelectionBindsEveryValue)
     EXPECT_TRUE(text.sql.contains(u" spv szv "_s));
     EXPECT_FALSE(text.sql.contains(u"Н'Р"_s)) << "a category is a value, never SQL";
     EXPECT_TRUE(text.sql.endsWith(u" and szv.\"check\"=1"_s));
-    EXPECT_EQ(text.params, (QVariantList{2011, 1, 2, u"Н'Р"_s, u"КОРР"_s}));
+    EXPECT_EQ(text.params, (QVariantList{2011, 1, 2, u"Н'Р"_s, u"ИСХД"_s})) << "the initial forms";
+
+    // The corrections: an SPV-1 form keeps to the period it was made in, an SZV-6 form may
+    // correct the year from a later one.
+    const SqlText spv = correctionSelection(selection);
+    EXPECT_FALSE(spv.sql.contains(u"periodk"_s));
+    EXPECT_EQ(spv.params, (QVariantList{u"КОРР"_s, u"ОТМН"_s, 2011, u"Н'Р"_s}));
+    selection.forms = Rsv1Selection::Forms::Szv6;
+    const SqlText szv6 = correctionSelection(selection);
+    EXPECT_TRUE(szv6.sql.contains(u"szv.periodk=?"_s));
+    EXPECT_EQ(szv6.params, (QVariantList{u"КОРР"_s, u"ОТМН"_s, 2011, 2011, u"Н'Р"_s}));
 }
 
 } // namespace

@@ -292,11 +292,20 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
         {"the same key again", u"2010"_s, u"6 - ПОЛУГОДИЕ"_s, kDuplicate, 0, {}, {}},
         {"the year 2010: both half-years; born 31.12.1966 and 01.01.1967", u"2010"_s, u"12 - ГОД"_s, built, 2,
          {u"01|1000|2000|300|80"_s}, u"s_140_3=250 s_140_4=80 s_201_3=1000 s_202_3=2000 s_241_3=300 s_242_3=80"_s},
-        {"a half-year of 2011: two quarters; no birth date, no payments", u"2011"_s, u"6 - ПОЛУГОДИЕ"_s, built, 2,
+        {"a half-year of 2011 of the initial forms alone: two quarters; no birth date, no payments; the corrections "
+         "of the first quarter named",
+         u"2011"_s, u"6 - ПОЛУГОДИЕ"_s,
+         built + u"\rНе учтены корректирующие и отменяющие формы периода (2):\rГ: КОРР за 1 квартал 2011\r"
+                 u"Д: КОРР за 1 квартал 2011"_s,
+         2,
          {u"01|700|0|120|0"_s}, u"s_201_3=700 s_241_3=120"_s},
         {"ЕСХН and УСЕН in 2011", u"2011"_s, u"3 - 1 КВАРТАЛ"_s, built, 2,
          {u"01|0|0|200|50"_s, u"02|0|0|100|0"_s, u"04|1000|0|0|0"_s, u"05|0|2000|0|0"_s},
          u"s_201_3=1000 s_202_3=2000 s_241_3=300 s_242_3=50"_s, u"КОРРЕКТИРУЮЩИЕ"_s},
+        {"every kind as it stands: the half-year's initial forms and the corrections of its first quarter",
+         u"2011"_s, u"6 - ПОЛУГОДИЕ"_s, built, 4,
+         {u"01|700|0|320|50"_s, u"02|0|0|100|0"_s, u"04|1000|0|0|0"_s, u"05|0|2000|0|0"_s},
+         u"s_201_3=1700 s_202_3=2000 s_241_3=420 s_242_3=50"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"01"_s, 1},
         {"only ОЗОИ with contributions", u"2012"_s, u"3 - 1 КВАРТАЛ"_s, built, 1, {u"02|0|0|220|0"_s},
          u"s_140_3=220 s_241_3=220 s_301_3=1000"_s},
         {"only ОЗОИ without contributions; the ФЛ forms named, not counted", u"2013"_s, u"3 - 1 КВАРТАЛ"_s,
@@ -317,6 +326,8 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
     };
 
     TfRsv1* list = open();
+    UiHarness::click(list, u"RzBitBtn12"_s);
+    EXPECT_EQ(UiHarness::text(list, u"Tip_sved"_s), u"ВСЕ"_s) << "the forms as they stand, unless one kind is chosen";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!visible(list, u"RzPanel4"_s))

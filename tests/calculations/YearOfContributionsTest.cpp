@@ -1,8 +1,12 @@
 #include "calculations/Rsv1.h"
+#include "calculations/Rsv1Build.h"
+#include "forms2010/ContributionRecount.h"
 #include "forms2010/Mass_vznos2.h"
 #include "platform/dbf/DbfTable.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +66,7 @@ protected:
         UiHarness::setText(window, u"RzSpinEdit1"_s, QString::number(quarter));
         ui.boxes().push(box::accept);
         UiHarness::click(window, u"RzBitBtn4"_s);
-        EXPECT_EQ(ui.boxes().lastText(), u"Перерасчет страховых взносов завершен."_s);
+        EXPECT_TRUE(ui.boxes().lastText().startsWith(u"Перерасчет страховых взносов завершен."_s));
         window->leave();
     }
 
@@ -146,6 +150,91 @@ TEST_F(YearOfContributionsTest, ALaterQuarterRecomputedTakesTheNewRemainder)
                                                                      u"2 32000 9600 32000 9600"_s,
                                                                      u"3 28600 8580 28600 8580"_s,
                                                                      u"4 8600 2580 7740 2322"_s}));
+}
+
+// A form of 2011 of the category НР; a corrective or cancelling one names the quarter it
+// corrects.
+struct YearForm {
+    qint64 person;
+    int quarter;
+    const char* kind;
+    double income;
+    int corrects = 0;
+};
+
+// The lines of an RSV-1 built from a base holding the forms, each quarter recomputed in turn at
+// the shipped rates: the contribution base (201, 202, 217, 218) and the accrued contributions
+// (241, 242) of the calculation and of its section-2 rows, and the number of insured persons.
+QStringList linesOf(const QList<YearForm>& year, int rsv1Period)
+{
+    QTemporaryDir folder;
+    const testing::TestBase base(folder.path());
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s},
+              {{1, u"111-111-111 45"_s, u"ВЫСОКОВ"_s}, {2, u"222-222-222 90"_s, u"НОВИКОВ"_s},
+               {3, u"333-333-333 35"_s, u"РОВНЫЙ"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s},
+              {{1, QDate(1960, 5, 5)}, {2, QDate(1980, 5, 5)}, {3, QDate(1985, 5, 5)}});
+    QList<QVariantList> forms;
+    for (const YearForm& f : year) {
+        forms.append({forms.size() + 1, f.person, 2011, f.quarter, f.corrects ? 2011 : 0, f.corrects,
+                      u"НР"_s, QString::fromUtf8(f.kind), f.income});
+    }
+    base.fill(u"szv6.dbf"_s,
+              {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s, u"kateg"_s,
+               u"tip_sved"_s, u"dohod"_s},
+              forms);
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+        FormSelection quarterForms;
+        quarterForms.year = u"2011"_s;
+        quarterForms.period = quarter;
+        recountContributions(base.databasePath(), {quarterForms, AccrualAction::Compute, PaymentAction::Keep, {}});
+    }
+    Rsv1Selection selection;
+    selection.year = 2011;
+    selection.period = rsv1Period;
+    const Rsv1Built built = sumForms(base.databasePath(), selection).built(2011);
+    QStringList lines{u"kol_zl=%1"_s.arg(built.kol_zl)};
+    for (const QString& cell : {u"s_201_3"_s, u"s_202_3"_s, u"s_217_3"_s, u"s_218_3"_s, u"s_241_3"_s, u"s_242_3"_s})
+        lines << u"%1=%2"_s.arg(cell).arg(built.cells.value(cell));
+    for (const Rsv1Section2& row : built.section2)
+        lines << u"%1: %2 %3 %4 %5 %6 %7"_s.arg(row.tarif2).arg(row.s_201_3).arg(row.s_202_3).arg(row.s_217_3)
+                     .arg(row.s_218_3).arg(row.s_241_3).arg(row.s_242_3);
+    return lines;
+}
+
+// A year whose first quarters were found wrong after their packets were sent and corrected gives
+// the fund the same year as one typed right from the start: ВЫСОКОВ (born 1960, 26 %) earned
+// 150000 in the second quarter, typed 200000 and corrected in the third; НОВИКОВ (born 1980,
+// 20 % + 6 %) was never employed in the first quarter, typed 30000 there and cancelled it in
+// the second; РОВНЫЙ (born 1985) 50000 a quarter throughout. The cap of 463000 stops ВЫСОКОВ
+// in the third quarter.
+TEST(CorrectedYear, GivesTheCalculationOfTheYearTypedRight)
+{
+    const QList<YearForm> typedRight{
+        {1, 1, "ИСХД", 200000}, {1, 2, "ИСХД", 150000}, {1, 3, "ИСХД", 200000}, {1, 4, "ИСХД", 200000},
+        {2, 2, "ИСХД", 30000},  {2, 3, "ИСХД", 30000},  {2, 4, "ИСХД", 30000},
+        {3, 1, "ИСХД", 50000},  {3, 2, "ИСХД", 50000},  {3, 3, "ИСХД", 50000},  {3, 4, "ИСХД", 50000},
+    };
+    const QList<YearForm> corrected{
+        {1, 1, "ИСХД", 200000}, {1, 2, "ИСХД", 200000}, {1, 3, "КОРР", 150000, 2}, {1, 3, "ИСХД", 200000},
+        {1, 4, "ИСХД", 200000}, {2, 1, "ИСХД", 30000},  {2, 2, "ОТМН", 0, 1},      {2, 2, "ИСХД", 30000},
+        {2, 3, "ИСХД", 30000},  {2, 4, "ИСХД", 30000},  {3, 1, "ИСХД", 50000},     {3, 2, "ИСХД", 50000},
+        {3, 3, "ИСХД", 50000},  {3, 4, "ИСХД", 50000},
+    };
+    // By hand. The year: ВЫСОКОВ's 750000 in line 201, 287000 of it above the cap (217), accrued
+    // 52000 + 39000 + 113000 × 26 % = 120380; lines 202 and 242: НОВИКОВ's 90000 (6000 + 1800 a
+    // quarter) and РОВНЫЙ's 200000 (10000 + 3000).
+    const QStringList year{u"kol_zl=3"_s,      u"s_201_3=750000"_s, u"s_202_3=290000"_s,
+                           u"s_217_3=287000"_s, u"s_218_3=0"_s,      u"s_241_3=178380"_s,
+                           u"s_242_3=17400"_s,  u"01: 750000 290000 287000 0 178380 17400"_s};
+    EXPECT_EQ(linesOf(typedRight, 12), year);
+    EXPECT_EQ(linesOf(corrected, 12), year);
+    // The first quarter, and its calculation corrected: ВЫСОКОВ and РОВНЫЙ only.
+    const QStringList firstQuarter{u"kol_zl=2"_s,    u"s_201_3=200000"_s, u"s_202_3=50000"_s,
+                                   u"s_217_3=0"_s,   u"s_218_3=0"_s,      u"s_241_3=62000"_s,
+                                   u"s_242_3=3000"_s, u"01: 200000 50000 0 0 62000 3000"_s};
+    EXPECT_EQ(linesOf(typedRight, 3), firstQuarter);
+    EXPECT_EQ(linesOf(corrected, 3), firstQuarter);
 }
 
 } // namespace

@@ -256,6 +256,8 @@ TEST_F(PacketPrintTest, TheAdv62PacketPrintsItsInventoryAndLabel)
     corrective.pperiod = 2010;
     corrective.pkvartal = 2;
     corrective.sums.strah = 10.5;
+    corrective.sums.strahDon = -3.25;
+    corrective.sums.nakopDon = 1.75;
     tables.appendContent(corrective);
     tables.setDocumentCount(packet.row, 3);
     packet.kol = 3;
@@ -266,8 +268,10 @@ TEST_F(PacketPrintTest, TheAdv62PacketPrintsItsInventoryAndLabel)
     ASSERT_EQ(pages.size(), 2);
     const QString& inventory = pages[0];
     for (const QString& value : {u"Форма АДВ-6-2"_s, u"087-001-000123"_s, u"15.04.2011"_s, u"DCK-00001"_s,
-                                 u"КОРРЕКТИРУЮЩАЯ.XML"_s, u"2/2010"_s, u"10.50"_s, u"Исходные сведения"_s})
+                                 u"КОРРЕКТИРУЮЩАЯ.XML"_s, u"2/2010"_s, u"-3.25"_s, u"1.75"_s,
+                                 u"Доначислено на страховую часть"_s, u"Исходные сведения"_s})
         EXPECT_TRUE(inventory.contains(value)) << value.toStdString();
+    EXPECT_FALSE(inventory.contains(u"10.50"_s)) << "a corrective packet's line carries what it charges in addition";
     const QString& label = pages[1];
     EXPECT_TRUE(label.contains(u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s));
     EXPECT_TRUE(label.contains(u"1/3"_s)) << "one page of inventory, three packets";

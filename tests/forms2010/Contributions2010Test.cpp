@@ -1,4 +1,4 @@
-#include "forms2010/CapOfYear.h"
+#include "forms2010/YearLedger.h"
 #include "forms2010/Contributions2010.h"
 
 #include "platform/ini/IniFile.h"
@@ -127,13 +127,33 @@ TEST_F(Contributions2010Test, TheCapLeavesAFormWhatTheEarlierPeriodsOfTheYearDid
 }
 
 FormOfYear formOf(qint64 number, const char* kind, const char* category, ReportingPeriod made, double income,
-                  ReportingPeriod corrected = {})
+                  ReportingPeriod corrected = {}, double strah = 0, double nakop = 0)
 {
-    return {number, QString::fromUtf8(kind), QString::fromUtf8(category), made, corrected, income};
+    return {.table = FormTable2010::Szv6,
+            .num_doc = number,
+            .kind = QString::fromUtf8(kind),
+            .category = QString::fromUtf8(category),
+            .made = made,
+            .corrected = corrected,
+            .income = income,
+            .strah = strah,
+            .nakop = nakop};
+}
+
+FormOfYear spvOf(qint64 number, const char* kind, ReportingPeriod made, double income, double strah = 0)
+{
+    FormOfYear form = formOf(number, kind, "НР", made, income, {}, strah);
+    form.table = FormTable2010::Spv;
+    return form;
+}
+
+QString incomeBefore(const FormOfYear& form, const QList<FormOfYear>& forms)
+{
+    return YearLedger(forms).incomeBefore(form).toFixed(0);
 }
 
 // A person's forms of 2011 and the corrections of 2010's second half-year made in 2011.
-TEST(CapOfYear, EachEarlierPeriodCountsAsItsFormsNowStateIt)
+TEST(YearLedger, EachEarlierPeriodCountsAsItsFormsNowStateIt)
 {
     const QList<FormOfYear> forms{
         formOf(1, "ИСХД", "НР", {2011, 1}, 100000),
@@ -167,8 +187,124 @@ TEST(CapOfYear, EachEarlierPeriodCountsAsItsFormsNowStateIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(incomeBefore(c.form, c.forms).toFixed(0), QString::fromUtf8(c.before));
+        EXPECT_EQ(incomeBefore(c.form, c.forms), QString::fromUtf8(c.before));
     }
+}
+
+// The SZV-6 and SPV-1 forms of a year take one cap together; numbers are a table's own, so a
+// correction stands for its own table's period only.
+TEST(YearLedger, TheFormsOfBothTablesShareTheYear)
+{
+    const QList<FormOfYear> forms{
+        formOf(1, "ИСХД", "НР", {2011, 1}, 100000), formOf(2, "ИСХД", "НР", {2011, 2}, 150000),
+        formOf(3, "ИСХД", "НР", {2011, 3}, 150000), spvOf(1, "ИСХД", {2011, 2}, 20000),
+        spvOf(9, "КОРР", {2011, 3}, 5000), // an SPV-1 correction stands in its own period
+    };
+    EXPECT_EQ(incomeBefore(spvOf(4, "ИСХД", {2011, 4}, 150000), forms), u"425000"_s);
+    EXPECT_EQ(incomeBefore(formOf(4, "ИСХД", "НР", {2011, 4}, 0), forms), u"425000"_s);
+    EXPECT_EQ(incomeBefore(spvOf(1, "ИСХД", {2011, 4}, 0), forms), u"405000"_s)
+        << "SPV-1 form 1 moved to the fourth quarter leaves itself out, not SZV-6 form 1";
+}
+
+// What a correction charges in addition is measured against its period as it stood before it:
+// its initial forms, or the last correction made before it; never a later one, nor the form.
+TEST(YearLedger, APeriodAccruedWhatItsFormsStatedBeforeTheCorrection)
+{
+    const QList<FormOfYear> forms{
+        formOf(1, "ИСХД", "НР", {2011, 1}, 30000, {}, 6000, 1800),
+        formOf(5, "КОРР", "НР", {2011, 2}, 50000, {2011, 1}, 10000, 3000),
+        formOf(8, "КОРР", "НР", {2011, 3}, 40000, {2011, 1}, 8000, 2400),
+        formOf(2, "ИСХД", "СХ", {2011, 1}, 70000, {}, 7, 7),
+        spvOf(3, "ИСХД", {2011, 1}, 1000, 99),
+    };
+    struct Case { const char* what; FormOfYear form; const char* strah; const char* nakop; };
+    const Case cases[] = {
+        {"the first correction: the initial form", forms[1], "6000.00", "1800.00"},
+        {"the second: the first", forms[2], "10000.00", "3000.00"},
+        {"a new one: the last made", formOf(9, "ОТМН", "НР", {2011, 4}, 0, {2011, 1}), "8000.00", "2400.00"},
+        {"an earlier period with no form", formOf(9, "КОРР", "НР", {2011, 4}, 0, {2011, 2}), "0.00", "0.00"},
+        {"a cancelled period: nothing", formOf(10, "КОРР", "НР", {2011, 4}, 0, {2011, 1}), "0.00", "0.00"},
+    };
+    QList<FormOfYear> withCancel = forms;
+    withCancel.append(formOf(9, "ОТМН", "НР", {2011, 3}, 0, {2011, 1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AccruedSums before = YearLedger(c.form.num_doc == 10 ? withCancel : forms).accruedBefore(c.form);
+        EXPECT_EQ(before.strah.toFixed(2), QString::fromUtf8(c.strah));
+        EXPECT_EQ(before.nakop.toFixed(2), QString::fromUtf8(c.nakop));
+    }
+}
+
+// The forms whose remainder of the cap follows a period: what stands for each later period of
+// its year and category, of both tables.
+TEST(YearLedger, TheLaterPeriodsStandInPeriodOrder)
+{
+    const QList<FormOfYear> forms{
+        formOf(7, "ИСХД", "НР", {2011, 4}, 1), formOf(3, "ИСХД", "НР", {2011, 3}, 1),
+        formOf(8, "КОРР", "НР", {2011, 4}, 1, {2011, 3}), // replaces form 3
+        formOf(2, "ИСХД", "НР", {2011, 2}, 1),             // the period itself
+        formOf(1, "ИСХД", "СХ", {2011, 3}, 1),             // another category
+        formOf(4, "ИСХД", "НР", {2012, 1}, 1),             // another year
+        spvOf(4, "ИСХД", {2011, 4}, 1),
+    };
+    QStringList later;
+    for (const FormOfYear& form : YearLedger(forms).standingAfter(formOf(2, "ИСХД", "НР", {2011, 2}, 1)))
+        later << u"%1 %2"_s.arg(stemOf(form.table)).arg(form.num_doc);
+    EXPECT_EQ(later, (QStringList{u"szv6 8"_s, u"szv6 7"_s, u"spv 4"_s}));
+}
+
+// A form takes the rates, the cap and the minimum wage of the year it describes: a correction
+// of 2010 made in 2011 keeps 2010's (415000 and 20 % up to 1966; 14 % + 6 % from 1967), against
+// the person's 2010 as it stands; it also charges in addition what its period did not accrue
+// before it. A cancelling form accrues nothing and takes back what its period accrued.
+TEST_F(Contributions2010Test, AFormTakesTheRulesOfTheYearItDescribes)
+{
+    for (const QString& category : {u"НР"_s, u"ФЛ"_s}) {
+        const qint64 kod =
+            tables.add(CategoryGroup::Forms2010, category, 2010, rates(415000, 4330, rateGroup(20, 0), rateGroup(14, 6)));
+        tables.addYear(kod, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
+    }
+    const QList<FormOfYear> forms{
+        formOf(1, "ИСХД", "НР", {2010, 1}, 300000, {}, 60000),
+        formOf(2, "ИСХД", "НР", {2010, 2}, 300000, {}, 23000),
+    };
+    const YearLedger ledger(forms);
+    const FormOfYear corrected = formOf(9, "КОРР", "НР", {2011, 1}, 210000, {2010, 2});
+    const QList<ServicePeriod> secondHalf{{d(1, 7, 2010), d(31, 12, 2010)}};
+    struct Case { const char* what; FormOfYear form; qint64 person; QList<ServicePeriod> main; double strah, nakop; };
+    const Case cases[] = {
+        {"2010's cap less the first half-year, at 2010's rate", corrected, kOlder, {}, 23000, 0},
+        {"2010's rates of the younger", formOf(9, "КОРР", "НР", {2011, 1}, 126000, {2010, 1}), kYounger, {}, 17640, 7560},
+        {"an initial form of 2011 keeps 2011's", formOf(9, "ИСХД", "НР", {2011, 1}, 126000), kYounger, {}, 25200, 7560},
+        {"ФЛ: 2010's rates over the second half-year", formOf(9, "КОРР", "ФЛ", {2011, 1}, 0, {2010, 2}), kYounger,
+         secondHalf, 3637.20, 1558.80},
+        {"a cancelling form accrues nothing", formOf(9, "ОТМН", "НР", {2011, 1}, 0, {2010, 2}), kOlder, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAccrued(accrualOf(tables, persons, c.form, c.person, ledger, c.main), c.strah, c.nakop);
+    }
+
+    const AccruedContributions charged = additionalCharges(corrected, {20000, 0}, ledger);
+    EXPECT_DOUBLE_EQ(charged.strah, -3000) << "20000 where the half-year accrued 23000";
+    const AccruedContributions takenBack =
+        additionalCharges(formOf(9, "ОТМН", "НР", {2011, 1}, 0, {2010, 1}), {}, ledger);
+    EXPECT_DOUBLE_EQ(takenBack.strah, -60000);
+    EXPECT_DOUBLE_EQ(takenBack.nakop, 0);
+}
+
+// The cap is reached when the earlier periods of the year took it whole and the form has an
+// income; "ФЛ" has no cap.
+TEST_F(Contributions2010Test, TheCapIsReachedWhenTheEarlierPeriodsTookItAll)
+{
+    tables.add(CategoryGroup::Forms2010, u"НР"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
+    tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
+    const YearLedger ledger({formOf(1, "ИСХД", "НР", {2011, 1}, 463000), formOf(2, "ИСХД", "ФЛ", {2011, 1}, 999999)});
+    EXPECT_TRUE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 2}, 10), ledger));
+    EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 2}, 0), ledger)) << "no income";
+    EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 1}, 10), ledger)) << "nothing before";
+    EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "ФЛ", {2011, 2}, 10), ledger));
+    EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "СХ", {2011, 2}, 10), ledger)) << "no rates";
 }
 
 TEST_F(Contributions2010Test, NothingWithoutTheCategoryItsRatesOrThePerson)

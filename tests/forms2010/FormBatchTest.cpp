@@ -188,7 +188,7 @@ TEST_F(FormBatchFixture, TheRecountWritesTheEditorsSumsAndLeavesFailedLookupsAsT
                                        u"5: 2598.00/779.40 1299.00/779.40"_s, // ФЛ: the quarter's three months
                                        u"6: 11.00/12.00 13.00/14.00"_s,    // another period
                                        u"7: 2600.00/0.00 1300.00/0.00"_s,  // born 31.12.1966
-                                       u"8: 2000.00/600.00 13.00/14.00"_s, // born 01.01.1967, cancelling
+                                       u"8: 0.00/0.00 13.00/14.00"_s,      // cancelling: nothing
                                    }));
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 11.00/12.00 13.00/14.00"_s) << "the other kind is not touched";
 }
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecountCase{"accruals only with income, payments copied", AccrualAction::ComputeWithIncome,
                     PaymentAction::Copy, FormSelection::all, FormSelection::all,
                     {u"1: 2600.00/0.00 2600.00/0.00"_s, u"2: 2000.00/600.00 13.00/14.00"_s,
-                     u"5: 11.00/12.00 11.00/12.00"_s, u"8: 2000.00/600.00 13.00/14.00"_s}},
+                     u"5: 11.00/12.00 11.00/12.00"_s, u"8: 0.00/0.00 13.00/14.00"_s}},
         RecountCase{"no percentages stored: payments 0", AccrualAction::Keep, PaymentAction::Percentage,
                     FormSelection::all, u"ИСХД"_s,
                     {u"1: 11.00/12.00 0.00/0.00"_s, u"2: 11.00/12.00 13.00/14.00"_s, u"5: 11.00/12.00 0.00/0.00"_s,
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecountCase{"only cancelling forms", AccrualAction::Compute, PaymentAction::Copy, FormSelection::all,
                     u"ОТМН"_s,
                     {u"1: 11.00/12.00 13.00/14.00"_s, u"2: 11.00/12.00 13.00/14.00"_s,
-                     u"5: 11.00/12.00 13.00/14.00"_s, u"8: 2000.00/600.00 13.00/14.00"_s}},
+                     u"5: 11.00/12.00 13.00/14.00"_s, u"8: 0.00/0.00 13.00/14.00"_s}},
         RecountCase{"only category ФЛ", AccrualAction::Compute, PaymentAction::Keep, u"ФЛ"_s, FormSelection::all,
                     {u"1: 11.00/12.00 13.00/14.00"_s, u"2: 11.00/12.00 13.00/14.00"_s,
                      u"5: 2598.00/779.40 13.00/14.00"_s, u"8: 11.00/12.00 13.00/14.00"_s}}));
@@ -299,7 +299,12 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     choose(window, u"СПВ-1"_s, u"2011"_s, u"1"_s);
     EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s),
               u"Перерасчет страховых взносов завершен.\rНе пересчитаны, так как не найдены категория,\r"
-              u"ставки года или анкета застрахованного лица:\r2 форм."_s);
+              u"ставки года или анкета застрахованного лица:\r2 форм.\rИзменены начисленные взносы форм (5):\r"
+              u"АНДРЕЕВ 111-111-111 45: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00\r"
+              u"БОРИСОВ 222-222-222 90: СПВ-1 КОРР за 1 квартал 2011: 11.00 / 12.00 -> 2000.00 / 600.00\r"
+              u"БОРИСОВ 222-222-222 90: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2598.00 / 779.40\r"
+              u"ГРИГОРЬЕВ 444-444-444 80: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00\r"
+              u"ДМИТРИЕВ 555-555-555 25: СПВ-1 ОТМН за 1 квартал 2011: 11.00 / 12.00 -> 0.00 / 0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 2600.00/0.00 2600.00/0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s)[2], u"3: 11.00/12.00 13.00/14.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s)[4], u"5: 2598.00/779.40 2598.00/389.70"_s) << "ФЛ: December 2010 not charged";
@@ -307,6 +312,86 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     EXPECT_TRUE(window->fields->isEnabled());
     EXPECT_FALSE(window->RzPanel2->isVisible());
     window->leave();
+}
+
+// Corrections made in 2011 of 2010's second half-year, and a year's SZV-6 and SPV-1 forms, over
+// the shipped rates: 2010 caps a year at 415000 and charges 20 % up to 1966, 14 % + 6 % from
+// 1967; 2011 caps it at 463000 and charges 26 %, 20 % + 6 %; the minimum wage is 4330 in both.
+// Persons: 1 born 1960, 2 born 1975, 3 born 1980 (ФЛ), 4 born 1980.
+class CorrectionsRecountTest : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s},
+                  {{1, u"111-111-111 45"_s, u"АНДРЕЕВ"_s, u"А"_s}, {2, u"222-222-222 90"_s, u"БОРИСОВ"_s, u"Б"_s},
+                   {3, u"333-333-333 35"_s, u"ВАСИЛЬЕВ"_s, u"В"_s}, {4, u"444-444-444 80"_s, u"ГРИГОРЬЕВ"_s, u"Г"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s},
+                  {{1, QDate(1960, 5, 5)}, {2, QDate(1975, 5, 5)}, {3, QDate(1980, 5, 5)}, {4, QDate(1980, 5, 5)}});
+        const QStringList fields = {u"num_doc"_s, u"num"_s,     u"period"_s,  u"kvartal"_s, u"periodk"_s,
+                                    u"kvartalk"_s, u"kateg"_s,  u"tip_sved"_s, u"dohod"_s,  u"strah"_s,
+                                    u"nakop"_s,   u"str_upl"_s, u"nak_upl"_s};
+        base.fill(u"szv6.dbf"_s, fields,
+                  {// what 2010 holds, as it was computed then
+                   {1, 1, 2010, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 300000, 60000, 0, 60000, 0},
+                   {2, 1, 2010, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 300000, 23000, 0, 23000, 0},
+                   {3, 2, 2010, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 100000, 14000, 6000, 14000, 6000},
+                   // the corrections, with the sums 2011's rules gave them
+                   {4, 1, 2011, 1, 2010, 2, u"НР"_s, u"КОРР"_s, 210000, 42380, 0, 23000, 0},
+                   {5, 2, 2011, 1, 2010, 2, u"НР"_s, u"КОРР"_s, 126000, 25200, 7560, 14000, 6000},
+                   {6, 3, 2011, 1, 2010, 2, u"ФЛ"_s, u"КОРР"_s, 0, 5196, 1558.80, 0, 0},
+                   // a form of 2011 that stays as it was
+                   {7, 1, 2011, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 10000, 2600, 0, 2600, 0},
+                   // 400000 of 2011 before an SPV-1 form of the fourth quarter
+                   {8, 4, 2011, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 150000, 30000, 9000, 30000, 9000},
+                   {9, 4, 2011, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 150000, 30000, 9000, 30000, 9000},
+                   {10, 4, 2011, 3, 0, 0, u"НР"_s, u"ИСХД"_s, 100000, 20000, 6000, 20000, 6000}});
+        base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+                  {{6, 60, 1, QDate(2010, 7, 1), QDate(2010, 12, 31)}});
+        base.fill(u"spv.dbf"_s,
+                  {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
+                   u"strah"_s, u"nakop"_s},
+                  {{1, 4, 2011, 4, u"НР"_s, u"ИСХД"_s, 150000, 30000, 9000}});
+    }
+
+    QString recount(const QString& type, const QString& period)
+    {
+        auto* window = ui.open<TfMass_vznos2>();
+        UiHarness::setText(window, u"RzComboBox11"_s, type);
+        UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
+        UiHarness::setText(window, u"RzSpinEdit1"_s, period);
+        UiHarness::setText(window, u"RzComboBox1"_s, u"Не переносить начисления в уплату"_s);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn4"_s);
+        window->leave();
+        return ui.boxes().lastText();
+    }
+};
+
+// A correction of 2010 keeps 2010's rules, against 2010 as it stands; what it charges in
+// addition is derived from what its period accrued before it; the end message names every
+// form whose accrual changed. Paid sums of corrections never change.
+TEST_F(CorrectionsRecountTest, ACorrectionOf2010IsRecountedBy2010sRulesAndNamed)
+{
+    EXPECT_EQ(recount(u"СЗВ-6"_s, u"1"_s),
+              u"Перерасчет страховых взносов завершен.\rИзменены начисленные взносы форм (3):\r"
+              u"АНДРЕЕВ А 111-111-111 45: СЗВ-6 КОРР за 2 полугодие 2010: 42380.00 / 0.00 -> 23000.00 / 0.00\r"
+              u"БОРИСОВ Б 222-222-222 90: СЗВ-6 КОРР за 2 полугодие 2010: 25200.00 / 7560.00 -> 17640.00 / 7560.00\r"
+              u"ВАСИЛЬЕВ В 333-333-333 35: СЗВ-6 КОРР за 2 полугодие 2010: 5196.00 / 1558.80 -> 3637.20 / 1558.80"_s);
+    EXPECT_EQ(base.rows(u"szv6.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s, u"str_don"_s, u"nak_don"_s,
+                                        u"str_upl"_s}).mid(3, 4),
+              (QStringList{u"4 23000 0 0 0 23000"_s,         // 2010 had 115000 of its cap left: 20 %
+                           u"5 17640 7560 3640 1560 14000"_s, // 14 % + 6 % of 126000; 100000 stood before
+                           u"6 3637.2 1558.8 3637.2 1558.8 0"_s, // six months of 4330 at 14 % + 6 %
+                           u"7 2600 0 0 0 2600"_s}));
+    EXPECT_EQ(recount(u"СЗВ-6"_s, u"1"_s), u"Перерасчет страховых взносов завершен."_s) << "nothing changes again";
+}
+
+// An SPV-1 form of the fourth quarter gets what the cap leaves after the SZV-6 forms of the
+// first three: 463000 - 400000 = 63000 at 20 % + 6 %.
+TEST_F(CorrectionsRecountTest, AnSpv1FormTakesWhatTheYearsSzv6FormsLeaveOfTheCap)
+{
+    recount(u"СПВ-1"_s, u"4"_s);
+    EXPECT_EQ(base.rows(u"spv.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s}), QStringList{u"1 12600 3780"_s});
 }
 
 struct DeletionCase {

@@ -459,6 +459,142 @@ TEST_F(FormEditorTest, TheCalculationTakesWhatTheCapOfTheYearLeaves)
     UiHarness::click(ed, u"RzBitBtn1"_s);
 }
 
+// A correction of 2010 typed in 2011 takes 2010's rates and cap (415000 at 20 % for his age)
+// against 2010 as it stands, and charges in addition what its half-year accrued less before it;
+// the user may still change what it charges.
+TEST_F(FormEditorTest, ACorrectionOf2010TakesTheRulesOf2010AndChargesWhatItsPeriodLacked)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
+                              u"strah"_s},
+              {{7, 1, 2010, 1, u"НР"_s, u"ИСХД"_s, 300000, 60000}, {8, 1, 2010, 2, u"НР"_s, u"ИСХД"_s, 300000, 23000}});
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+    set(ed, u"Combo_ras_per_k"_s, u"2010"_s);
+    set(ed, u"Period_k"_s, u"2 - 2 ПОЛУГОДИЕ"_s);
+    set(ed, u"RzSpinEdit2"_s, u"210000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"23000.00"_s) << "20 % of the 115000 the first half-year left";
+    EXPECT_EQ(text(ed, u"RzLabel_rates"_s), u"Расчет по тарифам 2010 года"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"0.00"_s) << "the half-year accrued as much";
+    set(ed, u"RzSpinEdit2"_s, u"100000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"20000.00"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"-3000.00"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit7"_s), u"0.00"_s);
+    set(ed, u"RzSpinEdit6"_s, u"-2000"_s);
+    answer({box::accept}); // no service periods
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s,
+                                   u"tip_sved"_s, u"strah"_s, u"str_don"_s})
+                  .last(),
+              u"1 2011 2 2010 2 КОРР 20000 -2000"_s);
+}
+
+// A cancelling form takes back what its period accrued, and keeps it when opened again.
+TEST_F(FormEditorTest, ACancellingFormTakesBackWhatItsPeriodAccrued)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
+                              u"strah"_s, u"nakop"_s},
+              {{7, 1, 2011, 1, u"НР"_s, u"ИСХД"_s, 30000, 7800, 0.5}});
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    answer({box::accept});
+    set(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    set(ed, u"Combo_ras_per_k"_s, u"2011"_s);
+    set(ed, u"Period_k"_s, u"1 - 1 КВАРТАЛ"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"-7800.00"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit7"_s), u"-0.50"_s);
+    EXPECT_FALSE(enabled(ed, u"RzSpinEdit6"_s));
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    const QStringList fields{u"num_doc"_s, u"tip_sved"_s, u"strah"_s, u"str_don"_s, u"nak_don"_s};
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"1 ОТМН 0 -7800 -0.5"_s);
+
+    UiHarness::grid(list, u"DBGridEh2"_s)->datasetModel()->moveTo(1);
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"-7800.00"_s);
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"1 ОТМН 0 -7800 -0.5"_s);
+}
+
+// A first quarter saved with more income leaves less of the cap (463000, 26 %) to the later
+// quarters: they are named with their accruals as they stand and as the cap now gives them,
+// and recomputed when the user wants; their paid sums stay. A quarter the cap left nothing
+// saves with no sums after saying so.
+TEST_F(FormEditorTest, SavingAnEarlierQuarterNamesTheLaterOnesWhoseAccrualChanged)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
+                              u"strah"_s, u"str_upl"_s},
+              {{7, 1, 2011, 1, u"НР"_s, u"ИСХД"_s, 200000, 52000, 52000},
+               {8, 1, 2011, 2, u"НР"_s, u"ИСХД"_s, 200000, 52000, 52000},
+               {9, 1, 2011, 3, u"НР"_s, u"ИСХД"_s, 200000, 16380, 16380}});
+    const QStringList fields{u"num_doc"_s, u"strah"_s, u"str_upl"_s};
+    const QString question = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
+                             u"сотрудника\rза 2011 год:\r"
+                             u"СЗВ-6 ИСХД за 2 квартал 2011: 52000.00 / 0.00 -> 42380.00 / 0.00\r"
+                             u"СЗВ-6 ИСХД за 3 квартал 2011: 16380.00 / 0.00 -> 0.00 / 0.00\r"
+                             u"Пересчитать начисленные взносы этих форм?"_s;
+    TfSzv6* list = ui.open<TfSzv6>();
+    const auto saveFirstQuarter = [&](int answered) {
+        UiHarness::grid(list, u"DBGridEh2"_s)->datasetModel()->moveTo(0);
+        UiHarness::click(list, u"RzBitBtn3"_s);
+        auto* ed = openWindow<TfSzv6_red>();
+        ASSERT_NE(ed, nullptr);
+        set(ed, u"RzSpinEdit2"_s, u"300000"_s);
+        EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"78000.00"_s);
+        answer({box::accept, answered}); // no service periods; the later quarters
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().lastText(), question);
+        EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    };
+    saveFirstQuarter(box::cancel);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields),
+              (QStringList{u"7 78000 52000"_s, u"8 52000 52000"_s, u"9 16380 16380"_s}));
+    saveFirstQuarter(box::accept);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields),
+              (QStringList{u"7 78000 52000"_s, u"8 42380 52000"_s, u"9 0 16380"_s}));
+
+    UiHarness::grid(list, u"DBGridEh2"_s)->datasetModel()->moveTo(2);
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    auto* third = openWindow<TfSzv6_red>();
+    ASSERT_NE(third, nullptr);
+    set(third, u"RzSpinEdit8"_s, u"0"_s);
+    answer({box::accept, box::accept});
+    UiHarness::click(third, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().texts().mid(ui.boxes().texts().size() - 2),
+              (QStringList{u"Предел базы для начисления взносов за год исчерпан."_s,
+                           u"Так как указан тип сведений\rИСХОДНАЯ или КОРРЕКТИРУЮЩАЯ,\rто стаж должен быть заполнен.\r"
+                           u"Вы действительно хотите сохранить документ\rбез введенного стажа?"_s}));
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"9 0 0"_s);
+}
+
+// An SPV-1 form of the fourth quarter gets what the SZV-6 forms of the first three left of
+// the cap: 463000 - 400000 = 63000 at 26 %.
+TEST_F(FormEditorTest, AnSpv1FormTakesWhatTheYearsSzv6FormsLeaveOfTheCap)
+{
+    setTodayForTests(QDate(2011, 12, 20));
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s},
+              {{7, 1, 2011, 1, u"НР"_s, u"ИСХД"_s, 150000}, {8, 1, 2011, 2, u"НР"_s, u"ИСХД"_s, 150000},
+               {9, 1, 2011, 3, u"НР"_s, u"ИСХД"_s, 100000}});
+    TfSpv* list = ui.open<TfSpv>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSpv_red>();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(text(ed, u"Period"_s), u"4 - 4 КВАРТАЛ"_s);
+    set(ed, u"RzSpinEdit2"_s, u"150000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"16380.00"_s);
+    EXPECT_EQ(text(ed, u"RzLabel_rates"_s), u"Расчет по тарифам 2011 года"_s);
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 TEST_F(FormEditorTest, AnSpv1FormNeedsItsCompositionDateAndKeepsToItsOwnPeriod)
 {
     TfSpv* list = ui.open<TfSpv>();

@@ -4,7 +4,7 @@
 #include "import/DbfEarnings.h"
 #include "import/ImportLog.h"
 
-#include "forms2010/CapOfYear.h"
+#include "forms2010/YearLedger.h"
 #include "forms2010/Contributions2010.h"
 #include "platform/data/DbfDataset.h"
 #include "persons/DbfQuestionnaires.h"
@@ -641,7 +641,7 @@ TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
                                   .made = {c.year, c.period},
                                   .corrected = {},
                                   .income = c.income};
-            const Decimal before = incomeBefore(form, formsOfPerson(stored, num, c.year));
+            const Decimal before = YearLedger(formsOfPerson(stored, num, c.year)).incomeBefore(form);
             const auto expected = Rasch_vznos_2010(tables, persons, c.category, c.year, {c.income, before}, num, {});
             ASSERT_TRUE(expected.has_value());
             EXPECT_DOUBLE_EQ(f.value(u"strah"_s).toDouble(), expected->strah) << num;

@@ -20,6 +20,8 @@ public:
         m_rates[{kod, year}] = rates;
         return kod;
     }
+    // Adds the rates of another year to the category `kod`.
+    void addYear(qint64 kod, int year, const CategoryRates& rates) { m_rates[{kod, year}] = rates; }
     void addBand(qint64 kod_regr, const ScaleBand& band) { m_scales[kod_regr].append(band); }
     void setBenefit(int year, double sum) { m_benefits[year] = sum; }
 

@@ -1,0 +1,85 @@
+#include "forms2010/ChangedAccruals.h"
+
+#include "persons/DbfQuestionnaires.h"
+#include "platform/data/DbfDataset.h"
+#include "platform/data/RowWrites.h"
+#include "platform/text/Numbers.h"
+#include "refbooks/DbfRateTables.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace vorn {
+namespace {
+
+QString partsText(double strah, double nakop)
+{
+    return formatFixed(strah, 2) + u" / "_s + formatFixed(nakop, 2);
+}
+
+bool sameKopecks(double a, double b)
+{
+    return Decimal::of(a).rounded(2) == Decimal::of(b).rounded(2);
+}
+
+} // namespace
+
+QString changedAccrualLine(const QString& person, const ChangedAccrual& change)
+{
+    const FormOfYear& form = change.form;
+    const QString kind = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
+    const QString line = u"%1 %2 за %3: %4 -> %5"_s.arg(kind, form.kind, reportingPeriodText(form.described()),
+                                                      partsText(form.strah, form.nakop),
+                                                      partsText(change.now.strah, change.now.nakop));
+    return person.isEmpty() ? line : person + u": "_s + line;
+}
+
+QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person)
+{
+    if (saved.category == u"ФЛ")
+        return {};
+    const YearLedger ledger = ledgerOfPerson(folder, person, saved.described().year);
+    const DbfRateTables rates(folder);
+    const DbfQuestionnaires persons(folder);
+    QList<ChangedAccrual> changes;
+    for (const FormOfYear& later : ledger.standingAfter(saved)) {
+        const std::optional<AccruedContributions> now = accrualOf(rates, persons, later, person, ledger, {});
+        if (now && (!sameKopecks(now->strah, later.strah) || !sameKopecks(now->nakop, later.nakop)))
+            changes.append({person, later, *now});
+    }
+    return changes;
+}
+
+void writeChanges(const QString& folder, const QList<ChangedAccrual>& changes)
+{
+    std::map<FormTable2010, DbfDataset> tables;
+    RowWrites writes;
+    for (const ChangedAccrual& change : changes) {
+        const FormOfYear& form = change.form;
+        DbfDataset& table = tables[form.table];
+        if (!table.isOpen()) {
+            table.open(folder, stemOf(form.table) + u".dbf"_s);
+            table.setIndexName(u"num_period"_s);
+        }
+        table.setRange({change.person, form.made.year, form.made.code}, {change.person, form.made.year, form.made.code});
+        while (!table.eof() && table.asInteger(u"num_doc"_s) != form.num_doc)
+            table.next();
+        if (table.eof())
+            continue;
+        writes.edit(table);
+        table.setValue(u"strah"_s, change.now.strah);
+        table.setValue(u"nakop"_s, change.now.nakop);
+        if (form.corrects() && table.fieldIndex(u"str_don"_s) >= 0) {
+            // What the period accrued before the form: forms these changes never touch.
+            const AccruedContributions charges =
+                additionalCharges(form, change.now, ledgerOfPerson(folder, change.person, form.described().year));
+            table.setValue(u"str_don"_s, charges.strah);
+            table.setValue(u"nak_don"_s, charges.nakop);
+        }
+        writes.postBegun();
+    }
+    writes.commit();
+}
+
+} // namespace vorn

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms2010/Contributions2010.h"
+#include "forms2010/YearLedger.h"
+
+namespace vorn {
+
+// A form whose accrued parts the rules now give other values.
+struct ChangedAccrual
+{
+    qint64 person = 0;
+    FormOfYear form; // as it stands
+    AccruedContributions now;
+};
+
+// One line naming such a form: the person (left out when empty), the form's table, kind and the
+// period it describes, its accrued parts as they stand and as the rules give them now.
+QString changedAccrualLine(const QString& person, const ChangedAccrual& change);
+
+// The person's forms that stand for the periods of `saved`'s year after the one it describes,
+// in its category, whose accrual no longer follows what the earlier periods hold ("ФЛ" follows
+// nothing), in period order. Throws DatasetError.
+QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person);
+
+// Writes the accrued parts the rules give these forms now, with the additional charges of a
+// corrective or cancelling SZV-6 form derived anew; all of them or, when a write fails, none.
+// Throws DatasetError.
+void writeChanges(const QString& folder, const QList<ChangedAccrual>& changes);
+
+} // namespace vorn

@@ -1,0 +1,31 @@
+#include "forms2010/EditedForm2010.h"
+
+#include "persons/DbfQuestionnaires.h"
+#include "refbooks/DbfRateTables.h"
+
+namespace vorn {
+
+EditedForm2010::EditedForm2010(const QString& folder, const FormOfYear& form, qint64 person)
+    : m_folder(folder)
+    , m_form(form)
+    , m_person(person)
+    , m_ledger(ledgerOfPerson(folder, person, form.described().year))
+{
+}
+
+std::optional<AccruedContributions> EditedForm2010::accrual(const QList<ServicePeriod>& mainPeriods) const
+{
+    return accrualOf(DbfRateTables(m_folder), DbfQuestionnaires(m_folder), m_form, m_person, m_ledger, mainPeriods);
+}
+
+AccruedContributions EditedForm2010::charges(const AccruedContributions& accrued) const
+{
+    return additionalCharges(m_form, accrued, m_ledger);
+}
+
+bool EditedForm2010::capReached() const
+{
+    return capReachedBefore(DbfRateTables(m_folder), m_form, m_ledger);
+}
+
+} // namespace vorn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "forms2010/Contributions2010.h"
+#include "forms2010/YearLedger.h"
+
+#include <optional>
+
+namespace vorn {
+
+// What the rules of the year a form describes give a form being edited, against the person's
+// other forms of that year as the base folder holds them now.
+class EditedForm2010
+{
+public:
+    // `form` as the editor's fields state it; its stored row, if any, is what it replaces.
+    // Throws DatasetError.
+    EditedForm2010(const QString& folder, const FormOfYear& form, qint64 person);
+
+    // The year whose rates, cap and minimum wage the form takes.
+    int year() const { return m_form.described().year; }
+    // Nothing when the category, its rates of the year or the questionnaire is missing.
+    std::optional<AccruedContributions> accrual(const QList<ServicePeriod>& mainPeriods) const;
+    // What a corrective or cancelling form charges in addition with the accrued parts given.
+    AccruedContributions charges(const AccruedContributions& accrued) const;
+    // The person's earlier periods of the year took all the cap, so that the income is no base.
+    bool capReached() const;
+
+private:
+    QString m_folder;
+    FormOfYear m_form;
+    qint64 m_person = 0;
+    YearLedger m_ledger;
+};
+
+} // namespace vorn
