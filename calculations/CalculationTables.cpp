@@ -91,6 +91,15 @@ void setValues(Dataset& row, const FieldValues& values)
         row.setValue(field, value);
 }
 
+void forEachRowInPlace(Dataset& rows, const std::function<void(const Dataset& row)>& visit)
+{
+    const ViewHold held(rows);
+    keepingPlace(rows, [&] {
+        for (rows.first(); !rows.eof(); rows.next())
+            visit(rows);
+    });
+}
+
 QStringList calculationYearRows(const QString& databasePath)
 {
     return reportingYearRows(databasePath, kCalculationPeriods);

@@ -51,6 +51,10 @@ FieldValues copiedValues(const Dataset& row, const CopiedFields& fields);
 // Puts the values into the row being edited.
 void setValues(Dataset& row, const FieldValues& values);
 
+// Visits the rows from the first with the views held; the cursor returns to its row (or to the
+// first).
+void forEachRowInPlace(Dataset& rows, const std::function<void(const Dataset& row)>& visit);
+
 // The texts of the calculations' lists, read from the reference books of the base folder.
 // The years of the reporting periods from 2010 (ras_per.dbf, group 4), each once, in order.
 QStringList calculationYears(const QString& databasePath);

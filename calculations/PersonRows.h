@@ -69,6 +69,9 @@ public:
     void RzBitBtn6Click(); // "Сохранить"
     void RzBitBtn7Click(); // the cancel
 
+    // Whether the panel changes the current person rather than adding one.
+    bool changing() const { return m_mode == 1; }
+
     Rules rules;
     DataGrid* DBGridEh2;
     QPushButton* RzBitBtn3;

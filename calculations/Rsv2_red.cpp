@@ -1,5 +1,6 @@
 #include "calculations/Rsv2_red.h"
 
+#include "calculations/ActivityOverlap.h"
 #include "calculations/CalculationPages.h"
 #include "calculations/CalculationTables.h"
 #include "calculations/CalculationTitle.h"
@@ -33,6 +34,7 @@ const QString kNoBegin = u"Дата начала периода\rдолжна б
 const QString kNoEnd = u"Дата окончания периода\rдолжна быть заполнена!"_s;
 const QString kNoBirthYear = u"Год рождения сотрудника\rдолжен быть заполнен!"_s;
 const QString kWrongSnils = u"Неправильный страховой номер!"_s;
+const QString kOverlap = u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s;
 const QStringList kMemberSums{u"sum_str"_s, u"sum_nak"_s, u"sum_ff"_s, u"sum_tf"_s};
 
 const QHash<int, QString> kLineLabels{
@@ -209,26 +211,14 @@ void TfRsv2_red::RzBitBtn16Click()
         return;
     }
     QList<ActivityPeriod> periods;
+    forEachRowInPlace(*Dbf_Rsv2p, [&](const Dataset& row) {
+        periods.append({row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s)});
+    });
     FundAmounts members{};
-    {
-        const ViewHold holdPeriods(*Dbf_Rsv2p);
-        const ViewHold holdMembers(*persons->rows);
-        const auto keepPlace = [](DbfDataset& rows, auto&& visit) {
-            const bool onRow = !rows.isEmpty() && !rows.eof();
-            const Dataset::Bookmark here = onRow ? rows.bookmark() : 0;
-            for (rows.first(); !rows.eof(); rows.next())
-                visit(rows);
-            if (here == 0 || !rows.gotoBookmark(here))
-                rows.first();
-        };
-        keepPlace(*Dbf_Rsv2p, [&](Dataset& row) {
-            periods.append({row.asDate(u"d_beg"_s), row.asDate(u"d_end"_s)});
-        });
-        keepPlace(*persons->rows, [&](Dataset& row) {
-            for (std::size_t fund = 0; fund < members.size(); ++fund)
-                members.at(fund) += double(wholeUnitsOf(row.asFloat(kMemberSums.at(qsizetype(fund)))));
-        });
-    }
+    forEachRowInPlace(*persons->rows, [&](const Dataset& row) {
+        for (std::size_t fund = 0; fund < members.size(); ++fund)
+            members.at(fund) += double(wholeUnitsOf(row.asFloat(kMemberSums.at(qsizetype(fund)))));
+    });
     // The head's part is computed afresh, so pressing again gives the same line.
     const std::array<Decimal, 4> head = minimumWageContributions(periods, *rates, int(*birthYear), year(), 2);
     for (std::size_t fund = 0; fund < head.size(); ++fund)
@@ -287,6 +277,14 @@ bool TfRsv2_red::periodAccepted(DateEdit* begin, DateEdit* end)
     return true;
 }
 
+bool TfRsv2_red::refuseOverlap(DbfDataset& rows, DateEdit* begin, DateEdit* end, const OtherRows& others)
+{
+    if (!overlapsAnotherRow(rows, {begin->date(), end->date()}, others))
+        return false;
+    refused(kOverlap, begin);
+    return true;
+}
+
 void TfRsv2_red::RzBitBtn11Click()
 {
     if (refuseWithoutYear())
@@ -315,7 +313,8 @@ void TfRsv2_red::RzBitBtn13Click()
 
 void TfRsv2_red::RzBitBtn14Click()
 {
-    if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4))
+    if (!periodAccepted(DBDateTimeEditEh3, DBDateTimeEditEh4)
+        || refuseOverlap(*Dbf_Rsv2p, DBDateTimeEditEh3, DBDateTimeEditEh4, {.changingCurrent = PeriodMode == 1}))
         return;
     beginChildRow(*Dbf_Rsv2p, PeriodMode);
     m_periodFields.store(*Dbf_Rsv2p);
@@ -353,5 +352,11 @@ bool TfRsv2_red::memberAccepted()
         refused(kWrongSnils, RzMaskEdit1);
         return false;
     }
-    return true;
+    // Only an insurance number tells that two rows are one person.
+    const QString snils = snilsToStore(RzMaskEdit1->maskedText());
+    if (snils.isEmpty())
+        return true;
+    const OtherRows others{.changingCurrent = persons->changing(),
+                           .samePerson = [&snils](const Dataset& row) { return row.asString(u"snils"_s) == snils; }};
+    return !refuseOverlap(*persons->rows, DBDateTimeEditEh1, DBDateTimeEditEh2, others);
 }

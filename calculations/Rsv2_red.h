@@ -16,6 +16,7 @@ class DateEdit;
 class DbfDataset;
 class MaskEdit;
 class NumberEdit;
+struct OtherRows;
 } // namespace vorn
 
 // "Расчет страховых взносов РСВ-2": one calculation of a head of a peasant farm on five
@@ -23,8 +24,9 @@ class NumberEdit;
 // (panel RzPanel4), the members of section 2.2 (panel RzPanel2 with the person chooser
 // RzPanel3) and section 3. Line 110 and a member's sums are computed from the minimum
 // wage. It writes the list window's Dbf_Rsv2, Dbf_Rsv2p and Dbf_Rsv2zl: a period or member
-// at once when accepted, the calculation's row on "Сохранить". "Отменить" never asks: a
-// new calculation loses the rows written for it, an edited one keeps them.
+// at once when accepted (no day in two periods of one person), the calculation's row on
+// "Сохранить". "Отменить" never asks: a new calculation loses the rows written for it, an
+// edited one keeps them.
 class TfRsv2_red : public vorn::SheetEditor<vorn::Rsv2Sheet> {
     Q_OBJECT
 
@@ -55,6 +57,9 @@ private:
     bool periodAccepted(vorn::DateEdit* begin, vorn::DateEdit* end);
     // The checks of a member after the names, in order; false after a refusal.
     bool memberAccepted();
+    // Refuses the dates of a row that share a day with another row of the person.
+    bool refuseOverlap(vorn::DbfDataset& rows, vorn::DateEdit* begin, vorn::DateEdit* end,
+                       const vorn::OtherRows& others);
 
     vorn::DbfDataset* Dbf_Rsv2p = nullptr;
     // The head's birth year line 110 was last computed with, kept with the calculation.

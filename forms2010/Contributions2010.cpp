@@ -5,6 +5,7 @@
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -52,20 +53,35 @@ void MinimumWageSum::add(QDate begin, QDate end)
     }
     if (begin > end)
         return;
-    const auto daysOf = [](const QDate& month, int days) { return kPartsOfAMonth / month.daysInMonth() * days; };
-    if (begin.year() == end.year() && begin.month() == end.month()) {
-        m_parts += daysOf(begin, end.day() - begin.day() + 1);
-        return;
+    // The days kept that share a day with the period become one stretch with it.
+    const auto met = std::partition_point(m_days.begin(), m_days.end(),
+                                          [&begin](const PeriodBounds& days) { return days.last < begin; });
+    const auto past = std::partition_point(met, m_days.end(),
+                                           [&end](const PeriodBounds& days) { return days.first <= end; });
+    if (met != past) {
+        begin = std::min(begin, met->first);
+        end = std::max(end, std::prev(past)->last);
     }
+    m_days.insert(m_days.erase(met, past), PeriodBounds{begin, end});
+}
+
+qint64 MinimumWageSum::partsOf(const PeriodBounds& days)
+{
+    const QDate& begin = days.first;
+    const QDate& end = days.last;
+    const auto daysOf = [](const QDate& month, int count) { return kPartsOfAMonth / month.daysInMonth() * count; };
+    if (begin.year() == end.year() && begin.month() == end.month())
+        return daysOf(begin, end.day() - begin.day() + 1);
     const int between = (end.month() - begin.month()) + 12 * (end.year() - begin.year()) - 1;
-    m_parts += kPartsOfAMonth * between;
-    m_parts += daysOf(begin, begin.daysInMonth() - begin.day() + 1);
-    m_parts += daysOf(end, end.day());
+    return kPartsOfAMonth * between + daysOf(begin, begin.daysInMonth() - begin.day() + 1) + daysOf(end, end.day());
 }
 
 Decimal MinimumWageSum::rounded(int decimals) const
 {
-    return (m_month * m_parts).dividedRounded(kPartsOfAMonth, decimals);
+    qint64 parts = 0;
+    for (const PeriodBounds& days : m_days)
+        parts += partsOf(days);
+    return (m_month * parts).dividedRounded(kPartsOfAMonth, decimals);
 }
 
 AccruedContributions Rasch_min_trud(const CategoryRates& rates, int ageGroup, const ChargedPeriods& periods)

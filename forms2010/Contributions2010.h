@@ -46,10 +46,11 @@ int ageGroup2010(const Questionnaire& person);
 
 // A monthly amount summed over periods, every day of a period counted, both ends included:
 // whole calendar months at the monthly amount, the days of a month begun or ended as a share
-// of that month's days, so that a period of one day counts that day. Only the days within
-// the bounds the sum is charged for count: a stored period may cross into another reporting
-// period or year, whose amounts are charged there. The months are counted exactly, so that
-// the sum is rounded on its exact value.
+// of that month's days, so that a period of one day counts that day. A day is counted once,
+// however many periods hold it: stored periods may overlap. Only the days within the bounds
+// the sum is charged for count: a stored period may cross into another reporting period or
+// year, whose amounts are charged there. The months are counted exactly, so that the sum is
+// rounded on its exact value.
 class MinimumWageSum
 {
 public:
@@ -57,6 +58,7 @@ public:
     // (any day when there are no bounds).
     MinimumWageSum(double rate, double min_trud, std::optional<PeriodBounds> within);
 
+    // The periods may come in any order.
     void add(QDate begin, QDate end);
     // The sum rounded as money to `decimals` places.
     Decimal rounded(int decimals) const;
@@ -65,9 +67,12 @@ private:
     // Every month length (28 to 31 days) divides it, so that a day is a whole number of parts.
     static constexpr qint64 kPartsOfAMonth = 377'580;
 
+    static qint64 partsOf(const PeriodBounds& days);
+
     Decimal m_month;
     std::optional<PeriodBounds> m_within;
-    qint64 m_parts = 0;
+    // The days added so far, in order and sharing no day.
+    QList<PeriodBounds> m_days;
 };
 
 // The main periods of a form and the days of the reporting period it is charged for (see

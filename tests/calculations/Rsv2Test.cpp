@@ -10,6 +10,7 @@
 #include "tests/calculations/CalculationEditorFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QTabWidget>
 
@@ -23,6 +24,7 @@ using testing::UiHarness;
 const QString kDuplicate = u"Форма с данным годом и корректировкой\rуже существует.\rТакая форма может быть только одна."_s;
 const QString kLine110Done = u"Произведен расчет взносов\rдля строки №110."_s;
 const QString kNoRates = u"Не найдены ставки по коду тарифа 01 за 2011 год.\rРасчет взносов НЕ произведен!"_s;
+const QString kOverlap = u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s;
 
 // The farm's category 01 with rates of 2010 only (minimum wage 4330: 20 % up to 1966, 14 %
 // and 6 % from 1967, ФФОМС 3.1 %, ТФОМС 2 %); the years 2010 and 2011; an entrepreneur born
@@ -78,6 +80,21 @@ protected:
     QStringList line110(TfRsv2_red* ed)
     {
         return {text(ed, u"S_110_3"_s), text(ed, u"S_110_4"_s), text(ed, u"S_110_5"_s), text(ed, u"S_110_6"_s)};
+    }
+
+    // The dates typed into the open period panel and its "Сохранить" pressed: the refusal,
+    // if any.
+    QString savedPeriod(TfRsv2_red* ed, const QString& begin, const QString& end, bool refused)
+    {
+        set(ed, u"DBDateTimeEditEh3"_s, begin);
+        set(ed, u"DBDateTimeEditEh4"_s, end);
+        return said(ed, u"RzBitBtn14"_s, refused);
+    }
+
+    static QString focused()
+    {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QString();
     }
 };
 
@@ -238,6 +255,113 @@ TEST_F(Rsv2Test, PeriodsAndMembersAreCheckedInOrder)
     EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"num_doc"_s), (QStringList{u"5"_s, u"6"_s}));
     EXPECT_EQ(base.column(u"rsv2p.dbf"_s, u"num_doc"_s), (QStringList{u"5"_s, u"9"_s}));
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_rsv2"_s), QStringList{u"31"_s}) << "the number stays used";
+}
+
+// The minimum wage charges a day once, so a day two periods of the head share is refused;
+// 20 % of 4330 is 866.00 a month, 3.1 % 134.23 and 2 % 86.60.
+TEST_F(Rsv2Test, AHeadsPeriodSharingADayWithAnotherIsRefused)
+{
+    TfRsv2_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    page(ed, 2);
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    EXPECT_EQ(savedPeriod(ed, u"01012010"_s, u"30062010"_s, false), QString());
+
+    const struct {
+        const char* what;
+        QString begin;
+        QString end;
+        QString refusal;
+    } added[] = {
+        {"June shared", u"01062010"_s, u"31122010"_s, kOverlap},
+        {"its last day shared", u"30062010"_s, u"31122010"_s, kOverlap},
+        {"inside it", u"01022010"_s, u"28022010"_s, kOverlap},
+        {"from the day after", u"01072010"_s, u"31122010"_s, QString()},
+    };
+    for (const auto& c : added) {
+        SCOPED_TRACE(c.what);
+        UiHarness::click(ed, u"RzBitBtn11"_s);
+        EXPECT_EQ(savedPeriod(ed, c.begin, c.end, !c.refusal.isEmpty()), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(UiHarness::control(ed, u"RzPanel4"_s)->isVisible());
+            EXPECT_EQ(focused(), u"DBDateTimeEditEh3"_s);
+            UiHarness::click(ed, u"RzBitBtn15"_s);
+        }
+    }
+    const QStringList written{u"31 01.01.2010 30.06.2010"_s, u"31 01.07.2010 31.12.2010"_s};
+    EXPECT_EQ(rows(u"rsv2p.dbf"_s, {u"num_doc"_s, u"d_beg"_s, u"d_end"_s}).mid(2), written);
+    // Twelve months: 10392.00, not 11258.00 with June twice.
+    EXPECT_EQ(said(ed, u"RzBitBtn16"_s), kLine110Done);
+    EXPECT_EQ(line110(ed), (QStringList{u"10392.00"_s, u"0.00"_s, u"1610.76"_s, u"1039.20"_s}));
+
+    // A period changed is checked against the others only.
+    page(ed, 2);
+    auto* grid = UiHarness::control<DataGrid>(ed, u"DBGridEh3"_s);
+    ASSERT_EQ(UiHarness::gridRow(*grid, 1).value(0), u"01.07.2010"_s);
+    grid->selectRow(1);
+    UiHarness::click(ed, u"RzBitBtn12"_s);
+    EXPECT_EQ(savedPeriod(ed, u"15062010"_s, u"31122010"_s, true), kOverlap);
+    EXPECT_EQ(focused(), u"DBDateTimeEditEh3"_s);
+    EXPECT_EQ(savedPeriod(ed, u"01082010"_s, u"31122010"_s, false), QString()) << "within its own days";
+    EXPECT_EQ(rows(u"rsv2p.dbf"_s, {u"num_doc"_s, u"d_beg"_s, u"d_end"_s}).mid(2),
+              (QStringList{u"31 01.01.2010 30.06.2010"_s, u"31 01.08.2010 31.12.2010"_s}));
+}
+
+// Rows of one insurance number are one person's; other members, and members without a
+// number, may work at the same time.
+TEST_F(Rsv2Test, AMembersPeriodsShareNoDayButOthersMayWorkAtTheSameTime)
+{
+    TfRsv2_red* ed = change(0); // ИВАНОВ without a number, the whole of 2010
+    ASSERT_NE(ed, nullptr);
+    page(ed, 3);
+    const auto saved = [&](const QString& family, const QString& snils, const QString& begin, bool refused) {
+        set(ed, u"RzEdit2"_s, family);
+        set(ed, u"RzEdit3"_s, u"ИВАН"_s);
+        set(ed, u"RzMaskEdit1"_s, snils);
+        set(ed, u"RzSpinEdit5"_s, u"1970"_s);
+        set(ed, u"DBDateTimeEditEh1"_s, begin);
+        return said(ed, u"RzBitBtn6"_s, refused);
+    };
+    const struct {
+        const char* what;
+        QString family;
+        QString snils;
+        QString begin;
+        QString refusal;
+    } added[] = {
+        {"a member", u"КУЗНЕЦОВ"_s, u"11223344595"_s, u"01012010"_s, QString()},
+        {"the same number again", u"КУЗНЕЦОВ"_s, u"11223344595"_s, u"01122010"_s, kOverlap},
+        {"another number", u"ПЕТРОВ"_s, u"12345678964"_s, u"01012010"_s, QString()},
+        {"no number, as ИВАНОВ", u"СИДОРОВ"_s, QString(), u"01012010"_s, QString()},
+    };
+    for (const auto& c : added) {
+        SCOPED_TRACE(c.what);
+        UiHarness::click(ed, u"RzBitBtn3"_s);
+        EXPECT_EQ(saved(c.family, c.snils, c.begin, !c.refusal.isEmpty()), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(UiHarness::control(ed, u"RzPanel2"_s)->isVisible());
+            EXPECT_EQ(focused(), u"DBDateTimeEditEh1"_s);
+            UiHarness::click(ed, u"RzBitBtn7"_s);
+        }
+    }
+    const QStringList fields{u"num_doc"_s, u"family"_s, u"snils"_s, u"d_beg"_s};
+    EXPECT_EQ(rows(u"rsv2zl.dbf"_s, fields).mid(2),
+              (QStringList{u"5 КУЗНЕЦОВ 112-233-445 95 01.01.2010"_s, u"5 ПЕТРОВ 123-456-789 64 01.01.2010"_s,
+                           u"5 СИДОРОВ  01.01.2010"_s}));
+
+    // A member changed is checked against the person's other rows only.
+    auto* grid = UiHarness::control<DataGrid>(ed, u"DBGridEh2"_s);
+    ASSERT_EQ(UiHarness::gridRow(*grid, 1).value(0), u"КУЗНЕЦОВ"_s);
+    grid->selectRow(1);
+    UiHarness::click(ed, u"RzBitBtn4"_s);
+    EXPECT_EQ(saved(u"КУЗНЕЦОВ"_s, u"11223344595"_s, u"01032010"_s, false), QString());
+    ASSERT_EQ(UiHarness::gridRow(*grid, 2).value(0), u"ПЕТРОВ"_s);
+    grid->selectRow(2);
+    UiHarness::click(ed, u"RzBitBtn4"_s);
+    EXPECT_EQ(saved(u"ПЕТРОВ"_s, u"11223344595"_s, u"01012010"_s, true), kOverlap) << "КУЗНЕЦОВ's number";
+    UiHarness::click(ed, u"RzBitBtn7"_s);
+    EXPECT_EQ(rows(u"rsv2zl.dbf"_s, fields).mid(2, 2),
+              (QStringList{u"5 КУЗНЕЦОВ 112-233-445 95 01.03.2010"_s, u"5 ПЕТРОВ 123-456-789 64 01.01.2010"_s}));
 }
 
 // Line 110 holds the rates of the head's birth year it was computed with; the calculation keeps

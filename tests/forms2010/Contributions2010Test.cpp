@@ -399,12 +399,61 @@ TEST_F(Contributions2010Test, TheCategoryFLOverHalfYearsOf2010WithPartialMonths)
     }
 }
 
+// Insurance 20 % and accumulative 6 % of a minimum wage of 4330: 866.00 and 259.80 a month.
+// A day two periods hold is charged once: each case is charged as the days of its periods
+// taken together, worked out by hand.
+TEST_F(Contributions2010Test, TheCategoryFLChargesADayOfSeveralPeriodsOnce)
+{
+    tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
+
+    struct Case { const char* what; int quarter; QList<ServicePeriod> periods; const char* strah; const char* nakop; };
+    const Case cases[] = {
+        // 01.01 to 31.12: twelve months, not 11258.00 with June twice
+        {"halves sharing June", 0, {{d(1, 1, 2011), d(30, 6, 2011)}, {d(1, 6, 2011), d(31, 12, 2011)}},
+         "10392.00", "3117.60"},
+        {"the later first", 0, {{d(1, 6, 2011), d(31, 12, 2011)}, {d(1, 1, 2011), d(30, 6, 2011)}},
+         "10392.00", "3117.60"},
+        // 01.01 to 31.03
+        {"a period inside another", 1, {{d(1, 1, 2011), d(31, 3, 2011)}, {d(10, 2, 2011), d(20, 2, 2011)}},
+         "2598.00", "779.40"},
+        // 01.01 to 31.01
+        {"a period ending the day before the next begins", 1,
+         {{d(1, 1, 2011), d(15, 1, 2011)}, {d(16, 1, 2011), d(31, 1, 2011)}}, "866.00", "259.80"},
+        // 01.01 to 28.02, not with 1/31 of January twice
+        {"one day shared", 1, {{d(1, 1, 2011), d(31, 1, 2011)}, {d(31, 1, 2011), d(28, 2, 2011)}}, "1732.00",
+         "519.60"},
+        // 10.08 to 20.09: 22/31 of August and 20/30 of September
+        {"the same period twice", 3, {{d(10, 8, 2011), d(20, 9, 2011)}, {d(10, 8, 2011), d(20, 9, 2011)}},
+         "1191.91", "357.57"},
+        // 01.01 to 31.03
+        {"a period joining two others", 1,
+         {{d(1, 1, 2011), d(31, 1, 2011)}, {d(1, 3, 2011), d(31, 3, 2011)}, {d(15, 1, 2011), d(15, 3, 2011)}},
+         "2598.00", "779.40"},
+        // January and 10.05 to 31.05: 1 + 22/31 months
+        {"periods out of order, one apart", 0,
+         {{d(15, 5, 2011), d(31, 5, 2011)}, {d(1, 1, 2011), d(31, 1, 2011)}, {d(10, 5, 2011), d(20, 5, 2011)}},
+         "1480.58", "444.17"},
+        // the quarter's three months, not 3464.00 with March twice
+        {"a period begun in the year before and one inside it", 1,
+         {{d(1, 12, 2010), d(31, 3, 2011)}, {d(1, 3, 2011), d(31, 3, 2011)}}, "2598.00", "779.40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sums = accrued(u"ФЛ"_s, 2011, 0, kYounger, ofQuarter(c.quarter, c.periods));
+        ASSERT_TRUE(sums.has_value());
+        EXPECT_EQ(formatFixed(sums->strah, 2), QLatin1StringView(c.strah));
+        EXPECT_EQ(formatFixed(sums->nakop, 2), QLatin1StringView(c.nakop));
+    }
+}
+
 TEST_F(Contributions2010Test, TheMinimumWageRuleSumsBeforeRounding)
 {
-    // 27/28 of a month is 835.0714… and 250.5214…: seven such periods make 5845.50 and
-    // 1753.65, not 7 × 835.07 and 7 × 250.52.
+    // 27/28 of a month is 835.0714… and 250.5214…: seven such periods, in the Februaries of
+    // seven years, make 5845.50 and 1753.65, not 7 × 835.07 and 7 × 250.52.
     CategoryRates r = rates(0, 4330, rateGroup(20, 6), rateGroup(20, 6));
-    const QList<ServicePeriod> seven(7, ServicePeriod{d(2, 2, 2011), d(28, 2, 2011)});
+    QList<ServicePeriod> seven;
+    for (const int year : {2011, 2013, 2014, 2015, 2017, 2018, 2019})
+        seven.append({d(2, 2, year), d(28, 2, year)});
     const AccruedContributions sums = Rasch_min_trud(r, 2, {seven, {}});
     EXPECT_DOUBLE_EQ(sums.strah, 5845.50);
     EXPECT_DOUBLE_EQ(sums.nakop, 1753.65);

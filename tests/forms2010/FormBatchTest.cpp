@@ -193,6 +193,21 @@ TEST_F(FormBatchFixture, TheRecountWritesTheEditorsSumsAndLeavesFailedLookupsAsT
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 11.00/12.00 13.00/14.00"_s) << "the other kind is not touched";
 }
 
+// Main periods of a form that overlap, stored before the editor refused them: form 5 holds
+// March a second time, which the quarter's three months (2598.00) hold already, not a fourth
+// month (3464.00).
+TEST_F(FormBatchFixture, TheRecountChargesADayOfOverlappingMainPeriodsOnce)
+{
+    base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+              {{5, 51, 2, QDate(2011, 3, 1), QDate(2011, 3, 31)}});
+    FormSelection selection = firstQuarter();
+    selection.category = u"ФЛ"_s;
+    const RecountResult result =
+        recountContributions(base.databasePath(), {selection, AccrualAction::Compute, PaymentAction::Keep, {}});
+    EXPECT_EQ(result.computed, 1);
+    EXPECT_EQ(sums(u"szv6.dbf"_s)[4], u"5: 2598.00/779.40 13.00/14.00"_s);
+}
+
 struct RecountCase {
     const char* what;
     AccrualAction accruals;
