@@ -14,9 +14,10 @@ class Dataset;
 // forms may come a quarter at a time (kvartal 1 to 4; 0 states the whole year): a quarter's
 // form accrues what the rule takes of the income up to its quarter beyond what it took of the
 // earlier quarters'. Earlier quarters are those of the person's forms of the same year and
-// payer category with a smaller quarter above 0: the category's rates and scale are what
-// accrues on them, whereas an additional tariff is a plain percentage, which comes to the same
-// whichever quarters share the income. Each earlier quarter counts as its forms state it now:
+// payer category with a smaller quarter above 0, as the cap of the forms from 2010 counts
+// earlier periods: the income accrues on its category's rates and scale. An additional tariff
+// narrows nothing: a plain percentage of each quarter's own income, it comes to the same
+// however the quarters share the year's. Each earlier quarter counts as its forms state it now:
 // its initial forms (ИСХД) or, when it has none, its forms for a pension award (ПЕНС), which
 // state the same earnings ahead of the initial one; the last corrective form (КОРР) of the
 // quarter replaces them and the last cancelling one (ОТМН) takes them away.
@@ -45,8 +46,8 @@ public:
 
     // The income that the earlier quarters of `form` state; nothing when no earlier quarter
     // stands (none made, or each cancelled), so that the form accrues from zero. The form's own
-    // stored row, by its number, never counts. The table's cursor comes back to the row it
-    // stood on. Throws DatasetError.
+    // stored row, by its number, never counts. The table's range is cancelled after, and its
+    // cursor comes back to the row it stood on. Throws DatasetError.
     std::optional<Decimal> incomeBefore(const QuarterForm& form);
 
 private:
