@@ -1,6 +1,7 @@
 #include "forms1996/Contributions2002.h"
 
 #include "forms1996/AmountBox.h"
+#include "forms1996/EarlierQuarters.h"
 #include "platform/ini/IniFile.h"
 
 using namespace Qt::StringLiterals;
@@ -123,31 +124,40 @@ Contribution2001::Contribution2001(const RateTables& tables, bool withScale, con
         m_tariffWithoutRate = !dopTarif.isEmpty();
 }
 
-std::optional<Decimal> Contribution2001::mainPart(const Decimal& base, bool boxed) const
+Decimal Contribution2001::mainPartOfYear(const Decimal& income) const
+{
+    const Decimal afterBenefit = m_main->benefit ? std::max(income - *m_main->benefit, Decimal(0)) : income;
+    if (const auto scaled = regressiveParts(m_main->scale, income, afterBenefit, 1))
+        return scaled->strah;
+    return afterBenefit.percent(m_main->rate);
+}
+
+std::optional<Decimal> Contribution2001::mainPart(const Decimal& base, const std::optional<Decimal>& earlierIncome,
+                                                  bool boxed) const
 {
     if (!m_main)
         return std::nullopt;
-    const auto place = [boxed](const Decimal& value) { return boxed ? amountBox(value) : value; };
-    const Decimal afterBenefit = m_main->benefit ? std::max(base - *m_main->benefit, Decimal(0)) : base;
-    Decimal result = place(afterBenefit.percent(m_main->rate));
-    if (const auto scaled = regressiveParts(m_main->scale, base, afterBenefit, 1))
-        result = place(scaled->strah);
-    return result;
+    return accruedAfter(earlierIncome, base, [this, boxed](const Decimal& income) {
+        const Decimal part = mainPartOfYear(income);
+        return boxed ? amountBox(part) : part;
+    });
 }
 
-Decimal Contribution2001::of(const Decimal& base) const
+Decimal Contribution2001::of(const Decimal& base, const std::optional<Decimal>& earlierIncome) const
 {
-    Decimal result = mainPart(base, false).value_or(Decimal());
+    Decimal result = mainPart(base, earlierIncome, false).value_or(Decimal());
     if (m_additionalRate)
         result += base.percent(*m_additionalRate);
     return result;
 }
 
-Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown) const
+Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown,
+                                const std::optional<Decimal>& earlierIncome) const
 {
     if (m_tariffWithoutRate)
         return shown;
-    Decimal result = mainPart(income, true).value_or(shown);
+    const auto main = mainPart(income, earlierIncome, true);
+    Decimal result = main ? amountBox(*main) : shown;
     if (m_additionalRate)
         result = amountBox(result + income.percent(*m_additionalRate));
     return result;
@@ -156,14 +166,15 @@ Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown) con
 double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base)
 {
-    return Contribution2001(tables, withScale, category, dopTarif, year).of(exact(base)).toDouble();
+    return Contribution2001(tables, withScale, category, dopTarif, year).of(exact(base), std::nullopt).toDouble();
 }
 
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
-                        const QString& dopTarif, int year, double taxableIncome, double shown)
+                        const QString& dopTarif, int year, double taxableIncome, double shown,
+                        const std::optional<Decimal>& earlierIncome)
 {
     return Contribution2001(tables, withScale, category, dopTarif, year)
-        .inBox(exact(taxableIncome), exact(shown))
+        .inBox(exact(taxableIncome), exact(shown), earlierIncome)
         .toDouble();
 }
 

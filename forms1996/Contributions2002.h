@@ -92,6 +92,8 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
 // looked up once: the single rate of the category (group 2) applied to the base less the
 // year's benefit, or with the scale the band that holds the whole base; then the additional
 // tariff of the whole base. The first part is 0 for a category without rates of the year.
+// A form of a quarter accrues on the person's income of the year so far: given the income of
+// its earlier quarters (EarlierQuarters.h), the rule takes what it accrues beyond them.
 class Contribution2001
 {
 public:
@@ -99,12 +101,12 @@ public:
                      int year);
 
     // The contribution of a base, unrounded, as the ADV-10 sheet accrues it.
-    Decimal of(const Decimal& base) const;
+    Decimal of(const Decimal& base, const std::optional<Decimal>& earlierIncome) const;
     // The contribution box of the SZV-3 editor, which shows `shown`, on the form's income:
     // each value placed into the box is rounded there, and the additional tariff is added to
     // the box's value, which stays as shown when the category has no rates. The box holds the
     // tariff's part too: with a tariff that has no rate of the year it stays as shown.
-    Decimal inBox(const Decimal& income, const Decimal& shown) const;
+    Decimal inBox(const Decimal& income, const Decimal& shown, const std::optional<Decimal>& earlierIncome) const;
 
 private:
     struct MainRates
@@ -113,20 +115,26 @@ private:
         std::optional<Decimal> benefit;
         QList<ScaleBand> scale; // empty without the scale
     };
-    // The main category's part; `boxed`: every value assigned is rounded as the box holds it.
-    std::optional<Decimal> mainPart(const Decimal& base, bool boxed) const;
+    // The main category's part of the base after the earlier quarters' income. `boxed`: the
+    // year's parts are taken as the box holds them, so that the quarters' boxes add up to the
+    // year's.
+    std::optional<Decimal> mainPart(const Decimal& base, const std::optional<Decimal>& earlierIncome,
+                                    bool boxed) const;
+    // The main category's part of the person's income of the year so far; needs m_main.
+    Decimal mainPartOfYear(const Decimal& income) const;
 
     std::optional<MainRates> m_main;
     std::optional<Decimal> m_additionalRate;
     bool m_tariffWithoutRate = false; // a tariff named that has no rate of the year
 };
 
-// Contribution2001::of for one base, as a double.
+// Contribution2001::of for one base without earlier quarters, as a double.
 double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
              int year, double base);
 
 // Contribution2001::inBox for one form, as a double.
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
-                        const QString& dopTarif, int year, double taxableIncome, double shown);
+                        const QString& dopTarif, int year, double taxableIncome, double shown,
+                        const std::optional<Decimal>& earlierIncome);
 
 } // namespace vorn

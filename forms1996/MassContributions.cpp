@@ -1,6 +1,7 @@
 #include "forms1996/MassContributions.h"
 
 #include "forms/FormRecount.h"
+#include "forms1996/EarlierQuarters.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "refbooks/DbfRateTables.h"
@@ -68,20 +69,21 @@ std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables,
 }
 
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
-                                           const Szv4Form& form)
+                                           const Szv4Form& form, const std::optional<Decimal>& earlierIncome)
 {
     const auto found = lookUp(tables, persons, CategoryGroup::Year2001, form.kateg, form.year, form.num);
     if (!found || missingAdditionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year))
         return std::nullopt;
-    const Decimal base = exact(form.dohod);
     const CategoryRates::Group& g = found->rates.group(1);
-    Decimal strah = base.percent(exact(g.strah)) + exact(g.s_strah);
-    if (withScale) {
-        if (const auto scaled = regressiveParts(tables.scale(found->rates.kod_regr), base, base, 1))
-            strah = scaled->strah;
-    }
+    const QList<ScaleBand> scale = withScale ? tables.scale(found->rates.kod_regr) : QList<ScaleBand>();
+    const Decimal income = exact(form.dohod);
+    const Decimal strah = accruedAfter(earlierIncome, income, [&](const Decimal& base) {
+        if (const auto scaled = regressiveParts(scale, base, base, 1))
+            return scaled->strah;
+        return base.percent(exact(g.strah)) + exact(g.s_strah);
+    });
     const auto rate = tables.additionalRate(CategoryGroup::Year2001, form.doptarif, form.year);
-    return (strah + base.percent(exact(rate.value_or(0)))).toDouble();
+    return (strah + income.percent(exact(rate.value_or(0)))).toDouble();
 }
 
 std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,
@@ -171,7 +173,8 @@ private:
             break;
         }
         case Forms1996Kind::Szv3: {
-            const auto strah = massSzv3Contribution(m_rates, m_persons, m_withScale, form);
+            const auto strah = massSzv3Contribution(m_rates, m_persons, m_withScale, form,
+                                                    m_earlierQuarters.incomeBefore(quarterFormOf(m_forms)));
             if (!strah)
                 return false;
             m_forms.edit();
@@ -198,6 +201,7 @@ private:
     RunRateTables m_rates{m_tables};
     RunQuestionnaires m_persons;
     DbfDataset m_forms;
+    EarlierQuarters m_earlierQuarters{m_forms};
     MassRecountResult m_result;
 };
 

@@ -21,10 +21,12 @@ std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables,
                                                        bool withScale, const Szv4Form& form, double storedDop);
 
 // SZV-3: the single rate plus its fixed addition of the whole income (no yearly benefit),
-// or with the scale its group-1 band, plus the additional tariff of the income. Nothing either
-// when the tariff has no rate of the year: the contribution holds the tariff's part too.
+// or with the scale its group-1 band, plus the additional tariff of the income; a quarter's
+// form takes what that accrues beyond the income of its earlier quarters (EarlierQuarters.h).
+// Nothing either when the tariff has no rate of the year: the contribution holds the tariff's
+// part too.
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
-                                           const Szv4Form& form);
+                                           const Szv4Form& form, const std::optional<Decimal>& earlierIncome);
 
 // SZV-1: strah1 and nakop1 of the income with their fixed additions.
 std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,

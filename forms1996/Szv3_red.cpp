@@ -1,6 +1,7 @@
 #include "forms1996/Szv3_red.h"
 
 #include "forms1996/Contributions2002.h"
+#include "forms1996/EarlierQuarters.h"
 #include "forms1996/FormEditing1996.h"
 #include "platform/data/Dataset.h"
 #include "platform/ini/IniFile.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "refbooks/DbfRateTables.h"
 #include "foundation/boxes/Boxes.h"
+#include "foundation/kit/BaseTables.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 
@@ -141,9 +143,22 @@ void TfSzv3_red::Rasch_vznosClick()
     const int year = Combo_ras_per->currentText().toInt();
     RzSpinEdit3->setValue(szv3Contribution(rates, regressiveScale(programContext().databaseIni()),
                                            Combo_kat_pl->currentText(), tariff, year, RzSpinEdit2->value(),
-                                           RzSpinEdit3->value()));
+                                           RzSpinEdit3->value(), earlierIncome()));
     if (const auto missing = missingAdditionalRate(rates, CategoryGroup::Year2001, tariff, year))
         warn(*missing);
+}
+
+std::optional<Decimal> TfSzv3_red::earlierIncome() const
+{
+    QuarterForm form;
+    form.num_doc = DocNumber; // the form's stored row, if any, is what the editor replaces
+    form.num = person();
+    form.category = Combo_kat_pl->currentText();
+    form.year = Combo_ras_per->currentText().toInt();
+    form.quarter = int(Spin_Kvartal->value());
+    DbfDataset stored;
+    openBaseTable(stored, u"szv3.dbf"_s, u"num_period"_s);
+    return EarlierQuarters(stored).incomeBefore(form);
 }
 
 bool TfSzv3_red::checkFields()

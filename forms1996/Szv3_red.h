@@ -2,6 +2,9 @@
 
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/Szv2002Editor.h"
+#include "platform/text/Decimal.h"
+
+#include <optional>
 
 namespace vorn {
 class LineEdit;
@@ -48,6 +51,8 @@ protected:
 private:
     void buildFields(QWidget* page);
     vorn::AccrualTotals totals() const;
+    // The income of the person's earlier quarters of the year, which the contributions follow.
+    std::optional<vorn::Decimal> earlierIncome() const;
 
     QString m_kind; // the kind of information chosen before the last change
 };

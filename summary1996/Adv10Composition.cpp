@@ -4,6 +4,8 @@
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv13FormSet.h"
 #include "forms1996/Contributions2002.h"
+#include "forms1996/EarlierQuarters.h"
+#include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sql/SqlConnection.h"
@@ -79,8 +81,11 @@ QHash<QString, int> placesOf(const QStringList& codes)
     return places;
 }
 
-// A selected form that falls into a group: where the walk of the groups meets it, and its months.
+// A selected form that falls into a group: whose it is, where the walk of the groups meets it,
+// and its months.
 struct TakenForm {
+    qint64 numDoc = 0;
+    qint64 person = 0;
     qint64 group = 0; // category, tariff, kind, territorial code and pass, in the walk's order
     int sheet = 0;    // category and tariff
     Months sums{};
@@ -153,13 +158,16 @@ std::vector<TakenForm> readTakenForms(const QString& baseFolder, const Szv13Sele
 {
     QVariantList params;
     const QString statement = personFormsStatement(
-        u"szv.tip_sved, szv.kateg, szv.doptarif, szv.ter_us, szv.its_ds, szv.tip_stag"_s + monthColumns(), u"szv3"_s,
-        u"szv"_s, formConditions(selection), selection.departments, selection.order, params);
+        u"szv.num_doc, szv.num, szv.tip_sved, szv.kateg, szv.doptarif, szv.ter_us, szv.its_ds, szv.tip_stag"_s
+            + monthColumns(),
+        u"szv3"_s, u"szv"_s, formConditions(selection), selection.departments, selection.order, params);
     std::vector<TakenForm> taken;
     SqlConnection sql(baseFolder);
     sql.forEachRow(statement, params, [&](const SqlRow& row) {
         TakenForm form;
         RowColumns c(row);
+        form.numDoc = c.integer();
+        form.person = c.integer();
         const QString kind = c.text();
         const QString category = c.text();
         const QString tariff = c.text();
@@ -235,24 +243,31 @@ std::optional<QString> missingRateOf(const std::vector<Adv10Row>& rows, const Ra
 }
 
 // The contributions of 2001 accrued from January to each month, unrounded. The scale of those
-// years is a person's: each form accrues on its own earnings less sick-leave pay so far, the
-// base its editor calculates on, and the sheet holds the exact sum of its forms'.
+// years is a person's: each form accrues on its own earnings less sick-leave pay so far after
+// the person's earlier quarters of the year, as its editor calculates it, and the sheet holds
+// the exact sum of its forms'.
 void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const RateTables& rates,
-            bool withScale, int year)
+            bool withScale, int year, int quarter, EarlierQuarters& earlierQuarters)
 {
     auto form = taken.begin();
     for (Adv10Row& row : rows) {
         const Contribution2001 rule(rates, withScale, row.category, row.tariff, year);
-        const Decimal onNothing = rule.of(Decimal());
         for (; form != taken.end() && form->sheet == row.sheet; ++form) {
+            QuarterForm quarterForm;
+            quarterForm.num_doc = form->numDoc;
+            quarterForm.num = form->person;
+            quarterForm.category = row.category;
+            quarterForm.year = year;
+            quarterForm.quarter = quarter;
+            const std::optional<Decimal> earlierIncome = earlierQuarters.incomeBefore(quarterForm);
             Decimal base;
-            Decimal contribution = onNothing;
+            Decimal contribution = rule.of(Decimal(), earlierIncome);
             for (int m = 0; m < kMonths; ++m) {
                 // Most forms hold a quarter: the base of the other months stays, and so does its
                 // contribution.
                 if (form->sums[m] != 0 || form->sickLeave[m] != 0) {
                     base += Decimal::of(form->sums[m]) - Decimal::of(form->sickLeave[m]);
-                    contribution = rule.of(base);
+                    contribution = rule.of(base, earlierIncome);
                 }
                 row.accrued[m] += contribution;
             }
@@ -342,7 +357,11 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
         // A sheet without its tariff's part would be written as if it had none.
         if (auto missing = missingRateOf(rows, rates, year))
             return missing;
-        accrue(rows, taken, rates, regressiveScale(databaseIni), year);
+        DbfDataset forms;
+        forms.open(baseFolder, u"szv3.dbf"_s);
+        forms.setIndexName(u"num_period"_s);
+        EarlierQuarters earlierQuarters(forms);
+        accrue(rows, taken, rates, regressiveScale(databaseIni), year, last.selection.quarter, earlierQuarters);
     }
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));

@@ -244,11 +244,61 @@ TEST(Rule2001, TheSzv3BoxTakesEachValueRounded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_DOUBLE_EQ(szv3Contribution(tables, c.scale, c.category, c.dopTarif, 2001, c.income, c.shown), c.box);
+        EXPECT_DOUBLE_EQ(
+            szv3Contribution(tables, c.scale, c.category, c.dopTarif, 2001, c.income, c.shown, std::nullopt), c.box);
     }
     tables.setBenefit(2001, 200000);
-    EXPECT_DOUBLE_EQ(szv3Contribution(tables, false, u"НР"_s, u"АВИА"_s, 2001, 150000, 5), 21000)
+    EXPECT_DOUBLE_EQ(szv3Contribution(tables, false, u"НР"_s, u"АВИА"_s, 2001, 150000, 5, std::nullopt), 21000)
         << "a benefit above the income leaves 0, the additional tariff is of the whole income";
+}
+
+// A quarter's form accrues on the income of the year so far beyond what the income of the
+// earlier quarters accrued: the scale and the benefit run over the year, and the additional
+// tariff is of the quarter's income. 120000.00 pays 31160.00 on the scale, 240000.00 50120.00.
+TEST(Rule2001, AQuarterAccruesBeyondTheIncomeOfTheEarlierQuarters)
+{
+    struct Case { const char* what; QString dopTarif; std::optional<double> benefit; bool scale; double income;
+                  std::optional<double> earlier; double contribution; };
+    const Case cases[] = {
+        {"the half-year on the scale less the first quarter", {}, {}, true, 120000, 120000, 50120 - 31160},
+        {"without earlier quarters the quarter's income alone", {}, {}, true, 120000, {}, 31160},
+        {"after a quarter of no income", {}, {}, true, 120000, 0, 31160},
+        // 28 % of 170000 less the benefit, the first quarter's 50000 having paid nothing
+        {"the benefit is taken off the year once", {}, 60000, false, 120000, 50000, 30800},
+        {"the additional tariff of the quarter's income", u"АВИА"_s, {}, true, 120000, 120000, 18960 + 16800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemRateTables tables;
+        add2001Rates(tables);
+        if (c.benefit)
+            tables.setBenefit(2001, *c.benefit);
+        const Contribution2001 rule(tables, c.scale, u"НР"_s, c.dopTarif, 2001);
+        const auto earlier = c.earlier ? std::optional(Decimal::of(*c.earlier)) : std::nullopt;
+        EXPECT_EQ(rule.of(Decimal::of(c.income), earlier).toFixed(6), Decimal::of(c.contribution).toFixed(6));
+    }
+}
+
+// The year's values are taken as the box holds them, so that the quarters' boxes add up to the
+// year's: 28 % of 1.23 is 0.34 in the box and of 2.46 0.69, which leaves 0.35 to the second
+// quarter where its own 0.3444 would give 0.34.
+TEST(Rule2001, AQuartersBoxIsTheYearsBoxLessTheEarlierQuarters)
+{
+    MemRateTables tables;
+    add2001Rates(tables);
+    struct Case { const char* what; QString category, dopTarif; bool scale; double income, earlier, box; };
+    const Case cases[] = {
+        {"the year's boxes less the first quarter's", u"НР"_s, {}, false, 1.23, 1.23, 0.35},
+        {"the additional tariff added to that", u"НР"_s, u"АВИА"_s, false, 1.23, 1.23, 0.52}, // 0.35 + 0.1722
+        {"on the scale", u"НР"_s, {}, true, 120000, 120000, 18960},
+        {"a category without rates keeps the box and adds the tariff", u"СХ"_s, u"АВИА"_s, false, 1.23, 1.23, 5.17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(szv3Contribution(tables, c.scale, c.category, c.dopTarif, 2001, c.income, 5,
+                                          Decimal::of(c.earlier)),
+                         c.box);
+    }
 }
 
 } // namespace

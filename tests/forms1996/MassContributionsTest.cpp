@@ -115,7 +115,7 @@ TEST_F(MassContributionsTest, NothingIsComputedWithoutCategoryRatesOrQuestionnai
     const Szv4Form noQuestionnaire = form(2, 1000);
     for (const Szv4Form& f : {unknownCategory, otherYear, noQuestionnaire})
         EXPECT_FALSE(massSzv4Contributions(tables, persons, false, f, 0).has_value());
-    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, noQuestionnaire).has_value());
+    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, noQuestionnaire, std::nullopt).has_value());
     EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 1999, 1000, 2).has_value());
     EXPECT_FALSE(massSzv1Contributions(tables, persons, u"Т"_s, 2000, 1000, 1).has_value());
 }
@@ -141,13 +141,38 @@ TEST_F(MassContributionsTest, TheAdditionalTariffIsItsFirstRateOfTheWholeBaseAnd
     szv3.year = 2001;
     szv3.doptarif = u"Д"_s;
     // group 1 rate and fixed addition, no yearly benefit, then the additional part
-    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, false, szv3), 200 + 1 + 60);
-    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, true, szv3), 10 + 1000 * 2.0 / 100 + 60);
+    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, false, szv3, std::nullopt), 200 + 1 + 60);
+    EXPECT_DOUBLE_EQ(*massSzv3Contribution(tables, persons, true, szv3, std::nullopt), 10 + 1000 * 2.0 / 100 + 60);
     szv3.doptarif = u"НЕТ"_s;
-    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, szv3).has_value());
+    EXPECT_FALSE(massSzv3Contribution(tables, persons, false, szv3, std::nullopt).has_value());
     EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, u"НЕТ"_s, 2001), u"Не задан тариф НЕТ за 2001 год"_s);
     EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, u"Д"_s, 2001), std::nullopt);
     EXPECT_EQ(missingAdditionalRate(tables, CategoryGroup::Year2001, QString(), 2001), std::nullopt);
+}
+
+// A quarter's SZV-3 form pays what the person's income of the year so far pays beyond the
+// income of the earlier quarters: the fixed addition once a year, in the first quarter that
+// stands, the scale over the year, the additional tariff (3 %) of the quarter's income.
+TEST_F(MassContributionsTest, Szv3QuarterPaysBeyondTheEarlierQuarters)
+{
+    persons.add(1, u"МУЖСКОЙ"_s, QDate(1950, 1, 1));
+    Szv4Form szv3 = form(1, 600);
+    szv3.year = 2001;
+    szv3.doptarif = u"Д"_s;
+    struct Case { const char* what; bool withScale; std::optional<double> earlier; double strah; };
+    const Case cases[] = {
+        {"no earlier quarter", false, {}, 60 + 1 + 18},
+        {"after 400: 101 less 41", false, 400, 60 + 18},
+        {"the scale's first band", true, {}, 6 + 18},
+        {"past the first band after 600: 14 less 6", true, 600, 8 + 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto earlier = c.earlier ? std::optional(Decimal::of(*c.earlier)) : std::nullopt;
+        const auto strah = massSzv3Contribution(tables, persons, c.withScale, szv3, earlier);
+        ASSERT_TRUE(strah.has_value());
+        EXPECT_DOUBLE_EQ(*strah, c.strah);
+    }
 }
 
 TEST_F(MassContributionsTest, Szv1AddsBothFixedSums)

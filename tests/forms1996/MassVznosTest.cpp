@@ -141,6 +141,32 @@ TEST_F(MassVznosTest, TheCyrillicErTurnsTheScaleOn)
     window->leave();
 }
 
+// A quarter's form of 2001 pays on the shipped scale what the person's income of the year so far
+// pays beyond the earlier quarters' of its category: 120000.00 a quarter pays 31160.00 (28000.00
+// and 15.8 % of 20000.00) in the first, and in the second 18960.00, what the half-year's
+// 240000.00 pays, 50120.00, less that. The yearly form, a quarter of another category and a
+// quarter whose earlier ones are missing count from zero (СХ: 20600.00 and 15.8 % of 20000.00).
+TEST_F(MassVznosTest, AQuarterOf2001PaysBeyondTheEarlierQuartersOfTheYear)
+{
+    setScale(u"Р"_s);
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s}, {{4, u"444-444-444 44"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s}, {{4}});
+    base.fill(u"szv3.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s, u"dohod"_s},
+              {{11, 1, 2001, 2, u"ИСХД"_s, u"НР"_s, 120000.0},
+               {10, 1, 2001, 1, u"ИСХД"_s, u"НР"_s, 120000.0},
+               {12, 1, 2001, 0, u"ИСХД"_s, u"НР"_s, 120000.0},
+               {13, 1, 2001, 3, u"ИСХД"_s, u"СХ"_s, 120000.0},
+               {14, 4, 2001, 3, u"ИСХД"_s, u"НР"_s, 120000.0}});
+    auto* window = childWindow<TfMass_vznos>(&ui.host());
+    window->show();
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn3"_s);
+    EXPECT_EQ(ui.boxes().lastText(), kDone);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"strah"_s}),
+              (QStringList{u"5 300"_s, u"11 18960"_s, u"10 31160"_s, u"12 31160"_s, u"13 23760"_s, u"14 31160"_s}));
+    window->leave();
+}
+
 TEST_F(MassVznosTest, ARunOverATableThatFailsNamesItAndTheButtonsComeBack)
 {
     ASSERT_TRUE(QFile::remove(QDir(base.databasePath()).filePath(u"szv3.dbf"_s)));

@@ -143,6 +143,59 @@ TEST_F(Szv3EditorTest, AnAdditionalTariffWithoutARateSaysSoAndKeepsTheContributi
     EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 280.0) << "not 420 without the tariff's part";
 }
 
+// With the shipped scale of 2001, 40000.00 a month pays 31160.00 in the first quarter (28000.00
+// and 15.8 % of 20000.00); the second quarter pays what the half-year's 240000.00 pays, 50120.00,
+// less that: 18960.00. The form's own stored row is no earlier quarter when it moves to the
+// third (the first and it would leave 64340.00 − 50120.00 = 14220.00), and as a yearly form it
+// pays on its own income.
+TEST_F(Szv3EditorTest, AQuartersContributionsFollowTheEarlierQuartersOfTheYear)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Regress"_s, u"Р"_s));
+    base.fill(u"szv3.dbf"_s,
+              {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s, u"dohod"_s, u"strah"_s},
+              {{2, 3, 2001, 1, u"ИСХД"_s, u"НР"_s, 120000.0, 31160.0}});
+    UiHarness::setText(list, u"RzComboBox2"_s, u"2001"_s); // the list reads the forms again
+    const auto edit = [this](qint64 numDoc) {
+        for (list->Dbf_Szv3->first(); list->Dbf_Szv3->asInteger(u"num_doc"_s) != numDoc;)
+            list->Dbf_Szv3->next();
+        UiHarness::click(list, u"RzBitBtn3"_s);
+        return openWindow<TfSzv3_red>();
+    };
+
+    TfSzv3_red* ed = edit(1);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_DOUBLE_EQ(ed->Spin_Kvartal->value(), 2);
+    for (const QString& month : {u"Sum_04"_s, u"Sum_05"_s, u"Sum_06"_s})
+        UiHarness::setText(ed, month, u"40000"_s);
+    UiHarness::setText(ed, u"RzEdit1"_s, u"д-1"_s); // leaves the month
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 120000.0);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 18960.0);
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    ASSERT_EQ(openWindow<TfSzv3_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"kvartal"_s, u"dohod"_s, u"strah"_s}),
+              (QStringList{u"1 2 120000 18960"_s, u"2 1 120000 31160"_s}));
+
+    ed = edit(1);
+    ASSERT_NE(ed, nullptr);
+    struct Case { QString quarter; double contribution; };
+    for (const Case& c : {Case{u"3"_s, 18960}, Case{u"0"_s, 31160}, Case{u"2"_s, 18960}}) {
+        SCOPED_TRACE(c.quarter.toStdString());
+        UiHarness::setText(ed, u"Spin_Kvartal"_s, c.quarter);
+        UiHarness::click(ed, u"Rasch_vznos"_s);
+        EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), c.contribution);
+    }
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+
+    ed = edit(2);
+    ASSERT_NE(ed, nullptr);
+    UiHarness::click(ed, u"Rasch_vznos"_s);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 31160.0) << "the first quarter follows no other";
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr);
+}
+
 TEST_F(Szv3EditorTest, AnEmptiedSickLeaveBoxShowsZeroOnLeavingAndTheTotalsFollow)
 {
     TfSzv3_red* ed = add();

@@ -230,8 +230,38 @@ TEST_F(Adv10CompositionTest, AccruesTheSumOfTheFormsContributionsOnEachPersonsSc
     const DbfRateTables rates(base.databasePath());
     double forms = 0;
     for (const double income : {118000.0, 30003.0})
-        forms = addAmounts(forms, szv3Contribution(rates, true, u"НР"_s, {}, 2001, income, 0));
+        forms = addAmounts(forms, szv3Contribution(rates, true, u"НР"_s, {}, 2001, income, 0, std::nullopt));
     EXPECT_EQ(formatFixed(forms, 2), u"39244.84"_s);
+}
+
+// A person's quarters accrue on the shipped scale as the year does: 40000.00 a month gives the
+// first quarter's sheet 31160.00 (28000.00 and 15.8 % of 20000.00) and the second's what the
+// half-year pays beyond that, so that the two sheets hold the half-year's 240000.00 on the scale.
+TEST_F(Adv10CompositionTest, AQuartersSheetAccruesBeyondTheEarlierQuartersOfTheYear)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Regress"_s, u"Р"_s));
+    const auto quarter = [](int firstMonth) {
+        Row months = {{u"dohod"_s, 120000.0}};
+        for (int m = firstMonth; m < firstMonth + 3; ++m)
+            months += Row{{u"sum_%1"_s.arg(m, 2, 10, QChar(u'0')), 40000.0}};
+        return months;
+    };
+    writeForms({});
+    rows.earlyForm(1, 1, 2001, 1, u"НР"_s, u"ИСХД"_s, 1, quarter(1));
+    rows.earlyForm(2, 1, 2001, 2, u"НР"_s, u"ИСХД"_s, 1, quarter(4));
+    ASSERT_EQ(compose(), std::nullopt);
+    setting(u"Kvartal"_s, u"2"_s);
+    ASSERT_EQ(compose(u"2001"_s, u"2"_s), std::nullopt);
+    // The second quarter's months: 160000.00 pays 37480.00, 200000.00 43800.00, 240000.00
+    // 50120.00, each less the first quarter's 31160.00.
+    EXPECT_EQ(sheets({u"kvartal"_s, u"nach_01"_s, u"nach_03"_s, u"nach_04"_s, u"nach_05"_s, u"nach_06"_s,
+                      u"nach_12"_s, u"nach"_s}),
+              (QStringList{u"1 11200 31160 31160 31160 31160 31160 31160"_s,
+                           u"2 0 0 6320 12640 18960 18960 18960"_s}));
+    const QStringList accrued = sheets({u"nach"_s});
+    ASSERT_EQ(accrued.size(), 2);
+    EXPECT_EQ(formatFixed(addAmounts(accrued[0].toDouble(), accrued[1].toDouble()), 2), u"50120.00"_s)
+        << "28000.00 and 15.8 % of 140000.00";
 }
 
 // The rows of the list's year and quarter go, whatever their category, those of other quarters
