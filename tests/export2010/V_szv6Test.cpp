@@ -5,6 +5,8 @@
 #include "export2010/V_szv6.h"
 #include "export2010/View_html.h"
 #include "export2010/XML_edit.h"
+#include "forms2010/ContributionRecount.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Dates.h"
@@ -515,6 +517,72 @@ TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
     EXPECT_EQ(column(UiHarness::grid(window, u"DBGridEh2"_s), 1),
               QStringList({u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00006-DPT-000000-DCK-00000.XML"_s,
                            u"PFR-700-Y-2011-ORG-087-001-000123-DCK-00009-DPT-000000-DCK-00000.XML"_s}));
+    window->leave();
+}
+
+// The corrections of the second quarter of 2011, their accruals and what they charge in
+// addition derived by the recount at the shipped rates: БЕЛОВ (born 1980, 20 % + 6 %) was never
+// employed in the first quarter, his 30000 (6000.00 / 1800.00) cancelled; ГРОМОВ (born 1960,
+// 26 %) earned 120000 there, not 100000 (26000.00): 31200.00, 5200.00 more. The ADV-6-2 inventory
+// of the quarter's corrective packets carries what each charges in addition, taken back included,
+// and its print shows what its file carries.
+TEST_F(V_szv6Test, TheInventoryOfCorrectionsCarriesWhatTheyChargeInAddition)
+{
+    ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
+    rows.person(18, u"БЕЛОВ"_s, u"БОРИС"_s, QString(), u"777-888-999 00"_s, {{u"d_birth"_s, QDate(1980, 5, 5)}});
+    rows.person(19, u"ГРОМОВ"_s, u"ГЛЕБ"_s, QString(), u"888-999-000 01"_s, {{u"d_birth"_s, QDate(1960, 5, 5)}});
+    const Row quarter1 = {{u"periodk"_s, 2011}, {u"kvartalk"_s, 1}};
+    rows.form(301, 18, 2011, 1, u"НР"_s, u"ИСХД"_s, 2, 2,
+              {{u"dohod"_s, 30000}, {u"strah"_s, 6000}, {u"nakop"_s, 1800}});
+    rows.form(302, 18, 2011, 2, u"НР"_s, u"ОТМН"_s, 2, 2, quarter1);
+    rows.form(303, 19, 2011, 1, u"НР"_s, u"ИСХД"_s, 2, 2, {{u"dohod"_s, 100000}, {u"strah"_s, 26000}});
+    rows.form(304, 19, 2011, 2, u"НР"_s, u"КОРР"_s, 2, 2, quarter1 + Row{{u"dohod"_s, 120000}});
+    FormSelection secondQuarter;
+    secondQuarter.year = u"2011"_s;
+    secondQuarter.period = 2;
+    recountContributions(base.databasePath(), {secondQuarter, AccrualAction::Compute, PaymentAction::Keep, {}});
+    EXPECT_EQ(rows.rows(u"szv6.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s, u"str_don"_s, u"nak_don"_s}).mid(12),
+              QList<QStringList>({{u"301"_s, u"6000"_s, u"1800"_s, u"0"_s, u"0"_s},
+                                  {u"302"_s, u"0"_s, u"0"_s, u"-6000"_s, u"-1800"_s},
+                                  {u"303"_s, u"26000"_s, u"0"_s, u"0"_s, u"0"_s},
+                                  {u"304"_s, u"31200"_s, u"0"_s, u"5200"_s, u"0"_s}}));
+
+    TfV_szv6* window = open();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
+    UiHarness::setText(window, u"Period"_s, u"2"_s);
+    UiHarness::setText(window, u"RzComboBox6"_s, u"ВСЕ"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    const QString out = folder(u"out"_s);
+    ui.boxes().push(box::all);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    ASSERT_EQ(ui.boxes().lastText(), u"Запись пачек окончена!"_s);
+
+    // The inventory is the last packet written.
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(written.isEmpty());
+    XmlDocument inventory;
+    ASSERT_TRUE(inventory.loadFile(QDir(out).filePath(written.last())));
+    const XmlNode document =
+        inventory.root().element(u"ПачкаВходящихДокументов/ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕМЫХ_СТРАХОВАТЕЛЕМ");
+    QStringList lines;
+    for (const XmlNode& line : document.childElements(u"СведенияОкорректирующихСведениях"))
+        lines << line.child(u"ТипСтрокиОсведениях").text() + u' ' + line.child(u"ДоначисленоНаСтраховую").text()
+                     + u' ' + line.child(u"ДоначисленоНаНакопительную").text();
+    EXPECT_EQ(lines, (QStringList{u"ПО ПАЧКЕ 5200.00 0.00"_s, u"ПО ПАЧКЕ -6000.00 -1800.00"_s,
+                                  u"ПО КАТЕГОРИИ -800.00 -1800.00"_s, u"ПО СТРАХОВАТЕЛЮ -800.00 -1800.00"_s}));
+
+    QString printed;
+    setPreviewInterceptor([&](const Report& report) { printed += report.pageTexts().join(u'\n'); });
+    const auto noInterceptor = qScopeGuard([] { setPreviewInterceptor({}); });
+    UiHarness::grid(window, u"DBGridEh1"_s)->datasetModel()->moveTo(int(written.size()) - 1);
+    ui.boxes().push(box::current);
+    UiHarness::click(window, u"RzBitBtn8"_s);
+    for (const QString& value : {u"Форма АДВ-6-2"_s, u"Доначислено на страховую часть"_s, u"5200.00"_s,
+                                 u"-6000.00"_s, u"-1800.00"_s, u"-800.00"_s})
+        EXPECT_TRUE(printed.contains(value)) << value.toStdString() << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"31200.00"_s)) << "the accrued sums stand in no line of the file";
     window->leave();
 }
 
