@@ -221,8 +221,11 @@ void LargeBase::writeTables(NativeBase& native)
     {
         TableWriter t(base, u"maximum.dbf"_s, db,
                       {u"kod"_s, u"year"_s, u"strah2"_s, u"strah3"_s, u"nakop3"_s, u"gr_vznos"_s, u"min_trud"_s});
-        for (const int kod : {18, 19, 21})
+        for (const int kod : {18, 19, 21}) {
             t.add({kod, kYear, kod == 19 ? 16.0 : 26.0, kod == 19 ? 10.0 : 20.0, 6.0, 463000.0, 4330.0});
+            // The year the corrections of the base describe.
+            t.add({kod, kYear - 1, kod == 19 ? 10.0 : 20.0, kod == 19 ? 4.0 : 14.0, 6.0, 415000.0, 4330.0});
+        }
     }
     {
         TableWriter t(base, u"ter_us.dbf"_s, db, {u"kod"_s, u"kod_pfr"_s});

@@ -38,8 +38,8 @@ void addRecountStep(const std::string& name, int quarter)
 
 // The rule: the base capped at gr_vznos, less, after the first quarter, the income of the
 // person's initial forms of the category's earlier quarters; the rates of the birth-year group
-// (to 1966, from 1967), rounded to kopecks; an initial form pays the percentages of what is
-// accrued.
+// (to 1966, from 1967) of the year a form describes (a correction's, the corrected year's),
+// rounded to kopecks; an initial form pays the percentages of what is accrued.
 QString recountUpdate(int quarter)
 {
     const QString older = u"a.d_birth < '1967'"_s;
@@ -62,7 +62,9 @@ QString recountUpdate(int quarter)
            u"str_upl = CASE WHEN szv6.tip_sved = 'ИСХД' THEN round(%1 * 100 / 100, 2) ELSE szv6.str_upl END, "
            u"nak_upl = CASE WHEN szv6.tip_sved = 'ИСХД' THEN round(%2 * 50 / 100, 2) ELSE szv6.nak_upl END "
            u"FROM anket a, kat_pl k, maximum m%5 WHERE %6a.num = szv6.num AND k.period = 5 "
-           u"AND k.kod_kat = szv6.kateg AND m.kod = k.kod AND m.year = %3 AND szv6.period = %3 AND szv6.kvartal = %4 "
+           u"AND k.kod_kat = szv6.kateg AND m.kod = k.kod AND szv6.period = %3 AND szv6.kvartal = %4 "
+           u"AND m.year = CASE WHEN szv6.tip_sved IN ('КОРР', 'ОТМН') AND szv6.periodk <> 0 THEN szv6.periodk "
+           u"ELSE szv6.period END "
            u"AND szv6.num IN (SELECT num FROM spisok)"_s.arg(strah, nakop)
         .arg(LargeBase::kYear)
         .arg(quarter)

@@ -20,6 +20,17 @@ QDate d(int day, int month, int year)
     return QDate(year, month, day);
 }
 
+// A form of the category ФЛ of 2011 for a quarter (0: the year) of a person born in 1967 or
+// later, with its main periods and what they are charged, worked out by hand.
+struct MinimumWageCase
+{
+    const char* what;
+    int quarter;
+    QList<ServicePeriod> periods;
+    const char* strah;
+    const char* nakop;
+};
+
 // A category of the 2010 forms with the rates of one year, and persons of both age groups.
 class Contributions2010Test : public ::testing::Test
 {
@@ -55,6 +66,19 @@ protected:
     static ChargedPeriods ofQuarter(int quarter, const QList<ServicePeriod>& main)
     {
         return {main, reportingDays(2011, quarter)};
+    }
+
+    template <std::size_t N>
+    void expectCharged(const MinimumWageCase (&cases)[N]) const
+    {
+        for (const MinimumWageCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            // The income plays no part.
+            const auto sums = accrued(u"ФЛ"_s, 2011, 1e6, kYounger, ofQuarter(c.quarter, c.periods));
+            ASSERT_TRUE(sums.has_value());
+            EXPECT_EQ(formatFixed(sums->strah, 2), QLatin1StringView(c.strah));
+            EXPECT_EQ(formatFixed(sums->nakop, 2), QLatin1StringView(c.nakop));
+        }
     }
 
     MemRateTables tables;
@@ -328,8 +352,7 @@ TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageForEveryDayOfItsPer
 {
     tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
 
-    struct Case { const char* what; int quarter; QList<ServicePeriod> periods; const char* strah; const char* nakop; };
-    const Case cases[] = {
+    const MinimumWageCase cases[] = {
         {"the first quarter: 3 months", 1, {{d(1, 1, 2011), d(31, 3, 2011)}}, "2598.00", "779.40"},
         {"the second quarter, off 1 January: 3 months", 2, {{d(1, 4, 2011), d(30, 6, 2011)}}, "2598.00", "779.40"},
         {"the third quarter", 3, {{d(1, 7, 2011), d(30, 9, 2011)}}, "2598.00", "779.40"},
@@ -356,14 +379,7 @@ TEST_F(Contributions2010Test, TheCategoryFLPaysTheMinimumWageForEveryDayOfItsPer
          "2654.80", "796.44"},
         {"no periods", 1, {}, "0.00", "0.00"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The income plays no part.
-        const auto sums = accrued(u"ФЛ"_s, 2011, 1e6, kYounger, ofQuarter(c.quarter, c.periods));
-        ASSERT_TRUE(sums.has_value());
-        EXPECT_EQ(formatFixed(sums->strah, 2), QLatin1StringView(c.strah));
-        EXPECT_EQ(formatFixed(sums->nakop, 2), QLatin1StringView(c.nakop));
-    }
+    expectCharged(cases);
 
     // A year as four quarterly forms is twelve months: 10392.00 and 3117.60.
     Decimal strah;
@@ -406,8 +422,7 @@ TEST_F(Contributions2010Test, TheCategoryFLChargesADayOfSeveralPeriodsOnce)
 {
     tables.add(CategoryGroup::Forms2010, u"ФЛ"_s, 2011, rates(463000, 4330, rateGroup(26, 0), rateGroup(20, 6)));
 
-    struct Case { const char* what; int quarter; QList<ServicePeriod> periods; const char* strah; const char* nakop; };
-    const Case cases[] = {
+    const MinimumWageCase cases[] = {
         // 01.01 to 31.12: twelve months, not 11258.00 with June twice
         {"halves sharing June", 0, {{d(1, 1, 2011), d(30, 6, 2011)}, {d(1, 6, 2011), d(31, 12, 2011)}},
          "10392.00", "3117.60"},
@@ -437,13 +452,7 @@ TEST_F(Contributions2010Test, TheCategoryFLChargesADayOfSeveralPeriodsOnce)
         {"a period begun in the year before and one inside it", 1,
          {{d(1, 12, 2010), d(31, 3, 2011)}, {d(1, 3, 2011), d(31, 3, 2011)}}, "2598.00", "779.40"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto sums = accrued(u"ФЛ"_s, 2011, 0, kYounger, ofQuarter(c.quarter, c.periods));
-        ASSERT_TRUE(sums.has_value());
-        EXPECT_EQ(formatFixed(sums->strah, 2), QLatin1StringView(c.strah));
-        EXPECT_EQ(formatFixed(sums->nakop, 2), QLatin1StringView(c.nakop));
-    }
+    expectCharged(cases);
 }
 
 TEST_F(Contributions2010Test, TheMinimumWageRuleSumsBeforeRounding)
