@@ -33,8 +33,8 @@ struct Fixture {
     {
         QDir().mkpath(base);
         TableCatalogue::standard().defineTags(base, base);
-        for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s, u"szv6s.dbf"_s, u"kat_pl.dbf"_s,
-                                     u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
+        for (const QString& table : {u"spisok.dbf"_s, u"anket.dbf"_s, u"szv6.dbf"_s, u"szv6s.dbf"_s, u"spv.dbf"_s,
+                                     u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
             createTable(base, table);
         fill(base, u"kat_pl.dbf"_s, {u"kod"_s, u"kod_kat"_s, u"period"_s},
              {{18, u"НР"_s, 5}, {19, u"СХ"_s, 5}, {23, u"ФЛ"_s, 5}});

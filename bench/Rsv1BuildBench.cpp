@@ -1,9 +1,9 @@
 // Building an RSV-1 calculation from 10,000 SZV-6 forms of one half-year (5,000 persons, two
-// quarters each, five categories), against its floor: the build's SELECT alone, run the same
-// way over the same tables.
+// quarters each, five categories) as they stand, against its floor: the build's SELECT of the
+// initial forms alone, run the same way over the same tables.
 #include "bench/BenchMain.h"
+#include "bench/BenchTables.h"
 #include "calculations/Rsv1Build.h"
-#include "platform/dbf/DbfTable.h"
 #include "platform/sql/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -19,44 +19,30 @@ namespace {
 constexpr int kPersons = 5'000;
 constexpr int kForms = 10'000;
 
-void load(const QString& folder, const QString& table, const QList<DbfField>& fields, int count,
-          const std::function<QVariantList(int)>& row)
-{
-    DbfTable::create(folder, table, fields, 0xC9);
-    DbfTable t;
-    t.open(folder, table);
-    DbfTable::BulkAppend append(t);
-    for (int i = 1; i <= count; ++i) {
-        append.newRow();
-        const QVariantList values = row(i);
-        for (int f = 0; f < values.size(); ++f)
-            append.setValue(f, values[f]);
-    }
-    append.commit();
-}
-
 QString base()
 {
     static const QTemporaryDir dir;
     static const bool made = [] {
         const QString folder = dir.path();
-        load(folder, u"spisok.dbf"_s, {{u"num"_s, 'N', 10, 0}, {u"snils"_s, 'C', 14, 0}, {u"family"_s, 'C', 35, 0}, {u"name"_s, 'C', 30, 0},
-              {u"father"_s, 'C', 35, 0}, {u"check"_s, 'L', 1, 0}},
-             kPersons, [](int i) { return QVariantList{i, QString(), u"ФАМИЛИЯ%1"_s.arg(i), QString(), QString(), false}; });
-        load(folder, u"anket.dbf"_s, {{u"num"_s, 'N', 10, 0}, {u"d_birth"_s, 'D', 8, 0}}, kPersons,
-             [](int i) { return QVariantList{i, i % 50 == 0 ? QDate() : QDate(1940 + i % 50, 1 + i % 12, 1 + i % 28)}; });
+        TableCatalogue::standard().defineTags(folder, folder);
+        for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
+            bench::createTable(folder, table);
+        bench::load(folder, u"spisok.dbf"_s, {u"num"_s, u"family"_s}, kPersons,
+                    [](int i) { return QVariantList{i + 1, u"ФАМИЛИЯ%1"_s.arg(i + 1)}; });
+        bench::load(folder, u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, kPersons, [](int i) {
+            const int num = i + 1;
+            return QVariantList{num, num % 50 == 0 ? QDate() : QDate(1940 + num % 50, 1 + num % 12, 1 + num % 28)};
+        });
         static const QString categories[] = {u"НР"_s, u"СХ"_s, u"ОЗОИ"_s, u"ЕСХН"_s, u"УСЕН"_s};
-        load(folder, u"szv6.dbf"_s,
-             {{u"num_doc"_s, 'N', 10, 0}, {u"num"_s, 'N', 10, 0}, {u"check"_s, 'L', 1, 0}, {u"period"_s, 'N', 4, 0},
-              {u"kvartal"_s, 'N', 2, 0}, {u"periodk"_s, 'N', 4, 0}, {u"kvartalk"_s, 'N', 2, 0},
-              {u"tip_sved"_s, 'C', 4, 0}, {u"kateg"_s, 'C', 4, 0},
-              {u"dohod"_s, 'N', 15, 2}, {u"strah"_s, 'N', 15, 2}, {u"nakop"_s, 'N', 15, 2},
-              {u"str_upl"_s, 'N', 15, 2}, {u"nak_upl"_s, 'N', 15, 2}},
-             kForms, [](int i) {
-                 const int person = (i * 7919) % kPersons + 1;
-                 return QVariantList{i, person, i % 3 == 0, 2011, 1 + i % 2, 0, 0, u"ИСХД"_s, categories[i % 5],
-                                     30000 + i % 1000 / 100.0, 4200.5, 1800.25, 4200.5, 1800.25};
-             });
+        bench::load(folder, u"szv6.dbf"_s,
+                    {u"num_doc"_s, u"num"_s, u"check"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s,
+                     u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_upl"_s, u"nak_upl"_s},
+                    kForms, [](int index) {
+                        const int i = index + 1;
+                        const int person = (i * 7919) % kPersons + 1;
+                        return QVariantList{i, person, i % 3 == 0, 2011, 1 + i % 2, u"ИСХД"_s, categories[i % 5],
+                                            30000 + i % 1000 / 100.0, 4200.5, 1800.25, 4200.5, 1800.25};
+                    });
         return true;
     }();
     Q_UNUSED(made);
@@ -68,7 +54,6 @@ Rsv1Selection halfYear()
     Rsv1Selection selection;
     selection.year = 2011;
     selection.period = 6;
-    selection.tipSved = u"ИСХД"_s;
     return selection;
 }
 

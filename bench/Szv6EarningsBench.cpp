@@ -40,8 +40,8 @@ const QDate kBegin(kYear, 4, 1);
 const QDate kEnd(kYear, 6, 30);
 const QString kSource = u"earnings.dbf"_s;
 const QStringList kTables = {u"spisok.dbf"_s, u"anket.dbf"_s,  u"num.dbf"_s,    u"szv6.dbf"_s,
-                             u"szv6s.dbf"_s,  u"szv6l.dbf"_s, u"kat_pl.dbf"_s, u"maximum.dbf"_s,
-                             u"regres.dbf"_s, u"lgot.dbf"_s};
+                             u"szv6s.dbf"_s,  u"szv6l.dbf"_s, u"spv.dbf"_s,    u"kat_pl.dbf"_s,
+                             u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s};
 
 // The rates of the category in 2011: 26 % up to 1966, 20 % + 6 % from 1967, of at most 463 000.
 CategoryRates rates2011()
