@@ -492,6 +492,40 @@ TEST_F(FormEditorTest, ACorrectionOf2010TakesTheRulesOf2010AndChargesWhatItsPeri
               u"1 2011 2 2010 2 КОРР 20000 -2000"_s);
 }
 
+// The same correction of 2010's second half-year for a person born in 1975: 2010's 14 % + 6 %
+// of 126000, and as ФЛ six months of 2010's minimum wage of 4330 at 14 % + 6 %, where 2011's
+// rules gave 25200.00 / 7560.00 and 5196.00.
+TEST_F(FormEditorTest, ACorrectionOf2010TakesTheRatesOf2010OfEachAgeAndCategory)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+              {{2, 21, u"123-456-789 64"_s, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{2, QDate(1975, 5, 5)}});
+    struct Case { QString category, income, strah, nakop; };
+    const Case cases[] = {{u"НР"_s, u"126000"_s, u"17640.00"_s, u"7560.00"_s},
+                          {u"ФЛ"_s, QString(), u"3637.20"_s, u"1558.80"_s}};
+    TfSzv6* list = ui.open<TfSzv6>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category.toStdString());
+        UiHarness::grid(list, u"DBGridEh1"_s)->datasetModel()->moveTo(1);
+        UiHarness::click(list, u"RzBitBtn2"_s);
+        auto* ed = openWindow<TfSzv6_red>();
+        ASSERT_NE(ed, nullptr);
+        ASSERT_TRUE(text(ed, u"Sotr"_s).contains(u"БОРИСОВ"_s));
+        set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+        set(ed, u"Combo_ras_per_k"_s, u"2010"_s);
+        set(ed, u"Period_k"_s, u"2 - 2 ПОЛУГОДИЕ"_s);
+        set(ed, u"Combo_kat_pl"_s, c.category);
+        if (c.income.isEmpty())
+            addMainPeriod(ed, {}, {}); // the whole corrected half-year
+        else
+            set(ed, u"RzSpinEdit2"_s, c.income);
+        EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), c.strah);
+        EXPECT_EQ(text(ed, u"RzSpinEdit4"_s), c.nakop);
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+    }
+}
+
 // A cancelling form takes back what its period accrued, and keeps it when opened again.
 TEST_F(FormEditorTest, ACancellingFormTakesBackWhatItsPeriodAccrued)
 {
