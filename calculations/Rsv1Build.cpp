@@ -83,11 +83,6 @@ Correction correctionOf(const SqlRow& row)
     return c;
 }
 
-bool madeBefore(const FormOfYear& a, const FormOfYear& b)
-{
-    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
-}
-
 // A person's period of a category: what one correction stands for.
 struct PeriodOfPerson {
     qint64 person = 0;

@@ -25,6 +25,11 @@ bool sameKopecks(double a, double b)
 
 } // namespace
 
+bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now)
+{
+    return !sameKopecks(now.strah, form.strah) || !sameKopecks(now.nakop, form.nakop);
+}
+
 QString changedAccrualLine(const QString& person, const ChangedAccrual& change)
 {
     const FormOfYear& form = change.form;
@@ -45,7 +50,7 @@ QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& 
     QList<ChangedAccrual> changes;
     for (const FormOfYear& later : ledger.standingAfter(saved)) {
         const std::optional<AccruedContributions> now = accrualOf(rates, persons, later, person, ledger, {});
-        if (now && (!sameKopecks(now->strah, later.strah) || !sameKopecks(now->nakop, later.nakop)))
+        if (now && accrualDiffers(later, *now))
             changes.append({person, later, *now});
     }
     return changes;

@@ -13,6 +13,9 @@ struct ChangedAccrual
     AccruedContributions now;
 };
 
+// Whether the accrued parts the rules give a form now differ, in kopecks, from what it holds.
+bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now);
+
 // One line naming such a form: the person (left out when empty), the form's table, kind and the
 // period it describes, its accrued parts as they stand and as the rules give them now.
 QString changedAccrualLine(const QString& person, const ChangedAccrual& change);

@@ -44,11 +44,6 @@ QVariantList periodKey(const FormSelection& selection)
     return isNumber ? QVariantList{year, selection.period} : QVariantList{};
 }
 
-bool sameKopecks(double a, double b)
-{
-    return Decimal::of(a).rounded(2) == Decimal::of(b).rounded(2);
-}
-
 // The names of the persons by number, as the list of persons gives them.
 QHash<qint64, QString> personNames(const QString& folder, const QSet<qint64>& wanted)
 {
@@ -110,7 +105,7 @@ public:
             accruedChanged = true;
             if (m_charges && form.corrects())
                 charges = additionalCharges(form, accrued, ledger);
-            if (!sameKopecks(accrued.strah, form.strah) || !sameKopecks(accrued.nakop, form.nakop))
+            if (accrualDiffers(form, accrued))
                 m_result.changed.append({person, form, accrued});
         }
         const std::optional<PaidContributions> paid = payment(accrued);

@@ -16,11 +16,6 @@ const QString kInitial = u"ИСХД"_s;
 const QString kCorrective = u"КОРР"_s;
 const QString kCancelling = u"ОТМН"_s;
 
-bool madeBefore(const FormOfYear& a, const FormOfYear& b)
-{
-    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
-}
-
 // What stands for one period of one table and category: its last correction made, or else its
 // initial forms.
 class PeriodStanding
@@ -86,6 +81,11 @@ FormOfYear readForm(const Row& row, bool szv6)
 }
 
 } // namespace
+
+bool madeBefore(const FormOfYear& a, const FormOfYear& b)
+{
+    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
+}
 
 QString reportingPeriodText(const ReportingPeriod& period)
 {

@@ -58,6 +58,9 @@ struct FormOfYear
     bool isSameForm(const FormOfYear& other) const { return table == other.table && num_doc == other.num_doc; }
 };
 
+// Of two corrections of a period, the one made first: by the period made in, then by number.
+bool madeBefore(const FormOfYear& a, const FormOfYear& b);
+
 // The accrued parts of a period as its forms state them, exactly.
 struct AccruedSums
 {
