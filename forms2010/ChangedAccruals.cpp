@@ -50,8 +50,13 @@ QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& 
     QList<ChangedAccrual> changes;
     for (const FormOfYear& later : ledger.standingAfter(saved)) {
         const std::optional<AccruedContributions> now = accrualOf(rates, persons, later, person, ledger, {});
-        if (now && accrualDiffers(later, *now))
-            changes.append({person, later, *now});
+        if (!now || !accrualDiffers(later, *now))
+            continue;
+        // What the period accrued before the form: forms these changes never touch.
+        ChangedAccrual change{person, later, *now, std::nullopt};
+        if (later.table == FormTable2010::Szv6 && later.corrects())
+            change.charges = additionalCharges(later, *now, ledger);
+        changes.append(change);
     }
     return changes;
 }
@@ -75,12 +80,9 @@ void writeChanges(const QString& folder, const QList<ChangedAccrual>& changes)
         writes.edit(table);
         table.setValue(u"strah"_s, change.now.strah);
         table.setValue(u"nakop"_s, change.now.nakop);
-        if (form.corrects() && table.fieldIndex(u"str_don"_s) >= 0) {
-            // What the period accrued before the form: forms these changes never touch.
-            const AccruedContributions charges =
-                additionalCharges(form, change.now, ledgerOfPerson(folder, change.person, form.described().year));
-            table.setValue(u"str_don"_s, charges.strah);
-            table.setValue(u"nak_don"_s, charges.nakop);
+        if (change.charges) {
+            table.setValue(u"str_don"_s, change.charges->strah);
+            table.setValue(u"nak_don"_s, change.charges->nakop);
         }
         writes.postBegun();
     }

@@ -3,6 +3,8 @@
 #include "forms2010/Contributions2010.h"
 #include "forms2010/YearLedger.h"
 
+#include <optional>
+
 namespace vorn {
 
 // A form whose accrued parts the rules now give other values.
@@ -11,6 +13,8 @@ struct ChangedAccrual
     qint64 person = 0;
     FormOfYear form; // as it stands
     AccruedContributions now;
+    // What a corrective or cancelling SZV-6 form then charges in addition.
+    std::optional<AccruedContributions> charges;
 };
 
 // Whether the accrued parts the rules give a form now differ, in kopecks, from what it holds.
@@ -25,8 +29,8 @@ QString changedAccrualLine(const QString& person, const ChangedAccrual& change);
 // nothing), in period order. Throws DatasetError.
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person);
 
-// Writes the accrued parts the rules give these forms now, with the additional charges of a
-// corrective or cancelling SZV-6 form derived anew; all of them or, when a write fails, none.
+// Writes the accrued parts the rules give these forms now, with their additional charges; all of
+// them or, when a write fails, none.
 // Throws DatasetError.
 void writeChanges(const QString& folder, const QList<ChangedAccrual>& changes);
 

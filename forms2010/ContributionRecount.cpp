@@ -106,7 +106,7 @@ public:
             if (m_charges && form.corrects())
                 charges = additionalCharges(form, accrued, ledger);
             if (accrualDiffers(form, accrued))
-                m_result.changed.append({person, form, accrued});
+                m_result.changed.append({person, form, accrued, charges});
         }
         const std::optional<PaidContributions> paid = payment(accrued);
         if (!accruedChanged && !paid)

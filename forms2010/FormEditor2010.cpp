@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <vector>
@@ -255,7 +256,7 @@ void FormEditor2010::buildSums(QWidget* page, int top)
     // What a correction charges in addition follows its accrued parts, typed or computed.
     for (NumberEdit* accrued : {RzSpinEdit3, RzSpinEdit4})
         connectHandler(accrued, &NumberEdit::textChanged, this, [this] {
-            if (!m_opening)
+            if (!m_opening && !m_computing)
                 deriveCharges();
         });
     group(u"В том числе доначислено (для корректировки)"_s, QRect(10, top + 108, 380, 20));
@@ -558,8 +559,14 @@ void FormEditor2010::Rasch_vznosClick()
         return;
     }
     RzLabel_rates->setText(u"Расчет по тарифам %1 года"_s.arg(form.year()));
-    RzSpinEdit3->setValue(accrued->strah);
-    RzSpinEdit4->setValue(accrued->nakop);
+    {
+        // The charges follow from the ledger just read, once for both parts.
+        const QScopedValueRollback computing(m_computing, true);
+        RzSpinEdit3->setValue(accrued->strah);
+        RzSpinEdit4->setValue(accrued->nakop);
+    }
+    if (chargesFollow())
+        showCharges(form.charges(*accrued));
 }
 
 FormOfYear FormEditor2010::editedForm() const
@@ -583,15 +590,23 @@ qint64 FormEditor2010::person() const
     return hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
 }
 
-void FormEditor2010::deriveCharges()
+bool FormEditor2010::chargesFollow() const
 {
-    if (!m_description.corrective || kindIs(kInitial) || periodValue(Period_k).isEmpty())
-        return;
-    const FormOfYear form = editedForm();
-    const AccruedContributions charges =
-        EditedForm2010(programContext().databasePath(), form, person()).charges({form.strah, form.nakop});
+    return m_description.corrective && !kindIs(kInitial) && !periodValue(Period_k).isEmpty();
+}
+
+void FormEditor2010::showCharges(const AccruedContributions& charges)
+{
     RzSpinEdit6->setValue(charges.strah);
     RzSpinEdit7->setValue(charges.nakop);
+}
+
+void FormEditor2010::deriveCharges()
+{
+    if (!chargesFollow())
+        return;
+    const FormOfYear form = editedForm();
+    showCharges(EditedForm2010(programContext().databasePath(), form, person()).charges({form.strah, form.nakop}));
 }
 
 void FormEditor2010::RzBitBtn13Click()

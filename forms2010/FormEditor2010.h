@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms2010/Contributions2010.h"
 #include "forms2010/FormPeriods2010.h"
 #include "forms2010/YearLedger.h"
 #include "foundation/kit/EditorWindow.h"
@@ -105,6 +106,8 @@ private:
     FormOfYear editedForm() const;
     qint64 person() const;
     // The additional charges of a corrective or cancelling form, from its accrued parts.
+    bool chargesFollow() const;
+    void showCharges(const AccruedContributions& charges);
     void deriveCharges();
     // Saving a form without sums: the question, unless the cap of the year left its income nothing.
     bool sumsMayStayEmpty();
@@ -119,6 +122,7 @@ private:
     Button* RzBitBtn1 = nullptr;
     Button* RzBitBtn2 = nullptr;
     bool m_opening = true;
+    bool m_computing = false; // "Расчет" writes the accrued parts and derives the charges itself
     // A cancelling kind was confirmed: the periods go when the form is saved.
     bool m_dropPeriods = false;
 };
