@@ -65,4 +65,18 @@ std::optional<QString> Format_snils(qint64 number)
     return digits.left(3) + u'-' + digits.mid(3, 3) + u'-' + digits.mid(6, 3) + u' ' + digits.mid(9, 2);
 }
 
+std::optional<QString> snilsDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            digits += c;
+        else if (c != u' ' && c != u'-')
+            return std::nullopt;
+    }
+    if (digits.size() != 11)
+        return std::nullopt;
+    return digits;
+}
+
 } // namespace vorn

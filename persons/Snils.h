@@ -25,4 +25,9 @@ QString snilsToStore(const QString& editText);
 // Nothing for 0, negative numbers and numbers of more than eleven digits.
 std::optional<QString> Format_snils(qint64 number);
 
+// The eleven digits that name the insured person, whatever separators or blanks the text has
+// around or between them; nothing when the text holds another count of digits. Two texts name
+// one person exactly when their digits are equal.
+std::optional<QString> snilsDigits(const QString& text);
+
 } // namespace vorn

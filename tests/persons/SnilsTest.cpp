@@ -69,4 +69,23 @@ TEST(Snils, ANumberWithoutSeparatorsInTheStoredForm)
 }
 
 } // namespace
+TEST(Snils, TheElevenDigitsNameThePerson)
+{
+    struct Case { QString text; std::optional<QString> digits; };
+    const Case cases[] = {
+        {u"123-456-789 64"_s, u"12345678964"_s},
+        {u"12345678964"_s, u"12345678964"_s},      // typed without separators
+        {u" 123-456-789 64 "_s, u"12345678964"_s}, // blanks around
+        {u"123 456 789 64"_s, u"12345678964"_s},
+        {u"123-456-789 6"_s, std::nullopt},        // a digit short
+        {u"123-456-789 641"_s, std::nullopt},      // a digit over
+        {u"123-456-789 6x"_s, std::nullopt},
+        {u"١٢٣-456-789 64"_s, std::nullopt},
+        {QString(), std::nullopt},
+        {u"   -   -      "_s, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(snilsDigits(c.text), c.digits) << c.text.toStdString();
+}
+
 } // namespace vorn::snils_test
