@@ -227,7 +227,7 @@ bool FormEditor1996::check()
     }
     if (RzComboBox3->code() == initial && checkedForDuplicates() && !uniqueInitialForm())
         return refuse(formEditing::duplicateFormMessage(RzComboBox3->currentText()), RzComboBox3);
-    return true;
+    return checkUniqueness();
 }
 
 // On save the periods the form drops count as none; on leaving, the periods as they stand.

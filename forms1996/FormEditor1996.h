@@ -99,6 +99,9 @@ protected:
     // whether `other` takes the same place besides the kind and the year.
     virtual bool checkedForDuplicates() const { return true; }
     virtual bool samePlace(const Dataset& other) const = 0;
+    // Refuses a form that the person's other forms of the year already give the fund; checked
+    // after the initial form's uniqueness.
+    virtual bool checkUniqueness() { return true; }
     virtual bool periodsDropped() const = 0;
     // How the type of service is derived on the save (`onSave`) or on leaving.
     virtual ServiceTypeVariant serviceVariant(bool onSave) const = 0;

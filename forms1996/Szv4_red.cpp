@@ -180,6 +180,27 @@ bool TfSzv4_red::samePlace(const Dataset& other) const
     return other.asString(u"vid_kor"_s).isEmpty();
 }
 
+// One correction of a person's year and kind stands for it at the fund: a second one, of either
+// kind, would leave the fund two answers. The one there is can be changed instead.
+bool TfSzv4_red::checkUniqueness()
+{
+    if (RzComboBox4->code().isEmpty())
+        return true;
+    const QString kind = RzComboBox3->code();
+    const int year = Combo_ras_per->currentText().toInt();
+    QString existing;
+    const bool found = formEditing::anotherFormLike(u"szv4.dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+        if (form.asString(u"tip_sved"_s) != kind || form.asInteger(u"period"_s) != year)
+            return false;
+        existing = form.asString(u"vid_kor"_s);
+        return !existing.isEmpty();
+    });
+    if (!found)
+        return true;
+    const int item = RzComboBox4->findData(existing);
+    return refuse(formEditing::duplicateFormMessage(item >= 0 ? RzComboBox4->itemText(item) : existing), RzComboBox4);
+}
+
 // A part below half a rouble rounds to nothing (halves to even) and does not count.
 bool TfSzv4_red::subdivisionPaid(bool byBoxes) const
 {

@@ -41,6 +41,7 @@ protected:
     void applyFieldStates() override;
     bool checkedForDuplicates() const override;
     bool samePlace(const vorn::Dataset& other) const override;
+    bool checkUniqueness() override;
     bool periodsDropped() const override;
     bool subdivisionPaid(bool byBoxes) const override;
 

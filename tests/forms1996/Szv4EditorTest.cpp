@@ -465,6 +465,58 @@ TEST_F(Szv4EditorTest, TheSaveChecksRunInOrderAndTheDuplicateIsSoughtAmongAllThe
               u"6 3 2004 ИСХД КОРР НР 0.6 11.02.2005 1 2 false"_s);
 }
 
+// Form 2 corrects 2003: a second correction of that year, of either kind, is refused; the
+// form itself, another kind of information and another year are not.
+TEST_F(Szv4EditorTest, APersonsYearHasOneCorrection)
+{
+    const QString refused = u"Форма с типом сведений: \rКОРРЕКТИРУЮЩАЯ уже существует.\rФорма с данным типом "
+                            u"сведений\rс данным расчетным периодом\rможет быть только одна."_s;
+    struct Case {
+        const char* what;
+        QString year;
+        QString kind;
+        QString correction;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a second corrective form", u"2003"_s, u"ИСХОДНАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, false},
+        {"a cancelling form after the corrective one", u"2003"_s, u"ИСХОДНАЯ"_s, u"ОТМЕНЯЮЩАЯ"_s, false},
+        {"a correction of the pension award's form", u"2003"_s, u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, true},
+        {"a correction of another year", u"2004"_s, u"ИСХОДНАЯ"_s, u"ОТМЕНЯЮЩАЯ"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = rows(u"szv4.dbf"_s, {u"num_doc"_s}).size();
+        TfSzv4_red* ed = add();
+        ASSERT_NE(ed, nullptr);
+        UiHarness::setText(ed, u"Combo_ras_per"_s, c.year);
+        UiHarness::setText(ed, u"RzComboBox3"_s, c.kind);
+        if (c.correction == u"ОТМЕНЯЮЩАЯ"_s)
+            answer({box::accept}); // the cancelling form's data are dropped
+        UiHarness::setText(ed, u"RzComboBox4"_s, c.correction);
+        answer({box::accept}); // no service periods
+        if (!c.saved)
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        if (c.saved) {
+            EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr);
+            EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s}).size(), before + 1);
+            continue;
+        }
+        EXPECT_EQ(ui.boxes().lastText(), refused);
+        ASSERT_EQ(openWindow<TfSzv4_red>(), ed);
+        EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s}).size(), before);
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+        ASSERT_EQ(openWindow<TfSzv4_red>(), nullptr);
+    }
+
+    TfSzv4_red* ed = edit(2);
+    ASSERT_NE(ed, nullptr);
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr) << "the correction itself is saved again";
+}
+
 // The type of service as saved: the subdivision's parts rounded to whole roubles, halves to
 // even, and the main periods' codes.
 TEST_F(Szv4EditorTest, TheSavedTypeOfServiceFollowsTheSubdivisionAndThePeriods)
