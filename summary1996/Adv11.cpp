@@ -40,6 +40,33 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
+QString amountsText(const Adv11Amounts& amounts)
+{
+    return u"на страховую часть "_s + twoDecimals(amounts.strah) + u", на накопительную "_s
+           + twoDecimals(amounts.nakop) + u", по доп.тарифу "_s + twoDecimals(amounts.dop);
+}
+
+// What the composition took: the packets of the last export, the year as its forms now stand
+// and the corrections that stand in it.
+QString composedMessage(const Adv11Composed& composed, const LastSzv4Export& last, const Adv11Amounts& packets,
+                        const Adv11Amounts& year)
+{
+    QString message = u"Ведомость за "_s + QString::number(last.year) + u" год сформирована.\r"_s;
+    const QString counts = u"пачек "_s + QString::number(composed.packets) + u", форм СЗВ-4 "_s
+                           + QString::number(composed.forms);
+    if (last.sheetType == kFullSheet)
+        message += u"Полные пачки: "_s + counts + u".\r"_s;
+    else
+        message += u"Межрасчетная ведомость сохранена рядом с ведомостью года:\r"_s + counts + u",\r"_s
+                   + amountsText(packets) + u".\r"_s;
+    message += u"Начислено за год по формам в их нынешнем виде ("_s + QString::number(composed.yearForms)
+               + u"):\r"_s + amountsText(year) + u"."_s;
+    if (composed.corrections > 0)
+        message += u"\rУчтены корректирующие и отменяющие формы ("_s + QString::number(composed.corrections)
+                   + u"):\r"_s + composed.correctionList;
+    return message;
+}
+
 // Chooses the item with the text; nothing is chosen when there is none.
 void chooseText(QComboBox* box, const QString& text)
 {
@@ -639,26 +666,69 @@ void TfAdv11::RzBitBtn2Click()
         PaintThrottle painting;
         composed = composeAdv11(base, *last, [&painting] { painting.paintIfDue(); });
     }
-    showSummaryRow(2, rounded(composed.total));
-    RzSpinEdit1->setValue(composed.packets);
-    RzSpinEdit2->setValue(composed.forms);
     setYear(last->year);
-    DBDateTimeEditEh3->setDate(DBDateTimeEditEh1->date());
-    DBDateTimeEditEh4->setDate(DBDateTimeEditEh2->date());
-    chooseText(RzComboBox2, last->sheetType);
-    const QString regress = ini.readString(u"Rekviz"_s, u"Regress"_s, QString());
-    if (regress == u"М"_s || regress == u"Р"_s)
-        RzComboBox3->selectCode(regress);
-    // With no form in any packet no tariff leads: the sheet keeps the one it has.
-    if (composed.mainTariff) {
-        chooseText(RzComboBox4, *composed.mainTariff);
+    const bool full = last->sheetType == kFullSheet;
+    Adv11Header packets = composedHeader(composed, *last, ini);
+    Adv11Amounts year = rounded(composed.yearAccrued);
+    if (full) {
+        // The fund sums the year from its persons' forms as they stand, whatever the packets
+        // of the initial forms add up to.
+        packets.amounts = year;
+        showComposedHeader(packets);
+        sheet().putHeader(m_year, headerOfControls());
     } else {
-        const std::optional<Adv11Header> stored = sheet().header(m_year);
-        chooseText(RzComboBox4, stored ? stored->kateg : QString());
+        // The interim sheet goes to the fund with its packets; the year's sheet keeps its own
+        // header and only learns the year's accruals as they now stand.
+        sheet().putHeader(m_year, packets, Adv11SheetType::Interim);
+        std::optional<Adv11Header> yearSheet = sheet().header(m_year);
+        if (!yearSheet) {
+            yearSheet = packets;
+            yearSheet->tipAdv = kFullSheet;
+            yearSheet->kolP = 0;
+            yearSheet->kolSzv = 0;
+        }
+        yearSheet->amounts = year;
+        sheet().putHeader(m_year, *yearSheet);
+        showHeader();
     }
-    if (composed.extraTariff)
-        chooseText(RzComboBox5, *composed.extraTariff);
-    sheet().putHeader(m_year, headerOfControls());
+    for (const Adv11Kind kind : {Adv11Kind::StartDebt, Adv11Kind::Paid})
+        showTotal(kind);
+    raschet();
+    warn(composedMessage(composed, *last, packets.amounts, year));
+}
+
+// The sheet of the composed packets: their counts and sums, the two dates at the top, the
+// tariffs that lead them and the employer's type of tariff.
+Adv11Header TfAdv11::composedHeader(const Adv11Composed& composed, const LastSzv4Export& last,
+                                    const IniFile& ini)
+{
+    Adv11Header header;
+    header.tipAdv = last.sheetType;
+    header.kolP = composed.packets;
+    header.kolSzv = composed.forms;
+    header.dForm = DBDateTimeEditEh1->date();
+    header.dZapol = DBDateTimeEditEh2->date();
+    const std::optional<Adv11Header> stored = sheet().header(m_year);
+    const QString regress = ini.readString(u"Rekviz"_s, u"Regress"_s, QString());
+    header.regr = regress == u"М"_s || regress == u"Р"_s ? regress : stored ? stored->regr : RzComboBox3->code();
+    // With no form in any packet no tariff leads: the sheet keeps the one it has.
+    header.kateg = composed.mainTariff ? *composed.mainTariff : stored ? stored->kateg : QString();
+    header.doptarif = composed.extraTariff ? *composed.extraTariff : RzComboBox5->currentText();
+    header.amounts = rounded(composed.total);
+    return header;
+}
+
+void TfAdv11::showComposedHeader(const Adv11Header& header)
+{
+    showSummaryRow(2, header.amounts);
+    RzSpinEdit1->setValue(header.kolP);
+    RzSpinEdit2->setValue(header.kolSzv);
+    DBDateTimeEditEh3->setDate(header.dForm);
+    DBDateTimeEditEh4->setDate(header.dZapol);
+    chooseText(RzComboBox2, header.tipAdv);
+    RzComboBox3->selectCode(header.regr);
+    chooseText(RzComboBox4, header.kateg);
+    chooseText(RzComboBox5, header.doptarif);
 }
 
 // ---- saving, deleting, printing and leaving ------------------------------------------------

@@ -15,6 +15,9 @@ class QTableWidget;
 namespace vorn {
 
 class BusyPanel;
+class IniFile;
+struct Adv11Composed;
+struct LastSzv4Export;
 class Button;
 class CodeComboBox;
 class DataGrid;
@@ -74,6 +77,8 @@ private:
     // The amounts typed into a panel's three boxes, or nothing after refusing them.
     std::optional<Adv11Amounts> typedAmounts(const std::array<NumberEdit*, 3>& boxes);
     Adv11Header headerOfControls() const;
+    Adv11Header composedHeader(const Adv11Composed& composed, const LastSzv4Export& last, const IniFile& ini);
+    void showComposedHeader(const Adv11Header& header);
     void setYear(int year);
     void raschet();
     void reloadDetails(int currentPeriod);

@@ -4,8 +4,11 @@
 #include "export1996/Export1996Settings.h"
 #include "export1996/Szv4FormSet.h"
 #include "export1996/Szv4Forming.h"
+#include "export1996/Szv4Standing.h"
 #include "export2010/WorkTables.h"
 #include "platform/ini/IniFile.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,51 @@ struct LastSzv4Export::Impl {
 namespace {
 
 const QString kSection = u"Szv4_vygr"_s;
+const QString kInitial = u"ИСХД"_s;
+
+// Whether the export's selection, its kind and correction aside, takes the form.
+bool selects(const Szv4Selection& selection, const Szv4YearForm& form)
+{
+    if (selection.category != kAllCodes && form.kateg != selection.category)
+        return false;
+    if (selection.extraTariff != kAllCodes && form.doptarif != selection.extraTariff)
+        return false;
+    if (selection.departments && !selection.departments->isEmpty() && !selection.departments->contains(form.otdel))
+        return false;
+    return !selection.onlyMarked || form.marked;
+}
+
+// Whether no later correction of the person's year replaces this one.
+bool lastCorrection(const Szv4Standing& year, const Szv4YearForm& correction)
+{
+    const auto forms = year.sameYearForms(correction);
+    return std::none_of(forms.begin(), forms.end(), [&](const Szv4YearForm* other) {
+        return other->isCorrection() && other->numDoc > correction.numDoc;
+    });
+}
+
+void addYearAsItStands(const Szv4Selection& selection, const Szv4Standing& year, Adv11Composed& composed)
+{
+    Decimal strah;
+    Decimal nakop;
+    Decimal dop;
+    for (const Szv4YearForm* form : year.standing(kInitial)) {
+        if (!selects(selection, *form))
+            continue;
+        strah += form->strah;
+        nakop += form->nakop;
+        dop += form->dop;
+        ++composed.yearForms;
+    }
+    composed.yearAccrued = {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
+    std::vector<const Szv4YearForm*> taken;
+    for (const Szv4YearForm* correction : year.corrections()) {
+        if (correction->tipSved == kInitial && selects(selection, *correction) && lastCorrection(year, *correction))
+            taken.push_back(correction);
+    }
+    composed.corrections = int(taken.size());
+    composed.correctionList = formList(taken);
+}
 
 } // namespace
 
@@ -81,6 +129,7 @@ Adv11Composed composeAdv11(const QString& baseFolder, const LastSzv4Export& last
         if (!packet.pdoptarif.isEmpty())
             composed.extraTariff = packet.pdoptarif;
     }
+    addYearAsItStands(lastExport.forming->selection, Szv4Standing::read(baseFolder, lastExport.year), composed);
     // The first of the most packets wins a tie.
     int most = 0;
     for (qsizetype i = 0; i < packetsByCategory.size(); ++i) {

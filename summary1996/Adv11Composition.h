@@ -28,6 +28,13 @@ struct LastSzv4Export {
 // What composing the ADV-11 sheet from the last SZV-4 export gives.
 struct Adv11Composed {
     Adv11Amounts total;    // over every packet, unrounded
+    // The year's accruals as the fund holds them now: of each person of the export's selection
+    // the initial form, or the correction that replaces it (a cancelled year counts nothing).
+    Adv11Amounts yearAccrued;
+    int yearForms = 0;
+    // The corrections that stand for their persons' years, and their names for a message.
+    int corrections = 0;
+    QString correctionList;
     int packets = 0;
     int forms = 0;
     // The main tariff with the most packets, the first of the list among equals; nothing when
@@ -39,7 +46,8 @@ struct Adv11Composed {
 
 // "Сформировать ведомость": selects the forms of the last SZV-4 export again and cuts them into
 // the same packets, with the same numbers, into the work tables vygr_p.dbf and vygr_s.dbf, and
-// adds them up. formTaken is called after each form placed. Throws DatasetError and DbfError.
+// adds them up; and adds up the year as it stands. formTaken is called after each form placed.
+// Throws DatasetError and DbfError.
 Adv11Composed composeAdv11(const QString& baseFolder, const LastSzv4Export& lastExport,
                            const std::function<void()>& formTaken = {});
 

@@ -201,9 +201,9 @@ public:
         }
     }
 
-    std::optional<Adv11Header> header(int year)
+    std::optional<Adv11Header> header(int year, Adv11SheetType type)
     {
-        if (!locate(year, headerKey(year)))
+        if (!locate(year, headerKey(year, type)))
             return std::nullopt;
         Adv11Header header;
         header.kateg = text(Kateg);
@@ -218,9 +218,9 @@ public:
         return header;
     }
 
-    void putHeader(int year, const Adv11Header& header)
+    void putHeader(int year, const Adv11Header& header, Adv11SheetType type)
     {
-        const Key key = headerKey(year);
+        const Key key = headerKey(year, type);
         editOrAppend(locate(year, key), year, key);
         set(Kateg, header.kateg);
         set(Doptarif, header.doptarif);
@@ -246,7 +246,10 @@ private:
     enum Field { Year, Tip, Period, Strah, Nakop, Dop, Kateg, Doptarif, KolP, KolSzv, Regr, TipAdv, DForm, DZapol,
                  FieldCount };
 
-    static Key headerKey(int year) { return {Adv11Kind::Accrued, year}; }
+    static Key headerKey(int year, Adv11SheetType type)
+    {
+        return {Adv11Kind::Accrued, type == Adv11SheetType::Full ? year : 0};
+    }
 
     // Visits the rows whose key begins with the values, in the order of the tag.
     template <class Visit>
@@ -318,14 +321,14 @@ Adv11Amounts Adv11Table::total(int year, Adv11Kind kind)
     return m_rows->total(year, kind);
 }
 
-std::optional<Adv11Header> Adv11Table::header(int year)
+std::optional<Adv11Header> Adv11Table::header(int year, Adv11SheetType type)
 {
-    return m_rows->header(year);
+    return m_rows->header(year, type);
 }
 
-void Adv11Table::putHeader(int year, const Adv11Header& header)
+void Adv11Table::putHeader(int year, const Adv11Header& header, Adv11SheetType type)
 {
-    m_rows->putHeader(year, header);
+    m_rows->putHeader(year, header, type);
 }
 
 void Adv11Table::removeSheet(int year)

@@ -31,7 +31,8 @@ struct Adv11Amounts {
 };
 
 // The amount rows of one year's sheet by kind and period: at most one row of a kind and
-// period (the header row is kind Accrued with the period of the year).
+// period (the header row is kind Accrued with the period of the year; an interim sheet's
+// header is kind Accrued with the period 0, which no computation reads).
 using Adv11Rows = std::map<std::pair<Adv11Kind, int>, Adv11Amounts>;
 
 // What a computation changes in a year's sheet: each row it sets, or removes (nothing).
@@ -52,6 +53,10 @@ struct Adv11CarryOver {
     // year's sheet, then the end debts as toEndOfYear computes them.
     Adv11Changes fromPreviousYear(const Adv11Rows& sheet, const Adv11Rows& previousSheet) const;
 };
+
+// A year has its sheet, whose accruals are the year's as its forms stand, and may keep beside it
+// the sheet of its last interim packets.
+enum class Adv11SheetType { Full, Interim };
 
 // The header row of a year's sheet (kind Accrued, period = year) beyond its amounts.
 struct Adv11Header {
@@ -82,11 +87,11 @@ public:
     // The sums of a kind's rows of the year, every period included.
     Adv11Amounts total(int year, Adv11Kind kind);
 
-    // The header row of the year, nothing when the sheet has none.
-    std::optional<Adv11Header> header(int year);
-    // Edits the header row of the year, or appends it.
-    void putHeader(int year, const Adv11Header& header);
-    // Removes every row of the year, the carry row included.
+    // The header row of the year's sheet of the type, nothing when there is none.
+    std::optional<Adv11Header> header(int year, Adv11SheetType type = Adv11SheetType::Full);
+    // Edits the header row of the year's sheet of the type, or appends it.
+    void putHeader(int year, const Adv11Header& header, Adv11SheetType type = Adv11SheetType::Full);
+    // Removes every row of the year, the carry row and the interim sheet included.
     void removeSheet(int year);
 
 private:

@@ -215,32 +215,46 @@ TEST_F(Adv11Test, ComposingAnExportWithoutFormsKeepsTheStoredTariff)
     TfAdv11* window = openYear(u"2008"_s);
     UiHarness::setText(window, u"DBDateTimeEditEh1"_s, u"05.02.2009"_s);
     UiHarness::setText(window, u"DBDateTimeEditEh2"_s, u"06.02.2009"_s);
+    ui.boxes().push(box::accept);
     UiHarness::click(window, u"RzBitBtn2"_s);
 
-    EXPECT_TRUE(ui.boxes().shown().isEmpty());
+    ASSERT_EQ(ui.boxes().shown().size(), 1);
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Ведомость за 2007 год сформирована.\rМежрасчетная ведомость сохранена рядом с ведомостью года:\r"
+              u"пачек 0, форм СЗВ-4 0,\rна страховую часть 0.00, на накопительную 0.00, по доп.тарифу 0.00.\r"
+              u"Начислено за год по формам в их нынешнем виде (0):\r"
+              u"на страховую часть 0.00, на накопительную 0.00, по доп.тарифу 0.00."_s);
+    // The window shows the year's sheet, which keeps its header and learns the year's accruals.
     const struct {
         QString name;
         QString text;
-    } shown[] = {{u"RzComboBox1"_s, u"2007"_s},         {u"RzSpinEdit1"_s, u"0"_s},
-                 {u"RzSpinEdit2"_s, u"0"_s},            {u"DBDateTimeEditEh3"_s, u"05.02.2009"_s},
-                 {u"DBDateTimeEditEh4"_s, u"06.02.2009"_s}, {u"RzComboBox2"_s, u"МЕЖРАСЧЕТНАЯ"_s},
-                 {u"RzComboBox3"_s, u"РЕГРЕСС"_s},       {u"RzComboBox4"_s, u"НР"_s}};
+    } shown[] = {{u"RzComboBox1"_s, u"2007"_s},  {u"RzSpinEdit1"_s, u"3"_s},
+                 {u"RzSpinEdit2"_s, u"25"_s},    {u"RzComboBox2"_s, u"ПОЛНАЯ"_s},
+                 {u"RzComboBox3"_s, u"МАКСИМУМ"_s}, {u"RzComboBox4"_s, u"НР"_s}};
     for (const auto& s : shown)
         EXPECT_EQ(UiHarness::text(window, s.name), s.text) << s.name.toStdString();
     EXPECT_EQ(amountsOf(window, 2), QStringList({u"0.00"_s, u"0.00"_s, u"0.00"_s}));
     for (const QString& name : {u"RzBitBtn1"_s, u"RzBitBtn2"_s, u"DBDateTimeEditEh1"_s, u"DBDateTimeEditEh2"_s})
         EXPECT_TRUE(enabled(window, name)) << name.toStdString();
 
-    const std::optional<Adv11Header> header = Adv11Table(base.databasePath()).header(2007);
-    ASSERT_TRUE(header.has_value());
-    EXPECT_EQ(header->kateg, u"НР"_s);
-    EXPECT_EQ(header->regr, u"Р"_s);
-    EXPECT_EQ(header->tipAdv, u"МЕЖРАСЧЕТНАЯ"_s);
-    EXPECT_EQ(header->kolP, 0);
-    EXPECT_EQ(header->amounts, Adv11Amounts{});
-    EXPECT_EQ(header->dForm, QDate(2009, 2, 5));
-    EXPECT_EQ(header->dZapol, QDate(2009, 2, 6));
-    EXPECT_FALSE(Adv11Table(base.databasePath()).header(2008).has_value());
+    Adv11Table table(base.databasePath());
+    const std::optional<Adv11Header> interim = table.header(2007, Adv11SheetType::Interim);
+    ASSERT_TRUE(interim.has_value());
+    EXPECT_EQ(interim->kateg, u"НР"_s) << "no packet leads: the stored tariff";
+    EXPECT_EQ(interim->regr, u"Р"_s);
+    EXPECT_EQ(interim->tipAdv, u"МЕЖРАСЧЕТНАЯ"_s);
+    EXPECT_EQ(interim->kolP, 0);
+    EXPECT_EQ(interim->amounts, Adv11Amounts{});
+    EXPECT_EQ(interim->dForm, QDate(2009, 2, 5));
+    EXPECT_EQ(interim->dZapol, QDate(2009, 2, 6));
+    const std::optional<Adv11Header> full = table.header(2007);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->tipAdv, u"ПОЛНАЯ"_s);
+    EXPECT_EQ(full->kolP, 3);
+    EXPECT_EQ(full->kolSzv, 25);
+    EXPECT_EQ(full->regr, u"М"_s);
+    EXPECT_EQ(full->amounts, Adv11Amounts{}) << "no form of 2007 stands";
+    EXPECT_FALSE(table.header(2008).has_value());
     window->leave();
 }
 
@@ -269,9 +283,13 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
     ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
 
     TfAdv11* window = openYear(u"2007"_s);
+    ui.boxes().push(box::accept);
     UiHarness::click(window, u"RzBitBtn2"_s);
 
-    EXPECT_TRUE(ui.boxes().shown().isEmpty());
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Ведомость за 2008 год сформирована.\rПолные пачки: пачек 2, форм СЗВ-4 2.\r"
+              u"Начислено за год по формам в их нынешнем виде (2):\r"
+              u"на страховую часть 1235.00, на накопительную 1236.00, по доп.тарифу 10.00."_s);
     EXPECT_EQ(UiHarness::text(window, u"RzComboBox1"_s), u"2008"_s);
     EXPECT_EQ(amountsOf(window, 2), QStringList({u"1235.00"_s, u"1236.00"_s, u"10.00"_s}));
     EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"2"_s) << "one packet a tariff";
@@ -291,6 +309,88 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
     EXPECT_EQ(header->tipAdv, u"ПОЛНАЯ"_s);
     EXPECT_FALSE(Adv11Table(base.databasePath()).header(2007).has_value());
     window->leave();
+}
+
+// Four persons of 2008 by the scale of 2008: АРТЕМОВ (born 1960) 300000.00 -> 40300.00,
+// corrected to 350000.00 -> 39200 + 5.5 % of 70000 = 43050.00; БОРИСОВ (born 1955) 200000.00 ->
+// 14 % = 28000.00, cancelled; ВАСИЛЬЕВА (born 1975) 150000.00 -> 8 % and 6 % = 12000.00 /
+// 9000.00, corrected to 120000.00 -> 9600.00 / 7200.00; ГРИГОРЬЕВ (born 1980) 100000.00 ->
+// 8000.00 / 6000.00. Paid 88300.00 / 15000.00, what the initial forms accrued. As the forms
+// stand the year accrued 43050 + 9600 + 8000 = 60650.00 / 7200 + 6000 = 13200.00 and ends
+// overpaid by 27650.00 / 1800.00, whichever export the sheet is composed from.
+TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
+{
+    Szv4Rows rows(base.databasePath());
+    rows.tables().person(1, u"АРТЕМОВ"_s, u"АРТЕМ"_s, u"АРТЕМОВИЧ"_s, u"112-233-445 95"_s);
+    rows.tables().person(2, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s, u"123-456-789 64"_s);
+    rows.tables().person(3, u"ВАСИЛЬЕВА"_s, u"ВЕРА"_s, u"ВАСИЛЬЕВНА"_s, u"001-001-001 12"_s);
+    rows.tables().person(4, u"ГРИГОРЬЕВ"_s, u"ГРИГОРИЙ"_s, u"ГРИГОРЬЕВИЧ"_s, u"000-000-007 07"_s);
+    const auto form = [&](qint64 numDoc, qint64 person, const QString& correction, double strah, double nakop) {
+        rows.form(numDoc, person, 2008, u"НР"_s, u"ИСХД"_s, correction, 2, 2,
+                  {{u"strah"_s, strah}, {u"nakop"_s, nakop}});
+    };
+    form(101, 1, QString(), 40300, 0);
+    form(102, 2, QString(), 28000, 0);
+    form(103, 3, QString(), 12000, 9000);
+    form(104, 4, QString(), 8000, 6000);
+    form(105, 1, u"КОРР"_s, 43050, 0);
+    form(106, 2, u"ОТМН"_s, 0, 0);
+    form(107, 3, u"КОРР"_s, 9600, 7200);
+    addRows(2008, {{Adv11Kind::Paid, 2008, 88300, 15000, 0}});
+
+    struct Export {
+        QString packets; // "ПОЛНЫЕ" or the correction of the interim packets
+        Adv11Amounts sheet;
+        int forms;
+    };
+    // Each order of exports composes the same year.
+    const Export exports[] = {{u"КОРР"_s, {52650, 7200, 0}, 2},
+                              {u"ПОЛНЫЕ"_s, {60650, 13200, 0}, 4},
+                              {u"ОТМН"_s, {0, 0, 0}, 1},
+                              {u"КОРР"_s, {52650, 7200, 0}, 2}};
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.packets.toStdString());
+        const bool full = e.packets == u"ПОЛНЫЕ"_s;
+        Export1996Settings settings;
+        settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+        settings.nomPach = 1;
+        settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
+        settings.kolVPach = 200;
+        settings.period = u"2008"_s;
+        settings.kategor = u"ВСЕ"_s;
+        settings.dopTarif = u"ВСЕ"_s;
+        settings.tipPach = full ? u"ПОЛНЫЕ"_s : u"МЕЖРАСЧЕТНЫЕ"_s;
+        settings.tipSved = u"ИСХД"_s;
+        settings.vidKor = full ? u"НЕТ"_s : e.packets;
+        ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
+
+        TfAdv11* window = openYear(u"2008"_s);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        EXPECT_TRUE(ui.boxes().lastText().endsWith(
+            u"Начислено за год по формам в их нынешнем виде (3):\r"
+            u"на страховую часть 60650.00, на накопительную 13200.00, по доп.тарифу 0.00.\r"
+            u"Учтены корректирующие и отменяющие формы (3):\r"
+            u"АРТЕМОВ АРТЕМ АРТЕМОВИЧ, КОРР\rБОРИСОВ БОРИС БОРИСОВИЧ, ОТМН\rВАСИЛЬЕВА ВЕРА ВАСИЛЬЕВНА, КОРР"_s))
+            << ui.boxes().lastText().toStdString();
+        EXPECT_EQ(amountsOf(window, 2), QStringList({u"60650.00"_s, u"13200.00"_s, u"0.00"_s}));
+        EXPECT_EQ(amountsOf(window, 4), QStringList({u"-27650.00"_s, u"-1800.00"_s, u"0.00"_s}));
+        window->leave();
+
+        const Adv11Rows sheet = stored(2008);
+        EXPECT_EQ(sheet.at({Adv11Kind::Accrued, 2008}), (Adv11Amounts{60650, 13200, 0}));
+        EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2008}), Adv11Amounts{});
+        EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2009}), (Adv11Amounts{-27650, -1800, 0})) << "the carry row";
+        const Adv11SheetType type = full ? Adv11SheetType::Full : Adv11SheetType::Interim;
+        const std::optional<Adv11Header> composed = Adv11Table(base.databasePath()).header(2008, type);
+        ASSERT_TRUE(composed.has_value());
+        EXPECT_EQ(composed->amounts, e.sheet);
+        EXPECT_EQ(composed->kolSzv, e.forms);
+        EXPECT_EQ(composed->tipAdv, full ? u"ПОЛНАЯ"_s : u"МЕЖРАСЧЕТНАЯ"_s);
+    }
+    const std::optional<Adv11Header> year = Adv11Table(base.databasePath()).header(2008);
+    ASSERT_TRUE(year.has_value());
+    EXPECT_EQ(year->kolSzv, 4) << "the full export's forms, kept by the interim ones after it";
 }
 
 TEST_F(Adv11Test, AStoredSheetShowsItsHeaderAndTotals)
