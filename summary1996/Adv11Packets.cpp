@@ -49,7 +49,10 @@ Adv11Statement Adv11Statement::read(const QString& baseFolder, int year)
     Adv11Statement statement;
     statement.year = year;
     Adv11Table table(baseFolder);
-    statement.header = table.header(year);
+    for (const Adv11SheetType type : {Adv11SheetType::Full, Adv11SheetType::Interim}) {
+        if (std::optional<Adv11Header> header = table.header(year, type))
+            statement.sheets.push_back(std::move(*header));
+    }
     for (const auto& [key, amounts] : table.rows(year)) {
         if (amounts.isZero())
             continue;
@@ -70,18 +73,32 @@ Adv11Statement Adv11Statement::read(const QString& baseFolder, int year)
     return statement;
 }
 
-void Adv11Statement::fillWorkTables(WorkTables& tables, qint64 pachka) const
+void Adv11Statement::fillWorkTables(WorkTables& tables, qint64 pachka)
 {
+    firstPacket = pachka;
     tables.batch([&] {
         tables.clear();
-        if (!header)
-            return;
-        PacketRow packet;
-        packet.pachka = pachka;
-        packet.kol = 1;
-        packet.doc = u"АДВ-11"_s;
-        tables.appendPacket(packet);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            PacketRow packet;
+            packet.pachka = pachka + qint64(i);
+            packet.kol = 1;
+            packet.doc = u"АДВ-11"_s;
+            tables.appendPacket(packet);
+            if (sheets.size() > 1) {
+                ContentRow content;
+                content.pachka = packet.pachka;
+                content.npp = 1;
+                content.fio = sheets[i].tipAdv;
+                tables.appendContent(content);
+            }
+        }
     });
+}
+
+const Adv11Header* Adv11Statement::sheetOf(qint64 pachka) const
+{
+    const qint64 index = pachka - firstPacket;
+    return index >= 0 && index < qint64(sheets.size()) ? &sheets[std::size_t(index)] : nullptr;
 }
 
 Adv11PacketSource::Adv11PacketSource(const Adv11Statement& statement, CategoryNames names, EmployerDetails employer,
@@ -96,7 +113,7 @@ Adv11PacketSource::Adv11PacketSource(const Adv11Statement& statement, CategoryNa
 
 QList<PacketSource::Packet> Adv11PacketSource::collect(PacketChoice)
 {
-    if (!m_statement.header)
+    if (!m_statement.sheetOf(m_pachka))
         return {};
     return {Packet{m_pachka, 1}};
 }
@@ -106,7 +123,7 @@ void Adv11PacketSource::build(int, const Packet& packet, PacketDocument& documen
 {
     TPacketFile::WriteInventoryHead(document.packet, InventoryKind::Plain, packet.number, kDocumentType,
                                     packet.documentCount, m_formationDate, m_employer);
-    writeDocument(TPacketFile::AppendDocument(document.packet, kDocumentType), *m_statement.header);
+    writeDocument(TPacketFile::AppendDocument(document.packet, kDocumentType), *m_statement.sheetOf(packet.number));
     documentWritten();
 }
 

@@ -13,24 +13,28 @@
 
 namespace vorn {
 
-// The ADV-11 sheet of a year as "Выгрузить" of the ADV-11 export found it: the header row and,
-// in period order, the rows of the start debts, the payments and the end debts that carry an
-// amount. It stays as formed until the next forming.
+// The ADV-11 sheets of a year as "Выгрузить" of the ADV-11 export found them: the header rows
+// of the year's sheet and of its interim sheet, each a packet of its own, and, in period
+// order, the rows of the start debts, the payments and the end debts that carry an amount,
+// which both sheets share. It stays as formed until the next forming.
 struct Adv11Statement {
     using Section = std::vector<std::pair<int, Adv11Amounts>>; // by period
 
     int year = 0;
-    std::optional<Adv11Header> header;
+    std::vector<Adv11Header> sheets; // the year's sheet first
     Section startDebts;
     Section payments;
     Section endDebts;
+    qint64 firstPacket = 0; // the number of the first sheet's packet, the next ones following
 
     // Throws DbfError when adv11.dbf cannot be read.
     static Adv11Statement read(const QString& baseFolder, int year);
 
-    // Empties the work tables and lists the sheet as packet `pachka`; a year without a header
-    // row gives no packet.
-    void fillWorkTables(WorkTables& tables, qint64 pachka) const;
+    // Empties the work tables and lists the sheets as packets from `pachka` on; a year without
+    // a header row gives no packet. Two sheets are told apart by their types in the contents.
+    void fillWorkTables(WorkTables& tables, qint64 pachka);
+    // The sheet of the packet, null when the forming listed no such packet.
+    const Adv11Header* sheetOf(qint64 pachka) const;
 };
 
 // The one packet of the ADV-11 export: an inventory of "ВЕДОМОСТЬ_УПЛАТЫ" documents and the

@@ -27,11 +27,17 @@ void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& da
     report.addMemoLine(u"memo62"_s, date);
 }
 
-void Adv11PrintRows::open(const QString& baseFolder, int year)
+void Adv11PrintRows::open(const QString& baseFolder, int year, Sheets sheets)
 {
     for (SqlQuery& query : m_queries)
         query.setFolder(baseFolder);
-    m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=?"_s, {year});
+    // The year's sheet holds the year as its period and comes first; an interim one holds 0.
+    if (sheets == Sheets::YearsOnly)
+        m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=? and adv.period=?"_s,
+                            {year, year});
+    else
+        m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=? ORDER BY adv.period DESC"_s,
+                            {year});
     m_queries[0].open();
     const Adv11Kind details[] = {Adv11Kind::StartDebt, Adv11Kind::Paid, Adv11Kind::EndDebt};
     for (std::size_t i = 1; i < m_queries.size(); ++i) {
@@ -56,7 +62,7 @@ void Adv11PrintRows::bind(Report& report)
 void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent)
 {
     Adv11PrintRows rows;
-    rows.open(baseFolder, year);
+    rows.open(baseFolder, year, Adv11PrintRows::Sheets::YearsOnly);
     Report report;
     rows.bind(report);
     const IniFile& ini = programContext().databaseIni();

@@ -51,7 +51,7 @@ void TfV_adv11::formSheet(const QString& baseFolder, int year, int, qint64 pachk
     WorkTables tables(baseFolder);
     statement.fillWorkTables(tables, pachka);
     m_statement = std::move(statement);
-    m_printRows.open(baseFolder, year);
+    m_printRows.open(baseFolder, year, Adv11PrintRows::Sheets::WithInterim);
 }
 
 void TfV_adv11::fillSheet(Report& report, const QString& packetDate)

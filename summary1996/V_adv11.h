@@ -6,8 +6,8 @@
 
 namespace vorn {
 
-// "Выгрузка сводной ведомости АДВ-11": the ADV-11 sheet of a year from 2002 on as one packet
-// of its "ВЕДОМОСТЬ_УПЛАТЫ" document.
+// "Выгрузка сводной ведомости АДВ-11": the ADV-11 sheet of a year from 2002 on, and the interim
+// sheet kept beside it, each as a packet of its "ВЕДОМОСТЬ_УПЛАТЫ" document.
 class TfV_adv11 : public SheetExportWindow {
     Q_OBJECT
 

@@ -2,6 +2,10 @@
 #include "tests/export1996/ExportFixture.h"
 
 #include "summary1996/Adv11Packets.h"
+#include "platform/text/Codepage.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +70,42 @@ TEST_F(Adv11PacketsTest, FormingListsThePacketOfAYearWithAHeader)
     EXPECT_TRUE(write(out(), u"2007"_s, 8).written.isEmpty());
     EXPECT_EQ(dialogs.shown.constLast(), u"Нет пачек для выгрузки!"_s);
     EXPECT_TRUE(QDir(out()).entryList(QDir::Files).isEmpty());
+}
+
+// The interim sheet kept beside the year's (period 0) is a packet of its own after the year's,
+// both named in the contents; each packet writes its own sheet with the debts they share.
+TEST_F(Adv11PacketsTest, AnInterimSheetIsAPacketBesideTheYearsSheet)
+{
+    rows.append(u"adv11.dbf"_s, {{u"year"_s, 2005}, {u"tip"_s, 2}, {u"period"_s, 0}, {u"kateg"_s, u"01"_s},
+                                 {u"kol_p"_s, 1}, {u"kol_szv"_s, 2}, {u"regr"_s, u"Р"_s},
+                                 {u"tip_adv"_s, u"МЕЖРАСЧЕТНАЯ"_s}, {u"d_form"_s, QDate(2006, 3, 1)},
+                                 {u"d_zapol"_s, QDate(2006, 3, 2)}, {u"strah"_s, 52650}, {u"nakop"_s, 7200}});
+    form(2005, 7);
+    EXPECT_EQ(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s, u"kol"_s, u"doc"_s}),
+              QList<QStringList>({{u"7"_s, u"1"_s, u"АДВ-11"_s}, {u"8"_s, u"1"_s, u"АДВ-11"_s}}));
+    EXPECT_EQ(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s, u"npp"_s, u"fio"_s}),
+              QList<QStringList>({{u"7"_s, u"1"_s, u"ПОЛНАЯ"_s}, {u"8"_s, u"1"_s, u"МЕЖРАСЧЕТНАЯ"_s}}));
+
+    const auto written = [&](qint64 pachka) {
+        const QString folder = out() + u"/"_s + QString::number(pachka);
+        QDir().mkpath(folder);
+        EXPECT_EQ(write(folder, u"2005"_s, pachka).written, QList<qint64>{pachka});
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        QFile file(folder + u"/"_s + files.value(0));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return decode(file.readAll(), Codepage::Cp1251);
+    };
+    const QString year = written(7);
+    EXPECT_TRUE(year.contains(u"<ТипАДВ-11>ПОЛНАЯ</ТипАДВ-11>"_s));
+    EXPECT_TRUE(year.contains(u"<Страховые>12000.50</Страховые>"_s));
+    const QString interim = written(8);
+    EXPECT_TRUE(interim.contains(u"<РасчетныйПериод>2005</РасчетныйПериод>"_s)) << "the year, not the row's 0";
+    EXPECT_TRUE(interim.contains(u"<ТипАДВ-11>МЕЖРАСЧЕТНАЯ</ТипАДВ-11>"_s));
+    EXPECT_TRUE(interim.contains(u"<НачисленияЗаПериод>\r\n        <Страховые>52650.00</Страховые>\r\n"
+                                 u"        <Накопительные>7200.00</Накопительные>"_s))
+        << interim.toStdString();
+    EXPECT_TRUE(interim.contains(u"<ЧислоЗастрахованныхЛиц>2</ЧислоЗастрахованныхЛиц>"_s));
 }
 
 } // namespace
