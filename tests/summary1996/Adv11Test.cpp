@@ -1,4 +1,5 @@
 #include "summary1996/Adv11.h"
+#include "forms1996/MassContributions.h"
 #include "export1996/Export1996Settings.h"
 #include "export2010/WorkTables.h"
 #include "tests/export1996/Szv4Fixture.h"
@@ -321,21 +322,31 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
 TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
 {
     Szv4Rows rows(base.databasePath());
-    rows.tables().person(1, u"АРТЕМОВ"_s, u"АРТЕМ"_s, u"АРТЕМОВИЧ"_s, u"112-233-445 95"_s);
-    rows.tables().person(2, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s, u"123-456-789 64"_s);
-    rows.tables().person(3, u"ВАСИЛЬЕВА"_s, u"ВЕРА"_s, u"ВАСИЛЬЕВНА"_s, u"001-001-001 12"_s);
-    rows.tables().person(4, u"ГРИГОРЬЕВ"_s, u"ГРИГОРИЙ"_s, u"ГРИГОРЬЕВИЧ"_s, u"000-000-007 07"_s);
-    const auto form = [&](qint64 numDoc, qint64 person, const QString& correction, double strah, double nakop) {
-        rows.form(numDoc, person, 2008, u"НР"_s, u"ИСХД"_s, correction, 2, 2,
-                  {{u"strah"_s, strah}, {u"nakop"_s, nakop}});
+    const auto person = [&](qint64 num, const QString& family, const QString& name, const QString& father,
+                            const QString& snils, const QString& sex, int born) {
+        rows.tables().person(num, family, name, father, snils,
+                             {{u"pol"_s, sex}, {u"d_birth"_s, QDate(born, 6, 1)}});
     };
-    form(101, 1, QString(), 40300, 0);
-    form(102, 2, QString(), 28000, 0);
-    form(103, 3, QString(), 12000, 9000);
-    form(104, 4, QString(), 8000, 6000);
-    form(105, 1, u"КОРР"_s, 43050, 0);
-    form(106, 2, u"ОТМН"_s, 0, 0);
-    form(107, 3, u"КОРР"_s, 9600, 7200);
+    person(1, u"АРТЕМОВ"_s, u"АРТЕМ"_s, u"АРТЕМОВИЧ"_s, u"112-233-445 95"_s, u"МУЖСКОЙ"_s, 1960);
+    person(2, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s, u"123-456-789 64"_s, u"МУЖСКОЙ"_s, 1955);
+    person(3, u"ВАСИЛЬЕВА"_s, u"ВЕРА"_s, u"ВАСИЛЬЕВНА"_s, u"001-001-001 12"_s, u"ЖЕНСКИЙ"_s, 1975);
+    person(4, u"ГРИГОРЬЕВ"_s, u"ГРИГОРИЙ"_s, u"ГРИГОРЬЕВИЧ"_s, u"000-000-007 07"_s, u"МУЖСКОЙ"_s, 1980);
+    const auto form = [&](qint64 numDoc, qint64 person, const QString& correction, double income) {
+        rows.form(numDoc, person, 2008, u"НР"_s, u"ИСХД"_s, correction, 2, 2, {{u"dohod"_s, income}});
+    };
+    form(101, 1, QString(), 300000);
+    form(102, 2, QString(), 200000);
+    form(103, 3, QString(), 150000);
+    form(104, 4, QString(), 100000);
+    form(105, 1, u"КОРР"_s, 350000);
+    form(106, 2, u"ОТМН"_s, 0);
+    form(107, 3, u"КОРР"_s, 120000);
+    // The batch computes them all by the rates and scale of 2008, the corrections included.
+    const MassRecountResult recount = recountForms1996(base.databasePath(), Forms1996Kind::Szv4, true);
+    ASSERT_EQ(recount.computed, 7);
+    EXPECT_EQ(base.rows(u"szv4.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s}),
+              QStringList({u"101 40300 0"_s, u"102 28000 0"_s, u"103 12000 9000"_s, u"104 8000 6000"_s,
+                           u"105 43050 0"_s, u"106 0 0"_s, u"107 9600 7200"_s}));
     addRows(2008, {{Adv11Kind::Paid, 2008, 88300, 15000, 0}});
 
     struct Export {
