@@ -57,6 +57,24 @@ protected:
         base.fill(u"adv11.dbf"_s, kSheetFields, values);
     }
 
+    // [Szv4_vygr] as an export of every form of 2008 in packets of 200 from `start` leaves it:
+    // full packets for the correction "НЕТ", else interim packets of the initial forms with it.
+    bool exported(int start, const QString& correction)
+    {
+        Export1996Settings settings;
+        settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+        settings.nomPach = start;
+        settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
+        settings.kolVPach = 200;
+        settings.period = u"2008"_s;
+        settings.kategor = u"ВСЕ"_s;
+        settings.dopTarif = u"ВСЕ"_s;
+        settings.tipPach = correction == u"НЕТ"_s ? u"ПОЛНЫЕ"_s : u"МЕЖРАСЧЕТНЫЕ"_s;
+        settings.tipSved = u"ИСХД"_s;
+        settings.vidKor = correction;
+        return settings.write(base.databaseIni(), u"Szv4_vygr"_s);
+    }
+
     Adv11Rows stored(int year) const { return Adv11Table(base.databasePath()).rows(year); }
 
     static QStringList summaryRow(const QWidget* window, int row)
@@ -270,18 +288,7 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
     rows.form(401, 10, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1, {{u"strah"_s, 1000.25}, {u"nakop"_s, 1000.0}});
     rows.form(402, 11, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1,
               {{u"strah"_s, 234.25}, {u"nakop"_s, 235.5}, {u"dop"_s, 10.0}, {u"doptarif"_s, u"АВИА"_s}});
-    Export1996Settings settings;
-    settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
-    settings.nomPach = 5;
-    settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
-    settings.kolVPach = 200;
-    settings.period = u"2008"_s;
-    settings.kategor = u"ВСЕ"_s;
-    settings.dopTarif = u"ВСЕ"_s;
-    settings.tipPach = u"ПОЛНЫЕ"_s;
-    settings.tipSved = u"ИСХД"_s;
-    settings.vidKor = u"НЕТ"_s;
-    ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
+    ASSERT_TRUE(exported(5, u"НЕТ"_s));
 
     TfAdv11* window = openYear(u"2007"_s);
     ui.boxes().push(box::accept);
@@ -362,18 +369,7 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
     for (const Export& e : exports) {
         SCOPED_TRACE(e.packets.toStdString());
         const bool full = e.packets == u"ПОЛНЫЕ"_s;
-        Export1996Settings settings;
-        settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
-        settings.nomPach = 1;
-        settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
-        settings.kolVPach = 200;
-        settings.period = u"2008"_s;
-        settings.kategor = u"ВСЕ"_s;
-        settings.dopTarif = u"ВСЕ"_s;
-        settings.tipPach = full ? u"ПОЛНЫЕ"_s : u"МЕЖРАСЧЕТНЫЕ"_s;
-        settings.tipSved = u"ИСХД"_s;
-        settings.vidKor = full ? u"НЕТ"_s : e.packets;
-        ASSERT_TRUE(settings.write(base.databaseIni(), u"Szv4_vygr"_s));
+        ASSERT_TRUE(exported(1, full ? u"НЕТ"_s : e.packets));
 
         TfAdv11* window = openYear(u"2008"_s);
         ui.boxes().push(box::accept);
