@@ -231,5 +231,98 @@ TEST_F(V_szv4CorrectionsTest, AFullExportNamesTheCorrectionsItLeavesOut)
     window->leave();
 }
 
+// The prints of the packets of each run.
+class V_szv4CorrectionsPrintTest : public V_szv4CorrectionsTest {
+protected:
+    void SetUp() override
+    {
+        V_szv4CorrectionsTest::SetUp();
+        keepPreviews({u"str_upl"_s, u"nak_upl"_s});
+    }
+
+    // The lines of every packet's preview of the run, the question of full packets accepted.
+    QStringList printed(const Choice& choice)
+    {
+        TfV_szv4* window = ui.open<TfV_szv4>();
+        if (choice.kind.isEmpty())
+            ui.boxes().push(box::accept);
+        formPackets(window, choice);
+        shown.clear();
+        ui.boxes().push(box::all);
+        UiHarness::click(window, u"RzBitBtn8"_s);
+        window->leave();
+        UiHarness::settle();
+        QStringList all;
+        for (const QStringList& pages : std::as_const(shown))
+            all += lines(pages);
+        return all;
+    }
+};
+
+// The label ticks the one kind of its packet, the inventory keeps its rows of kind and
+// correction, and the SZV-4-2 list names each form's correction in place of its kind.
+TEST_F(V_szv4CorrectionsPrintTest, EachPrintShowsThePacketsKind)
+{
+    rows.form(508, 24, 2008, u"НР"_s, u"ПЕНС"_s, QString(), 2, 2,
+              {{u"dohod"_s, 100000.0}, {u"strah"_s, 8000.0}, {u"nakop"_s, 6000.0}});
+    struct Case {
+        const char* what;
+        Choice choice;
+        QString label;
+        QString pensionOnLabel;
+        QString inventoryKind;
+        QString inventoryCorrection;
+        QStringList listRows;
+    };
+    const Case cases[] = {
+        {"initial", kFull, u"Тип сведений: X исходные корректирующие отменяющие"_s,
+         u"для установления трудовой пенсии"_s, u"Тип сведений: X исходные назначение пенсии"_s,
+         u"корректирующие отменяющие"_s,
+         {u"101-202-303 44 АНТОНОВ АНДРЕЙ АЛЕКСЕЕВИЧ ИСХД НР 300000.00 40300.00 0.00"_s,
+          u"303-404-505 66 ВОРОНИН ГЛЕБ ИВАНОВИЧ ИСХД НР 150000.00 12000.00 9000.00"_s}},
+        {"corrective", kCorrective, u"Тип сведений: исходные X корректирующие отменяющие"_s,
+         u"для установления трудовой пенсии"_s, u"Тип сведений: X исходные назначение пенсии"_s,
+         u"X корректирующие отменяющие"_s,
+         {u"101-202-303 44 АНТОНОВ АНДРЕЙ АЛЕКСЕЕВИЧ КОРР НР 350000.00 43050.00 0.00"_s,
+          u"303-404-505 66 ВОРОНИН ГЛЕБ ИВАНОВИЧ КОРР НР 120000.00 9600.00 7200.00"_s}},
+        {"cancelling", kCancelling, u"Тип сведений: исходные корректирующие X отменяющие"_s,
+         u"для установления трудовой пенсии"_s, u"Тип сведений: X исходные назначение пенсии"_s,
+         u"корректирующие X отменяющие"_s, {u"202-303-404 55 БЕЛОВА ВЕРА ПЕТРОВНА ОТМН НР 0.00 0.00 0.00"_s}},
+        {"pension", kPension, u"Тип сведений: исходные корректирующие отменяющие"_s,
+         u"X для установления трудовой пенсии"_s, u"Тип сведений: исходные X назначение пенсии"_s,
+         u"корректирующие отменяющие"_s,
+         {u"404-505-606 77 ГРОМОВА ДАРЬЯ ОЛЕГОВНА ПЕНС НР 100000.00 8000.00 6000.00"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines = printed(c.choice);
+        for (const QString& line : QStringList{c.label, c.pensionOnLabel, c.inventoryKind, c.inventoryCorrection}
+                 + c.listRows)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << '\n' << lines.join(u'|').toStdString();
+    }
+}
+
+// A cancelling packet's inventory states what its forms take back, each the form it replaces:
+// БЕЛОВА's 28000.00, with ГРОМОВА cancelled too 8000.00 and 6000.00 more; the packet's own
+// totals stay those of its forms. Other packets state nothing.
+TEST_F(V_szv4CorrectionsPrintTest, ACancellingInventoryStatesWhatItTakesBack)
+{
+    const QString caption = u"Отменяются начисленные взносы:"_s;
+    QStringList lines = printed(kCancelling);
+    EXPECT_TRUE(lines.contains(caption + u" 28000.00 0.00"_s)) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(u"Индивидуальные сведения СЗВ-4 (СЗВ-4-2) 1 1 0.00 0.00"_s));
+
+    form(508, 24, u"ОТМН"_s, 0, 0, 0);
+    lines = printed(kCancelling);
+    EXPECT_TRUE(lines.contains(caption + u" 36000.00 6000.00"_s)) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(u"Индивидуальные сведения СЗВ-4 (СЗВ-4-2) 2 1 0.00 0.00"_s));
+
+    for (const Choice& choice : {kFull, kCorrective}) {
+        SCOPED_TRACE(choice.correction.toStdString());
+        lines = printed(choice);
+        EXPECT_FALSE(lines.join(u'\n').contains(caption));
+    }
+}
+
 } // namespace
 } // namespace vorn::test::v_szv4_corrections_test
