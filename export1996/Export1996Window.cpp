@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QScopeGuard>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,16 +69,25 @@ ExportWindow::Years Export1996Window::showLists()
     return readLists();
 }
 
-void Export1996Window::runForming(const std::function<void()>& select,
+void Export1996Window::runForming(const std::function<Selected()>& select,
                                   const std::function<void(WorkTables&, const std::function<void()>&)>& fill)
 {
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
-    m_formedYear.clear();
-    select();
-    m_formedYear = RzComboBox3->currentText();
+    // The selection may drop the last forming's forms: should it fail, nothing is left to write.
+    const QString lastYear = std::exchange(m_formedYear, QString());
+    const Selected selected = select();
+    if (selected == Selected::Withdrawn) {
+        m_formedYear = lastYear;
+        return;
+    }
     const ClosedWorkTables closed(*this);
     WorkTables tables(programContext().databasePath());
+    if (selected == Selected::Refused) {
+        tables.clear();
+        return;
+    }
+    m_formedYear = RzComboBox3->currentText();
     PaintThrottle painting;
     fill(tables, [&painting] { painting.paintIfDue(); });
 }

@@ -32,9 +32,16 @@ protected:
     bool onlyMarked() const;
     FormOrder order() const;
 
-    // A forming under the busy lock: `select` reads the forms, then `fill` writes the work
-    // tables, calling the given function after each form placed. The year is kept.
-    void runForming(const std::function<void()>& select,
+    // How a forming goes on once its forms are read.
+    enum class Selected {
+        Forms,    // they are formed
+        Refused,  // they cannot go: the work tables are emptied
+        Withdrawn // the user stopped: the window stays as it was
+    };
+    // A forming under the busy lock: `select` reads the forms; when it takes them, `fill`
+    // writes the work tables, calling the given function after each form placed, and the year
+    // is kept.
+    void runForming(const std::function<Selected()>& select,
                     const std::function<void(WorkTables&, const std::function<void()>&)>& fill);
     // The year of the last forming, none before one.
     bool formed() const { return !m_formedYear.isEmpty(); }

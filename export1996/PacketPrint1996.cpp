@@ -18,10 +18,11 @@ PrintMemo rekviz(const QString& memo, const QString& key)
     return {memo, PrintValue::Rekviz, key};
 }
 
-// The kind-of-information boxes of an SZV-4 packet: by its kind, then by its correction.
-QList<PrintMark> szv4KindMarks(const QStringList& memos)
+// The kind-of-information boxes of an SZV-4 packet: initial (by `initial`), pension, then
+// corrective and cancelling.
+QList<PrintMark> szv4KindMarks(const QStringList& memos, PrintMark::Field initial)
 {
-    return {{memos[0], PrintMark::TipSved, u"ИСХД"_s}, {memos[1], PrintMark::TipSved, u"ИСХД"_s, true},
+    return {{memos[0], initial, u"ИСХД"_s}, {memos[1], PrintMark::TipSved, u"ИСХД"_s, true},
             {memos[2], PrintMark::VidKor, u"КОРР"_s}, {memos[3], PrintMark::VidKor, u"ОТМН"_s}};
 }
 
@@ -35,7 +36,8 @@ PrintTemplate szv4Label(bool firstKind)
     t.memos.append({u"memo66"_s, firstKind ? PrintValue::DocumentCount : PrintValue::PagesAndCount, {}, true});
     t.marks = {{u"memo40"_s, PrintMark::Doc, kSzv41, false, u"X"_s, true},
                {u"memo41"_s, PrintMark::Doc, kSzv41, true, u"X"_s, true}};
-    t.marks += szv4KindMarks({u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s});
+    // The label ticks one kind: a correction's packet is no longer initial on it.
+    t.marks += szv4KindMarks({u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s}, PrintMark::KindShown);
     return t;
 }
 
@@ -59,9 +61,13 @@ PacketPrintKind makeSzv4Kind()
         szv4Label(true),
         szv4Label(false),
         {.file = u"szv-4-op.fr3"_s, .rows = PrintRows::PacketRow,
-         .memos = inventoryMemos() + QList<PrintMemo>{{u"memo52"_s, PrintValue::Year},
-                                                      {u"memo40"_s, PrintValue::FormPages}},
-         .marks = szv4KindMarks({u"memo64"_s, u"memo65"_s, u"memo67"_s, u"memo68"_s})},
+         .memos = inventoryMemos()
+             + QList<PrintMemo>{{u"memo52"_s, PrintValue::Year},
+                                {u"memo40"_s, PrintValue::FormPages},
+                                {u"memo41"_s, PrintValue::TakenBackCaption},
+                                {u"memo42"_s, PrintValue::TakenBackStrah},
+                                {u"memo43"_s, PrintValue::TakenBackNakop}},
+         .marks = szv4KindMarks({u"memo64"_s, u"memo65"_s, u"memo67"_s, u"memo68"_s}, PrintMark::TipSved)},
     };
     return kind;
 }
@@ -79,8 +85,19 @@ QString fieldOf(const PacketRow& packet, PrintMark::Field field)
     case PrintMark::Doc: return packet.doc;
     case PrintMark::TipSved: return packet.ptipSved.trimmed();
     case PrintMark::VidKor: return packet.pvidKor.trimmed();
+    case PrintMark::KindShown: {
+        const QString correction = packet.pvidKor.trimmed();
+        return correction.isEmpty() ? packet.ptipSved.trimmed() : correction;
+    }
     }
     return {};
+}
+
+// A part of what the packet takes back; empty when it takes nothing back.
+QString takenBackSum(PrintSource& source, const PacketRow& packet, Decimal TakenBack::*part)
+{
+    const std::optional<TakenBack> back = source.takenBack(packet);
+    return back ? ((*back).*part).toFixed(2) : QString();
 }
 
 } // namespace
@@ -204,9 +221,9 @@ void PacketPrint1996::prepare(const PacketRow& packet, Report& report, Pages pag
             addForm2002Memos(report, *t.formMemos, m_programIni, m_databaseIni);
         for (const PrintMemo& memo : t.memos) {
             if (memo.set)
-                report.setMemoText(memo.memo, value(memo));
+                report.setMemoText(memo.memo, value(memo, packet));
             else
-                report.addMemoLine(memo.memo, value(memo));
+                report.addMemoLine(memo.memo, value(memo, packet));
         }
         for (const PrintMark& m : t.marks)
             mark(report, m, packet);
@@ -231,7 +248,7 @@ QString PacketPrint1996::firstFormYear()
     return forms.value(field).toString();
 }
 
-QString PacketPrint1996::value(const PrintMemo& memo)
+QString PacketPrint1996::value(const PrintMemo& memo, const PacketRow& packet)
 {
     const auto rekviz = [this](const QString& key) {
         return key.compare(u"Reg_num"_s, Qt::CaseInsensitive) == 0
@@ -253,6 +270,10 @@ QString PacketPrint1996::value(const PrintMemo& memo)
     case PrintValue::Zero: return u"0"_s;
     case PrintValue::Performer:
         return rekviz(u"Isp_dol"_s) + u' ' + rekviz(u"Isp_fio"_s) + u' ' + rekviz(u"Tel"_s);
+    case PrintValue::TakenBackCaption:
+        return m_source.takenBack(packet) ? u"Отменяются начисленные взносы:"_s : QString();
+    case PrintValue::TakenBackStrah: return takenBackSum(m_source, packet, &TakenBack::strah);
+    case PrintValue::TakenBackNakop: return takenBackSum(m_source, packet, &TakenBack::nakop);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "export2010/WorkTables.h"
 #include "forms1996/FormMemos2002.h"
 #include "platform/data/MemDataset.h"
+#include "platform/text/Decimal.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +30,9 @@ enum class PrintValue {
     PagesAndCount,  // the form pages, "/", the packet's `kol`
     Zero,           // "0"
     Performer,      // Isp_dol, Isp_fio and Tel of [Rekviz]
+    TakenBackCaption, // "Отменяются начисленные взносы:" for a packet that takes contributions back
+    TakenBackStrah,   // what it takes back of the insurance part, two decimals with "."
+    TakenBackNakop,   // of the accumulative part
 };
 
 struct PrintMemo {
@@ -41,7 +45,8 @@ struct PrintMemo {
 // A box marked by a field of the packet row: `letter` when the field is (or, negated, is not)
 // `equals`; otherwise a set box is emptied and an added one gets an empty line.
 struct PrintMark {
-    enum Field { Doc, TipSved, VidKor };
+    // KindShown: the packet's correction when it has one, else its kind of information.
+    enum Field { Doc, TipSved, VidKor, KindShown };
     QString memo;
     Field field;
     QString equals;
@@ -106,6 +111,12 @@ struct PrintDatasets {
     MemDataset packetRow;       // frxDBDataset1 over the packet row
 };
 
+// The contributions charged before that a packet's forms take back.
+struct TakenBack {
+    Decimal strah;
+    Decimal nakop;
+};
+
 // Fills the datasets for one packet; a window's forming set stands behind it.
 class PrintSource {
 public:
@@ -113,6 +124,8 @@ public:
     virtual void fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets) = 0;
     // The datasets of a template printed over PrintRows::Own.
     virtual void bindOwnRows(const PacketRow& /*packet*/, Report& /*report*/) {}
+    // What the packet takes back; nothing when it takes nothing back.
+    virtual std::optional<TakenBack> takenBack(const PacketRow& /*packet*/) { return std::nullopt; }
 };
 
 struct PacketPrint1996Settings {
@@ -137,7 +150,7 @@ public:
 
 private:
     void bindRows(PrintRows rows, const PacketRow& packet, Report& report);
-    QString value(const PrintMemo& memo);
+    QString value(const PrintMemo& memo, const PacketRow& packet);
     QString firstFormYear(); // moves the forms to their first row
     void mark(Report& report, const PrintMark& mark, const PacketRow& packet) const;
 

@@ -121,6 +121,7 @@ void Szv13ExportWindow::RzBitBtn2Click()
             keepSettings(settings(), szv3() ? u"Szv3_vygr"_s : u"szv1_vygr"_s);
             m_forms.reset();
             m_forms = Szv13FormSet::read(programContext().databasePath(), chosen);
+            return Selected::Forms;
         },
         [&](WorkTables& tables, const std::function<void()>& formTaken) {
             formSzv13Packets(*m_forms, m_lists, packing, tables, formTaken);

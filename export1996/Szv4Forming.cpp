@@ -2,6 +2,9 @@
 
 #include "export2010/PacketCutting.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 
@@ -95,6 +98,76 @@ int formSzv4Packets(const Szv4FormSet& forms, const Export1996Lists& lists, cons
             contentRowOf, formTaken);
     });
     return packets;
+}
+
+namespace {
+
+// The forms named, each once, in the order first named.
+class NamedForms {
+public:
+    void add(const Szv4YearForm* form)
+    {
+        if (!m_named.contains(form)) {
+            m_named.insert(form);
+            m_forms.push_back(form);
+        }
+    }
+    std::vector<const Szv4YearForm*> take() { return std::move(m_forms); }
+
+private:
+    QSet<const Szv4YearForm*> m_named;
+    std::vector<const Szv4YearForm*> m_forms;
+};
+
+// The person and the group of kind, correction, category and additional tariff of a form: one
+// run sends one form of each.
+QString personGroup(const Szv4YearForm& form)
+{
+    return QStringList{form.personKey, form.tipSved, form.vidKor, form.kateg, form.doptarif}.join(u'|');
+}
+
+bool chosen(const QString& code, const QString& choice)
+{
+    return choice == kAllCodes || code == choice;
+}
+
+} // namespace
+
+std::vector<const Szv4YearForm*> formsSentTwice(const Szv4FormSet& forms, const Export1996Lists& lists,
+                                                const Szv4Standing& year)
+{
+    NamedForms named;
+    QHash<QString, const Szv4YearForm*> firstOfGroup; // by personGroup
+    for (const Szv4PacketForm& packed : forms.forms()) {
+        const Szv4YearForm* form = groupOf(packed, lists) ? year.form(packed.numDoc) : nullptr;
+        if (!form)
+            continue;
+        const Szv4YearForm*& first = firstOfGroup[personGroup(*form)];
+        if (first) {
+            named.add(first);
+            named.add(form);
+        } else {
+            first = form;
+        }
+        if (!form->isCorrection())
+            continue;
+        for (const Szv4YearForm* other : year.sameYearForms(*form)) {
+            if (other->isCorrection()) {
+                named.add(form);
+                named.add(other);
+            }
+        }
+    }
+    return named.take();
+}
+
+std::vector<const Szv4YearForm*> correctionsLeftOut(const Szv4Standing& year, const Szv4Selection& selection)
+{
+    std::vector<const Szv4YearForm*> leftOut = year.corrections();
+    std::erase_if(leftOut, [&](const Szv4YearForm* form) {
+        return !chosen(form->kateg, selection.category) || !chosen(form->doptarif, selection.extraTariff);
+    });
+    return leftOut;
 }
 
 } // namespace vorn

@@ -2,9 +2,11 @@
 
 #include "export1996/Szv4FormSet.h"
 #include "export1996/Export1996Lists.h"
+#include "export1996/Szv4Standing.h"
 #include "export2010/WorkTables.h"
 
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -27,5 +29,17 @@ struct Szv4Packing {
 // placed. Returns the number of packets made.
 int formSzv4Packets(const Szv4FormSet& forms, const Export1996Lists& lists, const Szv4Packing& packing,
                     WorkTables& tables, const std::function<void()>& formTaken = {});
+
+// The forms that one run of the set cannot send, for the message that refuses it; empty when
+// it can go. Of the set's forms that go into a packet, as the year's standing knows them: two
+// forms of one person in one group of kind, correction, category and additional tariff, which
+// would share a packet or go twice; and a correction beside another correction of the person's
+// year and kind of information, as the fund would keep whichever of them came last.
+std::vector<const Szv4YearForm*> formsSentTwice(const Szv4FormSet& forms, const Export1996Lists& lists,
+                                                const Szv4Standing& year);
+
+// The corrections of the year within the selection's category and additional tariff, which
+// full packets leave out.
+std::vector<const Szv4YearForm*> correctionsLeftOut(const Szv4Standing& year, const Szv4Selection& selection);
 
 } // namespace vorn

@@ -33,7 +33,7 @@ QVariantList formValues(const Szv4PacketForm& f)
 } // namespace
 
 Szv4PrintSource::Szv4PrintSource(const Szv4FormSet& forms, const QString& baseFolder)
-    : FormSetPrintSource(baseFolder), m_forms(forms)
+    : FormSetPrintSource(baseFolder), m_forms(forms), m_baseFolder(baseFolder)
 {
 }
 
@@ -44,6 +44,25 @@ void Szv4PrintSource::fillForms(const PacketRow& packet, bool byDepartment, Prin
             addForm(form.numDoc, formValues(form), m_forms.mainPeriods(form.numDoc), m_forms.preferentialRows());
     }
     fill(formFields(), byDepartment, sets);
+}
+
+std::optional<TakenBack> Szv4PrintSource::takenBack(const PacketRow& packet)
+{
+    if (packet.pvidKor.trimmed() != u"ОТМН"_s)
+        return std::nullopt;
+    if (!m_year)
+        m_year = Szv4Standing::read(m_baseFolder, packet.pperiod);
+    TakenBack back;
+    for (const Szv4PacketForm& packed : m_forms.forms()) {
+        const Szv4YearForm* cancelling = packetHolds(packet, packed.numDoc) ? m_year->form(packed.numDoc) : nullptr;
+        if (!cancelling)
+            continue;
+        for (const Szv4YearForm* replaced : m_year->replacedBy(*cancelling)) {
+            back.strah += replaced->strah;
+            back.nakop += replaced->nakop;
+        }
+    }
+    return back;
 }
 
 } // namespace vorn

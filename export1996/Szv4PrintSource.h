@@ -1,6 +1,9 @@
 #pragma once
 
 #include "export1996/FormSetPrintSource.h"
+#include "export1996/Szv4Standing.h"
+
+#include <optional>
 
 namespace vorn {
 
@@ -13,9 +16,14 @@ public:
     Szv4PrintSource(const Szv4FormSet& forms, const QString& baseFolder);
 
     void fillForms(const PacketRow& packet, bool byDepartment, PrintDatasets& sets) override;
+    // A cancelling packet takes back what its forms replace, as the year's forms stand; read
+    // once. Throws DatasetError.
+    std::optional<TakenBack> takenBack(const PacketRow& packet) override;
 
 private:
     const Szv4FormSet& m_forms;
+    QString m_baseFolder;
+    std::optional<Szv4Standing> m_year;
 };
 
 } // namespace vorn

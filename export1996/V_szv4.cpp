@@ -36,6 +36,21 @@ ExportWindow::Frame frame()
     return f;
 }
 
+QString sentTwiceMessage(const std::vector<const Szv4YearForm*>& forms)
+{
+    return u"Формы одного застрахованного лица\rне могут выгружаться дважды:\r"_s + formList(forms)
+        + u"\rВыгрузка невозможна!"_s;
+}
+
+// Full packets of the year go without its corrections when it has none or the user agrees.
+bool leftOutAgreed(int year, const std::vector<const Szv4YearForm*>& corrections)
+{
+    return corrections.empty()
+        || confirm(u"За "_s + QString::number(year) + u" год имеются корректирующие и отменяющие формы ("_s
+                   + QString::number(corrections.size()) + u"):\r"_s + formList(corrections)
+                   + u"\rПолные пачки содержат исходные формы без этих исправлений.\rВыгрузить?"_s);
+}
+
 } // namespace
 
 TfV_szv4::TfV_szv4(QWidget* parent)
@@ -145,9 +160,19 @@ void TfV_szv4::RzBitBtn2Click()
     const Szv4Packing packing{chosen.year, heldInRange(*RzSpinEdit1), heldInRange(*RzSpinEdit2)};
     runForming(
         [&] {
+            const QString base = programContext().databasePath();
+            const Szv4Standing year = Szv4Standing::read(base, chosen.year);
+            Szv4FormSet forms = Szv4FormSet::read(base, chosen);
+            if (const auto twice = formsSentTwice(forms, m_lists, year); !twice.empty()) {
+                warn(sentTwiceMessage(twice));
+                m_forms.reset();
+                return Selected::Refused;
+            }
+            if (!interim() && !leftOutAgreed(chosen.year, correctionsLeftOut(year, chosen)))
+                return Selected::Withdrawn;
             keepSettings(settings(), u"Szv4_vygr"_s);
-            m_forms.reset();
-            m_forms = Szv4FormSet::read(programContext().databasePath(), chosen);
+            m_forms = std::move(forms);
+            return Selected::Forms;
         },
         [&](WorkTables& tables, const std::function<void()>& formTaken) {
             formSzv4Packets(*m_forms, m_lists, packing, tables, formTaken);

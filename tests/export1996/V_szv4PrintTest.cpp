@@ -37,12 +37,13 @@ protected:
         setTodayForTests(QDate(2009, 2, 10));
         keepPreviews({u"str_upl"_s, u"nak_upl"_s});
     }
+    // "ПОЛНЫЕ" of 2008 formed, the question about the year's corrections accepted.
     TfV_szv4* openFormed(const QString& perPacket)
     {
         TfV_szv4* window = ui.open<TfV_szv4>();
         UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
         UiHarness::setText(window, u"RzSpinEdit2"_s, perPacket);
-        UiHarness::click(window, u"RzBitBtn2"_s);
+        clickAndAccept(window, u"RzBitBtn2"_s);
         return window;
     }
 
@@ -196,25 +197,41 @@ TEST_F(V_szv4PrintTest, Szv42PrintsEveryValueOfItsForms)
 }
 
 // A correcting SZV-4 form is crossed by its kind of correction, which it keeps apart from its
-// kind of information.
+// kind of information: corrective or cancelling, never initial. The forms corrected are those
+// of persons without another correction of the year, which one run could not send.
 TEST_F(V_szv4PrintTest, ACorrectingFormIsCrossedAsCorrecting)
 {
-    for (qint64 form = 401; form <= 414; ++form)
-        rows.setFormValue(form, u"vid_kor"_s, u"КОРР"_s);
-    TfV_szv4* window = ui.open<TfV_szv4>();
-    UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
-    UiHarness::setText(window, u"RzComboBox5"_s, UiHarness::control<QComboBox>(window, u"RzComboBox5"_s)->itemText(1));
-    UiHarness::setText(window, u"RzComboBox7"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    print(window, {box::all});
-    QStringList pages;
-    for (const QStringList& packet : std::as_const(shown))
-        pages << packet;
-    const auto form = std::find_if(pages.cbegin(), pages.cend(), [](const QString& p) { return p.contains(kFormSzv41); });
-    ASSERT_NE(form, pages.cend()) << shown.size();
-    EXPECT_TRUE(lines({*form}).contains(u"Тип сведений (отметить знаком \"Х\"): исходная X корректирующая отменяющая"_s))
-        << form->toStdString();
-    window->leave();
+    const struct {
+        QString code;
+        QString item;
+        QString crossed;
+    } cases[] = {
+        {u"КОРР"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"Тип сведений (отметить знаком \"Х\"): исходная X корректирующая отменяющая"_s},
+        {u"ОТМН"_s, u"ОТМЕНЯЮЩАЯ"_s, u"Тип сведений (отметить знаком \"Х\"): исходная корректирующая X отменяющая"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        for (const qint64 form : {401, 402, 404, 405, 406})
+            rows.setFormValue(form, u"vid_kor"_s, c.code);
+        TfV_szv4* window = ui.open<TfV_szv4>();
+        UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
+        UiHarness::setText(window, u"RzComboBox5"_s,
+                           UiHarness::control<QComboBox>(window, u"RzComboBox5"_s)->itemText(1));
+        UiHarness::setText(window, u"RzComboBox7"_s, c.item);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        print(window, {box::all});
+        QStringList pages;
+        for (const QStringList& packet : std::as_const(shown))
+            pages << packet;
+        EXPECT_GE(pagesWith(pages, kFormSzv41), 5);
+        for (const QString& page : std::as_const(pages)) {
+            if (page.contains(kFormSzv41)) {
+                EXPECT_TRUE(lines({page}).contains(c.crossed)) << page.toStdString();
+            }
+        }
+        window->leave();
+        UiHarness::settle();
+    }
 }
 
 // The preferential-service list names only the persons with a period it shows: of packet 7

@@ -47,13 +47,14 @@ protected:
 
     TfV_szv4* open() { return ui.open<TfV_szv4>(); }
 
-    // "ПОЛНЫЕ" of 2008, two documents a packet, formed.
+    // "ПОЛНЫЕ" of 2008, two documents a packet, formed: the question about the year's
+    // corrections accepted.
     TfV_szv4* openFormed()
     {
         TfV_szv4* window = open();
         UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
         UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
-        UiHarness::click(window, u"RzBitBtn2"_s);
+        clickAndAccept(window, u"RzBitBtn2"_s);
         return window;
     }
 
@@ -133,7 +134,10 @@ TEST_F(V_szv4Test, KindAndCorrectionOnlyForInterimPackets)
         UiHarness::setText(window, u"RzComboBox5"_s, interim ? u"МЕЖРАСЧЕТНЫЕ"_s : u"ПОЛНЫЕ"_s);
         EXPECT_EQ(enabled(window, u"RzComboBox6"_s), interim);
         EXPECT_EQ(enabled(window, u"RzComboBox7"_s), interim);
-        UiHarness::click(window, u"RzBitBtn2"_s);
+        if (interim)
+            UiHarness::click(window, u"RzBitBtn2"_s);
+        else
+            clickAndAccept(window, u"RzBitBtn2"_s); // the question about the year's corrections
         EXPECT_GT(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
         EXPECT_EQ(enabled(window, u"RzComboBox6"_s), interim);
         EXPECT_EQ(enabled(window, u"RzComboBox7"_s), interim);
@@ -184,6 +188,10 @@ TEST_F(V_szv4Test, FormingAsksForWhatIsMissing)
 TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
 {
     TfV_szv4* window = openFormed();
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"За 2008 год имеются корректирующие и отменяющие формы (2):\r"
+                           u"ПЕТРОВА МАРИЯ СЕРГЕЕВНА, КОРР\rЯКОВЛЕВА АННА ИГОРЕВНА, ОТМН\r"
+                           u"Полные пачки содержат исходные формы без этих исправлений.\rВыгрузить?"_s}));
     EXPECT_EQ(packets(window), kFullPackets);
     EXPECT_EQ(UiHarness::gridRow(*UiHarness::grid(window, u"DBGridEh1"_s), 0).mid(1),
               QStringList({u"7"_s, u"2"_s, u"СЗВ-4-1"_s, u"ИСХД"_s, QString(), u"НР"_s, QString(), QString(),
@@ -316,7 +324,7 @@ TEST_F(V_szv4Test, DepartmentsChooseThePersons)
 
     UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
     UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
-    UiHarness::click(window, u"RzBitBtn2"_s);
+    clickAndAccept(window, u"RzBitBtn2"_s); // the question about the year's corrections
     // Иванов, Андреев, Кузнецов (3); Сидоров, Ёлкина (9).
     EXPECT_EQ(packets(window), QStringList({u"7 СЗВ-4-1 ЁЛКИНА,ИВАНОВ"_s, u"8 СЗВ-4-1 СИДОРОВ"_s,
                                             u"9 СЗВ-4-1 КУЗНЕЦОВ"_s, u"10 СЗВ-4-2 АНДРЕЕВ"_s}));

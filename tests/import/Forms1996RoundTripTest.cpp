@@ -361,6 +361,7 @@ TEST_F(Forms1996RoundTrip, Szv4PacketsLoadBackWithTheirPeriods)
         window->leave();
         return paths;
     };
+    ui.boxes().push(box::accept); // the question about the year's corrections, which the packets leave out
     const QStringList packets = formed(u"szv4"_s);
     ASSERT_EQ(packets.size(), 7);
 

@@ -630,6 +630,7 @@ TEST_F(Szv4PrintTest, PacketsOfTheExportPrintWithTheirValues)
     TfV_szv4* exporter = ui.open<TfV_szv4>();
     UiHarness::setText(exporter, u"RzComboBox3"_s, u"2008"_s);
     UiHarness::setText(exporter, u"RzSpinEdit2"_s, u"2"_s);
+    ui.boxes().push(box::accept); // the question about the year's corrections
     UiHarness::click(exporter, u"RzBitBtn2"_s);
     const QString out = folder(u"PFR"_s);
     writeAll(exporter, out);

@@ -28,13 +28,16 @@ protected:
         setTodayForTests(QDate(2009, 2, 10));
     }
 
-    // Forms in the SZV-4 export window as a user does, then leaves it.
-    void formInTheExportWindow(const std::function<void(TfV_szv4*)>& choose)
+    // Forms in the SZV-4 export window as a user does, then leaves it; the question that full
+    // packets of a year with corrections ask first is accepted.
+    void formInTheExportWindow(const std::function<void(TfV_szv4*)>& choose, bool yearHasCorrections = true)
     {
         auto* window = ui.open<TfV_szv4>();
         UiHarness::setText(window, u"RzComboBox3"_s, u"2008"_s);
         UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
         choose(window);
+        if (yearHasCorrections && UiHarness::text(window, u"RzComboBox5"_s) == u"ПОЛНЫЕ"_s)
+            ui.boxes().push(box::accept);
         UiHarness::click(window, u"RzBitBtn2"_s);
         UiHarness::click(window, u"RzBitBtn1"_s);
         UiHarness::settle();
@@ -114,14 +117,19 @@ TEST_F(Adv11CompositionTest, AddsUpThePackets)
 // main tariff to the sheet.
 TEST_F(Adv11CompositionTest, CutsFromTheStoredStartAndPicksTheFirstOfEqualTariffs)
 {
-    rows.tables().person(1, u"ОРЛОВ"_s, u"ОЛЕГ"_s, u"ОЛЕГОВИЧ"_s, u"100-100-100 00"_s);
+    // A person each, as one run sends no person twice.
     qint64 numDoc = 0;
+    const auto form = [&](const QString& kateg, int tipStag) {
+        ++numDoc;
+        rows.tables().person(numDoc, u"ОРЛОВ"_s, u"ОЛЕГ"_s, u"ОЛЕГОВИЧ"_s, QString());
+        rows.form(numDoc, numDoc, 2008, kateg, u"ИСХД"_s, QString(), 1, tipStag);
+    };
     for (int i = 0; i < 450; ++i)
-        rows.form(++numDoc, 1, 2008, u"НР"_s, u"ИСХД"_s, QString(), 1, 1);
+        form(u"НР"_s, 1);
     for (int i = 0; i < 3; ++i)
-        rows.form(++numDoc, 1, 2008, u"СХ"_s, u"ИСХД"_s, QString(), 1, 1);
-    rows.form(++numDoc, 1, 2008, u"СХ"_s, u"ИСХД"_s, QString(), 1, 2);
-    formInTheExportWindow([](TfV_szv4* w) { UiHarness::setText(w, u"RzSpinEdit2"_s, u"200"_s); });
+        form(u"СХ"_s, 1);
+    form(u"СХ"_s, 2);
+    formInTheExportWindow([](TfV_szv4* w) { UiHarness::setText(w, u"RzSpinEdit2"_s, u"200"_s); }, false);
     ASSERT_EQ(base.databaseIni().readString(u"Szv4_vygr"_s, u"Nom_pach"_s, {}), u"7"_s);
     const Adv11Composed large = compose();
     EXPECT_EQ(large.packets, 5);
