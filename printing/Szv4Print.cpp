@@ -74,10 +74,14 @@ void cross(QList<MemoValue>& memos, const QString& crossed, const QStringList& b
 }
 
 // The crosses of the type of information and of the correction.
+// The label ticks one kind, `oneKind`: a correction of initial information is no longer initial
+// on it.
 void crossKinds(QList<MemoValue>& memos, const TSzv4& first, const QString& initial, const QString& other,
-                const QString& corrective, const QString& cancelling)
+                const QString& corrective, const QString& cancelling, bool oneKind = false)
 {
-    if (first.tip_sved == u"ИСХД")
+    if (first.tip_sved == u"ИСХД" && oneKind && !first.vid_kor.isEmpty())
+        cross(memos, {}, {initial, other});
+    else if (first.tip_sved == u"ИСХД")
         cross(memos, initial, {other});
     else
         cross(memos, other, {initial});
@@ -265,7 +269,7 @@ TemplateStep Szv4Print::labelStep(const PrintRun& run, const TSzv4& first, int f
     }
     memos << MemoValue{individual ? u"memo41"_s : u"memo40"_s, QString(), true}
           << MemoValue{u"memo118"_s, QString::number(first.period) + u" год"_s};
-    crossKinds(memos, first, u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s);
+    crossKinds(memos, first, u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s, true);
     return {u"pEtiketka.fr3"_s, HandlerChange::Clear, {}, std::nullopt, memos};
 }
 

@@ -462,7 +462,8 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
 }
 
 // Each SZV-4-1 form prints its own fill date once, with the kind, correction and tariff boxes of
-// its document; SZV-4-2 lists each person's kind, category and fill date, and is signed once.
+// its document; SZV-4-2 lists each person's kind (the correction of a corrected one), category
+// and fill date, and is signed once.
 TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
 {
     TfPrint_XML* window = ui.open<TfPrint_XML>();
@@ -481,7 +482,7 @@ TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
             expectSimplified(
                 pages[0].split(u'\n'),
                 {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
-                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД ПНЭД 0.00 0.00 03.03.2009"_s,
+                 u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ КОРР ПНЭД 0.00 0.00 03.03.2009"_s,
                  u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s,
                  u"(наименование должности) (подпись) (расшифровка подписи)"_s});
             const QString form = pages[0];
@@ -530,7 +531,8 @@ TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
 }
 
 // The crosses of the inventory and the label follow the first document's type of information,
-// written exactly, and correction, and the label's form box the document type.
+// written exactly, and correction, and the label's form box the document type; the label
+// ticks one kind, so a correction of initial information is not initial on it.
 TEST_F(Szv4PrintTest, InventoryAndLabelCrossTheKinds)
 {
     const struct {
@@ -550,6 +552,11 @@ TEST_F(Szv4PrintTest, InventoryAndLabelCrossTheKinds)
           u"X корректирующие отменяющие Доп. тариф АВИА"_s},
          {u"СЗВ-4-1 X СЗВ-4-2 СЗВ-1 СЗВ-3"_s, u"Тип сведений: исходные X корректирующие отменяющие"_s,
           u"X для установления трудовой пенсии"_s}},
+        {kSzv41, u"ИСХОДНАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s,
+         {u"Тип сведений: X исходные назначение пенсии Код категории НР"_s,
+          u"X корректирующие отменяющие Доп. тариф АВИА"_s},
+         {u"X СЗВ-4-1 СЗВ-4-2 СЗВ-1 СЗВ-3"_s, u"Тип сведений: исходные X корректирующие отменяющие"_s,
+          u"для установления трудовой пенсии"_s}},
         {kSzv41, u"исходная"_s, u"ОТМЕНЯЮЩАЯ"_s,
          {u"Тип сведений: исходные X назначение пенсии Код категории НР"_s,
           u"корректирующие X отменяющие Доп. тариф АВИА"_s},
