@@ -4,6 +4,13 @@
 
 namespace vorn::test {
 
+// The section an SZV-4 forming keeps its settings in, and its keys in the order written.
+inline const QString kSzv4Settings = QStringLiteral("Szv4_vygr");
+inline const QStringList kSzv4SettingKeys = {
+    QStringLiteral("Vid_vygr"), QStringLiteral("Nom_pach"), QStringLiteral("Sort"),     QStringLiteral("Kol_v_pach"),
+    QStringLiteral("Check_otdel"), QStringLiteral("D_form"), QStringLiteral("Period"), QStringLiteral("Kategor"),
+    QStringLiteral("DopTarif"), QStringLiteral("Tip_pach"), QStringLiteral("Tip_sved"), QStringLiteral("Vid_kor")};
+
 // Writes forms of 1996-2009 and their service periods into the tables of a base, as the list
 // and editor windows would have stored them: SZV-4 forms, or with the stem "szv1" or "szv3"
 // those forms; persons through Szv6Rows.

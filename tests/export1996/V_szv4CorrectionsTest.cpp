@@ -15,10 +15,6 @@ namespace {
 
 using testing::UiHarness;
 
-const QString kSettings = u"Szv4_vygr"_s;
-const QStringList kSettingKeys = {u"Vid_vygr"_s, u"Nom_pach"_s, u"Sort"_s,     u"Kol_v_pach"_s, u"Check_otdel"_s,
-                                  u"D_form"_s,   u"Period"_s,   u"Kategor"_s,  u"DopTarif"_s,   u"Tip_pach"_s,
-                                  u"Tip_sved"_s, u"Vid_kor"_s};
 
 const QString kAntonov = u"АНТОНОВ АНДРЕЙ АЛЕКСЕЕВИЧ"_s;
 const QString kBelova = u"БЕЛОВА ВЕРА ПЕТРОВНА"_s;
@@ -117,7 +113,7 @@ TEST_P(SentTwiceCases, ARunSendsNoPersonTwice)
     TfV_szv4* window = ui.open<TfV_szv4>();
     formPackets(window, kInitial);
     ASSERT_EQ(packets(window), QStringList({u"2 АНТОНОВ,БЕЛОВА,ВОРОНИН,ГРОМОВА"_s}));
-    const QStringList kept = settings(kSettings, kSettingKeys);
+    const QStringList kept = settings(kSzv4Settings, kSzv4SettingKeys);
 
     c.add(rows);
     ui.boxes().forgetShown();
@@ -135,7 +131,7 @@ TEST_P(SentTwiceCases, ARunSendsNoPersonTwice)
         EXPECT_EQ(packets(window), QStringList());
         EXPECT_TRUE(rows.tables().rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
         EXPECT_TRUE(rows.tables().rows(u"vygr_s.dbf"_s, {u"pachka"_s}).isEmpty());
-        EXPECT_EQ(settings(kSettings, kSettingKeys), kept) << "the ADV-11 sheet repeats the last export";
+        EXPECT_EQ(settings(kSzv4Settings, kSzv4SettingKeys), kept) << "the ADV-11 sheet repeats the last export";
         for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn8"_s})
             EXPECT_FALSE(enabled(window, button)) << button.toStdString();
     }
@@ -206,8 +202,8 @@ TEST_F(V_szv4CorrectionsTest, AFullExportNamesTheCorrectionsItLeavesOut)
     formPackets(window, kFull);
     EXPECT_EQ(ui.boxes().texts(), QStringList({question}));
     EXPECT_EQ(packets(window), QStringList({u"2 АНТОНОВ,БЕЛОВА,ВОРОНИН,ГРОМОВА"_s}));
-    const QStringList kept = settings(kSettings, kSettingKeys);
-    EXPECT_EQ(kept[kSettingKeys.indexOf(u"Tip_pach"_s)], u"ПОЛНЫЕ"_s);
+    const QStringList kept = settings(kSzv4Settings, kSzv4SettingKeys);
+    EXPECT_EQ(kept[kSzv4SettingKeys.indexOf(u"Tip_pach"_s)], u"ПОЛНЫЕ"_s);
 
     ui.boxes().forgetShown();
     ui.boxes().push(box::cancel);
@@ -215,7 +211,7 @@ TEST_F(V_szv4CorrectionsTest, AFullExportNamesTheCorrectionsItLeavesOut)
     formPackets(window, kFull);
     EXPECT_EQ(ui.boxes().texts(), QStringList({question}));
     EXPECT_EQ(packets(window), QStringList({u"2 АНТОНОВ,БЕЛОВА,ВОРОНИН,ГРОМОВА"_s}));
-    EXPECT_EQ(settings(kSettings, kSettingKeys), kept);
+    EXPECT_EQ(settings(kSzv4Settings, kSzv4SettingKeys), kept);
     EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
     keepPreviews({u"str_upl"_s, u"nak_upl"_s});
     ui.boxes().push(box::current);

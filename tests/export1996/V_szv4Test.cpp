@@ -26,10 +26,6 @@ namespace {
 
 using testing::UiHarness;
 
-const QString kSettings = u"Szv4_vygr"_s;
-const QStringList kSettingKeys = {u"Vid_vygr"_s, u"Nom_pach"_s, u"Sort"_s,     u"Kol_v_pach"_s, u"Check_otdel"_s,
-                                  u"D_form"_s,   u"Period"_s,   u"Kategor"_s,  u"DopTarif"_s,   u"Tip_pach"_s,
-                                  u"Tip_sved"_s, u"Vid_kor"_s};
 const QString kSeventhFile = u"PFR-700-Y-2008-ORG-087-001-000123-DCK-00007-DPT-000000-DCK-00000.XML"_s;
 
 // The SZV-4 export window over a base with the example employer and forms of 2008, whose
@@ -179,7 +175,7 @@ TEST_F(V_szv4Test, FormingAsksForWhatIsMissing)
         EXPECT_EQ(QApplication::focusWidget(), UiHarness::control(window, c.focus));
         EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
         EXPECT_TRUE(rows.tables().rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
-        EXPECT_EQ(settings(kSettings, kSettingKeys), QStringList(kSettingKeys.size(), u"(none)"_s));
+        EXPECT_EQ(settings(kSzv4Settings, kSzv4SettingKeys), QStringList(kSzv4SettingKeys.size(), u"(none)"_s));
         window->leave();
         UiHarness::settle();
     }
@@ -198,7 +194,7 @@ TEST_F(V_szv4Test, FormsTheFullPacketsAndKeepsTheSettings)
                            u"0.00"_s, u"12445.92"_s, u"3733.78"_s, u"0.00"_s}));
     for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
         EXPECT_TRUE(enabled(window, button)) << button.toStdString();
-    EXPECT_EQ(settings(kSettings, kSettingKeys), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
+    EXPECT_EQ(settings(kSzv4Settings, kSzv4SettingKeys), QStringList({u"ПОЛНЫМ СПИСКОМ"_s, u"7"_s, u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s, u"2"_s, u"0"_s,
                                        u"10.02.2009"_s, u"2008"_s, u"ВСЕ"_s, u"ВСЕ"_s, u"ПОЛНЫЕ"_s, u"ИСХД"_s,
                                        u"НЕТ"_s}));
     window->leave();
@@ -238,8 +234,8 @@ TEST_F(V_szv4Test, FormsTheInterimPacketsOfTheKindAndCorrectionChosen)
         UiHarness::setText(window, u"RzComboBox7"_s, c.correction);
         UiHarness::click(window, u"RzBitBtn2"_s);
         EXPECT_EQ(packets(window), QStringList{c.packet});
-        const QStringList kept = settings(kSettings, kSettingKeys);
-        EXPECT_EQ(kept.mid(kSettingKeys.indexOf(u"Tip_pach"_s)),
+        const QStringList kept = settings(kSzv4Settings, kSzv4SettingKeys);
+        EXPECT_EQ(kept.mid(kSzv4SettingKeys.indexOf(u"Tip_pach"_s)),
                   QStringList({u"МЕЖРАСЧЕТНЫЕ"_s, c.tipSved, c.vidKor}));
     }
     window->leave();
@@ -328,7 +324,7 @@ TEST_F(V_szv4Test, DepartmentsChooseThePersons)
     // Иванов, Андреев, Кузнецов (3); Сидоров, Ёлкина (9).
     EXPECT_EQ(packets(window), QStringList({u"7 СЗВ-4-1 ЁЛКИНА,ИВАНОВ"_s, u"8 СЗВ-4-1 СИДОРОВ"_s,
                                             u"9 СЗВ-4-1 КУЗНЕЦОВ"_s, u"10 СЗВ-4-2 АНДРЕЕВ"_s}));
-    EXPECT_EQ(base.databaseIni().readString(kSettings, u"Check_otdel"_s, {}), u"1"_s);
+    EXPECT_EQ(base.databaseIni().readString(kSzv4Settings, u"Check_otdel"_s, {}), u"1"_s);
     window->leave();
 }
 
