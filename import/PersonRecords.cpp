@@ -41,8 +41,11 @@ SourceSnils SourceSnils::of(const QString& given)
 
 QString malformedSnilsLine(const QString& text, const PersonName& name)
 {
-    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр: "_s + name.family + u' ' + name.name + u' '
-           + name.father + u". Документ не загружен."_s;
+    // A source without names (earnings by number) names the number alone.
+    const bool named = !(name.family.isEmpty() && name.name.isEmpty() && name.father.isEmpty());
+    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр"_s
+           + (named ? u": "_s + name.family + u' ' + name.name + u' ' + name.father : QString())
+           + u". Документ не загружен."_s;
 }
 
 QString otherNumberNamesakeLine(const PersonName& name, const QString& snils)
