@@ -150,8 +150,8 @@ TEST_F(TarbelSzv4Import, NamesakesGetTheFormsOfTheirOwnNumbers)
                                        u"ИВАНОВИЧ. Документ не загружен."_s,
                                        names)}));
     ASSERT_EQ(rows(u"szv4.dbf"_s).size(), 2);
-    EXPECT_EQ(header(101).value(u"dohod"_s), u"2000.00"_s);
-    EXPECT_EQ(header(102).value(u"dohod"_s), u"1000.00"_s);
+    EXPECT_EQ(header(101).value(u"dohod"_s), u"2000"_s);
+    EXPECT_EQ(header(102).value(u"dohod"_s), u"1000"_s);
 }
 
 // The dismissed box against WORKER.DAT: the last record of a number decides the names and the
