@@ -2,7 +2,6 @@
 
 #include "import/EmployerDetailsUpdate.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>

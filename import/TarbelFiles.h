@@ -74,8 +74,8 @@ QHash<qint64, QString> tarbelCodeNames(ClarionDataSet& book, const QString& name
 // than none and the zero date.
 bool tarbelDismissed(const ClarionDataSet& workers);
 
-// The insurance number of the employee of the current WORKER.DAT record: its `regnomer`, 0
-// for none, as the eleven digits of the stored form.
+// The insurance number of the employee of the current WORKER.DAT record, from its `regnomer`:
+// 0 is none; one below zero or of more than eleven digits is no number.
 SourceSnils tarbelSnils(const ClarionDataSet& workers);
 
 // TARBEL.INI of the folder, read whole before anything is written. Throws TarbelFileError

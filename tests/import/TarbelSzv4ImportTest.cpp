@@ -761,5 +761,34 @@ TEST_F(TarbelSzv4Import, AStoppedLoadWritesNothing)
     EXPECT_EQ(base.databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ООО ЁЛКА"_s);
 }
 
+// TARBEL.INI of another employer asked about on a form tab too: declined, no form and no
+// detail is written, and the end counts none.
+TEST_F(TarbelSzv4Import, AnotherEmployersSettingsDeclinedLoadNoForm)
+{
+    FormFolder f;
+    employ(f, 1, u"Иванов"_s);
+    f.szv4 = {form(1)};
+    f.mains = {mainPeriod(1)};
+    write(f);
+    writeSettings(folder(), {u"\"ИНН\",\"5260000001\""_s});
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, u"7701234567"_s));
+    const QByteArray before = state(kTables);
+    setBox(kSzv4Tab, kSzv4Tab.details, true);
+    testing::UiHarness::setText(window, kSzv4Tab.folder, folder());
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::cancel);
+    ui.boxes().push(box::accept);
+    testing::UiHarness::click(window, kSzv4Tab.load);
+
+    ASSERT_EQ(ui.boxes().shown().size(), 2);
+    EXPECT_TRUE(ui.boxes().shown()[0].text.startsWith(u"Реквизиты в TARBEL.INI другого страхователя\r(ИНН 5260000001)"_s))
+        << ui.boxes().shown()[0].text.toStdString();
+    EXPECT_EQ(ui.boxes().lastText(), endedWith(0));
+    EXPECT_EQ(log(), QStringList({said(u"Информация. Данные другого страхователя (ИНН 5260000001) не загружены по выбору "
+                                       u"пользователя."_s,
+                                       QString())}));
+    EXPECT_EQ(state(kTables), before);
+}
+
 } // namespace
 } // namespace vorn::test::tarbel_szv4_import_test
