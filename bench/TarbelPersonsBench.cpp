@@ -131,7 +131,7 @@ public:
     int load()
     {
         log.restart();
-        const TarbelRun run{source, true, nullptr, base, log, {}};
+        const TarbelRun run{source, true, nullptr, base, log, {}, {}};
         return TarbelPersonLoader(run).run();
     }
 

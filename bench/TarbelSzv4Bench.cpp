@@ -184,7 +184,7 @@ public:
     int load()
     {
         log.restart();
-        const TarbelRun run{source, true, nullptr, base, log, {}};
+        const TarbelRun run{source, true, nullptr, base, log, {}, {}};
         return TarbelSzv4Loader(run).run();
     }
 

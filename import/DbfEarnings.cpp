@@ -7,13 +7,13 @@
 #include "forms2010/ReportingPeriods2010.h"
 #include "forms2010/ServiceType2010.h"
 #include "foundation/tables/Counter.h"
-#include "import/DbfPersons.h"
 #include "import/EventBreaks.h"
 #include "forms/MainPeriodIds.h"
 #include "import/FormLines.h"
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
 #include "import/PacketLoader.h"
+#include "import/PersonRecords.h"
 #include "persons/DbfQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -110,7 +110,6 @@ public:
         , persons(run.databasePath)
     {
         const QString& folder = run.databasePath;
-        list.open(folder, u"spisok.dbf"_s);
         numbers.open(folder, u"num.dbf"_s);
         header.open(folder, kind + u".dbf"_s);
         header.setIndexName(u"num_period"_s);
@@ -127,16 +126,20 @@ public:
     void log(const QString& text) { m_run.log.append(QString::number(m_run.source.recordNumber()), text); }
 
     // The person of the source row: by the insurance number when the row has one, else by the
-    // personnel number; told when none is found.
+    // personnel number; told when none is found, and when the number is none.
     std::optional<qint64> findPerson()
     {
         const DbfSource& source = m_run.source;
-        const QString snils = m_run.snilsField.isEmpty() ? QString() : storedSnils(source.text(m_run.snilsField));
+        const SourceSnils snils =
+            m_run.snilsField.isEmpty() ? SourceSnils() : SourceSnils::of(source.text(m_run.snilsField));
+        if (snils.kind == SourceSnils::Kind::Malformed) {
+            log(malformedSnilsLine(snils.text, {}));
+            return std::nullopt;
+        }
         const QString tabnum = m_run.tabnumField.isEmpty() ? QString() : source.text(m_run.tabnumField);
         bool found = false;
-        if (!snils.isEmpty()) {
-            orderList(u"snils"_s);
-            found = standOnKey(list, {snils});
+        if (snils.isNumber()) {
+            found = personRecords.findBySnils(snils.text).has_value();
         } else if (!tabnum.isEmpty() && tabnum != u"0") {
             bool number = false;
             const qint64 value = tabnum.toLongLong(&number);
@@ -216,6 +219,9 @@ public:
     }
 
     DbfTable list;
+    DbfTable questionnaires;
+    // Never adds a person: an earnings row only finds one.
+    PersonRecords personRecords{list, questionnaires, m_run.databasePath, [] { return qint64(0); }};
     DbfTable numbers;
     DbfTable header;
     DbfTable mains;

@@ -5,7 +5,6 @@
 #include "import/PersonRecords.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
-#include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 
@@ -92,11 +91,8 @@ std::span<const PersonColumn> personColumns()
 
 QString storedSnils(const QString& text)
 {
-    QString digits = text;
-    digits.remove(u'-').remove(u' ');
-    if (digits.size() != 11 || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
-        return text;
-    return Format_snils(digits.toLongLong()).value_or(text);
+    const SourceSnils snils = SourceSnils::of(text);
+    return snils.isNumber() ? snils.text : text;
 }
 
 struct DbfPersonLoader::Tables {
@@ -147,11 +143,14 @@ void DbfPersonLoader::run()
         const auto log = [&](const QString& text) { m_run.log.append(number, text); };
         const auto remarks = qScopeGuard([&] { logTextRemarks(source, m_run.log); });
 
-        // One search: by the insurance number when the row has one, else by the name key.
-        const QString snils = snilsField.isEmpty() ? QString() : storedSnils(upper(snilsField));
+        const SourceSnils snils = snilsField.isEmpty() ? SourceSnils() : SourceSnils::of(source.text(snilsField));
         const PersonName name{upper(nameFields[0]), upper(nameFields[1]), upper(nameFields[2])};
-        const std::optional<qint64> found =
-            snils.isEmpty() ? tables.persons.findByName(name) : tables.persons.findBySnils(snils);
+        if (snils.kind == SourceSnils::Kind::Malformed) {
+            log(malformedSnilsLine(snils.text, name));
+            continue;
+        }
+        const PersonFound person = tables.persons.find(name, snils.isNumber() ? snils.text : QString());
+        const std::optional<qint64> found = person.num;
         DbfTable& list = tables.list;
         const auto storedNames = [&] {
             return list.value(u"family").toString() + u' ' + list.value(u"name").toString() + u' '
@@ -164,6 +163,8 @@ void DbfPersonLoader::run()
         spells.hold();
         if (found && tables.persons.startEdit(*found) == PersonRecords::Questionnaire::Created)
             log(u"Предупреждение. Не найдена анкета, создана новая для "_s + storedNames() + u'.');
+        if (person.namesakeOfOtherNumber)
+            log(otherNumberNamesakeLine(name, snils.text));
         if (!found)
             tables.persons.startNew();
         // A row that fails to post leaves nothing pending behind it.
@@ -185,8 +186,7 @@ void DbfPersonLoader::run()
                     target.setValue(column.field, source.integer(field));
                     break;
                 case PersonColumn::Reading::Upper:
-                    target.setValue(column.field, column.field == u"snils" ? storedSnils(upper(field))
-                                                                            : upper(field));
+                    target.setValue(column.field, column.field == u"snils" ? snils.text : upper(field));
                     break;
                 case PersonColumn::Reading::DocumentNumber: {
                     const QString text = upper(field);

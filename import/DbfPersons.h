@@ -45,9 +45,9 @@ struct DbfPersonRun {
     ImportLog& log;
 };
 
-// Persons from a dBase file: each row finds its person (by the insurance number when that
-// column is mapped and filled, else by the name key), which is left alone, rewritten, or added,
-// the mapped columns written each under its own guard.
+// Persons from a dBase file: each row finds its person as PersonRecords::find finds its names
+// and number, which is left alone, rewritten, or added, the mapped columns written each under
+// its own guard. A row whose number is none is refused with its line.
 class DbfPersonLoader {
 public:
     explicit DbfPersonLoader(const DbfPersonRun& run);

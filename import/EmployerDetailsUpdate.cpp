@@ -43,12 +43,12 @@ bool EmployerDetailsUpdate::writeInto(IniFile& databaseIni)
     return written;
 }
 
-QString EmployerDetailsUpdate::clearedLine() const
+QString EmployerDetailsUpdate::clearedLine(const QString& source) const
 {
     if (m_cleared.isEmpty())
         return {};
-    return u"Информация. Реквизиты прежнего страхователя, которых нет в пачке, очищены: "_s + m_cleared.join(u", "_s)
-           + u'.';
+    return u"Информация. Реквизиты прежнего страхователя, которых нет в "_s + source + u", очищены: "_s
+           + m_cleared.join(u", "_s) + u'.';
 }
 
 } // namespace vorn

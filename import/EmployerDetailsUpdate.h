@@ -28,8 +28,9 @@ public:
     // nothing is written or removed.
     [[nodiscard]] bool writeInto(IniFile& databaseIni);
     // The log line naming the former employer's keys that the write removed and that read
-    // otherwise now, in the order of the employer keys; empty when there are none.
-    QString clearedLine() const;
+    // otherwise now, in the order of the employer keys; empty when there are none. `source`
+    // names what carried the details.
+    QString clearedLine(const QString& source = QStringLiteral("пачке")) const;
 
 private:
     QList<std::pair<QString, QString>> m_carried;

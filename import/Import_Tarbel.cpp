@@ -4,9 +4,11 @@
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Placing.h"
 #include "import/EventBreaks.h"
+#include "import/PacketEmployer.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelForms.h"
 #include "import/TarbelPersons.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Handlers.h"
@@ -169,6 +171,11 @@ void TfImport_Tarbel::runLoad(Tab& tab, const std::function<int(const TarbelRun&
                                 RzProgressBar1->setMaximum(total);
                                 RzProgressBar1->setValue(done);
                                 events.take();
+                            },
+                            [](const PacketEmployer& theirs) {
+                                const IniFile& ini = programContext().databaseIni();
+                                return confirm(u"Реквизиты в TARBEL.INI другого страхователя\r"_s + theirs.described()
+                                               + u":\rзагрузить?\r\r"_s + theirs.comparedWith(ini, u"В TARBEL.INI"_s));
                             }};
         try {
             loaded = load(run);

@@ -89,10 +89,10 @@ QString PacketEmployer::described() const
     return u'(' + numbers() + u')';
 }
 
-QString PacketEmployer::comparedWith(const IniFile& databaseIni) const
+QString PacketEmployer::comparedWith(const IniFile& databaseIni, const QString& source) const
 {
     const auto given = [](const QString& numbers) { return numbers.isEmpty() ? u"не заданы"_s : numbers; };
-    return u"В базе: "_s + given(ofBase(databaseIni).numbers()) + u"\rВ пачке: "_s + given(numbers());
+    return u"В базе: "_s + given(ofBase(databaseIni).numbers()) + u'\r' + source + u": "_s + given(numbers());
 }
 
 } // namespace vorn

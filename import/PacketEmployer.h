@@ -23,8 +23,8 @@ struct PacketEmployer {
     // "(рег. номер …, ИНН …)", with the values the packet gives.
     QString described() const;
     // The base's numbers over the packet's, one line each, so that the user sees what differs;
-    // "не заданы" for a side without either.
-    QString comparedWith(const IniFile& databaseIni) const;
+    // "не заданы" for a side without either. `source` names the packet's side.
+    QString comparedWith(const IniFile& databaseIni, const QString& source = QStringLiteral("В пачке")) const;
 
 private:
     // "рег. номер …, ИНН …", the numbers given.

@@ -1,5 +1,6 @@
 #include "import/PersonRecords.h"
 
+#include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Codepage.h"
 
@@ -28,12 +29,46 @@ PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QSt
     m_questionnaires.setIndexName(u"num"_s);
 }
 
+SourceSnils SourceSnils::of(const QString& given)
+{
+    if (given.trimmed().isEmpty() || Proverka_snils(given) == SnilsCheck::NoNumber)
+        return {};
+    const std::optional<QString> digits = snilsDigits(given);
+    if (!digits)
+        return {Kind::Malformed, given};
+    return {Kind::Number, *Format_snils(digits->toLongLong())};
+}
+
+QString malformedSnilsLine(const QString& text, const PersonName& name)
+{
+    // A source without names (earnings by number) names the number alone.
+    const bool named = !(name.family.isEmpty() && name.name.isEmpty() && name.father.isEmpty());
+    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр"_s
+           + (named ? u": "_s + name.family + u' ' + name.name + u' ' + name.father : QString())
+           + u". Документ не загружен."_s;
+}
+
+QString otherNumberNamesakeLine(const PersonName& name, const QString& snils)
+{
+    return u"Однофамилец с другим страховым номером: "_s + name.family + u' ' + name.name + u' ' + name.father
+           + u' ' + snils + u". Добавлен новый сотрудник."_s;
+}
+
+namespace {
+
+// The key would be searched with "?" for each such character, and would find whoever else
+// came in that way, from a source read in another code page than its own.
+bool nameFits(const DbfTable& list, const PersonName& name)
+{
+    const Codepage page = codepageOfDriver(list.languageDriver());
+    return isEncodable(name.family, page) && isEncodable(name.name, page) && isEncodable(name.father, page);
+}
+
+} // namespace
+
 std::optional<qint64> PersonRecords::findByName(const PersonName& name)
 {
-    // The key would be searched with "?" for each such character, and would find whoever
-    // else came in that way, from a source read in another code page than its own.
-    const Codepage page = codepageOfDriver(m_list.languageDriver());
-    if (!isEncodable(name.family, page) || !isEncodable(name.name, page) || !isEncodable(name.father, page))
+    if (!nameFits(m_list, name))
         return std::nullopt;
     m_list.setIndexName(u"fio"_s);
     if (!m_list.findValues({name.family, name.name, name.father}))
@@ -43,10 +78,53 @@ std::optional<qint64> PersonRecords::findByName(const PersonName& name)
 
 std::optional<qint64> PersonRecords::findBySnils(const QString& snils)
 {
+    const std::optional<QString> digits = snilsDigits(snils);
+    if (!digits)
+        return std::nullopt;
     m_list.setIndexName(u"snils"_s);
-    if (!m_list.findValues({snils}))
+    if (m_list.findValues({*Format_snils(digits->toLongLong())}))
+        return m_list.value(u"num").toLongLong();
+    if (!m_otherSpellings) {
+        m_otherSpellings.emplace();
+        for (m_list.first(); !m_list.eof(); m_list.next()) {
+            const QString stored = m_list.value(u"snils").toString();
+            const std::optional<QString> storedDigits = snilsDigits(stored);
+            if (storedDigits && stored != *Format_snils(storedDigits->toLongLong()))
+                m_otherSpellings->insert(*storedDigits, m_list.bookmark());
+        }
+    }
+    const auto found = m_otherSpellings->constFind(*digits);
+    if (found == m_otherSpellings->cend() || !m_list.gotoBookmark(*found))
+        return std::nullopt;
+    // The row may have been given the stored form, or another number, since.
+    if (snilsDigits(m_list.value(u"snils").toString()) != digits)
         return std::nullopt;
     return m_list.value(u"num").toLongLong();
+}
+
+PersonFound PersonRecords::find(const PersonName& name, const QString& snils)
+{
+    if (snils.isEmpty())
+        return {findByName(name)};
+    if (const std::optional<qint64> num = findBySnils(snils))
+        return {num};
+    if (!nameFits(m_list, name))
+        return {};
+    // Of the namesakes, one without a number may be the person; one with a number is not.
+    m_list.setIndexName(u"fio"_s);
+    m_list.setRangeValues({name.family, name.name, name.father}, {name.family, name.name, name.father});
+    std::optional<DbfTable::Bookmark> withoutNumber;
+    bool numbered = false;
+    for (; !m_list.eof() && !withoutNumber; m_list.next()) {
+        if (snilsDigits(m_list.value(u"snils").toString()))
+            numbered = true;
+        else
+            withoutNumber = m_list.bookmark();
+    }
+    m_list.cancelRange();
+    if (withoutNumber && m_list.gotoBookmark(*withoutNumber))
+        return {m_list.value(u"num").toLongLong()};
+    return {std::nullopt, numbered};
 }
 
 qint64 PersonRecords::append(const PersonRow& person)

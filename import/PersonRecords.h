@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -35,6 +36,30 @@ struct BirthDate {
     FieldValues fields() const;
 };
 
+// An insurance number as a source gives it. A person is his number, compared by its eleven
+// digits and stored as "ddd-ddd-ddd dd"; an empty number names nobody; a text that is neither
+// names nobody either and refuses its document.
+struct SourceSnils {
+    enum class Kind { None, Number, Malformed };
+    Kind kind = Kind::None;
+    QString text; // a number in the stored form, a malformed text as given
+
+    static SourceSnils of(const QString& given);
+    bool isNumber() const { return kind == Kind::Number; }
+};
+
+// What every loader logs of the rule: a document whose number is not one, and a document that
+// a namesake with another number does not take.
+QString malformedSnilsLine(const QString& text, const PersonName& name);
+QString otherNumberNamesakeLine(const PersonName& name, const QString& snils);
+
+// The person a document names, as PersonRecords::find finds him.
+struct PersonFound {
+    std::optional<qint64> num; // none: the person is new
+    // The name belongs to a person, or several, of another number: the document names another.
+    bool namesakeOfOtherNumber = false;
+};
+
 // A person as an import writes it: the list row's names, its SNILS when the source has one,
 // the questionnaire's fields, and the birth date the source gives besides them, which a new
 // person takes and a known one whose birth date is empty is given.
@@ -60,8 +85,13 @@ public:
     // exactly the one given; the list stands on it. None for names with characters that the
     // list has no byte for.
     std::optional<qint64> findByName(const PersonName& name);
-    // The person with that SNILS; the list stands on it.
+    // The person with that SNILS, compared by its eleven digits whatever the spelling stored;
+    // the list stands on it. None for a text that is no number.
     std::optional<qint64> findBySnils(const QString& snils);
+    // The person a document of the name and number (SourceSnils::text of a number, or empty)
+    // names: found by number; by name only where the document or the stored person has no
+    // number, the person without one taken first. The list stands on the person found.
+    PersonFound find(const PersonName& name, const QString& snils);
 
     // A new person with the next number, not marked and not dismissed; its number.
     qint64 append(const PersonRow& person);
@@ -95,6 +125,9 @@ private:
     DbfTable& m_list;
     DbfTable& m_questionnaires;
     Numbers m_numbers;
+    // The rows whose stored number is spelled otherwise than "ddd-ddd-ddd dd", by its digits;
+    // read once, when the index first misses. Rows written by a loader take the stored form.
+    std::optional<QHash<QString, qint64>> m_otherSpellings;
 };
 
 } // namespace vorn

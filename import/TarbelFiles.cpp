@@ -1,9 +1,8 @@
 #include "import/TarbelFiles.h"
 
-#include "foundation/context/EmployerDetails.h"
+#include "persons/Snils.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/Paths.h"
-#include "platform/ini/IniFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Dates.h"
 
@@ -97,10 +96,14 @@ bool tarbelDismissed(const ClarionDataSet& workers)
     return dismissed.isValid() && dismissed != zeroDate();
 }
 
-void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings)
+SourceSnils tarbelSnils(const ClarionDataSet& workers)
 {
-    if (!writeEmployerDetails(ini, tarbelEmployerDetails(settings)))
-        throw TarbelFileError(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
+    const qint64 regnomer = workers.value(u"regnomer"_s).toLongLong();
+    if (regnomer == 0)
+        return {};
+    if (const std::optional<QString> stored = Format_snils(regnomer))
+        return SourceSnils::of(*stored);
+    return {SourceSnils::Kind::Malformed, QString::number(regnomer)};
 }
 
 QByteArray readTarbelSettings(const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ClarionDataSet.h"
+#include "import/PersonRecords.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <utility>
 
 namespace vorn {
-
-class IniFile;
 
 // A day count of the older program: the date that many days after 28 December 1800.
 QDate ClaDate(qint64 count);
@@ -75,9 +74,9 @@ QHash<qint64, QString> tarbelCodeNames(ClarionDataSet& book, const QString& name
 // than none and the zero date.
 bool tarbelDismissed(const ClarionDataSet& workers);
 
-// The employer's details of TARBEL.INI into [Rekviz] of the database INI, as one change.
-// Throws TarbelFileError when they cannot be written.
-void writeTarbelEmployerDetails(IniFile& ini, const QByteArray& settings);
+// The insurance number of the employee of the current WORKER.DAT record, from its `regnomer`:
+// 0 is none; one below zero or of more than eleven digits is no number.
+SourceSnils tarbelSnils(const ClarionDataSet& workers);
 
 // TARBEL.INI of the folder, read whole before anything is written. Throws TarbelFileError
 // naming it when it is not there, not a regular file or larger than a settings file can be.

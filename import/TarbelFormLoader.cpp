@@ -4,6 +4,7 @@
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
 #include "import/PersonRecords.h"
+#include "import/TarbelEmployer.h"
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -19,7 +20,7 @@ TarbelEmployees::TarbelEmployees(ClarionDataSet& workers)
     for (workers.first(); !workers.eof(); workers.next()) {
         m_employees.insert(workers.value(u"tab_numb"_s).toLongLong(),
                            {tarbelText(workers, u"fio1"_s).trimmed(), tarbelText(workers, u"fio2"_s).trimmed(),
-                            tarbelText(workers, u"fio3"_s).trimmed(), tarbelDismissed(workers)});
+                            tarbelText(workers, u"fio3"_s).trimmed(), tarbelSnils(workers), tarbelDismissed(workers)});
     }
 }
 
@@ -109,7 +110,7 @@ void TarbelFieldWriter::store(DbfTable& table, const ClarionDataSet& record, std
 
 TarbelFileNeed tarbelWorkersFile()
 {
-    return {u"\\DB_VORN\\WORKER.DAT"_s, {u"tab_numb"_s, u"fio1"_s, u"fio2"_s, u"fio3"_s, u"date_off"_s}};
+    return {u"\\DB_VORN\\WORKER.DAT"_s, {u"regnomer"_s, u"tab_numb"_s, u"fio1"_s, u"fio2"_s, u"fio3"_s, u"date_off"_s}};
 }
 
 QString tarbelCategory(const QString& category)
@@ -236,7 +237,9 @@ void TarbelFormLoader::logTextRemarks()
 int TarbelFormLoader::run()
 {
     m_files = std::make_unique<TarbelFiles>(m_run.folder, m_needs, u"Загрузка невозможна!"_s);
-    const QByteArray settings = m_run.employerDetails != nullptr ? readTarbelSettings(m_run.folder) : QByteArray();
+    TarbelEmployerDetails employer(m_run);
+    if (!employer.accepted())
+        return 0;
     const TarbelEmployees employees(source(m_workers));
 
     const QString& folder = m_run.databasePath;
@@ -247,8 +250,7 @@ int TarbelFormLoader::run()
     PersonRecords persons(list, questionnaires, folder, [] { return qint64(0); }); // never adds
     open(folder);
     LoggedSpells spells(m_run.log, [this] { return writtenTables() << m_numbers.get(); });
-    if (m_run.employerDetails != nullptr)
-        writeTarbelEmployerDetails(*m_run.employerDetails, settings);
+    employer.write();
 
     logTextRemarks(); // of the employees and the books, before any record
     ClarionDataSet& records = source(0);
@@ -270,12 +272,16 @@ int TarbelFormLoader::run()
         m_names = named.family + u' ' + named.name + u' ' + named.father;
         bool load = !(named.dismissed && !m_run.loadDismissed);
         load = accepts(records) && load;
-        const std::optional<qint64> person =
-            persons.findByName({named.family.toUpper(), named.name.toUpper(), named.father.toUpper()});
-        if (!person) {
-            m_writer.log(m_personMissing);
-            load = false;
+        const PersonName name{named.family.toUpper(), named.name.toUpper(), named.father.toUpper()};
+        std::optional<qint64> person;
+        if (named.snils.kind == SourceSnils::Kind::Malformed) {
+            m_writer.log(malformedSnilsLine(named.snils.text, name));
+        } else {
+            person = persons.find(name, named.snils.isNumber() ? named.snils.text : QString()).num;
+            if (!person)
+                m_writer.log(m_personMissing);
         }
+        load = load && person;
         if (!load)
             continue;
         spells.hold();

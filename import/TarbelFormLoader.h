@@ -16,13 +16,14 @@ namespace vorn {
 class DbfTable;
 
 // The employees of WORKER.DAT by personnel number, read once: every record counts, deleted
-// ones too, and the last record of a number decides its names and dismissal.
+// ones too, and the last record of a number decides its names, insurance number and dismissal.
 class TarbelEmployees {
 public:
     struct Employee {
         QString family; // as read, without padding
         QString name;
         QString father;
+        SourceSnils snils;
         bool dismissed = false;
     };
 
@@ -104,8 +105,9 @@ private:
 // The frame of a form load of the older program: the files opened and checked, the settings
 // file read and the employer's details written, before anything else; then each record of
 // the main file (the first file) that is not deleted and that the load considers gets its
-// employee, the load's own checks and its person, every failing step writing its line, and is
-// taken when all passed. The tables written are held in short write spells.
+// employee, the load's own checks and its person (as PersonRecords::find finds the employee's
+// names and number; a namesake of another number is not he), every failing step writing its
+// line, and is taken when all passed. The tables written are held in short write spells.
 class TarbelFormLoader {
 public:
     virtual ~TarbelFormLoader();

@@ -5,12 +5,13 @@
 #include "import/LoggedSpells.h"
 #include "import/PersonRecords.h"
 #include "import/ReferenceBook.h"
+#include "import/TarbelEmployer.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelFormLoader.h"
-#include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QHash>
+#include <QSet>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -94,7 +95,9 @@ TarbelPersonLoader::TarbelPersonLoader(const TarbelRun& run)
 int TarbelPersonLoader::run()
 {
     TarbelFiles files(m_run.folder, personFiles());
-    const QByteArray settings = m_run.employerDetails != nullptr ? readTarbelSettings(m_run.folder) : QByteArray();
+    TarbelEmployerDetails employer(m_run);
+    if (!employer.accepted())
+        return 0;
 
     ClarionDataSet& workers = files.file(Workers);
     ClarionDataSet& questionnaires = files.file(Questionnaires);
@@ -119,8 +122,7 @@ int TarbelPersonLoader::run()
         return QList<DbfTable*>{&list, &anket, &numbers} + departments.tables() + positions.tables();
     });
     // The employer's details once every file and table of the load is open.
-    if (m_run.employerDetails != nullptr)
-        writeTarbelEmployerDetails(*m_run.employerDetails, settings);
+    employer.write();
 
     // Texts read from the code books before any employee.
     for (const QString& line : files.takeTextRemarks())
@@ -128,7 +130,7 @@ int TarbelPersonLoader::run()
 
     const int total = workers.recordCount();
     int done = 0;
-    int loaded = 0;
+    QSet<qint64> written; // an employee met twice is one person
     for (workers.first(); !workers.eof(); workers.next()) {
         const auto advance = qScopeGuard([&] {
             if (m_run.progress)
@@ -139,7 +141,6 @@ int TarbelPersonLoader::run()
         const bool isDismissed = tarbelDismissed(workers);
         if (isDismissed && !m_run.loadDismissed)
             continue;
-        ++loaded;
         const QString names =
             tarbelText(workers, u"fio1"_s) + u' ' + tarbelText(workers, u"fio2"_s) + u' ' + tarbelText(workers, u"fio3"_s);
         const auto log = [&](const QString& message) { m_run.log.append(message, names); };
@@ -149,25 +150,23 @@ int TarbelPersonLoader::run()
                 log(line);
         });
 
-        const qint64 regnomer = workers.value(u"regnomer"_s).toLongLong();
-        const std::optional<QString> snils = regnomer != 0 ? Format_snils(regnomer) : std::nullopt;
+        const SourceSnils snils = tarbelSnils(workers);
         const PersonName name{tarbelText(workers, u"fio1"_s).trimmed().toUpper(), tarbelText(workers, u"fio2"_s).trimmed().toUpper(),
                               tarbelText(workers, u"fio3"_s).trimmed().toUpper()};
-        std::optional<qint64> found = snils ? persons.findBySnils(*snils) : std::nullopt;
-        if (!found)
-            found = persons.findByName(name);
-        spells.hold();
-        if (found && persons.startEdit(*found) == PersonRecords::Questionnaire::Created)
-            log(u"Не найдена анкета сотрудника в базе, создана новая"_s);
-        if (!found)
-            persons.startNew();
-
-        if (regnomer != 0) {
-            if (snils)
-                list.setValue(u"snils", *snils);
-            else
-                log(u"Страховой номер не загружен"_s);
+        if (snils.kind == SourceSnils::Kind::Malformed) {
+            log(malformedSnilsLine(snils.text, name));
+            continue;
         }
+        const PersonFound found = persons.find(name, snils.isNumber() ? snils.text : QString());
+        spells.hold();
+        if (found.num && persons.startEdit(*found.num) == PersonRecords::Questionnaire::Created)
+            log(u"Не найдена анкета сотрудника в базе, создана новая"_s);
+        if (found.namesakeOfOtherNumber)
+            log(otherNumberNamesakeLine(name, snils.text));
+        const qint64 num = found.num ? *found.num : persons.startNew();
+
+        if (snils.isNumber())
+            list.setValue(u"snils", snils.text);
         fields.store(list, u"tabnum", workers.value(u"tab_numb"_s).toLongLong(), u"Табельный номер не загружен"_s);
         list.setValue(u"family", name.family);
         list.setValue(u"name", name.name);
@@ -220,9 +219,10 @@ int TarbelPersonLoader::run()
         }
         storeDayCount(fields, anket, u"d_zapol", workers, u"saydoc"_s, u"Дата заполнения не загружена"_s);
         persons.finish();
+        written.insert(num);
     }
     spells.release();
-    return loaded;
+    return int(written.size());
 }
 
 } // namespace vorn

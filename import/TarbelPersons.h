@@ -7,6 +7,7 @@ namespace vorn {
 
 class ImportLog;
 class IniFile;
+struct PacketEmployer;
 
 // What a load from the older program takes from its tab of the window.
 struct TarbelRun {
@@ -16,16 +17,21 @@ struct TarbelRun {
     QString databasePath;
     ImportLog& log;               // message, then the employee's names
     std::function<void(int done, int total)> progress;
+    // Asked when TARBEL.INI names another employer than the base: whether that employer is
+    // taken, whole; none takes every employer as the base's own.
+    std::function<bool(const PacketEmployer& theirs)> takesAnotherEmployer;
 };
 
 // The employees of the older program (WORKER.DAT with ANKET.DAT, OTDEL.DAT and DOLGN.DAT) as
-// insured persons: each found by its insurance number or its name key, or added, and its list
-// row and questionnaire written, departments and positions added as they are met.
+// insured persons: each found as PersonRecords::find finds him, or added, and its list row and
+// questionnaire written, departments and positions added as they are met. An employee whose
+// number is none is refused with his line.
 class TarbelPersonLoader {
 public:
     explicit TarbelPersonLoader(const TarbelRun& run);
-    // The number of employees loaded. Every file is opened and checked, and the settings file
-    // read, before anything is written: a failure throws TarbelFileError.
+    // The number of persons added or rewritten, each once however many employees named him.
+    // Every file is opened and checked, and the settings file read, before anything is
+    // written: a failure throws TarbelFileError.
     int run();
 
 private:

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -304,6 +305,117 @@ TEST_F(Import_TarbelTest, TheDetailsBoxWritesTheEmployerDetails)
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"KPP"_s, {}), u"770101001"_s) << "a key the file lacks is kept";
     EXPECT_TRUE(ini.valueExists(u"Rekviz"_s, u"Reg_num"_s));
     EXPECT_EQ(ini.readString(u"Rekviz"_s, u"Reg_num"_s, {}), u"000-000-000000"_s);
+}
+
+// TARBEL.INI of another employer than the base's is asked about, the numbers of both shown.
+// Declined, nothing is written, the persons neither. Taken, the employer comes whole: every
+// key of the former one the file does not give is cleared and named, and the persons load.
+TEST_F(Import_TarbelTest, AnotherEmployersSettingsAreAskedAboutAndTakenWhole)
+{
+    const struct {
+        const char* what;
+        int answer;
+        QString line;
+        QString ended;
+        QStringList families;
+    } cases[] = {
+        {"declined", box::cancel,
+         u"Информация. Данные другого страхователя (рег. номер 087-001-000777, ИНН 5260000001) не загружены по "
+         u"выбору пользователя."_s,
+         u"Импорт окончен!\rЗагружено анкет: 0"_s, {}},
+        {"taken", box::accept,
+         u"Предупреждение. Данные другого страхователя (рег. номер 087-001-000777, ИНН 5260000001) загружены по "
+         u"выбору пользователя."_s,
+         u"Импорт окончен!\rЗагружено анкет: 1"_s, {u"НОВЫЙ"_s}},
+    };
+    Folder f;
+    f.workers = {worker(1, u"Новый"_s)};
+    writeFolder(folder(), f);
+    writeSettings(folder(), {u"\"Регион ПФР\",\"87\""_s, u"\"Номер района ПФР\",\"1\""_s,
+                             u"\"Рег.номер в ПФР\",\"777\""_s, u"\"Наименование предприятия\",\"ооо волга\""_s,
+                             u"\"ИНН\",\"5260000001\""_s});
+    choose(0, folder());
+    UiHarness::click(window, u"RzCheckBox2"_s);
+    IniFile& ini = base.databaseIni();
+    const QList<std::pair<QString, QString>> former = {{u"Reg_num"_s, u"052-007-012345"_s},
+                                                       {u"Name"_s, u"ООО ЁЛКА"_s},
+                                                       {u"INN"_s, u"7701234567"_s},
+                                                       {u"KPP"_s, u"770101001"_s},
+                                                       {u"OGRN"_s, u"1027700000000"_s},
+                                                       {u"Street"_s, u"ЛЕНИНА"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [key, value] : former)
+            ASSERT_TRUE(ini.writeString(u"Rekviz"_s, key, value));
+        ui.boxes().forgetShown();
+        ui.boxes().push(c.answer);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+
+        ASSERT_EQ(ui.boxes().shown().size(), 2);
+        EXPECT_EQ(ui.boxes().shown()[0].text,
+                  u"Реквизиты в TARBEL.INI другого страхователя\r(рег. номер 087-001-000777, ИНН 5260000001):\r"
+                  u"загрузить?\r\rВ базе: рег. номер 052-007-012345, ИНН 7701234567\r"
+                  u"В TARBEL.INI: рег. номер 087-001-000777, ИНН 5260000001"_s);
+        EXPECT_EQ(ui.boxes().lastText(), c.ended);
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(families(), c.families);
+        const QList<QStringList> told = gridRows(u"RzStringGrid1"_s).mid(2);
+        const bool taken = c.answer == box::accept;
+        QList<QStringList> expected = {{c.line, QString()}};
+        if (taken) {
+            expected << QStringList{u"Информация. Реквизиты прежнего страхователя, которых нет в TARBEL.INI, "
+                                    u"очищены: KPP, OGRN, Street."_s,
+                                    QString()};
+        }
+        EXPECT_EQ(told, expected);
+        const QList<std::pair<QString, QString>> now = {
+            {u"Reg_num"_s, taken ? u"087-001-000777"_s : u"052-007-012345"_s},
+            {u"Name"_s, taken ? u"ООО ВОЛГА"_s : u"ООО ЁЛКА"_s},
+            {u"INN"_s, taken ? u"5260000001"_s : u"7701234567"_s},
+            {u"KPP"_s, taken ? QString() : u"770101001"_s},
+            {u"OGRN"_s, taken ? QString() : u"1027700000000"_s},
+            {u"Street"_s, taken ? QString() : u"ЛЕНИНА"_s}};
+        for (const auto& [key, value] : now)
+            EXPECT_EQ(ini.readString(u"Rekviz"_s, key, {}), value) << key.toStdString();
+    }
+}
+
+// Namesakes of two numbers stay two persons, and 5,000 employees over 40 full names stay 5,000
+// persons; the end counts the persons written, an employee the file holds twice once.
+TEST_F(Import_TarbelTest, NamesakesOfOtherNumbersStayPersonsOfTheirOwnAndTheEndCountsThePersonsWritten)
+{
+    Folder f;
+    f.numbers = Numbers::Decimals; // eleven digits take more than a LONG
+    for (const qint64 regnomer : {10000791975LL, 10001583872LL, 10000791975LL}) {
+        Worker w = worker(f.workers.size() + 1, u"Иванов"_s);
+        w.fio3 = u"Иванович"_s;
+        w.regnomer = regnomer;
+        f.workers << w;
+    }
+    writeFolder(folder(), f);
+    choose(0, folder());
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 2"_s);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"100-007-919 75"_s, u"100-015-838 72"_s}));
+    EXPECT_EQ(gridRows(u"RzStringGrid1"_s).mid(2),
+              QList<QStringList>({{u"Однофамилец с другим страховым номером: ИВАНОВ ИВАН ИВАНОВИЧ 100-015-838 72. "
+                                   u"Добавлен новый сотрудник."_s,
+                                   u"Иванов Иван Иванович"_s}}));
+
+    f.workers.clear();
+    for (int i = 0; i < 5000; ++i) {
+        Worker w = worker(i + 1, u"Фамилия"_s + QString::number(i % 40));
+        w.regnomer = 20000000000LL + i;
+        f.workers << w;
+    }
+    writeFolder(folder(), f);
+    EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 5000"_s);
+    const QStringList families = this->families();
+    EXPECT_EQ(families.size(), 5002);
+    EXPECT_EQ(QSet<QString>(families.cbegin(), families.cend()).size(), 41);
+    const QStringList numbers = base.column(u"spisok.dbf"_s, u"snils"_s);
+    EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), 5002);
+    EXPECT_EQ(gridRows(u"RzStringGrid1"_s).size(), 2 + 5000 - 40) << "each namesake of a number before is told";
 }
 
 // A damaged file of the folder, or a table of the base that another program holds shut, ends

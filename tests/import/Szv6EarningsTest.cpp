@@ -445,6 +445,28 @@ TEST_F(Szv6Earnings, FindsThePersonByInsuranceNumberElsePersonnelNumber)
               QStringList({u"1|"_s + missing, loaded(2, 1)}));
 }
 
+// A number finds its person however the base spells it; a number that is none loads nothing,
+// told, and never falls back on the personnel number beside it.
+TEST_F(Szv6Earnings, ANumberFindsItsPersonHoweverTheBaseSpellsItAndANumberThatIsNoneLoadsNothing)
+{
+    const QString stored[] = {snilsOf(1).remove(u'-').remove(u' '), snilsOf(2).replace(u'-', u' '),
+                              snilsOf(3).replace(u' ', u'-')};
+    for (qint64 num : {1, 2, 3}) {
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{num, num * 10, stored[num - 1], u"ФАМИЛИЯ%1"_s.arg(num), u"ИМЯ"_s, u"ОТЧЕСТВО"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{num, QDate(1980, 5, 5)}});
+    }
+
+    const QStringList lines =
+        load({bySnils(1, 100), bySnils(2, 200), bySnils(3, 300), {u"100-200-001"_s, 10, 400, {}}}, {.addService = false});
+
+    EXPECT_EQ(lines, QStringList({loaded(1, 1), loaded(2, 2), loaded(3, 3),
+                                  u"4|Ошибка. Страховой номер \"100-200-001\" не из 11 цифр. Документ не загружен."_s}));
+    for (qint64 num : {1, 2, 3})
+        EXPECT_EQ(formsOf(num, 2011, 2).value(0).value(u"dohod"_s).toDouble(), 100 * num) << num;
+    EXPECT_EQ(rowsOf(u"szv6.dbf"_s).size(), 3);
+}
+
 // Two persons alike but for their numbers, one found by insurance number, the other by
 // personnel number, get the same form, period and conditions.
 TEST_F(Szv6Earnings, APersonFoundByPersonnelNumberGetsTheSameRows)

@@ -62,7 +62,7 @@ protected:
     {
         log.restart();
         const TarbelRun run{folder(), loadDismissed, details ? &base.databaseIni() : nullptr, base.databasePath(), log,
-                            {}};
+                            {}, {}};
         return TarbelPersonLoader(run).run();
     }
 
@@ -225,9 +225,10 @@ TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRu
 // ---------------------------------------------------------------------------------------------
 // Finding persons.
 
-// By the insurance number first, padded to eleven digits; without one, or when it is not in
-// the base, by the trimmed upper-cased names. A number 0 leaves the stored one; a number that
-// makes no insurance number is told and leaves it too.
+// By the insurance number, padded to eleven digits; without one, by the trimmed upper-cased
+// names. A number the base does not hold, whose namesake holds another, is another person,
+// added and told; a number that makes no insurance number refuses its employee, told, and
+// leaves his namesake as he was. The end counts the persons written.
 TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
 {
     person(5, u"СТАРОВ"_s, u"001-234-567 89"_s);
@@ -245,21 +246,55 @@ TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
     person(9, u"БЕЗНОМЕРНАЯ"_s);
     Worker fresh = worker(5, u"Свежая"_s, u"Ирина"_s, u"Сидоровна"_s);
     write(folderOf({byNumber, byName, unknownNumber, noSnils, fresh}));
-    EXPECT_EQ(load(), 5);
+    EXPECT_EQ(load(), 4);
 
-    // The new person's number lies past the highest in use, whatever the counter said.
-    EXPECT_EQ(counter(), u"10"_s);
+    // The new persons' numbers lie past the highest in use, whatever the counter said.
+    EXPECT_EQ(counter(), u"11"_s);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"num"_s),
-              QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s}));
+              QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s),
-              QStringList({u"НОВИКОВА"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s, u"СВЕЖАЯ"_s}));
+              QStringList({u"НОВИКОВА"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s,
+                           u"СИДОРОВА"_s, u"СВЕЖАЯ"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
-              QStringList({u"001-234-567 89"_s, u"112-233-445 95"_s, u"009-876-543 21"_s, u"333-444-555 66"_s,
-                           QString(), QString()}));
+              QStringList({u"001-234-567 89"_s, u"112-233-445 95"_s, u"222-333-444 55"_s, u"333-444-555 66"_s,
+                           QString(), u"009-876-543 21"_s, QString()}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s),
-              QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"90"_s, u"5"_s}));
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines()[0].startsWith(u"Страховой номер не загружен|Кузнецова"_s)) << log.lines()[0].toStdString();
+              QStringList({u"1"_s, u"2"_s, u"70"_s, u"80"_s, u"90"_s, u"3"_s, u"5"_s}));
+    QStringList told;
+    for (const QString& line : log.lines())
+        told << line.section(u'|', 0, 0);
+    EXPECT_EQ(told, QStringList({u"Однофамилец с другим страховым номером: СИДОРОВА ИРИНА СИДОРОВНА 009-876-543 21. "
+                                 u"Добавлен новый сотрудник."_s,
+                                 u"Ошибка. Страховой номер \"-1\" не из 11 цифр: КУЗНЕЦОВА ИРИНА СИДОРОВНА. Документ "
+                                 u"не загружен."_s}));
+}
+
+// Namesakes of two numbers stay two persons, and an employee the file holds twice, under two
+// personnel numbers, is one: three employees are two persons written, and a second run over
+// the same folder finds each by his number, adding no one and telling nothing.
+TEST_P(TarbelPersons, NamesakesOfTwoNumbersStayTwoPersonsAndAnEmployeeTwiceIsOne)
+{
+    if (GetParam() == Numbers::Longs)
+        GTEST_SKIP() << "eleven digits take more than a LONG";
+    Folder f;
+    const qint64 regnomers[] = {10000791975, 10001583872, 10000791975};
+    for (qint64 tab = 1; tab <= 3; ++tab) {
+        Worker w = worker(tab, u"Иванов"_s, u"Иван"_s, u"Иванович"_s);
+        w.regnomer = regnomers[tab - 1];
+        f.workers << w;
+    }
+    write(f);
+
+    EXPECT_EQ(load(), 2);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"100-007-919 75"_s, u"100-015-838 72"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s), QStringList({u"3"_s, u"2"_s}));
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().value(0).startsWith(
+        u"Однофамилец с другим страховым номером: ИВАНОВ ИВАН ИВАНОВИЧ 100-015-838 72. Добавлен новый сотрудник.|"_s));
+
+    EXPECT_EQ(load(), 2);
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"100-007-919 75"_s, u"100-015-838 72"_s}));
+    EXPECT_EQ(log.lines(), QStringList());
 }
 
 // A person found without a questionnaire of the base (a run stopped between the two rows) is
@@ -552,7 +587,7 @@ TEST_P(TarbelPersons, TheFolderIsTypedWithBackslashesAndNamesInAnyCase)
     QString typed = other.path();
     typed.replace(u'/', u'\\');
     log.restart();
-    const TarbelRun run{typed, true, nullptr, base.databasePath(), log, {}};
+    const TarbelRun run{typed, true, nullptr, base.databasePath(), log, {}, {}};
     EXPECT_EQ(TarbelPersonLoader(run).run(), 1);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"НОВЫЙ"_s}));
 

@@ -122,6 +122,38 @@ TEST_F(TarbelSzv4Import, YearKindAndPersonDecideWhichRecordsBecomeForms)
     EXPECT_EQ(window->RzProgressBar1->value(), 8);
 }
 
+// Namesakes of the base told apart by their insurance numbers: each employee's form goes to the
+// person of his own number, never to the first of the name; an employee whose number the base
+// does not hold is neither of them, and one whose number is none has his form refused.
+TEST_F(TarbelSzv4Import, NamesakesGetTheFormsOfTheirOwnNumbers)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s},
+              {{101, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"100-007-919 75"_s},
+               {102, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"100-015-838 72"_s}});
+    FormFolder f;
+    f.staff.numbers = Numbers::Decimals; // eleven digits and more take more than a LONG
+    const qint64 regnomers[] = {10001583872, 10000791975, 12345678901, 123456789012};
+    for (qint64 tab = 1; tab <= 4; ++tab) {
+        Worker w = workerOf(tab, u"Иванов"_s, u"Иван"_s, u"Иванович"_s);
+        w.regnomer = regnomers[tab - 1];
+        f.staff.workers << w;
+        Szv4Form filed = form(tab);
+        filed.sum = 1000 * tab;
+        f.szv4 << filed;
+    }
+    write(f, {u"SZW1"_s});
+
+    EXPECT_EQ(load(), endedWith(2));
+    const QString names = u"Иванов Иван Иванович"_s;
+    EXPECT_EQ(log(), QStringList({said(u"Не найдены анкетные данные"_s, names),
+                                  said(u"Ошибка. Страховой номер \"123456789012\" не из 11 цифр: ИВАНОВ ИВАН "
+                                       u"ИВАНОВИЧ. Документ не загружен."_s,
+                                       names)}));
+    ASSERT_EQ(rows(u"szv4.dbf"_s).size(), 2);
+    EXPECT_EQ(header(101).value(u"dohod"_s), u"2000"_s);
+    EXPECT_EQ(header(102).value(u"dohod"_s), u"1000"_s);
+}
+
 // The dismissed box against WORKER.DAT: the last record of a number decides the names and the
 // dismissal, deleted records count, a dismissed employee is passed over without a line.
 TEST_F(TarbelSzv4Import, TheLastWorkerRecordDecidesNamesAndDismissal)
@@ -727,6 +759,35 @@ TEST_F(TarbelSzv4Import, AStoppedLoadWritesNothing)
     writeSettings(folder(), {u"\"Наименование предприятия\",\"ооо ёлка\""_s});
     EXPECT_EQ(load(), endedWith(1));
     EXPECT_EQ(base.databaseIni().readString(u"Rekviz"_s, u"Name"_s, {}), u"ООО ЁЛКА"_s);
+}
+
+// TARBEL.INI of another employer asked about on a form tab too: declined, no form and no
+// detail is written, and the end counts none.
+TEST_F(TarbelSzv4Import, AnotherEmployersSettingsDeclinedLoadNoForm)
+{
+    FormFolder f;
+    employ(f, 1, u"Иванов"_s);
+    f.szv4 = {form(1)};
+    f.mains = {mainPeriod(1)};
+    write(f);
+    writeSettings(folder(), {u"\"ИНН\",\"5260000001\""_s});
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"INN"_s, u"7701234567"_s));
+    const QByteArray before = state(kTables);
+    setBox(kSzv4Tab, kSzv4Tab.details, true);
+    testing::UiHarness::setText(window, kSzv4Tab.folder, folder());
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::cancel);
+    ui.boxes().push(box::accept);
+    testing::UiHarness::click(window, kSzv4Tab.load);
+
+    ASSERT_EQ(ui.boxes().shown().size(), 2);
+    EXPECT_TRUE(ui.boxes().shown()[0].text.startsWith(u"Реквизиты в TARBEL.INI другого страхователя\r(ИНН 5260000001)"_s))
+        << ui.boxes().shown()[0].text.toStdString();
+    EXPECT_EQ(ui.boxes().lastText(), endedWith(0));
+    EXPECT_EQ(log(), QStringList({said(u"Информация. Данные другого страхователя (ИНН 5260000001) не загружены по выбору "
+                                       u"пользователя."_s,
+                                       QString())}));
+    EXPECT_EQ(state(kTables), before);
 }
 
 } // namespace
