@@ -5,6 +5,24 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+void appendMainFeatures(XmlStreamElement main, const PeriodConditions& period, const LongServiceUnits& units,
+                        const ServiceTreeOptions& options)
+{
+    if (options.mainFeatures == MainRowFeatures::All) {
+        appendServiceFeatures(main, period, units, options.features);
+        return;
+    }
+    PeriodConditions told;
+    told.terUs = period.terUs;
+    told.koef = period.koef;
+    told.itsDs = period.itsDs;
+    if (!told.terUs.trimmed().isEmpty() || !told.itsDs.isEmpty())
+        appendServiceFeatures(main, told, units, options.features);
+}
+
+} // namespace
 
 void writeServiceTree(XmlStreamElement document, std::span<const MainPeriodRow> periods,
                       const GroupedRows<PreferentialRow>& preferentialRows, const LongServiceUnits& units,
@@ -20,8 +38,7 @@ void writeServiceTree(XmlStreamElement document, std::span<const MainPeriodRow> 
         main.append(u"НомерСтроки"_s, QString::number(period.nZap));
         main.append(u"ДатаНачалаПериода"_s, dateToStr(period.dBeg));
         main.append(u"ДатаКонцаПериода"_s, dateToStr(period.dEnd));
-        if (options.mainFeatures)
-            appendServiceFeatures(main, period, units, options.features);
+        appendMainFeatures(main, period, units, options);
         const std::span<const PreferentialRow> rows = preferentialRows.of(period.numDoc2);
         if (rows.empty())
             continue;

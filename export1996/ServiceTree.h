@@ -17,9 +17,17 @@ struct MainPeriodRow : PeriodConditions {
     QDate dEnd;
 };
 
+// Which conditions of a main row its ОсобенностиУчета tells.
+enum class MainRowFeatures {
+    All,
+    // Only the territorial conditions and the child care, and no ОсобенностиУчета without them:
+    // what an SZV-4-2 document may say of a main row.
+    TerritoryAndChildren,
+};
+
 // What a document kind writes of its periods beyond the common tree.
 struct ServiceTreeOptions {
-    bool mainFeatures = true; // ОсобенностиУчета of the main row itself
+    MainRowFeatures mainFeatures = MainRowFeatures::All;
     FeatureOptions features;
 };
 

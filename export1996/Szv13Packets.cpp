@@ -99,7 +99,7 @@ void Szv13PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pac
     }
     writeEarnings(doc, form);
     writeServiceTree(doc, m_forms.mainPeriods(form.numDoc), m_forms.preferentialRows(), m_units,
-                     {.mainFeatures = true, .features = {.coefficient = true}});
+                     {.features = {.coefficient = true}});
 }
 
 void Szv13PacketSource::writeHeader(XmlStreamElement doc, const PacketRow& packet, const Szv13Form& form) const

@@ -101,7 +101,8 @@ void Szv4PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pack
     writeTime(doc, u"БольничныеЛисты"_s, form.netrMes, form.netrDay);
     writeTime(doc, u"АдминистративныйОтпуск"_s, form.otpMes, form.otpDay);
     writeServiceTree(doc, m_forms.mainPeriods(form.numDoc), m_forms.preferentialRows(), m_units,
-                     {.mainFeatures = packet.doc == kSzv41, .features = {.coefficient = false}});
+                     {.mainFeatures = packet.doc == kSzv41 ? MainRowFeatures::All : MainRowFeatures::TerritoryAndChildren,
+                      .features = {.coefficient = false}});
 }
 
 } // namespace vorn

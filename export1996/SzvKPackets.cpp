@@ -14,7 +14,7 @@ const QString kDocumentType = u"КОНВЕРТАЦИЯ"_s;
 const QString kForm = u"СЗВ-К"_s;
 
 // The main periods write their own conditions with the coefficient and the position.
-const ServiceTreeOptions kTreeOptions{.mainFeatures = true, .features = {.coefficient = true, .position = true}};
+const ServiceTreeOptions kTreeOptions{.features = {.coefficient = true, .position = true}};
 
 } // namespace
 

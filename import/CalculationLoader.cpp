@@ -66,7 +66,7 @@ QVariantList storedKey(const DbfTable& table, const FieldValues& key)
 
 } // namespace
 
-QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, bool shortNamed)
+QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, KeptEmployerNames kept)
 {
     DetailValues details;
     if (const QString reg = storedRegNumber(valueOf(calculation, u"РегистрационныйНомерПФР").value_or(QString()));
@@ -74,8 +74,7 @@ QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& cal
         details.set(u"Reg_num"_s, reg);
     if (const std::optional<QString> name = valueOf(calculation, u"НаименованиеОрганизации")) {
         details.set(u"Name"_s, *name);
-        // A calculation has no short name: the full one stands in only where the base has none.
-        if (!shortNamed)
+        if (!kept.shortName)
             details.set(u"NameK"_s, *name);
         details.set(u"Tip"_s, u"1"_s);
     }
@@ -88,6 +87,14 @@ QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& cal
         details.setWhenPresent(person, u"Фамилия", u"Family_pred"_s);
         details.setWhenPresent(person, u"Имя", u"Name_pred"_s);
         details.setWhenPresent(person, u"Отчество", u"Father_pred"_s);
+        // Without them the packets formed later would carry no employer name.
+        const QString whole = entrepreneurName(valueOf(person, u"Фамилия").value_or(QString()),
+                                               valueOf(person, u"Имя").value_or(QString()),
+                                               valueOf(person, u"Отчество").value_or(QString()));
+        if (!kept.name)
+            details.set(u"Name"_s, whole);
+        if (!kept.shortName)
+            details.set(u"NameK"_s, whole);
     }
     // A number of zeros is none: it never overwrites the base's own.
     if (const QString inn = storedInn(valueOf(calculation, u"ИНН").value_or(QString())); !inn.isEmpty())
@@ -126,10 +133,12 @@ void CalculationLoader::copyEmployerDetails(const XmlNode& calculation)
     if (ini == nullptr)
         return;
     const DetailsOwner owner = importRun().detailsOwner;
-    // Another employer's short name is not the base's: its full name stands in.
-    const bool shortNamed = owner == DetailsOwner::BaseEmployer
-                            && !ini->readString(kRekvizSection, u"NameK"_s, QString()).isEmpty();
-    EmployerDetailsUpdate update(calculationEmployerDetails(calculation, shortNamed), owner);
+    // Another employer's names are not the base's: the calculation's stand in.
+    const auto keeps = [&](const QString& key) {
+        return owner == DetailsOwner::BaseEmployer && !ini->readString(kRekvizSection, key, QString()).isEmpty();
+    };
+    EmployerDetailsUpdate update(
+        calculationEmployerDetails(calculation, {.name = keeps(u"Name"_s), .shortName = keeps(u"NameK"_s)}), owner);
     if (!update.writeInto(*ini)) {
         importRun().screen.tell(u"Не удалось записать реквизиты предприятия:\r"_s + ini->errorString());
         return;

@@ -8,10 +8,18 @@
 
 namespace vorn {
 
+// The names the base keeps for its own employer: a calculation, which carries no short name
+// and names an entrepreneur only by its names, does not replace them.
+struct KeptEmployerNames {
+    bool name = false;      // Name
+    bool shortName = false; // NameK
+};
+
 // The employer's details a calculation carries, as [Rekviz] keys and values in the order they
 // are written: only those of the elements present, so that a key the packet lacks keeps what
-// the base holds. `shortNamed`: the base has a short name, which the full name does not replace.
-QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, bool shortNamed);
+// the base holds. An organisation's full name stands in for the short name the base does not
+// keep; an entrepreneur's names, as the details window joins them, for either name.
+QList<std::pair<QString, QString>> calculationEmployerDetails(const XmlNode& calculation, KeptEmployerNames kept);
 
 // The frame of the loaders of a calculation (RSV-1, RSV-2, RV-3): the one calculation element
 // of the packet read whole, looked up by its key, then replaced or skipped by the option; a

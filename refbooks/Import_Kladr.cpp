@@ -359,7 +359,7 @@ bool TfImport_kladr::writeSetsKeepingTables(vorn::KladrSetsRun& sets)
     Dbf_region->close();
     std::optional<vorn::SavedAddressTables> saved;
     try {
-        saved.emplace(kladrFolder(), vorn::pathForNew(vorn::programContext().programPath(), u"TEMP"_s));
+        saved.emplace(kladrFolder(), vorn::addressTablesScratch(vorn::programContext().programPath()));
     } catch (const DbfError& e) {
         vorn::warn(e.message());
         openRegions();

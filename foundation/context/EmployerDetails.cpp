@@ -42,6 +42,11 @@ QString okvedToStore(const QString& masked)
     return code;
 }
 
+QString entrepreneurName(const QString& family, const QString& name, const QString& father)
+{
+    return family + u' ' + name + u' ' + father;
+}
+
 bool writeEmployerDetails(IniFile& databaseIni, const QList<std::pair<QString, QString>>& values)
 {
     return databaseIni.edit([&values](IniDocument& document) { setEmployerDetails(document, values); });

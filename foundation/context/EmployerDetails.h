@@ -27,6 +27,10 @@ QString employerKeyDefault(const QString& key);
 // groups left blank at its end ("01.  .  " gives "01", "01.02.  " gives "01.02").
 QString okvedToStore(const QString& masked);
 
+// An entrepreneur's Name and NameK: the three names joined by single blanks, each as given, so
+// that an empty name still leaves its blank ("ИВАНОВ ИВАН " without a patronymic).
+QString entrepreneurName(const QString& family, const QString& name, const QString& father);
+
 // Writes the values, in their order, into [Rekviz] as one change of the file: it holds all
 // of them or, when the write fails (false, the reason in the INI's errorString()), none.
 // Line breaks inside a value become blanks, so that a value never reads back as other keys.

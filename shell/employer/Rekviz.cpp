@@ -371,8 +371,8 @@ void TfRekviz::RzRadioGroup1Changing(int newIndex)
 
 void TfRekviz::RzEdit23Exit()
 {
-    const QString whole = edit(u"Family_pred"_s)->text() + u' ' + edit(u"Name_pred"_s)->text() + u' ' +
-                          edit(u"Father_pred"_s)->text();
+    const QString whole = entrepreneurName(edit(u"Family_pred"_s)->text(), edit(u"Name_pred"_s)->text(),
+                                           edit(u"Father_pred"_s)->text());
     edit(u"Name"_s)->setText(whole);
     edit(u"NameK"_s)->setText(whole);
 }

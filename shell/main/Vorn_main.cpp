@@ -22,6 +22,7 @@
 #include "shell/maintenance/Indeks.h"
 #include "shell/maintenance/StructureUpdate.h"
 #include "forms2010/Mass_stag2.h"
+#include "refbooks/SavedAddressTables.h"
 #include "foundation/tables/Counter.h"
 #include "foundation/tables/TableCatalogue.h"
 #include "foundation/tables/TableCheck.h"
@@ -241,6 +242,7 @@ void TfVorn_main::FormActivate()
     vorn::programContext().setBaseChange([this](QObject* sender) { changeDatabase(sender); });
 
     placeBlocks();
+    undoStoppedKladrProcessing();
     Proverka_file(this);
     defineTableTags();
     processPendingMessages();
@@ -260,6 +262,21 @@ void TfVorn_main::FormActivate()
 
     setMenuEnabled(true);
     Verify->hide();
+}
+
+void TfVorn_main::undoStoppedKladrProcessing()
+{
+    // The maintainer's processing of the classifier works on the program's own address tables:
+    // stopped midway, it left them as its current set made them.
+    try {
+        if (vorn::SavedAddressTables::restoreLeftBehind(vorn::programContext().kladrPath(),
+                                                        vorn::addressTablesScratch(ProgramPath)))
+            vorn::warn(QStringLiteral("Обработка классификатора адресов была прервана\r"
+                                      "и отменена при запуске программы:\r"
+                                      "таблицы КЛАДР возвращены такими, какими были до неё."));
+    } catch (const vorn::DbfError& e) {
+        vorn::warn(e.message());
+    }
 }
 
 void TfVorn_main::openDatabaseIni()

@@ -89,6 +89,8 @@ private:
     void defineTableTags();
     void raisePersonCounter();
     void openDatabaseIni();
+    // Puts back the address tables an interrupted "обработать всё" left half made, and says so.
+    void undoStoppedKladrProcessing();
     // Tells the user when the INI file is no regular file and so is neither read nor written.
     static void warnIfUnread(const vorn::IniFile& ini);
     void showGuide(const QString& section);

@@ -140,7 +140,9 @@ inline void writeExampleSzv4Forms(const Szv4Rows& rows)
     rows.preferential(401, 4011, 3,
                       {{u"v_let"_s, u"НЕТВКНИГЕ"_s}, {u"vpar2"_s, 4}, {u"vpar3"_s, 0.25}});
     rows.mainPeriod(405, 4051, 1, QDate(2008, 1, 1), QDate(2008, 12, 31), {{u"ter_us"_s, u"РКС"_s}, {u"koef"_s, 1.5}});
-    rows.mainPeriod(407, 4071, 1, QDate(2008, 3, 1), QDate(2008, 5, 31), {{u"ter_us"_s, u"РКС"_s}});
+    // Андреев's SZV-4-2 period in the far north on child care.
+    rows.mainPeriod(407, 4071, 1, QDate(2008, 3, 1), QDate(2008, 5, 31),
+                    {{u"ter_us"_s, u"РКС"_s}, {u"its_ds"_s, u"ДЕТИ"_s}});
     rows.preferential(407, 4071, 1, {{u"us_tr"_s, u"27-2"_s}});
     rows.mainPeriod(410, 4101, 1, QDate(2008, 1, 1), QDate(2008, 3, 31));
     rows.mainPeriod(413, 4131, 1, QDate(2007, 1, 1), QDate(2007, 3, 31));

@@ -224,10 +224,14 @@ Details organisationDetails(bool rsv1)
     return details + addressDetails();
 }
 
-// An entrepreneur's calculation names the payer and carries no organisation's names or KPP.
+// An entrepreneur's calculation names the payer and carries no organisation's names or KPP:
+// the payer's names stand in for the names of a base that has none, the INI keeping no
+// trailing blank.
 Details entrepreneurDetails()
 {
     const Details details{{u"Reg_num"_s, u"087-001-000123"_s},
+                          {u"Name"_s, u"СОКОЛОВ ИГОРЬ"_s},
+                          {u"NameK"_s, u"СОКОЛОВ ИГОРЬ"_s},
                           {u"INN"_s, u"5260000001"_s},
                           {u"TFOMS"_s, u"52001234"_s},
                           {u"OGRNIP"_s, u"000000000123456"_s},

@@ -131,12 +131,12 @@ QMap<QString, StoredForm> storedForms(const QString& folder, const QString& stem
     return forms;
 }
 
-// A line loaded back against the stored one: the carried fields as they were, the others
+// A line loaded back against the stored one: the `carried` fields as they were, the others
 // empty, the coefficient only where the kind carries it, and an extra line with the dates of
 // its main line (`main`, null for a main line).
-void expectLine(const FormKind& kind, const Record& is, const Record& was, const Record* main, bool features)
+void expectLine(const FormKind& kind, const Record& is, const Record& was, const Record* main,
+                const QStringList& carried)
 {
-    const QStringList carried = features ? kLineFields : QStringList{u"n_zap"_s, u"dop_stag"_s};
     for (const QString& field : kLineFields) {
         if (carried.contains(field)) {
             EXPECT_EQ(is.value(field), was.value(field)) << field.toStdString();
@@ -152,7 +152,8 @@ void expectLine(const FormKind& kind, const Record& is, const Record& was, const
 
 // Every exported form is back with every value its document carries.
 void expectLoadedBack(const FormKind& kind, const QMap<QString, StoredForm>& exported,
-                      const QMap<QString, StoredForm>& imported, const std::function<bool(const Record&)>& mainFeatures)
+                      const QMap<QString, StoredForm>& imported,
+                      const std::function<QStringList(const Record&)>& mainLineFields)
 {
     ASSERT_EQ(imported.keys(), exported.keys());
     for (auto it = exported.cbegin(); it != exported.cend(); ++it) {
@@ -185,13 +186,13 @@ void expectLoadedBack(const FormKind& kind, const QMap<QString, StoredForm>& exp
         for (auto main = was.mains.cbegin(); main != was.mains.cend(); ++main) {
             SCOPED_TRACE(main.key());
             const Record& loadedMain = is.mains[main.key()];
-            expectLine(kind, loadedMain, main.value(), nullptr, mainFeatures(was.header));
+            expectLine(kind, loadedMain, main.value(), nullptr, mainLineFields(was.header));
             const QMap<int, Record> wasExtras = was.extras.value(main.key());
             const QMap<int, Record> isExtras = is.extras.value(main.key());
             ASSERT_EQ(isExtras.keys(), wasExtras.keys());
             for (auto extra = wasExtras.cbegin(); extra != wasExtras.cend(); ++extra) {
                 SCOPED_TRACE(extra.key());
-                expectLine(kind, isExtras[extra.key()], extra.value(), &loadedMain, true);
+                expectLine(kind, isExtras[extra.key()], extra.value(), &loadedMain, kLineFields);
             }
         }
     }
@@ -278,7 +279,7 @@ protected:
     // The forms of the packets, loaded back and compared; then loaded again under replace,
     // which leaves every row as it was and draws no number.
     void roundTrip(const FormKind& kind, const QStringList& packets, qsizetype forms, const QStringList& firstLog,
-                   const QStringList& againLog, const std::function<bool(const Record&)>& mainFeatures,
+                   const QStringList& againLog, const std::function<QStringList(const Record&)>& mainLineFields,
                    bool withoutPersons = false)
     {
         QMap<QString, StoredForm> exported = storedForms(base.databasePath(), kind.stem);
@@ -292,7 +293,7 @@ protected:
         // Only the forms the packets took come back.
         exported.removeIf([&](const auto& form) { return !imported.contains(form.key()); });
         ASSERT_EQ(imported.size(), forms);
-        expectLoadedBack(kind, exported, imported, mainFeatures);
+        expectLoadedBack(kind, exported, imported, mainLineFields);
         if (withoutPersons) {
             // Each person a document names is created once, with the names and SNILS it carries.
             const auto carried = [](const QList<Record>& rows) {
@@ -370,9 +371,19 @@ TEST_F(Forms1996RoundTrip, Szv4PacketsLoadBackWithTheirPeriods)
         expected += fileLog(u"ИС_СЗВ-4-1"_s, u"СЗВ-4"_s, 1);
     for (int file = 0; file < 2; ++file)
         expected += fileLog(u"ИС_СЗВ-4-2"_s, u"СЗВ-4"_s, 1);
-    // The main lines of SZV-4-2 go without their conditions.
-    roundTrip(kSzv4, packets, 8, expected, expected,
-              [](const Record& header) { return header.value(u"tip_szv"_s) == u"1"_s; });
+    // The main lines of SZV-4-2 keep only their territorial conditions and child care, as
+    // Андреев's РКС and ДЕТИ.
+    roundTrip(kSzv4, packets, 8, expected, expected, [](const Record& header) {
+        return header.value(u"tip_szv"_s) == u"1"_s
+                   ? kLineFields
+                   : QStringList{u"n_zap"_s, u"ter_us"_s, u"its_ds"_s, u"dop_stag"_s};
+    });
+    const QList<Record> mains = records(base.databasePath(), u"szv4s.dbf"_s);
+    EXPECT_EQ(std::count_if(mains.cbegin(), mains.cend(),
+                            [](const Record& line) {
+                                return line.value(u"ter_us"_s) == u"РКС"_s && line.value(u"its_ds"_s) == u"ДЕТИ"_s;
+                            }),
+              1);
 
     // The forms loaded are formed into packets of the same types again, SZV-4-2 ones included.
     EXPECT_EQ(packetKinds(formed(u"szv4-again"_s)), packetKinds(packets));
@@ -408,7 +419,7 @@ TEST_F(Forms1996RoundTrip, Szv3PacketsLoadBackIntoABaseWithoutThePersons)
                                  + fileLog(type, word, 1, {{1, {kNoContractDate}}}) + fileLog(type, word, 1)
                                  + fileLog(type, word, 1) + fileLog(type, word, 1) + fileLog(type, word, 1)
                                  + fileLog(type, word, 1);
-    roundTrip(kSzv3, packets, 9, firstLog, againLog, [](const Record&) { return true; }, true);
+    roundTrip(kSzv3, packets, 9, firstLog, againLog, [](const Record&) { return kLineFields; }, true);
 }
 
 TEST_F(Forms1996RoundTrip, Szv1PacketsLoadBackWithTheirEarnings)
@@ -427,7 +438,7 @@ TEST_F(Forms1996RoundTrip, Szv1PacketsLoadBackWithTheirEarnings)
     // Петрова's contract has a number and no date.
     const QStringList expected = fileLog(u"СТАРЫЕ_ИС_СЗВ-1"_s, u"СЗВ-1"_s, 1, {{1, {kNoContractDate}}})
                                  + fileLog(u"СТАРЫЕ_ИС_СЗВ-1"_s, u"СЗВ-1"_s, 1);
-    roundTrip(kSzv1, packets, 2, expected, expected, [](const Record&) { return true; });
+    roundTrip(kSzv1, packets, 2, expected, expected, [](const Record&) { return kLineFields; });
     // The category goes with the name the book gives it.
     const QMap<QString, QString> names = {{u"НР"_s, u"НАЕМНЫЕ РАБОТНИКИ"_s}, {u"БЕЗР"_s, u"БЕЗРАБОТНЫЕ"_s}};
     for (const Record& form : records(base.databasePath(), u"szv1.dbf"_s))

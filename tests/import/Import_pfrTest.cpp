@@ -923,6 +923,57 @@ TEST_F(Import_pfrTest, ACalculationLoadsWithTheEmployerDetailsTheDetailsWindowSh
     UiHarness::click(rekviz, u"RzBitBtn1"_s);
 }
 
+// An entrepreneur's calculation names the employer by the entrepreneur's names, joined as the
+// details window joins them, wherever the base has no name of its own: another employer's
+// accepted, and the base's own employer not named yet; names the base keeps stay. The INI keeps
+// no trailing blank of a missing patronymic. The details window shows the entrepreneur.
+TEST_F(Import_pfrTest, AnEntrepreneursCalculationNamesTheEmployerByItsNames)
+{
+    const auto payer = [](const QString& element, const QString& father) {
+        return el(element, el(u"Фамилия"_s, u"СОКОЛОВ"_s) + el(u"Имя"_s, u"ИГОРЬ"_s) + el(u"Отчество"_s, father));
+    };
+    const QString numbers = el(u"РегистрационныйНомерПФР"_s, u"087-001-000777"_s) + el(u"ИНН"_s, u"526000000011"_s);
+    const QString regNum = u"087-001-000777"_s;
+    const QString inn = u"526000000011"_s;
+    const QString full = u"СОКОЛОВ ИГОРЬ ПЕТРОВИЧ"_s;
+    const struct {
+        const char* what;
+        QString type;
+        QString payer;
+        QStringList former;
+        QStringList details; // after the load
+    } cases[] = {
+        {"another employer's RSV-1", kRsv1, payer(u"ФИОфизическогоЛица"_s, u"ПЕТРОВИЧ"_s), kFormerDetails,
+         {regNum, full, full, inn, u"<none>"_s}},
+        {"the base's own employer not named yet", kRsv1, payer(u"ФИОфизическогоЛица"_s, u"ПЕТРОВИЧ"_s),
+         {regNum, QString(), QString(), inn, QString()}, {regNum, full, full, inn, QString()}},
+        {"the base's own employer named", kRsv1, payer(u"ФИОфизическогоЛица"_s, u"ПЕТРОВИЧ"_s),
+         {regNum, u"ИП СОКОЛОВ И.П."_s, u"СОКОЛОВ"_s, inn, QString()},
+         {regNum, u"ИП СОКОЛОВ И.П."_s, u"СОКОЛОВ"_s, inn, QString()}},
+        {"another employer's RSV-2 without a patronymic", kRsv2, payer(u"ФИОплательщика"_s, QString()),
+         kFormerDetails, {regNum, u"СОКОЛОВ ИГОРЬ"_s, u"СОКОЛОВ ИГОРЬ"_s, inn, u"<none>"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDetails(c.former);
+        choose(writePacket(u"calculation.xml"_s, calculationFile(kFileName, c.type, numbers + c.payer + calculationOf())));
+        tickDetails(true);
+        const bool another = c.former == kFormerDetails;
+        load(another ? 2 : 1);
+        EXPECT_EQ(boxesShown().value(another ? 1 : 0), kDone);
+        EXPECT_EQ(details(), c.details);
+    }
+
+    // The last employer's.
+    window->leave();
+    UiHarness::settle();
+    TfRekviz* rekviz = ui.open<TfRekviz>();
+    EXPECT_TRUE(rekviz->RzRadioGroup1->button(1)->isChecked());
+    EXPECT_EQ(UiHarness::text(rekviz, u"Edit_Name"_s), u"СОКОЛОВ ИГОРЬ"_s);
+    EXPECT_EQ(UiHarness::text(rekviz, u"Edit_NameK"_s), u"СОКОЛОВ ИГОРЬ"_s);
+    UiHarness::click(rekviz, u"RzBitBtn1"_s);
+}
+
 // Another employer's packet, accepted with the box ticked, takes that employer's details whole:
 // every employer key it does not carry is cleared, those that held a value named in the log, so
 // that nothing of the former employer goes out under the new number; a key that is no

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn::kladr_sets_test {
@@ -27,7 +29,9 @@ void write(const QString& path, const QByteArray& bytes)
 
 class SavedAddressTablesTest : public ::testing::Test {
 protected:
-    SavedAddressTablesTest()
+    SavedAddressTablesTest() { writeTables(); }
+
+    void writeTables() const
     {
         QDir().mkpath(kladr);
         write(QDir(kladr).filePath(u"region.dbf"_s), "regions");
@@ -38,6 +42,21 @@ protected:
 
     QString file(const QString& name) const { return QDir(kladr).filePath(name); }
     QStringList copies() const { return QDir(scratch).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    // What the one run's copy would be, were the run stopped now: its files without the run's
+    // hold, and without the list that marks it whole unless `whole`.
+    void leaveCopyOfTheRun(bool whole) const
+    {
+        ASSERT_EQ(copies().size(), 1);
+        const QDir run(QDir(scratch).filePath(copies().first()));
+        const QDir left(QDir(scratch).filePath(u"KLADR-left01"_s));
+        ASSERT_TRUE(left.mkpath(u"."_s));
+        for (const QString& name : run.entryList(QDir::Files)) {
+            if (name != u"held.lock"_s && (whole || name != u"files.lst"_s)) {
+                ASSERT_TRUE(QFile::copy(run.filePath(name), left.filePath(name))) << name.toStdString();
+            }
+        }
+    }
 
     QTemporaryDir dir;
     QString kladr = dir.filePath(u"KLADR"_s);
@@ -81,6 +100,54 @@ TEST_F(SavedAddressTablesTest, AFileThatCannotBePutBackIsNamedAndTheCopiesAreKep
     EXPECT_TRUE(message.contains(file(u"region.dbf"_s))) << message.toStdString();
     EXPECT_TRUE(message.contains(kept)) << message.toStdString();
     EXPECT_EQ(filesUnder(kept).value(u"region.dbf"_s), "regions");
+
+    // The next start tries again, keeping the copies while the file stays in the way, and puts
+    // them back once it is gone.
+    EXPECT_THROW(SavedAddressTables::restoreLeftBehind(kladr, scratch), DbfError);
+    EXPECT_EQ(copies().size(), 1);
+    ASSERT_TRUE(QDir(file(u"region.dbf"_s)).removeRecursively());
+    EXPECT_TRUE(SavedAddressTables::restoreLeftBehind(kladr, scratch));
+    EXPECT_EQ(filesUnder(kladr).value(u"region.dbf"_s), "regions");
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+// At start, the copy of a run stopped after it was made is put back over the tables the run
+// changed, and goes; one the run was still making goes alone, the run not having touched the
+// tables yet; the copy of a run going on stays, with its tables as the run has them.
+TEST_F(SavedAddressTablesTest, ACopyLeftByAStoppedRunIsPutBackAtStart)
+{
+    enum class Run { StoppedAfterCopying, StoppedWhileCopying, GoingOn };
+    const QMap<QString, QByteArray> before = filesUnder(kladr);
+    QMap<QString, QByteArray> changed = before;
+    changed[u"region.dbf"_s] = "the set's regions";
+    changed[u"gorod.cdx"_s] = "the set's tags";
+    const struct {
+        const char* what;
+        Run run;
+        bool restored;
+        QMap<QString, QByteArray> tables;
+    } cases[] = {
+        {"stopped after copying", Run::StoppedAfterCopying, true, before},
+        {"stopped while copying", Run::StoppedWhileCopying, false, changed},
+        {"going on", Run::GoingOn, false, changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(scratch).removeRecursively());
+        ASSERT_TRUE(QDir(kladr).removeRecursively());
+        writeTables();
+        std::optional<SavedAddressTables> run;
+        run.emplace(kladr, scratch);
+        write(file(u"region.dbf"_s), "the set's regions");
+        write(file(u"gorod.cdx"_s), "the set's tags");
+        if (c.run != Run::GoingOn) {
+            leaveCopyOfTheRun(c.run == Run::StoppedAfterCopying);
+            run.reset();
+        }
+        EXPECT_EQ(SavedAddressTables::restoreLeftBehind(kladr, scratch), c.restored);
+        EXPECT_EQ(filesUnder(kladr), c.tables);
+        EXPECT_EQ(copies().size(), c.run == Run::GoingOn ? 1 : 0);
+    }
 }
 
 TEST(KladrSetsRun, TellsTheMissingFoldersAndTheSetsWrittenInAFewWords)

@@ -149,6 +149,40 @@ TEST_F(MainWindow, WhatAStoppedRestoreLeftIsClearedOrFinishedAtTheNextStart)
     }
 }
 
+// The maintainer's processing of the classifier, stopped after it saved the address tables
+// and changed them, is undone at the next start: the copy it left in TEMP goes back over the
+// tables, a table file the processing made goes, the copy goes, and one box tells it.
+TEST_F(MainWindow, AStoppedProcessingOfTheClassifierIsUndoneAtTheNextStart)
+{
+    start().reset();
+    const QDir kladr(path(QStringLiteral("KLADR")));
+    const QMap<QString, QByteArray> before = vorn::test::filesUnder(kladr.path());
+    const QDir left(path(QStringLiteral("TEMP/KLADR-a1B2c3")));
+    ASSERT_TRUE(left.mkpath(QStringLiteral(".")));
+    const QStringList saved = kladr.entryList(QDir::Files);
+    for (const QString& file : saved)
+        ASSERT_TRUE(QFile::copy(kladr.filePath(file), left.filePath(file))) << file.toStdString();
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write(left.filePath(QStringLiteral("files.lst")), saved.join(u'\n').toUtf8() + '\n');
+    write(kladr.filePath(QStringLiteral("punkt.cdx")), "the set's tags");
+    ASSERT_TRUE(QFile::remove(kladr.filePath(QStringLiteral("region.dbf"))));
+    ASSERT_TRUE(QFile::copy(kladr.filePath(QStringLiteral("gorod.dbf")), kladr.filePath(QStringLiteral("region.dbf"))));
+    ASSERT_NE(vorn::test::filesUnder(kladr.path()), before);
+    boxes.forgetShown();
+    boxes.push(vorn::box::accept);
+
+    start().reset();
+    EXPECT_EQ(vorn::test::filesUnder(kladr.path()), before);
+    EXPECT_FALSE(left.exists());
+    EXPECT_EQ(boxes.texts(), QStringList(QStringLiteral("Обработка классификатора адресов была прервана\r"
+                                                        "и отменена при запуске программы:\r"
+                                                        "таблицы КЛАДР возвращены такими, какими были до неё.")));
+}
+
 TEST_F(MainWindow, TheProgramContextFollowsTheStartAndAChangeOfBase)
 {
     const QString second = path(QStringLiteral("bases/second"));
