@@ -5,9 +5,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-} // namespace
 
 Adv1Loader::Adv1Loader(const ImportRun& run)
     : DocumentLoader(run, kPersonDocuments.toString())
@@ -60,7 +57,8 @@ void Adv1Loader::readAddresses(const XmlNode& document)
 
 bool Adv1Loader::findExisting()
 {
-    m_found = m_persons->findByName(m_person.name);
+    // The questionnaire gives no insurance number: the person is known by the name alone.
+    m_found = m_persons->find(m_person.name, QString()).num;
     return m_found.has_value();
 }
 

@@ -7,8 +7,9 @@
 namespace vorn {
 
 // The questionnaires of insured persons (ADV-1, "АНКЕТА_ЗЛ") into the person record. The
-// document is the person itself: found by the name key, it is added beside, rewritten or
-// skipped by the option; a person not in the base is always added.
+// document is the person itself: found by the name key, it is added beside (told and counted as
+// a form added again), rewritten or skipped by the option; a person not in the base is always
+// added.
 class Adv1Loader final : public DocumentLoader {
 public:
     explicit Adv1Loader(const ImportRun& run);
@@ -21,7 +22,6 @@ private:
     void writeOver() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
-    bool isForm() const override { return false; }
 
     void readAddresses(const XmlNode& document);
 

@@ -44,23 +44,29 @@ void Adv23Loader::openTables()
 
 void Adv23Loader::read(const XmlNode& document)
 {
-    m_certificateName = readName(lookup(document, u"ФИОизСТрахового"));
+    const XmlNode certificate = lookup(document, u"ФИОизСТрахового");
+    const XmlNode changed = lookup(document, u"ИзменившиесяДанные");
+    // The fund's own duplicate application names the person as he is, in elements of the
+    // document itself, and changes nothing.
+    const bool ownPerson = m_kind == Kind::Adv3 && !changed;
+    const XmlNode person = ownPerson ? document : changed;
+    m_changedName = ownPerson ? readName(lookup(document, u"ФИО")) : readName(changed);
+    m_certificateName = certificate ? readName(certificate) : ownPerson ? m_changedName : PersonName();
+    m_snils = readSnils(document, m_certificateName);
     // A document without its changed data is still written, with that data empty: every
     // search below a missing element finds nothing.
-    const XmlNode changed = lookup(document, u"ИзменившиесяДанные");
-    if (!changed)
+    if (!person)
         warn(u"Ошибка. Не найден тэг <ИзменившиесяДанные>."_s);
-    m_changedName = readName(changed);
     QString sex;
-    readText(changed, u"Пол", sex, 10);
-    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(changed).fields() + readTexts(changed, kBirthplace)
-               + readTexts(changed, {kCitizenship});
-    const XmlNode registered = lookup(changed, u"АдресРегистрации");
-    const XmlNode actual = lookup(changed, u"АдресФактический");
+    readText(person, u"Пол", sex, 10);
+    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(person).fields() + readTexts(person, kBirthplace)
+               + readTexts(person, {kCitizenship});
+    const XmlNode registered = lookup(person, u"АдресРегистрации");
+    const XmlNode actual = lookup(person, u"АдресФактический");
     QString telephone;
-    readText(changed, u"Телефон", telephone, 20);
+    readText(person, u"Телефон", telephone, 20);
     QDate filled;
-    if (changed) {
+    if (person) {
         readDate(document, u"ДатаЗаполнения", filled, DateText::WithTime,
                  u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
     }
@@ -75,7 +81,8 @@ void Adv23Loader::read(const XmlNode& document)
 
 bool Adv23Loader::admits()
 {
-    const std::optional<qint64> num = m_persons->findByName(m_certificateName);
+    // A person is never created for an application: one of another number is missing too.
+    const std::optional<qint64> num = m_persons->find(m_certificateName, m_snils).num;
     if (!num) {
         warn(rulesOf(m_kind).missingPerson);
         return false;

@@ -8,8 +8,10 @@ namespace vorn {
 
 // The applications for the exchange (ADV-2, "ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ") or a duplicate (ADV-3,
 // "ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ") of the insurance certificate into adv2.dbf or adv3.dbf. An
-// application belongs to a person already in the base, found by the name in the certificate;
-// it is the same application when it carries the same changed name.
+// application belongs to a person already in the base, found by its insurance number (by the
+// name in the certificate where the document or the stored person has none); it is the same
+// application when it carries the same changed name. A duplicate application in the fund's own
+// layout has no changed data: the person's elements of the document take their place.
 class Adv23Loader final : public DocumentLoader {
 public:
     enum class Kind { Adv2, Adv3 };
@@ -31,6 +33,7 @@ private:
     Kind m_kind;
     std::optional<PersonRecords> m_persons;
     PersonName m_certificateName;
+    QString m_snils; // in the stored form, or empty
     PersonName m_changedName;
     FieldValues m_fields; // after the changed name, in the order they are written
     qint64 m_num = 0;

@@ -1,14 +1,12 @@
 #include "import/Adv8Loader.h"
 
+#include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketReader.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-} // namespace
 
 Adv8Loader::Adv8Loader(const ImportRun& run)
     : DocumentLoader(run, kPersonDocuments.toString())
@@ -47,7 +45,7 @@ void Adv8Loader::read(const XmlNode& document)
     m_fields += readTexts(document, kBirthplace);
     const FieldValues address = addressFields(lookup(document, u"ПоследнееМестоЖительства"), u"r_"_s);
     const FieldValues identity = readIdentityDocument(document);
-    readText(document, u"СтраховойНомер", m_snils, 14);
+    m_snils = readSnils(document, m_name);
     QDate filled;
     readDate(document, u"ДатаЗаполнения", filled, DateText::WithTime,
              u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
@@ -57,12 +55,12 @@ void Adv8Loader::read(const XmlNode& document)
 bool Adv8Loader::findExisting()
 {
     // Of the records of that name, the first that may be this person's: a namesake with another
-    // SNILS is someone else.
-    const QString snils = m_snils.trimmed();
+    // number is someone else, whatever the spelling of the same number.
+    const std::optional<QString> digits = snilsDigits(m_snils);
     return standOnKey(tables().Dbf, {m_name.family, m_name.name, m_name.father}, KeyMatch::First,
-                      [&snils](const DbfTable& record) {
-                          const QString stored = record.value(u"snils").toString().trimmed();
-                          return stored.isEmpty() || snils.isEmpty() || stored == snils;
+                      [&digits](const DbfTable& record) {
+                          const std::optional<QString> stored = snilsDigits(record.value(u"snils").toString());
+                          return !stored || !digits || stored == digits;
                       });
 }
 

@@ -25,9 +25,7 @@ void Dsv1Loader::read(const XmlNode& document)
     readText(document, u"НаименованиеТерриториальногоОрганаПФР", m_office, 50);
     m_person = {};
     m_person.name = readName(lookup(document, u"ФИО"));
-    QString snils;
-    readText(document, u"СтраховойНомер", snils, 14);
-    m_person.snils = snils;
+    m_person.snils = readSnils(document, m_person.name);
     const XmlNode block = lookup(document, u"АдресМестаЖительства");
     if (!block)
         warn(u"Предупреждение. Не найден Адрес."_s);
@@ -41,8 +39,7 @@ void Dsv1Loader::read(const XmlNode& document)
 
 bool Dsv1Loader::findExisting()
 {
-    const std::optional<qint64> found = m_persons->findByName(m_person.name);
-    m_num = personOrNew(*m_persons, found, m_person);
+    m_num = documentPerson(*m_persons, m_person);
     return standOnKey(tables().Dbf, {m_num, m_office, m_date});
 }
 

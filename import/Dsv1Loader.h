@@ -7,7 +7,8 @@
 namespace vorn {
 
 // The applications for voluntary contributions (DSV-1) into dsv1.dbf, each the application of
-// a person found by the name or created with the packet's address and SNILS. It is the same
+// a person found by the insurance number (by the name where the document or the stored person
+// has none) or created with the packet's address and number. It is the same
 // application when the person, the fund office and the date are the same.
 class Dsv1Loader final : public DocumentLoader {
 public:

@@ -101,10 +101,16 @@ LineSummary FormLoader::lineSummary(int kind) const
     return summarizeLines(m_lines, kind, m_tree->lastTerritory(), m_tree->lastCoefficient());
 }
 
-qint64 FormLoader::personOf(const PersonRow& person, bool nameAfterSnils)
+qint64 FormLoader::personOf(const PersonRow& person)
 {
-    m_person = formPerson(*m_persons, person, nameAfterSnils);
+    m_person = documentPerson(*m_persons, person);
     return m_person;
+}
+
+void FormLoader::readNameAndSnils(const XmlNode& document, PersonRow& person)
+{
+    person.name = readName(lookup(document, u"ФИО"));
+    person.snils = readSnils(document, person.name);
 }
 
 void FormLoader::writeNew()

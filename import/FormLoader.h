@@ -25,8 +25,8 @@ LineSummary summarizeLines(const PeriodLists& lines, int kind, const std::option
                            const std::optional<double>& coefficient);
 
 // The frame of the loaders of forms with service lines (SZV-4, SZV-3, SZV-1, SZV-6, SPV-1): each
-// document is read whole with its lines, its person found by SNILS (by the name key when it has
-// none) or created, and the form written as a header row with its lines under the form's number.
+// document is read whole with its lines, its person found by the insurance number (by the name
+// key where the document or the stored person has none) or created, and the form written as a header row with its lines under the form's number.
 class FormLoader : public DocumentLoader {
 protected:
     // `kind` names the tables ("szv4" for szv4.dbf, szv4s.dbf and szv4l.dbf) and the counter
@@ -48,8 +48,9 @@ protected:
 
     // The person of the document, created when missing with the questionnaire fields given;
     // the form is written for it.
-    // With `nameAfterSnils` a SNILS the base lacks is followed by the name key (SZV-6).
-    qint64 personOf(const PersonRow& person, bool nameAfterSnils = false);
+    qint64 personOf(const PersonRow& person);
+    // The name and insurance number below the document (its `ФИО` and `СтраховойНомер`).
+    void readNameAndSnils(const XmlNode& document, PersonRow& person);
 
     DbfTable& header() { return tables().Dbf; }
     // The form's header and lines, into a new header row or over the one found; the header

@@ -376,24 +376,42 @@ void DocumentLoader::warnToComplete(const PersonName& name)
     warn(u"Предупреждение. Дозаполните анкетные данные для "_s + name.family + u' ' + name.name + u' ' + name.father);
 }
 
-qint64 DocumentLoader::formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils)
+qint64 DocumentLoader::documentPerson(PersonRecords& persons, const PersonRow& person)
 {
-    // An empty SNILS names nobody: such a person is known by the name alone.
-    const bool hasSnils = person.snils && !person.snils->trimmed().isEmpty();
-    std::optional<qint64> found = hasSnils ? persons.findBySnils(*person.snils) : std::nullopt;
-    if (!found && (!hasSnils || nameAfterSnils))
-        found = persons.findByName(person.name);
-    return personOrNew(persons, found, person);
+    const QString snils = person.snils.value_or(QString());
+    const PersonFound found = persons.find(person.name, snils);
+    if (found.namesakeOfOtherNumber)
+        warn(otherNumberNamesakeLine(person.name, snils));
+    return personOrNew(persons, found.num, person);
+}
+
+QString DocumentLoader::admittedSnils(const QString& given, const PersonName& name)
+{
+    const SourceSnils snils = SourceSnils::of(given);
+    if (snils.kind == SourceSnils::Kind::Malformed) {
+        m_snilsRefusal = malformedSnilsLine(given, name);
+        return {};
+    }
+    return snils.isNumber() ? snils.text : QString();
+}
+
+QString DocumentLoader::readSnils(const XmlNode& from, const PersonName& name)
+{
+    return admittedSnils(valueOf(from, u"СтраховойНомер").value_or(QString()), name);
 }
 
 bool DocumentLoader::writeByOption()
 {
+    if (m_snilsRefusal) {
+        warn(*m_snilsRefusal);
+        return false;
+    }
     if (!admits())
         return false;
     const ImportOption option = importRun().option;
     const bool found = findExisting();
     if (!found || option == ImportOption::Add) {
-        if (found && isForm())
+        if (found)
             logAddedAgain();
         writeNew();
         return true;
@@ -421,6 +439,7 @@ bool DocumentLoader::load()
             throw LoadStopped{QString(),
                               u"Ошибка. Не найден тэг для "_s + QString::number(m_position) + m_stopWords};
         }
+        m_snilsRefusal.reset();
         read(document);
         spells.hold();
         if (writeByOption()) {

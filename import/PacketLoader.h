@@ -190,9 +190,6 @@ protected:
     virtual void writeOver() = 0;
     virtual QString loadedLine() const = 0;
     virtual QString skippedLine() const = 0;
-    // Whether a document found and added again is told as a form added again; a questionnaire
-    // is not a form.
-    virtual bool isForm() const { return true; }
 
     // The document's position in its packet, from 1.
     int position() const { return m_position; }
@@ -228,9 +225,16 @@ protected:
     // stopped between the two rows) gets one as a created person does, with the same warning.
     // A found one without a birth date is given the document's.
     qint64 personOrNew(PersonRecords& persons, std::optional<qint64> found, const PersonRow& person);
-    // The person a form is written for: by SNILS, by the name key when the SNILS is empty (and,
-    // with `nameAfterSnils`, when the base lacks it), or else created.
-    qint64 formPerson(PersonRecords& persons, const PersonRow& person, bool nameAfterSnils = false);
+    // The person a document is written for, found as PersonRecords::find finds him, or else
+    // created; one whose namesakes hold other numbers is created with a line saying so.
+    qint64 documentPerson(PersonRecords& persons, const PersonRow& person);
+
+    // The insurance number a document about `name` gives, as a person is known by it: the
+    // stored form, or empty when it gives none. A text that is no number refuses the document:
+    // its line is logged when the document comes to be written, and nothing of it is written.
+    QString admittedSnils(const QString& given, const PersonName& name);
+    // The same of `СтраховойНомер` below the element.
+    QString readSnils(const XmlNode& from, const PersonName& name);
 
 private:
     static FieldValues newQuestionnaire(const PersonRow& person);
@@ -242,6 +246,8 @@ private:
 
     QString m_stopWords;
     int m_position = 0;
+    // The line of a document refused for its insurance number, logged in place of writing it.
+    std::optional<QString> m_snilsRefusal;
 };
 
 } // namespace vorn

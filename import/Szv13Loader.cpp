@@ -56,11 +56,7 @@ void Szv13Loader::readHeader(const XmlNode& document)
                                                                    {u"ПЕНСИОННАЯ", u"ПЕНС"},
                                                                    {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"},
                                                                    {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
-    PersonRow& person = m_form.person;
-    QString snils;
-    readText(document, u"СтраховойНомер", snils, 14);
-    person.snils = snils;
-    person.name = readName(lookup(document, u"ФИО"));
+    readNameAndSnils(document, m_form.person);
     readPeriod(document);
     readConverted(warning, document, u"ДатаЗаполнения", m_form.d_zapol, packetDate,
                   u"Предупреждение. Пустая или неправильная Дата заполнения."_s);

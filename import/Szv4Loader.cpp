@@ -54,10 +54,7 @@ void Szv4Loader::read(const XmlNode& document)
 void Szv4Loader::readPerson(const XmlNode& document)
 {
     PersonRow& person = m_form.person;
-    QString snils;
-    readText(document, u"СтраховойНомер", snils, 14);
-    person.snils = snils;
-    person.name = readName(lookup(document, u"ФИО"));
+    readNameAndSnils(document, person);
     const XmlNode block = lookup(document, u"АдресЗЛ");
     if (!block)
         warn(u"Предупреждение. Не найден Адрес."_s);

@@ -63,10 +63,7 @@ void Szv6Loader::read(const XmlNode& document)
                       u"Предупреждение. Пустой или неправильный Год."_s);
     }
     PersonRow& person = m_form.person;
-    QString snils;
-    readText(document, u"СтраховойНомер", snils, 14);
-    person.snils = snils;
-    person.name = readName(lookup(document, u"ФИО"));
+    readNameAndSnils(document, person);
     const XmlNode block = lookup(document, u"АдресЗЛ");
     if (!block && !ownSpv)
         warn(u"Предупреждение. Не найден Адрес."_s);
@@ -175,7 +172,7 @@ void Szv6Loader::readPreferentialRow(const XmlNode& row, TPeriodRow& line)
 
 bool Szv6Loader::findExisting()
 {
-    const qint64 num = personOf(m_form.person, true);
+    const qint64 num = personOf(m_form.person);
     return standOnKey(header(), {num, m_form.period, m_form.kvartal, m_form.tip_sved});
 }
 

@@ -117,6 +117,8 @@ void SzvKLoader::read(const XmlNode& document)
     m_lines.MainPeriods.clear();
     m_lines.ExtraPeriods.clear();
     m_reading->read(document, m_record);
+    // Read whole: a number is known by its digits, whatever blanks surround them.
+    m_record.snils = readSnils(document, {m_record.family, m_record.name, m_record.father});
 }
 
 bool SzvKLoader::admits()
@@ -139,7 +141,7 @@ bool SzvKLoader::findExisting()
     person.name = {m_record.family, m_record.name, m_record.father};
     person.snils = m_record.snils;
     person.birth = birthDate(m_record);
-    m_person = formPerson(*m_persons, person);
+    m_person = documentPerson(*m_persons, person);
     return standOnKey(header(), {m_person, m_record.tip_sved});
 }
 

@@ -28,6 +28,13 @@ QString questionnaire(const QString& family, const QString& more = {})
 // A questionnaire document by its elements, complete unless a test changes it: a value is
 // the element's text (the content of a group for the address blocks and the special birth
 // date); an element set to nothing is left out.
+// A surname of its own for the n-th load of a test, so that each load adds a new person and no
+// load meets the person of an earlier one.
+QString surname(int n)
+{
+    return u"ЕГОРОВ"_s + QString(QChar(u'А' + n));
+}
+
 class Questionnaire {
 public:
     Questionnaire()
@@ -281,16 +288,19 @@ TEST_F(Adv1Loading, WarnsInReadingOrderAndWritesWhatWasNotReadEmpty)
                  .drop(u"АдресРегистрации"_s)
                  .set(u"ДатаРождения"_s, u"05.06.1970 25:00"_s)
                  .drop(u"Имя"_s)
-                 .drop(u"Фамилия"_s);
+                 .drop(u"Фамилия"_s)
+                 .set(u"Отчество"_s, u"ПЕТРОВИЧ"_s); // not the nameless person of the case before
          },
          {u"Предупреждение. Не найдена Фамилия."_s, u"Предупреждение. Не найдено Имя."_s, badBirth, noAddress,
           emptyKind, badIssue, badFilled},
          {},
          {{u"d_birth"_s, u""_s}, {u"d_vid"_s, u""_s}, {u"d_zapol"_s, u""_s}, {u"pol"_s, u"МУЖСКОЙ"_s}}},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Questionnaire document;
+        document.set(u"Фамилия"_s, surname(n++));
         c.change(document);
         QStringList expected;
         for (const QString& warning : c.warnings)
@@ -328,10 +338,12 @@ TEST_F(Adv1Loading, TakesTheSpecialBirthDateOnlyWithoutThePlainOne)
           {u"d_b_y"_s, u"0"_s},
           {u"d_birth"_s, u"1970-06-05"_s}}},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Questionnaire document;
-        document.set(u"ДатаРожденияОсобая"_s, el(u"День"_s, u"15"_s) + el(u"Месяц"_s, u"6"_s))
+        document.set(u"Фамилия"_s, surname(n++))
+            .set(u"ДатаРожденияОсобая"_s, el(u"День"_s, u"15"_s) + el(u"Месяц"_s, u"6"_s))
             .set(u"ДатаРождения"_s, c.plain);
         EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {document}), ImportOption::Add),
                   QStringList{u"1|"_s + kLoaded});
@@ -350,11 +362,12 @@ TEST_F(Adv1Loading, TakesAnEmptyDateElementForADateNotGiven)
     } dates[] = {{u"ДатаРождения"_s, u"05.06.1970"_s, u"d_birth"_s},
                  {u"ДатаВыдачи"_s, u"15.07.2003"_s, u"d_vid"_s},
                  {u"ДатаЗаполнения"_s, u"01.03.2011"_s, u"d_zapol"_s}};
+    int n = 0;
     for (const auto& date : dates) {
         for (const QString& empty : {u"<%1></%1>"_s, u"<%1/>"_s, u"<%1> </%1>"_s}) {
             const QString written = empty.arg(date.element);
             SCOPED_TRACE(written.toStdString());
-            QString document = Questionnaire();
+            QString document = Questionnaire().set(u"Фамилия"_s, surname(n++));
             ASSERT_EQ(document.count(el(date.element, date.value)), 1);
             document.replace(el(date.element, date.value), written);
             EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {document}), ImportOption::Add),
@@ -371,7 +384,7 @@ TEST_F(Adv1Loading, AddPutsASecondPersonBesideTheFirst)
 {
     existingPerson(7, u"ЕГОРОВ"_s);
     EXPECT_EQ(load<Adv1Loader>(InventoryPacket(kAdv1, {Questionnaire()}), ImportOption::Add),
-              QStringList{u"1|"_s + kLoaded});
+              QStringList({u"1|"_s + kAddedAgain, u"1|"_s + kLoaded}));
     const QList<Record> list = rowsOf(u"spisok.dbf"_s);
     const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
     ASSERT_EQ(list.size(), 2);

@@ -239,7 +239,7 @@ Document voluntary()
                              {u"Фамилия"_s, u"ЕГОРОВ"_s},
                              {u"Имя"_s, u"ИВАН"_s},
                              {u"Отчество"_s, u"ИВАНОВИЧ"_s},
-                             {u"СтраховойНомер"_s, u"112-233-447 97"_s},
+                             {u"СтраховойНомер"_s, u"112-233-445 95"_s},
                              {u"АдресМестаЖительства"_s, kRegistration},
                              {u"ДатаЗаполнения"_s, u"04.03.2011"_s},
                              {u"Удостоверитель"_s, u"ИВАНОВА И.И."_s}});
@@ -457,9 +457,11 @@ TEST_F(ApplicationLoading, TwinsReportAPersonNotInTheBase)
         SCOPED_TRACE(c.name.toStdString());
         for (const ImportOption option : {ImportOption::Add, ImportOption::Replace, ImportOption::Skip}) {
             const QList<QList<Record>> before = snapshot();
-            // The stored name differs by one letter from the certificate's.
-            const QString stranger =
-                application().set(u"ФИОизСтрахового"_s, fio(u"ЕГОРОВА"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s));
+            // The stored name differs by one letter from the certificate's, and the number is
+            // another person's.
+            const QString stranger = application()
+                                         .set(u"ФИОизСтрахового"_s, fio(u"ЕГОРОВА"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s))
+                                         .set(u"СтраховойНомер"_s, u"999-999-999 99"_s);
             EXPECT_EQ(c.load(InventoryPacket(c.type, {stranger}), option),
                       QStringList({u"1|"_s + c.missing, u"1|"_s + c.skipped}));
             EXPECT_EQ(screen.loaded, QList<int>());
@@ -469,6 +471,7 @@ TEST_F(ApplicationLoading, TwinsReportAPersonNotInTheBase)
         // The error line follows the document's warnings; the run goes on.
         const QString warned = application()
                                    .set(u"ФИОизСтрахового"_s, fio(u"ЕГОРОВ"_s, u"ИВАН"_s, u""_s))
+                                   .set(u"СтраховойНомер"_s, u"999-999-999 99"_s)
                                    .set(u"ДатаРождения"_s, u"31.02.1970"_s)
                                    .set(u"ДатаЗаполнения"_s, u"2011-03-02"_s);
         EXPECT_EQ(c.load(InventoryPacket(c.type, {warned, application()}), ImportOption::Add),
@@ -892,7 +895,7 @@ TEST_F(ApplicationLoading, Dsv1CreatesTheMissingPersonWithAddressAndSnils)
                            {u"family"_s, u"ЕГОРОВ"_s},
                            {u"name"_s, u"ИВАН"_s},
                            {u"father"_s, u"ИВАНОВИЧ"_s},
-                           {u"snils"_s, u"112-233-447 97"_s},
+                           {u"snils"_s, u"112-233-445 95"_s},
                            {u"check"_s, u"false"_s},
                            {u"uvol"_s, u"false"_s}});
     expectFields(questionnaires[0], Expected{{u"num"_s, num},
@@ -912,15 +915,17 @@ TEST_F(ApplicationLoading, Dsv1CreatesTheMissingPersonWithAddressAndSnils)
                                    {u"check"_s, u"false"_s}});
 }
 
-// A person of the list is found by name and keeps the list's SNILS and questionnaire.
+// A person of the list is found by his number spelled otherwise and keeps the list's SNILS and
+// questionnaire.
 TEST_F(ApplicationLoading, Dsv1FoundPersonKeepsTheSnilsOfTheList)
 {
     existingPerson();
     const QList<Record> list = rowsOf(u"spisok.dbf"_s);
     const QList<Record> questionnaires = rowsOf(u"anket.dbf"_s);
     const Record before = counters();
-    EXPECT_EQ(
-        load<Dsv1Loader>(InventoryPacket(kDsv1, {voluntary()}), ImportOption::Add), QStringList{u"1|"_s + kDsv1Loaded});
+    EXPECT_EQ(load<Dsv1Loader>(InventoryPacket(kDsv1, {voluntary().set(u"СтраховойНомер"_s, u"112 233 445 95"_s)}),
+                               ImportOption::Add),
+              QStringList{u"1|"_s + kDsv1Loaded});
     EXPECT_EQ(rowsOf(u"spisok.dbf"_s), list);
     EXPECT_EQ(rowsOf(u"anket.dbf"_s), questionnaires);
     EXPECT_EQ(counters(), raised(before, u"num_dsv1"_s));

@@ -416,6 +416,7 @@ struct ModeCase {
     QString loaded;
     qint64 egorov;  // ЕГОРОВ's questionnaire of the packet
     qint64 zhukov;
+    QString told = kDone;
 };
 
 const QStringList kFields = {u"pol"_s,     u"osob_d_b"_s, u"d_b_d"_s,  u"d_b_m"_s,   u"d_b_y"_s,
@@ -437,7 +438,7 @@ TEST_P(Import_pfrModes, LoadsTheQuestionnairesByTheOption)
     showPage(2);
     UiHarness::setText(window, u"RzComboBox1"_s, c.item);
     const QStringList lines = loadPacket(u"adv1.xml"_s, InventoryPacket(kAdv1, {egorov(), zhukov()}).bytes());
-    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    EXPECT_EQ(boxesShown(), QStringList{c.told});
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(window->RzLabel15->text(), c.loaded);
     EXPECT_EQ(window->RzPageControl1->currentIndex(), 1);
@@ -464,8 +465,10 @@ TEST_P(Import_pfrModes, LoadsTheQuestionnairesByTheOption)
 INSTANTIATE_TEST_SUITE_P(
     Options, Import_pfrModes,
     ::testing::Values(
+        // ЕГОРОВ, added beside himself, is told and counted as a form added again.
         ModeCase{"add", kAdd, {u"7 ЕГОРОВ"_s, u"8 ЕГОРОВ"_s, u"9 ЖУКОВ"_s}, u"9"_s,
-                 numbered(1, {kLoaded}) + numbered(2, kZhukovTexts), u"2"_s, 8, 9},
+                 numbered(1, {kAddedAgain, kLoaded}) + numbered(2, kZhukovTexts), u"2"_s, 8, 9,
+                 kDone + u"\rУже были в базе и добавлены ещё раз форм: 1."_s},
         ModeCase{"replace", kReplace, {u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}, u"8"_s,
                  numbered(1, {kLoaded}) + numbered(2, kZhukovTexts), u"2"_s, 7, 8},
         ModeCase{"skip", kSkip, {u"7 ЕГОРОВ"_s, u"8 ЖУКОВ"_s}, u"8"_s,
@@ -817,6 +820,42 @@ TEST_F(Import_pfrTest, AFormLoadedAgainUnderThePresetIsAddedAndTold)
         EXPECT_EQ(boxesShown(), QStringList{kDone + counted});
         EXPECT_EQ(base.column(kind.table, u"num_doc"_s).size(), 2 * forms);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ADV-3 in the fund's own layout: the person's elements stand in the document itself.
+
+QString fundDuplicate(const QString& snils)
+{
+    return el(u"СтраховойНомер"_s, snils) + el(u"ФИО"_s, fullName(u"ЕГОРОВ"_s)) + el(u"Пол"_s, u"МУЖСКОЙ"_s)
+           + el(u"ДатаРождения"_s, u"05.06.1970"_s)
+           + el(u"МестоРождения"_s, el(u"ТипМестаРождения"_s, u"СТАНДАРТНОЕ"_s) + el(u"ГородРождения"_s, u"ГОРЬКИЙ"_s)
+                                        + el(u"СтранаРождения"_s, u"РОССИЯ"_s))
+           + el(u"Гражданство"_s, u"РОССИЯ"_s) + kRegistration + el(u"Телефон"_s, u"4-44-55"_s)
+           + el(u"ДатаЗаполнения"_s, u"01.03.2011"_s);
+}
+
+// ЕГОРОВ's own duplicate application loads its values for him; the same of a namesake of
+// another number finds nobody, as applications create no person.
+TEST_F(Import_pfrTest, AFundDuplicateApplicationLoadsThePersonsElements)
+{
+    const QStringList lines = loadPacket(
+        u"adv3.xml"_s,
+        InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ"_s, {fundDuplicate(u"11223344595"_s), fundDuplicate(u"777-888-999 39"_s)})
+            .bytes());
+    EXPECT_EQ(lines, numbered(1, {u"Информация. Заявление о выдаче дубликата страхового свидетельства загружено."_s})
+                         + numbered(2, {u"Ошибка. Нет анкетных данных для загружаемой АДВ-3."_s,
+                                        u"Информация. Заявление о выдаче дубликата страхового свидетельства пропущено."_s}));
+    EXPECT_EQ(boxesShown(), QStringList{kDone});
+    const QStringList fields = {u"num"_s,    u"family"_s,   u"name"_s,    u"pol"_s,     u"d_birth"_s, u"tip_rogd"_s,
+                                u"punkt"_s,  u"country"_s,  u"grajdan"_s, u"r_index"_s, u"r_gorod"_s, u"r_dom"_s,
+                                u"telefon"_s, u"d_zapol"_s};
+    QStringList row;
+    for (const QString& field : fields)
+        row << base.column(u"adv3.dbf"_s, field).join(u'|');
+    EXPECT_EQ(row, QStringList({u"7"_s, u"ЕГОРОВ"_s, u"ИВАН"_s, u"МУЖСКОЙ"_s, u"1970-06-05"_s, u"СТАНДАРТНОЕ"_s,
+                                u"ГОРЬКИЙ"_s, u"РОССИЯ"_s, u"РОССИЯ"_s, u"603000"_s, u"НИЖНИЙ НОВГОРОД Г"_s,
+                                u"Д.5"_s, u"4-44-55"_s, u"2011-03-01"_s}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -313,6 +313,11 @@ TEST_F(Szv13Loading, WarnsInReadingOrder)
                      w + u"Пустой или неправильный Коэффициент тер.условий основного стажа."_s,
                      w + u"Пустой или неправильный Коэффициент тер.условий дополнительного стажа."_s,
                      u"1|"_s + kCompleteIvanov, u"1|"_s + loadedLine(c.kind)};
+        // ИВАНОВ of the first case holds another number: the second is another ИВАНОВ.
+        if (&c != &cases[0]) {
+            expected.insert(expected.size() - 2, u"1|Однофамилец с другим страховым номером: ИВАНОВ ИВАН ИВАНОВИЧ "_s
+                                                     + c.snils + u". Добавлен новый сотрудник."_s);
+        }
         EXPECT_EQ(load(c.kind, {document}, ImportOption::Add), expected);
         const QString table = c.kind == Kind::Szv3 ? u"szv3.dbf"_s : u"szv1.dbf"_s;
         const QList<Record> forms = rowsOf(table);
