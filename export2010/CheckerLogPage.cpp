@@ -195,6 +195,34 @@ CheckerLogPage::Shape CheckerLogPage::shape(QStringView html, int depthLimit, qi
     return found;
 }
 
+qsizetype CheckerLogPage::textEnd(QStringView html, qint64 limit)
+{
+    qint64 text = 0;
+    bool inTag = false;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (inTag) {
+            inTag = c != u'>';
+        } else if (c == u'<') {
+            inTag = true;
+        } else if (++text > limit) {
+            // A pair of surrogates stays whole.
+            return c.isLowSurrogate() ? i - 1 : i;
+        }
+    }
+    return html.size();
+}
+
+QString CheckerLogPage::bounded(const QString& html)
+{
+    const qsizetype end = textEnd(html);
+    if (end == html.size())
+        return html;
+    const QString note = u"Журнал показан не полностью: текст страницы длиннее %1 знаков, показано его начало. "
+                         u"Весь журнал откройте в браузере."_s.arg(kMaxTextChars);
+    return u"<p><b>%1</b></p>"_s.arg(note.toHtmlEscaped()) + html.left(end);
+}
+
 QString CheckerLogPage::refusal(qint64 pageBytes, QStringView html)
 {
     if (pageBytes > kMaxPageBytes)

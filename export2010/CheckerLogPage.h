@@ -20,6 +20,17 @@ public:
     // at a growing cost: a page of more elements would hold the window for minutes.
     static constexpr qint64 kMaxElements = 20000;
 
+    // Characters of the page's text (outside tags) laid out: the engine breaks a long
+    // paragraph into lines at a cost that grows faster than its length.
+    static constexpr qint64 kMaxTextChars = 200000;
+
+    // Where the page's text (what stands outside "<" … ">") passes `limit` characters, a
+    // character never split; the page's length when it does not.
+    static qsizetype textEnd(QStringView html, qint64 limit = kMaxTextChars);
+    // The page bounded to its first kMaxTextChars characters of text, led by a note of what is
+    // left out; the page itself when it is within them.
+    static QString bounded(const QString& html);
+
     // The deepest nesting and the number of elements, counted until either passes its limit.
     struct Shape {
         int depth = 0;

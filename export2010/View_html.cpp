@@ -130,7 +130,8 @@ void TfView_html::formShow()
     } else if (log.open(QIODevice::ReadOnly)) {
         // One byte past the limit tells a page too big without reading it whole.
         const QByteArray bytes = log.read(vorn::CheckerLogPage::kMaxPageBytes + 1);
-        const QString page = bytes.size() > vorn::CheckerLogPage::kMaxPageBytes ? QString() : decodeHtml(bytes);
+        const QString page =
+            bytes.size() > vorn::CheckerLogPage::kMaxPageBytes ? QString() : vorn::CheckerLogPage::bounded(decodeHtml(bytes));
         const QString refusal = vorn::CheckerLogPage::refusal(bytes.size(), page);
         WebBrowser1->setHtml(refusal.isEmpty() ? page : messagePage(u"Журнал не показан"_s, refusal));
     } else {

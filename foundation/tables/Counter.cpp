@@ -81,11 +81,14 @@ qint64 highestPersonNumber(const QString& databasePath)
     questionnaires.open(databasePath, u"anket.dbf"_s);
     questionnaires.setIndexName(u"num"_s);
     questionnaires.last();
+    qint64 highest = questionnaires.isEmpty() ? 0 : questionnaires.value(u"num").toLongLong();
+    // The list has no tag on the number and its rows are in no order of it: each is read.
     DbfTable list;
     list.open(databasePath, u"spisok.dbf"_s);
-    list.last();
-    const auto numberOf = [](const DbfTable& rows) { return rows.isEmpty() ? 0 : rows.value(u"num").toLongLong(); };
-    return std::max(numberOf(questionnaires), numberOf(list));
+    const int number = list.fieldIndex(u"num");
+    for (list.first(); !list.eof(); list.next())
+        highest = std::max(highest, list.value(number).toLongLong());
+    return highest;
 }
 
 bool raisePersonCounter(const QString& databasePath)

@@ -29,8 +29,8 @@ private:
     QString m_databasePath;
 };
 
-// The highest person number of a base in one read of the questionnaires' tag `num`; the
-// list's last row counts too, for a list row that lost its questionnaire. Throws DbfError.
+// The highest person number of a base: the questionnaires' and every list row's, for a list
+// row that lost its questionnaire. Throws DbfError.
 qint64 highestPersonNumber(const QString& databasePath);
 
 // Raises the person counter of a base to its highest person number; true when it was behind.

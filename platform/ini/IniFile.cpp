@@ -5,7 +5,9 @@
 #include "platform/files/SystemErrors.h"
 #include "platform/text/Codepage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -92,6 +94,21 @@ QByteArray encodeIni(const QString& text, bool markedUtf8)
     return encode(text, Codepage::Cp1251);
 }
 
+// A settings file holds a few kilobytes; one far beyond that is not one, and reading it
+// again at every call would hold the program for minutes.
+constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
+
+// Why the file is not read, without its name; empty for a regular file of a settings size
+// or none.
+QString unreadableReason(const QString& path)
+{
+    if (QString irregular = irregularFileRefusal(path); !irregular.isEmpty())
+        return irregular;
+    if (QFileInfo(path).size() > kMaxIniBytes)
+        return QStringLiteral("он больше 4 МБ, это не файл настроек; настройки из него не прочитаны");
+    return {};
+}
+
 bool isSingleLine(const QString& s)
 {
     return !s.contains(u'\n') && !s.contains(u'\r');
@@ -117,13 +134,15 @@ IniFile::IniFile(QString fileName)
 
 QString IniFile::refusal() const
 {
-    return irregularFileMessage(m_fileName);
+    const QString reason = unreadableReason(m_fileName);
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("Файл ") + QDir::toNativeSeparators(m_fileName) + QStringLiteral(": ") + reason;
 }
 
 const IniDocument& IniFile::current() const
 {
     QByteArray bytes;
-    if (irregularFileRefusal(m_fileName).isEmpty()) {
+    if (unreadableReason(m_fileName).isEmpty()) {
         QFile file(m_fileName);
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();

@@ -64,8 +64,8 @@ public:
     [[nodiscard]] bool edit(const std::function<void(IniDocument&)>& change);
 
     QString errorString() const { return m_error; }
-    // Why the file at the path is neither read nor written, naming it; empty for a regular
-    // file or none.
+    // Why the file at the path is neither read nor written, naming it: it is no regular file,
+    // or too big for a settings file (over 4 MB). Empty for a regular file of that size or none.
     QString refusal() const;
 
 private:

@@ -91,6 +91,31 @@ TEST(CheckerLogPage, RefusesAPageTooBigOrTooDeep)
               u"откройте файл в браузере."_s);
 }
 
+TEST(CheckerLogPage, CountsTheTextOutsideTagsAndCutsNoCharacter)
+{
+    const struct {
+        QString html;
+        qint64 limit;
+        qsizetype end;
+    } cases[] = {
+        {u"<p>abc</p>"_s, 3, 10},
+        {u"<p>abc</p>"_s, 2, 5},
+        {u"<a href=\"xxxxxxxx\">ab</a>"_s, 2, 25},
+        {u"ab<br>cd"_s, 3, 7},
+        {u"a\U0001F600b"_s, 1, 1},
+        {u"a\U0001F600b"_s, 2, 1},
+        {u"a\U0001F600b"_s, 3, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckerLogPage::textEnd(c.html, c.limit), c.end) << c.html.toStdString() << ' ' << c.limit;
+
+    const QString within = u"<p>"_s + QString(CheckerLogPage::kMaxTextChars, u'x');
+    EXPECT_EQ(CheckerLogPage::bounded(within), within);
+    EXPECT_EQ(CheckerLogPage::bounded(within + u"yz"_s),
+              u"<p><b>Журнал показан не полностью: текст страницы длиннее 200000 знаков, показано его начало. "
+              u"Весь журнал откройте в браузере.</b></p>"_s + within);
+}
+
 class LogFolder : public testing::BaseFixture {
 protected:
     void SetUp() override
@@ -190,6 +215,27 @@ TEST_F(LogFolder, TheViewerRefusesAPageTooBigOrTooDeepAtOnce)
         EXPECT_EQ(viewer->RzLabel2->text(), u"Файл журнала проверки:  "_s + log);
         viewer->RzBitBtn1Click();
     }
+}
+
+// One paragraph of 10 MB (1.7 million words) is shown from its start, with a note of the cut,
+// instead of holding the window while the engine breaks it all into lines.
+TEST_F(LogFolder, TheViewerShowsTheStartOfAnOutsizedParagraphAndSaysSo)
+{
+    const QString log = folder + u"/page.html"_s;
+    const QByteArray words = QByteArray("\xF1\xEB\xEE\xE2\xEE ").repeated(1700000); // "слово " in Windows-1251
+    ASSERT_TRUE(writeAll(log, "<html><body><p>" + words + "</p><p>Конец журнала</p></body></html>"));
+    QWidget window(ui.host().centralWidget());
+    window.setGeometry(0, 0, 800, 508);
+    window.show();
+    TfView_html* viewer = TfView_html::open(&window, log);
+    (void)viewer->grab();
+    const QString shown = viewer->WebBrowser1->toPlainText();
+    const QString note = u"Журнал показан не полностью: текст страницы длиннее 200000 знаков, показано его начало. "
+                         u"Весь журнал откройте в браузере."_s;
+    EXPECT_TRUE(shown.startsWith(note)) << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.contains(u"слово слово"_s));
+    EXPECT_FALSE(shown.contains(u"Конец журнала"_s));
+    EXPECT_LE(shown.size(), note.size() + 1 + CheckerLogPage::kMaxTextChars);
 }
 
 // A log page that is a named pipe or a folder is refused at once by its name, never opened.

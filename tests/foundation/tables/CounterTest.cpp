@@ -75,8 +75,8 @@ TEST_F(CounterTest, ANumberThatCannotBeWrittenIsNotIssued)
 }
 
 // A counter left behind the numbers in use (by a stop of an earlier version) is never trusted:
-// a run's first person number comes after the highest questionnaire number or the list's last
-// row, whichever is higher, and a counter ahead stays ahead.
+// a run's first person number comes after the highest questionnaire or list number, wherever
+// the list holds it, and a counter ahead stays ahead.
 TEST_F(CounterTest, PersonNumbersStartPastTheHighestNumberInUse)
 {
     struct Case {
@@ -91,6 +91,8 @@ TEST_F(CounterTest, PersonNumbersStartPastTheHighestNumberInUse)
         {std::nullopt, {}, {6}, 7},
         {std::nullopt, {}, {}, 1},
         {0, {4, 9, 1}, {1, 4}, 10},
+        {5, {3}, {2, 14, 6}, 15},
+        {std::nullopt, {}, {9, 4}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
@@ -130,6 +132,26 @@ TEST_F(CounterTest, TheStartRaisesAPersonCounterBehindOnlyOnce)
     EXPECT_TRUE(raisePersonCounter(basePath()));
     EXPECT_FALSE(raisePersonCounter(basePath()));
     EXPECT_EQ(Counter(basePath()).next(u"num"_s), 13);
+}
+
+// The start too looks past the list's last row: a higher number may sit above it with no
+// questionnaire.
+TEST_F(CounterTest, TheStartRaisesAPersonCounterBehindAListRowNotTheLast)
+{
+    const auto add = [this](const QString& table, qint64 number) {
+        DbfTable t;
+        t.open(basePath(), table);
+        t.append();
+        t.setValue(u"num", number);
+        t.post();
+    };
+    add(u"num.dbf"_s, 3);
+    add(u"anket.dbf"_s, 12);
+    add(u"spisok.dbf"_s, 20);
+    add(u"spisok.dbf"_s, 12);
+    EXPECT_EQ(highestPersonNumber(basePath()), 20);
+    EXPECT_TRUE(raisePersonCounter(basePath()));
+    EXPECT_EQ(Counter(basePath()).next(u"num"_s), 21);
 }
 
 TEST_F(CounterTest, UnknownKindIsAnError)

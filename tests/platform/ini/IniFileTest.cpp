@@ -290,6 +290,43 @@ TEST_F(IniFileTest, AnythingButARegularFileIsNeitherReadNorWrittenAndIsNamed)
     EXPECT_TRUE(IniFile(dir.filePath(QStringLiteral("absent.ini"))).refusal().isEmpty());
 }
 
+// A file far beyond any settings file (a log or a disk image put in its place) is refused at
+// once, naming it, and left as it is; one of up to 4 MB is read as ever.
+TEST_F(IniFileTest, AFileOverFourMegabytesIsNeitherReadNorWrittenAndIsNamed)
+{
+    struct Case { qint64 size; bool read; };
+    const Case cases[] = {
+        {4 * 1024 * 1024, true},
+        {4 * 1024 * 1024 + 1, false},
+        {100LL * 1024 * 1024, false},
+    };
+    const QByteArray head("[Setup]\r\nPathDatabase=D:\\Base\r\n;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            // The rest is one comment line, left sparse on the disk.
+            f.write(head);
+            ASSERT_TRUE(f.resize(c.size - 1));
+            ASSERT_TRUE(f.seek(c.size - 1));
+            f.write(" ");
+        }
+        IniFile ini(path);
+        const QString refusal =
+            QStringLiteral("Файл ") + path
+            + QStringLiteral(": он больше 4 МБ, это не файл настроек; настройки из него не прочитаны");
+        EXPECT_EQ(ini.refusal(), c.read ? QString() : refusal);
+        EXPECT_EQ(ini.readString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), QStringLiteral("-")),
+                  c.read ? QStringLiteral("D:\\Base") : QStringLiteral("-"));
+        EXPECT_EQ(ini.writeString(QStringLiteral("Setup"), QStringLiteral("Name"), QStringLiteral("x")), c.read);
+        if (!c.read) {
+            EXPECT_EQ(ini.errorString(), refusal);
+            EXPECT_EQ(QFileInfo(path).size(), c.size);
+        }
+    }
+}
+
 TEST_F(IniFileTest, AFileMarkedAsUtf8IsReadAfterTheMarkAndStaysSo)
 {
     {
