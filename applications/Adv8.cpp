@@ -4,6 +4,7 @@
 #include "persons/PersonListControls.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -160,7 +161,7 @@ void TfAdv8::RzBitBtn11Click()
                                 u"Вы действительно хотите удалить\rпомеченные сведения АДВ-8?"_s,
                                 [](Dataset& record) { record.remove(); });
     if (deleted)
-        warn(u"Помеченные АДВ-8 удалены\rв количестве: %1 форм."_s.arg(*deleted));
+        warn(u"Помеченные АДВ-8 удалены\rв количестве: %1."_s.arg(counted(*deleted, kFormsNoun)));
 }
 
 void TfAdv8::RzBitBtn6Click()

@@ -12,6 +12,7 @@
 #include "foundation/kit/Printing.h"
 #include "foundation/tables/ChildRows.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -198,7 +199,7 @@ void TfDsv3::RzBitBtn11Click()
                                           [this](Dataset&) { deleteRegister(); });
     }
     if (deleted)
-        warn(u"Помеченные ДСВ-3 удалены\rв количестве: %1 форм."_s.arg(*deleted));
+        warn(u"Помеченные ДСВ-3 удалены\rв количестве: %1."_s.arg(counted(*deleted, kFormsNoun)));
 }
 
 void TfDsv3::RzBitBtn7Click()

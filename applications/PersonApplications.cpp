@@ -12,6 +12,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/DataGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -110,7 +111,7 @@ void PersonApplications::deleteMarked()
                                           [](Dataset& application) { application.remove(); });
     });
     if (deleted)
-        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_form.formName).arg(*deleted));
+        warn(u"Помеченные %1 удалены\rв количестве: %2."_s.arg(m_form.formName).arg(counted(*deleted, kFormsNoun)));
 }
 
 void PersonApplications::deleteApplication()

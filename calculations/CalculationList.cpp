@@ -6,6 +6,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/report/Report.h"
+#include "platform/text/Counts.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -305,7 +306,7 @@ void CalculationList::RzBitBtn11Click()
         u"Вы действительно хотите удалить\rпомеченные %1?"_s.arg(m_kind.formName),
         [this](Dataset&) { deleteCurrent(); });
     if (deleted)
-        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_kind.formName).arg(*deleted));
+        warn(u"Помеченные %1 удалены\rв количестве: %2."_s.arg(m_kind.formName).arg(counted(*deleted, kFormsNoun)));
 }
 
 void CalculationList::RzBitBtn5Click()

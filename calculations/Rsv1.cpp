@@ -4,6 +4,7 @@
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1zl.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/text/Counts.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
@@ -84,15 +85,15 @@ QComboBox* list(const QString& name, QWidget* parent)
     return box;
 }
 
-// What the build's message adds about the forms it had no place for: "ФЛ — 2 форм".
+// What the build's message adds about the forms it had no place for: "ФЛ — 2 формы".
 QString passedOverNote(const QMap<QString, int>& passedOver)
 {
     if (passedOver.isEmpty())
         return {};
     QStringList parts;
     for (auto category = passedOver.cbegin(); category != passedOver.cend(); ++category)
-        parts << u"%1 — %2 форм"_s.arg(category.key().isEmpty() ? u"без категории"_s : category.key())
-                     .arg(category.value());
+        parts << u"%1 — %2"_s.arg(category.key().isEmpty() ? u"без категории"_s : category.key())
+                     .arg(counted(category.value(), kFormsNoun));
     return u"\rНе включены формы категорий, которых нет в РСВ-1:\r"_s + parts.join(u", "_s) + u'.';
 }
 
@@ -109,7 +110,7 @@ QString leftOutNote(const QList<LeftOutForm>& leftOut)
         note += u"\r%1: %2 за %3"_s.arg(form.person, form.kind, reportingPeriodText(form.described));
     }
     if (leftOut.size() > kNamed)
-        note += u"\rи еще %1 форм."_s.arg(leftOut.size() - kNamed);
+        note += u"\rи еще %1."_s.arg(counted(leftOut.size() - kNamed, kFormsNoun));
     return note;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/text/Counts.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,8 +56,8 @@ QString recountDoneMessage(int failed)
 {
     QString message = u"Перерасчет страховых взносов завершен."_s;
     if (failed > 0)
-        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
-                       .arg(failed);
+        message += u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1."_s
+                       .arg(counted(failed, kFormsNoun));
     return message;
 }
 

@@ -9,6 +9,7 @@
 #include "persons/QuestionnaireEditor.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -257,7 +258,8 @@ void PersonFormsWindow::RzBitBtn11Click()
             });
     });
     if (deleted)
-        warn(u"Помеченные %1 удалены\rв количестве: %2 форм."_s.arg(m_description.formName).arg(*deleted));
+        warn(u"Помеченные %1 удалены\rв количестве: %2."_s.arg(m_description.formName)
+                 .arg(counted(*deleted, kFormsNoun)));
 }
 
 void PersonFormsWindow::RzBitBtn7Click()

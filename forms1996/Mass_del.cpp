@@ -2,6 +2,7 @@
 
 #include "forms/FormDeletion.h"
 #include "forms1996/Forms1996SelectionBlock.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
@@ -91,5 +92,6 @@ void TfMass_del::deleteChosen(Forms1996SelectionBlock& block)
         return true;
     });
     if (completed())
-        warn(u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1 форм."_s.arg(deleted));
+        warn(u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1."_s
+                 .arg(counted(deleted, kFormsNoun)));
 }

@@ -9,6 +9,7 @@
 #include "persons/QuestionnaireEditor.h"
 #include "platform/data/MasterDetailLink.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -221,7 +222,7 @@ void TfSzvK::RzBitBtn11Click()
                                           [this](Dataset& records) { deleteRecord(records); });
     });
     if (deleted)
-        warn(u"Помеченные СЗВ-K удалены\rв количестве: %1 форм."_s.arg(*deleted));
+        warn(u"Помеченные СЗВ-K удалены\rв количестве: %1."_s.arg(counted(*deleted, kFormsNoun)));
 }
 
 void TfSzvK::RzBitBtn10Click()

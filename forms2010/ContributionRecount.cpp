@@ -3,6 +3,7 @@
 #include "forms/FormRecount.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/text/Counts.h"
 #include "platform/text/Numbers.h"
 #include "refbooks/DbfRateTables.h"
 #include "refbooks/RunRateTables.h"
@@ -210,7 +211,7 @@ QString recountEndMessage(const QString& baseFolder, const RecountResult& result
         message += u'\r' + changedAccrualLine(names.value(change.person), change);
     }
     if (result.changed.size() > named)
-        message += u"\rи еще %1 форм."_s.arg(result.changed.size() - named);
+        message += u"\rи еще %1."_s.arg(counted(result.changed.size() - named, kFormsNoun));
     return message;
 }
 

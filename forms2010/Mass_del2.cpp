@@ -2,6 +2,7 @@
 
 #include "forms/FormDeletion.h"
 #include "forms2010/FormSelectionFields.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Panels.h"
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
@@ -68,5 +69,6 @@ void TfMass_del2::RzBitBtn4Click()
         return true;
     });
     if (completed())
-        warn(u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1 форм."_s.arg(deleted));
+        warn(u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1."_s
+                 .arg(counted(deleted, kFormsNoun)));
 }

@@ -5,6 +5,7 @@
 #include "persons/PersonDeletion.h"
 #include "persons/PersonListControls.h"
 #include "persons/QuestionnaireEditor.h"
+#include "platform/text/Counts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Edits.h"
@@ -113,7 +114,7 @@ void TfAnket::RzBitBtn11Click()
         u"Вы действительно хотите удалить\rпомеченные анкетные данные?"_s,
         [](Dataset& person) { deletePersonWithDocuments(person, programContext().databasePath()); });
     if (deleted)
-        warn(u"Помеченные АДВ-1 удалены\rв количестве: %1 форм."_s.arg(*deleted));
+        warn(u"Помеченные АДВ-1 удалены\rв количестве: %1."_s.arg(counted(*deleted, kFormsNoun)));
 }
 
 void TfAnket::RzBitBtn5Click()

@@ -247,7 +247,7 @@ TYPED_TEST(Adv23ListTest, DeletesTheMarkedApplicationsOfEveryPerson)
     UiHarness::click(list, u"RzBitBtn11"_s);
     UiHarness::settle();
     EXPECT_EQ(this->ui.boxes().texts(),
-              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 форм."_s.arg(TypeParam::name)}));
+              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 формы."_s.arg(TypeParam::name)}));
     EXPECT_EQ(this->numbers(TypeParam::table), (QStringList{u"12"_s, u"13"_s}));
     EXPECT_EQ(this->numbers(TypeParam::other).size(), 4);
     EXPECT_TRUE(this->listed(list).isEmpty()) << "АНДРЕЕВ has no application left";

@@ -514,7 +514,7 @@ TEST_F(Adv8Test, TheListSearchesCountsMarksAndDeletes)
     EXPECT_EQ(click(u"RzBitBtn11"_s, {box::cancel}), QStringList{deleteMarked});
     EXPECT_EQ(base.column(u"adv8.dbf"_s, u"num_doc"_s).size(), 2);
     EXPECT_EQ(click(u"RzBitBtn11"_s, {box::accept, box::accept}),
-              (QStringList{deleteMarked, u"Помеченные АДВ-8 удалены\rв количестве: 1 форм."_s}));
+              (QStringList{deleteMarked, u"Помеченные АДВ-8 удалены\rв количестве: 1 форма."_s}));
     EXPECT_EQ(marked(), QStringList{u"5|false"_s});
 
     const QString deleteOne = u"Вы действительно хотите\rудалить данного сотрудника?"_s;

@@ -373,7 +373,7 @@ TEST_F(Dsv1Test, MarksAndDeletesTheMarkedApplicationsOfEveryPerson)
     answer({box::accept, box::accept});
     UiHarness::click(window, u"RzBitBtn13"_s);
     EXPECT_EQ(ui.boxes().texts().mid(2),
-              (QStringList{question, question, u"Помеченные ДСВ-1 удалены\rв количестве: 2 форм."_s}));
+              (QStringList{question, question, u"Помеченные ДСВ-1 удалены\rв количестве: 2 формы."_s}));
     EXPECT_EQ(base.column(u"dsv1.dbf"_s, u"num_doc"_s), QStringList{u"12"_s});
     EXPECT_EQ(listed(window), QStringList{u"12"_s});
     EXPECT_FALSE(window->RzPanel3->isVisible());

@@ -641,7 +641,7 @@ TEST_F(Dsv3Test, DeletesRegistersWithTheirPersons)
     EXPECT_EQ(deleteMarked(), u"Помеченные ДСВ-3 удалены\rв количестве: 0 форм."_s);
     EXPECT_EQ(registers().size(), 2);
     UiHarness::click(list, u"RzBitBtn5"_s);
-    EXPECT_EQ(deleteMarked(), u"Помеченные ДСВ-3 удалены\rв количестве: 2 форм."_s);
+    EXPECT_EQ(deleteMarked(), u"Помеченные ДСВ-3 удалены\rв количестве: 2 формы."_s);
     EXPECT_TRUE(registers().isEmpty());
     EXPECT_TRUE(persons().isEmpty());
     // On an empty list the register buttons do nothing.

@@ -126,7 +126,7 @@ TEST_F(Rsv1Test, MarksAreSetClearedAndTheMarkedDeletedWithTheirRows)
     }
     answer({box::accept, box::accept});
     UiHarness::click(list, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные РСВ-1 удалены\rв количестве: 2 форм."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные РСВ-1 удалены\rв количестве: 2 формы."_s);
     EXPECT_EQ(numbers(u"rsv1.dbf"_s), (QStringList{u"1"_s, u"19"_s}));
     EXPECT_EQ(numbers(u"rsv1zl.dbf"_s), (QStringList{u"19"_s, u"1"_s, u"99"_s}));
     EXPECT_EQ(numbers(u"rsv1ras.dbf"_s), (QStringList{u"1"_s, u"19"_s}));
@@ -309,7 +309,7 @@ TEST_F(Rsv1BuildTest, BuildsFromTheFormsOfThePeriodOrSaysWhyNot)
         {"only ОЗОИ with contributions", u"2012"_s, u"3 - 1 КВАРТАЛ"_s, built, 1, {u"02|0|0|220|0"_s},
          u"s_140_3=220 s_241_3=220 s_301_3=1000"_s},
         {"only ОЗОИ without contributions; the ФЛ forms named, not counted", u"2013"_s, u"3 - 1 КВАРТАЛ"_s,
-         built + u"\rНе включены формы категорий, которых нет в РСВ-1:\rФЛ — 2 форм."_s, 1, {u"03|0|800|0|0"_s},
+         built + u"\rНе включены формы категорий, которых нет в РСВ-1:\rФЛ — 2 формы."_s, 1, {u"03|0|800|0|0"_s},
          u"s_202_3=800"_s},
         {"НР with ОЗОИ", u"2014"_s, u"3 - 1 КВАРТАЛ"_s, built, 2, {u"01|1000|0|140|0"_s},
          u"s_201_3=1000 s_241_3=140 s_302_3=500 s_341_3=40 s_342_3=30"_s},

@@ -58,9 +58,9 @@ protected:
                 base.column(kind + u"l.dbf"_s, u"num_doc2"_s)};
     }
 
-    static QString deletedMessage(int count)
+    static QString deletedMessage(const QString& forms)
     {
-        return u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1 форм."_s.arg(count);
+        return u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1."_s.arg(forms);
     }
 };
 
@@ -70,7 +70,7 @@ struct DeletionCase {
     QList<std::pair<QString, QString>> choices; // control, text
     QString button;
     QString question;              // its last line
-    int deleted;
+    QString deleted;               // the count as the message words it
     QList<QStringList> left;       // forms, main periods, preferential rows
 };
 
@@ -119,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {{u"RzComboBox3"_s, u"2008"_s}, {u"RzComboBox7"_s, u"НЕТ"_s}},
                      u"RzBitBtn2"_s,
                      u"2008?"_s,
-                     2,
+                     u"2 формы"_s,
                      {{u"2"_s, u"4"_s, u"5"_s}, {u"20"_s, u"40"_s, u"50"_s, u"12"_s}, {u"20"_s, u"40"_s}}},
         DeletionCase{"SZV-4 КОРРЕКТИРУЮЩАЯ takes the correcting forms",
                      u"szv4"_s,
                      {{u"RzComboBox3"_s, u"2008"_s}, {u"RzComboBox7"_s, u"КОРРЕКТИРУЮЩАЯ"_s}},
                      u"RzBitBtn2"_s,
                      u"2008?"_s,
-                     1,
+                     u"1 форма"_s,
                      {{u"1"_s, u"3"_s, u"4"_s, u"5"_s},
                       {u"10"_s, u"11"_s, u"40"_s, u"50"_s, u"12"_s},
                       {u"10"_s, u"10"_s, u"11"_s, u"40"_s}}},
@@ -136,28 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                       {u"RzComboBox6"_s, u"НАЗНАЧЕНИЕ ПЕНСИИ"_s}},
                      u"RzBitBtn2"_s,
                      u"2008?"_s,
-                     1,
+                     u"1 форма"_s,
                      {{u"1"_s, u"2"_s, u"4"_s, u"5"_s}, kSzv4Mains, kSzv4Rows}},
         DeletionCase{"SZV-4 a year without forms counts 0",
                      u"szv4"_s,
                      {{u"RzComboBox3"_s, u"2005"_s}},
                      u"RzBitBtn2"_s,
                      u"2005?"_s,
-                     0,
+                     u"0 форм"_s,
                      {kSzv4Left, kSzv4Mains, kSzv4Rows}},
         DeletionCase{"SZV-3 quarter 0 takes only the forms of quarter 0",
                      u"szv3"_s,
                      {{u"RzComboBox5"_s, u"2001"_s}},
                      u"RzBitBtn3"_s,
                      u"2001г. 0кв.?"_s,
-                     2,
+                     u"2 формы"_s,
                      {{u"32"_s}, {u"320"_s}, {}}},
         DeletionCase{"SZV-1 quarter 1 of the initial forms",
                      u"szv1"_s,
                      {{u"RzComboBox13"_s, u"1999"_s}, {u"RzSpinEdit1"_s, u"1"_s}, {u"RzComboBox15"_s, u"ИСХОДНЫЕ"_s}},
                      u"RzBitBtn4"_s,
                      u"1999г. 1кв.?"_s,
-                     1,
+                     u"1 форма"_s,
                      {{u"31"_s, u"33"_s}, {u"310"_s, u"330"_s}, {u"310"_s, u"330"_s}}},
         DeletionCase{"SZV-1 correcting forms of БЕЗР in quarter 0",
                      u"szv1"_s,
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {u"RzComboBox15"_s, u"КОРРЕКТИРУЮЩИЕ"_s}},
                      u"RzBitBtn4"_s,
                      u"1999г. 0кв.?"_s,
-                     1,
+                     u"1 форма"_s,
                      {{u"31"_s, u"32"_s}, {u"310"_s, u"320"_s}, {u"310"_s}}}));
 
 TEST_F(MassDelTest, TheListsOfEachBlockAtOpening)

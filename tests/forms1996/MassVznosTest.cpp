@@ -61,10 +61,10 @@ protected:
     }
 
     static inline const QString kDone = u"Перерасчет страховых взносов завершен."_s;
-    static QString doneWithFailures(int failed)
+    static QString doneWithFailures(const QString& failed)
     {
         return kDone
-               + u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1 форм."_s
+               + u"\rНе пересчитаны, так как не найдены категория,\rставки года или анкета застрахованного лица:\r%1."_s
                      .arg(failed);
     }
 };
@@ -85,7 +85,7 @@ TEST_F(MassVznosTest, EachKindIsRecomputedAndFormsThatCannotBeAreLeftAndCounted)
     EXPECT_EQ(rows(u"szv4.dbf"_s, sums),
               (QStringList{u"1 98 20 40"_s, u"2 55 44 33"_s, u"3 66 0 0"_s, u"4 77 0 0"_s}));
     EXPECT_EQ(window->RzProgressBar1->value(), 2);
-    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(2));
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(u"2 формы"_s));
 
     UiHarness::click(window, u"RzBitBtn3"_s);
     EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"strah"_s}), QStringList{u"5 281"_s});
@@ -94,7 +94,7 @@ TEST_F(MassVznosTest, EachKindIsRecomputedAndFormsThatCannotBeAreLeftAndCounted)
     UiHarness::click(window, u"RzBitBtn4"_s);
     EXPECT_EQ(rows(u"szv1.dbf"_s, {u"num_doc"_s, u"strah"_s, u"strah2"_s}),
               (QStringList{u"6 282 13"_s, u"7 0 0"_s}));
-    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(1));
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(u"1 форма"_s));
     EXPECT_EQ(ui.boxes().texts().size(), 3);
 
     UiHarness::click(window, u"RzBitBtn1"_s);
@@ -119,11 +119,11 @@ TEST_F(MassVznosTest, ATariffWithoutARateIsToldAndItsPartIsKept)
 
     UiHarness::click(window, u"RzBitBtn2"_s);
     EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s, u"dop"_s}).last(), u"8 105 20 9"_s);
-    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(2) + u"\rНе задан тариф ТСБ за 2005 год"_s);
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(u"2 формы"_s) + u"\rНе задан тариф ТСБ за 2005 год"_s);
 
     UiHarness::click(window, u"RzBitBtn3"_s);
     EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s, u"strah"_s}), (QStringList{u"5 281"_s, u"9 12"_s}));
-    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(1) + u"\rНе задан тариф ТСБ за 2001 год"_s);
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(u"1 форма"_s) + u"\rНе задан тариф ТСБ за 2001 год"_s);
     window->leave();
 }
 
@@ -180,7 +180,7 @@ TEST_F(MassVznosTest, ARunOverATableThatFailsNamesItAndTheButtonsComeBack)
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     UiHarness::click(window, u"RzBitBtn4"_s);
-    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(1)) << "another kind runs";
+    EXPECT_EQ(ui.boxes().lastText(), doneWithFailures(u"1 форма"_s)) << "another kind runs";
     window->leave();
 }
 

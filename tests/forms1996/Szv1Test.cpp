@@ -133,7 +133,7 @@ TEST_F(Szv1ListTest, DeletingAFormKeepsThePeriodsOfThePersonsOtherFormOfTheSameY
     ui.boxes().push(box::accept);
     ui.boxes().push(box::accept);
     UiHarness::click(list, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные СЗВ-1 удалены\rв количестве: 1 форм."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные СЗВ-1 удалены\rв количестве: 1 форма."_s);
     EXPECT_EQ(rows(u"szv1.dbf"_s, {u"num_doc"_s}), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
     list->leave();
 }

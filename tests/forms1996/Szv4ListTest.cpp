@@ -293,7 +293,7 @@ TYPED_TEST(Szv4ListTest, DeletesAFormWithItsPeriodsAndTheMarkedFormsOfEveryPerso
     this->answer({box::accept, box::accept});
     UiHarness::click(list, u"RzBitBtn11"_s);
     EXPECT_EQ(this->ui.boxes().texts(),
-              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 форм."_s.arg(TypeParam::name)}));
+              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 формы."_s.arg(TypeParam::name)}));
     EXPECT_EQ(this->rows(u".dbf"_s, {u"num_doc"_s}), (QStringList{u"2"_s, u"5"_s}));
     EXPECT_EQ(this->rows(u"s.dbf"_s, {u"num_doc2"_s}), QStringList{u"20"_s});
     EXPECT_EQ(this->rows(u"l.dbf"_s, {u"num_doc2"_s}), QStringList{u"20"_s});

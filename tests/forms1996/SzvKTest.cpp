@@ -416,7 +416,7 @@ TEST_F(SzvKTest, DeletesOneRecordOrTheMarkedRecordsOfEveryPersonWithTheirRows)
     // The marked record of the other person goes; the shown unmarked one stays.
     answer({box::accept, box::accept});
     UiHarness::click(list, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные СЗВ-K удалены\rв количестве: 1 форм."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные СЗВ-K удалены\rв количестве: 1 форма."_s);
     for (const QString& table : {u"szvk.dbf"_s, u"szvk_org.dbf"_s, u"szvks.dbf"_s, u"szvkl.dbf"_s})
         EXPECT_EQ(column(table, u"num_doc"_s), QStringList{u"5"_s}) << table.toStdString();
     EXPECT_EQ(UiHarness::gridRows(*list->DBGridEh2).size(), 1) << "the person's records again";

@@ -314,7 +314,7 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     choose(window, u"СПВ-1"_s, u"2011"_s, u"1"_s);
     EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s),
               u"Перерасчет страховых взносов завершен.\rНе пересчитаны, так как не найдены категория,\r"
-              u"ставки года или анкета застрахованного лица:\r2 форм.\rИзменены начисленные взносы форм (5):\r"
+              u"ставки года или анкета застрахованного лица:\r2 формы.\rИзменены начисленные взносы форм (5):\r"
               u"АНДРЕЕВ 111-111-111 45: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00\r"
               u"БОРИСОВ 222-222-222 90: СПВ-1 КОРР за 1 квартал 2011: 11.00 / 12.00 -> 2000.00 / 600.00\r"
               u"БОРИСОВ 222-222-222 90: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2598.00 / 779.40\r"
@@ -414,7 +414,7 @@ struct DeletionCase {
     QString category;
     QString kind;
     QString period;
-    int deleted;
+    QString deleted;            // the count as the message words it
     QStringList forms;          // left in szv6.dbf
     QStringList mainPeriods;    // num_doc2 left in szv6s.dbf
     QStringList extraPeriods;   // num_doc2 left in szv6l.dbf
@@ -441,7 +441,7 @@ TEST_P(MassDeletionTest, DeletesTheSelectedFormsWithTheirPeriodsAndNothingElse)
               u"Вы действительно хотите массово\rудалить индивидуальные сведения\rза год 2011 квартал "_s + c.period
                   + u'?');
     EXPECT_EQ(ui.boxes().lastText(),
-              u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1 форм."_s.arg(c.deleted));
+              u"Указанные индивидуальные сведения\rудалены из базы данных\rв количестве: %1."_s.arg(c.deleted));
     EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), c.forms);
     EXPECT_EQ(base.column(u"szv6s.dbf"_s, u"num_doc2"_s), c.mainPeriods);
     EXPECT_EQ(base.column(u"szv6l.dbf"_s, u"num_doc2"_s), c.extraPeriods);
@@ -453,10 +453,10 @@ TEST_P(MassDeletionTest, DeletesTheSelectedFormsWithTheirPeriodsAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MassDeletionTest,
     ::testing::Values(
-        DeletionCase{"every category and kind", u"ВСЕ"_s, u"ВСЕ"_s, u"1"_s, 7, {u"6"_s}, {u"60"_s}, {u"60"_s}},
-        DeletionCase{"initial forms of НР", u"НР"_s, u"ИСХОДНЫЕ"_s, u"1"_s, 3,
+        DeletionCase{"every category and kind", u"ВСЕ"_s, u"ВСЕ"_s, u"1"_s, u"7 форм"_s, {u"6"_s}, {u"60"_s}, {u"60"_s}},
+        DeletionCase{"initial forms of НР", u"НР"_s, u"ИСХОДНЫЕ"_s, u"1"_s, u"3 формы"_s,
                      {u"2"_s, u"3"_s, u"5"_s, u"6"_s, u"8"_s}, {u"50"_s, u"60"_s}, {u"60"_s}},
-        DeletionCase{"period 0 holds no forms", u"ВСЕ"_s, u"ВСЕ"_s, u"0"_s, 0,
+        DeletionCase{"period 0 holds no forms", u"ВСЕ"_s, u"ВСЕ"_s, u"0"_s, u"0 форм"_s,
                      {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s},
                      {u"50"_s, u"10"_s, u"11"_s, u"60"_s}, {u"10"_s, u"11"_s, u"11"_s, u"60"_s}}));
 

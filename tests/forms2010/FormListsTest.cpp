@@ -278,7 +278,7 @@ TYPED_TEST(FormListTest, DeletesTheMarkedFormsOfEveryPersonWithTheirPeriods)
     UiHarness::click(list, u"RzBitBtn11"_s);
     UiHarness::settle();
     EXPECT_EQ(this->ui.boxes().texts(),
-              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 форм."_s.arg(TypeParam::name)}));
+              (QStringList{question, question, u"Помеченные %1 удалены\rв количестве: 2 формы."_s.arg(TypeParam::name)}));
     EXPECT_EQ(this->column(table + u".dbf"_s, u"num_doc"_s), (QStringList{u"2"_s, u"10"_s, u"11"_s, u"5"_s}));
     EXPECT_EQ(this->column(table + u"s.dbf"_s, u"num_doc"_s), (QStringList{u"10"_s, u"10"_s, u"11"_s}));
     EXPECT_FALSE(this->column(table + u"l.dbf"_s, u"num_doc2"_s).contains(u"12"_s));

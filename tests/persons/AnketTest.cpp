@@ -305,7 +305,7 @@ TEST_F(AnketTest, DeletesTheMarkedPersonsThatTheFilterShows)
     UiHarness::setText(list, u"RzComboBox1"_s, u"Показывать работающих"_s);
     answer({box::accept, box::accept});
     UiHarness::click(list, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные АДВ-1 удалены\rв количестве: 2 форм."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные АДВ-1 удалены\rв количестве: 2 формы."_s);
     EXPECT_EQ(families(list), QStringList{u"ИВАНОВ"_s});
     EXPECT_EQ(column(u"szv4.dbf"_s, u"num"_s), (QStringList{u"3"_s, u"3"_s})) << "the unmarked keep their documents";
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num"_s), QStringList{u"3"_s});
@@ -316,7 +316,7 @@ TEST_F(AnketTest, DeletesTheMarkedPersonsThatTheFilterShows)
     clickMark(list, 0);
     answer({box::accept, box::accept});
     UiHarness::click(list, u"RzBitBtn11"_s);
-    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные АДВ-1 удалены\rв количестве: 2 форм."_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Помеченные АДВ-1 удалены\rв количестве: 2 формы."_s);
     EXPECT_EQ(families(list), QStringList{u"ПЕТРОВ"_s});
     EXPECT_TRUE(column(u"szv4s.dbf"_s, u"num_doc"_s).isEmpty());
     EXPECT_EQ(ui.boxes().texts().value(0),

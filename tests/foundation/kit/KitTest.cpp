@@ -167,7 +167,7 @@ TEST_F(KitTest, ListMarksCountsAndDeletesTheMarkedRows)
               (QStringList{u"Все документы АДВ-1 помечены."_s, u"Все документы АДВ-1 размечены."_s,
                            u"Внимание! Убедитесь, что помечены\rтолько формы необходимые для удаления!\r"
                            u"Вы действительно хотите удалить\rпомеченные анкетные данные?"_s,
-                           u"Помеченные АДВ-1 удалены\rв количестве: 1 форм."_s,
+                           u"Помеченные АДВ-1 удалены\rв количестве: 1 форма."_s,
                            u"Количество анкетных\rданных: 2 шт."_s}));
     EXPECT_EQ(stored(u"spisok.dbf"_s, u"family"_s), (QStringList{u"ИВАНОВ"_s, u"СИДОРОВ"_s}));
     EXPECT_FALSE(list->RzPanel2->isVisible()) << "the busy panel went";
