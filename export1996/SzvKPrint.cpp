@@ -48,7 +48,9 @@ const QList<FieldDef>& formFields()
         printField(u"father"_s),                      printField(u"snils"_s),
         printField(u"tabnum"_s),                      printField(u"tip_sved"_s),
         printField(u"ter_us"_s),                      printField(u"koef"_s, FieldType::Float),
-        printField(u"d_birth"_s, FieldType::Date),    printField(u"d_zapol"_s, FieldType::Date),
+        printField(u"d_birth"_s, FieldType::Date),    printField(u"osob_d_b"_s, FieldType::Logical),
+        printField(u"d_b_d"_s, FieldType::Integer),   printField(u"d_b_m"_s, FieldType::Integer),
+        printField(u"d_b_y"_s, FieldType::Integer),   printField(u"d_zapol"_s, FieldType::Date),
         printField(u"s_y"_s, FieldType::Integer),     printField(u"s_m"_s, FieldType::Integer),
         printField(u"s_d"_s, FieldType::Integer),     printField(u"otdel"_s, FieldType::Integer)};
     return fields;
@@ -86,7 +88,8 @@ void SzvKPrintSource::fillForms(const PacketRow& packet, bool byDepartment, Prin
         if (packetHolds(packet, r.numDoc)) {
             addForm(r.numDoc,
                     {r.numDoc, r.num, r.family, r.name, r.father, r.snils, r.tabnum, r.tipSved, r.terUs, r.koef,
-                     r.birthDate, r.filled, r.serviceYears, r.serviceMonths, r.serviceDays, QVariant()},
+                     r.birthDate, r.birthInParts, r.birthDay, r.birthMonth, r.birthYear, r.filled, r.serviceYears,
+                     r.serviceMonths, r.serviceDays, QVariant()},
                     {}, m_records.preferentialRows());
         }
     }

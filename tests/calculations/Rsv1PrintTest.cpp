@@ -119,7 +119,7 @@ protected:
                   {u"num_doc"_s, u"year"_s, u"period"_s, u"korr"_s, u"tarif"_s, u"kol_list"_s, u"s_100_3"_s,
                    u"s_120_3"_s, u"s_241_3"_s, u"s_341_3"_s, u"s_140_3"_s, u"s_510_3"_s, u"s_520_3"_s, u"s_421_3"_s,
                    u"s_422_3"_s},
-                  {{5, u"2010"_s, 6, 0, u"01"_s, 2, 1000, 55, 2600, 30, 700, 900, 250, 3, 5}});
+                  {{5, u"2010"_s, 6, 1, u"01"_s, 2, 1000, 55, 2600, 30, 700, 900, 250, 3, 5}});
     }
 
     // Tariff rows i = from .. to - 1, each with its own code.
@@ -186,6 +186,7 @@ TEST_F(Rsv1PrintTest, PrintsTheTitleAndTheSectionsAsThePaperFormHasThem)
     const QString& text = printed->text;
     const QString flat = text.simplified();
 
+    EXPECT_TRUE(text.contains(u"Номер корректировки 001"_s)) << "the correction number in three digits";
     EXPECT_TRUE(text.contains(u"Отчетный период (код) 06"_s)) << "the period code in two digits";
     EXPECT_TRUE(text.contains(u"Расчет представлен на (страниц) 5"_s)) << "the pages of the calculation";
     EXPECT_TRUE(text.contains(u"Количество листов подтверждающих документов 2"_s));

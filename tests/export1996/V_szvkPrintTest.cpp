@@ -106,7 +106,7 @@ TEST_F(V_szvkPrintTest, PrintsTheFormsOfEachPacket)
 }
 
 // "Печать пачек": each record's form on a page of its own, dated with its own fill date and
-// signed.
+// signed; a birth date known only in part prints as the questionnaire's print shows it.
 TEST_F(V_szvkPrintTest, EachFormHasItsOwnPageSignersAndFillDate)
 {
     const std::pair<QString, QString> signers[] = {{u"Ruk1_dol"_s, u"ДИРЕКТОР"_s},
@@ -119,8 +119,9 @@ TEST_F(V_szvkPrintTest, EachFormHasItsOwnPageSignersAndFillDate)
     print(window, u"RzBitBtn8"_s, {box::current});
     ASSERT_EQ(shown.size(), 1);
     expectSignedFormPages(shown[0], pagesHolding(shown[0], kForm),
-                          {{u"Фамилия ЁЛКИНА"_s, u"Дата заполнения 16.03.2002"_s},
-                           {u"Фамилия ИВАНОВ"_s, u"Дата заполнения 15.03.2002"_s}},
+                          {{u"Фамилия ЁЛКИНА"_s, u"Дата рождения __.3.1975 (особая дата)"_s,
+                            u"Дата заполнения 16.03.2002"_s},
+                           {u"Фамилия ИВАНОВ"_s, u"Дата рождения 17.05.1960"_s, u"Дата заполнения 15.03.2002"_s}},
                           {u"ДИРЕКТОР СТЕПАНОВ С.С."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s});
     window->leave();
 }

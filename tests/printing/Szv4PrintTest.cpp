@@ -530,6 +530,32 @@ TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
     window->leave();
 }
 
+// SZV-4-2 shows under each person every service line of the packet with its conditions, the
+// extra lines with the dates of their main line.
+TEST_F(Szv4PrintTest, ListFormShowsTheConditionsOfEachServiceLine)
+{
+    Packet packet = twoPersons(kSzv42);
+    const QString periods = servicePeriods(
+        {mainLine(1, u"01.01.2008"_s, u"30.06.2008"_s, el(u"ОснованиеТУ"_s, u"МКС"_s))
+             + extraLines({el(u"ОснованиеОУТ"_s, u"27-2"_s) + el(u"ПозицияСписка"_s, u"1010100а-1754б"_s),
+                           el(u"ВыслугаЛет"_s, el(u"ОснованиеВЛ"_s, u"28-ПД"_s))}),
+         mainLine(2, u"01.07.2008"_s, u"31.12.2008"_s, el(u"ДекретДети"_s, u"ДЕТИ"_s))});
+    packet.documents[1] = PacketDocument(document(u"ИВАНОВ"_s, u"112-233-445 95"_s, periods));
+    TfPrint_XML* window = ui.open<TfPrint_XML>();
+    const QList<QStringList> previews = print(window, u"szv42.xml"_s, packet);
+    ASSERT_EQ(previews.size(), 1);
+    const QStringList lines = simplified(previews[0][0].split(u'\n'));
+    const QStringList ivanov = lines.mid(lines.indexOf(u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 "
+                                                       "0.00 0.00 10.02.2009"_s));
+    ASSERT_FALSE(ivanov.isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(ivanov.mid(1, 4), QStringList({u"01.01.2008 30.06.2008 МКС"_s,
+                                             u"01.01.2008 30.06.2008 27-2 1010100а-1754б"_s,
+                                             u"01.01.2008 30.06.2008 28-ПД"_s, u"01.07.2008 31.12.2008 ДЕТИ"_s}))
+        << lines.join(u'\n').toStdString();
+    expectLines(lines, {u"01.01.2008 30.06.2008 27-1 1010100а-1754б"_s}); // Ёлкина's own line
+    window->leave();
+}
+
 // The crosses of the inventory and the label follow the first document's type of information,
 // written exactly, and correction, and the label's form box the document type; the label
 // ticks one kind, so a correction of initial information is not initial on it.
