@@ -53,7 +53,15 @@ protected:
     // control focused when it can take the focus. Returns false.
     bool refuse(const QString& message, QWidget* control);
 
+    // The editor holds the keyboard while it covers its list: Tab, Shift+Tab and Enter go
+    // round its own controls (Enter moving on from a box to tick too) and the list's take
+    // no focus.
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    QWidget* focusedControl();
+
     void finish();
 };
 

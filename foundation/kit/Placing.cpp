@@ -50,9 +50,13 @@ Button* placeButton(QWidget* parent, const QString& name, const QString& caption
 
 PickButtons placePickButtons(QWidget* parent, const QRect& field, const QString& pickName, const QString& clearName)
 {
+    // Reached by the mouse only: Tab and Enter go from the field to the next one.
     const int left = field.x() + field.width() + 2;
-    return {placeButton(parent, pickName, u"..."_s, QRect(left, field.y(), 24, 22)),
-            placeButton(parent, clearName, u"X"_s, QRect(left + 26, field.y(), 24, 22))};
+    const PickButtons buttons{placeButton(parent, pickName, u"..."_s, QRect(left, field.y(), 24, 22)),
+                              placeButton(parent, clearName, u"X"_s, QRect(left + 26, field.y(), 24, 22))};
+    buttons.pick->setFocusPolicy(Qt::NoFocus);
+    buttons.clear->setFocusPolicy(Qt::NoFocus);
+    return buttons;
 }
 
 Button* placeGlyphButton(QWidget* parent, const QString& name, const QString& glyph, const QString& hint,

@@ -5,6 +5,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/ApplicationFilter.h"
 #include "platform/ui/FieldLimits.h"
+#include "platform/ui/KeyboardScope.h"
 #include "platform/ui/ModalBoxes.h"
 
 #include <QApplication>
@@ -113,14 +114,7 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        auto* control = static_cast<QWidget*>(watched);
-        for (QWidget* next = control->nextInFocusChain(); next != control; next = next->nextInFocusChain()) {
-            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()
-                && next->focusProxy() == nullptr && next->window() == control->window()) {
-                next->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
+        moveFocusWithin(static_cast<QWidget*>(watched), true);
         return true;
     }
 };

@@ -222,7 +222,8 @@ public:
     QString code() const;
 };
 
-// Enter in the control moves the focus to the next control that takes it, as Tab does.
+// Enter in the control moves the focus to the next control that takes it, as Tab does,
+// inside the window holding the keyboard (holdKeyboard).
 void moveFocusOnEnter(QWidget* control);
 
 } // namespace vorn

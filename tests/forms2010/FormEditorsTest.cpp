@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -774,6 +775,40 @@ TEST_F(FormEditorTest, TheBatchWindowReportsATableItCannotOpen)
     EXPECT_EQ(base.column(u"spv.dbf"_s, u"tip_szv"_s), QStringList{u"1"_s});
     EXPECT_EQ(openWindow<TfMass_stag2>(), nullptr);
     EXPECT_TRUE(ui.host().menuEnabled());
+}
+
+// An unsaved form holds the keyboard over its list: thirty Tabs with Space on each stop stay on
+// the editor (not on the person's deletion, a second editor or a second number of num.dbf) and
+// the typed form stays; Enter in the year goes past its "..." and "X".
+TEST_F(FormEditorTest, TheKeyboardGoesRoundAnUnsavedFormAndNeverReachesTheList)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    const QHash<QString, QByteArray> files = base.files();
+    ui.boxes().forgetShown();
+    for (QWidget* stop : UiHarness::tabWithSpaces(ed, 30))
+        EXPECT_TRUE(ed->isAncestorOf(stop)) << "Tab reached " << stop->objectName().toStdString();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    ASSERT_EQ(openWindow<TfSzv6_red>(), ed);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit2->value(), 10000.0);
+    EXPECT_EQ(base.files(), files);
+
+    QWidget* exit = UiHarness::control(ed, u"RzBitBtn1"_s);
+    exit->setFocus();
+    EXPECT_TRUE(ed->isAncestorOf(UiHarness::keyOnFocus(ed, Qt::Key_Tab)));
+    EXPECT_EQ(UiHarness::keyOnFocus(ed, Qt::Key_Tab, Qt::ShiftModifier), exit);
+
+    page(ed, 0);
+    ed->Combo_ras_per->setFocus();
+    QWidget* next = UiHarness::keyOnFocus(ed, Qt::Key_Return);
+    EXPECT_TRUE(ed->isAncestorOf(next));
+    EXPECT_FALSE(next->objectName().startsWith(u"RzRapidFireButton"_s)) << next->objectName().toStdString();
+    EXPECT_NE(next, ed->Combo_ras_per);
+    answer({box::discard});
+    ed->exit();
 }
 
 } // namespace

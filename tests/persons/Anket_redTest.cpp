@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolTip>
@@ -425,6 +426,36 @@ TEST_F(AnketRedTest, LeavingAsksWhetherToSaveAndDoubtfulValuesAreAsked)
     EXPECT_EQ(openWindow<TfAnket_red>(), nullptr);
     EXPECT_EQ(spisok(13, u"family"_s), u"СТАРОВ"_s);
     EXPECT_EQ(anket(13, u"tip_dok"_s), u"ИНПАСПОРТ"_s);
+}
+
+// The editor covers the list and holds the keyboard: thirty Tabs with Space on each stop stay
+// on its own controls and touch nothing of the list; after "Выход" comes its first control
+// again, and Enter moves on from "Сотрудник уволен".
+TEST_F(AnketRedTest, TheKeyboardGoesRoundTheEditorAndNeverReachesTheList)
+{
+    TfAnket_red* ed = add();
+    fillRequired(ed);
+    const QHash<QString, QByteArray> files = base.files();
+    ui.boxes().forgetShown();
+    for (QWidget* stop : UiHarness::tabWithSpaces(ed, 30))
+        EXPECT_TRUE(ed->isAncestorOf(stop)) << "Tab reached " << stop->objectName().toStdString();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    ASSERT_EQ(openWindow<TfAnket_red>(), ed);
+    EXPECT_EQ(UiHarness::text(ed, u"Edit_fam"_s), u"ПЕТРОВ"_s);
+    EXPECT_EQ(base.files(), files);
+
+    QWidget* exit = UiHarness::control(ed, u"RzBitBtn1"_s);
+    exit->setFocus();
+    EXPECT_TRUE(ed->isAncestorOf(UiHarness::keyOnFocus(ed, Qt::Key_Tab)));
+    EXPECT_EQ(UiHarness::keyOnFocus(ed, Qt::Key_Tab, Qt::ShiftModifier), exit);
+
+    ed->RzPageControl1->setCurrentIndex(0);
+    ed->RzCheckBox2->setFocus();
+    QWidget* next = UiHarness::keyOnFocus(ed, Qt::Key_Return);
+    EXPECT_NE(next, ed->RzCheckBox2);
+    EXPECT_TRUE(ed->isAncestorOf(next));
+    ui.boxes().push(box::discard);
+    ed->exit();
 }
 
 // A birthplace longer than its field stops at the field's width with the width shown, and what

@@ -3,6 +3,7 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/KeyboardScope.h"
 #include "platform/ui/ModalBoxes.h"
 #include "platform/ui/WorkingWindow.h"
 #include "tests/support/ui/UiHarness.h"
@@ -717,6 +718,30 @@ TEST_F(EditsTest, EnterMovesToTheNextControlThatTakesFocus)
     UiHarness::key(sum, Qt::Key_Enter);
     EXPECT_EQ(QApplication::focusWidget(), kind);
     EXPECT_EQ(first->text(), QStringLiteral("x"));
+}
+
+// A panel laid over the form holds the keyboard: Enter goes round its own controls, after its
+// last its first, never to one of the form beneath or after it.
+TEST_F(EditsTest, EnterGoesRoundAPanelHoldingTheKeyboard)
+{
+    add(new LineEdit(QStringLiteral("Beneath")));
+    auto* panel = add(new QFrame);
+    auto* first = new LineEdit(QStringLiteral("First"), panel);
+    auto* last = new NumberEdit(QStringLiteral("Last"), panel);
+    first->setGeometry(0, 0, 70, 22);
+    last->setGeometry(80, 0, 70, 22);
+    add(new LineEdit(QStringLiteral("After")));
+    holdKeyboard(panel);
+    for (QWidget* control : {static_cast<QWidget*>(first), static_cast<QWidget*>(last)}) {
+        control->show();
+        moveFocusOnEnter(control);
+    }
+
+    UiHarness::type(first, QStringLiteral("x"));
+    UiHarness::key(first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    UiHarness::key(last, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST_F(EditsTest, FieldBindingLoadsStoresAndSeesChanges)

@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace vorn::testing {
@@ -125,6 +126,18 @@ QStringList TestBase::column(const QString& table, const QString& field) const
     for (t.first(); !t.eof(); t.next())
         values << t.value(field).toString();
     return values;
+}
+
+QHash<QString, QByteArray> TestBase::files() const
+{
+    QHash<QString, QByteArray> bytes;
+    const QDir folder(databasePath());
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            bytes.insert(name, file.readAll());
+    }
+    return bytes;
 }
 
 QStringList TestBase::rows(const QString& table, const QStringList& fields) const

@@ -3,6 +3,8 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/ui/UiHarness.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <gtest/gtest.h>
@@ -39,6 +41,9 @@ public:
     // The rows of a table of the base in physical order, each as the text of its fields' values
     // joined by blanks.
     QStringList rows(const QString& table, const QStringList& fields) const;
+    // The bytes of every file of the base by its name: equal before and after a step that
+    // wrote nothing.
+    QHash<QString, QByteArray> files() const;
 
 private:
     QString m_folder;

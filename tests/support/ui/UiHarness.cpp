@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace vorn::testing {
@@ -216,6 +217,33 @@ void UiHarness::key(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifie
                        : key == Qt::Key_Escape                         ? QStringLiteral("\x1b")
                                                                        : QString();
     sendKey(control, key, modifiers, text);
+}
+
+QWidget* UiHarness::keyOnFocus(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focused = window->window()->focusWidget();
+    if (focused == nullptr) {
+        ADD_FAILURE() << "nothing holds the focus";
+        return nullptr;
+    }
+    UiHarness::key(focused, key, modifiers);
+    return window->window()->focusWidget();
+}
+
+QList<QWidget*> UiHarness::tabWithSpaces(const QWidget* window, int presses)
+{
+    QList<QWidget*> stops;
+    for (int press = 0; press < presses; ++press) {
+        QWidget* stop = keyOnFocus(window, Qt::Key_Tab);
+        if (stop == nullptr)
+            break;
+        stops << stop;
+        const bool ownActing = window->isAncestorOf(stop)
+            && (qobject_cast<QPushButton*>(stop) != nullptr || qobject_cast<QComboBox*>(stop) != nullptr);
+        if (!ownActing)
+            key(stop, Qt::Key_Space);
+    }
+    return stops;
 }
 
 void UiHarness::setText(const QWidget* window, const QString& name, const QString& text)

@@ -132,6 +132,13 @@ public:
     // Focuses the control and types the text key by key.
     static void type(QWidget* control, const QString& text);
     static void key(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The key pressed on the control holding the focus in the window's top-level window; the
+    // control holding it after.
+    static QWidget* keyOnFocus(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Tab pressed the given number of times from the focused control, and Space on each stop
+    // but the window's own push buttons and lists (which act or open as they should); the
+    // stops in order.
+    static QList<QWidget*> tabWithSpaces(const QWidget* window, int presses);
     // Replaces the text of an edit by typing, or chooses the combo-box item with the text.
     static void setText(const QWidget* window, const QString& name, const QString& text);
     static QString text(const QWidget* window, const QString& name);
