@@ -50,6 +50,8 @@ std::optional<TakenBack> Szv4PrintSource::takenBack(const PacketRow& packet)
 {
     if (packet.pvidKor.trimmed() != u"ОТМН"_s)
         return std::nullopt;
+    if (m_takenBack && m_takenBack->first == packet.pachka)
+        return m_takenBack->second;
     if (!m_year)
         m_year = Szv4Standing::read(m_baseFolder, packet.pperiod);
     TakenBack back;
@@ -62,6 +64,7 @@ std::optional<TakenBack> Szv4PrintSource::takenBack(const PacketRow& packet)
             back.nakop += replaced->nakop;
         }
     }
+    m_takenBack.emplace(packet.pachka, back);
     return back;
 }
 

@@ -4,6 +4,7 @@
 #include "export1996/Szv4Standing.h"
 
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -24,6 +25,8 @@ private:
     const Szv4FormSet& m_forms;
     QString m_baseFolder;
     std::optional<Szv4Standing> m_year;
+    // The last packet's sums: its inventory asks for them memo by memo.
+    std::optional<std::pair<qint64, TakenBack>> m_takenBack;
 };
 
 } // namespace vorn
