@@ -2,20 +2,53 @@
 
 #include "platform/ui/RussianFileColumns.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QWindow>
 
 namespace vorn {
 namespace {
 
-// The chosen path, or empty when the dialog is cancelled. Qt's own dialog (where the system
-// has none) gets its type and date columns in Russian.
-QString chosenPath(QFileDialog& dialog)
+// A mouse press beside the open list of completions of a typed name closes the list and goes
+// on to what it was aimed at: Qt on this system spends it on the closing, so "Выбрать" after a
+// typed folder took two clicks.
+class ClickThroughCompletions final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* list = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (list->rect().contains(press->position().toPoint()))
+            return false;
+        list->hide();
+        // Sent to the window as the system sends it, so that the release that follows ends a click.
+        const QWidget* aimed = QApplication::widgetAt(press->globalPosition().toPoint());
+        if (QWindow* window = aimed != nullptr ? aimed->window()->windowHandle() : nullptr) {
+            const QPointF at = window->mapFromGlobal(press->globalPosition());
+            QMouseEvent replayed(QEvent::MouseButtonPress, at, at, press->globalPosition(), press->button(),
+                                 press->buttons(), press->modifiers());
+            QCoreApplication::sendEvent(window, &replayed);
+        }
+        return true;
+    }
+};
+
+void letClicksPassTheCompletions(QFileDialog& dialog)
 {
-    RussianFileColumns::setOver(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || name->completer() == nullptr)
+        return;
+    QWidget* list = name->completer()->popup();
+    list->installEventFilter(new ClickThroughCompletions(list));
 }
 
 class SystemDialogs final : public FileDialogs {
@@ -51,6 +84,15 @@ public:
 FileDialogs* g_installed = nullptr;
 
 } // namespace
+
+QString chosenPath(QFileDialog& dialog)
+{
+    RussianFileColumns::setOver(dialog);
+    letClicksPassTheCompletions(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
 
 FileDialogs& fileDialogs()
 {

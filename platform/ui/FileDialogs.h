@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace vorn {
@@ -29,6 +30,10 @@ protected:
 FileDialogs& fileDialogs();
 // Installs replacement dialogs; null returns to the system's. The caller keeps ownership.
 void setFileDialogs(FileDialogs* dialogs);
+
+// Runs a dialog built by the caller: the chosen path, or empty when it is cancelled. Qt's own
+// dialog (where the system has none) gets its type and date columns in Russian.
+QString chosenPath(QFileDialog& dialog);
 
 // "Text|pattern|Text|pattern" as the system dialog wants it: "Text (pattern);;Text (pattern)".
 QString dialogFilter(const QString& pairs);

@@ -1,6 +1,7 @@
 #include "platform/report/preview/ReportPreview.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalBoxes.h"
 
 #include <QAction>
@@ -85,12 +86,12 @@ PreviewServices defaultPreviewServices()
         QStringList filters;
         for (const ExportFormatInfo& info : formats)
             filters << info.filter();
-        QString chosenFilter = filters.value(0);
-        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт"), QString(),
-                                                          filters.join(QStringLiteral(";;")), &chosenFilter);
+        QFileDialog dialog(parent, QStringLiteral("Экспорт"), QString(), filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        const QString path = chosenPath(dialog);
         if (path.isEmpty())
             return std::nullopt;
-        const qsizetype index = std::max<qsizetype>(filters.indexOf(chosenFilter), 0);
+        const qsizetype index = std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0);
         return PreviewServices::ExportTarget{path, formats.at(index).format};
     };
     services.choosePrinter = [](QWidget* parent, QPrinter& printer) {

@@ -4,11 +4,23 @@
 #include "platform/ui/WorkingWindow.h"
 #include "tests/support/ui/UiHarness.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -108,6 +120,52 @@ TEST(FileDialogs, TestsAnswerThemInOrder)
               QString()) << "a cancelled dialog";
     EXPECT_EQ(ui.dialogs().titles(),
               QStringList({QStringLiteral("Выберите каталог для записи"), QStringLiteral("Выберите файл архива базы данных")}));
+}
+
+// Types into the open folder dialog and clicks its accept button once, as a mouse does: through
+// the window, where a list of completions left open would take the click for itself.
+void typeFolderAndClickOnce(const QString& typed)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const auto rejectIfLeftOpen = qScopeGuard([dialog] {
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    });
+    // The folder is listed first, so that its completion drops below the name as it is typed.
+    const auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return files->index(QDir(dialog->directory()).filePath(QStringLiteral("PFR"))).isValid(); }, 5000));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, typed);
+    ASSERT_TRUE(QTest::qWaitFor([name] { return name->completer()->popup()->isVisible(); }, 5000));
+    QPushButton* accept = nullptr;
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            accept = qobject_cast<QPushButton*>(button);
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, accept->mapTo(dialog, accept->rect().center()));
+}
+
+TEST(FileDialogs, TheFolderDialogTakesATypedFolderOnOneClick)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkdir(QStringLiteral("PFR")));
+    const QString pfr = QDir(base.path()).filePath(QStringLiteral("PFR"));
+    for (const QString& typed : {QStringLiteral("PFR"), pfr}) {
+        SCOPED_TRACE(typed.toStdString());
+        QTimer::singleShot(0, [typed] { typeFolderAndClickOnce(typed); });
+        EXPECT_EQ(fileDialogs().chooseFolder(nullptr, QStringLiteral("Выберите каталог для записи"), base.path()),
+                  pfr);
+    }
 }
 
 TEST(UiHarness, LaysOutAProgramFolderWithAnEmptyBase)
