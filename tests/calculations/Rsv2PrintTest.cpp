@@ -130,7 +130,7 @@ TEST_F(Rsv2PrintTest, PrintsEveryValueTheBaseHolds)
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
     expectTexts(text, employerDetailLines()
-                          + QStringList{u"Номер корректировки 3 Расчетный период (год) 2009"_s,
+                          + QStringList{u"Номер корректировки 003 Расчетный период (год) 2009"_s,
                                         u"крестьянского (фермерского) СИДОРОВ СИДОР СИДОРОВИЧ"_s,
                                         u"Регистрационный номер в ТФОМС 0 0 0 0 0 0 1 2 3 4 5 6 7 8 9"_s,
                                         u"ИНН 0 0 7 7 0 1 2 3 4 5 6 7"_s,

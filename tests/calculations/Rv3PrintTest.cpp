@@ -78,7 +78,7 @@ TEST_F(Rv3PrintTest, PrintsEveryValueOfTheEmployerAndTheTitlePage)
         GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
     const QString& text = printed->text;
     expectTexts(text, employerDetailLines()
-                          + QStringList{u"Номер корректировки 0 Отчетный период (код) 03 Календарный год 2011"_s,
+                          + QStringList{u"Номер корректировки 000 Отчетный период (код) 03 Календарный год 2011"_s,
                                         u"ООО \"ВОЛГА\""_s,
                                         u"ОГРН (ОГРНИП) 0 0 1 0 2 5 2 0 3 0 1 4 7 4 8"_s,
                                         u"Код по ОКПО 0 0 0 4 5 6 7 8 9 0"_s,

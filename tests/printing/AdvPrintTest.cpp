@@ -438,17 +438,22 @@ QString unstructured(const QString& block, const QString& text)
                          + el(u"НеструктурированныйАдрес"_s, el(u"Адрес"_s, text)));
 }
 
-// An address the packet gives as one text stands by its heading on every person form, and so
-// does one of an older file written as the element's own text.
+// An address the packet gives as one text stands whole under its heading on every person form,
+// wrapped over the lines the form gives it: one of 177 characters, and one of an older file
+// written as the element's own text.
 TEST_F(AdvPrintWindowTest, UnstructuredAddressesArePrinted)
 {
-    const QString addresses = unstructured(u"АдресРегистрации"_s, u"Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s)
-                              + unstructured(u"АдресФактический"_s, u"Д. ВЫСОКОВО, Д.7"_s);
+    const QString longAddress = u"РОССИЙСКАЯ ФЕДЕРАЦИЯ, 607650, НИЖЕГОРОДСКАЯ ОБЛАСТЬ, КСТОВСКИЙ РАЙОН, ГОРОД КСТОВО, "
+                                u"МИКРОРАЙОН ПЯТЫЙ, УЛИЦА ВЫСОКОВОЛЬТНАЯ, ДОМ 17/1, КОРПУС 2, КВАРТИРА 145А, "
+                                u"ПОДЪЕЗД 3, ЭТАЖ 12"_s;
+    ASSERT_EQ(longAddress.size(), 177);
+    const QString addresses =
+        unstructured(u"АдресРегистрации"_s, longAddress) + unstructured(u"АдресФактический"_s, u"Д. ВЫСОКОВО, Д.7"_s);
     const QString older =
         el(u"АдресРегистрации"_s, el(u"ТипАдреса"_s, u"НЕСТРУКТУРИРОВАННЫЙ"_s)
                                       + el(u"НеструктурированныйАдрес"_s, u"Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s));
-    const QString registered = u"Адрес места жительства (регистрации) Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s;
-    const QString actual = u"9. Адрес фактического места жительства Д. ВЫСОКОВО, Д.7"_s;
+    const QString registered = u"8. Адрес места жительства (регистрации)"_s;
+    const QStringList actual = {u"9. Адрес фактического места жительства"_s, u"Д. ВЫСОКОВО, Д.7"_s};
     const struct {
         const char* name;
         Packet packet;
@@ -456,11 +461,13 @@ TEST_F(AdvPrintWindowTest, UnstructuredAddressesArePrinted)
     } cases[] = {
         {"ADV-1",
          {kAdv1, {questionnaire(u"ЕГОРОВ"_s, el(u"ДатаРождения"_s, u"03.02.1961"_s), addresses)}},
-         {u"8. Адрес постоянного места жительства Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s, actual}},
-        {"ADV-2", {kAdv2, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}}, {u"8. "_s + registered, actual}},
-        {"ADV-3", {kAdv3, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}}, {u"8. "_s + registered, actual}},
+         QStringList{u"8. Адрес постоянного места жительства"_s, longAddress} + actual},
+        {"ADV-2", {kAdv2, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}},
+         QStringList{registered, longAddress} + actual},
+        {"ADV-3", {kAdv3, {application({}, el(u"ИзменившиесяДанные"_s, addresses))}},
+         QStringList{registered, longAddress} + actual},
         {"ADV-2 of an older file", {kAdv2, {application({}, el(u"ИзменившиесяДанные"_s, older))}},
-         {u"8. "_s + registered}},
+         {registered, u"Г.ТВЕРЬ, УЛ.СОВЕТСКАЯ, Д.2"_s}},
     };
     TfPrint_XML* window = ui.open<TfPrint_XML>();
     for (const auto& c : cases) {
@@ -469,6 +476,7 @@ TEST_F(AdvPrintWindowTest, UnstructuredAddressesArePrinted)
         EXPECT_EQ(boxesShown(), QStringList());
         ASSERT_EQ(previews.size(), 1);
         expectPageLines({previews[0][0]}, c.lines);
+        EXPECT_EQ(cutPrinted, QStringList()) << "every text laid out whole";
     }
     window->leave();
 }

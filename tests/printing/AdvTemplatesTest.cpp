@@ -11,34 +11,56 @@ using namespace Qt::StringLiterals;
 namespace vorn::test::adv_templates_test {
 namespace {
 
-// The building boxes of the ADV forms hold a building written as the classifier writes it,
-// whether the export windows print the form over their rows or a packet through its variables.
-TEST(AdvTemplates, BuildingBoxesHoldAWrittenBuilding)
+// The longest value of its kind the forms must hold; the packet's unstructured address is one
+// text of up to 200 characters, this one of 177.
+const QString kLongAddress = u"РОССИЙСКАЯ ФЕДЕРАЦИЯ, 607650, НИЖЕГОРОДСКАЯ ОБЛАСТЬ, КСТОВСКИЙ РАЙОН, ГОРОД КСТОВО, "
+                             u"МИКРОРАЙОН ПЯТЫЙ, УЛИЦА ВЫСОКОВОЛЬТНАЯ, ДОМ 17/1, КОРПУС 2, КВАРТИРА 145А, ПОДЪЕЗД 3, "
+                             u"ЭТАЖ 12"_s;
+
+// The ADV forms hold a value whole in both address blocks, whether the export windows print the
+// form over their rows or a packet through its variables.
+TEST(AdvTemplates, AddressBoxesHoldTheirValuesWhole)
 {
-    const QString building = u"КОРП.2"_s;
-    const QStringList fields = {u"r_korp"_s, u"f_korp"_s};
-    MemDataset row({{fields.at(0), FieldType::String, 20, 0, {}}, {fields.at(1), FieldType::String, 20, 0, {}}});
-    row.setRows({{building, building}});
+    ASSERT_EQ(kLongAddress.size(), 177);
+    const QStringList exchangeAndDeath = {u"adv-2.fr3"_s,  u"adv-3.fr3"_s,  u"adv-8.fr3"_s,
+                                          u"pAdv-2.fr3"_s, u"pAdv-3.fr3"_s, u"pAdv-8.fr3"_s};
+    const struct {
+        const char* what;
+        QString field; // without its block's prefix
+        QString value;
+        QStringList templates;
+    } cases[] = {
+        {"a building as the classifier writes it", u"korp"_s, u"КОРП.2"_s, exchangeAndDeath},
+        {"a city of two words and its abbreviation", u"gorod"_s, u"НИЖНИЙ НОВГОРОД Г"_s, exchangeAndDeath},
+        {"an unstructured address wrapped under its heading", u"adres"_s, kLongAddress,
+         {u"pAdv-1.fr3"_s, u"pAdv-2.fr3"_s, u"pAdv-3.fr3"_s}},
+    };
     const QDir folder(QDir(sourceDir()).filePath(u"report"_s));
-    for (const QString& name : {u"adv-2.fr3"_s, u"adv-3.fr3"_s, u"adv-8.fr3"_s, u"pAdv-2.fr3"_s, u"pAdv-3.fr3"_s,
-                                u"pAdv-8.fr3"_s}) {
-        SCOPED_TRACE(name.toStdString());
-        Report report;
-        ASSERT_TRUE(report.loadFromFile(folder.filePath(name)));
-        for (const ReportPage& page : report.reportTemplate().pages) {
-            for (const Band& band : page.bands) {
-                if (!band.datasetName.isEmpty())
-                    report.setDataset(band.datasetName, &row);
+    for (const auto& c : cases) {
+        const QStringList fields = {u"r_"_s + c.field, u"f_"_s + c.field};
+        MemDataset row({{fields.at(0), FieldType::String, 200, 0, {}}, {fields.at(1), FieldType::String, 200, 0, {}}});
+        row.setRows({{c.value, c.value}});
+        for (const QString& name : c.templates) {
+            SCOPED_TRACE(std::string(c.what) + " on " + name.toStdString());
+            Report report;
+            ASSERT_TRUE(report.loadFromFile(folder.filePath(name)));
+            for (const ReportPage& page : report.reportTemplate().pages) {
+                for (const Band& band : page.bands) {
+                    if (!band.datasetName.isEmpty())
+                        report.setDataset(band.datasetName, &row);
+                }
             }
+            report.setVariableHandler([&](const QString& variable) -> std::optional<QVariant> {
+                if (fields.contains(variable, Qt::CaseInsensitive))
+                    return c.value;
+                return std::nullopt;
+            });
+            report.prepare();
+            EXPECT_EQ(report.pageCount(), 1) << "the form keeps to its page";
+            const int blocks = name.contains(u"adv-8"_s, Qt::CaseInsensitive) ? 1 : 2; // a death has one address
+            EXPECT_EQ(report.pageTexts().join(u'\n').count(c.value), blocks);
+            EXPECT_EQ(cutTexts(report.document()), QStringList());
         }
-        report.setVariableHandler([&](const QString& variable) -> std::optional<QVariant> {
-            if (fields.contains(variable, Qt::CaseInsensitive))
-                return building;
-            return std::nullopt;
-        });
-        report.prepare();
-        EXPECT_TRUE(report.pageTexts().join(u'\n').contains(building));
-        EXPECT_EQ(cutTexts(report.document()), QStringList());
     }
 }
 

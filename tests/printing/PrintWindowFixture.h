@@ -5,6 +5,7 @@
 #include "tests/printing/PacketFiles.h"
 
 #include "foundation/boxes/Boxes.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/text/Codepage.h"
@@ -195,6 +196,7 @@ protected:
         setPreviewInterceptor([this](const Report& report) {
             EXPECT_EQ(report.unknownNames(), QStringList());
             printed.append(report.pageTexts());
+            cutPrinted.append(cutTexts(report.document()));
             previewShown();
         });
     }
@@ -243,6 +245,7 @@ protected:
         if (!signers.isEmpty())
             typeSigners(window, signers);
         printed.clear();
+        cutPrinted.clear();
         this->ui.boxes().forgetShown();
         for (int i = 0; i < boxes; ++i)
             this->ui.boxes().push(box::accept);
@@ -283,6 +286,7 @@ protected:
 
     QStringList signers; // typed before each print when any
     QList<QStringList> printed; // the previews kept
+    QStringList cutPrinted;     // the texts those previews lay out cut, as cutTexts names them
 };
 
 } // namespace vorn::test
