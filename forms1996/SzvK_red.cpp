@@ -196,13 +196,14 @@ void TfSzvK_red::buildOrganisationPanel()
     placeLabel(RzPanel4, u"Вид деятельности:"_s, QRect(16, 100, 170, 22));
     Combo_vid_deyat = placeList(RzPanel4, u"Combo_vid_deyat"_s, QRect(190, 100, 200, 22));
 
-    const auto picker = [this](const QString& name, const QRect& rect, auto open) {
-        connectHandler(placeButton(RzPanel4, name, u"..."_s, rect), &QPushButton::clicked, this, open);
-    };
-    picker(u"RzRapidFireButton15"_s, QRect(552, 68, 24, 22), [this] { openPicker<TfOrganiz>(this); });
-    picker(u"RzRapidFireButton16"_s, QRect(578, 68, 24, 22), [this] { setComponentText(Combo_organiz, {}); });
-    picker(u"RzRapidFireButton17"_s, QRect(392, 100, 24, 22), [this] { openPicker<TfVid_deyat>(this); });
-    picker(u"RzRapidFireButton18"_s, QRect(418, 100, 24, 22), [this] { setComponentText(Combo_vid_deyat, {}); });
+    const PickButtons organisation = placePickButtons(RzPanel4, Combo_organiz->geometry(), u"RzRapidFireButton15"_s,
+                                                      u"RzRapidFireButton16"_s);
+    connectHandler(organisation.pick, &QPushButton::clicked, this, [this] { openPicker<TfOrganiz>(this); });
+    connectHandler(organisation.clear, &QPushButton::clicked, this, [this] { setComponentText(Combo_organiz, {}); });
+    const PickButtons activity = placePickButtons(RzPanel4, Combo_vid_deyat->geometry(), u"RzRapidFireButton17"_s,
+                                                  u"RzRapidFireButton18"_s);
+    connectHandler(activity.pick, &QPushButton::clicked, this, [this] { openPicker<TfVid_deyat>(this); });
+    connectHandler(activity.clear, &QPushButton::clicked, this, [this] { setComponentText(Combo_vid_deyat, {}); });
 
     connectHandler(placeButton(RzPanel4, u"RzBitBtn16"_s, u"Принять"_s, QRect(330, 132, 136, 30)),
                    &QPushButton::clicked, this, &TfSzvK_red::RzBitBtn16Click);

@@ -7,12 +7,27 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/KeyboardScope.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabBar>
 
 
 namespace vorn {
+namespace {
+
+// Lists, number boxes, boxes to tick, radio buttons and page tabs do nothing with Enter: in an
+// editor it moves on from them as from the edits, so that no control of the round stops it.
+bool leavesEnterUnanswered(const QWidget* control)
+{
+    return qobject_cast<const QComboBox*>(control) != nullptr || qobject_cast<const QAbstractSpinBox*>(control) != nullptr
+        || qobject_cast<const QCheckBox*>(control) != nullptr || qobject_cast<const QRadioButton*>(control) != nullptr
+        || qobject_cast<const QTabBar*>(control) != nullptr;
+}
+
+} // namespace
 
 EditorWindow::EditorWindow(QWidget* parent)
     : WorkingWindow(parent)
@@ -53,11 +68,9 @@ void EditorWindow::finish()
 void EditorWindow::showEvent(QShowEvent* event)
 {
     WorkingWindow::showEvent(event);
-    // A box to tick leaves Enter unanswered: it moves on as from the edits.
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        moveFocusOnEnter(box);
-    for (QRadioButton* button : findChildren<QRadioButton*>())
-        moveFocusOnEnter(button);
+    for (QWidget* control : findChildren<QWidget*>())
+        if (leavesEnterUnanswered(control))
+            moveFocusOnEnter(control);
     if (focusedControl() == this)
         moveFocusWithin(this, true);
 }

@@ -66,6 +66,11 @@ bool isModifierKey(int key)
         || key == Qt::Key_AltGr;
 }
 
+bool isEnterKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 bool isTypedCharacter(const QKeyEvent* event)
 {
     return event->text().size() == 1 && event->text().at(0).isPrint();
@@ -109,10 +114,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        if (event->type() != QEvent::KeyPress || !isEnterKey(static_cast<QKeyEvent*>(event)))
             return false;
         moveFocusWithin(static_cast<QWidget*>(watched), true);
         return true;
@@ -376,6 +378,20 @@ QDate DateEdit::writtenDate() const
     if (holdsWrongDate())
         throw std::runtime_error(wrongDateMessage().toStdString());
     return date();
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!isEnterKey(event)) {
+        MaskEdit::keyPressEvent(event);
+        return;
+    }
+    // Enter leaves the date as Tab does, unfinished or wrong too, so that leaving tells it: to
+    // where the window's own Enter handler sends the focus, else to the next control.
+    event->accept();
+    emit returnPressed();
+    if (hasFocus())
+        moveFocusWithin(this, true);
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event)

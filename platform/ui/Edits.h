@@ -79,8 +79,10 @@ private:
 // A date edit "dd.MM.yyyy"; untouched or cleared it shows "  .  .    ".
 //
 // A text that is typed into but is no real date ("31.02.2020", "12.03.    ") is wrong, not
-// empty: it is never written. Leaving the edit with it shows wrongDateMessage() and brings
-// the focus back, as a save does (firstWrongDate); writes take writtenDate(), which refuses it.
+// empty: it is never written. Leaving the edit with it, by Tab, Enter or a click, shows
+// wrongDateMessage() and brings the focus back, as a save does (firstWrongDate); writes take
+// writtenDate(), which refuses it. Enter emits returnPressed whatever the text and, unless a
+// handler moved the focus, moves it on as Tab does.
 class DateEdit : public MaskEdit {
     Q_OBJECT
 
@@ -104,6 +106,7 @@ public:
     QDate writtenDate() const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

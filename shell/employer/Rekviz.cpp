@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -55,18 +54,6 @@ const QStringList kLegalForms = {
     u"ФИЛИАЛ"_s,                                  u"ФИНАНСОВО-ПРОМЫШЛЕННАЯ ГРУППА"_s,
     u"ФОНД"_s,
 };
-
-QToolButton* placeToolButton(QWidget* parent, const QString& name, const QString& text, const QString& hint,
-                             const QRect& rect)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(rect);
-    return button;
-}
 
 void clearControl(QWidget* control)
 {
@@ -239,11 +226,11 @@ void TfRekviz::buildMainPage(QWidget* page)
     Combo_kat_pl->setObjectName(u"Combo_kat_pl"_s);
     Combo_kat_pl->setGeometry(490, 320, 110, 22);
     bindText(u"Osn_kat_pl"_s, Combo_kat_pl);
-    auto* pick = placeToolButton(page, u"RzRapidFireButton15"_s, u"..."_s, u"Выбор из справочника"_s,
-                                 QRect(604, 320, 24, 22));
-    auto* clear = placeToolButton(page, u"RzRapidFireButton16"_s, u"X"_s, u"Очистить поле"_s, QRect(630, 320, 24, 22));
-    connectHandler(pick, &QToolButton::clicked, this, &TfRekviz::RzRapidFireButton15Click);
-    connectHandler(clear, &QToolButton::clicked, this, &TfRekviz::RzRapidFireButton16Click);
+    Button* pick = placeGlyphButton(page, u"RzRapidFireButton15"_s, u"..."_s, u"Выбор из справочника"_s,
+                                    QRect(604, 320, 24, 22));
+    Button* clear = placeGlyphButton(page, u"RzRapidFireButton16"_s, u"X"_s, u"Очистить поле"_s, QRect(630, 320, 24, 22));
+    connectHandler(pick, &QPushButton::clicked, this, &TfRekviz::RzRapidFireButton15Click);
+    connectHandler(clear, &QPushButton::clicked, this, &TfRekviz::RzRapidFireButton16Click);
 
     auto* subdivision = new QGroupBox(u"Обособленное подразделение"_s, page);
     subdivision->setObjectName(u"RzGroupBox1"_s);

@@ -550,5 +550,48 @@ TEST(SzvKLength, IsComputedWithoutAnEditor)
     EXPECT_EQ(openWindow<TfSzvK_red>(), nullptr);
 }
 
+
+// The organisation panel's "..." and "X" are reached by the mouse only: Tab round the open
+// panel never stops on them, and Enter goes from the name to the kind of activity.
+TEST_F(SzvKTest, TheOrganisationPanelsPickButtonsAreNoStops)
+{
+    TfSzvK* list = ui.open<TfSzvK>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    TfSzvK_red* ed = openWindow<TfSzvK_red>();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    QWidget* organisation = UiHarness::control(ed, u"Combo_organiz"_s);
+    organisation->setFocus();
+    QStringList stops;
+    for (int press = 0; press < 40 && (stops.isEmpty() || stops.constLast() != u"Combo_organiz"_s); ++press)
+        stops << UiHarness::keyOnFocus(ed, Qt::Key_Tab)->objectName();
+    EXPECT_EQ(stops.constLast(), u"Combo_organiz"_s);
+    for (const QString& button : {u"RzRapidFireButton15"_s, u"RzRapidFireButton16"_s, u"RzRapidFireButton17"_s,
+                                  u"RzRapidFireButton18"_s})
+        EXPECT_FALSE(stops.contains(button)) << stops.join(u' ').toStdString();
+    EXPECT_EQ(UiHarness::keyOnFocus(ed, Qt::Key_Return), UiHarness::control(ed, u"Combo_vid_deyat"_s));
+    UiHarness::click(ed, u"RzBitBtn17"_s);
+    answer({box::discard});
+    ed->exit();
+}
+
+// Enter leads where Tab does from every list and number box of the main page and of the open
+// organisation panel.
+TEST_F(SzvKTest, EnterMovesOnFromEveryListAndNumberBox)
+{
+    TfSzvK* list = ui.open<TfSzvK>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    TfSzvK_red* ed = openWindow<TfSzvK_red>();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::control(ed, u"RzComboBox3"_s)->setFocus();
+    EXPECT_EQ(UiHarness::enterStops(ed, 40), QStringList());
+    UiHarness::click(ed, u"RzBitBtn11"_s);
+    UiHarness::control(ed, u"Combo_organiz"_s)->setFocus();
+    EXPECT_EQ(UiHarness::enterStops(ed, 40), QStringList());
+    UiHarness::click(ed, u"RzBitBtn17"_s);
+    answer({box::discard});
+    ed->exit();
+}
+
 } // namespace
 } // namespace vorn::test::szv_k_test

@@ -811,5 +811,23 @@ TEST_F(FormEditorTest, TheKeyboardGoesRoundAnUnsavedFormAndNeverReachesTheList)
     ed->exit();
 }
 
+
+// Enter leads where Tab does from every list, number box and tick box of both pages of a new
+// SZV-6 form.
+TEST_F(FormEditorTest, EnterMovesOnFromEveryListNumberAndTickBox)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    for (const int index : {0, 1}) {
+        page(ed, index);
+        UiHarness::control(ed, u"RzBitBtn1"_s)->setFocus();
+        EXPECT_EQ(UiHarness::enterStops(ed, 60), QStringList()) << "page " << index;
+    }
+    answer({box::discard});
+    ed->exit();
+}
+
 } // namespace
 } // namespace vorn::test::form_editors_test

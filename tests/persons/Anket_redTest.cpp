@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolTip>
+#include <functional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -454,6 +455,44 @@ TEST_F(AnketRedTest, TheKeyboardGoesRoundTheEditorAndNeverReachesTheList)
     QWidget* next = UiHarness::keyOnFocus(ed, Qt::Key_Return);
     EXPECT_NE(next, ed->RzCheckBox2);
     EXPECT_TRUE(ed->isAncestorOf(next));
+    ui.boxes().push(box::discard);
+    ed->exit();
+}
+
+// Enter goes round the questionnaire's first page as Tab does, from the lists, number boxes,
+// dates, tick boxes and page tabs alike (the buttons, which Enter would press, are left by
+// Tab); a birth date of a two-digit year is told as Tab tells it and keeps the focus.
+TEST_F(AnketRedTest, EnterGoesRoundThePageAsTabAndTellsAHalfTypedDate)
+{
+    TfAnket_red* ed = add();
+    const auto round = [ed](const std::function<QList<QWidget*>()>& walk) {
+        ed->MaskEdit1->setFocus();
+        QStringList names;
+        for (const QWidget* stop : walk())
+            names << stop->objectName();
+        return names;
+    };
+    const QStringList byTab = round([ed] {
+        QList<QWidget*> stops;
+        while (stops.size() < 60 && (stops.isEmpty() || stops.constLast() != ed->MaskEdit1))
+            stops << UiHarness::keyOnFocus(ed, Qt::Key_Tab);
+        return stops;
+    });
+    const QStringList byEnter = round([ed] { return UiHarness::enterRound(ed, 60); });
+    EXPECT_EQ(byEnter, byTab);
+    EXPECT_EQ(byEnter.value(byEnter.size() - 1), u"MaskEdit1"_s);
+    for (const QString& kind : {u"RzComboBox1"_s, u"Combo_otdel"_s, u"RzNumericEdit1"_s, u"DBDateTimeEditEh1"_s,
+                                u"DBDateTimeEditEh3"_s, u"RzCheckBox1"_s, u"qt_tabwidget_tabbar"_s})
+        EXPECT_TRUE(byEnter.contains(kind)) << kind.toStdString();
+
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::accept);
+    UiHarness::type(ed->DBDateTimeEditEh1, u"010219"_s);
+    UiHarness::key(ed->DBDateTimeEditEh1, Qt::Key_Return);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Неверная дата: 01.02.19"_s});
+    EXPECT_TRUE(ed->DBDateTimeEditEh1->hasFocus());
+    ed->DBDateTimeEditEh1->clear();
     ui.boxes().push(box::discard);
     ed->exit();
 }

@@ -231,6 +231,49 @@ TEST_F(EditsTest, LeavingAWrongDateTellsItOnceAndComesBack)
     EXPECT_EQ(ui.boxes().texts().size(), 1);
 }
 
+// Enter leaves a date as Tab does, whether it goes on to the next control or to where the
+// window's own Enter handler sends it: a wrong or half-typed date is told as Tab tells it and
+// keeps the focus; a right one moves on in silence.
+TEST_F(EditsTest, EnterTellsAWrongDateAsTabDoesAndMovesOnFromARightOne)
+{
+    auto* plain = add(new DateEdit(QStringLiteral("DBDateTimeEditEh1")));
+    auto* next = add(new LineEdit(QStringLiteral("Edit1")));
+    auto* sent = add(new DateEdit(QStringLiteral("DBDateTimeEditEh2")));
+    auto* target = add(new LineEdit(QStringLiteral("Edit2")));
+    QObject::connect(sent, &QLineEdit::returnPressed, form, [target] { target->setFocus(); });
+    struct Case {
+        QString keys;
+        QString told; // empty: a right date
+    };
+    const Case cases[] = {
+        {QStringLiteral("010219"), QStringLiteral("Неверная дата: 01.02.19")},
+        {QStringLiteral("3102"), QStringLiteral("Неверная дата: 31.02.")},
+        {QStringLiteral("31022010"), QStringLiteral("Неверная дата: 31.02.2010")},
+        {QStringLiteral("01022019"), QString()},
+    };
+    // The boxes told after the key pressed on the date typed anew.
+    const auto toldAfter = [this](DateEdit* date, const Case& c, Qt::Key key) {
+        date->clear();
+        UiHarness::type(date, c.keys);
+        ui.boxes().forgetShown();
+        if (!c.told.isEmpty())
+            ui.boxes().push(0);
+        UiHarness::key(date, key);
+        UiHarness::settle();
+        return ui.boxes().texts();
+    };
+    for (const auto& [date, after] : {std::pair<DateEdit*, QWidget*>{plain, next}, {sent, target}}) {
+        for (const Case& c : cases) {
+            const QString name = date->objectName() + u' ' + c.keys;
+            const QStringList byTab = toldAfter(date, c, Qt::Key_Tab);
+            const QStringList byEnter = toldAfter(date, c, Qt::Key_Return);
+            EXPECT_EQ(byEnter, c.told.isEmpty() ? QStringList() : QStringList{c.told}) << name.toStdString();
+            EXPECT_EQ(byEnter, byTab) << name.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), c.told.isEmpty() ? after : date) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(EditsTest, AWrongDateIsLookedForOnEveryPageInSightFirstButNotOnAHiddenPanel)
 {
     auto* pages = add(new QTabWidget);

@@ -412,5 +412,20 @@ TEST_F(RekvizTest, TheCategoryComesFromTheListOrFromTheBook)
     EXPECT_EQ(w->Combo_kat_pl->currentText(), QString());
 }
 
+// The category's "..." and "X" are reached by the mouse only: Tab round the first page never
+// stops on them.
+TEST_F(RekvizTest, TabGoesRoundThePageWithoutStoppingOnThePickButtons)
+{
+    TfRekviz* w = open();
+    w->Edit_Reg_num->setFocus();
+    QStringList stops;
+    for (int press = 0; press < 60 && (stops.isEmpty() || stops.constLast() != u"Edit_Reg_num"_s); ++press)
+        stops << UiHarness::keyOnFocus(w, Qt::Key_Tab)->objectName();
+    EXPECT_EQ(stops.constLast(), u"Edit_Reg_num"_s);
+    EXPECT_TRUE(stops.contains(u"Combo_kat_pl"_s));
+    EXPECT_FALSE(stops.contains(u"RzRapidFireButton15"_s)) << stops.join(u' ').toStdString();
+    EXPECT_FALSE(stops.contains(u"RzRapidFireButton16"_s)) << stops.join(u' ').toStdString();
+}
+
 } // namespace
 } // namespace vorn::rekviz_test

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -242,6 +243,48 @@ QList<QWidget*> UiHarness::tabWithSpaces(const QWidget* window, int presses)
             && (qobject_cast<QPushButton*>(stop) != nullptr || qobject_cast<QComboBox*>(stop) != nullptr);
         if (!ownActing)
             key(stop, Qt::Key_Space);
+    }
+    return stops;
+}
+
+QList<QWidget*> UiHarness::enterRound(const QWidget* window, int presses)
+{
+    QList<QWidget*> stops;
+    const QWidget* start = window->window()->focusWidget();
+    for (int press = 0; press < presses; ++press) {
+        const QWidget* from = window->window()->focusWidget();
+        const bool acts = qobject_cast<const QPushButton*>(from) != nullptr
+            || qobject_cast<const QAbstractItemView*>(from) != nullptr;
+        QWidget* stop = keyOnFocus(window, acts ? Qt::Key_Tab : Qt::Key_Return);
+        if (stop == nullptr)
+            break;
+        stops << stop;
+        if (stop == start || stop == from)
+            break;
+    }
+    return stops;
+}
+
+QStringList UiHarness::enterStops(const QWidget* window, int presses)
+{
+    QStringList stops;
+    QWidget* const start = window->window()->focusWidget();
+    QWidget* at = start;
+    for (int press = 0; press < presses && at != nullptr; ++press) {
+        QWidget* byTab = keyOnFocus(window, Qt::Key_Tab);
+        if (byTab == nullptr)
+            break;
+        const bool ownEnter = qobject_cast<const QPushButton*>(at) != nullptr
+            || qobject_cast<const QAbstractItemView*>(at) != nullptr || qobject_cast<const DateEdit*>(at) != nullptr;
+        if (!ownEnter) {
+            at->setFocus();
+            if (keyOnFocus(window, Qt::Key_Return) != byTab)
+                stops << at->objectName();
+            byTab->setFocus();
+        }
+        at = byTab;
+        if (at == start)
+            break;
     }
     return stops;
 }

@@ -139,6 +139,13 @@ public:
     // but the window's own push buttons and lists (which act or open as they should); the
     // stops in order.
     static QList<QWidget*> tabWithSpaces(const QWidget* window, int presses);
+    // Enter pressed from the focused control, Tab on push buttons and grids (Enter acts on them),
+    // until the focus is back where it began, stays put or the presses run out; the stops in order.
+    static QList<QWidget*> enterRound(const QWidget* window, int presses);
+    // The stops of the Tab round from the focused control from which Enter does not lead where
+    // Tab does; push buttons, grids and date boxes (whose Enter acts or has a target of its own)
+    // are passed by Tab only.
+    static QStringList enterStops(const QWidget* window, int presses);
     // Replaces the text of an edit by typing, or chooses the combo-box item with the text.
     static void setText(const QWidget* window, const QString& name, const QString& text);
     static QString text(const QWidget* window, const QString& name);
