@@ -15,7 +15,7 @@ namespace {
 const QString kSzv61 = u"СЗВ-6-1"_s;
 const QString kMark = u"X"_s;
 const QString kDocumentCount = u"[frxDBDataset1.\"kol\"]"_s;
-constexpr int kFirstYear = 2010; // reported by half-years
+const QString kCorrectedPeriodMemo = u"memo119"_s; // of the label and the list
 
 QString orderBy(FormOrder order, bool byDepartment)
 {
@@ -127,6 +127,7 @@ void PacketPrint::prepareForms(const PacketRow& packet, Report& report)
                                                        {u"memo1"_s, u"Ruk1_2_dol"_s}, {u"memo9"_s, u"Ruk1_2_fio"_s}};
         for (const auto& [memo, key] : signers)
             report.addMemoLine(memo, m_databaseIni.readString(u"Rekviz"_s, key, {}));
+        report.setMemoText(kCorrectedPeriodMemo, correctedPeriodLine(packet));
     }, first);
 
     // The persons with preferential service, by department. Only periods with a condition
@@ -190,6 +191,7 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
     markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitialKind);
     markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrectiveKind);
     markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancellingKind);
+    report.setMemoText(kCorrectedPeriodMemo, correctedPeriodLine(packet));
     report.addMemoLine(u"memo88"_s, m_databaseIni.readString(u"Rekviz"_s, u"isp_dol"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"isp_fio"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"tel"_s, {}));
@@ -200,6 +202,22 @@ void PacketPrint::setReportingPeriodMarks(Report& report, const PacketRow& packe
     setFormMemos(report, reportingPeriodMarks(packet.pperiod, packet.pkvartal));
 }
 
+std::pair<int, int> PacketPrint::correctedPeriod(const PacketRow& packet) const
+{
+    if (packet.ptipSved == kInitialKind)
+        return {0, 0};
+    // An SPV-1 packet corrects its own period.
+    if (m_settings.table == FormTable::Spv)
+        return {packet.pperiod, packet.pkvartal};
+    return {packet.pperiodk, packet.pkvartalk};
+}
+
+QString PacketPrint::correctedPeriodLine(const PacketRow& packet) const
+{
+    const auto [year, period] = correctedPeriod(packet);
+    return vorn::correctedPeriodLine(packet.ptipSved, year, period);
+}
+
 void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
 {
     addEmployerMemos(report, m_databaseIni);
@@ -208,26 +226,11 @@ void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
     markOrEmpty(report, u"memo115"_s, packet.ptipSved == kCancellingKind);
     report.setMemoText(u"memo98"_s, packet.pkateg);
     setReportingPeriodMarks(report, packet);
-    const QString correctedPeriodMemos[] = {u"memo55"_s, u"memo57"_s, u"memo60"_s, u"memo62"_s};
+    const auto [correctedYear, corrected] = correctedPeriod(packet);
+    setFormMemos(report, correctedPeriodMarks(correctedYear, corrected));
     if (m_settings.table == FormTable::Szv6) {
-        for (int period = 1; period <= 4; ++period)
-            markOrEmpty(report, correctedPeriodMemos[period - 1], packet.pkvartalk == period);
-        if (packet.pperiodk != 0)
-            report.addMemoLine(u"memo99"_s, QString::number(packet.pperiodk));
         report.setMemoText(u"memo18"_s, QString::number(packet.kol));
     } else {
-        // An SPV-1 packet corrects its own period.
-        if (packet.ptipSved != kInitialKind) {
-            if (packet.pperiod == kFirstYear) {
-                markOrEmpty(report, u"memo57"_s, packet.pkvartal == 1);
-                markOrEmpty(report, u"memo62"_s, packet.pkvartal == 2);
-            } else {
-                for (int period = 1; period <= 4; ++period)
-                    markOrEmpty(report, correctedPeriodMemos[period - 1], packet.pkvartal == period);
-            }
-            if (packet.pperiod != 0)
-                report.addMemoLine(u"memo99"_s, QString::number(packet.pperiod));
-        }
         report.setMemoText(u"memo20"_s, QString::number(packet.kol));
         report.setMemoText(u"memo19"_s, u"Иные входящие документы: Сведения о начисленных, уплаченных страховых "
                                         u"взносах ЗЛ для установления трудовой пенсии СПВ-1"_s);

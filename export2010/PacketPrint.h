@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace vorn {
 
@@ -50,6 +51,9 @@ private:
     void addLabelMemos(Report& report, const PacketRow& packet) const;
     void setReportingPeriodMarks(Report& report, const PacketRow& packet) const;
     void setAdv63Memos(Report& report, const PacketRow& packet) const;
+    // The year and period the packet corrects, both 0 for initial information.
+    std::pair<int, int> correctedPeriod(const PacketRow& packet) const;
+    QString correctedPeriodLine(const PacketRow& packet) const;
     QString formsTemplate(const PacketRow& packet) const;
     QString stem() const;
 

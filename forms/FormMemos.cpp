@@ -72,6 +72,27 @@ std::optional<QString> reportingPeriodText(int year, int period, const QString& 
     return std::nullopt;
 }
 
+QList<FormMemo> correctedPeriodMarks(int year, int period)
+{
+    const bool halfYears = year == kHalfYearsYear;
+    QList<FormMemo> memos = {mark(u"memo55"_s, !halfYears && period == 1),
+                             mark(u"memo57"_s, halfYears ? period == 1 : period == 2),
+                             mark(u"memo60"_s, !halfYears && period == 3),
+                             mark(u"memo62"_s, halfYears ? period == 2 : period == 4)};
+    if (year != 0)
+        memos.append({u"memo99"_s, QString::number(year), false});
+    return memos;
+}
+
+QString correctedPeriodLine(const QString& kind, int year, int period)
+{
+    const QString trimmed = kind.trimmed();
+    if (year == 0 || (trimmed != u"КОРР"_s && trimmed != u"ОТМН"_s))
+        return {};
+    const std::optional<QString> text = reportingPeriodText(year, period, QString::number(year));
+    return text ? u"Корректируемый отчетный период: "_s + *text : QString();
+}
+
 void setFormMemos(Report& report, const QList<FormMemo>& memos)
 {
     for (const FormMemo& m : memos) {

@@ -38,6 +38,16 @@ QList<FormMemo> reportingPeriodMarks(int year, int period);
 // for a period number the year does not have.
 std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText);
 
+// The corrected-period boxes of ADV-6-3 (memo55, memo57, memo60, memo62), "X" or emptied, and
+// the year added to memo99 when there is one: a half-year of 2010 is crossed on the box of the
+// half-year (memo57) or the year (memo62), later years by quarters.
+QList<FormMemo> correctedPeriodMarks(int year, int period);
+
+// The line a corrective or cancelling packet's label and list name its corrected period with,
+// "Корректируемый отчетный период: 1 полугодие 2010"; empty for any other kind of information
+// or a period not known.
+QString correctedPeriodLine(const QString& kind, int year, int period);
+
 void setFormMemos(Report& report, const QList<FormMemo>& memos);
 
 } // namespace vorn

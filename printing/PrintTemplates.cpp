@@ -80,6 +80,11 @@ MemoValue kindCross(const QString& memo, bool crossed)
     return {memo, crossed ? u"X"_s : QString(), true};
 }
 
+MemoValue memoOf(const FormMemo& memo)
+{
+    return {memo.memo, memo.value, memo.whole};
+}
+
 QList<MemoValue> listMemos(const PrintSigners& signers)
 {
     return {{u"memo95"_s, signers.Ruk1_dol},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormMemos.h"
 #include "platform/report/ReportEngine.h"
 #include "printing/PacketEnvelope.h"
 
@@ -114,6 +115,9 @@ void prepareTemplates(Report& report, UserDataset& userData, const QString& repo
 
 // A kind box whose whole text becomes "X", or nothing when it is not crossed.
 MemoValue kindCross(const QString& memo, bool crossed = true);
+
+// The memo a form's rules fill, as a print step sets it.
+MemoValue memoOf(const FormMemo& memo);
 
 // The standard memo sets of the list, the inventory and the label.
 QList<MemoValue> listMemos(const PrintSigners& signers);

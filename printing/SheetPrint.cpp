@@ -249,11 +249,6 @@ QList<MemoValue> sheetLabel(const PrintRun& run, const QString& markMemo, const 
     return memos;
 }
 
-MemoValue memoOf(const FormMemo& memo)
-{
-    return {memo.memo, memo.value, memo.whole};
-}
-
 } // namespace
 
 SheetPrint::SheetPrint(Szv6Lists& szv6, SheetLists& sheets)

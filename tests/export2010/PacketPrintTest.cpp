@@ -31,9 +31,11 @@ protected:
     }
 
     // A packet of forms with its documents in vygr_s.dbf; sums of 1234.56 and so on. Each
-    // document's person is found in `personOf`, else taken from the examples used.
+    // document's person is found in `personOf`, else taken from the examples used; `corrected`
+    // is the year and period the packet corrects.
     PacketRow appendPacket(qint64 pachka, const QString& doc, int year, int period, const QString& kind,
-                           const QList<qint64>& documents, const QHash<qint64, qint64>& personOf = {})
+                           const QList<qint64>& documents, const QHash<qint64, qint64>& personOf = {},
+                           std::pair<int, int> corrected = {0, 0})
     {
         PacketRow packet;
         packet.pachka = pachka;
@@ -41,6 +43,8 @@ protected:
         packet.doc = doc;
         packet.pperiod = year;
         packet.pkvartal = period;
+        packet.pperiodk = corrected.first;
+        packet.pkvartalk = corrected.second;
         packet.ptipSved = kind;
         packet.pkateg = u"НР"_s;
         packet.sums = {.strah = 1234.56, .nakop = 370.5, .strahDon = 0, .nakopDon = 0, .strahUpl = 1234.49,
@@ -124,6 +128,62 @@ TEST_F(PacketPrintTest, TheReportingPeriodIsNamedOnTheLabelAndMarkedOnAdv63)
         EXPECT_EQ(report.memoText(u"memo18"_s), u"1"_s);
         EXPECT_EQ(report.memoText(u"memo24"_s), QString::number(pachka));
     }
+}
+
+// A corrective or cancelling SZV-6 packet names the period it corrects on its list and label,
+// one line each, and crosses it on ADV-6-3: half-years of 2010 on the boxes of the half-year
+// and the year, later years by quarters. Initial information names and crosses none.
+TEST_F(PacketPrintTest, ACorrectivePacketNamesTheCorrectedPeriodOnItsListLabelAndAdv63)
+{
+    const QString line = u"Корректируемый отчетный период: "_s;
+    const QStringList boxes = {u"memo55"_s, u"memo57"_s, u"memo60"_s, u"memo62"_s};
+    struct Case {
+        QString doc;
+        QString kind;
+        std::pair<int, int> corrected;
+        QString named; // after `line`; none when empty
+        QString crossed;
+    };
+    const Case cases[] = {
+        {u"СЗВ-6-1"_s, u"КОРР"_s, {2010, 1}, u"1 полугодие 2010"_s, u"memo57"_s},
+        {u"СЗВ-6-1"_s, u"КОРР"_s, {2010, 2}, u"2 полугодие 2010"_s, u"memo62"_s},
+        {u"СЗВ-6-1"_s, u"ОТМН"_s, {2009, 1}, u"1 квартал 2009"_s, u"memo55"_s},
+        {u"СЗВ-6-1"_s, u"КОРР"_s, {2011, 3}, u"3 квартал 2011"_s, u"memo60"_s},
+        {u"СЗВ-6-2"_s, u"КОРР"_s, {2011, 4}, u"4 квартал 2011"_s, {}},
+        {u"СЗВ-6-1"_s, u"ИСХД"_s, {0, 0}, {}, {}},
+    };
+    qint64 pachka = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.doc + u' ' + c.kind + u' ' + c.named).toStdString());
+        const PacketRow packet =
+            appendPacket(++pachka, c.doc, 2012, 1, c.kind, {c.doc == u"СЗВ-6-2"_s ? 108 : 101}, {}, c.corrected);
+        Report report;
+        prepare(packet, report);
+        const QStringList pages = report.pageTexts();
+        for (const QString& part : {u"СПИСОК ЗАСТРАХОВАННЫХ ЛИЦ, ИНДИВИДУАЛЬНЫЕ"_s, u"ЭТИКЕТКА ПАЧКИ ДОКУМЕНТОВ"_s}) {
+            const QStringList page = pages.filter(part);
+            ASSERT_EQ(page.size(), 1) << part.toStdString();
+            const QStringList named = page[0].split(u'\n').filter(line);
+            EXPECT_EQ(named, c.named.isEmpty() ? QStringList() : QStringList({line + c.named})) << part.toStdString();
+        }
+        if (c.doc != u"СЗВ-6-1"_s)
+            continue;
+        // The last template prepared is ADV-6-3.
+        for (const QString& memo : boxes)
+            EXPECT_EQ(report.memoText(memo), memo == c.crossed ? u"X"_s : QString()) << memo.toStdString();
+        EXPECT_EQ(report.memoText(u"memo99"_s), c.corrected.first == 0 ? QString() : QString::number(c.corrected.first));
+    }
+
+    // As a PDF, the label and the list read the line whole.
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed: the text of the PDF is not checked";
+    Report report;
+    prepare(appendPacket(++pachka, u"СЗВ-6-1"_s, 2012, 1, u"ОТМН"_s, {101}, {}, {2009, 1}), report);
+    const QString pdf = QDir(folder.path()).filePath(u"corrective.pdf"_s);
+    QString error;
+    ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(line + u"1 квартал 2009"_s), 2) << text.toStdString();
 }
 
 // An SZV-6-1 packet prints, in this order, the forms, the list of its persons, the list of
@@ -296,6 +356,8 @@ TEST_F(PacketPrintTest, ACorrectiveSpv1PacketMarksItsOwnPeriodAsCorrected)
     EXPECT_EQ(report.memoText(u"memo99"_s), u"2010"_s);
     EXPECT_EQ(report.memoText(u"memo14"_s), u"X"_s);
     EXPECT_EQ(report.memoText(u"memo20"_s), u"1"_s);
+    EXPECT_EQ(report.pageTexts().join(u'\n').count(u"Корректируемый отчетный период: 2 полугодие 2010"_s), 2)
+        << "on the list and the label";
     EXPECT_TRUE(report.memoText(u"memo19"_s).value_or(QString()).endsWith(u"СПВ-1"_s));
     EXPECT_TRUE(text.contains(u"Иные входящие документы: Сведения о начисленных"_s));
 
@@ -306,6 +368,7 @@ TEST_F(PacketPrintTest, ACorrectiveSpv1PacketMarksItsOwnPeriodAsCorrected)
     EXPECT_EQ(again.memoText(u"memo62"_s), QString());
     EXPECT_EQ(again.memoText(u"memo99"_s), QString());
     EXPECT_EQ(again.memoText(u"memo13"_s), u"X"_s);
+    EXPECT_FALSE(again.pageTexts().join(u'\n').contains(u"Корректируемый отчетный период:"_s));
 }
 
 } // namespace

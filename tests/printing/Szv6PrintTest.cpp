@@ -406,7 +406,8 @@ TEST_F(Szv6PrintTest, Szv61PacketPrintsFormListInventoryAndLabel)
 }
 
 // The inventory's period and corrected-period marks and the label's period come from the
-// first document: half-years in 2010, quarters later; a period of 0 marks nothing.
+// first document: half-years in 2010, quarters later; a period of 0 marks nothing. The list and
+// the label of corrective and cancelling information name the corrected period in one line.
 TEST_F(Szv6PrintTest, PeriodMarksComeFromTheFirstDocument)
 {
     const QString reported = u"Отчетный период (отметить знаком \"Х\"):"_s;
@@ -418,6 +419,7 @@ TEST_F(Szv6PrintTest, PeriodMarksComeFromTheFirstDocument)
         QString corrected;
         QStringList inventory;
         QStringList label;
+        QString named; // the corrected period on the list and the label
     } cases[] = {
         {"2011, quarter 3, corrective of 2010's second half",
          u"КОРРЕКТИРУЮЩАЯ"_s,
@@ -428,7 +430,8 @@ TEST_F(Szv6PrintTest, PeriodMarksComeFromTheFirstDocument)
           u"2010 год: I полугодие II полугодие"_s,
           u"I квартал полугодие X 9 месяцев год Календарный год 2011"_s,
           u"I квартал полугодие 9 месяцев X год Календарный год 2010"_s},
-         {u"Отчетный период 3 квартал 2011"_s, u"Тип сведений: исходные X корректирующие отменяющие"_s}},
+         {u"Отчетный период 3 квартал 2011"_s, u"Тип сведений: исходные X корректирующие отменяющие"_s},
+         u"Корректируемый отчетный период: 2 полугодие 2010"_s},
         {"2011, quarter 4, corrective of 2009's first quarter",
          u"ОТМЕНЯЮЩАЯ"_s,
          u"4"_s,
@@ -437,21 +440,24 @@ TEST_F(Szv6PrintTest, PeriodMarksComeFromTheFirstDocument)
          {u"Тип сведений (отметить знаком \"Х\"): исходная корректирующая X отменяющая"_s,
           u"I квартал полугодие 9 месяцев X год Календарный год 2011"_s,
           u"X I квартал полугодие 9 месяцев год Календарный год 2009"_s},
-         {u"Отчетный период 4 квартал 2011"_s, u"Тип сведений: исходные корректирующие X отменяющие"_s}},
+         {u"Отчетный период 4 квартал 2011"_s, u"Тип сведений: исходные корректирующие X отменяющие"_s},
+         u"Корректируемый отчетный период: 1 квартал 2009"_s},
         {"2010, first half",
          u"ИСХОДНАЯ"_s,
          u"1"_s,
          u"2010"_s,
          {},
          {u"2010 год: X I полугодие II полугодие"_s, u"I квартал полугодие 9 месяцев год Календарный год"_s},
-         {u"Отчетный период 1 полугодие 2010"_s}},
+         {u"Отчетный период 1 полугодие 2010"_s},
+         {}},
         {"period 0",
          u"ИСХОДНАЯ"_s,
          u"0"_s,
          u"2011"_s,
          {},
          {u"2010 год: I полугодие II полугодие"_s, u"I квартал полугодие 9 месяцев год Календарный год 2011"_s},
-         {u"Отчетный период"_s}},
+         {u"Отчетный период"_s},
+         {}},
     };
     TfPrint_XML* window = openWindow();
     for (const auto& c : cases) {
@@ -469,7 +475,33 @@ TEST_F(Szv6PrintTest, PeriodMarksComeFromTheFirstDocument)
         ASSERT_TRUE(inventory.contains(reported));
         expectLines(inventory, c.inventory);
         expectLines(partLines(previews[0], u"label"_s), c.label);
+        for (const QString& part : {u"list"_s, u"label"_s}) {
+            EXPECT_EQ(partLines(previews[0], part).filter(u"Корректируемый"_s),
+                      c.named.isEmpty() ? QStringList() : QStringList({c.named}))
+                << part.toStdString();
+        }
     }
+    window->leave();
+}
+
+// An SPV-1 document carries no corrected period: corrective information corrects its own.
+TEST_F(Szv6PrintTest, ACorrectiveSpv1PacketCorrectsItsOwnPeriod)
+{
+    Form spv(u"ИВАНОВ"_s);
+    spv.kind = u"СПВ-1"_s;
+    spv.type = u"КОРРЕКТИРУЮЩАЯ"_s;
+    spv.quarter = u"2"_s;
+    spv.year = u"2010"_s;
+    TfPrint_XML* window = openWindow();
+    const QList<QStringList> previews = print(window, Packet({spv}));
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(sequence(previews[0]), QStringList({u"СПВ-1"_s, u"list"_s, u"inventory"_s, u"label"_s}));
+    const QStringList inventory = partLines(previews[0], u"inventory"_s);
+    const qsizetype corrected = inventory.indexOf(u"Корректируемый отчетный период (отметить знаком \"Х\"):"_s);
+    ASSERT_GE(corrected, 0) << inventory.join(u'\n').toStdString();
+    EXPECT_EQ(inventory.value(corrected + 1), u"I квартал полугодие 9 месяцев X год Календарный год 2010"_s);
+    for (const QString& part : {u"list"_s, u"label"_s})
+        expectLines(partLines(previews[0], part), {u"Корректируемый отчетный период: 2 полугодие 2010"_s});
     window->leave();
 }
 
