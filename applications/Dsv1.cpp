@@ -202,7 +202,7 @@ void TfDsv1::buildPanel()
 void TfDsv1::formShow()
 {
     m_applications->open(kTagOf[DateColumn], DateColumn);
-    setItems(Combo_pfr, bookNames(u"pfr.dbf"_s));
+    setBookNames(Combo_pfr, u"pfr.dbf"_s);
 }
 
 void TfDsv1::orderBy(int column)

@@ -164,7 +164,7 @@ void ServiceConditions::open(const std::function<QStringList(const QString& book
     openBaseTable(*Dbf_v_let, u"v_let.dbf"_s, u"kod_pfr"_s);
     setItems(Combo_Ter_us, codes(u"ter_us.dbf"_s));
     setItems(Combo_Us_tr, codes(u"us_tr.dbf"_s));
-    setItems(Combo_Dolgn, bookNames(m_setup.positionBook));
+    setBookNames(Combo_Dolgn, m_setup.positionBook);
     setItems(Combo_its_osn, codes(u"its_osn.dbf"_s));
     setItems(Combo_Its_ds, codes(u"its_ds.dbf"_s));
     setItems(Combo_v_let, codes(u"v_let.dbf"_s));

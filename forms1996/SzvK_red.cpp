@@ -243,7 +243,7 @@ void TfSzvK_red::formShow()
     DBDateTimeEditEh1->setDate(today());
     RzPageControl1->setCurrentIndex(0);
     setItems(RzComboBox1, bookCodes(u"ter_us.dbf"_s));
-    setItems(Combo_organiz, bookNames(u"organiz.dbf"_s));
+    setBookNames(Combo_organiz, u"organiz.dbf"_s);
     setItems(Combo_vid_deyat, bookCodes(u"vid_deyat.dbf"_s));
     m_periods->open();
 

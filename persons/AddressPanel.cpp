@@ -101,6 +101,7 @@ constexpr int kNumberWidth = 160;
 constexpr int kPickWidth = 22;
 constexpr int kGap = 4;
 constexpr int kSwitchWidth = kFieldLeft - kLeft + kLevelWidth;
+constexpr int kCountryLength = 40; // r_country and f_country of anket.dbf
 constexpr int kRows = 11; // index, country, five levels, house, building, flat, the switch
 constexpr QSize blockSize(int rowStep)
 {
@@ -138,10 +139,11 @@ AddressBlock::AddressBlock(const QString& prefix, const Options& options, QWidge
         auto* list = new QComboBox(this);
         list->setObjectName(m_prefix + m_options.countryName);
         list->setEditable(true);
+        list->lineEdit()->setMaxLength(kCountryLength);
         captioned(list, u"Страна:"_s, kCountryListWidth);
         m_country = list;
     } else {
-        m_country = edit(m_options.countryName, u"Страна:"_s, 40, kCountryWidth);
+        m_country = edit(m_options.countryName, u"Страна:"_s, kCountryLength, kCountryWidth);
     }
     for (const AddressLevel level : kLevels) {
         const LevelText& text = textOf(level);

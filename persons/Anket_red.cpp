@@ -125,6 +125,7 @@ void TfAnket_red::buildPersonPage(QWidget* page)
     RzComboBox1->setCurrentIndex(-1);
     placeLabel(page, u"Дата рождения:"_s, QRect(470, 66, 100, 22));
     DBDateTimeEditEh1 = new DateEdit(u"DBDateTimeEditEh1"_s, page);
+    DBDateTimeEditEh1->setFutureRefused(true);
     DBDateTimeEditEh1->setGeometry(570, 66, 90, 22);
     placeLabel(page, u"Особая дата рождения:"_s, QRect(470, 94, 150, 22));
     RzCheckBox1 = new QCheckBox(page);
@@ -224,8 +225,8 @@ void TfAnket_red::buildAddressPage(QWidget* page, AddressBlock*& block, const QS
 void TfAnket_red::formShow()
 {
     RzPageControl1->setCurrentIndex(0);
-    setItems(Combo_otdel, bookNames(u"otdel.dbf"_s));
-    setItems(Combo_dolgn, bookNames(u"dolgn.dbf"_s));
+    setBookNames(Combo_otdel, u"otdel.dbf"_s);
+    setBookNames(Combo_dolgn, u"dolgn.dbf"_s);
     document->loadKinds();
     const QStringList countries = bookNames(u"country.dbf"_s);
     for (AddressBlock* block : {registration, actual}) {

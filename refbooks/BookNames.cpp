@@ -4,19 +4,40 @@
 #include "refbooks/BookKeys.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/BaseTables.h"
+#include "foundation/kit/Placing.h"
+#include "platform/ui/FieldLimits.h"
+
+#include <QComboBox>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 
-QStringList bookNames(const QString& table)
+namespace {
+
+QStringList namesOf(DbfDataset& book)
 {
-    DbfDataset book;
-    openBaseTable(book, table, u"name"_s);
     QStringList names;
     for (; !book.eof(); book.next())
         names << book.asString(u"name"_s);
     return names;
+}
+
+} // namespace
+
+QStringList bookNames(const QString& table)
+{
+    DbfDataset book;
+    openBaseTable(book, table, u"name"_s);
+    return namesOf(book);
+}
+
+void setBookNames(QComboBox* list, const QString& table)
+{
+    DbfDataset book;
+    openBaseTable(book, table, u"name"_s);
+    setItems(list, namesOf(book));
+    limitToWidth(list, book.fieldDef(book.requireField(u"name"_s)).width);
 }
 
 bool rememberName(const QString& table, const QString& name)

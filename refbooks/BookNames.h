@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+
 namespace vorn {
 
 // The name books that editors fill as the user types (departments, positions, organisations):
@@ -11,6 +13,10 @@ namespace vorn {
 // The names of a name book of the current base (dolgn.dbf, organiz.dbf, ...) in name order.
 // Throws DatasetError.
 QStringList bookNames(const QString& table);
+// Fills an editable list with the names of a name book, nothing chosen, and holds what is typed
+// into it to the width of the book's names, so that a typed name goes into the book whole.
+// Throws DatasetError.
+void setBookNames(QComboBox* list, const QString& table);
 // Appends the name to a name book of the current base that does not hold it yet, with a key
 // from newBookKey; true when it was added. Throws DatasetError.
 bool rememberName(const QString& table, const QString& name);

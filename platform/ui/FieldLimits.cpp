@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolTip>
@@ -13,6 +14,14 @@ namespace {
 
 // QLineEdit's own "no limit".
 constexpr int kUnlimited = 32767;
+
+// The line edit a user types into: the edit itself, or the edit of an editable list.
+QLineEdit* typedEdit(QObject* control)
+{
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
 
 bool limited(const QLineEdit* edit)
 {
@@ -45,7 +54,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::FocusIn && type != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        auto* edit = qobject_cast<QLineEdit*>(watched);
+        // A list takes the keys and the focus for its edit, which never sees them come.
+        QLineEdit* edit = typedEdit(watched);
         if (edit == nullptr || !limited(edit))
             return QObject::eventFilter(watched, event);
         if (type == QEvent::FocusIn) {
@@ -76,6 +86,12 @@ private:
 void showFieldLimits()
 {
     applicationFilter<FieldLimitWatch>();
+}
+
+void limitToWidth(QWidget* control, int width)
+{
+    if (QLineEdit* edit = typedEdit(control); edit != nullptr && width > 0 && width < edit->maxLength())
+        edit->setMaxLength(width);
 }
 
 QString fieldLimitHint(const QLineEdit* edit)

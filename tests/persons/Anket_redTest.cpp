@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolTip>
 #include <functional>
@@ -288,9 +289,9 @@ TEST_F(AnketRedTest, EachCheckStopsTheSaveWithItsMessagePageAndFocus)
         {"born 1899", set(u"DBDateTimeEditEh1"_s, u"31.12.1899"_s), u"Неправильная Дата рождения."_s, 0,
          u"DBDateTimeEditEh1"_s},
         {"born next year", set(u"DBDateTimeEditEh1"_s, u"01.01."_s + QString::number(today().year() + 1)),
-         u"Неправильная Дата рождения."_s, 0, u"DBDateTimeEditEh1"_s},
+         u"Неверная дата: 01.01."_s + QString::number(today().year() + 1), 0, u"DBDateTimeEditEh1"_s},
         {"born tomorrow", set(u"DBDateTimeEditEh1"_s, today().addDays(1).toString(u"dd.MM.yyyy"_s)),
-         u"Неправильная Дата рождения."_s, 0, u"DBDateTimeEditEh1"_s},
+         u"Неверная дата: "_s + today().addDays(1).toString(u"dd.MM.yyyy"_s), 0, u"DBDateTimeEditEh1"_s},
         {"special date all 0",
          [](TfAnket_red* ed) { ed->RzCheckBox1->click(); },
          u"Дата рождения должна быть указана."_s, 0, u"RzSpinEdit1"_s},
@@ -509,6 +510,51 @@ TEST_F(AnketRedTest, ABirthplaceLongerThanItsFieldIsStoppedInSight)
     EXPECT_EQ(ed->RzEdit1_m->text(), longName.left(40));
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), u"Поле заполнено. Длина поля: 40"_s);
+}
+
+// A department typed past its field stops at the field's width with the width shown.
+TEST_F(AnketRedTest, ADepartmentLongerThanItsFieldIsStoppedInSight)
+{
+    TfAnket_red* ed = add();
+    ed->RzPageControl1->setCurrentIndex(0);
+    const QString fifty = u"ОТДЕЛ ГЛАВНОГО МЕХАНИКА И ЭНЕРГЕТИКА ЦЕХА НОМЕР 12"_s;
+    ASSERT_EQ(fifty.size(), 50);
+    QToolTip::hideText();
+    UiHarness::type(ed->Combo_otdel, fifty + u"3"_s);
+    EXPECT_EQ(ed->Combo_otdel->currentText(), fifty);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Поле заполнено. Длина поля: 50"_s);
+    // Emptied before leaving: a name this long, once in the list, is wider than the box.
+    UiHarness::setText(ed, u"Combo_otdel"_s, QString());
+    ui.boxes().push(box::discard);
+    ed->exit();
+    EXPECT_EQ(column(u"otdel.dbf"_s, u"name"_s), QStringList{u"БУХГАЛТЕРИЯ"_s});
+}
+
+// A birth date after today is refused as the box is left by Tab, the focus kept on it; today
+// itself passes.
+TEST_F(AnketRedTest, ABirthDateAfterTodayIsRefusedOnLeavingTheBox)
+{
+    setTodayForTests(QDate(2026, 12, 17));
+    const auto back = qScopeGuard([] { setTodayForTests(QDate()); });
+    TfAnket_red* ed = add();
+    ed->RzPageControl1->setCurrentIndex(0);
+    ui.boxes().forgetShown();
+    ui.boxes().push(box::accept);
+    UiHarness::setText(ed, u"DBDateTimeEditEh1"_s, u"18122026"_s);
+    UiHarness::keyOnFocus(ed, Qt::Key_Tab);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList{u"Неверная дата: 18.12.2026"_s});
+    EXPECT_EQ(ed->focusWidget(), ed->DBDateTimeEditEh1);
+
+    ui.boxes().forgetShown();
+    UiHarness::setText(ed, u"DBDateTimeEditEh1"_s, u"17122026"_s);
+    UiHarness::keyOnFocus(ed, Qt::Key_Tab);
+    UiHarness::settle();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    EXPECT_NE(ed->focusWidget(), ed->DBDateTimeEditEh1);
+    ui.boxes().push(box::discard);
+    ed->exit();
 }
 
 // A name written with Ё is the dictionary's name with Е: no question about it.

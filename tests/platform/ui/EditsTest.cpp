@@ -2,6 +2,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/FieldLimits.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/KeyboardScope.h"
 #include "platform/ui/ModalBoxes.h"
@@ -145,6 +146,25 @@ TEST_F(EditsTest, AFullFieldSaysSo)
               QStringLiteral("Поле заполнено. Длина поля: 3"))
         << "a paste cut";
     EXPECT_EQ(typedIn->text(), QStringLiteral("123"));
+
+    // The keys of a list's edit come to the list, as a user types into it.
+    typedIn->clear();
+    EXPECT_EQ(hintAfter([combo] { UiHarness::type(combo, QStringLiteral("ABCD")); }),
+              QStringLiteral("Поле заполнено. Длина поля: 3"));
+    EXPECT_EQ(typedIn->text(), QStringLiteral("ABC"));
+}
+
+// A field's width holds an edit, or a list's, to no more than the field; a tighter limit stays.
+TEST_F(EditsTest, AFieldWidthOnlyNarrowsALimit)
+{
+    auto* name = add(new LineEdit(QStringLiteral("Edit1")));
+    auto* combo = add(new QComboBox);
+    combo->setEditable(true);
+    combo->lineEdit()->setMaxLength(3);
+    limitToWidth(name, 50);
+    limitToWidth(combo, 100);
+    EXPECT_EQ(name->maxLength(), 50);
+    EXPECT_EQ(combo->lineEdit()->maxLength(), 3);
 }
 
 // A birth date's edit refuses a day after today as a wrong date.

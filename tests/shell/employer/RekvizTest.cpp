@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
@@ -134,6 +135,19 @@ TEST_F(RekvizTest, AnOrganisationIsWrittenKeyByKeyInOrder)
     ASSERT_EQ(expected.size(), employerKeys().size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(stored(employerKeys()[i]), expected[i]) << employerKeys()[i].toStdString();
+}
+
+// The legal form is typed into its list up to its key's 40 characters, and the list says so.
+TEST_F(RekvizTest, TheLegalFormStopsAtItsLengthWithTheHint)
+{
+    TfRekviz* w = open();
+    const QString forty = u"Общество с ограниченной ответственностью"_s;
+    ASSERT_EQ(forty.size(), 40);
+    QToolTip::hideText();
+    UiHarness::setText(w, u"Combo_Org_pr_f"_s, forty + u"!"_s);
+    EXPECT_EQ(UiHarness::text(w, u"Combo_Org_pr_f"_s), forty);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Поле заполнено. Длина поля: 40"_s);
 }
 
 TEST_F(RekvizTest, AnEntrepreneurTakesTheNameFromItsPartsAndLeavesTheOrganisationKeysEmpty)
