@@ -134,8 +134,7 @@ QFont deviceFont(const FontDef& def, const QPaintDevice* device)
 
 double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text)
 {
-    const QImage& device = unitDevice();
-    const QFontMetricsF metrics(deviceFont(font, &device), &device);
+    const QFontMetricsF metrics = unitMetrics(font);
     const double inner = std::max(width - 2 * kMemoGapX, 1.0);
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 1e6),
                                                wordWrap ? Qt::TextWordWrap : 0, text);

@@ -23,7 +23,7 @@ double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QS
 
 // The font a text item is drawn in: its template's, or, when its text does not fit its
 // rectangle so, the largest size down to 60% of the template's at which it fits (wrapped lines
-// against the height, a single line against the width), and at most that floor.
+// against the height, a single line against the width); that floor when none does.
 FontDef printedFont(const PreparedItem& item);
 
 // Where the text of a text item lands as the renderer draws it, in its printed font, template
