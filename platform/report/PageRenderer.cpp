@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -65,6 +66,42 @@ QRectF textRoom(const PreparedItem& item)
     return item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
 }
 
+// Below a hundredth of a unit the difference is rounding, not a cut.
+constexpr double kSlack = 0.01;
+
+// A text too long for its box is drawn smaller rather than cut, in steps of half a point, but
+// never below this share of its template's size: smaller than that, a form is no longer legible.
+constexpr double kShrinkStep = 0.5;
+constexpr double kShrinkFloor = 0.6;
+
+QFontMetricsF unitMetrics(const FontDef& font)
+{
+    const QImage& device = unitDevice();
+    return QFontMetricsF(deviceFont(font, &device), &device);
+}
+
+QRectF laidOutRect(const PreparedItem& item, const QFontMetricsF& metrics)
+{
+    return metrics.boundingRect(textRoom(item), textFlags(item), item.text);
+}
+
+bool holds(const PreparedItem& item, const QRectF& drawn)
+{
+    return item.rect.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(drawn);
+}
+
+// Whether the text fits its item in these metrics. One line not wrapped, the common case, is
+// settled by its advance alone; only what fails that is laid out.
+bool fits(const PreparedItem& item, const QFontMetricsF& metrics)
+{
+    if (!item.wordWrap && !item.text.contains(u'\n')) {
+        const QRectF room = textRoom(item);
+        if (metrics.horizontalAdvance(item.text) <= room.width() && metrics.height() <= room.height())
+            return true;
+    }
+    return holds(item, laidOutRect(item, metrics));
+}
+
 void drawFrame(QPainter& painter, const PreparedItem& item)
 {
     if (item.frameSides == 0)
@@ -97,32 +134,39 @@ QFont deviceFont(const FontDef& def, const QPaintDevice* device)
 
 double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text)
 {
-    const QImage& device = unitDevice();
-    const QFontMetricsF metrics(deviceFont(font, &device), &device);
+    const QFontMetricsF metrics = unitMetrics(font);
     const double inner = std::max(width - 2 * kMemoGapX, 1.0);
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 1e6),
                                                wordWrap ? Qt::TextWordWrap : 0, text);
     return bounds.height() + 2 * kMemoGapY;
 }
 
+FontDef printedFont(const PreparedItem& item)
+{
+    if (item.text.isEmpty() || fits(item, unitMetrics(item.font)))
+        return item.font;
+    const double floor = item.font.pointSize * kShrinkFloor;
+    FontDef font = item.font;
+    do {
+        font.pointSize = std::max(font.pointSize - kShrinkStep, floor);
+    } while (font.pointSize > floor && !fits(item, unitMetrics(font)));
+    return font;
+}
+
 QRectF drawnTextRect(const PreparedItem& item)
 {
-    const QImage& device = unitDevice();
-    const QFontMetricsF metrics(deviceFont(item.font, &device), &device);
-    return metrics.boundingRect(textRoom(item), textFlags(item), item.text);
+    return laidOutRect(item, unitMetrics(printedFont(item)));
 }
 
 QStringList cutTexts(const PreparedDocument& document)
 {
-    // Below a hundredth of a unit the difference is rounding, not a cut.
-    constexpr double kSlack = 0.01;
     QStringList cut;
     for (std::size_t page = 0; page < document.pages.size(); ++page) {
         for (const PreparedItem& item : document.pages[page].items) {
             if (item.kind != PreparedItem::Kind::Text || item.text.trimmed().isEmpty())
                 continue;
             const QRectF drawn = drawnTextRect(item);
-            if (item.rect.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(drawn))
+            if (holds(item, drawn))
                 continue;
             const auto units = [](double value) { return QString::number(value, 'f', 1); };
             cut << QStringLiteral("page %1: \"%2\" at (%3, %4) needs %5 x %6, has %7 x %8")
@@ -145,7 +189,7 @@ void renderPage(QPainter& painter, const PreparedPage& page, double scale)
         case PreparedItem::Kind::Text: {
             if (!item.text.isEmpty()) {
                 painter.setPen(Qt::black);
-                painter.setFont(deviceFont(item.font, device));
+                painter.setFont(deviceFont(printedFont(item), device));
                 const QRectF inner = textRoom(item);
                 painter.save();
                 painter.setClipRect(item.rect);

@@ -21,8 +21,13 @@ QFont deviceFont(const FontDef& font, const QPaintDevice* device);
 // The height a memo needs for its text at the given width, template units.
 double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text);
 
-// Where the text of a text item lands as the renderer draws it, template units; past the
-// item's rectangle the text is clipped away.
+// The font a text item is drawn in: its template's, or, when its text does not fit its
+// rectangle so, the largest size down to 60% of the template's at which it fits (wrapped lines
+// against the height, a single line against the width); that floor when none does.
+FontDef printedFont(const PreparedItem& item);
+
+// Where the text of a text item lands as the renderer draws it, in its printed font, template
+// units; past the item's rectangle the text is clipped away.
 QRectF drawnTextRect(const PreparedItem& item);
 
 // The text items of a document whose text does not fit their rectangle as drawn, one line

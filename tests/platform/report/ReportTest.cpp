@@ -629,6 +629,67 @@ TEST(Report, CutTextsNamesTheTextsTheirRectanglesCannotHold)
     }
 }
 
+// A text item of the program's usual form font, its rectangle at the given place.
+PreparedItem textItem(const QString& text, bool wordWrap, const QRectF& rect)
+{
+    PreparedItem item;
+    item.text = text;
+    item.wordWrap = wordWrap;
+    item.rect = rect;
+    item.font.pointSize = 9.75;
+    return item;
+}
+
+// The room a text takes as the renderer lays it out on one line, memo gaps included.
+QSizeF naturalSize(const QString& text)
+{
+    const QRectF drawn = drawnTextRect(textItem(text, false, QRectF(0, 0, 1e5, 1e3)));
+    return {drawn.width() + 2 * kMemoGapX, drawn.height() + 2 * kMemoGapY};
+}
+
+// A text longer than its box is printed whole in a smaller font, as far down as 60% of the
+// template's size; cutTexts judges what is drawn, so it names only what still does not fit.
+TEST(Report, ATextLongerThanItsBoxShrinksToFitDownToAFloor)
+{
+    const QString name = QStringLiteral("ГОСУДАРСТВЕННОЕ БЮДЖЕТНОЕ УЧРЕЖДЕНИЕ ЗДРАВООХРАНЕНИЯ ГОРОДСКАЯ БОЛЬНИЦА");
+    const QSizeF natural = naturalSize(name);
+    const double lineHeight = natural.height() - 2 * kMemoGapY;
+    const double templateSize = 9.75;
+    const double floorSize = templateSize * 0.6;
+    // Wrapped in a third of its length it takes three lines or more; the last box holds a line less.
+    const double wrappedWidth = natural.width() / 3 + 2 * kMemoGapX;
+    const double wrappedHeight = memoTextHeight(textItem(name, true, {}).font, wrappedWidth, true, name);
+    const struct {
+        const char* what;
+        bool wordWrap;
+        QSizeF box;
+        double smallest; // the printed size lies in [smallest, largest]
+        double largest;
+        bool cut;
+    } cases[] = {
+        {"one line in its room", false, natural + QSizeF(10, 2), templateSize, templateSize, false},
+        {"wrapped into the lines its height holds", true, {wrappedWidth, wrappedHeight},
+         templateSize, templateSize, false},
+        {"one line half as long again as its box", false, {natural.width() / 1.5, natural.height()},
+         templateSize / 1.5 - 1.0, templateSize / 1.5 + 0.1, false},
+        {"wrapped into one line more than its height holds", true, {wrappedWidth, wrappedHeight - lineHeight}, floorSize,
+         templateSize - 0.5, false},
+        {"one line five times as long as its box", false, {natural.width() / 5, natural.height()}, floorSize,
+         floorSize, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PreparedItem item = textItem(name, c.wordWrap, QRectF(QPointF(40, 40), c.box));
+        const double printed = printedFont(item).pointSize;
+        EXPECT_GE(printed, c.smallest - 1e-9);
+        EXPECT_LE(printed, c.largest + 1e-9);
+        EXPECT_EQ(item.font.pointSize, templateSize) << "the template's font stays as it was";
+        PreparedDocument document;
+        document.pages.push_back({QSizeF(800, 1100), ReportPage::Orientation::Portrait, {item}});
+        EXPECT_EQ(cutTexts(document).size(), c.cut ? 1 : 0) << cutTexts(document).join(u'\n').toStdString();
+    }
+}
+
 // The fixed texts of every template the program ships fit their memos in the shipped fonts,
 // those of its data bands too, each band printed once over a row without fields; what the data
 // fills in is checked by the tests of each print.
