@@ -141,21 +141,37 @@ double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QS
     return bounds.height() + 2 * kMemoGapY;
 }
 
-FontDef printedFont(const PreparedItem& item)
+PreparedItem printedItem(const PreparedItem& item)
 {
     if (item.text.isEmpty() || fits(item, unitMetrics(item.font)))
-        return item.font;
+        return item;
     const double floor = item.font.pointSize * kShrinkFloor;
-    FontDef font = item.font;
+    PreparedItem printed = item;
+    // A single line that its box cannot hold may take the lines the box's height has room for.
+    PreparedItem wrapped = item;
+    wrapped.wordWrap = true;
+    const bool mayWrap = !item.wordWrap;
     do {
-        font.pointSize = std::max(font.pointSize - kShrinkStep, floor);
-    } while (font.pointSize > floor && !fits(item, unitMetrics(font)));
-    return font;
+        printed.font.pointSize = std::max(printed.font.pointSize - kShrinkStep, floor);
+        const QFontMetricsF metrics = unitMetrics(printed.font);
+        if (fits(printed, metrics))
+            return printed;
+        wrapped.font = printed.font;
+        if (mayWrap && fits(wrapped, metrics))
+            return wrapped;
+    } while (printed.font.pointSize > floor);
+    return printed;
+}
+
+FontDef printedFont(const PreparedItem& item)
+{
+    return printedItem(item).font;
 }
 
 QRectF drawnTextRect(const PreparedItem& item)
 {
-    return laidOutRect(item, unitMetrics(printedFont(item)));
+    const PreparedItem printed = printedItem(item);
+    return laidOutRect(printed, unitMetrics(printed.font));
 }
 
 QStringList cutTexts(const PreparedDocument& document)
@@ -189,11 +205,11 @@ void renderPage(QPainter& painter, const PreparedPage& page, double scale)
         case PreparedItem::Kind::Text: {
             if (!item.text.isEmpty()) {
                 painter.setPen(Qt::black);
-                painter.setFont(deviceFont(printedFont(item), device));
-                const QRectF inner = textRoom(item);
+                const PreparedItem printed = printedItem(item);
+                painter.setFont(deviceFont(printed.font, device));
                 painter.save();
                 painter.setClipRect(item.rect);
-                painter.drawText(inner, textFlags(item), item.text);
+                painter.drawText(textRoom(item), textFlags(printed), item.text);
                 painter.restore();
             }
             drawFrame(painter, item);

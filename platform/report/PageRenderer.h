@@ -21,9 +21,11 @@ QFont deviceFont(const FontDef& font, const QPaintDevice* device);
 // The height a memo needs for its text at the given width, template units.
 double memoTextHeight(const FontDef& font, double width, bool wordWrap, const QString& text);
 
-// The font a text item is drawn in: its template's, or, when its text does not fit its
-// rectangle so, the largest size down to 60% of the template's at which it fits (wrapped lines
-// against the height, a single line against the width); that floor when none does.
+// A text item as it is drawn: as its template gives it, or, when its text does not fit its
+// rectangle so, in the largest size down to 60% of the template's at which it fits (wrapped
+// lines against the height, a single line against the width, or, where a single line does not
+// fit, wrapped onto the lines the height holds); at that floor when nothing fits.
+PreparedItem printedItem(const PreparedItem& item);
 FontDef printedFont(const PreparedItem& item);
 
 // Where the text of a text item lands as the renderer draws it, in its printed font, template

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,47 +68,62 @@ TEST(AdvTemplates, AddressBoxesHoldTheirValuesWhole)
 
 // A street and a district longer than their boxes print whole in a smaller font on the paper
 // copy of the exchange form.
+// Streets and districts as long as their fields print whole on both address blocks: in a smaller
+// font, on two lines where one does not hold them.
 TEST(AdvTemplates, LongStreetAndDistrictPrintWholeInASmallerFont)
 {
     if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
-    const QString street = u"ПРОСПЕКТ МАРШАЛА СОВЕТСКОГО СОЮЗА ЖУКОВА"_s;
-    const QString district = u"ПЕТРОПАВЛОВСК-КАМЧАТСКИЙ Р-Н"_s;
-    ASSERT_EQ(street.size(), 40);
-    MemDataset row({{u"r_street"_s, FieldType::String, 50, 0, {}},
-                    {u"f_street"_s, FieldType::String, 50, 0, {}},
-                    {u"r_rayon"_s, FieldType::String, 50, 0, {}},
-                    {u"f_rayon"_s, FieldType::String, 50, 0, {}}});
-    row.setRows({{street, street, district, district}});
-    Report report;
-    ASSERT_TRUE(report.loadFromFile(QDir(sourceDir()).filePath(u"report/adv-2.fr3"_s)));
-    for (const ReportPage& page : report.reportTemplate().pages) {
-        for (const Band& band : page.bands) {
-            if (!band.datasetName.isEmpty())
-                report.setDataset(band.datasetName, &row);
+    const struct {
+        QString street;
+        QString district;
+    } cases[] = {
+        {u"ПРОСПЕКТ МАРШАЛА СОВЕТСКОГО СОЮЗА ЖУКОВА"_s, u"ПЕТРОПАВЛОВСК-КАМЧАТСКИЙ Р-Н"_s},
+        {u"ПРОСПЕКТ ГЕРОЕВ СОВЕТСКОГО СОЮЗА МАРШАЛА ЖУКОВА Г."_s,
+         u"ЕЛИЗАВЕТИНСКО-АЛЕКСАНДРОВСКИЙ МУНИЦИПАЛЬНЫЙ РАЙОНЫ"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.street.toStdString());
+        ASSERT_LE(c.street.size(), 50);
+        ASSERT_LE(c.district.size(), 50);
+        MemDataset row({{u"r_street"_s, FieldType::String, 50, 0, {}},
+                        {u"f_street"_s, FieldType::String, 50, 0, {}},
+                        {u"r_rayon"_s, FieldType::String, 50, 0, {}},
+                        {u"f_rayon"_s, FieldType::String, 50, 0, {}}});
+        row.setRows({{c.street, c.street, c.district, c.district}});
+        Report report;
+        ASSERT_TRUE(report.loadFromFile(QDir(sourceDir()).filePath(u"report/adv-2.fr3"_s)));
+        for (const ReportPage& page : report.reportTemplate().pages) {
+            for (const Band& band : page.bands) {
+                if (!band.datasetName.isEmpty())
+                    report.setDataset(band.datasetName, &row);
+            }
         }
-    }
-    report.prepare();
-    ASSERT_EQ(report.pageCount(), 1);
+        report.prepare();
+        ASSERT_EQ(report.pageCount(), 1);
 
-    int shrunk = 0;
-    for (const PreparedItem& item : report.document().pages.front().items) {
-        if (item.text == street || item.text == district) {
-            EXPECT_LT(printedFont(item).pointSize, item.font.pointSize) << "longer than its box: " << item.text.toStdString();
-            ++shrunk;
+        int shrunk = 0;
+        for (const PreparedItem& item : report.document().pages.front().items) {
+            if (item.text == c.street || item.text == c.district) {
+                EXPECT_LT(printedFont(item).pointSize, item.font.pointSize)
+                    << "longer than its box: " << item.text.toStdString();
+                ++shrunk;
+            }
         }
-    }
-    EXPECT_EQ(shrunk, 4) << "both address blocks";
-    EXPECT_EQ(cutTexts(report.document()), QStringList());
+        EXPECT_EQ(shrunk, 4) << "both address blocks";
+        EXPECT_EQ(cutTexts(report.document()), QStringList());
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = dir.filePath(u"adv-2.pdf"_s);
-    QString error;
-    ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
-    const QString printed = pdfText(pdf);
-    EXPECT_EQ(printed.count(street), 2) << printed.toStdString();
-    EXPECT_EQ(printed.count(district), 2);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString pdf = dir.filePath(u"adv-2.pdf"_s);
+        QString error;
+        ASSERT_TRUE(report.renderToPdf(pdf, &error)) << error.toStdString();
+        // Read back word by word: a value on two lines comes back on two lines.
+        const QStringList printed = pdfText(pdf).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+        for (const QString& value : {c.street, c.district})
+            for (const QString& word : value.split(u' '))
+                EXPECT_EQ(printed.count(word), 2) << word.toStdString();
+    }
 }
 
 } // namespace

@@ -648,7 +648,8 @@ QSizeF naturalSize(const QString& text)
 }
 
 // A text longer than its box is printed whole in a smaller font, as far down as 60% of the
-// template's size; cutTexts judges what is drawn, so it names only what still does not fit.
+// template's size, a single line wrapped where the box's height has room; cutTexts judges what
+// is drawn, so it names only what still does not fit.
 TEST(Report, ATextLongerThanItsBoxShrinksToFitDownToAFloor)
 {
     const QString name = QStringLiteral("ГОСУДАРСТВЕННОЕ БЮДЖЕТНОЕ УЧРЕЖДЕНИЕ ЗДРАВООХРАНЕНИЯ ГОРОДСКАЯ БОЛЬНИЦА");
@@ -666,6 +667,7 @@ TEST(Report, ATextLongerThanItsBoxShrinksToFitDownToAFloor)
         double smallest; // the printed size lies in [smallest, largest]
         double largest;
         bool cut;
+        bool wrapped = false; // drawn on more lines than its template gives
     } cases[] = {
         {"one line in its room", false, natural + QSizeF(10, 2), templateSize, templateSize, false},
         {"wrapped into the lines its height holds", true, {wrappedWidth, wrappedHeight},
@@ -676,11 +678,14 @@ TEST(Report, ATextLongerThanItsBoxShrinksToFitDownToAFloor)
          templateSize - 0.5, false},
         {"one line five times as long as its box", false, {natural.width() / 5, natural.height()}, floorSize,
          floorSize, true},
+        {"one line too long for its box at the floor, on the two lines its height holds", false,
+         {natural.width() / 2.2, 2 * lineHeight * 0.6 + 2 * kMemoGapY + 2}, floorSize, floorSize + 0.5, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const PreparedItem item = textItem(name, c.wordWrap, QRectF(QPointF(40, 40), c.box));
         const double printed = printedFont(item).pointSize;
+        EXPECT_EQ(printedItem(item).wordWrap, c.wordWrap || c.wrapped);
         EXPECT_GE(printed, c.smallest - 1e-9);
         EXPECT_LE(printed, c.largest + 1e-9);
         EXPECT_EQ(item.font.pointSize, templateSize) << "the template's font stays as it was";
