@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTableView>
 
 
 namespace vorn {
@@ -68,9 +69,13 @@ void EditorWindow::finish()
 void EditorWindow::showEvent(QShowEvent* event)
 {
     WorkingWindow::showEvent(event);
-    for (QWidget* control : findChildren<QWidget*>())
+    for (QWidget* control : findChildren<QWidget*>()) {
         if (leavesEnterUnanswered(control))
             moveFocusOnEnter(control);
+        // A table is one stop of the round: Tab leaves it rather than walking its cells for ever.
+        if (auto* table = qobject_cast<QTableView*>(control))
+            table->setTabKeyNavigation(false);
+    }
     if (focusedControl() == this)
         moveFocusWithin(this, true);
 }

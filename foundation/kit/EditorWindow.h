@@ -54,8 +54,8 @@ protected:
     bool refuse(const QString& message, QWidget* control);
 
     // The editor holds the keyboard while it covers its list: Tab, Shift+Tab and Enter go
-    // round its own controls (Enter moving on from a box to tick too) and the list's take
-    // no focus.
+    // round its own controls (Enter moving on from a box to tick too, Tab leaving a table as
+    // one stop) and the list's take no focus.
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

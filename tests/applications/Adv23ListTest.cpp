@@ -203,6 +203,23 @@ TYPED_TEST(Adv23ListTest, OpensTheApplicationEditorToAddOrEdit)
     list->leave();
 }
 
+// A new application holds the keyboard over its list: Tab and Space on every stop reach
+// neither the marks of the list nor its deletions, and the typed surname stays.
+TYPED_TEST(Adv23ListTest, TheKeyboardGoesRoundANewApplicationAndNeverReachesTheList)
+{
+    auto* list = this->open();
+    this->find(list, u"ИВАНОВ"_s);
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* editor = openWindow<typename TypeParam::Editor>();
+    ASSERT_NE(editor, nullptr);
+    UiHarness::setText(editor, u"Edit_fam"_s, u"ПЕТРОВ"_s);
+    this->typeRoundEditor(editor, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<typename TypeParam::Editor>(), editor);
+    EXPECT_EQ(UiHarness::text(editor, u"Edit_fam"_s), u"ПЕТРОВ"_s);
+    editor->leave();
+    list->leave();
+}
+
 // "Пометить все" and "Разметить все" reach the applications of every person of the window's
 // kind, then the grid shows the person's applications again.
 TYPED_TEST(Adv23ListTest, MarksAndClearsTheApplicationsOfEveryPerson)

@@ -565,5 +565,21 @@ TEST_F(Adv8Test, PrintsTheCurrentRecord)
     list->leave();
 }
 
+// A new record holds the keyboard over its list: Tab and Space on every stop reach neither the
+// marks of the list nor its deletions, and the typed surname stays.
+TEST_F(Adv8Test, TheKeyboardGoesRoundANewRecordAndNeverReachesTheList)
+{
+    openList();
+    TfAdv8_red* ed = openEditor();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"Edit_fam"_s, u"ПЕТРОВ"_s);
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<TfAdv8_red>(), ed);
+    EXPECT_EQ(UiHarness::text(ed, u"Edit_fam"_s), u"ПЕТРОВ"_s);
+    ui.boxes().push(box::discard);
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    list->leave();
+}
+
 } // namespace
 } // namespace vorn::test::adv8_test

@@ -701,5 +701,23 @@ TEST_F(Dsv3Test, PrintsTheCurrentRegister)
     window->leave();
 }
 
+// A register being changed holds the keyboard over the list of registers: Tab and Space on
+// every stop reach neither their marks nor their deletion, and the typed order number and the
+// persons stay.
+TEST_F(Dsv3Test, TheKeyboardGoesRoundARegisterAndNeverReachesTheList)
+{
+    auto* list = open();
+    goTo(list, 1);
+    TfDsv3zl* editor = openEditor(list, u"RzBitBtn3"_s);
+    ASSERT_NE(editor, nullptr);
+    UiHarness::setText(editor, u"RzEdit1"_s, u"16"_s);
+    typeRoundEditor(editor, u"RzStringGrid1"_s);
+    ASSERT_EQ(openWindow<TfDsv3zl>(), editor);
+    EXPECT_EQ(UiHarness::text(editor, u"RzEdit1"_s), u"16"_s);
+    EXPECT_EQ(gridRows(editor).size(), 2);
+    UiHarness::click(editor, u"RzBitBtn1"_s);
+    list->leave();
+}
+
 } // namespace
 } // namespace vorn::test::dsv3_test

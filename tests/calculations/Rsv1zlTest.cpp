@@ -569,5 +569,19 @@ TEST_F(Rsv1zlTest, TheTitlePeriodListLiesClearOfTheCountOfSupportingSheets)
         EXPECT_EQ(testing::siblingsOver(testing::UiHarness::control(ed, name)), QStringList{}) << name.toStdString();
 }
 
+// A new calculation holds the keyboard over its list: Tab and Space on every stop reach
+// neither the marks of the list nor its deletion, and the typed title stays.
+TEST_F(Rsv1zlTest, TheKeyboardGoesRoundANewCalculationAndNeverReachesTheList)
+{
+    TfRsv1zl* ed = add();
+    ASSERT_NE(ed, nullptr);
+    fillTitle(ed);
+    typeRoundEditor(ed, u"RzBitBtn2"_s);
+    ASSERT_EQ(openWindow<TfRsv1zl>(), ed);
+    EXPECT_EQ(text(ed, u"Fam_predst"_s), u"СИДОРОВ"_s);
+    EXPECT_EQ(text(ed, u"Year"_s), u"2011"_s);
+    click(ed, u"RzBitBtn2"_s);
+}
+
 } // namespace
 } // namespace vorn::rsv1zl_test

@@ -254,5 +254,19 @@ TEST_F(Szv3EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
     EXPECT_EQ(testing::siblingsOver(caption), QStringList{});
 }
 
+// A new form holds the keyboard over its list: Tab and Space on every stop reach neither the
+// list's marks nor its deletion, and the typed accruals stay.
+TEST_F(Szv3EditorTest, TheKeyboardGoesRoundANewFormAndNeverReachesTheList)
+{
+    TfSzv3_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"Sum_01"_s, u"1000"_s);
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<TfSzv3_red>(), ed);
+    EXPECT_DOUBLE_EQ(value(ed, u"Sum_01"_s), 1000.0);
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 } // namespace
 } // namespace vorn::test::szv3_editor_test

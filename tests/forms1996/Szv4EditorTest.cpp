@@ -572,5 +572,19 @@ TEST_F(Szv4EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
     EXPECT_EQ(testing::siblingsOver(caption), QStringList{});
 }
 
+// A new form holds the keyboard over its list: Tab and Space on every stop reach neither the
+// list's marks nor its deletion, and the typed income stays.
+TEST_F(Szv4EditorTest, TheKeyboardGoesRoundANewFormAndNeverReachesTheList)
+{
+    TfSzv4_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<TfSzv4_red>(), ed);
+    EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 10000.0);
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 } // namespace
 } // namespace vorn::test::szv4_editor_test

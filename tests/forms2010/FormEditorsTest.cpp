@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -787,19 +786,9 @@ TEST_F(FormEditorTest, TheKeyboardGoesRoundAnUnsavedFormAndNeverReachesTheList)
     auto* ed = openWindow<TfSzv6_red>();
     ASSERT_NE(ed, nullptr);
     set(ed, u"RzSpinEdit2"_s, u"10000"_s);
-    const QHash<QString, QByteArray> files = base.files();
-    ui.boxes().forgetShown();
-    for (QWidget* stop : UiHarness::tabWithSpaces(ed, 30))
-        EXPECT_TRUE(ed->isAncestorOf(stop)) << "Tab reached " << stop->objectName().toStdString();
-    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
     ASSERT_EQ(openWindow<TfSzv6_red>(), ed);
     EXPECT_DOUBLE_EQ(ed->RzSpinEdit2->value(), 10000.0);
-    EXPECT_EQ(base.files(), files);
-
-    QWidget* exit = UiHarness::control(ed, u"RzBitBtn1"_s);
-    exit->setFocus();
-    EXPECT_TRUE(ed->isAncestorOf(UiHarness::keyOnFocus(ed, Qt::Key_Tab)));
-    EXPECT_EQ(UiHarness::keyOnFocus(ed, Qt::Key_Tab, Qt::ShiftModifier), exit);
 
     page(ed, 0);
     ed->Combo_ras_per->setFocus();
@@ -807,6 +796,21 @@ TEST_F(FormEditorTest, TheKeyboardGoesRoundAnUnsavedFormAndNeverReachesTheList)
     EXPECT_TRUE(ed->isAncestorOf(next));
     EXPECT_FALSE(next->objectName().startsWith(u"RzRapidFireButton"_s)) << next->objectName().toStdString();
     EXPECT_NE(next, ed->Combo_ras_per);
+    answer({box::discard});
+    ed->exit();
+}
+
+// An unsaved SPV-1 form holds the keyboard over its list as the SZV-6 form does.
+TEST_F(FormEditorTest, TheKeyboardGoesRoundAnUnsavedSpv1FormAndNeverReachesTheList)
+{
+    TfSpv* list = ui.open<TfSpv>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSpv_red>();
+    ASSERT_NE(ed, nullptr);
+    set(ed, u"RzSpinEdit2"_s, u"150000"_s);
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<TfSpv_red>(), ed);
+    EXPECT_DOUBLE_EQ(ed->RzSpinEdit2->value(), 150000.0);
     answer({box::discard});
     ed->exit();
 }

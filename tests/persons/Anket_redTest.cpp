@@ -22,7 +22,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -437,19 +436,9 @@ TEST_F(AnketRedTest, TheKeyboardGoesRoundTheEditorAndNeverReachesTheList)
 {
     TfAnket_red* ed = add();
     fillRequired(ed);
-    const QHash<QString, QByteArray> files = base.files();
-    ui.boxes().forgetShown();
-    for (QWidget* stop : UiHarness::tabWithSpaces(ed, 30))
-        EXPECT_TRUE(ed->isAncestorOf(stop)) << "Tab reached " << stop->objectName().toStdString();
-    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
     ASSERT_EQ(openWindow<TfAnket_red>(), ed);
     EXPECT_EQ(UiHarness::text(ed, u"Edit_fam"_s), u"ПЕТРОВ"_s);
-    EXPECT_EQ(base.files(), files);
-
-    QWidget* exit = UiHarness::control(ed, u"RzBitBtn1"_s);
-    exit->setFocus();
-    EXPECT_TRUE(ed->isAncestorOf(UiHarness::keyOnFocus(ed, Qt::Key_Tab)));
-    EXPECT_EQ(UiHarness::keyOnFocus(ed, Qt::Key_Tab, Qt::ShiftModifier), exit);
 
     ed->RzPageControl1->setCurrentIndex(0);
     ed->RzCheckBox2->setFocus();

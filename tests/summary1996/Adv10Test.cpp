@@ -344,5 +344,20 @@ TEST_F(Adv10Test, ComposingAsksThenReplacesTheQuarterFromTheLastSzv3Export)
     list->leave();
 }
 
+// A new sheet holds the keyboard over its list: Tab and Space on every stop reach neither the
+// list's deletion nor its composing, and the typed earnings stay.
+TEST_F(Adv10Test, TheKeyboardGoesRoundANewSheetAndNeverReachesTheList)
+{
+    TfAdv10* list = open();
+    TfAdv10_red* ed = edit(list, u"RzBitBtn2"_s);
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"RzSpinEdit4"_s, u"1000"_s);
+    typeRoundEditor(ed, u"RzBitBtn1"_s);
+    ASSERT_EQ(openWindow<TfAdv10_red>(), ed);
+    EXPECT_EQ(UiHarness::text(ed, u"RzSpinEdit4"_s), u"1000.00"_s);
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    list->leave();
+}
+
 } // namespace
 } // namespace vorn::test::adv10_test

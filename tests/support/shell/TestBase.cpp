@@ -15,10 +15,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace vorn::testing {
 namespace {
+
+// The names of the files made, removed or changed between two readings of a folder.
+QStringList changedFiles(const QHash<QString, QByteArray>& before, const QHash<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        if (!after.contains(file.key()) || after.value(file.key()) != file.value())
+            changed << file.key();
+    for (auto file = after.cbegin(); file != after.cend(); ++file)
+        if (!before.contains(file.key()))
+            changed << file.key();
+    changed.sort();
+    return changed;
+}
 
 const QStringList& baseFolders()
 {
@@ -165,6 +180,34 @@ Previews::Previews()
 Previews::~Previews()
 {
     setPreviewInterceptor({});
+}
+
+void BaseFixture::typeRoundEditor(const QWidget* editor, const QString& last)
+{
+    const QPointer<const QWidget> open(editor);
+    QWidget* lastStop = UiHarness::control(editor, last);
+    const QHash<QString, QByteArray> before = base.files();
+    ui.boxes().forgetShown();
+    // Thirty stops at least, and on until ten past the last control, so that the walk goes round.
+    int atLast = -1;
+    for (int stop = 0; stop < 300 && (stop < 30 || atLast < 0 || stop < atLast + 10); ++stop) {
+        const QWidget* reached = UiHarness::tabWithSpaces(editor, 1).value(0);
+        if (reached == nullptr || !open)
+            break;
+        EXPECT_TRUE(editor->isAncestorOf(reached)) << "Tab reached " << reached->objectName().toStdString();
+        if (reached == lastStop && atLast < 0)
+            atLast = stop;
+    }
+    EXPECT_GE(atLast, 0) << "Tab never came to " << last.toStdString();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    ASSERT_TRUE(open && open->isVisible()) << "the editor closed";
+    EXPECT_EQ(changedFiles(before, base.files()), QStringList());
+
+    lastStop->setFocus();
+    const QWidget* first = UiHarness::keyOnFocus(editor, Qt::Key_Tab);
+    EXPECT_TRUE(editor->isAncestorOf(first));
+    EXPECT_NE(first, lastStop) << "Tab stays on " << last.toStdString();
+    EXPECT_EQ(UiHarness::keyOnFocus(editor, Qt::Key_Tab, Qt::ShiftModifier), lastStop);
 }
 
 } // namespace vorn::testing

@@ -70,6 +70,12 @@ class BaseFixture : public ::testing::Test {
 protected:
     UiHarness ui;
     TestBase base{ui.programDir()};
+
+    // A fast typist over an editor covering its list: Tab with Space on each stop, thirty times
+    // and on past its last control (`last`, its "Выход" say), stays on the editor's own
+    // controls, shows no box, leaves it open and changes no file of the base; Tab from the last
+    // control comes into it again and Shift+Tab goes back there.
+    void typeRoundEditor(const QWidget* editor, const QString& last);
 };
 
 } // namespace vorn::testing
