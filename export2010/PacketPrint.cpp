@@ -15,7 +15,6 @@ namespace {
 const QString kSzv61 = u"СЗВ-6-1"_s;
 const QString kMark = u"X"_s;
 const QString kDocumentCount = u"[frxDBDataset1.\"kol\"]"_s;
-const QString kCorrectedPeriodMemo = u"memo119"_s; // of the label and the list
 
 QString orderBy(FormOrder order, bool byDepartment)
 {
@@ -127,7 +126,7 @@ void PacketPrint::prepareForms(const PacketRow& packet, Report& report)
                                                        {u"memo1"_s, u"Ruk1_2_dol"_s}, {u"memo9"_s, u"Ruk1_2_fio"_s}};
         for (const auto& [memo, key] : signers)
             report.addMemoLine(memo, m_databaseIni.readString(u"Rekviz"_s, key, {}));
-        report.setMemoText(kCorrectedPeriodMemo, correctedPeriodLine(packet));
+        setFormMemos(report, {correctedPeriodLine(corrected(packet))});
     }, first);
 
     // The persons with preferential service, by department. Only periods with a condition
@@ -191,7 +190,7 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
     markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitialKind);
     markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrectiveKind);
     markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancellingKind);
-    report.setMemoText(kCorrectedPeriodMemo, correctedPeriodLine(packet));
+    setFormMemos(report, {correctedPeriodLine(corrected(packet))});
     report.addMemoLine(u"memo88"_s, m_databaseIni.readString(u"Rekviz"_s, u"isp_dol"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"isp_fio"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"tel"_s, {}));
@@ -202,20 +201,10 @@ void PacketPrint::setReportingPeriodMarks(Report& report, const PacketRow& packe
     setFormMemos(report, reportingPeriodMarks(packet.pperiod, packet.pkvartal));
 }
 
-std::pair<int, int> PacketPrint::correctedPeriod(const PacketRow& packet) const
+CorrectedPeriod PacketPrint::corrected(const PacketRow& packet) const
 {
-    if (packet.ptipSved == kInitialKind)
-        return {0, 0};
-    // An SPV-1 packet corrects its own period.
-    if (m_settings.table == FormTable::Spv)
-        return {packet.pperiod, packet.pkvartal};
-    return {packet.pperiodk, packet.pkvartalk};
-}
-
-QString PacketPrint::correctedPeriodLine(const PacketRow& packet) const
-{
-    const auto [year, period] = correctedPeriod(packet);
-    return vorn::correctedPeriodLine(packet.ptipSved, year, period);
+    return correctedPeriod(packet.ptipSved, m_settings.table == FormTable::Spv, {packet.pperiod, packet.pkvartal},
+                           {packet.pperiodk, packet.pkvartalk});
 }
 
 void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
@@ -226,8 +215,7 @@ void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
     markOrEmpty(report, u"memo115"_s, packet.ptipSved == kCancellingKind);
     report.setMemoText(u"memo98"_s, packet.pkateg);
     setReportingPeriodMarks(report, packet);
-    const auto [correctedYear, corrected] = correctedPeriod(packet);
-    setFormMemos(report, correctedPeriodMarks(correctedYear, corrected));
+    setFormMemos(report, correctedPeriodMarks(corrected(packet)));
     if (m_settings.table == FormTable::Szv6) {
         report.setMemoText(u"memo18"_s, QString::number(packet.kol));
     } else {

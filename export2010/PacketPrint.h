@@ -2,11 +2,11 @@
 
 #include "export2010/Szv6FormSet.h"
 #include "export2010/WorkTables.h"
+#include "forms/FormMemos.h"
 #include "platform/sql/SqlQuery.h"
 
 #include <QString>
 #include <functional>
-#include <utility>
 
 namespace vorn {
 
@@ -51,9 +51,7 @@ private:
     void addLabelMemos(Report& report, const PacketRow& packet) const;
     void setReportingPeriodMarks(Report& report, const PacketRow& packet) const;
     void setAdv63Memos(Report& report, const PacketRow& packet) const;
-    // The year and period the packet corrects, both 0 for initial information.
-    std::pair<int, int> correctedPeriod(const PacketRow& packet) const;
-    QString correctedPeriodLine(const PacketRow& packet) const;
+    CorrectedPeriod corrected(const PacketRow& packet) const;
     QString formsTemplate(const PacketRow& packet) const;
     QString stem() const;
 

@@ -72,25 +72,38 @@ std::optional<QString> reportingPeriodText(int year, int period, const QString& 
     return std::nullopt;
 }
 
-QList<FormMemo> correctedPeriodMarks(int year, int period)
+CorrectedPeriod correctedPeriod(const QString& kind, bool ownPeriod, std::pair<int, int> own,
+                                std::pair<int, int> named)
 {
-    const bool halfYears = year == kHalfYearsYear;
+    if (kind == u"ИСХД"_s)
+        return {kind, 0, 0};
+    const auto [year, period] = ownPeriod ? own : named;
+    return {kind, year, period};
+}
+
+QList<FormMemo> correctedPeriodMarks(const CorrectedPeriod& corrected)
+{
+    const int period = corrected.period;
+    const bool halfYears = corrected.year == kHalfYearsYear;
     QList<FormMemo> memos = {mark(u"memo55"_s, !halfYears && period == 1),
                              mark(u"memo57"_s, halfYears ? period == 1 : period == 2),
                              mark(u"memo60"_s, !halfYears && period == 3),
                              mark(u"memo62"_s, halfYears ? period == 2 : period == 4)};
-    if (year != 0)
-        memos.append({u"memo99"_s, QString::number(year), false});
+    if (corrected.year != 0)
+        memos.append({u"memo99"_s, QString::number(corrected.year), false});
     return memos;
 }
 
-QString correctedPeriodLine(const QString& kind, int year, int period)
+FormMemo correctedPeriodLine(const CorrectedPeriod& corrected)
 {
-    const QString trimmed = kind.trimmed();
-    if (year == 0 || (trimmed != u"КОРР"_s && trimmed != u"ОТМН"_s))
-        return {};
-    const std::optional<QString> text = reportingPeriodText(year, period, QString::number(year));
-    return text ? u"Корректируемый отчетный период: "_s + *text : QString();
+    FormMemo line{u"memo119"_s, {}, true};
+    const QString kind = corrected.kind.trimmed();
+    if (corrected.year == 0 || (kind != u"КОРР"_s && kind != u"ОТМН"_s))
+        return line;
+    if (const std::optional<QString> text =
+            reportingPeriodText(corrected.year, corrected.period, QString::number(corrected.year)))
+        line.value = u"Корректируемый отчетный период: "_s + *text;
+    return line;
 }
 
 void setFormMemos(Report& report, const QList<FormMemo>& memos)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -38,15 +39,25 @@ QList<FormMemo> reportingPeriodMarks(int year, int period);
 // for a period number the year does not have.
 std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText);
 
+// What a packet's information corrects: none (year and period 0) for initial information
+// ("ИСХД"); an SPV-1 packet corrects its own period, the others the period they name.
+struct CorrectedPeriod {
+    QString kind; // of the information
+    int year = 0;
+    int period = 0;
+};
+CorrectedPeriod correctedPeriod(const QString& kind, bool ownPeriod, std::pair<int, int> own,
+                                std::pair<int, int> named);
+
 // The corrected-period boxes of ADV-6-3 (memo55, memo57, memo60, memo62), "X" or emptied, and
 // the year added to memo99 when there is one: a half-year of 2010 is crossed on the box of the
 // half-year (memo57) or the year (memo62), later years by quarters.
-QList<FormMemo> correctedPeriodMarks(int year, int period);
+QList<FormMemo> correctedPeriodMarks(const CorrectedPeriod& corrected);
 
-// The line a corrective or cancelling packet's label and list name its corrected period with,
-// "Корректируемый отчетный период: 1 полугодие 2010"; empty for any other kind of information
-// or a period not known.
-QString correctedPeriodLine(const QString& kind, int year, int period);
+// The memo (memo119) of the label and the list that names a corrective or cancelling packet's
+// corrected period, "Корректируемый отчетный период: 1 полугодие 2010"; emptied for any other
+// kind of information or a period not known.
+FormMemo correctedPeriodLine(const CorrectedPeriod& corrected);
 
 void setFormMemos(Report& report, const QList<FormMemo>& memos);
 

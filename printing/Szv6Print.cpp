@@ -7,7 +7,6 @@
 #include "printing/ServiceTree.h"
 
 #include <initializer_list>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +16,6 @@ namespace {
 const QString kSpv1 = u"СПВ-1"_s;
 const QString kSzv61 = u"СЗВ-6-1"_s;
 const QString kSzv62 = u"СЗВ-6-2"_s;
-const QString kCorrectedPeriodMemo = u"memo119"_s; // of the label and the list
 
 // The element and the elements after it under the same parent: a run of periods is taken
 // from the first one found on.
@@ -78,21 +76,10 @@ QString labelPeriod(const TSpv& first)
     return {};
 }
 
-// The year and period the packet's first document corrects, both 0 for initial information:
-// an SPV-1 document corrects its own period.
-std::pair<int, int> correctedPeriod(const QString& formKind, const TSpv& first)
+CorrectedPeriod corrected(const QString& formKind, const TSpv& first)
 {
-    if (first.tip_sved == u"ИСХД"_s)
-        return {0, 0};
-    if (formKind == kSpv1)
-        return {first.period, first.kvartal};
-    return {first.periodk, first.kvartalk};
-}
-
-MemoValue correctedPeriodMemo(const QString& formKind, const TSpv& first)
-{
-    const auto [year, period] = correctedPeriod(formKind, first);
-    return {kCorrectedPeriodMemo, correctedPeriodLine(first.tip_sved, year, period), true};
+    return correctedPeriod(first.tip_sved, formKind == kSpv1, {first.period, first.kvartal},
+                           {first.periodk, first.kvartalk});
 }
 
 } // namespace
@@ -271,7 +258,7 @@ void Szv6Print::print(TemplateSequence& templates, const PrintRun& run, bool szv
     }
     templates.prepare({u"pSpisok.fr3"_s, HandlerChange::Set, std::move(listHandler),
                        static_cast<int>(m_lists.SpvRecords.size()),
-                       listMemos(run.signers) << correctedPeriodMemo(m_formKind, first)});
+                       listMemos(run.signers) << memoOf(correctedPeriodLine(corrected(m_formKind, first)))});
     if (m_formKind == kSzv61 || m_formKind == kSpv1)
         templates.prepare(inventoryStep(run, first));
     templates.prepare(labelStep(run, first, formPages));
@@ -288,8 +275,7 @@ TemplateStep Szv6Print::inventoryStep(const PrintRun& run, const TSpv& first) co
         markPeriod(memos, first.kvartal, {u"memo102"_s, u"memo104"_s, u"memo106"_s, u"memo108"_s});
         memos << MemoValue{u"memo110"_s, QString::number(first.period)};
     }
-    const auto [correctedYear, corrected] = correctedPeriod(m_formKind, first);
-    for (const FormMemo& memo : correctedPeriodMarks(correctedYear, corrected))
+    for (const FormMemo& memo : correctedPeriodMarks(corrected(m_formKind, first)))
         memos << memoOf(memo);
     if (m_formKind == kSpv1) {
         memos << MemoValue{u"memo19"_s,
@@ -320,7 +306,7 @@ TemplateStep Szv6Print::labelStep(const PrintRun& run, const TSpv& first, int fo
           << kindCross(u"memo120"_s, m_formKind == kSpv1) << kindCross(u"memo122"_s, m_formKind == kSzv61)
           << kindCross(u"memo124"_s, m_formKind == kSzv62) << kindCross(u"memo46"_s, m_formKind == kSpv1);
     markInformationKind(memos, first.tip_sved, {u"memo45"_s, u"memo47"_s, u"memo48"_s});
-    memos << correctedPeriodMemo(m_formKind, first)
+    memos << memoOf(correctedPeriodLine(corrected(m_formKind, first)))
           << MemoValue{u"memo88"_s, run.signers.Isp_dol + u' ' + run.signers.Isp_fio};
     return {u"pEtiketka.fr3"_s, HandlerChange::Clear, {}, std::nullopt, memos};
 }

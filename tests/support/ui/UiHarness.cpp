@@ -220,6 +220,17 @@ void UiHarness::key(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifie
     sendKey(control, key, modifiers, text);
 }
 
+namespace {
+
+// Push buttons and grids act on Enter rather than move on from it.
+bool actsOnEnter(const QWidget* control)
+{
+    return qobject_cast<const QPushButton*>(control) != nullptr
+        || qobject_cast<const QAbstractItemView*>(control) != nullptr;
+}
+
+} // namespace
+
 QWidget* UiHarness::keyOnFocus(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focused = window->window()->focusWidget();
@@ -253,9 +264,7 @@ QList<QWidget*> UiHarness::enterRound(const QWidget* window, int presses)
     const QWidget* start = window->window()->focusWidget();
     for (int press = 0; press < presses; ++press) {
         const QWidget* from = window->window()->focusWidget();
-        const bool acts = qobject_cast<const QPushButton*>(from) != nullptr
-            || qobject_cast<const QAbstractItemView*>(from) != nullptr;
-        QWidget* stop = keyOnFocus(window, acts ? Qt::Key_Tab : Qt::Key_Return);
+        QWidget* stop = keyOnFocus(window, actsOnEnter(from) ? Qt::Key_Tab : Qt::Key_Return);
         if (stop == nullptr)
             break;
         stops << stop;
@@ -274,9 +283,7 @@ QStringList UiHarness::enterStops(const QWidget* window, int presses)
         QWidget* byTab = keyOnFocus(window, Qt::Key_Tab);
         if (byTab == nullptr)
             break;
-        const bool ownEnter = qobject_cast<const QPushButton*>(at) != nullptr
-            || qobject_cast<const QAbstractItemView*>(at) != nullptr || qobject_cast<const DateEdit*>(at) != nullptr;
-        if (!ownEnter) {
+        if (!actsOnEnter(at) && qobject_cast<const DateEdit*>(at) == nullptr) {
             at->setFocus();
             if (keyOnFocus(window, Qt::Key_Return) != byTab)
                 stops << at->objectName();
