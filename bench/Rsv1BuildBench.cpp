@@ -25,7 +25,8 @@ QString base()
     static const bool made = [] {
         const QString folder = dir.path();
         TableCatalogue::standard().defineTags(folder, folder);
-        for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s})
+        // The SPV-1 forms beside them, none here: the build takes the employer's whole period.
+        for (const QString& table : {u"kat_pl.dbf"_s, u"maximum.dbf"_s, u"regres.dbf"_s, u"lgot.dbf"_s, u"spv.dbf"_s})
             bench::createTable(folder, table);
         bench::load(folder, u"spisok.dbf"_s, {u"num"_s, u"family"_s}, kPersons,
                     [](int i) { return QVariantList{i + 1, u"ФАМИЛИЯ%1"_s.arg(i + 1)}; });
@@ -74,7 +75,7 @@ BENCHMARK(BuildFrom10kForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 void SelectAloneOf10kForms(benchmark::State& state)
 {
     const QString folder = base();
-    const SqlText text = formSelection(halfYear());
+    const SqlText text = formSelection(halfYear(), FormTable2010::Szv6);
     for (auto _ : state) {
         SqlConnection connection(folder);
         const SqlResult result = connection.select(text.sql, text.params);

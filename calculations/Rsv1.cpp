@@ -3,6 +3,7 @@
 #include "calculations/Rsv1Build.h"
 #include "calculations/Rsv1Print.h"
 #include "calculations/Rsv1zl.h"
+#include "forms/FormKinds.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Counts.h"
 #include "platform/text/Numbers.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString kAllCategories = u"ВСЕ"_s;
 const QString kOnlyMarked = u"ТОЛЬКО ОТМЕЧЕННЫЕ"_s;
+const QString kBothTables = u"СЗВ-6 и СПВ-1"_s;
 
 bool startsWith(const QString& field, const QString& prefix)
 {
@@ -145,18 +147,20 @@ TfRsv1::TfRsv1(QWidget* parent)
     QFormLayout* source = nullptr;
     layout->addWidget(group(u"Из каких индивидуальных сведений формировать документ"_s, RzPanel4, source));
     Tip_doc = new CodeComboBox(u"Tip_doc"_s, RzPanel4);
-    Tip_doc->addCoded(u"СЗВ-6"_s, u"szv6"_s);
-    Tip_doc->addCoded(u"СПВ-1"_s, u"spv"_s);
-    Tip_doc->setCurrentIndex(-1);
+    // The employer's whole period: a retiree's SPV-1 beside the SZV-6 forms; one table on request.
+    Tip_doc->addCoded(kBothTables, kBothTables);
+    Tip_doc->addCoded(u"СЗВ-6"_s, stemOf(FormTable2010::Szv6));
+    Tip_doc->addCoded(u"СПВ-1"_s, stemOf(FormTable2010::Spv));
+    Tip_doc->setCurrentIndex(0);
     source->addRow(u"Тип документов ИС:"_s, Tip_doc);
     kateg = list(u"kateg"_s, RzPanel4);
     source->addRow(u"Категория:"_s, kateg);
     Tip_sved = new CodeComboBox(u"Tip_sved"_s, RzPanel4);
     // Every kind as each person's periods stand now, corrections in place; one kind alone on request.
     Tip_sved->addCoded(Rsv1Selection::everyKind, Rsv1Selection::everyKind);
-    Tip_sved->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    Tip_sved->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
-    Tip_sved->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+    Tip_sved->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    Tip_sved->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective);
+    Tip_sved->addCoded(u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling);
     source->addRow(u"Тип сведений:"_s, Tip_sved);
     forma = list(u"forma"_s, RzPanel4);
     forma->addItems({kAllCategories, kOnlyMarked});
@@ -233,7 +237,9 @@ void TfRsv1::RzBitBtn13Click()
     if (buildRefused())
         return;
     Rsv1Selection selection;
-    selection.forms = Tip_doc->code() == u"spv"_s ? Rsv1Selection::Forms::Spv : Rsv1Selection::Forms::Szv6;
+    selection.forms = Tip_doc->code() == stemOf(FormTable2010::Spv)    ? Rsv1Selection::Forms::Spv
+                      : Tip_doc->code() == stemOf(FormTable2010::Szv6) ? Rsv1Selection::Forms::Szv6
+                                                                       : Rsv1Selection::Forms::Both;
     selection.year = Year_f->currentText().toInt();
     selection.period = Period_f->code().toInt();
     if (kateg->currentIndex() > 0)

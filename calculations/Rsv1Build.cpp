@@ -1,5 +1,7 @@
 #include "calculations/Rsv1Build.h"
 
+#include "forms/FormKinds.h"
+#include "forms/FormStanding.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Numbers.h"
@@ -25,9 +27,6 @@ struct CategoryCode {
     QString tarif2;
 };
 
-const QString kInitial = u"ИСХД"_s;
-const QString kCorrective = u"КОРР"_s;
-const QString kCancelling = u"ОТМН"_s;
 
 const std::array<CategoryCode, CategoryCount>& categories()
 {
@@ -120,15 +119,24 @@ QList<int> formPeriodsOf(int year, int period)
     }
 }
 
-SqlText formSelection(const Rsv1Selection& selection)
+QList<FormTable2010> Rsv1Selection::tables() const
 {
-    const QString table = selection.forms == Rsv1Selection::Forms::Spv ? u"spv"_s : u"szv6"_s;
+    switch (forms) {
+    case Forms::Szv6: return {FormTable2010::Szv6};
+    case Forms::Spv: return {FormTable2010::Spv};
+    case Forms::Both: break;
+    }
+    return {FormTable2010::Szv6, FormTable2010::Spv};
+}
+
+SqlText formSelection(const Rsv1Selection& selection, FormTable2010 table)
+{
     SqlText text;
     // The person's number as the list gives it: the same by the join, and reading it off each form
     // instead took a third of the build at 200,000 persons.
     text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl,"
-               u" szv.kvartal FROM spisok spis, anket ank, %1 szv"
-               u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(table);
+               u" szv.kvartal, szv.num_doc, szv.\"check\" FROM spisok spis, anket ank, %1 szv"
+               u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(stemOf(table));
     text.params << selection.year;
     text.sql += u" and szv.kvartal IN "_s + sqlInList(formPeriodsOf(selection.year, selection.period), text.params);
     if (!selection.kateg.isEmpty()) {
@@ -136,15 +144,16 @@ SqlText formSelection(const Rsv1Selection& selection)
         text.params << selection.kateg;
     }
     text.sql += u" and szv.tip_sved=?"_s;
-    text.params << kInitial;
-    if (selection.onlyMarked)
+    text.params << formKind::initial;
+    // As the periods stand, an unmarked form may still decide what a marked one states.
+    if (selection.onlyMarked && !selection.asTheyStand())
         text.sql += u" and szv.\"check\"=1"_s;
     return text;
 }
 
-SqlText correctionSelection(const Rsv1Selection& selection)
+SqlText correctionSelection(const Rsv1Selection& selection, FormTable2010 table)
 {
-    const bool spv = selection.forms == Rsv1Selection::Forms::Spv;
+    const bool spv = table == FormTable2010::Spv;
     SqlText text;
     // An SPV-1 form keeps to its own period.
     text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl,"
@@ -152,8 +161,8 @@ SqlText correctionSelection(const Rsv1Selection& selection)
                u" spis.family, spis.name, spis.father, spis.snils"
                u" FROM spisok spis, anket ank, %2 szv"
                u" WHERE spis.num=ank.num and szv.num=spis.num and szv.tip_sved IN (?,?)"_s
-                   .arg(spv ? u"0, 0"_s : u"szv.periodk, szv.kvartalk"_s, spv ? u"spv"_s : u"szv6"_s);
-    text.params << kCorrective << kCancelling;
+                   .arg(spv ? u"0, 0"_s : u"szv.periodk, szv.kvartalk"_s, stemOf(table));
+    text.params << formKind::corrective << formKind::cancelling;
     text.sql += spv ? u" and szv.period=?"_s : u" and (szv.period=? or szv.periodk=?)"_s;
     text.params << selection.year;
     if (!spv)
@@ -192,7 +201,7 @@ Rsv1Sums::Rsv1Sums(const Caps& caps)
     }
 }
 
-void Rsv1Sums::add(const FormSums& form)
+void Rsv1Sums::add(const FormSums& form, FormPart part)
 {
     ++m_added;
     const int c = categoryOf(form.kateg);
@@ -201,10 +210,14 @@ void Rsv1Sums::add(const FormSums& form)
         return;
     }
     CategorySums& s = m_categories[std::size_t(c)];
+    if ((int(part) & int(FormPart::Paid)) != 0) {
+        s.str_upl += kopecksOf(form.str_upl);
+        s.nak_upl += kopecksOf(form.nak_upl);
+    }
+    if ((int(part) & int(FormPart::Accrued)) == 0)
+        return;
     s.strah += kopecksOf(form.strah);
     s.nakop += kopecksOf(form.nakop);
-    s.str_upl += kopecksOf(form.str_upl);
-    s.nak_upl += kopecksOf(form.nak_upl);
     const qint8 birthGroup = !form.birth.isValid() ? 0 : form.birth.year() <= 1966 ? 1 : 2;
     m_payments.push_back({form.num, kopecksOf(form.dohod), qint8(c), birthGroup});
 }
@@ -297,28 +310,38 @@ Rsv1Built Rsv1Sums::built(int year) const
     return built;
 }
 
-Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
+namespace {
+
+// A form of a period that corrections touch, held until all of the period's forms are in.
+struct HeldForm {
+    FormSums sums;
+    PeriodForm rule;
+    bool marked = false;
+};
+
+// The forms of one table: of one kind each as it is, or as each person's periods stand.
+void sumTable(SqlConnection& connection, const Rsv1Selection& selection, FormTable2010 table, Rsv1Sums& sums)
 {
-    SqlConnection connection(databasePath);
-    Rsv1Sums sums(Rsv1Sums::capsOf(DbfRateTables(databasePath), selection.year));
     const QList<int> periods = formPeriodsOf(selection.year, selection.period);
     const bool asTheyStand = selection.asTheyStand();
+    const auto taken = [&selection](bool marked) { return marked || !selection.onlyMarked; };
 
-    // The corrections of the build's periods: as they stand, each period's last one made; of
-    // one kind, each form of it, the others named as left out.
-    QHash<PeriodOfPerson, Correction> lastMade;
-    const SqlText corrections = correctionSelection(selection);
+    // The periods that corrections touch, with their corrections; of one kind, each form of it,
+    // the others named as left out.
+    QHash<PeriodOfPerson, QList<HeldForm>> corrected;
+    const SqlText corrections = correctionSelection(selection, table);
     connection.forEachRow(corrections.sql, corrections.params, [&](const SqlRow& row) {
         const Correction correction = correctionOf(row);
         const ReportingPeriod described = correction.form.described();
         if (described.year != selection.year || !periods.contains(described.code))
             return;
-        if (selection.onlyMarked && !correction.marked && !asTheyStand)
-            return;
         if (asTheyStand) {
-            Correction& last = lastMade[periodOf(correction.sums, described.code)];
-            if (last.form.kind.isEmpty() || madeBefore(last.form, correction.form))
-                last = correction;
+            const ReportingPeriod made = correction.form.made;
+            corrected[periodOf(correction.sums, described.code)].append(
+                {correction.sums, {formActOf(correction.form.kind), correction.form.num_doc, made.year * 10 + made.code},
+                 correction.marked});
+        } else if (!taken(correction.marked)) {
+            return;
         } else if (correction.form.kind == selection.tipSved) {
             sums.add(correction.sums);
         } else {
@@ -326,19 +349,45 @@ Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
         }
     });
 
-    if (asTheyStand || selection.tipSved == kInitial) {
-        const SqlText initial = formSelection(selection);
+    if (asTheyStand || selection.tipSved == formKind::initial) {
+        const SqlText initial = formSelection(selection, table);
         connection.forEachRow(initial.sql, initial.params, [&](const SqlRow& row) {
             const FormSums form = formSumsOf(row);
-            if (!lastMade.isEmpty() && lastMade.contains(periodOf(form, int(row.integer(8)))))
-                return;
-            sums.add(form);
+            const bool marked = row.integer(10) != 0;
+            if (!corrected.isEmpty()) {
+                const auto period = corrected.find(periodOf(form, int(row.integer(8))));
+                if (period != corrected.end()) {
+                    period->append({form, {FormAct::Initial, row.integer(9), 0}, marked});
+                    return;
+                }
+            }
+            if (taken(marked))
+                sums.add(form);
         });
     }
-    for (const Correction& correction : std::as_const(lastMade)) {
-        if (!correction.form.cancels() && (correction.marked || !selection.onlyMarked))
-            sums.add(correction.sums);
+    for (const QList<HeldForm>& period : std::as_const(corrected)) {
+        QList<PeriodForm> rule;
+        for (const HeldForm& form : period)
+            rule.append(form.rule);
+        const PeriodStanding standing = standingOf(rule);
+        for (qsizetype place = 0; place < period.size(); ++place) {
+            const HeldForm& form = period[place];
+            const int part = (standing.stated.contains(place) ? int(FormPart::Accrued) : 0)
+                             | (standing.paid.contains(place) ? int(FormPart::Paid) : 0);
+            if (part != 0 && taken(form.marked))
+                sums.add(form.sums, FormPart(part));
+        }
     }
+}
+
+} // namespace
+
+Rsv1Sums sumForms(const QString& databasePath, const Rsv1Selection& selection)
+{
+    SqlConnection connection(databasePath);
+    Rsv1Sums sums(Rsv1Sums::capsOf(DbfRateTables(databasePath), selection.year));
+    for (const FormTable2010 table : selection.tables())
+        sumTable(connection, selection, table, sums);
     return sums;
 }
 

@@ -18,40 +18,45 @@ namespace vorn {
 // Building an RSV-1 calculation from the SZV-6 or SPV-1 forms of a reporting period: the
 // payments and contributions of the forms summed by payer category and birth-year group.
 
-// What the build takes: the forms of a table that describe the periods of a year up to a
+// What the build takes: the forms of the tables that describe the periods of a year up to a
 // reporting period (a corrective or cancelling form describes the period it corrects, whenever
 // it was made), optionally of one category, optionally only the marked forms; of every kind as
-// each person's periods stand now (YearLedger.h), or of one kind alone.
+// each person's periods stand now (forms/FormStanding.h: what was accrued as the corrections
+// leave it, what was paid as the initial forms paid it), or of one kind alone. The SZV-6 and
+// SPV-1 forms of a period are one employer's period: both tables build one calculation, their
+// payments to a person sharing the cap of the year.
 struct Rsv1Selection {
-    enum class Forms { Szv6, Spv };
+    enum class Forms { Szv6, Spv, Both };
     static inline const QString everyKind = QStringLiteral("ВСЕ");
 
-    Forms forms = Forms::Szv6;
+    Forms forms = Forms::Both;
     int year = 0;
     int period = 0;      // months: 3, 6, 9 or 12
     QString kateg;       // empty: every category
-    // everyKind: each period's last correction in place of its initial forms, a cancelling one
-    // removing them; "ИСХД", "КОРР" or "ОТМН": the forms of that kind, each as it is.
+    // everyKind: what each person's periods state now; "ИСХД", "КОРР" or "ОТМН": the forms of
+    // that kind, each as it is.
     QString tipSved = everyKind;
     bool onlyMarked = false;
 
     bool asTheyStand() const { return tipSved == everyKind; }
+    QList<FormTable2010> tables() const;
 };
 
 // The settlement periods (`kvartal` of the forms) that a reporting period takes: in 2010 the
 // forms are made for half-years (6 takes the first, 12 both), in other years for quarters.
 QList<int> formPeriodsOf(int year, int period);
 
-// The statements that select the forms with their persons' birth dates, with their values
-// bound to their placeholders: a form whose person lacks a list row or a questionnaire is left
-// out. The initial forms of the periods; the corrective and cancelling forms made in the year or
+// The statements that select the forms of a table with their persons' birth dates, with their
+// values bound to their placeholders: a form whose person lacks a list row or a questionnaire is
+// left out. The initial forms of the periods (with its number and mark: the marked forms of one
+// kind are chosen by the statement); the corrective and cancelling forms made in the year or
 // correcting it, with what tells their periods apart and names their persons.
 struct SqlText {
     QString sql;
     QVariantList params;
 };
-SqlText formSelection(const Rsv1Selection& selection);
-SqlText correctionSelection(const Rsv1Selection& selection);
+SqlText formSelection(const Rsv1Selection& selection, FormTable2010 table);
+SqlText correctionSelection(const Rsv1Selection& selection, FormTable2010 table);
 
 // A corrective or cancelling form of the build's periods that a build of one kind left out.
 struct LeftOutForm {
@@ -59,6 +64,10 @@ struct LeftOutForm {
     QString kind;
     ReportingPeriod described;
 };
+
+// What the build takes of a form: what it accrued (its payments to the person, its accrued
+// parts), what was paid (its paid parts), or both.
+enum class FormPart { Accrued = 1, Paid = 2, Both = 3 };
 
 // What the build reads of one form.
 struct FormSums {
@@ -111,7 +120,7 @@ public:
     explicit Rsv1Sums(const Caps& caps = {});
 
     // Takes a form in, as it is read: a large employer's year is never held.
-    void add(const FormSums& form);
+    void add(const FormSums& form, FormPart part = FormPart::Both);
     // Every form added, of a category the build knows or not.
     int formsAdded() const { return m_added; }
     // The forms of the categories the calculation has no place for ("ФЛ" among them), by

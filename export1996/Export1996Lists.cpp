@@ -1,5 +1,6 @@
 #include "export1996/Export1996Lists.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "platform/sql/SqlConnection.h"
 
@@ -84,16 +85,16 @@ Export1996Lists Export1996Lists::read(const QString& baseFolder, Forms1996 forms
     Export1996Lists lists;
     lists.TerUsList = withEmptyFirst(distinctColumn(sql, u"SELECT kod_pfr FROM ter_us ORDER BY kod_pfr"_s));
     if (forms == Forms1996::SzvK) {
-        lists.TipSvedList = {u"ИСХД"_s, u"КОРР"_s, u"ОТМН"_s};
+        lists.TipSvedList = {formKind::initial, formKind::corrective, formKind::cancelling};
         return lists;
     }
 
     const int group = periodGroupOf(forms);
     if (forms == Forms1996::Szv4) {
-        lists.TipSvedList = {u"ИСХД"_s, u"ПЕНС"_s};
-        lists.VidKorList = {QString(), u"КОРР"_s, u"ОТМН"_s};
+        lists.TipSvedList = {formKind::initial, formKind::pension};
+        lists.VidKorList = {QString(), formKind::corrective, formKind::cancelling};
     } else {
-        lists.TipSvedList = {u"ИСХД"_s, u"ПЕНС"_s, u"КОРР"_s, u"ОТМН"_s};
+        lists.TipSvedList = {formKind::initial, formKind::pension, formKind::corrective, formKind::cancelling};
     }
     if (forms == Forms1996::Szv1) {
         lists.KategList = distinctColumn(sql, u"SELECT kod_kat FROM kat_pl WHERE period=? ORDER BY kod_kat"_s, {group});

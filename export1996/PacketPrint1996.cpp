@@ -1,5 +1,6 @@
 #include "export1996/PacketPrint1996.h"
 
+#include "forms/FormKinds.h"
 #include "foundation/kit/TemplateFolder.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/MasterDetailLink.h"
@@ -22,8 +23,8 @@ PrintMemo rekviz(const QString& memo, const QString& key)
 // corrective and cancelling.
 QList<PrintMark> szv4KindMarks(const QStringList& memos, PrintMark::Field initial)
 {
-    return {{memos[0], initial, u"ИСХД"_s}, {memos[1], PrintMark::TipSved, u"ИСХД"_s, true},
-            {memos[2], PrintMark::VidKor, u"КОРР"_s}, {memos[3], PrintMark::VidKor, u"ОТМН"_s}};
+    return {{memos[0], initial, formKind::initial}, {memos[1], PrintMark::TipSved, formKind::initial, true},
+            {memos[2], PrintMark::VidKor, formKind::corrective}, {memos[3], PrintMark::VidKor, formKind::cancelling}};
 }
 
 // The label of an SZV-4-1 packet shows its document count, that of an SZV-4-2 packet its form
@@ -116,10 +117,10 @@ QList<PrintMemo> labelMemos(PrintValue period)
 
 QList<PrintMark> kindOfInformationMarks()
 {
-    return {{u"memo45"_s, PrintMark::TipSved, u"ИСХД"_s},
-            {u"memo46"_s, PrintMark::TipSved, u"ПЕНС"_s},
-            {u"memo47"_s, PrintMark::TipSved, u"КОРР"_s},
-            {u"memo48"_s, PrintMark::TipSved, u"ОТМН"_s}};
+    return {{u"memo45"_s, PrintMark::TipSved, formKind::initial},
+            {u"memo46"_s, PrintMark::TipSved, formKind::pension},
+            {u"memo47"_s, PrintMark::TipSved, formKind::corrective},
+            {u"memo48"_s, PrintMark::TipSved, formKind::cancelling}};
 }
 
 QList<PrintMemo> inventoryMemos()

@@ -1,4 +1,5 @@
 #include "export1996/Szv13ExportWindow.h"
+#include "forms/FormKinds.h"
 #include "foundation/boxes/Boxes.h"
 
 #include "export1996/Szv13Forming.h"
@@ -41,10 +42,10 @@ Szv13ExportWindow::Szv13ExportWindow(QWidget* parent, const QString& title, Form
     // Only SZV-3 packets take every kind of information at once.
     if (szv3())
         RzComboBox6->addCoded(kAll, kAll);
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
-    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
-    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling);
     addField(u"Квартал:"_s, RzSpinEdit3);
     addField(u"Категория:"_s, RzComboBox4);
     if (szv3()) {

@@ -3,6 +3,7 @@
 #include "export1996/Export1996Lists.h"
 #include "export1996/FormPeriods.h"
 #include "export2010/NumberedRows.h"
+#include "forms/FormKinds.h"
 
 #include <QDate>
 #include <QHash>
@@ -49,7 +50,7 @@ struct Szv13Selection {
     int quarter = 0;
     QString category = QStringLiteral("ВСЕ");    // or one category code
     QString extraTariff = QStringLiteral("ВСЕ"); // SZV-3: or one additional tariff code
-    QString kind = QStringLiteral("ИСХД");       // SZV-3 also "ВСЕ"
+    QString kind = formKind::initial;       // SZV-3 also "ВСЕ"
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> departments;
     bool onlyMarked = false;

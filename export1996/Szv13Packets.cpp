@@ -1,5 +1,6 @@
 #include "export1996/Szv13Packets.h"
 
+#include "forms/FormKinds.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -84,10 +85,10 @@ void Szv13PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pac
 {
     doc.describe(TPacketFile::personSubject(form.family, form.name, form.father, form.snils));
     appendCoded(doc, u"ТипСведений"_s, form.tipSved,
-                {{u"ИСХД"_s, u"ИСХОДНАЯ"_s},
-                 {u"ПЕНС"_s, u"ПЕНСИОННАЯ"_s},
-                 {u"КОРР"_s, u"КОРРЕКТИРУЮЩАЯ"_s},
-                 {u"ОТМН"_s, u"ОТМЕНЯЮЩАЯ"_s}});
+                {{formKind::initial, u"ИСХОДНАЯ"_s},
+                 {formKind::pension, u"ПЕНСИОННАЯ"_s},
+                 {formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s},
+                 {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
     writeHeader(doc, packet, form);
     XmlStreamElement contributions = doc.append(u"НачисленныеВзносы"_s);
     if (szv3()) {

@@ -4,6 +4,7 @@
 #include "export2010/FormRows.h"
 #include "export2010/NumberedRows.h"
 #include "export2010/PacketFile.h"
+#include "forms/FormKinds.h"
 
 #include <QHash>
 #include <QList>
@@ -51,7 +52,7 @@ struct Szv4Selection {
     int year = 0;
     QString category = kAllCodes;    // or one category code
     QString extraTariff = kAllCodes; // or one additional tariff code
-    QString kind = QStringLiteral("ИСХД");
+    QString kind = formKind::initial;
     QString correction; // the empty code: none
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> departments;

@@ -1,5 +1,6 @@
 #include "export1996/Szv4Packets.h"
 
+#include "forms/FormKinds.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -14,9 +15,9 @@ const QString kSzv41 = u"СЗВ-4-1"_s;
 
 void writeKind(XmlStreamElement parent, const QString& kind, const QString& correction)
 {
-    appendCoded(parent, u"ТипСведений"_s, kind, {{u"ИСХД"_s, u"ИСХОДНАЯ"_s}, {u"ПЕНС"_s, u"ПЕНСИОННАЯ"_s}});
+    appendCoded(parent, u"ТипСведений"_s, kind, {{formKind::initial, u"ИСХОДНАЯ"_s}, {formKind::pension, u"ПЕНСИОННАЯ"_s}});
     appendCoded(parent, u"ВидКорректировки"_s, correction,
-                {{u"КОРР"_s, u"КОРРЕКТИРУЮЩАЯ"_s}, {u"ОТМН"_s, u"ОТМЕНЯЮЩАЯ"_s}});
+                {{formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s}, {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
 }
 
 void writeTime(XmlStreamElement parent, const QString& element, int months, int days)
@@ -81,7 +82,7 @@ void Szv4PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pack
     writeKind(doc, form.tipSved, form.vidKor);
     doc.append(u"СтраховойНомер"_s, form.snils);
     TPacketFile::WritePersonName(doc, form.family, form.name, form.father);
-    if (form.vidKor != u"ОТМН"_s)
+    if (form.vidKor != formKind::cancelling)
         TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form.address);
     TPacketFile::WriteEmployerGroup(doc, u"Страхователь"_s, employer(), DepartmentNumber::AsStored);
     doc.append(u"РасчетныйПериод"_s, QString::number(form.period));

@@ -1,6 +1,7 @@
 #include "export1996/Szv4PrintSource.h"
 
 #include "export1996/Szv4FormSet.h"
+#include "forms/FormKinds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +49,7 @@ void Szv4PrintSource::fillForms(const PacketRow& packet, bool byDepartment, Prin
 
 std::optional<TakenBack> Szv4PrintSource::takenBack(const PacketRow& packet)
 {
-    if (packet.pvidKor.trimmed() != u"ОТМН"_s)
+    if (packet.pvidKor.trimmed() != formKind::cancelling)
         return std::nullopt;
     if (m_takenBack && m_takenBack->first == packet.pachka)
         return m_takenBack->second;

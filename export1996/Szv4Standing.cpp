@@ -1,5 +1,6 @@
 #include "export1996/Szv4Standing.h"
 
+#include "forms/FormStanding.h"
 #include "persons/Snils.h"
 #include "platform/sql/SqlConnection.h"
 
@@ -65,24 +66,25 @@ const Szv4Standing::Forms& Szv4Standing::personForms(const Szv4YearForm& form) c
 
 namespace {
 
-// What stands of a person's forms (by number) up to, not including, the form numbered `before`.
-std::vector<const Szv4YearForm*> standingBefore(const std::vector<const Szv4YearForm*>& forms, qint64 before)
+QList<PeriodForm> ruleOf(const std::vector<const Szv4YearForm*>& forms, qint64 before)
 {
-    std::vector<const Szv4YearForm*> initial;
-    const Szv4YearForm* lastCorrection = nullptr;
+    QList<PeriodForm> rule;
     for (const Szv4YearForm* form : forms) {
         if (form->numDoc >= before)
             break;
-        if (form->isCorrection())
-            lastCorrection = form;
-        else
-            initial.push_back(form);
+        rule.append({form->isCorrection() ? formActOf(form->vidKor) : FormAct::Initial, form->numDoc, 0});
     }
-    if (!lastCorrection)
-        return initial;
-    if (lastCorrection->vidKor == u"КОРР"_s)
-        return {lastCorrection};
-    return {};
+    return rule;
+}
+
+// What stands of a person's forms of a year (by number) by the rule of forms/FormStanding.h,
+// up to, not including, the form numbered `before`.
+std::vector<const Szv4YearForm*> standingBefore(const std::vector<const Szv4YearForm*>& forms, qint64 before)
+{
+    std::vector<const Szv4YearForm*> stated;
+    for (const qsizetype place : standingOf(ruleOf(forms, before)).stated)
+        stated.push_back(forms[std::size_t(place)]);
+    return stated;
 }
 
 } // namespace
@@ -103,6 +105,14 @@ std::vector<const Szv4YearForm*> Szv4Standing::standing(const QString& tipSved) 
 std::vector<const Szv4YearForm*> Szv4Standing::replacedBy(const Szv4YearForm& correction) const
 {
     return standingBefore(personForms(correction), correction.numDoc);
+}
+
+bool Szv4Standing::decides(const Szv4YearForm& correction) const
+{
+    const Forms& forms = personForms(correction);
+    const std::optional<qsizetype> deciding =
+        standingOf(ruleOf(forms, std::numeric_limits<qint64>::max())).deciding;
+    return deciding && forms[std::size_t(*deciding)] == &correction;
 }
 
 std::vector<const Szv4YearForm*> Szv4Standing::corrections() const

@@ -27,9 +27,10 @@ struct Szv4YearForm : FormPerson {
 };
 
 // What the fund holds of each person's year, form by form. A person is the insurance number;
-// a person without one is his row. Of one person, year and kind of information, the correction
-// made last (the highest form number) replaces the initial forms: a corrective form stands in
-// their place, a cancelling one leaves nothing. Without a correction the initial forms stand.
+// a person without one is his row. Of one person, year and kind of information, what stands is
+// what the rule of forms/FormStanding.h leaves of the forms taken by number: a corrective form
+// stands in place of what stood, a cancelling one leaves nothing, an initial form made after a
+// cancellation stands again.
 class Szv4Standing {
 public:
     // The SZV-4 forms of the year with their persons. Throws DatasetError.
@@ -40,6 +41,9 @@ public:
     // What stood before the correction and is replaced by it: the last correction made before
     // it, or the initial forms when there is none.
     std::vector<const Szv4YearForm*> replacedBy(const Szv4YearForm& correction) const;
+    // Whether the person's year rests on this correction now: made last, and no initial form
+    // made after it stands again.
+    bool decides(const Szv4YearForm& correction) const;
     // The corrective and cancelling forms of the year, in the order of the persons' names.
     std::vector<const Szv4YearForm*> corrections() const;
     // The other forms of the same person, year and kind of information.

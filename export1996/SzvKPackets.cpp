@@ -1,5 +1,6 @@
 #include "export1996/SzvKPackets.h"
 
+#include "forms/FormKinds.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -48,8 +49,8 @@ void SzvKPacketSource::writeDocument(XmlStreamElement doc, const SzvKRecord& rec
     doc.describe(TPacketFile::personSubject(record.family, record.name, record.father, record.snils));
     doc.append(u"ВидФормы"_s, kForm);
     appendCoded(doc, u"ТипСведений"_s, record.tipSved,
-                {{kInitialKind, u"ИСХОДНАЯ"_s}, {kCorrectiveKind, u"КОРРЕКТИРУЮЩАЯ"_s},
-                 {kCancellingKind, u"ОТМЕНЯЮЩАЯ"_s}});
+                {{formKind::initial, u"ИСХОДНАЯ"_s}, {formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s},
+                 {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
     doc.append(u"СтраховойНомер"_s, record.snils);
     TPacketFile::WritePersonName(doc, record.family, record.name, record.father);
     if (record.birthInParts) {

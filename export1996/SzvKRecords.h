@@ -3,6 +3,7 @@
 #include "export1996/FormPeriods.h"
 #include "export2010/FormRows.h"
 #include "export2010/NumberedRows.h"
+#include "forms/FormKinds.h"
 
 #include <QDate>
 #include <QHash>
@@ -54,7 +55,7 @@ struct SzvKTotal {
 
 // Which SZV-K records an export takes.
 struct SzvKSelection {
-    QString kind = QStringLiteral("ИСХД");
+    QString kind = formKind::initial;
     std::optional<QString> territorial; // one code; every record when none
     // The persons' departments when only those are exported.
     std::optional<QList<qint64>> departments;

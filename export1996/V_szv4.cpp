@@ -4,6 +4,7 @@
 #include "export1996/Szv4Packets.h"
 #include "export1996/Szv4PrintSource.h"
 #include "export1996/Export1996Settings.h"
+#include "forms/FormKinds.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Panels.h"
@@ -61,12 +62,12 @@ TfV_szv4::TfV_szv4(QWidget* parent)
     RzComboBox8 = layoutList(this, u"RzComboBox8"_s);
     RzComboBox5 = layoutList(this, u"RzComboBox5"_s, {u"ПОЛНЫЕ"_s, kInterim});
     RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, this);
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
     RzComboBox7 = new CodeComboBox(u"RzComboBox7"_s, this);
     RzComboBox7->addCoded(u"НЕТ"_s, QString());
-    RzComboBox7->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox7->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    RzComboBox7->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    RzComboBox7->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
     addField(u"Категория:"_s, RzComboBox4);
     addField(u"Дополнит. тариф:"_s, RzComboBox8);
     addField(u"Тип пачек:"_s, RzComboBox5);

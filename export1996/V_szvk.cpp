@@ -1,4 +1,5 @@
 #include "export1996/V_szvk.h"
+#include "forms/FormKinds.h"
 #include "foundation/boxes/Boxes.h"
 
 #include "export1996/SzvKForming.h"
@@ -38,9 +39,9 @@ TfV_szvk::TfV_szvk(QWidget* parent)
 {
     setObjectName(u"fV_szvk"_s);
     RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, this);
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, kInitialKind);
-    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, kCorrectiveKind);
-    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, kCancellingKind);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling);
     m_territorial = layoutList(this, u"RzComboBox3"_s);
     addField(u"Тип сведений:"_s, RzComboBox6);
     addField(u"Территор.условия:"_s, m_territorial);

@@ -1,5 +1,6 @@
 #include "export2010/ExportLists.h"
 
+#include "forms/FormKinds.h"
 #include "platform/sql/SqlConnection.h"
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,7 @@ ExportLists ExportLists::read(const QString& baseFolder)
 {
     SqlConnection sql(baseFolder);
     ExportLists lists;
-    lists.TipSvedList = {u"ИСХД"_s, u"КОРР"_s, u"ОТМН"_s};
+    lists.TipSvedList = {formKind::initial, formKind::corrective, formKind::cancelling};
     lists.KategList = distinctColumn(sql, u"SELECT kod_kat FROM kat_pl WHERE period=? AND doptarif=? ORDER BY kod_kat"_s,
                                      {kCategoriesFrom2010, 0});
     lists.TerUsList = QStringList{QString()} + distinctColumn(sql, u"SELECT kod_pfr FROM ter_us ORDER BY kod_pfr"_s, {});

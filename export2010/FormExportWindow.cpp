@@ -1,4 +1,5 @@
 #include "export2010/FormExportWindow.h"
+#include "forms/FormKinds.h"
 #include "foundation/boxes/Boxes.h"
 
 #include "export2010/PacketPrint.h"
@@ -47,9 +48,9 @@ FormExportWindow::FormExportWindow(QWidget* parent, const QString& title, FormTa
     // Only SZV-6 packets take every kind of information at once.
     if (table == FormTable::Szv6)
         RzComboBox6->addCoded(u"ВСЕ"_s, u"ВСЕ"_s);
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
-    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    RzComboBox6->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective);
+    RzComboBox6->addCoded(u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling);
     addField(u"Отчетный период:"_s, Period);
     addField(u"Категория:"_s, RzComboBox4);
     addField(u"Тип сведений:"_s, RzComboBox6);

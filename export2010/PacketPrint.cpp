@@ -1,5 +1,6 @@
 #include "export2010/PacketPrint.h"
 
+#include "forms/FormKinds.h"
 #include "forms/FormMemos.h"
 #include "foundation/kit/TemplateFolder.h"
 #include "platform/data/Dataset.h"
@@ -187,9 +188,9 @@ void PacketPrint::addLabelMemos(Report& report, const PacketRow& packet) const
     report.addMemoLine(u"memo4"_s, m_databaseIni.readString(u"Rekviz"_s, u"Name"_s, {}));
     if (const std::optional<QString> period = reportingPeriodText(packet.pperiod, packet.pkvartal, m_settings.yearText))
         report.addMemoLine(u"memo118"_s, *period);
-    markOrEmpty(report, u"memo45"_s, packet.ptipSved == kInitialKind);
-    markOrEmpty(report, u"memo47"_s, packet.ptipSved == kCorrectiveKind);
-    markOrEmpty(report, u"memo48"_s, packet.ptipSved == kCancellingKind);
+    markOrEmpty(report, u"memo45"_s, packet.ptipSved == formKind::initial);
+    markOrEmpty(report, u"memo47"_s, packet.ptipSved == formKind::corrective);
+    markOrEmpty(report, u"memo48"_s, packet.ptipSved == formKind::cancelling);
     setFormMemos(report, {correctedPeriodLine(corrected(packet))});
     report.addMemoLine(u"memo88"_s, m_databaseIni.readString(u"Rekviz"_s, u"isp_dol"_s, {}) + u' '
                                         + m_databaseIni.readString(u"Rekviz"_s, u"isp_fio"_s, {}) + u' '
@@ -210,9 +211,9 @@ CorrectedPeriod PacketPrint::corrected(const PacketRow& packet) const
 void PacketPrint::setAdv63Memos(Report& report, const PacketRow& packet) const
 {
     addEmployerMemos(report, m_databaseIni);
-    markOrEmpty(report, u"memo13"_s, packet.ptipSved == kInitialKind);
-    markOrEmpty(report, u"memo14"_s, packet.ptipSved == kCorrectiveKind);
-    markOrEmpty(report, u"memo115"_s, packet.ptipSved == kCancellingKind);
+    markOrEmpty(report, u"memo13"_s, packet.ptipSved == formKind::initial);
+    markOrEmpty(report, u"memo14"_s, packet.ptipSved == formKind::corrective);
+    markOrEmpty(report, u"memo115"_s, packet.ptipSved == formKind::cancelling);
     report.setMemoText(u"memo98"_s, packet.pkateg);
     setReportingPeriodMarks(report, packet);
     setFormMemos(report, correctedPeriodMarks(corrected(packet)));
@@ -236,10 +237,10 @@ void PacketPrint::prepareAdv62(const PacketRow& packet, Report& report)
     m_forms.setSql(u"SELECT vygr.* FROM vygr_p vygr WHERE vygr.pachka=?"_s, {packet.pachka});
     m_forms.open();
     m_initialRows.setSql(u"SELECT vygr.* FROM vygr_s vygr WHERE vygr.pachka=? and ptip_sved=?"_s,
-                         {packet.pachka, kInitialKind});
+                         {packet.pachka, formKind::initial});
     m_initialRows.open();
     m_otherRows.setSql(u"SELECT vygr.* FROM vygr_s vygr WHERE vygr.pachka=? and ptip_sved<>?"_s,
-                       {packet.pachka, kInitialKind});
+                       {packet.pachka, formKind::initial});
     m_otherRows.open();
     report.setDataset(u"frxDB_p"_s, &m_forms);
     report.setDataset(u"frxDB_s_ish"_s, &m_initialRows);

@@ -1,5 +1,6 @@
 #include "export2010/Szv6Packets.h"
 
+#include "forms/FormKinds.h"
 #include "platform/data/Dataset.h"
 #include "platform/text/Dates.h"
 
@@ -18,11 +19,11 @@ const QString kAdv62Document = u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕ�
 
 std::optional<QString> kindText(const QString& code)
 {
-    if (code == kInitialKind)
+    if (code == formKind::initial)
         return u"ИСХОДНАЯ"_s;
-    if (code == kCorrectiveKind)
+    if (code == formKind::corrective)
         return u"КОРРЕКТИРУЮЩАЯ"_s;
-    if (code == kCancellingKind)
+    if (code == formKind::cancelling)
         return u"ОТМЕНЯЮЩАЯ"_s;
     return std::nullopt;
 }
@@ -210,10 +211,10 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
     writeKind(inventory, packet.ptipSved);
     inventory.append(u"КодКатегории"_s, packet.pkateg);
     writePeriod(inventory, u"ОтчетныйПериод"_s, packet.pkvartal, packet.pperiod);
-    const bool corrects = !spv && (packet.ptipSved == kCorrectiveKind || packet.ptipSved == kCancellingKind);
+    const bool corrects = !spv && (packet.ptipSved == formKind::corrective || packet.ptipSved == formKind::cancelling);
     if (corrects)
         writePeriod(inventory, u"КорректируемыйОтчетныйПериод"_s, packet.pkvartalk, packet.pperiodk);
-    if (spv || packet.ptipSved != kCancellingKind)
+    if (spv || packet.ptipSved != formKind::cancelling)
         writeContributions(inventory, packet.sums.roundedToUnits());
 
     const EmployerDetails& employer = m_employer;
@@ -237,11 +238,11 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         TPacketFile::WriteTaxNumber(doc, employer);
         doc.append(u"КодКатегории"_s, form->kateg);
         writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
-        if (!spv && (form->tipSved == kCorrectiveKind || form->tipSved == kCancellingKind))
+        if (!spv && (form->tipSved == formKind::corrective || form->tipSved == formKind::cancelling))
             writePeriod(doc, u"КорректируемыйОтчетныйПериод"_s, form->kvartalk, form->periodk);
         doc.append(u"СтраховойНомер"_s, form->snils);
         TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
-        if (form->tipSved != kCancellingKind) {
+        if (form->tipSved != formKind::cancelling) {
             if (!spv)
                 TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), m_forms.address(*form));
             writeContributions(doc, form->sums);
@@ -276,7 +277,7 @@ void Szv6PacketSource::buildAdv62(const PacketRow& packet, PacketDocument& docum
     QList<ContentRow> initial;
     QList<ContentRow> corrective;
     for (const ContentRow& row : m_summaryRows.value(packet.pachka))
-        (row.ptipSved == kInitialKind ? initial : corrective).append(row);
+        (row.ptipSved == formKind::initial ? initial : corrective).append(row);
     doc.append(u"ЧислоИсходныхПачек"_s, number(initial.size()));
     doc.append(u"ЧислоКорректирующихПачек"_s, number(corrective.size()));
     doc.append(u"ДатаЗаполнения"_s, dateToStr(m_formationDate));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export2010/PacketRun.h"
+#include "forms/FormKinds.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QHash>
@@ -32,9 +33,6 @@ struct PacketSums {
 inline const QString kAdv62Form = QStringLiteral("АДВ-6-2");
 
 // The kinds of information of a packet (ptip_sved).
-inline const QString kInitialKind = QStringLiteral("ИСХД");
-inline const QString kCorrectiveKind = QStringLiteral("КОРР");
-inline const QString kCancellingKind = QStringLiteral("ОТМН");
 
 // A row of vygr_p.dbf: one packet of the current export run.
 struct PacketRow {

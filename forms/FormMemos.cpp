@@ -1,5 +1,7 @@
 #include "forms/FormMemos.h"
 
+#include "forms/FormKinds.h"
+
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 
@@ -10,7 +12,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-constexpr int kHalfYearsYear = 2010;
 
 FormMemo mark(const QString& memo, bool marked)
 {
@@ -61,21 +62,10 @@ QList<FormMemo> reportingPeriodMarks(int year, int period)
             {u"memo110"_s, QString::number(year), false}};
 }
 
-std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText)
-{
-    if (period == 0)
-        return u"год "_s + yearText;
-    if (year == kHalfYearsYear && period >= 1 && period <= 2)
-        return QString::number(period) + u" полугодие "_s + yearText;
-    if (year != kHalfYearsYear && period >= 1 && period <= 4)
-        return QString::number(period) + u" квартал "_s + yearText;
-    return std::nullopt;
-}
-
 CorrectedPeriod correctedPeriod(const QString& kind, bool ownPeriod, std::pair<int, int> own,
                                 std::pair<int, int> named)
 {
-    if (kind == u"ИСХД"_s)
+    if (kind == formKind::initial)
         return {kind, 0, 0};
     const auto [year, period] = ownPeriod ? own : named;
     return {kind, year, period};
@@ -98,10 +88,10 @@ FormMemo correctedPeriodLine(const CorrectedPeriod& corrected)
 {
     FormMemo line{u"memo119"_s, {}, true};
     const QString kind = corrected.kind.trimmed();
-    if (corrected.year == 0 || (kind != u"КОРР"_s && kind != u"ОТМН"_s))
+    if (corrected.year == 0 || !formKind::corrects(kind))
         return line;
     if (const std::optional<QString> text =
-            reportingPeriodText(corrected.year, corrected.period, QString::number(corrected.year)))
+            reportingPeriodText(corrected.year, corrected.period))
         line.value = u"Корректируемый отчетный период: "_s + *text;
     return line;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/FormKinds.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -34,10 +36,6 @@ struct FormMemo {
 // half-years (memo112, memo114), later years by quarters (memo102 to memo108) with the year
 // added to memo110. A year report (period 0) crosses the last box.
 QList<FormMemo> reportingPeriodMarks(int year, int period);
-
-// The period on a packet's label: "1 полугодие 2010", "3 квартал 2011", "год 2011"; nothing
-// for a period number the year does not have.
-std::optional<QString> reportingPeriodText(int year, int period, const QString& yearText);
 
 // What a packet's information corrects: none (year and period 0) for initial information
 // ("ИСХД"); an SPV-1 packet corrects its own period, the others the period they name.

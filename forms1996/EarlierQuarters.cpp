@@ -1,55 +1,39 @@
 #include "forms1996/EarlierQuarters.h"
 
+#include "forms/FormKinds.h"
+#include "forms/FormStanding.h"
 #include "platform/data/Dataset.h"
 
 #include <QMap>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vorn {
 namespace {
 
-const QString kInitial = u"ИСХД"_s;
-const QString kPension = u"ПЕНС"_s;
-const QString kCorrective = u"КОРР"_s;
-const QString kCancelling = u"ОТМН"_s;
-
-// What the forms of one earlier quarter state.
-class QuarterIncome
+// What the forms of one earlier quarter state, by the rule of forms/FormStanding.h: its
+// initial forms or, when it has none, its forms for a pension award; nothing when the quarter
+// is cancelled or has no form that states it.
+std::optional<Decimal> quarterIncome(const QList<QuarterForm>& forms)
 {
-public:
-    void take(const QuarterForm& form)
-    {
-        if (form.kind == kInitial)
-            add(m_initial, form.income);
-        else if (form.kind == kPension)
-            add(m_pension, form.income);
-        else if ((form.kind == kCorrective || form.kind == kCancelling)
-                 && (!m_lastCorrection || m_lastCorrection->num_doc < form.num_doc))
-            m_lastCorrection = form;
+    const bool anyInitial = std::ranges::any_of(forms, [](const QuarterForm& f) { return f.kind == formKind::initial; });
+    QList<QuarterForm> stating;
+    QList<PeriodForm> rule;
+    for (const QuarterForm& form : forms) {
+        if (anyInitial && form.kind == formKind::pension)
+            continue;
+        stating.append(form);
+        rule.append({formActOf(form.kind), form.num_doc, 0});
     }
-
-    // Nothing when the quarter is cancelled or its forms state nothing.
-    std::optional<Decimal> income() const
-    {
-        if (m_lastCorrection) {
-            if (m_lastCorrection->kind == kCancelling)
-                return std::nullopt;
-            return Decimal::of(m_lastCorrection->income);
-        }
-        return m_initial ? m_initial : m_pension;
-    }
-
-private:
-    static void add(std::optional<Decimal>& sum, double income)
-    {
-        sum = sum.value_or(Decimal()) + Decimal::of(income);
-    }
-
-    std::optional<Decimal> m_initial;
-    std::optional<Decimal> m_pension;
-    std::optional<QuarterForm> m_lastCorrection;
-};
+    const PeriodStanding standing = standingOf(rule);
+    if (standing.stated.isEmpty())
+        return std::nullopt;
+    Decimal income;
+    for (const qsizetype place : standing.stated)
+        income += Decimal::of(stating[place].income);
+    return income;
+}
 
 } // namespace
 
@@ -70,20 +54,20 @@ std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form)
 {
     if (form.quarter <= 1)
         return std::nullopt;
-    QMap<int, QuarterIncome> quarters;
+    QMap<int, QList<QuarterForm>> quarters;
     const Dataset::Bookmark here = m_forms.bookmark();
     m_forms.setRange({form.num, form.year, 1}, {form.num, form.year, form.quarter - 1});
     for (; !m_forms.eof(); m_forms.next()) {
         const QuarterForm other = quarterFormOf(m_forms);
         if (other.num_doc != form.num_doc && other.category == form.category)
-            quarters[other.quarter].take(other);
+            quarters[other.quarter].append(other);
     }
     m_forms.cancelRange();
     m_forms.gotoBookmark(here);
 
     std::optional<Decimal> sum;
-    for (const QuarterIncome& quarter : std::as_const(quarters)) {
-        if (const auto income = quarter.income())
+    for (const QList<QuarterForm>& quarter : std::as_const(quarters)) {
+        if (const auto income = quarterIncome(quarter))
             sum = sum.value_or(Decimal()) + *income;
     }
     return sum;

@@ -17,10 +17,10 @@ class Dataset;
 // payer category with a smaller quarter above 0, as the cap of the forms from 2010 counts
 // earlier periods: the income accrues on its category's rates and scale. An additional tariff
 // narrows nothing: a plain percentage of each quarter's own income, it comes to the same
-// however the quarters share the year's. Each earlier quarter counts as its forms state it now:
-// its initial forms (ИСХД) or, when it has none, its forms for a pension award (ПЕНС), which
-// state the same earnings ahead of the initial one; the last corrective form (КОРР) of the
-// quarter replaces them and the last cancelling one (ОТМН) takes them away.
+// however the quarters share the year's. Each earlier quarter counts as its forms state it now,
+// by the rule of forms/FormStanding.h: its initial forms (ИСХД) or, when it has none, its forms
+// for a pension award (ПЕНС), which state the same earnings ahead of the initial one, as the
+// corrective (КОРР) and cancelling (ОТМН) forms made after them leave them.
 
 // An SZV-3 form as the earlier quarters see it.
 struct QuarterForm

@@ -1,5 +1,6 @@
 #include "forms1996/FormEditing1996.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ServiceType.h"
 #include "forms1996/AccrualIncome.h"
 #include "forms1996/ServicePeriods1996.h"
@@ -160,10 +161,10 @@ AccrualTotals placeAccrualTotals(QWidget* page, int currencyTop, int totalsTop)
 
 void addAccrualFormKinds(CodeComboBox* kinds)
 {
-    kinds->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    kinds->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
-    kinds->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    kinds->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    kinds->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
+    kinds->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
+    kinds->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    kinds->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
 }
 
 NumberEdit* placeAmountRow(QWidget* page, const QString& caption, const QString& name, int top, bool readOnly)

@@ -1,6 +1,7 @@
 #include "forms1996/FormEditor1996.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/ServiceType2002.h"
@@ -179,7 +180,7 @@ void FormEditor1996::presetNewForm()
     Combo_ras_per->setCurrentIndex(Combo_ras_per->findText(QString::number(formEditing::proposedYear())));
     const QString category = programContext().databaseIni().readString(u"Rekviz"_s, u"Osn_kat_pl"_s, QString());
     Combo_kat_pl->setCurrentIndex(Combo_kat_pl->findText(category));
-    RzComboBox3->selectCode(initial);
+    RzComboBox3->selectCode(formKind::initial);
     presetFields();
 }
 
@@ -225,7 +226,7 @@ bool FormEditor1996::check()
         periods->mainAddButton()->setFocus();
         return false;
     }
-    if (RzComboBox3->code() == initial && checkedForDuplicates() && !uniqueInitialForm())
+    if (RzComboBox3->code() == formKind::initial && checkedForDuplicates() && !uniqueInitialForm())
         return refuse(formEditing::duplicateFormMessage(RzComboBox3->currentText()), RzComboBox3);
     return checkUniqueness();
 }

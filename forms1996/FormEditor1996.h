@@ -61,8 +61,6 @@ public:
     virtual void Rasch_vznosClick() = 0;
     virtual void Combo_kat_plChange() = 0;
 
-    static inline const QString initial = QStringLiteral("ИСХД");
-    static inline const QString cancelling = QStringLiteral("ОТМН");
     static inline const QString cancellingQuestion =
         QStringLiteral("При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
                        "стаже будут удалены.\rВы согласны?");

@@ -1,6 +1,7 @@
 #include "forms1996/Forms1996SelectionBlock.h"
 
 #include "calculations/CalculationTables.h"
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edits.h"
@@ -53,19 +54,19 @@ Forms1996SelectionBlock::Forms1996SelectionBlock(Forms1996Kind kind, const QStri
     m_form->addRow(u"Категория:"_s, categoryList);
     kindList = new CodeComboBox(rows.kindList, this);
     kindList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
-    kindList->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    kindList->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    kindList->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    kindList->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
     if (kind != Forms1996Kind::Szv4) {
-        kindList->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s);
-        kindList->addCoded(u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s);
+        kindList->addCoded(u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective);
+        kindList->addCoded(u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling);
     }
     m_form->addRow(u"Тип сведений:"_s, kindList);
     if (kind == Forms1996Kind::Szv4) {
         correctionList = new CodeComboBox(rows.correctionList, this);
         correctionList->addCoded(Forms1996Selection::all, Forms1996Selection::all);
         correctionList->addCoded(Forms1996Selection::uncorrected, Forms1996Selection::uncorrected);
-        correctionList->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-        correctionList->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+        correctionList->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+        correctionList->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
         m_form->addRow(u"Вид корректировки:"_s, correctionList);
     }
 }
@@ -134,8 +135,8 @@ Forms1996Selection Forms1996SelectionBlock::selection() const
 void addCorrectionKinds(CodeComboBox* list)
 {
     list->addCoded(u"НЕТ"_s, QString());
-    list->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    list->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    list->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    list->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "forms1996/Mass_szv4.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4YearCopy.h"
@@ -36,8 +37,8 @@ TfMass_szv4::TfMass_szv4(QWidget* parent)
     Combo_ras_per2 = layoutList(m_choices, u"Combo_ras_per2"_s);
     form->addRow(u"Расчетный период в который копировать:"_s, Combo_ras_per2);
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, m_choices);
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
+    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
     form->addRow(u"Тип сведений:"_s, RzComboBox3);
     RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, m_choices);
     addCorrectionKinds(RzComboBox4);

@@ -1,5 +1,6 @@
 #include "forms1996/Mass_szv4_6.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/Szv4ToSzv6.h"
@@ -36,7 +37,7 @@ TfMass_szv4_6::TfMass_szv4_6(QWidget* parent)
     , RzComboBox9(layoutList(this, u"RzComboBox9"_s))
     , RzProgressBar1(new QProgressBar(this))
 {
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
     addCorrectionKinds(RzComboBox4);
     RzComboBox9->addItems({u"Не заменять существующую форму"_s, kReplace});
     RzProgressBar1->setObjectName(u"RzProgressBar1"_s);

@@ -1,5 +1,6 @@
 #include "forms1996/Spis_szv.h"
 
+#include "forms/FormKinds.h"
 #include "forms/FormListQueries.h"
 #include "forms1996/Forms1996SelectionBlock.h"
 #include "forms1996/PayerCategories.h"
@@ -43,9 +44,9 @@ QComboBox* orderList(const QString& name, QWidget* parent)
 CodeComboBox* kindList(const QString& name, QWidget* parent)
 {
     auto* combo = new CodeComboBox(name, parent);
-    for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, u"ИСХД"_s},
-                                     {u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s}, {u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s},
-                                     {u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s}})
+    for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, formKind::initial},
+                                     {u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension}, {u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective},
+                                     {u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling}})
         combo->addCoded(text, code);
     return combo;
 }
@@ -107,8 +108,8 @@ TfSpis_szv::TfSpis_szv(QWidget* parent)
     szv4->addRow(u"Категория:"_s, RzComboBox4 = layoutList(box, u"RzComboBox4"_s));
     szv4->addRow(u"Дополнит. тариф:"_s, RzComboBox8 = layoutList(box, u"RzComboBox8"_s));
     szv4->addRow(u"Тип сведений:"_s, RzComboBox6 = new CodeComboBox(u"RzComboBox6"_s, box));
-    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, u"ИСХД"_s);
-    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    RzComboBox6->addCoded(u"ИСХОДНЫЕ"_s, formKind::initial);
+    RzComboBox6->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
     szv4->addRow(u"Вид корректировки:"_s, RzComboBox7 = new CodeComboBox(u"RzComboBox7"_s, box));
     addCorrectionKinds(RzComboBox7);
 

@@ -1,5 +1,6 @@
 #include "forms1996/Szv1_red.h"
 
+#include "forms/FormKinds.h"
 #include "forms1996/Contributions1996.h"
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/ServiceType2002.h"
@@ -126,7 +127,7 @@ void TfSzv1_red::presetFields()
 void TfSzv1_red::takeKind()
 {
     m_kind = RzComboBox3->code();
-    m_cancelAccepted = m_kind == cancelling;
+    m_cancelAccepted = m_kind == formKind::cancelling;
 }
 
 void TfSzv1_red::Sum_01Exit()
@@ -177,7 +178,7 @@ void TfSzv1_red::applyFieldStates()
 
 void TfSzv1_red::RzComboBox3Change()
 {
-    if (RzComboBox3->code() != cancelling) {
+    if (RzComboBox3->code() != formKind::cancelling) {
         m_cancelAccepted = false;
         m_kind = RzComboBox3->code();
         applyFieldStates();
@@ -190,7 +191,7 @@ void TfSzv1_red::RzComboBox3Change()
         return;
     }
     m_cancelAccepted = true;
-    m_kind = cancelling;
+    m_kind = formKind::cancelling;
     // The totals follow the zeroed months, so that no stale sum is saved.
     zeroAccruals(true);
     applyFieldStates();

@@ -1,5 +1,6 @@
 #include "forms1996/Szv3_red.h"
 
+#include "forms/FormKinds.h"
 #include "forms1996/Contributions2002.h"
 #include "forms1996/EarlierQuarters.h"
 #include "forms1996/FormEditing1996.h"
@@ -83,13 +84,13 @@ void TfSzv3_red::presetFields()
 
 bool TfSzv3_red::periodsDropped() const
 {
-    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox3->code() == cancelling;
+    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox3->code() == formKind::cancelling;
 }
 
 void TfSzv3_red::applyFieldStates()
 {
     const QString category = Combo_kat_pl->currentText();
-    const bool cancelled = RzComboBox3->code() == cancelling;
+    const bool cancelled = RzComboBox3->code() == formKind::cancelling;
     const bool noPayments = category == u"БЕЗР"_s || cancelled;
     const bool accrued = !noPayments && category != u"СДП"_s;
     for (NumberEdit* box : months.sums + months.sickPay)
@@ -118,7 +119,7 @@ void TfSzv3_red::Combo_doptarifChange()
 
 void TfSzv3_red::RzComboBox3Change()
 {
-    if (RzComboBox3->code() == cancelling && m_kind != cancelling && !confirm(cancellingQuestion))
+    if (RzComboBox3->code() == formKind::cancelling && m_kind != formKind::cancelling && !confirm(cancellingQuestion))
         RzComboBox3->selectCode(m_kind);
     m_kind = RzComboBox3->code();
     applyFieldStates();

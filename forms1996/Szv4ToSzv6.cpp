@@ -1,5 +1,6 @@
 #include "forms1996/Szv4ToSzv6.h"
 
+#include "forms/FormKinds.h"
 #include "forms/MainPeriodIds.h"
 #include "forms1996/Szv4YearCopy.h"
 #include "platform/data/DbfDataset.h"
@@ -70,12 +71,11 @@ QList<Szv6MainPeriod> szv6Periods(const QList<Szv4MainPeriod>& periods)
 QString szv6KindOf(const QString& vid_kor)
 {
     const QString kind = vid_kor.trimmed();
-    return kind.isEmpty() ? u"ИСХД"_s : kind;
+    return kind.isEmpty() ? formKind::initial : kind;
 }
 
 namespace {
 
-const QString kInitial = u"ИСХД"_s;
 
 // The header fields an SZV-6 form takes over from the SZV-4 one.
 struct Szv4Header
@@ -130,7 +130,7 @@ public:
 private:
     bool isSource() const
     {
-        return m_szv4.asInteger(u"period"_s) == m_request.sourceYear && m_szv4.asString(u"tip_sved"_s) == kInitial
+        return m_szv4.asInteger(u"period"_s) == m_request.sourceYear && m_szv4.asString(u"tip_sved"_s) == formKind::initial
                && m_szv4.asString(u"vid_kor"_s).trimmed() == m_request.correction;
     }
 

@@ -1,5 +1,6 @@
 #include "forms1996/Szv4_red.h"
 
+#include "forms/FormKinds.h"
 #include "forms1996/Contributions2002.h"
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/ServiceType2002.h"
@@ -48,13 +49,13 @@ TfSzv4_red::TfSzv4_red(QWidget* parent)
 
 void TfSzv4_red::buildFields(QWidget* page)
 {
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, u"ПЕНС"_s);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
+    RzComboBox3->addCoded(u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, formKind::pension);
     placeLabel(page, u"Вид корректировки:"_s, QRect(10, 144, 150, 22));
     RzComboBox4 = new CodeComboBox(u"RzComboBox4"_s, page);
     RzComboBox4->addCoded(u"НЕТ"_s, QString());
-    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, cancelling);
+    RzComboBox4->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    RzComboBox4->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
     RzComboBox4->setGeometry(160, 144, 200, 22);
     connectHandler(RzComboBox4, &QComboBox::activated, this, &TfSzv4_red::RzComboBox4Change);
 
@@ -105,13 +106,13 @@ void TfSzv4_red::loadOwnFields(const Dataset&)
 
 bool TfSzv4_red::periodsDropped() const
 {
-    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox4->code() == cancelling;
+    return Combo_kat_pl->currentText() == u"ДП"_s || RzComboBox4->code() == formKind::cancelling;
 }
 
 void TfSzv4_red::applyFieldStates()
 {
     const QString category = Combo_kat_pl->currentText();
-    const bool cancelled = RzComboBox4->code() == cancelling;
+    const bool cancelled = RzComboBox4->code() == formKind::cancelling;
     const bool noPayments = category == u"БЕЗР"_s;
     const bool periodsOnly = category == u"ДП"_s;
     const bool noIncome = noPayments || periodsOnly || category == u"СДП"_s;
@@ -141,7 +142,7 @@ void TfSzv4_red::Combo_doptarifChange()
 
 void TfSzv4_red::RzComboBox4Change()
 {
-    if (RzComboBox4->code() == cancelling && !confirm(cancellingQuestion))
+    if (RzComboBox4->code() == formKind::cancelling && !confirm(cancellingQuestion))
         RzComboBox4->selectCode(QString());
     applyFieldStates();
 }

@@ -1,6 +1,7 @@
 #include "forms1996/SzvK_red.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms/FormKinds.h"
 #include "forms1996/ServiceTotals.h"
 #include "forms1996/SzvKPeriods.h"
 #include "foundation/kit/Picking.h"
@@ -95,9 +96,9 @@ void TfSzvK_red::buildMainPage(QWidget* page)
 {
     placeLabel(page, u"Тип сведений:"_s, QRect(10, 10, 130, 22));
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, page);
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, u"ИСХД"_s);
-    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРР"_s);
-    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, u"ОТМН"_s);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
+    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
     RzComboBox3->setCurrentIndex(-1);
     RzComboBox3->setGeometry(140, 10, 180, 22);
     placeLabel(page, u"Дата заполнения:"_s, QRect(340, 10, 120, 22));
@@ -490,14 +491,14 @@ bool TfSzvK_red::check()
         return refuse(u"Дата заполнения\rдолжна быть указана."_s, DBDateTimeEditEh1);
     if (RzSpinEdit8->value() == 0 && RzSpinEdit6->value() == 0 && RzSpinEdit7->value() == 0)
         return refuse(u"Общий трудовой стаж\rдолжен быть указан."_s, RzSpinEdit8);
-    if (RzComboBox3->code() != u"ИСХД"_s)
+    if (RzComboBox3->code() != formKind::initial)
         return true;
     Dataset& records = hostDataset(parentWidget(), u"Dbf_SzvK"_s);
     const bool onRecord = hasCurrentRow(records);
     const Dataset::Bookmark here = onRecord ? records.bookmark() : 0;
     bool another = false;
     for (records.first(); !records.eof() && !another; records.next())
-        another = records.asString(u"tip_sved"_s) == u"ИСХД"_s
+        another = records.asString(u"tip_sved"_s) == formKind::initial
                   && (EditMode == 0 || records.asInteger(u"num_doc"_s) != DocNumber);
     if (onRecord)
         records.gotoBookmark(here);

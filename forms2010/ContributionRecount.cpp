@@ -1,5 +1,6 @@
 #include "forms2010/ContributionRecount.h"
 
+#include "forms/FormKinds.h"
 #include "forms/FormRecount.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
@@ -158,12 +159,12 @@ private:
     // Only initial forms are paid.
     std::optional<PaidContributions> payment(const AccruedContributions& accrued) const
     {
-        if (m_forms.asString(u"tip_sved"_s) != u"ИСХД")
+        if (m_forms.asString(u"tip_sved"_s) != formKind::initial)
             return std::nullopt;
         switch (m_request.payments) {
         case PaymentAction::Keep: return std::nullopt;
         case PaymentAction::Copy: return PaidContributions{accrued.strah, accrued.nakop};
-        case PaymentAction::Percentage: return Koef_uplaty(u"ИСХД"_s, accrued, m_request.percentages);
+        case PaymentAction::Percentage: return Koef_uplaty(formKind::initial, accrued, m_request.percentages);
         }
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "forms2010/Contributions2010.h"
 
+#include "forms/FormKinds.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
@@ -176,7 +177,7 @@ double paidPart(double accrued, double percentage)
 std::optional<PaidContributions> Koef_uplaty(const QString& kind, const AccruedContributions& accrued,
                                              const PaymentPercentages& percentages)
 {
-    if (kind == u"КОРР" || kind == u"ОТМН")
+    if (kind == formKind::corrective || kind == formKind::cancelling)
         return std::nullopt;
     return PaidContributions{paidPart(accrued.strah, percentages.insurance),
                              paidPart(accrued.nakop, percentages.accumulative)};

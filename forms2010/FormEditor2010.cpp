@@ -1,6 +1,7 @@
 #include "forms2010/FormEditor2010.h"
 
 #include "forms/FormEditorHelpers.h"
+#include "forms/FormKinds.h"
 #include "forms2010/ChangedAccruals.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/EditedForm2010.h"
@@ -40,7 +41,6 @@ constexpr int kCategoryGroup = 5;
 
 const QString kIndividual = u"ФЛ"_s;
 const QString kNoPayments = u"БЕЗР"_s;
-const QString kInitial = u"ИСХД"_s;
 
 bool memoryOption(const QString& key)
 {
@@ -177,9 +177,9 @@ void FormEditor2010::buildMainPage(QWidget* page)
 
     placeLabel(page, u"Тип сведений:"_s, QRect(300, top, 100, 22));
     RzComboBox3 = new CodeComboBox(u"RzComboBox3"_s, page);
-    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, kInitial);
-    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, corrective);
-    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, cancelling);
+    RzComboBox3->addCoded(u"ИСХОДНАЯ"_s, formKind::initial);
+    RzComboBox3->addCoded(u"КОРРЕКТИРУЮЩАЯ"_s, formKind::corrective);
+    RzComboBox3->addCoded(u"ОТМЕНЯЮЩАЯ"_s, formKind::cancelling);
     RzComboBox3->setCurrentIndex(0);
     RzComboBox3->setGeometry(400, top, 180, 22);
     connectHandler(RzComboBox3, &QComboBox::activated, this, &FormEditor2010::RzComboBox4Change);
@@ -346,7 +346,7 @@ void FormEditor2010::formShow()
     }
 
     applyKindRules();
-    if (!kindIs(cancelling))
+    if (!kindIs(formKind::cancelling))
         applyCategoryRules();
     colourBoth();
     Combo_ras_per->setFocus();
@@ -393,7 +393,7 @@ void FormEditor2010::enableSums(bool on)
 // form keeps nothing.
 void FormEditor2010::applyKindRules()
 {
-    const bool cancel = kindIs(cancelling);
+    const bool cancel = kindIs(formKind::cancelling);
     if (cancel) {
         // A stored cancelling form keeps the charges it takes back.
         for (NumberEdit* sum : sums()) {
@@ -406,7 +406,7 @@ void FormEditor2010::applyKindRules()
     if (!m_description.corrective)
         return;
     // A stored cancelling form keeps the period it cancels: it could not be saved again without.
-    const bool corrected = kindIs(corrective) || cancel;
+    const bool corrected = kindIs(formKind::corrective) || cancel;
     if (!corrected) {
         Combo_ras_per_k->setCurrentIndex(-1);
         Period_k->setCurrentIndex(-1);
@@ -440,10 +440,10 @@ void FormEditor2010::applyCategoryRules()
 
 void FormEditor2010::RzComboBox4Change()
 {
-    if (kindIs(cancelling)) {
+    if (kindIs(formKind::cancelling)) {
         if (!confirm(u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
                      u"стаже будут удалены.\rВы согласны?"_s)) {
-            RzComboBox3->selectCode(kInitial);
+            RzComboBox3->selectCode(formKind::initial);
             if (m_description.corrective) {
                 Combo_ras_per_k->setCurrentIndex(-1);
                 Period_k->setCurrentIndex(-1);
@@ -465,7 +465,7 @@ void FormEditor2010::RzComboBox4Change()
 
 void FormEditor2010::Combo_kat_plChange()
 {
-    if (kindIs(cancelling))
+    if (kindIs(formKind::cancelling))
         return;
     enableSums(true);
     applyKindRules();
@@ -509,7 +509,7 @@ void FormEditor2010::RzSpinEdit3Change()
 
 void FormEditor2010::RzSpinEdit8Change()
 {
-    if (m_opening || kindIs(corrective) || kindIs(cancelling))
+    if (m_opening || kindIs(formKind::corrective) || kindIs(formKind::cancelling))
         return;
     const auto percentages =
         readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
@@ -518,7 +518,7 @@ void FormEditor2010::RzSpinEdit8Change()
 
 void FormEditor2010::RzSpinEdit9Change()
 {
-    if (m_opening || kindIs(corrective) || kindIs(cancelling))
+    if (m_opening || kindIs(formKind::corrective) || kindIs(formKind::cancelling))
         return;
     const auto percentages =
         readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
@@ -535,7 +535,7 @@ void FormEditor2010::colourPaid(NumberEdit* paid, double accrued, double percent
 
 void FormEditor2010::colourBoth()
 {
-    if (kindIs(corrective) || kindIs(cancelling))
+    if (kindIs(formKind::corrective) || kindIs(formKind::cancelling))
         return;
     const auto percentages =
         readPaymentPercentages(programContext().databaseIni(), Combo_ras_per->currentText(), periodValue(Period).toInt());
@@ -545,7 +545,7 @@ void FormEditor2010::colourBoth()
 
 FormPeriods2010::Governing FormEditor2010::governing() const
 {
-    const bool corrected = m_description.corrective && !kindIs(kInitial);
+    const bool corrected = m_description.corrective && !kindIs(formKind::initial);
     const QComboBox* year = corrected ? Combo_ras_per_k : Combo_ras_per;
     return {.year = year->currentText().toInt(), .code = periodValue(corrected ? Period_k : Period).toInt()};
 }
@@ -592,7 +592,7 @@ qint64 FormEditor2010::person() const
 
 bool FormEditor2010::chargesFollow() const
 {
-    return m_description.corrective && !kindIs(kInitial) && !periodValue(Period_k).isEmpty();
+    return m_description.corrective && !kindIs(formKind::initial) && !periodValue(Period_k).isEmpty();
 }
 
 void FormEditor2010::showCharges(const AccruedContributions& charges)
@@ -633,7 +633,7 @@ bool FormEditor2010::headerAllowsPeriods(bool adding)
                       Combo_ras_per);
     if (!m_description.corrective)
         return true;
-    if (adding && !kindIs(kInitial) && !RzComboBox3->code().isEmpty()
+    if (adding && !kindIs(formKind::initial) && !RzComboBox3->code().isEmpty()
         && (Combo_ras_per_k->currentText().isEmpty() || periodValue(Period_k).isEmpty()))
         return refuse(u"Перед добавлением стажа необходимо\rуказать корректирующий календарный\r"
                       u"год и отчетный период."_s,
@@ -673,7 +673,7 @@ bool FormEditor2010::check()
         return refuse(u"Категория плательщика\rдолжна быть указана."_s, Combo_kat_pl);
     if (RzComboBox3->code().isEmpty())
         return refuse(u"Тип сведений\rдолжен быть указан."_s, RzComboBox3);
-    if (m_description.corrective && (kindIs(corrective) || kindIs(cancelling))) {
+    if (m_description.corrective && (kindIs(formKind::corrective) || kindIs(formKind::cancelling))) {
         const QString year = Combo_ras_per->currentText();
         const QString correctedYear = Combo_ras_per_k->currentText();
         if (correctedYear.isEmpty())
@@ -703,7 +703,7 @@ bool FormEditor2010::check()
     if (DBDateTimeEditEh1->isEmpty())
         return refuse(u"Дата заполнения\rдолжна быть указана."_s, DBDateTimeEditEh1);
 
-    if (kindIs(kInitial) || kindIs(corrective)) {
+    if (kindIs(formKind::initial) || kindIs(formKind::corrective)) {
         if (!sumsMayStayEmpty()) {
             RzPageControl1->setCurrentIndex(0);
             RzComboBox3->setFocus();
@@ -717,7 +717,7 @@ bool FormEditor2010::check()
             return false;
         }
     }
-    if (kindIs(kInitial) && !uniqueInitialForm())
+    if (kindIs(formKind::initial) && !uniqueInitialForm())
         return refuse(u"Форма с типом сведений: \r"_s + RzComboBox3->currentText() + u" уже существует.\r"_s
                           + u"Форма с данным типом сведений,\rс данным расчетным периодом\r"_s
                           + u"и категорией может быть только одна."_s,

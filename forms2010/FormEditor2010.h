@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormKinds.h"
 #include "forms2010/Contributions2010.h"
 #include "forms2010/FormPeriods2010.h"
 #include "forms2010/YearLedger.h"
@@ -42,9 +43,6 @@ class FormEditor2010 : public EditorWindow {
 
 public:
     ~FormEditor2010() override;
-
-    static inline const QString cancelling = QStringLiteral("ОТМН");
-    static inline const QString corrective = QStringLiteral("КОРР");
 
     QComboBox* Combo_ras_per = nullptr;
     QComboBox* Period = nullptr;

@@ -1,5 +1,6 @@
 #include "forms2010/FormSelectionFields.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ReportingPeriodList.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ui/Edits.h"
@@ -77,8 +78,8 @@ FormSelectionFields::FormSelectionFields(const Rows& rows, QWidget* window)
     }
     if (!rows.kindList.isEmpty()) {
         kindList = new CodeComboBox(rows.kindList, this);
-        for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, u"ИСХД"_s},
-                                         {u"КОРРЕКТИРУЮЩИЕ"_s, u"КОРР"_s}, {u"ОТМЕНЯЮЩИЕ"_s, u"ОТМН"_s}})
+        for (const auto& [text, code] : {std::pair{u"ВСЕ"_s, u"ВСЕ"_s}, {u"ИСХОДНЫЕ"_s, formKind::initial},
+                                         {u"КОРРЕКТИРУЮЩИЕ"_s, formKind::corrective}, {u"ОТМЕНЯЮЩИЕ"_s, formKind::cancelling}})
             kindList->addCoded(text, code);
         m_form->addRow(u"Тип сведений:"_s, kindList);
     }

@@ -1,5 +1,6 @@
 #include "forms2010/Szv6Statistics.h"
 
+#include "forms/FormKinds.h"
 #include "platform/sql/SqlConnection.h"
 
 #include <QDate>
@@ -72,7 +73,7 @@ Szv6Statistics Szv6Statistics::read(const QString& baseFolder, int year, int per
     SqlConnection sql(baseFolder);
     Szv6Statistics s;
     auto next = s.figures.begin();
-    const KindQueries initial(sql, year, period, u"ИСХД"_s);
+    const KindQueries initial(sql, year, period, formKind::initial);
     *next++ = initial.forms();
     *next++ = initial.forms(1);
     *next++ = initial.forms(2);
@@ -82,7 +83,7 @@ Szv6Statistics Szv6Statistics::read(const QString& baseFolder, int year, int per
     *next++ = initial.youngPersonForms();
     std::tie(*next, *(next + 1)) = initial.sums();
     next += 2;
-    for (const QString& kind : {u"КОРР"_s, u"ОТМН"_s}) {
+    for (const QString& kind : {formKind::corrective, formKind::cancelling}) {
         const KindQueries other(sql, year, period, kind);
         *next++ = other.forms();
         *next++ = other.forms(1);

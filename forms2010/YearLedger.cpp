@@ -1,10 +1,13 @@
 #include "forms2010/YearLedger.h"
 
+#include "forms/FormKinds.h"
+#include "forms/FormStanding.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/dbf/DbfTable.h"
 
 #include <QMap>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -12,53 +15,73 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-const QString kInitial = u"ИСХД"_s;
-const QString kCorrective = u"КОРР"_s;
-const QString kCancelling = u"ОТМН"_s;
+// The forms of one table, category and period of a year: what stands of them.
+using PeriodKey = std::tuple<int, FormTable2010, QString>; // period code, table, category
 
-// What stands for one period of one table and category: its last correction made, or else its
-// initial forms.
-class PeriodStanding
+PeriodForm periodFormOf(const FormOfYear& form)
 {
-public:
-    void take(const FormOfYear& form)
-    {
-        if (form.kind == kInitial)
-            m_initial.append(form);
-        else if (form.corrects() && (!m_lastCorrection || madeBefore(*m_lastCorrection, form)))
-            m_lastCorrection = form;
-    }
+    const FormAct act = formActOf(form.kind);
+    return {act, form.num_doc, act == FormAct::Initial ? 0 : form.made.year * 10 + form.made.code};
+}
 
-    QList<FormOfYear> standing() const
-    {
-        if (!m_lastCorrection)
-            return m_initial;
-        return m_lastCorrection->cancels() ? QList<FormOfYear>{} : QList<FormOfYear>{*m_lastCorrection};
-    }
-
-private:
-    QList<FormOfYear> m_initial;
-    std::optional<FormOfYear> m_lastCorrection;
-};
-
-// The periods of a year and category, in period order, each table's apart.
-using PeriodKey = std::pair<int, FormTable2010>; // code, table
-using Standings = QMap<PeriodKey, PeriodStanding>;
-
-// What stands for the periods of `form`'s described year and category among the forms `admits`
-// takes.
-template <class Admits>
-Standings standingsOf(const QList<FormOfYear>& forms, const FormOfYear& form, Admits admits)
+// The ledger's forms of `form`'s described year, by period, `form` in place of its stored row.
+QMap<PeriodKey, QList<FormOfYear>> periodsOf(const QList<FormOfYear>& forms, const FormOfYear& form)
 {
-    const ReportingPeriod period = form.described();
-    Standings standings;
+    const int year = form.described().year;
+    QMap<PeriodKey, QList<FormOfYear>> periods;
     for (const FormOfYear& other : forms) {
-        const ReportingPeriod otherPeriod = other.described();
-        if (otherPeriod.year == period.year && other.category == form.category && !other.isSameForm(form)
-            && admits(other))
-            standings[{otherPeriod.code, other.table}].take(other);
+        const ReportingPeriod described = other.described();
+        if (described.year == year && !other.isSameForm(form))
+            periods[{described.code, other.table, other.category}].append(other);
     }
-    return standings;
+    periods[{form.described().code, form.table, form.category}].append(form);
+    return periods;
+}
+
+QList<PeriodForm> ruleOf(const QList<FormOfYear>& forms)
+{
+    QList<PeriodForm> rule;
+    rule.reserve(forms.size());
+    for (const FormOfYear& form : forms)
+        rule.append(periodFormOf(form));
+    return rule;
+}
+
+// What stands of a period's forms, or stood just before the form at `before` was made.
+QList<FormOfYear> standing(const QList<FormOfYear>& forms, std::optional<qsizetype> before = std::nullopt)
+{
+    QList<FormOfYear> stated;
+    for (const qsizetype place : standingOf(ruleOf(forms), before).stated)
+        stated.append(forms[place]);
+    return stated;
+}
+
+// What stands of the period's forms made before or after `form`, one of them, in its table.
+QList<FormOfYear> standingBeside(const QList<FormOfYear>& forms, const FormOfYear& form, bool before)
+{
+    const QList<PeriodForm> rule = ruleOf(forms);
+    const QList<qsizetype> order = madeOrder(rule);
+    const auto positionOf = [&order](qsizetype place) { return order.indexOf(place); };
+    qsizetype own = -1;
+    for (qsizetype place = 0; place < forms.size(); ++place) {
+        if (forms[place].isSameForm(form))
+            own = positionOf(place);
+    }
+    QList<FormOfYear> stated;
+    for (const qsizetype place : standingOf(rule).stated) {
+        const qsizetype position = positionOf(place);
+        if (position != own && (position < own) == before)
+            stated.append(forms[place]);
+    }
+    return stated;
+}
+
+// Of two forms of one period in different tables, whether `a` was filled before `b`.
+bool filledBefore(const FormOfYear& a, const FormOfYear& b)
+{
+    if (a.filled != b.filled)
+        return a.filled.isValid() && (!b.filled.isValid() || a.filled < b.filled);
+    return a.table == FormTable2010::Szv6 && b.table == FormTable2010::Spv;
 }
 
 // A table's row or a dataset's: both give a field's value by its name.
@@ -74,23 +97,20 @@ FormOfYear readForm(const Row& row, bool szv6)
     form.made = {whole(u"period"_s), whole(u"kvartal"_s)};
     if (szv6)
         form.corrected = {whole(u"periodk"_s), whole(u"kvartalk"_s)};
+    form.filled = row.value(u"d_zapol"_s).toDate();
     form.income = row.value(u"dohod"_s).toDouble();
     form.strah = row.value(u"strah"_s).toDouble();
     form.nakop = row.value(u"nakop"_s).toDouble();
+    form.str_upl = row.value(u"str_upl"_s).toDouble();
+    form.nak_upl = row.value(u"nak_upl"_s).toDouble();
     return form;
 }
 
 } // namespace
 
-bool madeBefore(const FormOfYear& a, const FormOfYear& b)
-{
-    return a.made != b.made ? a.made < b.made : a.num_doc < b.num_doc;
-}
-
 QString reportingPeriodText(const ReportingPeriod& period)
 {
-    return period.year == 2010 ? u"%1 полугодие %2"_s.arg(period.code).arg(period.year)
-                               : u"%1 квартал %2"_s.arg(period.code).arg(period.year);
+    return vorn::reportingPeriodText(period.year, period.code).value_or(QString());
 }
 
 QString stemOf(FormTable2010 table)
@@ -105,12 +125,12 @@ ReportingPeriod FormOfYear::described() const
 
 bool FormOfYear::corrects() const
 {
-    return kind == kCorrective || kind == kCancelling;
+    return formKind::corrects(kind);
 }
 
 bool FormOfYear::cancels() const
 {
-    return kind == kCancelling;
+    return kind == formKind::cancelling;
 }
 
 YearLedger::YearLedger(QList<FormOfYear> forms)
@@ -122,28 +142,27 @@ Decimal YearLedger::incomeBefore(const FormOfYear& form) const
 {
     const int code = form.described().code;
     Decimal sum;
-    const Standings earlier =
-        standingsOf(m_forms, form, [code](const FormOfYear& other) { return other.described().code < code; });
-    for (const PeriodStanding& period : earlier) {
-        for (const FormOfYear& stated : period.standing())
-            sum += Decimal::of(stated.income);
+    const auto periods = periodsOf(m_forms, form);
+    for (auto period = periods.cbegin(); period != periods.cend(); ++period) {
+        const auto& [periodCode, table, category] = period.key();
+        if (category != form.category || periodCode > code)
+            continue;
+        const bool own = periodCode == code && table == form.table;
+        for (const FormOfYear& stated : own ? standingBeside(period.value(), form, true) : standing(period.value())) {
+            if (periodCode < code || own || filledBefore(stated, form))
+                sum += Decimal::of(stated.income);
+        }
     }
     return sum;
 }
 
 AccruedSums YearLedger::accruedBefore(const FormOfYear& form) const
 {
-    const int code = form.described().code;
-    const Standings before = standingsOf(m_forms, form, [&form, code](const FormOfYear& other) {
-        return other.table == form.table && other.described().code == code
-               && (!other.corrects() || madeBefore(other, form));
-    });
+    const QList<FormOfYear> period = periodsOf(m_forms, form).value({form.described().code, form.table, form.category});
     AccruedSums sums;
-    for (const PeriodStanding& period : before) {
-        for (const FormOfYear& stated : period.standing()) {
-            sums.strah += Decimal::of(stated.strah);
-            sums.nakop += Decimal::of(stated.nakop);
-        }
+    for (const FormOfYear& stated : standing(period, period.size() - 1)) {
+        sums.strah += Decimal::of(stated.strah);
+        sums.nakop += Decimal::of(stated.nakop);
     }
     return sums;
 }
@@ -152,10 +171,17 @@ QList<FormOfYear> YearLedger::standingAfter(const FormOfYear& form) const
 {
     const int code = form.described().code;
     QList<FormOfYear> later;
-    const Standings after =
-        standingsOf(m_forms, form, [code](const FormOfYear& other) { return other.described().code > code; });
-    for (const PeriodStanding& period : after)
-        later += period.standing();
+    const auto periods = periodsOf(m_forms, form);
+    for (auto period = periods.cbegin(); period != periods.cend(); ++period) {
+        const auto& [periodCode, table, category] = period.key();
+        if (category != form.category || periodCode < code)
+            continue;
+        const bool own = periodCode == code && table == form.table;
+        for (const FormOfYear& stated : own ? standingBeside(period.value(), form, false) : standing(period.value())) {
+            if (periodCode > code || own || filledBefore(form, stated))
+                later.append(stated);
+        }
+    }
     return later;
 }
 

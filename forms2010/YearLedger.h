@@ -2,6 +2,7 @@
 
 #include "platform/text/Decimal.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <compare>
@@ -14,9 +15,9 @@ class DbfTable;
 // A person's forms from 2010 as they state the periods of a calendar year: the ledger that the
 // cap of the year, the corrections and the calculations read. A form states the period it
 // describes: its own for an initial form, the corrected one for a corrective or cancelling
-// form. Within each table of forms (SZV-6, SPV-1) and category, what stands for a period now is
-// its last correction made (by period made, then number), a cancelling one standing for
-// nothing, or else its initial forms; the tables' periods add up.
+// form. Within each table of forms (SZV-6, SPV-1) and category, what stands for a period is
+// what the one rule of forms/FormStanding.h leaves of its forms; the tables' periods add up,
+// and the forms of both tables in one period share the cap in the order they were filled.
 
 // A reporting period of the forms from 2010: a year and its period code (half-years in 2010,
 // quarters after).
@@ -28,7 +29,7 @@ struct ReportingPeriod
     friend auto operator<=>(const ReportingPeriod&, const ReportingPeriod&) = default;
 };
 
-// "1 полугодие 2010", "3 квартал 2011".
+// "1 полугодие 2010", "3 квартал 2011" (forms/FormKinds.h).
 QString reportingPeriodText(const ReportingPeriod& period);
 
 // The table a form from 2010 lies in.
@@ -46,9 +47,12 @@ struct FormOfYear
     QString category; // kateg
     ReportingPeriod made;      // period, kvartal: the period the form was made in
     ReportingPeriod corrected; // periodk, kvartalk of a corrective or cancelling SZV-6 form; 0 when none
+    QDate filled;              // d_zapol
     double income = 0;         // dohod
     double strah = 0;          // the accrued parts
     double nakop = 0;
+    double str_upl = 0;        // the paid parts
+    double nak_upl = 0;
 
     // The period whose income the form states: the corrected one of a corrective or
     // cancelling form that names one, else its own.
@@ -57,9 +61,6 @@ struct FormOfYear
     bool cancels() const;   // "ОТМН"
     bool isSameForm(const FormOfYear& other) const { return table == other.table && num_doc == other.num_doc; }
 };
-
-// Of two corrections of a period, the one made first: by the period made in, then by number.
-bool madeBefore(const FormOfYear& a, const FormOfYear& b);
 
 // The accrued parts of a period as its forms state them, exactly.
 struct AccruedSums
@@ -74,8 +75,10 @@ public:
     // The person's forms of both tables, in any order; forms of other years are passed over.
     explicit YearLedger(QList<FormOfYear> forms);
 
-    // The income of the periods of `form`'s described year before its described period, in
-    // its category, as they stand now. `form` itself is never counted.
+    // The income that takes the cap of `form`'s described year before it, in its category, as
+    // the forms stand now: that of the earlier periods, and of the forms of the other table
+    // standing for its own period that were filled before it (the earlier day, SZV-6 first on
+    // one day). `form` itself is never counted.
     Decimal incomeBefore(const FormOfYear& form) const;
     // What `form`'s described period of its table and category accrued as it stood before
     // `form` was made: `form` and the corrections made after it left out. Zero for a period

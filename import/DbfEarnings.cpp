@@ -1,5 +1,6 @@
 #include "import/DbfEarnings.h"
 
+#include "forms/FormKinds.h"
 #include "forms/ServiceType.h"
 #include "forms1996/Contributions2002.h"
 #include "forms2010/YearLedger.h"
@@ -273,7 +274,7 @@ void Szv6EarningsLoader::run()
         if (!person)
             continue;
         t.spells.hold();
-        if (previous && standOnKey(t.header, {*person, previous->first, previous->second, u"ИСХД"_s})) {
+        if (previous && standOnKey(t.header, {*person, previous->first, previous->second, formKind::initial})) {
             // The first preferential row of that period.
             carried = t.latestConditions(t.header.value(u"num_doc").toLongLong(), [&t](CarriedConditions& c) {
                 if (standOnKey(t.extras, {t.mains.value(u"num_doc2").toLongLong()}))
@@ -288,7 +289,7 @@ void Szv6EarningsLoader::run()
         t.header.setRangeValues({*person, m_run.year}, {*person, kLastYear});
         for (t.header.first(); !t.header.eof(); t.header.next()) {
             const FormOfYear form = formOfYear(t.header);
-            if (form.made == ReportingPeriod{m_run.year, m_period} && form.kind == u"ИСХД")
+            if (form.made == ReportingPeriod{m_run.year, m_period} && form.kind == formKind::initial)
                 loaded = t.header.bookmark();
             personsForms.append(form);
         }
@@ -297,7 +298,7 @@ void Szv6EarningsLoader::run()
         const bool exists = loaded && t.header.gotoBookmark(*loaded);
         if (!t.openForm(exists, u"num_szv6"_s,
                         {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
-                         {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
+                         {u"tip_sved"_s, formKind::initial}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
                          {u"tip_stag"_s, 2}, {u"period"_s, m_run.year}, {u"kvartal"_s, m_period}}))
             continue;
         std::optional<double> sum;
@@ -312,7 +313,7 @@ void Szv6EarningsLoader::run()
         if (questionnaire) {
             // "ФЛ" too: the imported sum is its base like any other category's.
             const FormOfYear form{.num_doc = t.header.value(u"num_doc").toLongLong(),
-                                  .kind = u"ИСХД"_s,
+                                  .kind = formKind::initial,
                                   .category = m_run.category,
                                   .made = {m_run.year, m_period},
                                   .corrected = {},
@@ -383,7 +384,7 @@ void Szv4EarningsLoader::run()
         if (!person)
             continue;
         t.spells.hold();
-        if (standOnKey(t.header, {*person, m_run.year - 1, u"ИСХД"_s})) {
+        if (standOnKey(t.header, {*person, m_run.year - 1, formKind::initial})) {
             // The main period's own conditions, without its coefficient.
             carried = t.latestConditions(t.header.value(u"num_doc").toLongLong(),
                                          [&t](CarriedConditions& c) { c.take(t.mains, false); });
@@ -400,11 +401,11 @@ void Szv4EarningsLoader::run()
         }
 
         const int year = m_run.year;
-        const bool exists = standOnKey(t.header, {*person, year, u"ИСХД"_s}, KeyMatch::Last,
+        const bool exists = standOnKey(t.header, {*person, year, formKind::initial}, KeyMatch::Last,
                                        [year](const DbfTable& form) { return form.value(u"period").toInt() == year; });
         if (!t.openForm(exists, u"num_szv4"_s,
                         {{u"num"_s, *person}, {u"check"_s, false}, {u"kateg"_s, m_run.category},
-                         {u"tip_sved"_s, u"ИСХД"_s}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
+                         {u"tip_sved"_s, formKind::initial}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
                          {u"tip_stag"_s, 2}}))
             continue;
 
@@ -525,7 +526,7 @@ void Szv4EarningsLoader::run()
         });
         if (periods > 1)
             kind = 1;
-        standOnKey(t.header, {*person, year, u"ИСХД"_s}, KeyMatch::Last,
+        standOnKey(t.header, {*person, year, formKind::initial}, KeyMatch::Last,
                    [year](const DbfTable& f) { return f.value(u"period").toInt() == year; });
         t.header.edit();
         setValues(t.header, {{u"tip_szv"_s, kind}, {u"ter_us"_s, territorial}, {u"tip_stag"_s, preferential},

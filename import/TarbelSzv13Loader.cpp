@@ -1,5 +1,6 @@
 #include "import/TarbelForms.h"
 
+#include "forms/FormKinds.h"
 #include "import/PacketLoader.h"
 
 using namespace Qt::StringLiterals;
@@ -56,7 +57,7 @@ bool TarbelSzv13Loader::accepts(const ClarionDataSet& record)
     bool accepted = true;
     const QString year = tarbelText(record, u"year"_s);
     const QString kind = tarbelText(record, u"tpf"_s);
-    if (kind != u"ИСХД" && kind != u"ПЕНС" && kind != u"КОРР" && kind != u"ОТМН") {
+    if (kind != formKind::initial && kind != formKind::pension && kind != formKind::corrective && kind != formKind::cancelling) {
         writer().log(u"Неизвестный тип сведений,"_s + formName(m_kind) + u" не загружена,год: "_s + year);
         accepted = false;
     }

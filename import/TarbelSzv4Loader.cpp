@@ -1,5 +1,6 @@
 #include "import/TarbelForms.h"
 
+#include "forms/FormKinds.h"
 #include "import/PacketLoader.h"
 #include "platform/text/Dates.h"
 
@@ -20,7 +21,7 @@ TarbelFileNeed szv4FormsFile()
 QString correctionKind(const ClarionDataSet& record)
 {
     const QString kind = tarbelText(record, u"tpkor"_s);
-    return kind == u"КОРР" || kind == u"ОТМН" || kind.trimmed().isEmpty() ? kind.trimmed() : QString();
+    return kind == formKind::corrective || kind == formKind::cancelling || kind.trimmed().isEmpty() ? kind.trimmed() : QString();
 }
 
 constexpr TarbelField kSums[] = {
@@ -54,7 +55,7 @@ bool TarbelSzv4Loader::accepts(const ClarionDataSet& record)
     bool accepted = true;
     const QString year = tarbelText(record, u"year"_s);
     const QString kind = tarbelText(record, u"tpf"_s);
-    if (kind != u"ИСХД" && kind != u"ПЕНС" && !kind.trimmed().isEmpty()) {
+    if (kind != formKind::initial && kind != formKind::pension && !kind.trimmed().isEmpty()) {
         writer().log(u"Неизвестный тип сведений,СЗВ-4 не загружена,год: "_s + year);
         accepted = false;
     }

@@ -1,5 +1,6 @@
 #include "import/TarbelForms.h"
 
+#include "forms/FormKinds.h"
 #include "forms1996/ServiceTotals.h"
 #include "import/FormLines.h"
 #include "import/PacketLoader.h"
@@ -37,7 +38,7 @@ QList<TarbelFileNeed> szvKFiles()
 QString storedKind(const ClarionDataSet& record)
 {
     const QString kind = tarbelText(record, u"tpf"_s);
-    return kind == u"ИСХД" || kind == u"ПЕНС" || kind == u"КОРР" ? kind : QString();
+    return kind == formKind::initial || kind == formKind::pension || kind == formKind::corrective ? kind : QString();
 }
 
 // The numbers of a form's main lines, which are numbered within their period of activity: the
@@ -150,7 +151,7 @@ TarbelSzvKLoader::~TarbelSzvKLoader() = default;
 bool TarbelSzvKLoader::accepts(const ClarionDataSet& record)
 {
     const QString kind = tarbelText(record, u"tpf"_s);
-    if (kind == u"ИСХД" || kind == u"ПЕНС" || kind.trimmed() == u"КОРР")
+    if (kind == formKind::initial || kind == formKind::pension || kind.trimmed() == formKind::corrective)
         return true;
     writer().log(u"Неизвестный тип сведений,СЗВ-К не загружена"_s);
     return false;

@@ -1,5 +1,6 @@
 #include "printing/Szv4Print.h"
 
+#include "forms/FormKinds.h"
 #include "platform/report/Report.h"
 #include "platform/text/Numbers.h"
 #include "printing/PacketReader.h"
@@ -79,15 +80,15 @@ void cross(QList<MemoValue>& memos, const QString& crossed, const QStringList& b
 void crossKinds(QList<MemoValue>& memos, const TSzv4& first, const QString& initial, const QString& other,
                 const QString& corrective, const QString& cancelling, bool oneKind = false)
 {
-    if (first.tip_sved == u"ИСХД" && oneKind && !first.vid_kor.isEmpty())
+    if (first.tip_sved == formKind::initial && oneKind && !first.vid_kor.isEmpty())
         cross(memos, {}, {initial, other});
-    else if (first.tip_sved == u"ИСХД")
+    else if (first.tip_sved == formKind::initial)
         cross(memos, initial, {other});
     else
         cross(memos, other, {initial});
-    if (first.vid_kor == u"КОРР")
+    if (first.vid_kor == formKind::corrective)
         cross(memos, corrective, {cancelling});
-    else if (first.vid_kor == u"ОТМН")
+    else if (first.vid_kor == formKind::cancelling)
         cross(memos, cancelling, {corrective});
     else
         cross(memos, {}, {cancelling, corrective});

@@ -1,5 +1,6 @@
 #include "printing/Szv6Print.h"
 
+#include "forms/FormKinds.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "printing/PacketReader.h"
@@ -50,7 +51,7 @@ QList<MemoValue> signedHeader(const PrintRun& run)
 // The three kind boxes of a form's kind of information.
 void markInformationKind(QList<MemoValue>& memos, const QString& kind, const QStringList& boxes)
 {
-    const QString kinds[] = {u"ИСХД"_s, u"КОРР"_s, u"ОТМН"_s};
+    const QString kinds[] = {formKind::initial, formKind::corrective, formKind::cancelling};
     for (int i = 0; i < 3; ++i)
         memos << kindCross(boxes.at(i), kind == kinds[i]);
 }
@@ -62,23 +63,18 @@ void markPeriod(QList<MemoValue>& memos, int period, const QStringList& boxes)
         memos << kindCross(boxes.at(i), period == i + 1);
 }
 
-// "1 полугодие 2010", "3 квартал 2011"; nothing for a period that is neither.
+// "1 полугодие 2010", "3 квартал 2011"; nothing for a period that is neither, a year report
+// among them: a form's label names one half-year or quarter.
 QString labelPeriod(const TSpv& first)
 {
-    const QString year = QString::number(first.period);
-    if (first.period == 2010) {
-        if (first.kvartal == 1 || first.kvartal == 2)
-            return QString::number(first.kvartal) + u" полугодие "_s + year;
+    if (first.kvartal == 0)
         return {};
-    }
-    if (first.kvartal >= 1 && first.kvartal <= 4)
-        return QString::number(first.kvartal) + u" квартал "_s + year;
-    return {};
+    return reportingPeriodText(first.period, first.kvartal).value_or(QString());
 }
 
-CorrectedPeriod corrected(const QString& formKind, const TSpv& first)
+CorrectedPeriod corrected(const QString& documentKind, const TSpv& first)
 {
-    return correctedPeriod(first.tip_sved, formKind == kSpv1, {first.period, first.kvartal},
+    return correctedPeriod(first.tip_sved, documentKind == kSpv1, {first.period, first.kvartal},
                            {first.periodk, first.kvartalk});
 }
 

@@ -6,6 +6,7 @@
 #include "export1996/Szv4Forming.h"
 #include "export1996/Szv4Standing.h"
 #include "export2010/WorkTables.h"
+#include "forms/FormKinds.h"
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ struct LastSzv4Export::Impl {
 namespace {
 
 const QString kSection = u"Szv4_vygr"_s;
-const QString kInitial = u"ИСХД"_s;
 
 // Whether the export's selection, its kind and correction aside, takes the form.
 bool selects(const Szv4Selection& selection, const Szv4YearForm& form)
@@ -36,21 +36,12 @@ bool selects(const Szv4Selection& selection, const Szv4YearForm& form)
     return !selection.onlyMarked || form.marked;
 }
 
-// Whether no later correction of the person's year replaces this one.
-bool lastCorrection(const Szv4Standing& year, const Szv4YearForm& correction)
-{
-    const auto forms = year.sameYearForms(correction);
-    return std::none_of(forms.begin(), forms.end(), [&](const Szv4YearForm* other) {
-        return other->isCorrection() && other->numDoc > correction.numDoc;
-    });
-}
-
 void addYearAsItStands(const Szv4Selection& selection, const Szv4Standing& year, Adv11Composed& composed)
 {
     Decimal strah;
     Decimal nakop;
     Decimal dop;
-    for (const Szv4YearForm* form : year.standing(kInitial)) {
+    for (const Szv4YearForm* form : year.standing(formKind::initial)) {
         if (!selects(selection, *form))
             continue;
         strah += form->strah;
@@ -61,7 +52,7 @@ void addYearAsItStands(const Szv4Selection& selection, const Szv4Standing& year,
     composed.yearAccrued = {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
     std::vector<const Szv4YearForm*> taken;
     for (const Szv4YearForm* correction : year.corrections()) {
-        if (correction->tipSved == kInitial && selects(selection, *correction) && lastCorrection(year, *correction))
+        if (correction->tipSved == formKind::initial && selects(selection, *correction) && year.decides(*correction))
             taken.push_back(correction);
     }
     composed.corrections = int(taken.size());
@@ -96,7 +87,7 @@ std::optional<LastSzv4Export> LastSzv4Export::read(const IniFile& ini, const QSt
     s.year = period.toInt();
     s.category = kategor;
     s.extraTariff = dopTarif;
-    s.kind = full ? u"ИСХД"_s : tipSved;
+    s.kind = full ? formKind::initial : tipSved;
     s.correction = full || vidKor == u"НЕТ"_s ? QString() : vidKor;
     s.departments = exportedDepartments(ini, kSection, baseFolder);
     s.onlyMarked = vidVygr == u"ТОЛЬКО ОТМЕЧЕННЫХ"_s;

@@ -147,13 +147,12 @@ TEST(Rsv1Build, TakesHalfYearsIn2010AndQuartersLater)
 TEST(Rsv1Build, TheSelectionBindsEveryValue)
 {
     Rsv1Selection selection;
-    selection.forms = Rsv1Selection::Forms::Spv;
     selection.year = 2011;
     selection.period = 6;
     selection.kateg = u"Н'Р"_s;
     selection.tipSved = u"КОРР"_s;
     selection.onlyMarked = true;
-    const SqlText text = formSelection(selection);
+    const SqlText text = formSelection(selection, FormTable2010::Spv);
     EXPECT_TRUE(text.sql.contains(u" spv szv "_s));
     EXPECT_FALSE(text.sql.contains(u"Н'Р"_s)) << "a category is a value, never SQL";
     EXPECT_TRUE(text.sql.endsWith(u" and szv.\"check\"=1"_s));
@@ -161,11 +160,10 @@ TEST(Rsv1Build, TheSelectionBindsEveryValue)
 
     // The corrections: an SPV-1 form keeps to the period it was made in, an SZV-6 form may
     // correct the year from a later one.
-    const SqlText spv = correctionSelection(selection);
+    const SqlText spv = correctionSelection(selection, FormTable2010::Spv);
     EXPECT_FALSE(spv.sql.contains(u"periodk"_s));
     EXPECT_EQ(spv.params, (QVariantList{u"КОРР"_s, u"ОТМН"_s, 2011, u"Н'Р"_s}));
-    selection.forms = Rsv1Selection::Forms::Szv6;
-    const SqlText szv6 = correctionSelection(selection);
+    const SqlText szv6 = correctionSelection(selection, FormTable2010::Szv6);
     EXPECT_TRUE(szv6.sql.contains(u"szv.periodk=?"_s));
     EXPECT_EQ(szv6.params, (QVariantList{u"КОРР"_s, u"ОТМН"_s, 2011, 2011, u"Н'Р"_s}));
 }

@@ -190,7 +190,9 @@ TEST(YearLedger, EachEarlierPeriodCountsAsItsFormsNowStateIt)
     };
     struct Case { const char* what; FormOfYear form; QList<FormOfYear> forms; const char* before; };
     const Case cases[] = {
-        {"the first quarter has nothing before it", formOf(8, "ИСХД", "НР", {2011, 1}, 0), forms, "0"},
+        {"the first quarter has nothing before it", forms[0], forms, "0"},
+        {"a second initial form of a quarter comes after the first", formOf(8, "ИСХД", "НР", {2011, 1}, 0), forms,
+         "100000"},
         {"the second quarter: the first", formOf(2, "ИСХД", "НР", {2011, 2}, 0), forms, "100000"},
         {"the third quarter: the first and the corrected second", formOf(9, "ИСХД", "НР", {2011, 3}, 0), forms,
          "250000"},
@@ -326,7 +328,7 @@ TEST_F(Contributions2010Test, TheCapIsReachedWhenTheEarlierPeriodsTookItAll)
     const YearLedger ledger({formOf(1, "ИСХД", "НР", {2011, 1}, 463000), formOf(2, "ИСХД", "ФЛ", {2011, 1}, 999999)});
     EXPECT_TRUE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 2}, 10), ledger));
     EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 2}, 0), ledger)) << "no income";
-    EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "НР", {2011, 1}, 10), ledger)) << "nothing before";
+    EXPECT_FALSE(capReachedBefore(tables, formOf(1, "ИСХД", "НР", {2011, 1}, 10), ledger)) << "nothing before";
     EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "ФЛ", {2011, 2}, 10), ledger));
     EXPECT_FALSE(capReachedBefore(tables, formOf(3, "ИСХД", "СХ", {2011, 2}, 10), ledger)) << "no rates";
 }

@@ -49,6 +49,17 @@ protected:
     }
     void TearDown() override { setTodayForTests({}); }
 
+    // The counter past the forms a test stores, as a base that made them has it.
+    void setLastFormNumber(qint64 number) const
+    {
+        DbfTable counters;
+        counters.open(base.databasePath(), u"num.dbf"_s);
+        counters.first();
+        counters.edit();
+        counters.setValue(u"num_szv6", number);
+        counters.post();
+    }
+
     void answer(std::initializer_list<int> results)
     {
         for (const int result : results)
@@ -467,6 +478,7 @@ TEST_F(FormEditorTest, ACorrectionOf2010TakesTheRulesOf2010AndChargesWhatItsPeri
     base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
                               u"strah"_s},
               {{7, 1, 2010, 1, u"НР"_s, u"ИСХД"_s, 300000, 60000}, {8, 1, 2010, 2, u"НР"_s, u"ИСХД"_s, 300000, 23000}});
+    setLastFormNumber(8);
     TfSzv6* list = ui.open<TfSzv6>();
     UiHarness::click(list, u"RzBitBtn2"_s);
     auto* ed = openWindow<TfSzv6_red>();
@@ -489,7 +501,7 @@ TEST_F(FormEditorTest, ACorrectionOf2010TakesTheRulesOf2010AndChargesWhatItsPeri
     EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s,
                                    u"tip_sved"_s, u"strah"_s, u"str_don"_s})
                   .last(),
-              u"1 2011 2 2010 2 КОРР 20000 -2000"_s);
+              u"9 2011 2 2010 2 КОРР 20000 -2000"_s);
 }
 
 // The same correction of 2010's second half-year for a person born in 1975: 2010's 14 % + 6 %
@@ -532,6 +544,7 @@ TEST_F(FormEditorTest, ACancellingFormTakesBackWhatItsPeriodAccrued)
     base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,
                               u"strah"_s, u"nakop"_s},
               {{7, 1, 2011, 1, u"НР"_s, u"ИСХД"_s, 30000, 7800, 0.5}});
+    setLastFormNumber(7);
     TfSzv6* list = ui.open<TfSzv6>();
     UiHarness::click(list, u"RzBitBtn2"_s);
     auto* ed = openWindow<TfSzv6_red>();
@@ -546,7 +559,7 @@ TEST_F(FormEditorTest, ACancellingFormTakesBackWhatItsPeriodAccrued)
     UiHarness::click(ed, u"RzBitBtn2"_s);
     EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
     const QStringList fields{u"num_doc"_s, u"tip_sved"_s, u"strah"_s, u"str_don"_s, u"nak_don"_s};
-    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"1 ОТМН 0 -7800 -0.5"_s);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"8 ОТМН 0 -7800 -0.5"_s);
 
     UiHarness::grid(list, u"DBGridEh2"_s)->datasetModel()->moveTo(1);
     UiHarness::click(list, u"RzBitBtn3"_s);
@@ -554,7 +567,7 @@ TEST_F(FormEditorTest, ACancellingFormTakesBackWhatItsPeriodAccrued)
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(text(ed, u"RzSpinEdit6"_s), u"-7800.00"_s);
     UiHarness::click(ed, u"RzBitBtn2"_s);
-    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"1 ОТМН 0 -7800 -0.5"_s);
+    EXPECT_EQ(rows(u"szv6.dbf"_s, fields).last(), u"8 ОТМН 0 -7800 -0.5"_s);
 }
 
 // A first quarter saved with more income leaves less of the cap (463000, 26 %) to the later
