@@ -141,12 +141,13 @@ private:
     }
 
     // The person's forms of the year the form describes, read when the rules need them: for the
-    // cap of a later period, and for what a correction charges in addition. The run's own cursor
-    // reads its table and comes back to the form.
+    // cap (what the earlier periods and the forms filled before it in its own period took), and
+    // for what a correction charges in addition. The run's own cursor reads its table and comes
+    // back to the form.
     YearLedger ledgerFor(const FormOfYear& form, qint64 person)
     {
         const ReportingPeriod described = form.described();
-        const bool capped = form.category != kIndividual && described.code > 1;
+        const bool capped = form.category != kIndividual;
         if (!capped && !form.corrects())
             return YearLedger({});
         const Dataset::Bookmark here = m_forms.bookmark();
