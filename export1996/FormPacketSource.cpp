@@ -1,7 +1,9 @@
 #include "export1996/FormPacketSource.h"
 
+#include "forms/FormKinds.h"
 #include "platform/data/Dataset.h"
 
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,19 +32,15 @@ void FormPacketSource::formMissing(const QString& form, qint64 numDoc, qint64 pa
                            .arg(pachka));
 }
 
-void appendCoded(XmlStreamElement parent, const QString& element, const QString& code,
-                 std::initializer_list<std::pair<QString, QString>> texts)
+void appendKind(XmlStreamElement parent, const QString& element, const QString& code,
+                std::initializer_list<QString> kinds)
 {
     if (code.isEmpty()) {
         parent.append(element, QString());
         return;
     }
-    for (const auto& [known, text] : texts) {
-        if (code == known) {
-            parent.append(element, text);
-            return;
-        }
-    }
+    if (std::find(kinds.begin(), kinds.end(), code) != kinds.end())
+        parent.append(element, formKind::wordOf(code));
 }
 
 void appendTariff(XmlStreamElement parent, const CategoryNames& names, const QString& category,

@@ -40,10 +40,10 @@ private:
     ChosenPackets m_chosen;
 };
 
-// A code written as its text: the text, an empty element for the empty code, no element for
-// any other code.
-void appendCoded(XmlStreamElement parent, const QString& element, const QString& code,
-                 std::initializer_list<std::pair<QString, QString>> texts);
+// A kind of information written as its word (formKind::wordOf) when it is one of `kinds`: an
+// empty element for the empty code, no element for any other code.
+void appendKind(XmlStreamElement parent, const QString& element, const QString& code,
+                std::initializer_list<QString> kinds);
 
 // ТарифСтраховыхВзносов: the category's code, the additional tariff's code when the form has
 // one, then their names, empty for a code the book does not have.

@@ -84,11 +84,8 @@ void Szv13PacketSource::writePeriod(XmlStreamElement parent, int quarter, int ye
 void Szv13PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& packet, const Szv13Form& form) const
 {
     doc.describe(TPacketFile::personSubject(form.family, form.name, form.father, form.snils));
-    appendCoded(doc, u"ТипСведений"_s, form.tipSved,
-                {{formKind::initial, u"ИСХОДНАЯ"_s},
-                 {formKind::pension, u"ПЕНСИОННАЯ"_s},
-                 {formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s},
-                 {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
+    appendKind(doc, u"ТипСведений"_s, form.tipSved,
+               {formKind::initial, formKind::pension, formKind::corrective, formKind::cancelling});
     writeHeader(doc, packet, form);
     XmlStreamElement contributions = doc.append(u"НачисленныеВзносы"_s);
     if (szv3()) {

@@ -15,9 +15,8 @@ const QString kSzv41 = u"СЗВ-4-1"_s;
 
 void writeKind(XmlStreamElement parent, const QString& kind, const QString& correction)
 {
-    appendCoded(parent, u"ТипСведений"_s, kind, {{formKind::initial, u"ИСХОДНАЯ"_s}, {formKind::pension, u"ПЕНСИОННАЯ"_s}});
-    appendCoded(parent, u"ВидКорректировки"_s, correction,
-                {{formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s}, {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
+    appendKind(parent, u"ТипСведений"_s, kind, {formKind::initial, formKind::pension});
+    appendKind(parent, u"ВидКорректировки"_s, correction, {formKind::corrective, formKind::cancelling});
 }
 
 void writeTime(XmlStreamElement parent, const QString& element, int months, int days)

@@ -48,9 +48,7 @@ void SzvKPacketSource::writeDocument(XmlStreamElement doc, const SzvKRecord& rec
 {
     doc.describe(TPacketFile::personSubject(record.family, record.name, record.father, record.snils));
     doc.append(u"ВидФормы"_s, kForm);
-    appendCoded(doc, u"ТипСведений"_s, record.tipSved,
-                {{formKind::initial, u"ИСХОДНАЯ"_s}, {formKind::corrective, u"КОРРЕКТИРУЮЩАЯ"_s},
-                 {formKind::cancelling, u"ОТМЕНЯЮЩАЯ"_s}});
+    appendKind(doc, u"ТипСведений"_s, record.tipSved, {formKind::initial, formKind::corrective, formKind::cancelling});
     doc.append(u"СтраховойНомер"_s, record.snils);
     TPacketFile::WritePersonName(doc, record.family, record.name, record.father);
     if (record.birthInParts) {

@@ -19,13 +19,9 @@ const QString kAdv62Document = u"ОПИСЬ_СВЕДЕНИЙ_ПЕРЕДАВАЕ�
 
 std::optional<QString> kindText(const QString& code)
 {
-    if (code == formKind::initial)
-        return u"ИСХОДНАЯ"_s;
-    if (code == formKind::corrective)
-        return u"КОРРЕКТИРУЮЩАЯ"_s;
-    if (code == formKind::cancelling)
-        return u"ОТМЕНЯЮЩАЯ"_s;
-    return std::nullopt;
+    if (code != formKind::initial && !formKind::corrects(code))
+        return std::nullopt;
+    return formKind::wordOf(code);
 }
 
 void writeKind(XmlStreamElement parent, const QString& code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 namespace vorn {
@@ -15,6 +16,13 @@ inline const QString cancelling = QStringLiteral("ОТМН");
 inline const QString pension = QStringLiteral("ПЕНС");
 
 inline bool corrects(const QString& kind) { return kind == corrective || kind == cancelling; }
+
+// The word that a packet ("ТипСведений", "ВидКорректировки") and the lists show for a kind:
+// "ИСХОДНАЯ", "ПЕНСИОННАЯ", "КОРРЕКТИРУЮЩАЯ", "ОТМЕНЯЮЩАЯ"; empty for any other text.
+QString wordOf(const QString& kind);
+// The kind among `kinds` that a packet's word names, exactly, letter case included; empty for
+// any other word, or none.
+QString ofWord(const std::optional<QString>& word, std::initializer_list<QString> kinds);
 } // namespace formKind
 
 // 2010 was reported in half-years, the later years in quarters.

@@ -1,5 +1,6 @@
 #include "import/Szv13Loader.h"
 
+#include "forms/FormKinds.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketReader.h"
 
@@ -52,10 +53,8 @@ void Szv13Loader::readHeader(const XmlNode& document)
 {
     const KindRules& rules = rulesOf(m_kind);
     const auto warning = [this](const QString& text) { warn(text); };
-    m_form.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"},
-                                                                   {u"ПЕНСИОННАЯ", u"ПЕНС"},
-                                                                   {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"},
-                                                                   {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+    m_form.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"),
+        {formKind::initial, formKind::pension, formKind::corrective, formKind::cancelling});
     readNameAndSnils(document, m_form.person);
     readPeriod(document);
     readConverted(warning, document, u"ДатаЗаполнения", m_form.d_zapol, packetDate,

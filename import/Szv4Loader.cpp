@@ -1,5 +1,6 @@
 #include "import/Szv4Loader.h"
 
+#include "forms/FormKinds.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/text/Decimal.h"
 #include "printing/PacketReader.h"
@@ -34,9 +35,9 @@ Szv4Loader::Szv4Loader(const ImportRun& run, int kind)
 void Szv4Loader::read(const XmlNode& document)
 {
     m_form = {};
-    m_form.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"}, {u"ПЕНСИОННАЯ", u"ПЕНС"}});
+    m_form.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"), {formKind::initial, formKind::pension});
     m_form.vid_kor =
-        wordCode(valueOf(document, u"ВидКорректировки"), {{u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+        formKind::ofWord(valueOf(document, u"ВидКорректировки"), {formKind::corrective, formKind::cancelling});
     readPerson(document);
     const auto warning = [this](const QString& text) { warn(text); };
     readConverted(warning, document, u"РасчетныйПериод", m_form.period, wholeNumber,

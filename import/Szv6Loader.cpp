@@ -1,5 +1,6 @@
 #include "import/Szv6Loader.h"
 
+#include "forms/FormKinds.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketDocuments.h"
 #include "printing/PacketReader.h"
@@ -49,8 +50,8 @@ void Szv6Loader::read(const XmlNode& document)
     const auto warning = [this](const QString& text) { warn(text); };
     m_form.kind = valueOf(document, u"ВидФормы").value_or(QString());
     const bool ownSpv = m_form.kind == kSpv;
-    m_form.tip_sved = wordCode(valueOf(document, u"ТипСведений"),
-                               {{u"ИСХОДНАЯ", u"ИСХД"}, {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+    m_form.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"),
+        {formKind::initial, formKind::corrective, formKind::cancelling});
     readText(document, u"КодКатегории", m_form.kateg, 4);
     const std::pair<QStringView, std::pair<int Form::*, int Form::*>> periods[] = {
         {u"ОтчетныйПериод", {&Form::kvartal, &Form::period}},

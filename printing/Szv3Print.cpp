@@ -1,5 +1,6 @@
 #include "printing/Szv3Print.h"
 
+#include "forms/FormKinds.h"
 #include "forms1996/AccrualIncome.h"
 #include "platform/report/Report.h"
 #include "platform/text/Numbers.h"
@@ -72,10 +73,8 @@ const KindRules& rulesOf(Szv3Kind kind)
 
 void readFields(const PacketReader& reader, const XmlNode& document, const KindRules& rules, TSzv3& record)
 {
-    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"},
-                                                                  {u"ПЕНСИОННАЯ", u"ПЕНС"},
-                                                                  {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"},
-                                                                  {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+    record.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"),
+        {formKind::initial, formKind::pension, formKind::corrective, formKind::cancelling});
     readText(document, u"СтраховойНомер", record.snils, 14);
     readPersonName(document, record);
     readChecked(reader, document, u"Год", record.period, wholeNumber,

@@ -156,9 +156,9 @@ void Szv4Print::readTotals(const PacketReader& reader, const XmlNode& packet)
 
 void Szv4Print::readDocument(const PacketReader& reader, const XmlNode& document, TSzv4& record) const
 {
-    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"), {{u"ИСХОДНАЯ", u"ИСХД"}, {u"ПЕНСИОННАЯ", u"ПЕНС"}});
+    record.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"), {formKind::initial, formKind::pension});
     record.vid_kor =
-        wordCode(valueOf(document, u"ВидКорректировки"), {{u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+        formKind::ofWord(valueOf(document, u"ВидКорректировки"), {formKind::corrective, formKind::cancelling});
     record.snils = textOf(document, u"СтраховойНомер", 14);
     readPersonName(document, record);
     if (const XmlNode address = lookup(document, u"АдресЗЛ"))

@@ -129,8 +129,8 @@ void Szv6Print::readDocument(const PacketReader& reader, const XmlNode& document
         record.vid_form = *kind;
         m_formKind = *kind;
     }
-    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"),
-                               {{u"ИСХОДНАЯ", u"ИСХД"}, {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+    record.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"),
+        {formKind::initial, formKind::corrective, formKind::cancelling});
     record.kateg = textOf(document, u"КодКатегории", 4);
     const QString quarter = u"Предупреждение. Пустой или неправильный Квартал."_s;
     const QString year = u"Предупреждение. Пустой или неправильный Год."_s;

@@ -1,5 +1,6 @@
 #include "printing/SzvKReading.h"
 
+#include "forms/FormKinds.h"
 #include "printing/PacketReader.h"
 
 using namespace Qt::StringLiterals;
@@ -20,8 +21,8 @@ SzvKReading::SzvKReading(PeriodReport report, QList<TSzvKOrg>& organisations, Pe
 
 void SzvKReading::read(const XmlNode& document, TSzvK& record)
 {
-    record.tip_sved = wordCode(valueOf(document, u"ТипСведений"),
-                               {{u"ИСХОДНАЯ", u"ИСХД"}, {u"КОРРЕКТИРУЮЩАЯ", u"КОРР"}, {u"ОТМЕНЯЮЩАЯ", u"ОТМН"}});
+    record.tip_sved = formKind::ofWord(valueOf(document, u"ТипСведений"),
+        {formKind::initial, formKind::corrective, formKind::cancelling});
     readText(document, u"СтраховойНомер", record.snils, 14);
     if (const XmlNode fio = lookup(document, u"ФИО")) {
         readText(fio, u"Фамилия", record.family, 35);
