@@ -400,6 +400,33 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
     EXPECT_EQ(year->kolSzv, 4) << "the full export's forms, kept by the interim ones after it";
 }
 
+// A year cancelled and then made again: БОРИСОВ (born 1955) 200000.00 -> 28000.00 at 14 %,
+// cancelled, then an initial form of 100000.00 made after the cancellation -> 14000.00. The year
+// as it stands is the form made last; the cancellation no longer decides it and is not listed.
+TEST_F(Adv11Test, AnInitialFormMadeAfterACancellationStandsForTheYear)
+{
+    Szv4Rows rows(base.databasePath());
+    rows.tables().person(2, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s, u"123-456-789 64"_s,
+                         {{u"pol"_s, u"МУЖСКОЙ"_s}, {u"d_birth"_s, QDate(1955, 6, 1)}});
+    const auto form = [&](qint64 numDoc, const QString& correction, double income) {
+        rows.form(numDoc, 2, 2008, u"НР"_s, u"ИСХД"_s, correction, 2, 2, {{u"dohod"_s, income}});
+    };
+    form(102, QString(), 200000);
+    form(106, u"ОТМН"_s, 0);
+    form(108, QString(), 100000);
+    ASSERT_EQ(recountForms1996(base.databasePath(), Forms1996Kind::Szv4, true).computed, 3);
+    ASSERT_TRUE(exported(1, u"НЕТ"_s));
+
+    TfAdv11* window = openYear(u"2008"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_TRUE(ui.boxes().lastText().endsWith(u"Начислено за год по формам в их нынешнем виде (1):\r"
+                                               u"на страховую часть 14000.00, на накопительную 0.00, по доп.тарифу 0.00."_s))
+        << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(amountsOf(window, 2), QStringList({u"14000.00"_s, u"0.00"_s, u"0.00"_s}));
+    window->leave();
+}
+
 TEST_F(Adv11Test, AStoredSheetShowsItsHeaderAndTotals)
 {
     base.fill(u"adv11.dbf"_s, kHeaderFields,
