@@ -81,6 +81,25 @@ protected:
         counters.post();
     }
 
+    // What a new form of СИДОРОВ's second quarter accrues on the income typed, left unsaved.
+    template <class List, class Editor>
+    QString accruedOnTyping(const QString& income)
+    {
+        auto* list = ui.open<List>();
+        UiHarness::grid(list, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
+        UiHarness::click(list, u"RzBitBtn2"_s);
+        auto* editor = openWindow<Editor>();
+        if (editor == nullptr)
+            return u"no editor"_s;
+        UiHarness::setText(editor, u"Period"_s, u"2 - 2 КВАРТАЛ"_s);
+        UiHarness::setText(editor, u"RzSpinEdit2"_s, income);
+        const QString accrued = UiHarness::text(editor, u"RzSpinEdit3"_s);
+        ui.boxes().push(box::discard);
+        UiHarness::click(editor, u"RzBitBtn1"_s);
+        list->leave();
+        return accrued;
+    }
+
     // "Формирование РСВ-1 из ИС" with the panel's preset source and kind, every category, the
     // period in months and the correction number given; the calculation's lines read back.
     QString buildRsv1(int months, int correction, const QString& source = {})
@@ -189,17 +208,7 @@ TEST_F(StandingYearTest, TheFormsOfBothTablesInOneQuarterShareTheCapInTheOrderTh
 {
     store(u"szv6.dbf"_s, {{1, 3, 1, "ИСХД", 200000, 52000, 0, 52000, 0},
                           {2, 3, 2, "ИСХД", 250000, 65000, 0, 65000, 0, 0, QDate(2011, 7, 1)}});
-    auto* spvList = ui.open<TfSpv>();
-    UiHarness::grid(spvList, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
-    UiHarness::click(spvList, u"RzBitBtn2"_s);
-    auto* spv = openWindow<TfSpv_red>();
-    ASSERT_NE(spv, nullptr);
-    UiHarness::setText(spv, u"Period"_s, u"2 - 2 КВАРТАЛ"_s);
-    UiHarness::setText(spv, u"RzSpinEdit2"_s, u"100000"_s);
-    EXPECT_EQ(UiHarness::text(spv, u"RzSpinEdit3"_s), u"3380.00"_s);
-    ui.boxes().push(box::discard);
-    UiHarness::click(spv, u"RzBitBtn1"_s);
-    spvList->leave();
+    EXPECT_EQ((accruedOnTyping<TfSpv, TfSpv_red>(u"100000"_s)), u"3380.00"_s);
 
     // The SPV-1 form filled first, on 05.07, and the quarter's SZV-6 typed now.
     {
@@ -209,16 +218,7 @@ TEST_F(StandingYearTest, TheFormsOfBothTablesInOneQuarterShareTheCapInTheOrderTh
         forms.remove();
     }
     store(u"spv.dbf"_s, {{1, 3, 2, "ИСХД", 100000, 26000, 0, 26000, 0, 0, QDate(2011, 7, 5)}});
-    auto* szvList = ui.open<TfSzv6>();
-    UiHarness::grid(szvList, u"DBGridEh1"_s)->datasetModel()->moveTo(2);
-    UiHarness::click(szvList, u"RzBitBtn2"_s);
-    auto* szv = openWindow<TfSzv6_red>();
-    ASSERT_NE(szv, nullptr);
-    UiHarness::setText(szv, u"Period"_s, u"2 - 2 КВАРТАЛ"_s);
-    UiHarness::setText(szv, u"RzSpinEdit2"_s, u"250000"_s);
-    EXPECT_EQ(UiHarness::text(szv, u"RzSpinEdit3"_s), u"42380.00"_s);
-    ui.boxes().push(box::discard);
-    UiHarness::click(szv, u"RzBitBtn1"_s);
+    EXPECT_EQ((accruedOnTyping<TfSzv6, TfSzv6_red>(u"250000"_s)), u"42380.00"_s);
 }
 
 } // namespace
