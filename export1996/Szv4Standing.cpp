@@ -1,7 +1,6 @@
 #include "export1996/Szv4Standing.h"
 
 #include "forms/FormStanding.h"
-#include "persons/Snils.h"
 #include "platform/sql/SqlConnection.h"
 
 #include <algorithm>
@@ -46,7 +45,7 @@ Szv4Standing Szv4Standing::read(const QString& baseFolder, int year)
         form.strah = Decimal::of(c.real());
         form.nakop = Decimal::of(c.real());
         form.dop = Decimal::of(c.real());
-        form.personKey = snilsDigits(form.snils).value_or(u"#"_s + QString::number(form.num));
+        form.personKey = personKeyOf(form);
     });
     for (const Szv4YearForm& form : standing.m_forms) {
         standing.m_byPerson[groupKey(form)].push_back(&form);

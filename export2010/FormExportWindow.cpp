@@ -121,12 +121,21 @@ void FormExportWindow::RzBitBtn2Click()
     TPacketFile packetFiles = packetFile();
     if (!packetFiles.checkFileNameKeys())
         return;
-    const QString base = programContext().databasePath();
     const Szv6Selection chosen = selection();
     const Szv6Packing packing{chosen.year, chosen.period, heldInRange(*RzSpinEdit1),
                               heldInRange(*RzSpinEdit2),
                               m_table == FormTable::Szv6 && adv62First()};
 
+    const QString refused = formPackets(chosen, packing, packetFileNames(packetFiles, RzComboBox3->currentText()));
+    // Told once the window is idle again, over the empty packet list.
+    if (!refused.isEmpty())
+        warn(refused);
+}
+
+QString FormExportWindow::formPackets(const Szv6Selection& chosen, const Szv6Packing& packing,
+                                      const PacketFileNames& fileNameOf)
+{
+    const QString base = programContext().databasePath();
     setBusy(true);
     const auto idle = qScopeGuard([this] { setBusy(false); });
     const ClosedWorkTables closed(*this);
@@ -136,9 +145,15 @@ void FormExportWindow::RzBitBtn2Click()
     m_forms.reset();
     tables.clear();
     m_forms = Szv6FormSet::read(base, chosen);
+    Szv6Forming forming(*m_forms, m_lists, packing);
+    if (const std::vector<PersonTwiceInPacket> twice = forming.personsTwice(); !twice.empty()) {
+        QString refused = personsTwiceMessage(twice);
+        m_forms.reset();
+        return refused;
+    }
     PaintThrottle painting;
-    formSzv6Packets(*m_forms, m_lists, packing, tables, packetFileNames(packetFiles, RzComboBox3->currentText()),
-                    [&] { painting.paintIfDue(); });
+    forming.write(tables, fileNameOf, [&] { painting.paintIfDue(); });
+    return {};
 }
 
 void FormExportWindow::RzBitBtn7Click()

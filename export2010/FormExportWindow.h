@@ -3,6 +3,7 @@
 #include "export2010/ExportLists.h"
 #include "export2010/ExportWindow.h"
 #include "export2010/Szv6FormSet.h"
+#include "export2010/Szv6Forming.h"
 
 #include <optional>
 
@@ -39,6 +40,10 @@ protected:
 
 private:
     bool checkFields();
+    // Forms the packets of the forms chosen into the work tables, the last forming's gone. When
+    // they would name a person twice in a packet it forms none and keeps no forms, and gives the
+    // message that refuses them; else nothing.
+    QString formPackets(const Szv6Selection& chosen, const Szv6Packing& packing, const PacketFileNames& fileNameOf);
     Szv6Selection selection() const;
     FormOrder order() const; // of "Сортировка по:"
 

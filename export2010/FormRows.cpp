@@ -1,5 +1,6 @@
 #include "export2010/FormRows.h"
 
+#include "persons/Snils.h"
 #include "platform/sql/SqlConnection.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,11 @@ QDate RowColumns::date()
 QString formPersonColumns(const QString& formAlias)
 {
     return u"%1.num, %1.num_doc, spis.family, spis.name, spis.father, spis.snils"_s.arg(formAlias);
+}
+
+QString personKeyOf(const FormPerson& form)
+{
+    return snilsDigits(form.snils).value_or(u"#"_s + QString::number(form.num));
 }
 
 ContentRow personContentRow(const FormPerson& form)

@@ -74,6 +74,11 @@ struct FormPerson {
     QString snils;
 };
 
+// The person a form names at the fund: the eleven digits of the insurance number, or, for a
+// person without one, his row ("#" and his number). Two forms name one person exactly when
+// their keys are equal.
+QString personKeyOf(const FormPerson& form);
+
 // The form's row of a packet's contents: the person and the form, with the person's names as
 // its text; the forming adds the codes of the group after them.
 ContentRow personContentRow(const FormPerson& form);

@@ -35,45 +35,62 @@ public:
     // Documents without a group go into no packet.
     void add(const std::optional<Key>& key, const Document& document)
     {
-        if (key)
+        if (key) {
             m_placed.push_back({*key, &document});
+            m_sorted = false;
+        }
     }
     void reserve(std::size_t documents) { m_placed.reserve(documents); }
 
-    qint64 cut(const PacketCutting& cutting, WorkTables& tables, const PacketRowOf& packetRow,
-               const ContentRowOf& contentRow, const std::function<void()>& documentTaken = {})
+    // The packets cut() makes, in number order, each as its group and documents, for what must
+    // be seen of them before anything is written: `visit(key, documents)` for each.
+    template <class Visit>
+    void eachPacket(int packetSize, Visit&& visit)
     {
-        std::stable_sort(m_placed.begin(), m_placed.end(),
-                         [](const Placed& a, const Placed& b) { return a.key < b.key; });
-        std::vector<ContentRow> contents;
-        contents.reserve(m_placed.size());
+        if (!m_sorted) {
+            std::stable_sort(m_placed.begin(), m_placed.end(),
+                             [](const Placed& a, const Placed& b) { return a.key < b.key; });
+            m_sorted = true;
+        }
         std::vector<const Document*> packet;
-        qint64 number = cutting.firstNumber;
         const Key* group = nullptr;
         const auto close = [&] {
             if (packet.empty())
                 return;
-            PacketRow row = packetRow(*group, std::span<const Document* const>(packet));
-            row.pachka = number++;
-            row.kol = static_cast<int>(packet.size());
-            tables.appendPacket(row);
+            visit(*group, std::span<const Document* const>(packet));
             packet.clear();
         };
         for (const Placed& placed : m_placed) {
             if (group != nullptr && *group != placed.key)
                 close();
             group = &placed.key;
-            ContentRow content = contentRow(placed.key, *placed.document);
-            content.pachka = number;
-            content.npp = static_cast<int>(packet.size()) + 1;
-            contents.push_back(std::move(content));
             packet.push_back(placed.document);
-            if (static_cast<int>(packet.size()) >= cutting.packetSize)
+            if (static_cast<int>(packet.size()) >= packetSize)
                 close();
-            if (documentTaken)
-                documentTaken();
         }
         close();
+    }
+
+    qint64 cut(const PacketCutting& cutting, WorkTables& tables, const PacketRowOf& packetRow,
+               const ContentRowOf& contentRow, const std::function<void()>& documentTaken = {})
+    {
+        std::vector<ContentRow> contents;
+        contents.reserve(m_placed.size());
+        qint64 number = cutting.firstNumber;
+        eachPacket(cutting.packetSize, [&](const Key& key, std::span<const Document* const> packet) {
+            for (std::size_t i = 0; i < packet.size(); ++i) {
+                ContentRow content = contentRow(key, *packet[i]);
+                content.pachka = number;
+                content.npp = static_cast<int>(i) + 1;
+                contents.push_back(std::move(content));
+                if (documentTaken)
+                    documentTaken();
+            }
+            PacketRow row = packetRow(key, packet);
+            row.pachka = number++;
+            row.kol = static_cast<int>(packet.size());
+            tables.appendPacket(row);
+        });
         tables.appendContents(contents);
         return number;
     }
@@ -84,6 +101,7 @@ private:
         const Document* document;
     };
     std::vector<Placed> m_placed;
+    bool m_sorted = true;
 };
 
 } // namespace vorn

@@ -1,7 +1,8 @@
 #include "export2010/Szv6Forming.h"
 
-#include "export2010/PacketCutting.h"
+#include "forms/FormKinds.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -10,14 +11,15 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-// Where a form falls: its group, outermost first (category, kind, territorial code, corrected
-// year, corrected period, as positions in their lists), then the pass.
-using GroupKey = std::array<qsizetype, 6>;
+using GroupKey = Szv6Forming::GroupKey;
 enum Level { Category, Kind, TerritorialCode, CorrectedYear, CorrectedPeriod, Pass };
 
 // The passes over a group and the form of the packets each one makes.
 const std::array<QString, 3> kPassForms = {u"СЗВ-6-1"_s, u"СЗВ-6-1"_s, u"СЗВ-6-2"_s};
 const QString kSpv1Form = u"СПВ-1"_s;
+
+// The persons named one by one in the refusing message; the rest are counted.
+constexpr std::size_t kNamedPersons = 10;
 
 // An SPV-1 form has no type of form: its passes are those of the type of service alone.
 qsizetype passOf(const Szv6Form& form, FormTable table)
@@ -43,19 +45,46 @@ std::optional<GroupKey> groupOf(const Szv6Form& form, const ExportLists& lists, 
     return key;
 }
 
+// The period a packet's documents state: the corrected one of a correction, else the export's.
+QString statedPeriodText(const PacketRow& packet)
+{
+    const bool corrected = packet.pperiodk != 0;
+    const int year = corrected ? packet.pperiodk : packet.pperiod;
+    const int period = corrected ? packet.pkvartalk : packet.pkvartal;
+    return reportingPeriodText(year, period).value_or(u"%1 %2"_s.arg(period).arg(year));
+}
+
+QString personLine(const PersonTwiceInPacket& twice)
+{
+    const Szv6Form& form = *twice.form;
+    QStringList person{form.family.trimmed(), form.name.trimmed(), form.father.trimmed(), form.snils.trimmed()};
+    person.removeAll(QString());
+    const PacketRow& packet = twice.packet;
+    return person.join(u' ') + u", "_s + packet.doc + u' ' + packet.ptipSved + u" за "_s + statedPeriodText(packet);
+}
+
+} // namespace
+
+Szv6Forming::Szv6Forming(const Szv6FormSet& forms, const ExportLists& lists, const Szv6Packing& packing)
+    : m_forms(forms), m_lists(lists), m_packing(packing)
+{
+    m_cutter.reserve(forms.forms().size());
+    for (const Szv6Form& form : forms.forms())
+        m_cutter.add(groupOf(form, lists, forms.table()), form);
+}
+
 // A packet row takes its group's values and its forms' sums and last coefficient above 0.
-PacketRow packetRowOf(const GroupKey& key, std::span<const Szv6Form* const> forms, const Szv6Packing& packing,
-                      const ExportLists& lists, FormTable table)
+PacketRow Szv6Forming::packetRowOf(const GroupKey& key, std::span<const Szv6Form* const> forms) const
 {
     PacketRow packet;
-    packet.doc = table == FormTable::Spv ? kSpv1Form : kPassForms[static_cast<std::size_t>(key[Pass])];
-    packet.pperiod = packing.year;
-    packet.pkvartal = packing.period;
-    packet.pperiodk = lists.PeriodkList.at(key[CorrectedYear]).toInt();
-    packet.pkvartalk = lists.KvartalkList.at(key[CorrectedPeriod]).toInt();
-    packet.ptipSved = lists.TipSvedList.at(key[Kind]);
-    packet.pkateg = lists.KategList.at(key[Category]);
-    packet.pterUs = lists.TerUsList.at(key[TerritorialCode]);
+    packet.doc = m_forms.table() == FormTable::Spv ? kSpv1Form : kPassForms[static_cast<std::size_t>(key[Pass])];
+    packet.pperiod = m_packing.year;
+    packet.pkvartal = m_packing.period;
+    packet.pperiodk = m_lists.PeriodkList.at(key[CorrectedYear]).toInt();
+    packet.pkvartalk = m_lists.KvartalkList.at(key[CorrectedPeriod]).toInt();
+    packet.ptipSved = m_lists.TipSvedList.at(key[Kind]);
+    packet.pkateg = m_lists.KategList.at(key[Category]);
+    packet.pterUs = m_lists.TerUsList.at(key[TerritorialCode]);
     for (const Szv6Form* form : forms) {
         packet.sums += form->sums;
         if (form->koef > 0)
@@ -64,18 +93,46 @@ PacketRow packetRowOf(const GroupKey& key, std::span<const Szv6Form* const> form
     return packet;
 }
 
-int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv6Packing& packing,
-                   WorkTables& tables, const PacketFileNames& fileNameOf, const std::function<void()>& formTaken)
+std::vector<PersonTwiceInPacket> Szv6Forming::personsTwice()
+{
+    std::vector<PersonTwiceInPacket> twice;
+    std::vector<QString> persons;  // of the packet's documents
+    QHash<QString, int> documents; // of each person in the packet
+    m_cutter.eachPacket(m_packing.packetSize, [&](const GroupKey& key, std::span<const Szv6Form* const> packet) {
+        persons.clear();
+        documents.clear();
+        for (const Szv6Form* form : packet)
+            ++documents[persons.emplace_back(personKeyOf(*form))];
+        for (std::size_t i = 0; i < packet.size(); ++i) {
+            // Named at his first document, once.
+            if (int& count = documents[persons[i]]; count > 1) {
+                twice.push_back({packet[i], packetRowOf(key, packet)});
+                count = 0;
+            }
+        }
+    });
+    return twice;
+}
+
+int Szv6Forming::write(WorkTables& tables, const PacketFileNames& fileNameOf, const std::function<void()>& formTaken)
+{
+    int rows = 0;
+    tables.batch([&] { rows = fillWorkTables(tables, fileNameOf, formTaken); });
+    return rows;
+}
+
+int Szv6Forming::fillWorkTables(WorkTables& tables, const PacketFileNames& fileNameOf,
+                                const std::function<void()>& formTaken)
 {
     tables.clear();
     // SPV-1 packets go without an inventory.
-    const bool inventory = forms.table() == FormTable::Szv6;
-    const bool adv62First = inventory && packing.adv62First;
+    const bool inventory = m_forms.table() == FormTable::Szv6;
+    const bool adv62First = inventory && m_packing.adv62First;
     PacketRow adv62;
     adv62.doc = kAdv62Form;
-    adv62.pperiod = packing.year;
-    adv62.pkvartal = packing.period;
-    qint64 first = packing.startNumber;
+    adv62.pperiod = m_packing.year;
+    adv62.pkvartal = m_packing.period;
+    qint64 first = m_packing.startNumber;
     int rows = 0;
     DbfTable::Bookmark adv62Row = 0;
     if (adv62First) {
@@ -84,16 +141,11 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
         ++rows;
     }
 
-    PacketCutter<GroupKey, Szv6Form> cutter;
-    cutter.reserve(forms.forms().size());
-    for (const Szv6Form& form : forms.forms())
-        cutter.add(groupOf(form, lists, forms.table()), form);
-    const FormTable table = forms.table();
-    const qint64 next = cutter.cut(
-        {first, packing.packetSize}, tables,
+    const qint64 next = m_cutter.cut(
+        {first, m_packing.packetSize}, tables,
         [&](const GroupKey& key, std::span<const Szv6Form* const> packet) {
             ++rows;
-            return packetRowOf(key, packet, packing, lists, table);
+            return packetRowOf(key, packet);
         },
         [](const GroupKey&, const Szv6Form& form) {
             return personContentRow(form);
@@ -107,7 +159,7 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
         if (!row.isAdv62())
             described.append(row);
     }
-    const qint64 adv62Number = adv62First ? packing.startNumber : next;
+    const qint64 adv62Number = adv62First ? m_packing.startNumber : next;
     const int count = describePackets(tables, adv62Number, described, fileNameOf);
     if (count > 0) {
         if (adv62First) {
@@ -122,14 +174,21 @@ int fillWorkTables(const Szv6FormSet& forms, const ExportLists& lists, const Szv
     return rows;
 }
 
-} // namespace
-
 int formSzv6Packets(const Szv6FormSet& forms, const ExportLists& lists, const Szv6Packing& packing,
                     WorkTables& tables, const PacketFileNames& fileNameOf, const std::function<void()>& formTaken)
 {
-    int rows = 0;
-    tables.batch([&] { rows = fillWorkTables(forms, lists, packing, tables, fileNameOf, formTaken); });
-    return rows;
+    return Szv6Forming(forms, lists, packing).write(tables, fileNameOf, formTaken);
+}
+
+QString personsTwiceMessage(const std::vector<PersonTwiceInPacket>& persons)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < std::min(persons.size(), kNamedPersons); ++i)
+        lines << personLine(persons[i]);
+    if (persons.size() > kNamedPersons)
+        lines << u"и еще "_s + QString::number(persons.size() - kNamedPersons);
+    return u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s + lines.join(u'\r')
+        + u"\rВыгрузка невозможна!"_s;
 }
 
 } // namespace vorn

@@ -18,26 +18,55 @@ QString partsText(double strah, double nakop)
     return formatFixed(strah, 2) + u" / "_s + formatFixed(nakop, 2);
 }
 
+QString changeText(const PartsChange& change)
+{
+    return partsText(change.before.strah, change.before.nakop) + u" -> "_s
+        + partsText(change.after.strah, change.after.nakop);
+}
+
 bool sameKopecks(double a, double b)
 {
-    return Decimal::of(a).rounded(2) == Decimal::of(b).rounded(2);
+    return Decimal::of(a).units(2) == Decimal::of(b).units(2);
+}
+
+// The person (left out when empty), the form's table, kind and the period it describes, then
+// what changed of it.
+QString formLine(const QString& person, const FormOfYear& form, const QString& changes)
+{
+    const QString kind = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
+    const QString line = u"%1 %2 за %3: %4"_s.arg(kind, form.kind, reportingPeriodText(form.described()), changes);
+    return person.isEmpty() ? line : person + u": "_s + line;
 }
 
 } // namespace
 
 bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now)
 {
-    return !sameKopecks(now.strah, form.strah) || !sameKopecks(now.nakop, form.nakop);
+    return partsChange({form.strah, form.nakop}, now).has_value();
+}
+
+std::optional<PartsChange> partsChange(const AccruedContributions& before, const AccruedContributions& after)
+{
+    if (sameKopecks(before.strah, after.strah) && sameKopecks(before.nakop, after.nakop))
+        return std::nullopt;
+    return PartsChange{before, after};
 }
 
 QString changedAccrualLine(const QString& person, const ChangedAccrual& change)
 {
-    const FormOfYear& form = change.form;
-    const QString kind = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
-    const QString line = u"%1 %2 за %3: %4 -> %5"_s.arg(kind, form.kind, reportingPeriodText(form.described()),
-                                                      partsText(form.strah, form.nakop),
-                                                      partsText(change.now.strah, change.now.nakop));
-    return person.isEmpty() ? line : person + u": "_s + line;
+    return formLine(person, change.form, changeText({{change.form.strah, change.form.nakop}, change.now}));
+}
+
+QString changedSumsLine(const QString& person, const ChangedSums& change)
+{
+    QStringList parts;
+    if (change.accrued)
+        parts << changeText(*change.accrued);
+    if (change.paid)
+        parts << u"уплачено "_s + changeText(*change.paid);
+    if (change.charged)
+        parts << u"доначислено "_s + changeText(*change.charged);
+    return formLine(person, change.form, parts.join(u"; "_s));
 }
 
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person)

@@ -20,6 +20,33 @@ struct ChangedAccrual
 // Whether the accrued parts the rules give a form now differ, in kopecks, from what it holds.
 bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now);
 
+// The insurance and accumulative parts of one of a form's sums (accrued, paid or charged in
+// addition) as the form held them and as a run wrote them.
+struct PartsChange
+{
+    AccruedContributions before;
+    AccruedContributions after;
+};
+
+// The change of a sum written over what the form held; nothing when both parts keep their kopecks.
+std::optional<PartsChange> partsChange(const AccruedContributions& before, const AccruedContributions& after);
+
+// What a run changed of a form's stored sums: each sum it wrote other kopecks into.
+struct ChangedSums
+{
+    qint64 person = 0;
+    FormOfYear form; // as it stood
+    std::optional<PartsChange> accrued; // strah, nakop
+    std::optional<PartsChange> paid;    // str_upl, nak_upl
+    std::optional<PartsChange> charged; // str_don, nak_don: "доначислено"
+
+    bool changed() const { return accrued || paid || charged; }
+};
+
+// One line naming such a form as changedAccrualLine does, its accrued parts as there, then
+// "уплачено" and "доначислено" with their parts before and after, each part it changed.
+QString changedSumsLine(const QString& person, const ChangedSums& change);
+
 // One line naming such a form: the person (left out when empty), the form's table, kind and the
 // period it describes, its accrued parts as they stand and as the rules give them now.
 QString changedAccrualLine(const QString& person, const ChangedAccrual& change);

@@ -10,6 +10,7 @@
 #include "refbooks/RunRateTables.h"
 
 #include <QHash>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,15 @@ QHash<qint64, QString> personNames(const QString& folder, const QSet<qint64>& wa
     return names;
 }
 
+// What a recount writes into a form: each sum it sets.
+struct SumsWritten {
+    std::optional<AccruedContributions> accrued;
+    std::optional<AccruedContributions> charged; // of a corrective or cancelling SZV-6 form
+    std::optional<PaidContributions> paid;       // of an initial form
+
+    bool any() const { return accrued || charged || paid; }
+};
+
 // The tables of one run: the forms on num_period, the other table of forms from 2010 that the
 // ledger of a person's year reads too, the main periods, and the rates and questionnaires the
 // rules look up. The caller ranges forms() to a person and hands each form to take().
@@ -90,43 +100,27 @@ public:
         if (!m_request.selection.matches(m_forms))
             return;
         const FormOfYear form = formOfYear(m_forms);
-        AccruedContributions accrued{form.strah, form.nakop};
-        std::optional<AccruedContributions> charges;
-        bool accruedChanged = false;
+        SumsWritten sums;
         if (computesAccruals()) {
             const YearLedger ledger = ledgerFor(form, person);
             const QList<ServicePeriod> main =
                 form.category == kIndividual ? mainPeriodsOf(m_periods, form.num_doc) : QList<ServicePeriod>{};
-            const std::optional<AccruedContributions> computed = accrualOf(m_rates, m_persons, form, person, ledger, main);
-            if (!computed) {
+            sums.accrued = accrualOf(m_rates, m_persons, form, person, ledger, main);
+            if (!sums.accrued) {
                 ++m_result.failed;
                 return;
             }
             ++m_result.computed;
-            accrued = *computed;
-            accruedChanged = true;
             if (m_charges && form.corrects())
-                charges = additionalCharges(form, accrued, ledger);
-            if (accrualDiffers(form, accrued))
-                m_result.changed.append({person, form, accrued, charges});
+                sums.charged = additionalCharges(form, *sums.accrued, ledger);
         }
-        const std::optional<PaidContributions> paid = payment(accrued);
-        if (!accruedChanged && !paid)
+        sums.paid = payment(sums.accrued.value_or(AccruedContributions{form.strah, form.nakop}));
+        if (!sums.any())
             return;
-        m_forms.edit();
-        if (accruedChanged) {
-            m_forms.setValue(u"strah"_s, accrued.strah);
-            m_forms.setValue(u"nakop"_s, accrued.nakop);
-        }
-        if (charges) {
-            m_forms.setValue(u"str_don"_s, charges->strah);
-            m_forms.setValue(u"nak_don"_s, charges->nakop);
-        }
-        if (paid) {
-            m_forms.setValue(u"str_upl"_s, paid->str_upl);
-            m_forms.setValue(u"nak_upl"_s, paid->nak_upl);
-        }
-        m_forms.post();
+        const ChangedSums change = changeOf(person, form, sums);
+        write(sums);
+        if (change.changed())
+            m_result.changed.append(change);
     }
 
 private:
@@ -155,6 +149,38 @@ private:
         m_forms.gotoBookmark(here);
         forms += formsOfPerson(m_otherForms, person, described.year);
         return YearLedger(std::move(forms));
+    }
+
+    // What the sums written change of the form under the cursor, as it stands before the write.
+    ChangedSums changeOf(qint64 person, const FormOfYear& form, const SumsWritten& sums) const
+    {
+        ChangedSums change{person, form, std::nullopt, std::nullopt, std::nullopt};
+        if (sums.accrued)
+            change.accrued = partsChange({form.strah, form.nakop}, *sums.accrued);
+        if (sums.charged)
+            change.charged = partsChange({m_forms.asFloat(u"str_don"_s), m_forms.asFloat(u"nak_don"_s)}, *sums.charged);
+        if (sums.paid)
+            change.paid = partsChange({form.str_upl, form.nak_upl}, {sums.paid->str_upl, sums.paid->nak_upl});
+        return change;
+    }
+
+    // The form under the cursor takes the sums in one post.
+    void write(const SumsWritten& sums)
+    {
+        m_forms.edit();
+        if (sums.accrued) {
+            m_forms.setValue(u"strah"_s, sums.accrued->strah);
+            m_forms.setValue(u"nakop"_s, sums.accrued->nakop);
+        }
+        if (sums.charged) {
+            m_forms.setValue(u"str_don"_s, sums.charged->strah);
+            m_forms.setValue(u"nak_don"_s, sums.charged->nakop);
+        }
+        if (sums.paid) {
+            m_forms.setValue(u"str_upl"_s, sums.paid->str_upl);
+            m_forms.setValue(u"nak_upl"_s, sums.paid->nak_upl);
+        }
+        m_forms.post();
     }
 
     // Only initial forms are paid.
@@ -207,10 +233,10 @@ QString recountEndMessage(const QString& baseFolder, const RecountResult& result
     for (qsizetype i = 0; i < named; ++i)
         persons.insert(result.changed.at(i).person);
     const QHash<qint64, QString> names = personNames(baseFolder, persons);
-    message += u"\rИзменены начисленные взносы форм (%1):"_s.arg(result.changed.size());
+    message += u"\rИзменены суммы взносов форм (%1):"_s.arg(result.changed.size());
     for (qsizetype i = 0; i < named; ++i) {
-        const ChangedAccrual& change = result.changed.at(i);
-        message += u'\r' + changedAccrualLine(names.value(change.person), change);
+        const ChangedSums& change = result.changed.at(i);
+        message += u'\r' + changedSumsLine(names.value(change.person), change);
     }
     if (result.changed.size() > named)
         message += u"\rи еще %1."_s.arg(counted(result.changed.size() - named, kFormsNoun));

@@ -36,9 +36,10 @@ struct RecountResult
     // Forms whose category, rates of the year or questionnaire is missing: nothing of them
     // is changed, their accrued and paid parts stay as they were.
     int failed = 0;
-    // Every form whose accrued parts changed, in the order written: a form already sent needs a
+    // Every form whose stored sums the run changed (accrued, paid, charged in addition), in the
+    // order written, with each changed sum before and after: a form already sent needs a
     // corrective form, which the user is told of.
-    QList<ChangedAccrual> changed;
+    QList<ChangedSums> changed;
 };
 
 // Recomputes the contributions of the selected forms of the base folder by the rules the form
@@ -52,9 +53,9 @@ struct RecountResult
 RecountResult recountContributions(const QString& baseFolder, const RecountRequest& request,
                                    const std::function<void(int done, int total)>& progress = {});
 
-// The closing message of a recount: how it ended, then the forms whose accrual changed (the
-// person, the period and kind, the accrued parts before and after), the first few of them by
-// name and the rest counted. The persons' names are read from the base folder.
+// The closing message of a recount: how it ended, then the forms whose sums it changed (the
+// person, the period and kind, each changed sum's parts before and after), the first few of
+// them by name and the rest counted. The persons' names are read from the base folder.
 QString recountEndMessage(const QString& baseFolder, const RecountResult& result);
 
 } // namespace vorn

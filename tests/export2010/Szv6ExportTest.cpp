@@ -364,6 +364,129 @@ TEST_F(Szv6Base, PacketsAreCutAndNumberedWithoutGaps)
     }
 }
 
+// The persons of the examples, and beside them one more row of ПЕТРОВА's number written
+// without its separators, and two persons without a number.
+class PersonsTwiceTest : public Szv6Base {
+protected:
+    void SetUp() override
+    {
+        Szv6Base::SetUp();
+        writeExamplePersons(rows);
+        rows.person(18, u"ПЕТРОВА"_s, u"МАРИЯ"_s, u"СЕРГЕЕВНА"_s, u"12345678964"_s);
+        rows.person(19, u"БЕЗНОМЕРОВ"_s, u"ИГОРЬ"_s, u"ИГОРЕВИЧ"_s, QString());
+        rows.person(20, u"НИКОЛАЕВ"_s, u"НИКОЛАЙ"_s, QString(), QString());
+    }
+
+    // The forms of the first quarter of 2011, each "person kind corrected-year corrected-period
+    // type-of-service", numbered from 301.
+    void writeForms(const QStringList& forms) const
+    {
+        {
+            DbfTable szv6;
+            szv6.open(base.databasePath(), u"szv6.dbf"_s);
+            szv6.zap();
+        }
+        qint64 number = 301;
+        for (const QString& form : forms) {
+            const QStringList f = form.split(u' ');
+            rows.form(number++, f[0].toLongLong(), 2011, 1, u"НР"_s, f[1], 1, f[4].toInt(),
+                      {{u"periodk"_s, f[2].toInt()}, {u"kvartalk"_s, f[3].toInt()}, {u"str_upl"_s, 17000.0}});
+        }
+    }
+
+    // What the forming sees of the forms: each person named, as "form: packet kind period".
+    QStringList personsTwice(int packetSize)
+    {
+        forms = Szv6FormSet::read(base.databasePath(), firstQuarter());
+        const ExportLists lists = ExportLists::read(base.databasePath());
+        Szv6Packing packing = this->packing();
+        packing.packetSize = packetSize;
+        Szv6Forming forming(*forms, lists, packing);
+        QStringList named;
+        for (const PersonTwiceInPacket& twice : forming.personsTwice()) {
+            named << u"%1: %2 %3 %4/%5"_s.arg(twice.form->numDoc)
+                         .arg(twice.packet.doc, twice.packet.ptipSved)
+                         .arg(twice.packet.pperiodk)
+                         .arg(twice.packet.pkvartalk);
+        }
+        return named;
+    }
+};
+
+// A person is the insurance number's digits, or the row of a person without one; he is named
+// once for each packet that would hold two of his documents, at the first of them, and only
+// then: packets of one form each, other groups or the other type of service keep them apart.
+TEST_F(PersonsTwiceTest, TheFormingNamesAPersonTwoDocumentsOfOnePacketWouldName)
+{
+    struct Case {
+        const char* what;
+        QStringList forms;
+        int packetSize;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"two corrections of one period", {u"11 КОРР 2010 2 1"_s, u"11 КОРР 2010 2 1"_s}, 200,
+         {u"301: СЗВ-6-1 КОРР 2010/2"_s}},
+        {"two cancellations, between other persons", {u"10 ОТМН 2010 1 1"_s, u"14 ОТМН 2010 1 1"_s,
+                                                      u"14 ОТМН 2010 1 1"_s, u"16 ОТМН 2010 1 1"_s}, 200,
+         {u"302: СЗВ-6-1 ОТМН 2010/1"_s}},
+        {"one number in two rows of the list", {u"18 ИСХД 0 0 1"_s, u"11 ИСХД 0 0 1"_s}, 200,
+         {u"301: СЗВ-6-1 ИСХД 0/0"_s}},
+        {"a person without a number twice", {u"19 ИСХД 0 0 1"_s, u"19 ИСХД 0 0 1"_s, u"19 ИСХД 0 0 1"_s}, 200,
+         {u"301: СЗВ-6-1 ИСХД 0/0"_s}},
+        {"in two packets of three", {u"11 ИСХД 0 0 1"_s, u"10 ИСХД 0 0 1"_s, u"11 ИСХД 0 0 1"_s,
+                                     u"11 ИСХД 0 0 1"_s, u"12 ИСХД 0 0 1"_s, u"11 ИСХД 0 0 1"_s}, 3,
+         {u"301: СЗВ-6-1 ИСХД 0/0"_s, u"304: СЗВ-6-1 ИСХД 0/0"_s}},
+        {"two persons without a number", {u"19 ИСХД 0 0 1"_s, u"20 ИСХД 0 0 1"_s}, 200, {}},
+        {"one form a packet", {u"11 КОРР 2010 2 1"_s, u"11 КОРР 2010 2 1"_s}, 1, {}},
+        {"packets of another cut", {u"11 ИСХД 0 0 1"_s, u"10 ИСХД 0 0 1"_s, u"11 ИСХД 0 0 1"_s}, 2, {}},
+        {"two corrected periods", {u"11 КОРР 2010 1 1"_s, u"11 КОРР 2010 2 1"_s}, 200, {}},
+        {"an initial form and a correction", {u"11 ИСХД 0 0 1"_s, u"11 КОРР 2010 2 1"_s}, 200, {}},
+        {"the two types of service", {u"11 ИСХД 0 0 1"_s, u"11 ИСХД 0 0 2"_s}, 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeForms(c.forms);
+        EXPECT_EQ(personsTwice(c.packetSize), c.named);
+    }
+}
+
+// The message names each person with his number and the packet, the first ten of them, and
+// counts the rest; one without a number is named by his names alone.
+TEST(PersonsTwiceMessage, NamesTenAndCountsTheRest)
+{
+    Szv6Form withNumber;
+    withNumber.family = u"ПЕТРОВА"_s;
+    withNumber.name = u"МАРИЯ"_s;
+    withNumber.father = u"СЕРГЕЕВНА"_s;
+    withNumber.snils = u"123-456-789 64"_s;
+    Szv6Form withoutNumber;
+    withoutNumber.family = u"НИКОЛАЕВ"_s;
+    withoutNumber.name = u"НИКОЛАЙ"_s;
+    PacketRow correction;
+    correction.doc = u"СЗВ-6-1"_s;
+    correction.ptipSved = u"КОРР"_s;
+    correction.pperiod = 2011;
+    correction.pkvartal = 3;
+    correction.pperiodk = 2011;
+    correction.pkvartalk = 1;
+    PacketRow initial;
+    initial.doc = u"СПВ-1"_s;
+    initial.ptipSved = u"ИСХД"_s;
+    initial.pperiod = 2010;
+    initial.pkvartal = 2;
+    const QString head = u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s;
+    const QString tail = u"\rВыгрузка невозможна!"_s;
+    const QString petrova = u"ПЕТРОВА МАРИЯ СЕРГЕЕВНА 123-456-789 64, СЗВ-6-1 КОРР за 1 квартал 2011"_s;
+    const QString nikolaev = u"НИКОЛАЕВ НИКОЛАЙ, СПВ-1 ИСХД за 2 полугодие 2010"_s;
+
+    EXPECT_EQ(personsTwiceMessage({{&withNumber, correction}, {&withoutNumber, initial}}),
+              head + petrova + u'\r' + nikolaev + tail);
+    std::vector<PersonTwiceInPacket> twelve(11, {&withNumber, correction});
+    twelve.push_back({&withoutNumber, initial});
+    EXPECT_EQ(personsTwiceMessage(twelve), head + QStringList(10, petrova).join(u'\r') + u"\rи еще 2"_s + tail);
+}
+
 // "Переформировать АДВ-6-2": the inventory describes the packets chosen, keeps its number, and
 // goes to the end of the packet table unless it is to come first.
 TEST_F(Szv6ExportTest, RebuildingTheInventory)
@@ -632,6 +755,22 @@ TEST_F(SpvExportTest, FormingFillsTheWorkTables)
                                    u"0"_s, u"500"_s, u"150"_s, u"300"_s, u"90"_s}}));
     EXPECT_EQ(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s, u"npp"_s, u"num"_s, u"num_doc"_s, u"fio"_s}),
               QList<QStringList>({{u"5"_s, u"1"_s, u"10"_s, u"210"_s, u"ИВАНОВ ИВАН ИВАНОВИЧ"_s}}));
+}
+
+// Two SPV-1 forms of one person in one packet are named as SZV-6 forms are, with the packet's
+// kind and the reporting period.
+TEST_F(SpvExportTest, TheFormingNamesAPersonTwoDocumentsOfOnePacketWouldName)
+{
+    spvRows.form(212, 11, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1);
+    forms = Szv6FormSet::read(base.databasePath(), secondHalfYear());
+    const ExportLists lists = ExportLists::read(base.databasePath());
+    Szv6Forming forming(*forms, lists, spvPacking());
+    const std::vector<PersonTwiceInPacket> twice = forming.personsTwice();
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0].form->numDoc, 202);
+    EXPECT_EQ(personsTwiceMessage(twice),
+              u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"
+              u"ПЕТРОВА МАРИЯ СЕРГЕЕВНА 123-456-789 64, СПВ-1 ИСХД за 2 полугодие 2010\rВыгрузка невозможна!"_s);
 }
 
 // Large groups are cut into packets of the size asked and numbered without gaps; the types of

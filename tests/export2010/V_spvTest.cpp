@@ -105,6 +105,31 @@ TEST_F(V_spvTest, FormsOneKindAndWritesItsPackets)
     window->leave();
 }
 
+// A second initial form of ПЕТРОВА would share her packet (6) with the first: the forming is
+// refused and leaves no packets to write.
+TEST_F(V_spvTest, APersonTwiceInAPacketRefusesTheForming)
+{
+    forms.form(212, 11, 2010, 2, u"НР"_s, u"ИСХД"_s, 1, 1, {{u"strah"_s, 100.0}, {u"str_upl"_s, 100.0}});
+    auto* window = ui.open<TfV_spv>();
+    UiHarness::setText(window, u"RzComboBox3"_s, u"2010"_s);
+    UiHarness::setText(window, u"Period"_s, u"2"_s);
+    UiHarness::setText(window, u"RzSpinEdit2"_s, u"2"_s);
+    UiHarness::setText(window, u"RzComboBox6"_s, u"ИСХОДНЫЕ"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"
+                           u"ПЕТРОВА МАРИЯ СЕРГЕЕВНА 123-456-789 64, СПВ-1 ИСХД за 2 полугодие 2010\r"
+                           u"Выгрузка невозможна!"_s}));
+    EXPECT_TRUE(packetColumn(window, 1).isEmpty());
+    EXPECT_FALSE(UiHarness::control(window, u"RzBitBtn7"_s)->isEnabled());
+    ui.boxes().forgetShown();
+    window->RzBitBtn7Click();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2010"_s, {}), u"4"_s);
+    window->leave();
+}
+
 // Every SPV-1 packet prints its forms, the lists, its label and ADV-6-3, whatever its kind.
 TEST_F(V_spvTest, PrintsEveryPacketWithItsAdv63)
 {

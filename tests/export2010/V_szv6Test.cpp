@@ -346,6 +346,52 @@ TEST_F(V_szv6Test, FormsAgainAndAFailedFormingLeavesNoPackets)
     window->leave();
 }
 
+// A second correction of ИВАНОВ's 2010/2 and a second cancellation of ЯКОВЛЕВА's 2010/1, both
+// made in the first quarter, would each share a packet with the one before: 9 (КОРР, paid
+// 300.00 twice) and 10 (ОТМН). The forming is refused before anything is written: the packets
+// of the forming before it go, nothing is left to write, no file is made and the year's packet
+// counter stays.
+TEST_F(V_szv6Test, APersonTwiceInAPacketRefusesTheFormingAndWritesNothing)
+{
+    TfV_szv6* window = openFormed();
+    ASSERT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 8);
+    const auto sums = [](double strah, double nakop, double strDon, double nakDon, double strUpl, double nakUpl) {
+        return Row{{u"strah"_s, strah},     {u"nakop"_s, nakop},     {u"str_don"_s, strDon},
+                   {u"nak_don"_s, nakDon}, {u"str_upl"_s, strUpl}, {u"nak_upl"_s, nakUpl}};
+    };
+    rows.form(113, 10, 2011, 1, u"НР"_s, u"КОРР"_s, 1, 1,
+              sums(500, 150, 200, 60, 300, 90) + Row{{u"periodk"_s, 2010}, {u"kvartalk"_s, 2}});
+    rows.form(114, 14, 2011, 1, u"НР"_s, u"ОТМН"_s, 1, 1, Row{{u"periodk"_s, 2010}, {u"kvartalk"_s, 1}});
+
+    ui.boxes().forgetShown();
+    clickAndAccept(window, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              QStringList({u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"
+                           u"ИВАНОВ ИВАН ИВАНОВИЧ 112-233-445 95, СЗВ-6-1 КОРР за 2 полугодие 2010\r"
+                           u"ЯКОВЛЕВА АННА ИГОРЕВНА 333-444-555 66, СЗВ-6-1 ОТМН за 1 полугодие 2010\r"
+                           u"Выгрузка невозможна!"_s}));
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
+    EXPECT_EQ(UiHarness::grid(window, u"DBGridEh2"_s)->rowCount(), 0);
+    EXPECT_TRUE(rows.rows(u"vygr_p.dbf"_s, {u"pachka"_s}).isEmpty());
+    EXPECT_TRUE(rows.rows(u"vygr_s.dbf"_s, {u"pachka"_s}).isEmpty());
+    for (const QString& button : {u"RzBitBtn7"_s, u"RzBitBtn8"_s, u"RzBitBtn9"_s, u"RzBitBtn10"_s, u"RzBitBtn11"_s})
+        EXPECT_FALSE(enabled(window, button)) << button.toStdString();
+    EXPECT_TRUE(enabled(window, u"RzBitBtn2"_s));
+    EXPECT_FALSE(window->findChild<QWidget*>(u"RzPanel2"_s)->isVisible());
+
+    // Asked to write all the same, it asks nothing and writes nothing.
+    const QString out = folder(u"out"_s);
+    ASSERT_TRUE(base.programIni().writeString(u"Memory"_s, u"Vygr_Directory"_s, out));
+    ui.boxes().forgetShown();
+    window->RzBitBtn7Click();
+    EXPECT_EQ(ui.boxes().texts(), QStringList());
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder(u"PFR"_s)).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"4"_s);
+    EXPECT_EQ(UiHarness::text(window, u"RzSpinEdit1"_s), u"5"_s);
+    window->leave();
+}
+
 // Each packet chosen is prepared into one report and shown in a preview of its own, in table
 // order, while the window stays locked; the ADV-6-2 packet gets its inventory and label.
 TEST_F(V_szv6Test, PrintsEachChosenPacketInAPreviewOfItsOwn)

@@ -314,11 +314,14 @@ TEST_F(FormBatchFixture, TheRecountWindowRunsOverSpv1AndCountsTheFormsItCouldNot
     choose(window, u"СПВ-1"_s, u"2011"_s, u"1"_s);
     EXPECT_EQ(clickAnswered(window, u"RzBitBtn4"_s),
               u"Перерасчет страховых взносов завершен.\rНе пересчитаны, так как не найдены категория,\r"
-              u"ставки года или анкета застрахованного лица:\r2 формы.\rИзменены начисленные взносы форм (5):\r"
-              u"АНДРЕЕВ 111-111-111 45: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00\r"
+              u"ставки года или анкета застрахованного лица:\r2 формы.\rИзменены суммы взносов форм (5):\r"
+              u"АНДРЕЕВ 111-111-111 45: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00; "
+              u"уплачено 13.00 / 14.00 -> 2600.00 / 0.00\r"
               u"БОРИСОВ 222-222-222 90: СПВ-1 КОРР за 1 квартал 2011: 11.00 / 12.00 -> 2000.00 / 600.00\r"
-              u"БОРИСОВ 222-222-222 90: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2598.00 / 779.40\r"
-              u"ГРИГОРЬЕВ 444-444-444 80: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00\r"
+              u"БОРИСОВ 222-222-222 90: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2598.00 / 779.40; "
+              u"уплачено 13.00 / 14.00 -> 2598.00 / 389.70\r"
+              u"ГРИГОРЬЕВ 444-444-444 80: СПВ-1 ИСХД за 1 квартал 2011: 11.00 / 12.00 -> 2600.00 / 0.00; "
+              u"уплачено 13.00 / 14.00 -> 2600.00 / 0.00\r"
               u"ДМИТРИЕВ 555-555-555 25: СПВ-1 ОТМН за 1 квартал 2011: 11.00 / 12.00 -> 0.00 / 0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s).first(), u"1: 2600.00/0.00 2600.00/0.00"_s);
     EXPECT_EQ(sums(u"spv.dbf"_s)[2], u"3: 11.00/12.00 13.00/14.00"_s);
@@ -368,13 +371,14 @@ protected:
                   {{1, 4, 2011, 4, u"НР"_s, u"ИСХД"_s, 150000, 30000, 9000}});
     }
 
-    QString recount(const QString& type, const QString& period)
+    QString recount(const QString& type, const QString& period,
+                    const QString& payments = u"Не переносить начисления в уплату"_s)
     {
         auto* window = ui.open<TfMass_vznos2>();
         UiHarness::setText(window, u"RzComboBox11"_s, type);
         UiHarness::setText(window, u"RzComboBox3"_s, u"2011"_s);
         UiHarness::setText(window, u"RzSpinEdit1"_s, period);
-        UiHarness::setText(window, u"RzComboBox1"_s, u"Не переносить начисления в уплату"_s);
+        UiHarness::setText(window, u"RzComboBox1"_s, payments);
         ui.boxes().push(box::accept);
         UiHarness::click(window, u"RzBitBtn4"_s);
         window->leave();
@@ -384,14 +388,17 @@ protected:
 
 // A correction of 2010 keeps 2010's rules, against 2010 as it stands; what it charges in
 // addition is derived from what its period accrued before it; the end message names every
-// form whose accrual changed. Paid sums of corrections never change.
+// form whose sums changed, each changed sum before and after. Paid sums of corrections never
+// change.
 TEST_F(CorrectionsRecountTest, ACorrectionOf2010IsRecountedBy2010sRulesAndNamed)
 {
     EXPECT_EQ(recount(u"СЗВ-6"_s, u"1"_s),
-              u"Перерасчет страховых взносов завершен.\rИзменены начисленные взносы форм (3):\r"
+              u"Перерасчет страховых взносов завершен.\rИзменены суммы взносов форм (3):\r"
               u"АНДРЕЕВ А 111-111-111 45: СЗВ-6 КОРР за 2 полугодие 2010: 42380.00 / 0.00 -> 23000.00 / 0.00\r"
-              u"БОРИСОВ Б 222-222-222 90: СЗВ-6 КОРР за 2 полугодие 2010: 25200.00 / 7560.00 -> 17640.00 / 7560.00\r"
-              u"ВАСИЛЬЕВ В 333-333-333 35: СЗВ-6 КОРР за 2 полугодие 2010: 5196.00 / 1558.80 -> 3637.20 / 1558.80"_s);
+              u"БОРИСОВ Б 222-222-222 90: СЗВ-6 КОРР за 2 полугодие 2010: 25200.00 / 7560.00 -> 17640.00 / 7560.00; "
+              u"доначислено 0.00 / 0.00 -> 3640.00 / 1560.00\r"
+              u"ВАСИЛЬЕВ В 333-333-333 35: СЗВ-6 КОРР за 2 полугодие 2010: 5196.00 / 1558.80 -> 3637.20 / 1558.80; "
+              u"доначислено 0.00 / 0.00 -> 3637.20 / 1558.80"_s);
     EXPECT_EQ(base.rows(u"szv6.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s, u"str_don"_s, u"nak_don"_s,
                                         u"str_upl"_s}).mid(3, 4),
               (QStringList{u"4 23000 0 0 0 23000"_s,         // 2010 had 115000 of its cap left: 20 %
@@ -407,6 +414,110 @@ TEST_F(CorrectionsRecountTest, AnSpv1FormTakesWhatTheYearsSzv6FormsLeaveOfTheCap
 {
     recount(u"СПВ-1"_s, u"4"_s);
     EXPECT_EQ(base.rows(u"spv.dbf"_s, {u"num_doc"_s, u"strah"_s, u"nakop"_s}), QStringList{u"1 12600 3780"_s});
+}
+
+// Beside the forms of the fixture, forms whose accrual the rules leave as it is while other
+// sums are rewritten: person 5 (born 1975) paid a part of 2011's first quarter; persons 6
+// (born 1975) and 7 (born 1960) corrected 2010's second half-year, their accrual right, what
+// it charges in addition typed wrong or left out.
+class ChangedSumsRecountTest : public CorrectionsRecountTest {
+protected:
+    void SetUp() override
+    {
+        CorrectionsRecountTest::SetUp();
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s},
+                  {{5, u"555-555-555 25"_s, u"ДМИТРИЕВ"_s, u"Д"_s}, {6, u"666-666-666 60"_s, u"ЕГОРОВ"_s, u"Е"_s},
+                   {7, u"777-777-777 95"_s, u"ЖУКОВ"_s, u"Ж"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s},
+                  {{5, QDate(1975, 5, 5)}, {6, QDate(1975, 5, 5)}, {7, QDate(1960, 5, 5)}});
+        base.fill(u"szv6.dbf"_s,
+                  {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s, u"kateg"_s,
+                   u"tip_sved"_s, u"dohod"_s, u"strah"_s, u"nakop"_s, u"str_don"_s, u"nak_don"_s, u"str_upl"_s,
+                   u"nak_upl"_s},
+                  {// 20 % + 6 % of 150000, paid in part
+                   {11, 5, 2011, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 150000, 30000, 9000, 0, 0, 12600, 2340},
+                   // 14 % + 6 % of 100000 stood and stands again: nothing in addition, not -5000
+                   {12, 6, 2010, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 100000, 14000, 6000, 0, 0, 14000, 6000},
+                   {13, 6, 2011, 1, 2010, 2, u"НР"_s, u"КОРР"_s, 100000, 14000, 6000, -5000, 0, 0, 0},
+                   // 20 % of 100000 stood, 20 % of 94273.25 = 18854.65 stands: -1145.35 in addition
+                   {14, 7, 2010, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 100000, 20000, 0, 0, 0, 20000, 0},
+                   {15, 7, 2011, 1, 2010, 2, u"НР"_s, u"КОРР"_s, 94273.25, 18854.65, 0, 0, 0, 0, 0}});
+    }
+
+    static RecountRequest firstQuarterCopied()
+    {
+        FormSelection selection;
+        selection.table = u"szv6"_s;
+        selection.year = u"2011"_s;
+        selection.period = 1;
+        return {selection, AccrualAction::Compute, PaymentAction::Copy, {}};
+    }
+};
+
+// Each form whose stored sums the run changed is recorded with the sums it changed, before and
+// after, whichever of them it is; forms 7 and 8, recomputed and paid as they were, are not.
+TEST_F(ChangedSumsRecountTest, TheResultHoldsEveryChangedSumOfEveryForm)
+{
+    const RecountResult result = recountContributions(base.databasePath(), firstQuarterCopied());
+    QStringList changed;
+    for (const ChangedSums& change : result.changed)
+        changed << u"%1/%2 "_s.arg(change.person).arg(change.form.num_doc) + changedSumsLine(QString(), change);
+    EXPECT_EQ(changed,
+              (QStringList{
+                  u"1/4 СЗВ-6 КОРР за 2 полугодие 2010: 42380.00 / 0.00 -> 23000.00 / 0.00"_s,
+                  u"2/5 СЗВ-6 КОРР за 2 полугодие 2010: 25200.00 / 7560.00 -> 17640.00 / 7560.00; "
+                  u"доначислено 0.00 / 0.00 -> 3640.00 / 1560.00"_s,
+                  u"3/6 СЗВ-6 КОРР за 2 полугодие 2010: 5196.00 / 1558.80 -> 3637.20 / 1558.80; "
+                  u"доначислено 0.00 / 0.00 -> 3637.20 / 1558.80"_s,
+                  u"5/11 СЗВ-6 ИСХД за 1 квартал 2011: уплачено 12600.00 / 2340.00 -> 30000.00 / 9000.00"_s,
+                  u"6/13 СЗВ-6 КОРР за 2 полугодие 2010: доначислено -5000.00 / 0.00 -> 0.00 / 0.00"_s,
+                  u"7/15 СЗВ-6 КОРР за 2 полугодие 2010: доначислено 0.00 / 0.00 -> -1145.35 / 0.00"_s,
+              }));
+    EXPECT_EQ(base.rows(u"szv6.dbf"_s, {u"num_doc"_s, u"str_don"_s, u"str_upl"_s, u"nak_upl"_s}).mid(10),
+              (QStringList{u"11 0 30000 9000"_s, u"12 0 14000 6000"_s, u"13 0 0 0"_s, u"14 0 20000 0"_s,
+                           u"15 -1145.35 0 0"_s}));
+    EXPECT_TRUE(recountContributions(base.databasePath(), firstQuarterCopied()).changed.isEmpty())
+        << "nothing changes again";
+}
+
+// The box at the end of the run names them all, every changed sum in one line of its form.
+TEST_F(ChangedSumsRecountTest, TheWindowNamesEveryChangedSum)
+{
+    EXPECT_EQ(
+        recount(u"СЗВ-6"_s, u"1"_s, u"Переносить уплата=начислено"_s),
+        u"Перерасчет страховых взносов завершен.\rИзменены суммы взносов форм (6):\r"
+        u"АНДРЕЕВ А 111-111-111 45: СЗВ-6 КОРР за 2 полугодие 2010: 42380.00 / 0.00 -> 23000.00 / 0.00\r"
+        u"БОРИСОВ Б 222-222-222 90: СЗВ-6 КОРР за 2 полугодие 2010: 25200.00 / 7560.00 -> 17640.00 / 7560.00; "
+        u"доначислено 0.00 / 0.00 -> 3640.00 / 1560.00\r"
+        u"ВАСИЛЬЕВ В 333-333-333 35: СЗВ-6 КОРР за 2 полугодие 2010: 5196.00 / 1558.80 -> 3637.20 / 1558.80; "
+        u"доначислено 0.00 / 0.00 -> 3637.20 / 1558.80\r"
+        u"ДМИТРИЕВ Д 555-555-555 25: СЗВ-6 ИСХД за 1 квартал 2011: уплачено 12600.00 / 2340.00 -> 30000.00 / 9000.00\r"
+        u"ЕГОРОВ Е 666-666-666 60: СЗВ-6 КОРР за 2 полугодие 2010: доначислено -5000.00 / 0.00 -> 0.00 / 0.00\r"
+        u"ЖУКОВ Ж 777-777-777 95: СЗВ-6 КОРР за 2 полугодие 2010: доначислено 0.00 / 0.00 -> -1145.35 / 0.00"_s);
+}
+
+// A sum is changed when a part of it takes other kopecks: binary noise is no change, a half
+// kopeck rounds away from zero as money does.
+TEST(ChangedSums, APartChangesWhenItsKopecksDo)
+{
+    struct Case {
+        AccruedContributions before;
+        AccruedContributions after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {{0.1 + 0.2, 0}, {0.3, 0}, false},
+        {{2600, 779.4}, {2600.004, 779.40}, false},
+        {{0, 0}, {0.005, 0}, true},
+        {{0, 0}, {-0.005, 0}, true},
+        {{2600, 779.4}, {2600, 779.41}, true},
+        {{-5000, 0}, {-5400, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after.strah);
+        const std::optional<PartsChange> change = partsChange(c.before, c.after);
+        EXPECT_EQ(change.has_value(), c.changed);
+    }
 }
 
 struct DeletionCase {
