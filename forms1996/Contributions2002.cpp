@@ -108,12 +108,16 @@ Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaire
 }
 
 Contribution2001::Contribution2001(const RateTables& tables, bool withScale, const QString& category,
-                                   const QString& dopTarif, int year)
+                                   const QString& dopTarif, int year, Inputs2001 inputs)
 {
     if (const auto rates = tables.ratesOf(CategoryGroup::Year2001, category, year)) {
-        MainRates main{exact(rates->group(1).strah), std::nullopt, {}};
-        if (const auto benefit = tables.benefit(year))
+        const CategoryRates::Group& g = rates->group(1);
+        MainRates main{exact(g.strah), Decimal(), std::nullopt, {}};
+        if (inputs == Inputs2001::Batch) {
+            main.fixedAmount = exact(g.s_strah);
+        } else if (const auto benefit = tables.benefit(year)) {
             main.benefit = exact(*benefit);
+        }
         if (withScale)
             main.scale = tables.scale(rates->kod_regr);
         m_main = std::move(main);
@@ -124,31 +128,15 @@ Contribution2001::Contribution2001(const RateTables& tables, bool withScale, con
         m_tariffWithoutRate = !dopTarif.isEmpty();
 }
 
-Decimal Contribution2001::mainPartOfYear(const Decimal& income) const
+Decimal Contribution2001::partOfYear(const Decimal& income) const
 {
     const Decimal afterBenefit = m_main->benefit ? std::max(income - *m_main->benefit, Decimal(0)) : income;
-    if (const auto scaled = regressiveParts(m_main->scale, income, afterBenefit, 1))
-        return scaled->strah;
-    return afterBenefit.percent(m_main->rate);
-}
-
-std::optional<Decimal> Contribution2001::mainPart(const Decimal& base, const std::optional<Decimal>& earlierIncome,
-                                                  bool boxed) const
-{
-    if (!m_main)
-        return std::nullopt;
-    return accruedAfter(earlierIncome, base, [this, boxed](const Decimal& income) {
-        const Decimal part = mainPartOfYear(income);
-        return boxed ? amountBox(part) : part;
-    });
-}
-
-Decimal Contribution2001::of(const Decimal& base, const std::optional<Decimal>& earlierIncome) const
-{
-    Decimal result = mainPart(base, earlierIncome, false).value_or(Decimal());
-    if (m_additionalRate)
-        result += base.percent(*m_additionalRate);
-    return result;
+    const auto scaled = regressiveParts(m_main->scale, income, afterBenefit, 1);
+    // Each value of the year so far is rounded as money before the earlier quarters' is taken
+    // off it, so that a person's quarters add up to the year's rounded contribution: 28 % of
+    // 1.23 is 0.34, of 2.46 0.69, and the second quarter 0.35, where rounding the quarter's own
+    // 0.3444 would leave the year 0.68.
+    return amountBox(scaled ? scaled->strah : afterBenefit.percent(m_main->rate) + m_main->fixedAmount);
 }
 
 Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown,
@@ -156,17 +144,14 @@ Decimal Contribution2001::inBox(const Decimal& income, const Decimal& shown,
 {
     if (m_tariffWithoutRate)
         return shown;
-    const auto main = mainPart(income, earlierIncome, true);
-    Decimal result = main ? amountBox(*main) : shown;
+    Decimal result = shown;
+    if (m_main) {
+        const auto ofYear = [this](const Decimal& incomeSoFar) { return partOfYear(incomeSoFar); };
+        result = amountBox(accruedAfter(earlierIncome, income, ofYear));
+    }
     if (m_additionalRate)
         result = amountBox(result + income.percent(*m_additionalRate));
     return result;
-}
-
-double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
-             int year, double base)
-{
-    return Contribution2001(tables, withScale, category, dopTarif, year).of(exact(base), std::nullopt).toDouble();
 }
 
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,

@@ -88,51 +88,50 @@ enum class ContributionAmounts { Boxes, Unrounded };
 Szv4Contributions Rasch_vznos_2002(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                    const Szv4Form& form, const Szv4Contributions& shown, ContributionAmounts amounts);
 
+// Whose inputs the contribution rule of 2001 takes. The SZV-3 editor's "Расчет" and the ADV-10
+// sheet take the base less the year's benefit of lgot.dbf and add no fixed amount; the batch
+// recount deducts no benefit and adds the rate's fixed amount s_strah1. The shipped tables have
+// neither, so that both give the same.
+enum class Inputs2001 { Editor, Batch };
+
 // The contribution rule of 2001 for one category and additional tariff of a year, the rates
 // looked up once: the single rate of the category (group 2) applied to the base less the
 // year's benefit, or with the scale the band that holds the whole base; then the additional
-// tariff of the whole base. The first part is 0 for a category without rates of the year.
-// A form of a quarter accrues on the person's income of the year so far: given the income of
-// its earlier quarters (EarlierQuarters.h), the rule takes what it accrues beyond them.
+// tariff of the whole base. A form of a quarter accrues on the person's income of the year so
+// far: given the income of its earlier quarters (EarlierQuarters.h), the rule takes what it
+// accrues beyond them. The editor, the batch recount and the ADV-10 sheet all take a form's
+// contribution from inBox, so that they agree to the kopeck.
 class Contribution2001
 {
 public:
     Contribution2001(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
-                     int year);
+                     int year, Inputs2001 inputs = Inputs2001::Editor);
 
-    // The contribution of a base, unrounded, as the ADV-10 sheet accrues it.
-    Decimal of(const Decimal& base, const std::optional<Decimal>& earlierIncome) const;
-    // The contribution box of the SZV-3 editor, which shows `shown`, on the form's income:
-    // each value placed into the box is rounded there, and the additional tariff is added to
-    // the box's value, which stays as shown when the category has no rates. The box holds the
-    // tariff's part too: with a tariff that has no rate of the year it stays as shown.
+    // What a form accrues on its income, as the contribution box of the SZV-3 editor showing
+    // `shown` comes to hold it: the category's part of the year so far less that of the earlier
+    // quarters, then the additional tariff of the income added to the box's value, each value
+    // rounded to kopecks there. A category without rates of the year leaves its part as shown;
+    // a tariff that has no rate of the year leaves the whole box as shown, as it holds the
+    // tariff's part too.
     Decimal inBox(const Decimal& income, const Decimal& shown, const std::optional<Decimal>& earlierIncome) const;
 
 private:
     struct MainRates
     {
         Decimal rate;
+        Decimal fixedAmount;
         std::optional<Decimal> benefit;
         QList<ScaleBand> scale; // empty without the scale
     };
-    // The main category's part of the base after the earlier quarters' income. `boxed`: the
-    // year's parts are taken as the box holds them, so that the quarters' boxes add up to the
-    // year's.
-    std::optional<Decimal> mainPart(const Decimal& base, const std::optional<Decimal>& earlierIncome,
-                                    bool boxed) const;
-    // The main category's part of the person's income of the year so far; needs m_main.
-    Decimal mainPartOfYear(const Decimal& income) const;
+    // The main category's part of the person's income of the year so far, as money; needs m_main.
+    Decimal partOfYear(const Decimal& income) const;
 
     std::optional<MainRates> m_main;
     std::optional<Decimal> m_additionalRate;
     bool m_tariffWithoutRate = false; // a tariff named that has no rate of the year
 };
 
-// Contribution2001::of for one base without earlier quarters, as a double.
-double Vznos(const RateTables& tables, bool withScale, const QString& category, const QString& dopTarif,
-             int year, double base);
-
-// Contribution2001::inBox for one form, as a double.
+// Contribution2001::inBox of the editor's inputs for one form, as a double.
 double szv3Contribution(const RateTables& tables, bool withScale, const QString& category,
                         const QString& dopTarif, int year, double taxableIncome, double shown,
                         const std::optional<Decimal>& earlierIncome);

@@ -10,32 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-// What the forms of one earlier quarter state, by the rule of forms/FormStanding.h: its
-// initial forms or, when it has none, its forms for a pension award; nothing when the quarter
-// is cancelled or has no form that states it.
-std::optional<Decimal> quarterIncome(const QList<QuarterForm>& forms)
-{
-    const bool anyInitial = std::ranges::any_of(forms, [](const QuarterForm& f) { return f.kind == formKind::initial; });
-    QList<QuarterForm> stating;
-    QList<PeriodForm> rule;
-    for (const QuarterForm& form : forms) {
-        if (anyInitial && form.kind == formKind::pension)
-            continue;
-        stating.append(form);
-        rule.append({formActOf(form.kind), form.num_doc, 0});
-    }
-    const PeriodStanding standing = standingOf(rule);
-    if (standing.stated.isEmpty())
-        return std::nullopt;
-    Decimal income;
-    for (const qsizetype place : standing.stated)
-        income += Decimal::of(stating[place].income);
-    return income;
-}
-
-} // namespace
 
 QuarterForm quarterFormOf(const Dataset& forms)
 {
@@ -50,27 +24,67 @@ QuarterForm quarterFormOf(const Dataset& forms)
     return form;
 }
 
+QList<QuarterForm> standingForms(const QList<QuarterForm>& quarter)
+{
+    // A form for a pension award states the earnings ahead of the initial one: beside one it
+    // states nothing.
+    const bool anyInitial =
+        std::ranges::any_of(quarter, [](const QuarterForm& f) { return f.kind == formKind::initial; });
+    QList<QuarterForm> stating;
+    QList<PeriodForm> rule;
+    for (const QuarterForm& form : quarter) {
+        if (anyInitial && form.kind == formKind::pension)
+            continue;
+        stating.append(form);
+        rule.append({formActOf(form.kind), form.num_doc, 0});
+    }
+    QList<QuarterForm> standing;
+    for (const qsizetype place : standingOf(rule).stated)
+        standing.append(stating[place]);
+    return standing;
+}
+
+QList<QuarterForm> EarlierQuarters::formsOfQuarters(const QuarterForm& form, int first, int last)
+{
+    QList<QuarterForm> forms;
+    const Dataset::Bookmark here = m_forms.bookmark();
+    m_forms.setRange({form.num, form.year, first}, {form.num, form.year, last});
+    for (; !m_forms.eof(); m_forms.next()) {
+        QuarterForm other = quarterFormOf(m_forms);
+        if (other.category == form.category)
+            forms.append(std::move(other));
+    }
+    m_forms.cancelRange();
+    m_forms.gotoBookmark(here);
+    return forms;
+}
+
 std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form)
 {
     if (form.quarter <= 1)
         return std::nullopt;
     QMap<int, QList<QuarterForm>> quarters;
-    const Dataset::Bookmark here = m_forms.bookmark();
-    m_forms.setRange({form.num, form.year, 1}, {form.num, form.year, form.quarter - 1});
-    for (; !m_forms.eof(); m_forms.next()) {
-        const QuarterForm other = quarterFormOf(m_forms);
-        if (other.num_doc != form.num_doc && other.category == form.category)
+    for (const QuarterForm& other : formsOfQuarters(form, 1, form.quarter - 1)) {
+        if (other.num_doc != form.num_doc)
             quarters[other.quarter].append(other);
     }
-    m_forms.cancelRange();
-    m_forms.gotoBookmark(here);
-
     std::optional<Decimal> sum;
     for (const QList<QuarterForm>& quarter : std::as_const(quarters)) {
-        if (const auto income = quarterIncome(quarter))
-            sum = sum.value_or(Decimal()) + *income;
+        const QList<QuarterForm> standing = standingForms(quarter);
+        if (standing.isEmpty())
+            continue;
+        Decimal income = sum.value_or(Decimal());
+        for (const QuarterForm& stated : standing)
+            income += Decimal::of(stated.income);
+        sum = income;
     }
     return sum;
+}
+
+bool EarlierQuarters::stands(const QuarterForm& form)
+{
+    const QList<QuarterForm> standing = standingForms(formsOfQuarters(form, form.quarter, form.quarter));
+    return std::ranges::any_of(standing, [&form](const QuarterForm& f) { return f.num_doc == form.num_doc; });
 }
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "platform/text/Decimal.h"
 
+#include <QList>
 #include <QString>
 #include <concepts>
 #include <optional>
@@ -49,10 +50,21 @@ public:
     // stored row, by its number, never counts. The table's range is cancelled after, and its
     // cursor comes back to the row it stood on. Throws DatasetError.
     std::optional<Decimal> incomeBefore(const QuarterForm& form);
+    // Whether the stored `form` states its quarter now, beside the person's other forms of the
+    // quarter and category: not when a correction replaced it, its quarter is cancelled, or it
+    // is a form for a pension award beside an initial one. The table's range and cursor as
+    // incomeBefore leaves them. Throws DatasetError.
+    bool stands(const QuarterForm& form);
 
 private:
+    // The person's forms of the form's year and category in the quarters from `first` to `last`.
+    QList<QuarterForm> formsOfQuarters(const QuarterForm& form, int first, int last);
+
     Dataset& m_forms;
 };
+
+// The forms of one quarter of a person's category that state it, in the order they were made.
+QList<QuarterForm> standingForms(const QList<QuarterForm>& quarter);
 
 // What a rule of the year's income accrues on a quarter's `income` after the earlier quarters'
 // income: the rule of both less the rule of the earlier income; without earlier quarters, the

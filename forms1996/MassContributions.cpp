@@ -74,16 +74,10 @@ std::optional<double> massSzv3Contribution(const RateTables& tables, const Quest
     const auto found = lookUp(tables, persons, CategoryGroup::Year2001, form.kateg, form.year, form.num);
     if (!found || missingAdditionalRate(tables, CategoryGroup::Year2001, form.doptarif, form.year))
         return std::nullopt;
-    const CategoryRates::Group& g = found->rates.group(1);
-    const QList<ScaleBand> scale = withScale ? tables.scale(found->rates.kod_regr) : QList<ScaleBand>();
-    const Decimal income = exact(form.dohod);
-    const Decimal strah = accruedAfter(earlierIncome, income, [&](const Decimal& base) {
-        if (const auto scaled = regressiveParts(scale, base, base, 1))
-            return scaled->strah;
-        return base.percent(exact(g.strah)) + exact(g.s_strah);
-    });
-    const auto rate = tables.additionalRate(CategoryGroup::Year2001, form.doptarif, form.year);
-    return (strah + income.percent(exact(rate.value_or(0)))).toDouble();
+    // The rates and the tariff are found, so the box's value shown plays no part.
+    return Contribution2001(tables, withScale, form.kateg, form.doptarif, form.year, Inputs2001::Batch)
+        .inBox(exact(form.dohod), Decimal(), earlierIncome)
+        .toDouble();
 }
 
 std::optional<Szv1Contributions> massSzv1Contributions(const RateTables& tables, const Questionnaires& persons,

@@ -8,10 +8,10 @@
 
 namespace vorn {
 
-// The contributions of the 1996–2009 forms as the batch recount computes them: exact and
-// unrounded (the table's field rounds them to kopecks as money), fixed additions included, and only when the form's category, that category's rates of
-// the year and the person's questionnaire are all found (nothing otherwise, whatever the
-// additional tariff).
+// The contributions of the 1996–2009 forms as the batch recount computes them: exact and, but
+// for SZV-3, unrounded (the table's field rounds them to kopecks as money), fixed additions
+// included, and only when the form's category, that category's rates of the year and the
+// person's questionnaire are all found (nothing otherwise, whatever the additional tariff).
 
 // SZV-4: the birth group's rates of income plus subdivision income, or with the scale the
 // last band holding that base, less the subdivision's parts; a person without a group
@@ -20,11 +20,12 @@ namespace vorn {
 std::optional<Szv4Contributions> massSzv4Contributions(const RateTables& tables, const Questionnaires& persons,
                                                        bool withScale, const Szv4Form& form, double storedDop);
 
-// SZV-3: the single rate plus its fixed addition of the whole income (no yearly benefit),
-// or with the scale its group-1 band, plus the additional tariff of the income; a quarter's
-// form takes what that accrues beyond the income of its earlier quarters (EarlierQuarters.h).
-// Nothing either when the tariff has no rate of the year: the contribution holds the tariff's
-// part too.
+// SZV-3: what the SZV-3 editor's box would show for the form (Contribution2001::inBox, in
+// kopecks), of the batch's inputs: the single rate plus its fixed addition of the whole income
+// (no yearly benefit), or with the scale its group-1 band, plus the additional tariff of the
+// income; a quarter's form takes what that accrues beyond the income of its earlier quarters
+// (EarlierQuarters.h). Nothing either when the tariff has no rate of the year: the
+// contribution holds the tariff's part too.
 std::optional<double> massSzv3Contribution(const RateTables& tables, const Questionnaires& persons, bool withScale,
                                            const Szv4Form& form, const std::optional<Decimal>& earlierIncome);
 

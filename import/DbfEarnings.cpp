@@ -19,6 +19,7 @@
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
 #include "refbooks/DbfRateTables.h"
+#include "refbooks/RunRateTables.h"
 
 #include <QScopeGuard>
 
@@ -85,6 +86,22 @@ void setValues(DbfTable& table, const FieldValues& values)
 {
     for (const auto& [field, value] : values)
         table.setValue(field, value);
+}
+
+// What an imported SZV-6 form accrues: what the SZV-6 editor's rule (accrualOf) gives the form as
+// it is stored, beside the person's other forms of the year. The one exception is "ФЛ": the
+// editor charges it on the minimum wage over the form's main periods, the load on the imported
+// sum within the cap like any other category, as a load of earnings states no days worked.
+std::optional<AccruedContributions> importedAccrual(const RateTables& tables, const Questionnaires& persons,
+                                                    const FormOfYear& form, qint64 person, const YearLedger& ledger)
+{
+    if (form.category != u"ФЛ"_s)
+        return accrualOf(tables, persons, form, person, ledger, {});
+    const auto rates = tables.ratesOf(CategoryGroup::Forms2010, form.category, form.described().year);
+    const auto questionnaire = rates ? persons.find(person) : std::nullopt;
+    if (!questionnaire)
+        return std::nullopt;
+    return incomeContributions(*rates, ageGroup2010(*questionnaire), {form.income, ledger.incomeBefore(form)});
 }
 
 } // namespace
@@ -263,8 +280,8 @@ void Szv6EarningsLoader::run()
     spvForms.open(m_run.databasePath, u"spv.dbf"_s);
     spvForms.setIndexName(u"num_period"_s);
     DbfSource& source = m_run.source;
-    // The page's category and year are the same for every row.
-    const std::optional<CategoryRates> rates = t.rates.ratesOf(CategoryGroup::Forms2010, m_run.category, m_run.year);
+    // The page's category and year are the same for every row: their rates are read once.
+    const RunRateTables rates(t.rates);
 
     EventBreaks events;
     for (source.first(); !source.atEnd(); source.next(), events.take()) {
@@ -301,26 +318,16 @@ void Szv6EarningsLoader::run()
                          {u"tip_sved"_s, formKind::initial}, {u"d_zapol"_s, m_run.changeDate}, {u"tip_szv"_s, 2},
                          {u"tip_stag"_s, 2}, {u"period"_s, m_run.year}, {u"kvartal"_s, m_period}}))
             continue;
-        std::optional<double> sum;
         try {
-            sum = source.number(m_run.sumField);
-            t.header.setValue(u"dohod", *sum);
+            t.header.setValue(u"dohod", source.number(m_run.sumField));
         } catch (const SourceValueError&) {
             t.log(u"Ошибка. Сумма не загружена."_s);
         }
-        AccruedContributions accrued;
-        const std::optional<Questionnaire> questionnaire = rates ? t.persons.find(*person) : std::nullopt;
-        if (questionnaire) {
-            // "ФЛ" too: the imported sum is its base like any other category's.
-            const FormOfYear form{.num_doc = t.header.value(u"num_doc").toLongLong(),
-                                  .kind = formKind::initial,
-                                  .category = m_run.category,
-                                  .made = {m_run.year, m_period},
-                                  .corrected = {},
-                                  .income = sum.value_or(0)};
-            accrued = incomeContributions(*rates, ageGroup2010(*questionnaire),
-                                          {sum.value_or(0), YearLedger(personsForms).incomeBefore(form)});
-        }
+        // The form as it is to be stored, a kept income included, so that it holds what its
+        // editor computes for it.
+        const AccruedContributions accrued =
+            importedAccrual(rates, t.persons, formOfYear(t.header), *person, YearLedger(personsForms))
+                .value_or(AccruedContributions{});
         setValues(t.header, {{u"strah"_s, accrued.strah}, {u"nakop"_s, accrued.nakop},
                              {u"str_upl"_s, accrued.strah}, {u"nak_upl"_s, accrued.nakop}});
         t.log(u"Информация. Данные загружены для "_s + t.storedNames());

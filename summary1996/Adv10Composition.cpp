@@ -82,10 +82,13 @@ QHash<QString, int> placesOf(const QStringList& codes)
 }
 
 // A selected form that falls into a group: whose it is, where the walk of the groups meets it,
-// and its months.
+// whether it states its quarter now, and its months.
 struct TakenForm {
     qint64 numDoc = 0;
     qint64 person = 0;
+    QString kind;
+    QString category;
+    bool stands = true;
     qint64 group = 0; // category, tariff, kind, territorial code and pass, in the walk's order
     int sheet = 0;    // category and tariff
     Months sums{};
@@ -153,8 +156,8 @@ QString monthColumns()
 
 // The selected forms that fall into a group, in the order of the walk over the groups and,
 // within a group, of the query, so that every sum adds up as that walk adds it.
-std::vector<TakenForm> readTakenForms(const QString& baseFolder, const Szv13Selection& selection, const Groups& groups,
-                                      const std::function<void()>& formTaken)
+std::vector<TakenForm> readSelectedForms(const QString& baseFolder, const Szv13Selection& selection,
+                                         const Groups& groups, const std::function<void()>& formTaken)
 {
     QVariantList params;
     const QString statement = personFormsStatement(
@@ -168,13 +171,13 @@ std::vector<TakenForm> readTakenForms(const QString& baseFolder, const Szv13Sele
         RowColumns c(row);
         form.numDoc = c.integer();
         form.person = c.integer();
-        const QString kind = c.text();
-        const QString category = c.text();
+        form.kind = c.text();
+        form.category = c.text();
         const QString tariff = c.text();
         const QString territory = c.text();
         const QString itsDs = c.text();
         const int tipStag = c.small();
-        if (groups.place(form, kind, category, tariff, territory, itsDs, tipStag)) {
+        if (groups.place(form, form.kind, form.category, tariff, territory, itsDs, tipStag)) {
             for (double& sum : form.sums)
                 sum = c.real();
             for (double& sickLeave : form.sickLeave)
@@ -186,6 +189,27 @@ std::vector<TakenForm> readTakenForms(const QString& baseFolder, const Szv13Sele
     });
     std::ranges::stable_sort(taken, {}, &TakenForm::group);
     return taken;
+}
+
+QuarterForm asQuarterForm(const TakenForm& form, int year, int quarter)
+{
+    QuarterForm quarterForm;
+    quarterForm.num_doc = form.numDoc;
+    quarterForm.num = form.person;
+    quarterForm.kind = form.kind;
+    quarterForm.category = form.category;
+    quarterForm.year = year;
+    quarterForm.quarter = quarter;
+    return quarterForm;
+}
+
+// Marks the forms that state the person's quarter now: a correction in place of the original,
+// nothing of a cancelled quarter. Every form selected goes into its packet, but the sheet's money
+// and headcounts are those of the forms that stand, never an original beside its correction.
+void markStanding(std::vector<TakenForm>& taken, EarlierQuarters& quarters, int year, int quarter)
+{
+    for (TakenForm& form : taken)
+        form.stands = quarters.stands(asQuarterForm(form, year, quarter));
 }
 
 // One composed row of adv10.dbf.
@@ -217,6 +241,8 @@ std::vector<Adv10Row> composeRows(const std::vector<TakenForm>& taken, const Exp
             const qint64 group = form->group;
             int inGroup = 0;
             for (; form != taken.end() && form->group == group; ++form, ++inGroup) {
+                if (!form->stands)
+                    continue;
                 for (int m = 0; m < kMonths; ++m) {
                     row.sums[m] = addAmounts(row.sums[m], form->sums[m]);
                     row.sickLeave[m] = addAmounts(row.sickLeave[m], form->sickLeave[m]);
@@ -242,10 +268,10 @@ std::optional<QString> missingRateOf(const std::vector<Adv10Row>& rows, const Ra
     return std::nullopt;
 }
 
-// The contributions of 2001 accrued from January to each month, unrounded. The scale of those
-// years is a person's: each form accrues on its own earnings less sick-leave pay so far after
-// the person's earlier quarters of the year, as its editor calculates it, and the sheet holds
-// the exact sum of its forms'.
+// The contributions of 2001 accrued from January to each month. The scale of those years is a
+// person's: each form accrues on its own earnings less sick-leave pay so far after the person's
+// earlier quarters of the year, as its editor's box holds it, and the sheet holds the sum of its
+// forms'.
 void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const RateTables& rates,
             bool withScale, int year, int quarter, EarlierQuarters& earlierQuarters)
 {
@@ -253,21 +279,19 @@ void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, co
     for (Adv10Row& row : rows) {
         const Contribution2001 rule(rates, withScale, row.category, row.tariff, year);
         for (; form != taken.end() && form->sheet == row.sheet; ++form) {
-            QuarterForm quarterForm;
-            quarterForm.num_doc = form->numDoc;
-            quarterForm.num = form->person;
-            quarterForm.category = row.category;
-            quarterForm.year = year;
-            quarterForm.quarter = quarter;
-            const std::optional<Decimal> earlierIncome = earlierQuarters.incomeBefore(quarterForm);
+            if (!form->stands)
+                continue;
+            const std::optional<Decimal> earlierIncome =
+                earlierQuarters.incomeBefore(asQuarterForm(*form, year, quarter));
+            const auto accrued = [&](const Decimal& base) { return rule.inBox(base, Decimal(), earlierIncome); };
             Decimal base;
-            Decimal contribution = rule.of(Decimal(), earlierIncome);
+            Decimal contribution = accrued(base);
             for (int m = 0; m < kMonths; ++m) {
                 // Most forms hold a quarter: the base of the other months stays, and so does its
                 // contribution.
                 if (form->sums[m] != 0 || form->sickLeave[m] != 0) {
                     base += Decimal::of(form->sums[m]) - Decimal::of(form->sickLeave[m]);
-                    contribution = rule.of(base, earlierIncome);
+                    contribution = accrued(base);
                 }
                 row.accrued[m] += contribution;
             }
@@ -349,19 +373,22 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
 
     const Export1996Lists lists = Export1996Lists::read(baseFolder, Forms1996::Szv3);
     const Groups groups(lists);
-    const std::vector<TakenForm> taken = readTakenForms(baseFolder, last.selection, groups, formTaken);
-    std::vector<Adv10Row> rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
+    std::vector<TakenForm> taken = readSelectedForms(baseFolder, last.selection, groups, formTaken);
     const int year = yearText.toInt();
-    if (!rows.empty()) {
+    const int quarter = last.selection.quarter;
+    std::vector<Adv10Row> rows;
+    if (!taken.empty()) {
+        DbfDataset forms;
+        forms.open(baseFolder, u"szv3.dbf"_s);
+        forms.setIndexName(u"num_period"_s);
+        EarlierQuarters quarters(forms);
+        markStanding(taken, quarters, year, quarter);
+        rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
         const DbfRateTables rates(baseFolder);
         // A sheet without its tariff's part would be written as if it had none.
         if (auto missing = missingRateOf(rows, rates, year))
             return missing;
-        DbfDataset forms;
-        forms.open(baseFolder, u"szv3.dbf"_s);
-        forms.setIndexName(u"num_period"_s);
-        EarlierQuarters earlierQuarters(forms);
-        accrue(rows, taken, rates, regressiveScale(databaseIni), year, last.selection.quarter, earlierQuarters);
+        accrue(rows, taken, rates, regressiveScale(databaseIni), year, quarter, quarters);
     }
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));

@@ -212,7 +212,8 @@ TEST(Rule2001, TheContributionOfABaseWithBenefitScaleAndAdditionalTariff)
         {"a benefit above the base leaves 0", u"НР"_s, {}, 200000, false, 150000, 0},
         {"the additional tariff of the whole base", u"НР"_s, u"АВИА"_s, 200000, false, 150000, 21000},
         {"a category without rates: only the additional tariff", u"СХ"_s, u"АВИА"_s, {}, true, 150000, 21000},
-        {"an unknown additional tariff adds nothing", u"НР"_s, u"ДОП"_s, {}, false, 100, 28},
+        // 28 % of 0.0625 is 0.0175: the one rounding of money, halves away from zero
+        {"rounded to kopecks", u"НР"_s, {}, {}, false, 0.0625, 0.02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,11 +221,32 @@ TEST(Rule2001, TheContributionOfABaseWithBenefitScaleAndAdditionalTariff)
         add2001Rates(tables);
         if (c.benefit)
             tables.setBenefit(2001, *c.benefit);
-        EXPECT_NEAR(Vznos(tables, c.scale, c.category, c.dopTarif, 2001, c.base), c.contribution, 1e-6);
+        EXPECT_EQ(Contribution2001(tables, c.scale, c.category, c.dopTarif, 2001)
+                      .inBox(Decimal::of(c.base), Decimal(), std::nullopt)
+                      .toFixed(2),
+                  Decimal::of(c.contribution).rounded(2).toFixed(2));
     }
+}
+
+// The batch recount's inputs: the rate's fixed amount added, no benefit taken off; the rest of
+// the rule, the quarters and the rounding are the editor's.
+TEST(Rule2001, TheBatchsInputsAddTheFixedAmountAndTakeNoBenefit)
+{
     MemRateTables tables;
-    add2001Rates(tables);
-    EXPECT_DOUBLE_EQ(Vznos(tables, false, u"НР"_s, {}, 2001, 0.0625), 0.0175) << "nothing is rounded";
+    CategoryRates r;
+    r.groups[0] = rateGroup(28, 0, 10, 0);
+    tables.add(CategoryGroup::Year2001, u"НР"_s, 2001, r);
+    tables.setBenefit(2001, 1000);
+    const auto box = [&tables](Inputs2001 inputs, double income, std::optional<double> earlier) {
+        const auto before = earlier ? std::optional(Decimal::of(*earlier)) : std::nullopt;
+        return Contribution2001(tables, false, u"НР"_s, {}, 2001, inputs)
+            .inBox(Decimal::of(income), Decimal(), before)
+            .toFixed(2);
+    };
+    EXPECT_EQ(box(Inputs2001::Batch, 1.23, {}), u"10.34"_s) << "0.3444 and 10";
+    EXPECT_EQ(box(Inputs2001::Batch, 1.23, 1.23), u"0.35"_s) << "10.69 less 10.34: the addition once a year";
+    EXPECT_EQ(box(Inputs2001::Editor, 1001.23, {}), u"0.34"_s) << "28 % of the 1.23 above the benefit";
+    EXPECT_EQ(box(Inputs2001::Editor, 1.23, 1001.23), u"0.35"_s);
 }
 
 TEST(Rule2001, TheSzv3BoxTakesEachValueRounded)
@@ -275,7 +297,8 @@ TEST(Rule2001, AQuarterAccruesBeyondTheIncomeOfTheEarlierQuarters)
             tables.setBenefit(2001, *c.benefit);
         const Contribution2001 rule(tables, c.scale, u"НР"_s, c.dopTarif, 2001);
         const auto earlier = c.earlier ? std::optional(Decimal::of(*c.earlier)) : std::nullopt;
-        EXPECT_EQ(rule.of(Decimal::of(c.income), earlier).toFixed(6), Decimal::of(c.contribution).toFixed(6));
+        EXPECT_EQ(rule.inBox(Decimal::of(c.income), Decimal(), earlier).toFixed(2),
+                  Decimal::of(c.contribution).toFixed(2));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/data/DbfDataset.h"
 #include "tests/support/tables/TemplateBaseFixture.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn::test::earlier_quarters_test {
@@ -37,6 +39,33 @@ protected:
     // The income before `form` with `stored` in the table, the cursor standing on the last row.
     std::optional<Decimal> incomeBefore(const QList<Stored>& stored, const QuarterForm& form)
     {
+        std::optional<Decimal> income;
+        lookUp(stored, [&](EarlierQuarters& quarters) { income = quarters.incomeBefore(form); });
+        return income;
+    }
+
+    // The numbers of the stored forms that stand for their quarters.
+    QList<qint64> standing(const QList<Stored>& stored)
+    {
+        QList<qint64> numbers;
+        lookUp(stored, [&](EarlierQuarters& quarters) {
+            for (const Stored& s : stored) {
+                QuarterForm form = formOf(s.quarter, s.numDoc);
+                form.num = s.person;
+                form.kind = s.kind;
+                form.category = s.category;
+                form.year = s.year;
+                if (quarters.stands(form))
+                    numbers.append(s.numDoc);
+            }
+        });
+        return numbers;
+    }
+
+private:
+    // `look` over `stored` in the table, the cursor standing on the last row.
+    void lookUp(const QList<Stored>& stored, const std::function<void(EarlierQuarters&)>& look)
+    {
         QList<Values> rows;
         for (const Stored& s : stored) {
             rows.append({{u"num_doc"_s, s.numDoc}, {u"num"_s, s.person}, {u"period"_s, s.year},
@@ -49,9 +78,9 @@ protected:
         forms.setIndexName(u"num_period"_s);
         forms.last();
         const qint64 standing = forms.asInteger(u"num_doc"_s);
-        const auto income = EarlierQuarters(forms).incomeBefore(form);
+        EarlierQuarters quarters(forms);
+        look(quarters);
         EXPECT_EQ(forms.asInteger(u"num_doc"_s), standing) << "the cursor comes back";
-        return income;
     }
 };
 
@@ -97,6 +126,39 @@ TEST_F(EarlierQuartersTest, TheIncomeOfTheQuartersBeforeAsTheirFormsStateIt)
         if (income) {
             EXPECT_EQ(income->toFixed(2), Decimal::of(*c.income).toFixed(2));
         }
+    }
+}
+
+// A form stands for its quarter as the person's forms of the quarter and category leave it: the
+// sheet of the quarter counts only those.
+TEST_F(EarlierQuartersTest, TheFormsThatStandForTheirQuarter)
+{
+    const QString initial = u"ИСХД"_s, pension = u"ПЕНС"_s, corrective = u"КОРР"_s, cancelling = u"ОТМН"_s;
+    struct Case {
+        const char* what;
+        QList<Stored> stored;
+        QList<qint64> standing;
+    };
+    const Case cases[] = {
+        {"initial forms stand side by side", {{1, 1, initial, 100}, {2, 1, initial, 20}}, {1, 2}},
+        {"a correction stands in place of the original", {{1, 1, initial, 100}, {2, 1, corrective, 130}}, {2}},
+        {"the last correction by number", {{1, 1, initial, 100}, {3, 1, corrective, 130}, {2, 1, corrective, 120}},
+         {3}},
+        {"a cancelled quarter has none", {{1, 1, initial, 100}, {2, 1, cancelling, 0}}, {}},
+        {"an initial form after the cancellation stands again",
+         {{1, 1, initial, 100}, {2, 1, cancelling, 0}, {3, 1, initial, 90}}, {3}},
+        {"a pension form beside an initial one does not", {{1, 1, pension, 100}, {2, 1, initial, 100}}, {2}},
+        {"a pension form alone does", {{1, 1, pension, 100}}, {1}},
+        {"a correction of another quarter, category or person replaces nothing",
+         {{1, 1, initial, 100},
+          {2, 2, corrective, 10},
+          {3, 1, corrective, 10, u"СХ"_s},
+          {4, 1, corrective, 10, u"НР"_s, 2}},
+         {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(standing(c.stored), c.standing);
     }
 }
 

@@ -56,7 +56,8 @@ TEST_F(ShippedRates1996Test, TheContributionOf2001WithAndWithoutTheScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category.toStdString() + (c.scale ? " with the scale " : " ") + std::to_string(c.base));
-        EXPECT_NEAR(Vznos(tables, c.scale, c.category, {}, 2001, c.base), c.contribution, 0.005);
+        EXPECT_DOUBLE_EQ(szv3Contribution(tables, c.scale, c.category, {}, 2001, c.base, 0, std::nullopt),
+                         c.contribution);
     }
 }
 

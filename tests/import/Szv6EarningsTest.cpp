@@ -6,9 +6,8 @@
 
 #include "forms2010/YearLedger.h"
 #include "forms2010/Contributions2010.h"
-#include "platform/data/DbfDataset.h"
-#include "persons/DbfQuestionnaires.h"
-#include "refbooks/DbfRateTables.h"
+#include "forms2010/EditedForm2010.h"
+#include "platform/dbf/DbfTable.h"
 #include "tests/import/DbfSourceFiles.h"
 #include "tests/import/ImportFixture.h"
 
@@ -400,8 +399,10 @@ TEST_F(Szv6Earnings, ContributionsOfTheSumByBirthGroupUpToTheCap)
     }
 }
 
-// An unreadable sum is told; the form keeps the income it had and gets the fixed parts.
-TEST_F(Szv6Earnings, AnUnreadableSumIsToldAndLeavesTheFixedParts)
+// An unreadable sum is told; the form keeps the income it had, and accrues on it as its editor
+// would: a new form of no income the fixed parts, the stored form of НР 777.00 on the shipped
+// rates of 2011 for those born from 1967, 20 % and 6 %.
+TEST_F(Szv6Earnings, AnUnreadableSumIsToldAndTheFormAccruesOnTheIncomeItKeeps)
 {
     person(1, QDate(1966, 12, 31));
     person(2, QDate(1967, 1, 1));
@@ -417,8 +418,9 @@ TEST_F(Szv6Earnings, AnUnreadableSumIsToldAndLeavesTheFixedParts)
     EXPECT_EQ(added.value(u"dohod"_s).toDouble(), 0);
     EXPECT_EQ(kept.value(u"dohod"_s).toDouble(), 777) << "the stored income stays";
     EXPECT_EQ(std::pair(added.value(u"strah"_s).toDouble(), added.value(u"nakop"_s).toDouble()), std::pair(1.5, 2.5));
-    EXPECT_EQ(std::pair(kept.value(u"strah"_s).toDouble(), kept.value(u"nakop"_s).toDouble()), std::pair(3.5, 4.5));
-    EXPECT_EQ(kept.value(u"str_upl"_s).toDouble(), 3.5);
+    EXPECT_EQ(std::pair(kept.value(u"strah"_s).toDouble(), kept.value(u"nakop"_s).toDouble()),
+              std::pair(155.4, 46.62));
+    EXPECT_EQ(kept.value(u"str_upl"_s).toDouble(), 155.4);
 }
 
 // Persons by insurance number, else by personnel number; a row without either, with a
@@ -635,43 +637,120 @@ TEST_F(Szv6Earnings, KeepingExistingFormsLeavesThemAsTheyWere)
     EXPECT_EQ(formsOf(2, 2011, 2).value(0).value(u"dohod"_s).toDouble(), 2000);
 }
 
-// A new form of another category than "ФЛ" holds what the SZV-6 editor's rule computes for the
-// same income, category and year, within what the person's earlier periods leave of the cap.
-TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
+// The stored SZV-6 form of that number as its editor reads it.
+FormOfYear storedForm(const QString& folder, qint64 numDoc)
+{
+    DbfTable forms;
+    forms.open(folder, u"szv6.dbf"_s);
+    for (forms.first(); !forms.eof(); forms.next()) {
+        if (forms.value(u"num_doc").toLongLong() == numDoc)
+            return formOfYear(forms);
+    }
+    ADD_FAILURE() << "no form " << numDoc;
+    return {};
+}
+
+// An imported form holds what the SZV-6 editor computes for it as it is stored (EditedForm2010,
+// beside the person's other forms of both tables), whatever the category other than "ФЛ", the
+// cap of the year and what the person's earlier periods, as they stand, took of it. On the
+// shipped НР of 2011 (cap 463000.00): after 300000.00 of the first quarter the second's
+// 200000.00 is a base of 163000.00 (26 %: 42380.00; born 1985, 20 % and 6 %: 32600.00 and
+// 9780.00); a correction of the first quarter to 100000.00, and an SPV-1 form of 50000.00 of
+// it, leave 313000.00 of the cap, so that all of 200000.00 is the base of the second quarter. An
+// existing form keeps its category НР whatever the page's: 98765.43 at 20 %, 14 % and 6 % of 2010.
+TEST_F(Szv6Earnings, ContributionsAreThoseTheEditorComputesForTheStoredForm)
 {
     person(1, QDate(1960, 3, 3));
     person(2, QDate(1985, 3, 3));
-    struct Case { int year; int period; QString category; double income; };
+    base.fill(u"num.dbf"_s, {u"num_szv6"_s}, {{5000}}); // past the earlier forms
+    struct Earlier {
+        qint64 numDoc;
+        QString table;
+        int period;
+        QString kind;
+        double income;
+        int periodk = 0;
+        QString category = {}; // the case's when empty
+    };
+    struct Case {
+        const char* what;
+        int year, period;
+        QString category;
+        double income;
+        QList<Earlier> earlier;
+        std::optional<std::pair<double, double>> person1, person2; // hand figures
+    };
     const Case cases[] = {
-        {2010, 1, u"НР"_s, 12345.67}, {2010, 2, u"НР"_s, 500000}, {2011, 1, u"НР"_s, 33333.33},
-        {2010, 2, u"СХ"_s, 98765.43}, {2011, 3, u"НР"_s, 463000.01}, {2010, 1, u"ОЗОИ"_s, 7777.77},
+        {"kopecks", 2010, 1, u"НР"_s, 12345.67, {}, {}, {}},
+        {"above the cap", 2010, 2, u"НР"_s, 500000, {}, std::pair(83000.0, 0.0), std::pair(58100.0, 24900.0)},
+        {"another category", 2010, 2, u"СХ"_s, 98765.43, {}, {}, {}},
+        {"an existing form keeps its category", 2010, 2, u"СХ"_s, 98765.43,
+         {{600, u"szv6"_s, 2, u"ИСХД"_s, 777, 0, u"НР"_s}}, std::pair(19753.09, 0.0),
+         std::pair(13827.16, 5925.93)},
+        {"ОЗОИ", 2010, 1, u"ОЗОИ"_s, 7777.77, {}, {}, {}},
+        {"the cap carried from the first quarter", 2011, 2, u"НР"_s, 200000,
+         {{500, u"szv6"_s, 1, u"ИСХД"_s, 300000}}, std::pair(42380.0, 0.0), std::pair(32600.0, 9780.0)},
+        {"the first quarter as corrected, with its SPV-1 form", 2011, 2, u"НР"_s, 200000,
+         {{500, u"szv6"_s, 1, u"ИСХД"_s, 300000},
+          {501, u"szv6"_s, 2, u"КОРР"_s, 100000, 1},
+          {502, u"spv"_s, 1, u"ИСХД"_s, 50000}},
+         std::pair(52000.0, 0.0), std::pair(40000.0, 12000.0)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.category.toStdString() + " " + std::to_string(c.year));
+        SCOPED_TRACE(c.what);
+        for (const QString& table : {u"szv6.dbf"_s, u"spv.dbf"_s}) {
+            DbfTable forms;
+            forms.open(base.databasePath(), table);
+            forms.zap();
+        }
+        for (const qint64 num : {1, 2}) {
+            for (const Earlier& e : c.earlier) {
+                QStringList fields = {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s,
+                                      u"dohod"_s};
+                const QString kateg = e.category.isEmpty() ? c.category : e.category;
+                QVariantList values = {e.numDoc * num, num, c.year, e.period, e.kind, kateg, e.income};
+                if (e.periodk != 0) {
+                    fields << u"periodk"_s << u"kvartalk"_s;
+                    values << c.year << e.periodk;
+                }
+                base.fill(e.table + u".dbf"_s, fields, {values});
+            }
+        }
         load({bySnils(1, c.income), bySnils(2, c.income)},
              {.year = c.year, .period = c.period, .category = c.category, .addService = false});
-        const DbfRateTables tables(base.databasePath());
-        const DbfQuestionnaires persons(base.databasePath());
-        DbfDataset stored;
-        stored.open(base.databasePath(), u"szv6.dbf"_s);
-        stored.setIndexName(u"num_period"_s);
-        for (qint64 num : {1, 2}) {
+        for (const qint64 num : {1, 2}) {
+            SCOPED_TRACE(num);
             const Record f = formsOf(num, c.year, c.period).value(0);
-            const FormOfYear form{.num_doc = f.value(u"num_doc"_s).toLongLong(),
-                                  .kind = u"ИСХД"_s,
-                                  .category = c.category,
-                                  .made = {c.year, c.period},
-                                  .corrected = {},
-                                  .filled = {},
-                                  .income = c.income};
-            const Decimal before = YearLedger(formsOfPerson(stored, num, c.year)).incomeBefore(form);
-            const auto expected = Rasch_vznos_2010(tables, persons, c.category, c.year, {c.income, before}, num, {});
-            ASSERT_TRUE(expected.has_value());
-            EXPECT_DOUBLE_EQ(f.value(u"strah"_s).toDouble(), expected->strah) << num;
-            EXPECT_DOUBLE_EQ(f.value(u"nakop"_s).toDouble(), expected->nakop) << num;
-            EXPECT_GT(expected->strah, 0);
+            const FormOfYear form = storedForm(base.databasePath(), f.value(u"num_doc"_s).toLongLong());
+            const auto edited = EditedForm2010(base.databasePath(), form, num).accrual({});
+            ASSERT_TRUE(edited.has_value());
+            EXPECT_EQ(f.value(u"strah"_s).toDouble(), edited->strah);
+            EXPECT_EQ(f.value(u"nakop"_s).toDouble(), edited->nakop);
+            EXPECT_GT(edited->strah, 0);
+            if (const auto& hand = num == 1 ? c.person1 : c.person2) {
+                EXPECT_EQ(std::pair(edited->strah, edited->nakop), *hand);
+            }
         }
     }
+}
+
+// "ФЛ" is the one category whose import differs from its editor: the editor charges the age
+// group's rates of the minimum wage over the form's main periods, the import the rates of the
+// imported sum like any other category's. 10000.00 of the second quarter of 2011 with its main
+// period from April to June: the import 26 % of it, 2600.00; the editor 26 % of 4330.00 for
+// three months, 3377.40.
+TEST_F(Szv6Earnings, TheCategoryOfIndividualsIsChargedOnTheImportedSum)
+{
+    person(1, QDate(1960, 3, 3));
+    load({bySnils(1, 10000)}, {.period = 2, .category = kFL});
+    const Record f = formsOf(1, 2011, 2).value(0);
+    EXPECT_EQ(std::pair(f.value(u"strah"_s).toDouble(), f.value(u"nakop"_s).toDouble()), std::pair(2600.0, 0.0));
+
+    const FormOfYear form = storedForm(base.databasePath(), f.value(u"num_doc"_s).toLongLong());
+    const auto edited =
+        EditedForm2010(base.databasePath(), form, 1).accrual({{QDate(2011, 4, 1), QDate(2011, 6, 30)}});
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->strah, 3377.4);
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(Adv10CompositionTest, CountsThePacketsOfTheExportWithoutItsDsForms)
 
 // The months: earnings, sick-leave pay, the headcount of forms with either non-zero (negative
 // amounts included) and the contributions accrued on the earnings less sick-leave pay from
-// January to the month, unrounded, of the list's year; the rest of the row as a composed row has it.
+// January to the month of the list's year, as the forms' editor holds them (a base below 0 accrues
+// nothing); the rest of the row as a composed row has it.
 TEST_F(Adv10CompositionTest, AddsUpTheMonthsAndAccruesFromJanuary)
 {
     ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Regress"_s, u"М"_s));
@@ -196,13 +197,13 @@ TEST_F(Adv10CompositionTest, AddsUpTheMonthsAndAccruesFromJanuary)
     }
     EXPECT_EQ(sheets(QStringList{u"kateg"_s} + months),
               (QStringList{u"АВИА 1000 0 0 0 0 0 0 0 0 0 1 0 0 0 0 330 330 330 330 330 М М М М М 0 0 0 0 0"_s,
-                           u"СХ 0 0 -100 0 0 0 0 0 50 0 0 0 1 1 0 0 0 -20.6 -30.9 -30.9 М М М М М 0 0 0 0 0"_s,
+                           u"СХ 0 0 -100 0 0 0 0 0 50 0 0 0 1 1 0 0 0 0 0 0 М М М М М 0 0 0 0 0"_s,
                            u"ТСТ 10000 10000 10000 0 0 0 1000 0 0 0 1 1 1 0 0 "
                            u"10000 19000 29000 29000 29000 М М М М М 0 0 0 0 0"_s}));
     EXPECT_EQ(sheets({u"kateg"_s, u"sum"_s, u"netr"_s, u"nach"_s, u"perech"_s, u"zadol_end"_s, u"money"_s,
                       u"d_zapol"_s, u"check"_s, u"period"_s, u"kvartal"_s}),
               (QStringList{u"АВИА 1000 0 330 0 330 РУБ 25.04.2001 false 2001 1"_s,
-                           u"СХ -100 50 -30.9 0 -30.9 РУБ 25.04.2001 false 2001 1"_s,
+                           u"СХ -100 50 0 0 0 РУБ 25.04.2001 false 2001 1"_s,
                            u"ТСТ 30000 1000 29000 0 29000 РУБ 25.04.2001 false 2001 1"_s}));
     DbfTable table;
     table.open(base.databasePath(), u"adv10.dbf"_s);
@@ -212,7 +213,7 @@ TEST_F(Adv10CompositionTest, AddsUpTheMonthsAndAccruesFromJanuary)
 
 // The regressive scale of 2001 is a person's: each form accrues on its own earnings less
 // sick-leave pay from January, as its editor's "Расчет" computes its contribution, and the
-// sheet holds the exact sum of its forms'. The scale on the employer's pooled 148003.00 would
+// sheet holds the sum of its forms'. The scale on the employer's pooled 148003.00 would
 // give 35584.47 for the quarter, 3660.37 short of the forms.
 TEST_F(Adv10CompositionTest, AccruesTheSumOfTheFormsContributionsOnEachPersonsScale)
 {
@@ -262,6 +263,40 @@ TEST_F(Adv10CompositionTest, AQuartersSheetAccruesBeyondTheEarlierQuartersOfTheY
     ASSERT_EQ(accrued.size(), 2);
     EXPECT_EQ(formatFixed(addAmounts(accrued[0].toDouble(), accrued[1].toDouble()), 2), u"50120.00"_s)
         << "28000.00 and 15.8 % of 140000.00";
+}
+
+// A person's quarter counts as its forms state it now: a correction in place of the original, a
+// cancelled quarter nothing. Of the quarter's forms of category НР (28 %, no scale), ОРЛОВ's
+// initial form (30000.00) is replaced by his correction of 12000.50 a month, ЛЕБЕДЕВ's stands
+// alone (5000.37 in January and February), СОКОЛОВ's is cancelled. Each form accrues as its
+// editor rounds it: 12000.50 gives 3360.14, 24001.00 6720.28, 36001.50 10080.42; 5000.37 gives
+// 1400.10 (1400.1036), 10000.74 2800.21 (2800.2072). Every form selected still goes into its
+// packet: five forms of three kinds in three packets.
+TEST_F(Adv10CompositionTest, CountsTheFormsThatStandForTheQuarter)
+{
+    rows.tables().person(3, u"СОКОЛОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"300-300-300 00"_s, {{u"otdel"_s, 3}});
+    const auto months = [](double january, double february, double march) {
+        return Row{{u"sum_01"_s, january}, {u"sum_02"_s, february}, {u"sum_03"_s, march},
+                   {u"dohod"_s, january + february + march}};
+    };
+    writeForms({});
+    rows.earlyForm(1, 1, 2001, 1, u"НР"_s, u"ИСХД"_s, 1, months(10000, 10000, 10000));
+    rows.earlyForm(2, 2, 2001, 1, u"НР"_s, u"ИСХД"_s, 1, months(5000.37, 5000.37, 0));
+    rows.earlyForm(3, 3, 2001, 1, u"НР"_s, u"ИСХД"_s, 1, months(7000, 7000, 7000));
+    rows.earlyForm(4, 1, 2001, 1, u"НР"_s, u"КОРР"_s, 1, months(12000.5, 12000.5, 12000.5));
+    rows.earlyForm(5, 3, 2001, 1, u"НР"_s, u"ОТМН"_s, 1);
+    ASSERT_EQ(compose(), std::nullopt);
+    EXPECT_EQ(sheets({u"kateg"_s, u"kol_p"_s, u"kol_szv"_s, u"sum_01"_s, u"sum_02"_s, u"sum_03"_s, u"sum"_s,
+                      u"chisl_01"_s, u"chisl_02"_s, u"chisl_03"_s}),
+              QStringList{u"НР 3 5 17000.87 17000.87 12000.5 46002.24 2 2 1"_s});
+    EXPECT_EQ(sheets({u"nach_01"_s, u"nach_02"_s, u"nach_03"_s, u"nach_12"_s, u"nach"_s, u"zadol_end"_s}),
+              QStringList{u"4760.24 9520.49 12880.63 12880.63 12880.63 12880.63"_s});
+
+    // The export of the initial forms alone: ОРЛОВ's and СОКОЛОВ's state nothing now.
+    setting(u"Tip_sved"_s, u"ИСХД"_s);
+    ASSERT_EQ(compose(), std::nullopt);
+    EXPECT_EQ(sheets({u"kateg"_s, u"kol_p"_s, u"kol_szv"_s, u"sum"_s, u"chisl_01"_s, u"nach"_s}),
+              QStringList{u"НР 1 3 10000.74 1 2800.21"_s});
 }
 
 // The rows of the list's year and quarter go, whatever their category, those of other quarters
