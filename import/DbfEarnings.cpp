@@ -317,6 +317,7 @@ void Szv6EarningsLoader::run()
                                   .category = m_run.category,
                                   .made = {m_run.year, m_period},
                                   .corrected = {},
+                                  .filled = {},
                                   .income = sum.value_or(0)};
             accrued = incomeContributions(*rates, ageGroup2010(*questionnaire),
                                           {sum.value_or(0), YearLedger(personsForms).incomeBefore(form)});

@@ -159,6 +159,7 @@ FormOfYear formOf(qint64 number, const char* kind, const char* category, Reporti
             .category = QString::fromUtf8(category),
             .made = made,
             .corrected = corrected,
+            .filled = {},
             .income = income,
             .strah = strah,
             .nakop = nakop};

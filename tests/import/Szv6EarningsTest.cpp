@@ -662,6 +662,7 @@ TEST_F(Szv6Earnings, ContributionsAreThoseOfTheEditorsRule)
                                   .category = c.category,
                                   .made = {c.year, c.period},
                                   .corrected = {},
+                                  .filled = {},
                                   .income = c.income};
             const Decimal before = YearLedger(formsOfPerson(stored, num, c.year)).incomeBefore(form);
             const auto expected = Rasch_vznos_2010(tables, persons, c.category, c.year, {c.income, before}, num, {});
