@@ -23,6 +23,13 @@ bool sameKopecks(double a, double b)
     return Decimal::of(a).rounded(2) == Decimal::of(b).rounded(2);
 }
 
+// "СЗВ-6 КОРР за 2 полугодие 2010"
+QString formText(const FormOfYear& form)
+{
+    const QString table = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
+    return u"%1 %2 за %3"_s.arg(table, form.kind, reportingPeriodText(form.described()));
+}
+
 } // namespace
 
 bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now)
@@ -33,11 +40,41 @@ bool accrualDiffers(const FormOfYear& form, const AccruedContributions& now)
 QString changedAccrualLine(const QString& person, const ChangedAccrual& change)
 {
     const FormOfYear& form = change.form;
-    const QString kind = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
-    const QString line = u"%1 %2 за %3: %4 -> %5"_s.arg(kind, form.kind, reportingPeriodText(form.described()),
-                                                      partsText(form.strah, form.nakop),
-                                                      partsText(change.now.strah, change.now.nakop));
+    const QString line = u"%1: %2 -> %3"_s.arg(formText(form), partsText(form.strah, form.nakop),
+                                              partsText(change.now.strah, change.now.nakop));
     return person.isEmpty() ? line : person + u": "_s + line;
+}
+
+bool sentBefore(const FormOfYear& form, const FormOfYear& saved)
+{
+    return form.corrects() && form.made < saved.made;
+}
+
+QString newCorrectionLine(const ChangedAccrual& change)
+{
+    return formText(change.form) + u": нужна новая корректирующая форма"_s;
+}
+
+LaterFormsOffer laterFormsOffer(const FormOfYear& saved, const QList<ChangedAccrual>& changes)
+{
+    LaterFormsOffer offer;
+    offer.message = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
+                    u"сотрудника\rза %1 год:"_s.arg(saved.described().year);
+    bool anySent = false;
+    for (const ChangedAccrual& change : changes) {
+        if (sentBefore(change.form, saved)) {
+            anySent = true;
+            offer.message += u'\r' + newCorrectionLine(change);
+        } else {
+            offer.recomputed.append(change);
+            offer.message += u'\r' + changedAccrualLine(QString(), change);
+        }
+    }
+    offer.asks = !offer.recomputed.isEmpty();
+    if (offer.asks)
+        offer.message += anySent ? u"\rПересчитать начисленные взносы остальных форм?"_s
+                                 : u"\rПересчитать начисленные взносы этих форм?"_s;
+    return offer;
 }
 
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person)

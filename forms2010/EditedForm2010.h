@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms2010/Contributions2010.h"
+#include "forms2010/FormDerivation.h"
 #include "forms2010/YearLedger.h"
 
 #include <optional>
@@ -30,6 +31,20 @@ private:
     FormOfYear m_form;
     qint64 m_person = 0;
     YearLedger m_ledger;
+};
+
+// The rules of the year over the person's forms as the base folder holds them now.
+class FormRulesOfBase : public FormRules
+{
+public:
+    FormRulesOfBase(QString folder, qint64 person);
+
+    std::optional<AccruedContributions> accrual(const FormFields& fields) const override;
+    AccruedContributions charges(const FormOfYear& form) const override;
+
+private:
+    QString m_folder;
+    qint64 m_person = 0;
 };
 
 } // namespace vorn
