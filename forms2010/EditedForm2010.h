@@ -17,8 +17,6 @@ public:
     // Throws DatasetError.
     EditedForm2010(const QString& folder, const FormOfYear& form, qint64 person);
 
-    // The year whose rates, cap and minimum wage the form takes.
-    int year() const { return m_form.described().year; }
     // Nothing when the category, its rates of the year or the questionnaire is missing.
     std::optional<AccruedContributions> accrual(const QList<ServicePeriod>& mainPeriods) const;
     // What a corrective or cancelling form charges in addition with the accrued parts given.
