@@ -29,12 +29,17 @@ bool sameKopecks(double a, double b)
     return Decimal::of(a).units(2) == Decimal::of(b).units(2);
 }
 
-// The person (left out when empty), the form's table, kind and the period it describes, then
-// what changed of it.
+// "СЗВ-6 КОРР за 2 полугодие 2010"
+QString formText(const FormOfYear& form)
+{
+    const QString table = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
+    return u"%1 %2 за %3"_s.arg(table, form.kind, reportingPeriodText(form.described()));
+}
+
+// The person (left out when empty), the form, then what changed of it.
 QString formLine(const QString& person, const FormOfYear& form, const QString& changes)
 {
-    const QString kind = form.table == FormTable2010::Spv ? u"СПВ-1"_s : u"СЗВ-6"_s;
-    const QString line = u"%1 %2 за %3: %4"_s.arg(kind, form.kind, reportingPeriodText(form.described()), changes);
+    const QString line = formText(form) + u": "_s + changes;
     return person.isEmpty() ? line : person + u": "_s + line;
 }
 
@@ -67,6 +72,38 @@ QString changedSumsLine(const QString& person, const ChangedSums& change)
     if (change.charged)
         parts << u"доначислено "_s + changeText(*change.charged);
     return formLine(person, change.form, parts.join(u"; "_s));
+}
+
+bool sentBefore(const FormOfYear& form, const FormOfYear& saved)
+{
+    return form.corrects() && form.made < saved.made;
+}
+
+QString newCorrectionLine(const ChangedAccrual& change)
+{
+    return formText(change.form) + u": нужна новая корректирующая форма"_s;
+}
+
+LaterFormsOffer laterFormsOffer(const FormOfYear& saved, const QList<ChangedAccrual>& changes)
+{
+    LaterFormsOffer offer;
+    offer.message = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
+                    u"сотрудника\rза %1 год:"_s.arg(saved.described().year);
+    bool anySent = false;
+    for (const ChangedAccrual& change : changes) {
+        if (sentBefore(change.form, saved)) {
+            anySent = true;
+            offer.message += u'\r' + newCorrectionLine(change);
+        } else {
+            offer.recomputed.append(change);
+            offer.message += u'\r' + changedAccrualLine(QString(), change);
+        }
+    }
+    offer.asks = !offer.recomputed.isEmpty();
+    if (offer.asks)
+        offer.message += anySent ? u"\rПересчитать начисленные взносы остальных форм?"_s
+                                 : u"\rПересчитать начисленные взносы этих форм?"_s;
+    return offer;
 }
 
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person)

@@ -56,6 +56,25 @@ QString changedAccrualLine(const QString& person, const ChangedAccrual& change);
 // nothing), in period order. Throws DatasetError.
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person);
 
+// A corrective or cancelling form made in an earlier reporting period than `saved` was sent
+// already: what follows a save never rewrites it.
+bool sentBefore(const FormOfYear& form, const FormOfYear& saved);
+
+// One line naming a form sent already whose accrual no longer follows: its table, kind and the
+// period it describes, and that it needs a new corrective form.
+QString newCorrectionLine(const ChangedAccrual& change);
+
+// What a save of `saved` tells of the person's later forms whose accrual changed: the message,
+// and whether it asks to recompute the forms not sent yet (`recomputed`); when only sent forms
+// changed it asks nothing.
+struct LaterFormsOffer
+{
+    QString message;
+    bool asks = false;
+    QList<ChangedAccrual> recomputed;
+};
+LaterFormsOffer laterFormsOffer(const FormOfYear& saved, const QList<ChangedAccrual>& changes);
+
 // Writes the accrued parts the rules give these forms now, with their additional charges; all of
 // them or, when a write fails, none.
 // Throws DatasetError.

@@ -24,6 +24,8 @@ struct ServicePeriod
 {
     QDate d_beg;
     QDate d_end;
+
+    friend bool operator==(const ServicePeriod&, const ServicePeriod&) = default;
 };
 
 // The accrued insurance and accumulative parts of a form.

@@ -3,6 +3,8 @@
 #include "persons/DbfQuestionnaires.h"
 #include "refbooks/DbfRateTables.h"
 
+#include <utility>
+
 namespace vorn {
 
 EditedForm2010::EditedForm2010(const QString& folder, const FormOfYear& form, qint64 person)
@@ -26,6 +28,22 @@ AccruedContributions EditedForm2010::charges(const AccruedContributions& accrued
 bool EditedForm2010::capReached() const
 {
     return capReachedBefore(DbfRateTables(m_folder), m_form, m_ledger);
+}
+
+FormRulesOfBase::FormRulesOfBase(QString folder, qint64 person)
+    : m_folder(std::move(folder))
+    , m_person(person)
+{
+}
+
+std::optional<AccruedContributions> FormRulesOfBase::accrual(const FormFields& fields) const
+{
+    return EditedForm2010(m_folder, fields.form, m_person).accrual(fields.mainPeriods);
+}
+
+AccruedContributions FormRulesOfBase::charges(const FormOfYear& form) const
+{
+    return EditedForm2010(m_folder, form, m_person).charges({form.strah, form.nakop});
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms2010/Contributions2010.h"
+#include "forms2010/FormDerivation.h"
 #include "forms2010/YearLedger.h"
 
 #include <optional>
@@ -16,8 +17,6 @@ public:
     // Throws DatasetError.
     EditedForm2010(const QString& folder, const FormOfYear& form, qint64 person);
 
-    // The year whose rates, cap and minimum wage the form takes.
-    int year() const { return m_form.described().year; }
     // Nothing when the category, its rates of the year or the questionnaire is missing.
     std::optional<AccruedContributions> accrual(const QList<ServicePeriod>& mainPeriods) const;
     // What a corrective or cancelling form charges in addition with the accrued parts given.
@@ -30,6 +29,20 @@ private:
     FormOfYear m_form;
     qint64 m_person = 0;
     YearLedger m_ledger;
+};
+
+// The rules of the year over the person's forms as the base folder holds them now.
+class FormRulesOfBase : public FormRules
+{
+public:
+    FormRulesOfBase(QString folder, qint64 person);
+
+    std::optional<AccruedContributions> accrual(const FormFields& fields) const override;
+    AccruedContributions charges(const FormOfYear& form) const override;
+
+private:
+    QString m_folder;
+    qint64 m_person = 0;
 };
 
 } // namespace vorn

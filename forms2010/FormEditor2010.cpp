@@ -6,6 +6,7 @@
 #include "forms2010/Contributions2010.h"
 #include "forms2010/EditedForm2010.h"
 #include "forms2010/FormPeriods2010.h"
+#include "forms2010/FormUniqueness.h"
 #include "foundation/kit/Picking.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/ini/IniFile.h"
@@ -118,12 +119,7 @@ FormEditor2010::FormEditor2010(QWidget* parent, FormEditorDescription descriptio
                                    .headerAllows = [this](bool adding) { return headerAllowsPeriods(adding); },
                                    .governing = [this] { return governing(); },
                                    .panelOpen = [this](bool open) { lock(open); },
-                                   .mainAccepted =
-                                       [this] {
-                                           if (memoryOption(u"Rasch_vznos"_s)
-                                               && Combo_kat_pl->currentText() == kIndividual)
-                                               Rasch_vznosClick();
-                                       }});
+                                   .mainChanged = [this] { follow(); }});
 }
 
 FormEditor2010::~FormEditor2010() = default;
@@ -139,6 +135,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
     placeLabel(page, u"Отчетный период:"_s, QRect(300, 32, 120, 22));
     Period = placeList(page, u"Period"_s, QRect(420, 32, 200, 22));
     connectHandler(Combo_ras_per, &QComboBox::activated, this, &FormEditor2010::Combo_ras_perChange);
+    connectHandler(Period, &QComboBox::activated, this, &FormEditor2010::PeriodChange);
     connectHandler(period.pick, &QPushButton::clicked, this,
                    [this] { openPicker<TfRas_per>(this, [](TfRas_per& book) { book.lockGroup(3); }); });
     connectHandler(period.clear, &QPushButton::clicked, this, [this] {
@@ -253,12 +250,6 @@ void FormEditor2010::buildSums(QWidget* page, int top)
 
     if (!m_description.corrective)
         return;
-    // What a correction charges in addition follows its accrued parts, typed or computed.
-    for (NumberEdit* accrued : {RzSpinEdit3, RzSpinEdit4})
-        connectHandler(accrued, &NumberEdit::textChanged, this, [this] {
-            if (!m_opening && !m_computing)
-                deriveCharges();
-        });
     group(u"В том числе доначислено (для корректировки)"_s, QRect(10, top + 108, 380, 20));
     placeLabel(page, u"Страховая часть:"_s, QRect(10, top + 132, 150, 22));
     RzSpinEdit6 = placeSum(page, u"RzSpinEdit6"_s, QRect(160, top + 132, 130, 22), true);
@@ -309,10 +300,10 @@ QList<NumberEdit*> FormEditor2010::sums() const
 
 void FormEditor2010::formShow()
 {
-    const Dataset& person = hostDataset(parentWidget(), u"Dbf_spis"_s);
+    const Dataset& employee = hostDataset(parentWidget(), u"Dbf_spis"_s);
     QStringList names;
     for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
-        names << person.asString(field).trimmed();
+        names << employee.asString(field).trimmed();
     Sotr->setText(u"Сотрудник: "_s + names.join(u' '));
 
     periods->open();
@@ -345,10 +336,11 @@ void FormEditor2010::formShow()
         selectNewPeriod();
     }
 
-    applyKindRules();
-    if (!kindIs(formKind::cancelling))
-        applyCategoryRules();
+    applyRules();
     colourBoth();
+    m_derivation = FormDerivation(m_description.corrective, memoryOption(u"Rasch_vznos"_s));
+    showDerived(m_derivation.start(formFields(), shownCharges(),
+                                   FormRulesOfBase(programContext().databasePath(), person())));
     Combo_ras_per->setFocus();
     m_opening = false;
 }
@@ -423,6 +415,14 @@ void FormEditor2010::applyKindRules()
     }
 }
 
+void FormEditor2010::applyRules()
+{
+    const QScopedValueRollback ruling(m_programSets, true);
+    applyKindRules();
+    if (!kindIs(formKind::cancelling))
+        applyCategoryRules();
+}
+
 void FormEditor2010::applyCategoryRules()
 {
     const QString category = Combo_kat_pl->currentText();
@@ -438,70 +438,70 @@ void FormEditor2010::applyCategoryRules()
     }
 }
 
+// A cancelling kind refused leaves the form initial.
 void FormEditor2010::RzComboBox4Change()
 {
-    if (kindIs(formKind::cancelling)) {
-        if (!confirm(u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
-                     u"стаже будут удалены.\rВы согласны?"_s)) {
-            RzComboBox3->selectCode(formKind::initial);
-            if (m_description.corrective) {
-                Combo_ras_per_k->setCurrentIndex(-1);
-                Period_k->setCurrentIndex(-1);
-                Combo_ras_per_k->setEnabled(false);
-                Period_k->setEnabled(false);
-            }
-            return;
-        }
-        m_dropPeriods = true;
-        applyKindRules();
-        deriveCharges();
-        return;
-    }
-    m_dropPeriods = false;
-    applyKindRules();
-    applyCategoryRules();
-    deriveCharges();
+    if (kindIs(formKind::cancelling)
+        && !confirm(u"При выборе типа сведений \"ОТМЕНЯЮЩАЯ\"\rзаписи о начислениях, взносах и\r"
+                    u"стаже будут удалены.\rВы согласны?"_s))
+        RzComboBox3->selectCode(formKind::initial);
+    m_dropPeriods = kindIs(formKind::cancelling);
+    applyRules();
+    follow();
 }
 
+// The sums of a cancelling form stay locked; what it takes back follows the category.
 void FormEditor2010::Combo_kat_plChange()
 {
-    if (kindIs(formKind::cancelling))
-        return;
-    enableSums(true);
-    applyKindRules();
-    applyCategoryRules();
-    if (!m_opening && memoryOption(u"Rasch_vznos"_s))
-        Rasch_vznosClick();
+    if (!kindIs(formKind::cancelling))
+        applyRules();
+    follow();
 }
 
 void FormEditor2010::Combo_ras_perChange()
 {
     fillPeriods(Period, Combo_ras_per->currentText(), true);
+    follow();
 }
 
 void FormEditor2010::Combo_ras_per_kChange()
 {
     fillPeriods(Period_k, Combo_ras_per_k->currentText(), false);
+    follow();
 }
 
-// The corrected period decides what the form corrects.
+void FormEditor2010::PeriodChange()
+{
+    follow();
+}
+
 void FormEditor2010::Period_kChange()
 {
-    deriveCharges();
+    follow();
 }
 
+// An income being typed anew, emptied on the way, changes nothing yet.
 void FormEditor2010::RzSpinEdit2Change()
 {
-    if (!m_opening && !RzSpinEdit2->text().isEmpty() && memoryOption(u"Rasch_vznos"_s))
-        Rasch_vznosClick();
+    if (!RzSpinEdit2->text().isEmpty())
+        follow();
 }
 
 void FormEditor2010::RzSpinEdit3Change()
 {
     if (m_opening)
         return;
-    // An emptied accrued sum of a form without corrections leaves the colours alone.
     auto* changed = qobject_cast<NumberEdit*>(sender());
+    if (!m_programSets) {
+        // Typed by hand: it stands until a field it follows changes; the charges follow it.
+        if (changed == RzSpinEdit6 || changed == RzSpinEdit7) {
+            m_derivation.chargesTyped(formFields(), shownCharges());
+        } else {
+            m_derivation.accruedTyped(formFields());
+            follow();
+        }
+    }
+    // An emptied accrued sum of a form without corrections leaves the colours alone.
     if (!m_description.corrective && changed && changed->text().isEmpty())
         return;
     colourBoth();
@@ -552,21 +552,28 @@ FormPeriods2010::Governing FormEditor2010::governing() const
 
 void FormEditor2010::Rasch_vznosClick()
 {
-    const EditedForm2010 form(programContext().databasePath(), editedForm(), person());
-    const std::optional<AccruedContributions> accrued = form.accrual(periods->mainPeriods());
-    if (!accrued) {
-        RzLabel_rates->setText(u"Нет тарифов %1 года или анкеты сотрудника"_s.arg(form.year()));
+    follow(FormDerivation::Moment::Calculation);
+}
+
+void FormEditor2010::follow(FormDerivation::Moment moment)
+{
+    if (m_opening || m_programSets)
         return;
+    showDerived(m_derivation.follow(formFields(), FormRulesOfBase(programContext().databasePath(), person()), moment));
+}
+
+void FormEditor2010::showDerived(const FormDerivation::Outcome& outcome)
+{
+    RzLabel_rates->setText(outcome.label);
+    const QScopedValueRollback deriving(m_programSets, true);
+    if (outcome.accrued) {
+        RzSpinEdit3->setValue(outcome.accrued->strah);
+        RzSpinEdit4->setValue(outcome.accrued->nakop);
     }
-    RzLabel_rates->setText(u"Расчет по тарифам %1 года"_s.arg(form.year()));
-    {
-        // The charges follow from the ledger just read, once for both parts.
-        const QScopedValueRollback computing(m_computing, true);
-        RzSpinEdit3->setValue(accrued->strah);
-        RzSpinEdit4->setValue(accrued->nakop);
+    if (outcome.charges) {
+        RzSpinEdit6->setValue(outcome.charges->strah);
+        RzSpinEdit7->setValue(outcome.charges->nakop);
     }
-    if (chargesFollow())
-        showCharges(form.charges(*accrued));
 }
 
 FormOfYear FormEditor2010::editedForm() const
@@ -585,28 +592,21 @@ FormOfYear FormEditor2010::editedForm() const
     return form;
 }
 
+FormFields FormEditor2010::formFields() const
+{
+    return {editedForm(), periods->mainPeriods()};
+}
+
+AccruedContributions FormEditor2010::shownCharges() const
+{
+    if (!m_description.corrective)
+        return {};
+    return {RzSpinEdit6->value(), RzSpinEdit7->value()};
+}
+
 qint64 FormEditor2010::person() const
 {
     return hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
-}
-
-bool FormEditor2010::chargesFollow() const
-{
-    return m_description.corrective && !kindIs(formKind::initial) && !periodValue(Period_k).isEmpty();
-}
-
-void FormEditor2010::showCharges(const AccruedContributions& charges)
-{
-    RzSpinEdit6->setValue(charges.strah);
-    RzSpinEdit7->setValue(charges.nakop);
-}
-
-void FormEditor2010::deriveCharges()
-{
-    if (!chargesFollow())
-        return;
-    const FormOfYear form = editedForm();
-    showCharges(EditedForm2010(programContext().databasePath(), form, person()).charges({form.strah, form.nakop}));
 }
 
 void FormEditor2010::RzBitBtn13Click()
@@ -643,24 +643,23 @@ bool FormEditor2010::headerAllowsPeriods(bool adding)
     return true;
 }
 
-// No other initial form of the person for the same year, period and category, among all the
-// person's forms whatever year the list shows.
-bool FormEditor2010::uniqueInitialForm()
+// Among all the person's forms, whatever year the list shows.
+bool FormEditor2010::uniqueForm()
 {
-    DbfDataset all;
-    openBaseTable(all, m_description.kind + u".dbf"_s, u"num_period"_s);
-    const qint64 num = person();
-    all.setRange({num}, {num});
-    const QString period = periodValue(Period);
-    for (; !all.eof(); all.next()) {
-        if (EditMode == 1 && all.asInteger(u"num_doc"_s) == DocNumber)
-            continue;
-        if (all.asString(u"tip_sved"_s) == RzComboBox3->code()
-            && all.asInteger(u"period"_s) == Combo_ras_per->currentText().toInt()
-            && all.asString(u"kvartal"_s) == period && all.asString(u"kateg"_s) == Combo_kat_pl->currentText())
-            return false;
-    }
-    return true;
+    const FormOfYear form = editedForm();
+    const std::optional<FormOfYear> existing = conflictingForm(programContext().databasePath(), form, person());
+    if (!existing)
+        return true;
+    const QString kind = RzComboBox3->itemText(RzComboBox3->findData(existing->kind));
+    if (!form.corrects())
+        return refuse(u"Форма с типом сведений: \r"_s + kind + u" уже существует.\r"_s
+                          + u"Форма с данным типом сведений,\rс данным расчетным периодом\r"_s
+                          + u"и категорией может быть только одна."_s,
+                      RzComboBox3);
+    return refuse(u"Форма с типом сведений: \r"_s + kind + u" уже существует.\r"_s
+                      + u"Корректирующая или отменяющая форма\rза "_s + reportingPeriodText(form.described())
+                      + u"\rв данном отчетном периоде\rи категории может быть только одна."_s,
+                  RzComboBox3);
 }
 
 bool FormEditor2010::check()
@@ -688,6 +687,8 @@ bool FormEditor2010::check()
             return refuse(u"Корректируемый отчетный период\rдолжен быть меньше\rосновного отчетного периода."_s,
                           Period_k);
     }
+    // The sums checked and stored are those of the form as it stands.
+    follow(FormDerivation::Moment::Save);
     if (m_description.corrective) {
         if (RzSpinEdit6->value() > RzSpinEdit3->value())
             return refuse(u"Сумма доначисленная страховой части\rдолжна быть меньше либо равена\r"
@@ -717,12 +718,7 @@ bool FormEditor2010::check()
             return false;
         }
     }
-    if (kindIs(formKind::initial) && !uniqueInitialForm())
-        return refuse(u"Форма с типом сведений: \r"_s + RzComboBox3->currentText() + u" уже существует.\r"_s
-                          + u"Форма с данным типом сведений,\rс данным расчетным периодом\r"_s
-                          + u"и категорией может быть только одна."_s,
-                      RzComboBox3);
-    return true;
+    return uniqueForm();
 }
 
 bool FormEditor2010::sumsMayStayEmpty()
@@ -772,7 +768,8 @@ void FormEditor2010::write(RowWrites& writes)
 }
 
 // The cap a saved form's year leaves the person's later periods follows what it now states:
-// those whose accrual no longer agrees are named, and recomputed when the user wants.
+// those whose accrual no longer agrees are named, and those not sent yet recomputed when the
+// user wants.
 void FormEditor2010::saved()
 {
     const QString folder = programContext().databasePath();
@@ -780,13 +777,11 @@ void FormEditor2010::saved()
     const QList<ChangedAccrual> changes = followingChanges(folder, form, person());
     if (changes.isEmpty())
         return;
-    QString message = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
-                      u"сотрудника\rза %1 год:"_s.arg(form.described().year);
-    for (const ChangedAccrual& change : changes)
-        message += u'\r' + changedAccrualLine(QString(), change);
-    message += u"\rПересчитать начисленные взносы этих форм?"_s;
-    if (confirm(message))
-        writeChanges(folder, changes);
+    const LaterFormsOffer offer = laterFormsOffer(form, changes);
+    if (!offer.asks)
+        warn(offer.message);
+    else if (confirm(offer.message))
+        writeChanges(folder, offer.recomputed);
 }
 
 void FormEditor2010::discard()

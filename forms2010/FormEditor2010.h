@@ -2,6 +2,7 @@
 
 #include "forms/FormKinds.h"
 #include "forms2010/Contributions2010.h"
+#include "forms2010/FormDerivation.h"
 #include "forms2010/FormPeriods2010.h"
 #include "forms2010/YearLedger.h"
 #include "foundation/kit/EditorWindow.h"
@@ -67,6 +68,7 @@ public:
     void Combo_kat_plChange();
     void Combo_ras_perChange();
     void Combo_ras_per_kChange();
+    void PeriodChange();         // the reporting period chosen
     void Period_kChange();       // the corrected period chosen
     void RzSpinEdit2Change();    // income
     void RzSpinEdit3Change();    // accrued or additionally charged sums
@@ -92,6 +94,8 @@ private:
     void applyKindRules();
     void applyCategoryRules();
     void enableSums(bool on);
+    // The kind's and the category's rules over the fields.
+    void applyRules();
     void colourPaid(NumberEdit* paid, double accrued, double percentage);
     void colourBoth();
     bool headerAllowsPeriods(bool adding);
@@ -99,14 +103,16 @@ private:
     // The period whose income and days the form states: the corrected one of a corrective form.
     FormPeriods2010::Governing governing() const;
     QList<NumberEdit*> sums() const;
-    bool uniqueInitialForm();
+    // No other stored form of the person the form may not stand beside (FormUniqueness.h).
+    bool uniqueForm();
     // The form as the fields state it, and the person's.
     FormOfYear editedForm() const;
+    FormFields formFields() const;
+    AccruedContributions shownCharges() const;
     qint64 person() const;
-    // The additional charges of a corrective or cancelling form, from its accrued parts.
-    bool chargesFollow() const;
-    void showCharges(const AccruedContributions& charges);
-    void deriveCharges();
+    // The sums and the label derived from the whole form; every change of a field ends here.
+    void follow(FormDerivation::Moment moment = FormDerivation::Moment::Change);
+    void showDerived(const FormDerivation::Outcome& outcome);
     // Saving a form without sums: the question, unless the cap of the year left its income nothing.
     bool sumsMayStayEmpty();
     void saveServiceType();
@@ -120,7 +126,9 @@ private:
     Button* RzBitBtn1 = nullptr;
     Button* RzBitBtn2 = nullptr;
     bool m_opening = true;
-    bool m_computing = false; // "Расчет" writes the accrued parts and derives the charges itself
+    // The program, not the user, sets fields: nothing is taken as typed, nothing follows yet.
+    bool m_programSets = false;
+    FormDerivation m_derivation;
     // A cancelling kind was confirmed: the periods go when the form is saved.
     bool m_dropPeriods = false;
 };

@@ -262,7 +262,12 @@ void FormPeriods2010::RzBitBtn11Click()
         return;
     writeMain();
     closePanel(RzPanel3, DBGridEh1);
-    m_editor.mainAccepted();
+    m_editor.mainChanged();
+}
+
+void FormPeriods2010::mainRemoved()
+{
+    m_editor.mainChanged();
 }
 
 void FormPeriods2010::RzBitBtn12Click()

@@ -37,7 +37,7 @@ public:
         std::function<bool(bool adding)> headerAllows;
         std::function<Governing()> governing;
         std::function<void(bool open)> panelOpen; // a panel opened or closed
-        std::function<void()> mainAccepted;       // after a main period was written
+        std::function<void()> mainChanged;        // after a main period was written or removed
     };
 
     explicit FormPeriods2010(Editor editor);
@@ -61,6 +61,9 @@ public:
     void RzBitBtn10Click() override;
     void RzBitBtn11Click(); // "Принять" of the main period
     void RzBitBtn12Click(); // "Отменить" of the main period
+
+protected:
+    void mainRemoved() override;
 
 private:
     void buildGrids();

@@ -19,6 +19,11 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace vorn::test::form_editors_test {
@@ -50,13 +55,13 @@ protected:
     void TearDown() override { setTodayForTests({}); }
 
     // The counter past the forms a test stores, as a base that made them has it.
-    void setLastFormNumber(qint64 number) const
+    void setLastFormNumber(qint64 number, QStringView counter = u"num_szv6") const
     {
         DbfTable counters;
         counters.open(base.databasePath(), u"num.dbf"_s);
         counters.first();
         counters.edit();
-        counters.setValue(u"num_szv6", number);
+        counters.setValue(counter, number);
         counters.post();
     }
 
@@ -208,6 +213,9 @@ TEST_F(FormEditorTest, EntersAnSzv6FormWithPeriodsSumsAndItsTypeOfService)
               u"Корректируемый отчетный период\rдолжен быть меньше\rосновного отчетного периода."_s);
     set(ed, u"RzComboBox3"_s, u"ИСХОДНАЯ"_s);
     EXPECT_TRUE(base.column(u"szv6.dbf"_s, u"num_doc"_s).isEmpty());
+    // The kind changed since the accumulative part was typed: it was derived anew.
+    EXPECT_EQ(text(ed, u"RzSpinEdit4"_s), u"0.00"_s);
+    set(ed, u"RzSpinEdit4"_s, u"600"_s);
 
     UiHarness::click(ed, u"RzBitBtn2"_s);
     EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
@@ -845,6 +853,352 @@ TEST_F(FormEditorTest, EnterMovesOnFromEveryListNumberAndTickBox)
     answer({box::discard});
     ed->exit();
 }
+
+// A period is corrected once in a reporting period and category, by a corrective or a
+// cancelling form: a second one is refused naming the first; another corrected period,
+// category or reporting period is free, and a stored correction saved again is itself. An
+// SPV-1 form corrects its own period, and the SZV-6 forms do not count for it.
+TEST_F(FormEditorTest, APeriodIsCorrectedOnceInAReportingPeriodAndCategory)
+{
+    setTodayForTests(QDate(2011, 8, 20));
+    const QStringList header = {u"num_doc"_s, u"num"_s,   u"period"_s,   u"kvartal"_s, u"periodk"_s,
+                                u"kvartalk"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s,   u"strah"_s};
+    base.fill(u"szv6.dbf"_s, header,
+              {{7, 1, 2011, 3, 2011, 1, u"НР"_s, u"КОРР"_s, 10000, 2600},
+               {8, 1, 2011, 3, 2011, 2, u"НР"_s, u"ОТМН"_s, 0, 0}});
+    setLastFormNumber(8);
+    const auto refusal = [](const QString& kind, const QString& period) {
+        return u"Форма с типом сведений: \r"_s + kind + u" уже существует.\rКорректирующая или отменяющая форма\rза "_s
+               + period + u"\rв данном отчетном периоде\rи категории может быть только одна."_s;
+    };
+    struct Case
+    {
+        QString kind, correctedYear, correctedPeriod, category, period;
+        int questions; // answered with "Принять" before the refusal
+        QString refused; // the message, empty when saved
+    };
+    // СХ has no rates of 2011: its sums stay 0, which is asked about too.
+    const Case cases[] = {
+        {u"КОРРЕКТИРУЮЩАЯ"_s, u"2011"_s, u"1 - 1 КВАРТАЛ"_s, u"НР"_s, {}, 1,
+         refusal(u"КОРРЕКТИРУЮЩАЯ"_s, u"1 квартал 2011"_s)},
+        {u"ОТМЕНЯЮЩАЯ"_s, u"2011"_s, u"1 - 1 КВАРТАЛ"_s, u"НР"_s, {}, 0, refusal(u"КОРРЕКТИРУЮЩАЯ"_s, u"1 квартал 2011"_s)},
+        {u"КОРРЕКТИРУЮЩАЯ"_s, u"2011"_s, u"2 - 2 КВАРТАЛ"_s, u"НР"_s, {}, 1, refusal(u"ОТМЕНЯЮЩАЯ"_s, u"2 квартал 2011"_s)},
+        {u"КОРРЕКТИРУЮЩАЯ"_s, u"2011"_s, u"1 - 1 КВАРТАЛ"_s, u"СХ"_s, {}, 2, {}},
+        {u"КОРРЕКТИРУЮЩАЯ"_s, u"2010"_s, u"2 - 2 ПОЛУГОДИЕ"_s, u"НР"_s, {}, 1, {}},
+        {u"КОРРЕКТИРУЮЩАЯ"_s, u"2011"_s, u"1 - 1 КВАРТАЛ"_s, u"НР"_s, u"4 - 4 КВАРТАЛ"_s, 1, {}},
+    };
+    TfSzv6* list = ui.open<TfSzv6>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kind + u' ' + c.correctedYear + u' ' + c.correctedPeriod + u' ' + c.category + u' '
+                      + c.period)
+                         .toStdString());
+        UiHarness::click(list, u"RzBitBtn2"_s);
+        auto* ed = openWindow<TfSzv6_red>();
+        ASSERT_NE(ed, nullptr);
+        if (!c.period.isEmpty())
+            set(ed, u"Period"_s, c.period);
+        set(ed, u"Combo_kat_pl"_s, c.category);
+        const bool cancels = c.kind == u"ОТМЕНЯЮЩАЯ"_s;
+        if (cancels)
+            answer({box::accept});
+        else
+            set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+        set(ed, u"RzComboBox3"_s, c.kind);
+        set(ed, u"Combo_ras_per_k"_s, c.correctedYear);
+        set(ed, u"Period_k"_s, c.correctedPeriod);
+        for (int question = 0; question < c.questions; ++question)
+            answer({box::accept});
+        if (!c.refused.isEmpty())
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr) << ui.boxes().lastText().toStdString();
+            continue;
+        }
+        EXPECT_EQ(ui.boxes().lastText(), c.refused);
+        ASSERT_EQ(openWindow<TfSzv6_red>(), ed);
+        EXPECT_EQ(ed->focusWidget(), ed->RzComboBox3);
+        EXPECT_EQ(UiHarness::control<QTabWidget>(ed, u"RzPageControl1"_s)->currentIndex(), 0);
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+    }
+    EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), (QStringList{u"7"_s, u"8"_s, u"12"_s, u"13"_s, u"14"_s}));
+
+    UiHarness::grid(list, u"DBGridEh2"_s)->datasetModel()->moveTo(0);
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    auto* stored = openWindow<TfSzv6_red>();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(text(stored, u"RzComboBox3"_s) + u' ' + text(stored, u"Period_k"_s) + u' ' + text(stored, u"Combo_kat_pl"_s),
+              u"КОРРЕКТИРУЮЩАЯ 1 - 1 КВАРТАЛ НР"_s)
+        << "the form 7";
+    answer({box::accept}); // no service periods
+    UiHarness::click(stored, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr) << ui.boxes().lastText().toStdString();
+
+    base.fill(u"spv.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s,
+                             u"dohod"_s, u"strah"_s},
+              {{7, 1, 2011, 3, u"НР"_s, u"КОРР"_s, 10000, 2600}});
+    setLastFormNumber(7, u"num_spv");
+    TfSpv* spvList = ui.open<TfSpv>();
+    for (const QString& kind : {u"КОРРЕКТИРУЮЩАЯ"_s, u"ИСХОДНАЯ"_s}) {
+        SCOPED_TRACE(kind.toStdString());
+        UiHarness::click(spvList, u"RzBitBtn2"_s);
+        auto* ed = openWindow<TfSpv_red>();
+        ASSERT_NE(ed, nullptr);
+        set(ed, u"RzComboBox3"_s, kind);
+        set(ed, u"DBDateTimeEditEh4"_s, u"30092011"_s);
+        set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+        const bool refused = kind == u"КОРРЕКТИРУЮЩАЯ"_s;
+        answer({box::accept}); // no service periods
+        if (refused)
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        if (!refused) {
+            EXPECT_EQ(openWindow<TfSpv_red>(), nullptr) << ui.boxes().lastText().toStdString();
+            continue;
+        }
+        EXPECT_EQ(ui.boxes().lastText(), refusal(u"КОРРЕКТИРУЮЩАЯ"_s, u"3 квартал 2011"_s));
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+    }
+    EXPECT_EQ(base.column(u"spv.dbf"_s, u"tip_sved"_s), (QStringList{u"КОРР"_s, u"ИСХД"_s}));
+}
+
+// What a save in the fourth quarter of 2011 changes of the person's later periods: a correction
+// sent in the third quarter is never rewritten but named as needing a new corrective form; the
+// others are offered as before.
+//   2010: the first half-year corrected to 350000 leaves 415000 - 350000 = 65000 of the cap to the
+//   second, whose correction of the third quarter (210000, 23000.00) would now take 20 % of
+//   65000 = 13000.00.
+//   2011: the first quarter corrected to 300000 leaves 163000 to the second, whose correction of
+//   the third quarter (200000, 52000.00) would now take 26 % of 163000 = 42380.00; the third
+//   quarter's initial form (16380.00, 26 % of the 63000 left after 400000) gets nothing.
+TEST_F(FormEditorTest, ALaterSaveNeverRewritesACorrectionSentInAnEarlierQuarter)
+{
+    setTodayForTests(QDate(2011, 11, 20));
+    base.fill(u"szv6.dbf"_s,
+              {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"periodk"_s, u"kvartalk"_s, u"kateg"_s,
+               u"tip_sved"_s, u"dohod"_s, u"strah"_s},
+              {{7, 1, 2010, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 300000, 60000},
+               {8, 1, 2010, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 300000, 23000},
+               {9, 1, 2011, 3, 2010, 2, u"НР"_s, u"КОРР"_s, 210000, 23000},
+               {10, 1, 2011, 1, 0, 0, u"НР"_s, u"ИСХД"_s, 200000, 52000},
+               {11, 1, 2011, 2, 0, 0, u"НР"_s, u"ИСХД"_s, 200000, 52000},
+               {12, 1, 2011, 3, 2011, 2, u"НР"_s, u"КОРР"_s, 200000, 52000},
+               {13, 1, 2011, 3, 0, 0, u"НР"_s, u"ИСХД"_s, 200000, 16380}});
+    setLastFormNumber(13);
+    const QString changed = u"Остаток предела базы для начисления взносов\rизменился для более поздних форм "
+                            u"сотрудника\r"_s;
+    struct Case
+    {
+        QString correctedYear, correctedPeriod, income;
+        QString message;
+        bool asks;
+    };
+    const Case cases[] = {
+        {u"2010"_s, u"1 - 1 ПОЛУГОДИЕ"_s, u"350000"_s,
+         changed + u"за 2010 год:\rСЗВ-6 КОРР за 2 полугодие 2010: нужна новая корректирующая форма"_s, false},
+        {u"2011"_s, u"1 - 1 КВАРТАЛ"_s, u"300000"_s,
+         changed + u"за 2011 год:\rСЗВ-6 КОРР за 2 квартал 2011: нужна новая корректирующая форма\r"
+                   u"СЗВ-6 ИСХД за 3 квартал 2011: 16380.00 / 0.00 -> 0.00 / 0.00\r"
+                   u"Пересчитать начисленные взносы остальных форм?"_s,
+         true},
+    };
+    TfSzv6* list = ui.open<TfSzv6>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.correctedYear.toStdString());
+        UiHarness::click(list, u"RzBitBtn2"_s);
+        auto* ed = openWindow<TfSzv6_red>();
+        ASSERT_NE(ed, nullptr);
+        set(ed, u"RzComboBox3"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+        set(ed, u"Combo_ras_per_k"_s, c.correctedYear);
+        set(ed, u"Period_k"_s, c.correctedPeriod);
+        set(ed, u"RzSpinEdit2"_s, c.income);
+        answer({box::accept, box::accept}); // no service periods; the later forms
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        EXPECT_EQ(openWindow<TfSzv6_red>(), nullptr);
+        EXPECT_EQ(ui.boxes().lastText(), c.message);
+        EXPECT_EQ(ui.boxes().shown().constLast().kind, c.asks ? u"TfWarning2"_s : u"TfWarning"_s);
+    }
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"num_doc"_s, u"strah"_s, u"str_don"_s}).mid(2),
+              (QStringList{u"9 23000 0"_s, u"10 52000 0"_s, u"11 52000 0"_s, u"12 52000 0"_s, u"13 0 0"_s,
+                           u"14 70000 10000"_s, u"15 78000 26000"_s}));
+}
+
+// --- whatever order a form is typed in ---
+
+// What a user types into a new form, one field at a time.
+enum class Step { Income, MainPeriod, Kind, CorrectedYear, CorrectedPeriod, Category };
+
+// A new form of the third quarter of 2011, each step typed as a user can: the corrected year
+// and period once the kind opens them, a main period of a correction within its corrected
+// period, the income while the category and kind take it, a main period before a cancelling kind
+// locks the periods (`before`).
+struct TypingCase
+{
+    const char* name;
+    int person;       // the list's row
+    QString proposed; // the employer's category, which the step Category changes
+    QString kind, correctedYear, correctedPeriod, category, income;
+    QList<Step> steps;
+    QList<std::pair<Step, Step>> before;
+    int questions; // answered with "Принять" on saving
+    QString label;
+    QString stored; // kateg tip_sved periodk kvartalk dohod strah nakop str_don nak_don
+};
+
+// АНДРЕЕВ (born 1960): 2010's first half-year 300000 accrued 60000.00, the second 300000 accrued
+// 23000.00 (20 % of the 115000 that the cap of 415000 left). A correction of the second with
+// 210000 accrues 23000.00 again and charges nothing in addition.
+// БОРИСОВА (born 1975): the second quarter of 2011 as "ФЛ" from 22.05.2011 to 30.06.2011, the
+// minimum wage of 4330 at 20 % + 6 % (866.00 and 259.80 a month) over 10/31 of May and all of
+// June: 866 × 41/31 = 1145.35, 259.80 × 41/31 = 343.61. Cancelled, these are taken back;
+// corrected to the whole quarter, 3 × 866 = 2598.00 and 3 × 259.80 = 779.40 accrue, 1452.65 and
+// 435.79 more.
+const std::vector<TypingCase>& typingCases()
+{
+    static const std::vector<TypingCase> cases = {
+        {"CorrectionOf2010", 0, u"СХ"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"2010"_s, u"2 - 2 ПОЛУГОДИЕ"_s, u"НР"_s, u"210000"_s,
+         {Step::Income, Step::Kind, Step::CorrectedYear, Step::CorrectedPeriod, Step::Category},
+         {{Step::Kind, Step::CorrectedYear}, {Step::CorrectedYear, Step::CorrectedPeriod}},
+         1, u"Расчет по тарифам 2010 года"_s, u"НР КОРР 2010 2 210000 23000 0 0 0"_s},
+        {"CancellationOfFL", 1, u"НР"_s, u"ОТМЕНЯЮЩАЯ"_s, u"2011"_s, u"2 - 2 КВАРТАЛ"_s, u"ФЛ"_s, u"10000"_s,
+         {Step::Income, Step::MainPeriod, Step::Kind, Step::CorrectedYear, Step::CorrectedPeriod, Step::Category},
+         {{Step::Income, Step::Kind},
+          {Step::Income, Step::Category},
+          {Step::MainPeriod, Step::Kind},
+          {Step::Kind, Step::CorrectedYear},
+          {Step::CorrectedYear, Step::CorrectedPeriod}},
+         0, u"Расчет по тарифам 2011 года"_s, u"ФЛ ОТМН 2011 2 0 0 0 -1145.35 -343.61"_s},
+        {"CorrectionOfFL", 1, u"НР"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"2011"_s, u"2 - 2 КВАРТАЛ"_s, u"ФЛ"_s, u"10000"_s,
+         {Step::Income, Step::MainPeriod, Step::Kind, Step::CorrectedYear, Step::CorrectedPeriod, Step::Category},
+         {{Step::Income, Step::Category},
+          {Step::Kind, Step::CorrectedYear},
+          {Step::CorrectedYear, Step::CorrectedPeriod},
+          {Step::CorrectedPeriod, Step::MainPeriod}},
+         0, u"Расчет по тарифам 2011 года"_s, u"ФЛ КОРР 2011 2 0 2598 779.4 1452.65 435.79"_s},
+    };
+    return cases;
+}
+
+struct TypingOrder
+{
+    std::size_t typingCase = 0;
+    QList<Step> steps;
+};
+
+// Every order of each case's steps that a user can type.
+std::vector<TypingOrder> typingOrders()
+{
+    std::vector<TypingOrder> orders;
+    for (std::size_t i = 0; i < typingCases().size(); ++i) {
+        const TypingCase& c = typingCases()[i];
+        QList<Step> steps = c.steps;
+        std::sort(steps.begin(), steps.end());
+        do {
+            const bool typeable = std::ranges::all_of(c.before, [&steps](const std::pair<Step, Step>& pair) {
+                return steps.indexOf(pair.first) < steps.indexOf(pair.second);
+            });
+            if (typeable)
+                orders.push_back({i, steps});
+        } while (std::next_permutation(steps.begin(), steps.end()));
+    }
+    return orders;
+}
+
+// "CorrectionOf2010_IKYCP": the case, then the steps by their initials.
+std::string typingOrderName(const TypingOrder& order)
+{
+    std::string name = typingCases()[order.typingCase].name;
+    name += '_';
+    for (const Step step : order.steps)
+        name += "IMKYPC"[int(step)];
+    return name;
+}
+
+void PrintTo(const TypingOrder& order, std::ostream* out)
+{
+    *out << typingOrderName(order);
+}
+
+class TypingOrderTest : public FormEditorTest, public ::testing::WithParamInterface<TypingOrder>
+{
+protected:
+    void SetUp() override
+    {
+        FormEditorTest::SetUp();
+        setTodayForTests(QDate(2011, 8, 20));
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"tabnum"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{2, 21, u"123-456-789 64"_s, u"БОРИСОВА"_s, u"ВЕРА"_s, u"ИВАНОВНА"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{2, QDate(1975, 5, 5)}});
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s,
+                                  u"dohod"_s, u"strah"_s, u"nakop"_s},
+                  {{7, 1, 2010, 1, u"НР"_s, u"ИСХД"_s, 300000, 60000, 0.0},
+                   {8, 1, 2010, 2, u"НР"_s, u"ИСХД"_s, 300000, 23000, 0.0},
+                   {9, 2, 2011, 2, u"ФЛ"_s, u"ИСХД"_s, 0, 1145.35, 343.61}});
+        base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+                  {{9, 90, 1, QDate(2011, 5, 22), QDate(2011, 6, 30)}});
+        setLastFormNumber(9);
+    }
+
+    void typeStep(QWidget* ed, const TypingCase& c, Step step)
+    {
+        const auto choose = [&](const QString& list, const QString& item) {
+            ASSERT_TRUE(enabled(ed, list)) << list.toStdString();
+            set(ed, list, item);
+        };
+        switch (step) {
+        case Step::Income:
+            set(ed, u"RzSpinEdit2"_s, c.income);
+            break;
+        case Step::MainPeriod:
+            addMainPeriod(ed, {}, {});
+            page(ed, 0);
+            break;
+        case Step::Kind:
+            if (c.kind == u"ОТМЕНЯЮЩАЯ"_s)
+                answer({box::accept});
+            choose(u"RzComboBox3"_s, c.kind);
+            break;
+        case Step::CorrectedYear:
+            choose(u"Combo_ras_per_k"_s, c.correctedYear);
+            break;
+        case Step::CorrectedPeriod:
+            choose(u"Period_k"_s, c.correctedPeriod);
+            break;
+        case Step::Category:
+            choose(u"Combo_kat_pl"_s, c.category);
+            break;
+        }
+    }
+};
+
+TEST_P(TypingOrderTest, StoresTheSameSumsWhateverOrderTheFieldsAreTypedIn)
+{
+    const TypingCase& c = typingCases()[GetParam().typingCase];
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Osn_kat_pl"_s, c.proposed));
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::grid(list, u"DBGridEh1"_s)->datasetModel()->moveTo(c.person);
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(text(ed, u"Period"_s), u"3 - 3 КВАРТАЛ"_s);
+    ASSERT_EQ(text(ed, u"Combo_kat_pl"_s), c.proposed);
+    for (const Step step : GetParam().steps)
+        typeStep(ed, c, step);
+    EXPECT_EQ(text(ed, u"RzLabel_rates"_s), c.label);
+    for (int question = 0; question < c.questions; ++question)
+        answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    ASSERT_EQ(openWindow<TfSzv6_red>(), nullptr) << ui.boxes().lastText().toStdString();
+    EXPECT_EQ(rows(u"szv6.dbf"_s, {u"kateg"_s, u"tip_sved"_s, u"periodk"_s, u"kvartalk"_s, u"dohod"_s, u"strah"_s,
+                                   u"nakop"_s, u"str_don"_s, u"nak_don"_s})
+                  .last(),
+              c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, TypingOrderTest, ::testing::ValuesIn(typingOrders()),
+                         [](const ::testing::TestParamInfo<TypingOrder>& info) { return typingOrderName(info.param); });
 
 } // namespace
 } // namespace vorn::test::form_editors_test
