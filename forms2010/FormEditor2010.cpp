@@ -137,7 +137,7 @@ void FormEditor2010::buildMainPage(QWidget* page)
     connectHandler(Combo_ras_per, &QComboBox::activated, this, &FormEditor2010::Combo_ras_perChange);
     connectHandler(Period, &QComboBox::activated, this, &FormEditor2010::PeriodChange);
     connectHandler(period.pick, &QPushButton::clicked, this,
-                   [this] { openPicker<TfRas_per>(this, [](TfRas_per& book) { book.lockGroup(3); }); });
+                   [this] { followPick(openPicker<TfRas_per>(this, [](TfRas_per& book) { book.lockGroup(3); })); });
     connectHandler(period.clear, &QPushButton::clicked, this, [this] {
         Combo_ras_per->setCurrentIndex(-1);
         Combo_ras_perChange();
@@ -162,10 +162,10 @@ void FormEditor2010::buildMainPage(QWidget* page)
         placePickButtons(page, Combo_kat_pl->geometry(), u"RzRapidFireButton15"_s, u"RzRapidFireButton16"_s);
     connectHandler(Combo_kat_pl, &QComboBox::activated, this, &FormEditor2010::Combo_kat_plChange);
     connectHandler(category.pick, &QPushButton::clicked, this, [this] {
-        openPicker<TfKat_pl>(this, [](TfKat_pl& book) {
+        followPick(openPicker<TfKat_pl>(this, [](TfKat_pl& book) {
             book.PickDopTarif = 0;
             book.lockGroup(4);
-        });
+        }));
     });
     connectHandler(category.clear, &QPushButton::clicked, this, [this] {
         Combo_kat_pl->setCurrentIndex(-1);
@@ -553,6 +553,13 @@ FormPeriods2010::Governing FormEditor2010::governing() const
 void FormEditor2010::Rasch_vznosClick()
 {
     follow(FormDerivation::Moment::Calculation);
+}
+
+// A book writes its pick without running a handler of the editor: what it wrote is a change of
+// the form all the same, which the sums follow once the book is gone.
+void FormEditor2010::followPick(QObject* book)
+{
+    connectHandler(book, &QObject::destroyed, this, [this] { follow(); });
 }
 
 void FormEditor2010::follow(FormDerivation::Moment moment)

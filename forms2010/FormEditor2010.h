@@ -111,6 +111,7 @@ private:
     AccruedContributions shownCharges() const;
     qint64 person() const;
     // The sums and the label derived from the whole form; every change of a field ends here.
+    void followPick(QObject* book);
     void follow(FormDerivation::Moment moment = FormDerivation::Moment::Change);
     void showDerived(const FormDerivation::Outcome& outcome);
     // Saving a form without sums: the question, unless the cap of the year left its income nothing.

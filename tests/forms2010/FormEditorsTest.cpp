@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Edits.h"
+#include "refbooks/Kat_pl.h"
 #include "refbooks/Ter_us.h"
 #include "foundation/boxes/Boxes.h"
 #include "tests/support/shell/TestBase.h"
@@ -457,6 +458,32 @@ TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPe
 // The income typed computes the part of it that the cap of the year (463000) leaves after the
 // first quarter as its forms now state it: 300000 corrected to 450000; another category's form
 // has a cap of its own.
+// A category chosen in its book after the income was typed: the sums follow it at once, as they
+// follow a category chosen in the list. 26 % of 10000.00.
+TEST_F(FormEditorTest, TheSumsFollowACategoryPickedFromItsBook)
+{
+    TfSzv6* list = ui.open<TfSzv6>();
+    UiHarness::click(list, u"RzBitBtn2"_s);
+    auto* ed = openWindow<TfSzv6_red>();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::click(ed, u"RzRapidFireButton16"_s);
+    set(ed, u"RzSpinEdit2"_s, u"10000"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"0.00"_s) << "no category, nothing derived";
+    UiHarness::click(ed, u"RzRapidFireButton15"_s);
+    auto* categories = openWindow<TfKat_pl>();
+    ASSERT_NE(categories, nullptr);
+    Dataset& rows = *categories->DBGridEh1->dataset();
+    for (rows.first(); !rows.eof() && rows.asString(u"kod_kat"_s) != u"НР"_s;)
+        rows.next();
+    ASSERT_FALSE(rows.eof());
+    UiHarness::click(categories, u"RzBitBtn9"_s);
+    ASSERT_EQ(text(ed, u"Combo_kat_pl"_s), u"НР"_s);
+    EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"2600.00"_s);
+    EXPECT_EQ(text(ed, u"RzLabel_rates"_s), u"Расчет по тарифам 2011 года"_s);
+    answer({box::discard});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
 TEST_F(FormEditorTest, TheCalculationTakesWhatTheCapOfTheYearLeaves)
 {
     base.fill(u"szv6.dbf"_s,
