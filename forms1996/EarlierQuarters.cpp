@@ -59,13 +59,11 @@ QList<QuarterForm> EarlierQuarters::formsOfQuarters(const QuarterForm& form, int
     return forms;
 }
 
-std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form)
+std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form, const QList<QuarterForm>& forms)
 {
-    if (form.quarter <= 1)
-        return std::nullopt;
     QMap<int, QList<QuarterForm>> quarters;
-    for (const QuarterForm& other : formsOfQuarters(form, 1, form.quarter - 1)) {
-        if (other.num_doc != form.num_doc)
+    for (const QuarterForm& other : forms) {
+        if (other.quarter >= 1 && other.quarter < form.quarter && other.num_doc != form.num_doc)
             quarters[other.quarter].append(other);
     }
     std::optional<Decimal> sum;
@@ -81,10 +79,24 @@ std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form)
     return sum;
 }
 
-bool EarlierQuarters::stands(const QuarterForm& form)
+std::optional<Decimal> EarlierQuarters::incomeBefore(const QuarterForm& form)
 {
-    const QList<QuarterForm> standing = standingForms(formsOfQuarters(form, form.quarter, form.quarter));
-    return std::ranges::any_of(standing, [&form](const QuarterForm& f) { return f.num_doc == form.num_doc; });
+    if (form.quarter <= 1)
+        return std::nullopt;
+    return incomeBefore(form, formsOfQuarters(form, 1, form.quarter - 1));
+}
+
+EarlierQuarters::Place EarlierQuarters::placeOf(const QuarterForm& form)
+{
+    const QList<QuarterForm> forms = formsOfQuarters(form, std::min(form.quarter, 1), form.quarter);
+    QList<QuarterForm> ownQuarter;
+    for (const QuarterForm& other : forms) {
+        if (other.quarter == form.quarter)
+            ownQuarter.append(other);
+    }
+    const QList<QuarterForm> standing = standingForms(ownQuarter);
+    return {std::ranges::any_of(standing, [&form](const QuarterForm& f) { return f.num_doc == form.num_doc; }),
+            incomeBefore(form, forms)};
 }
 
 } // namespace vorn

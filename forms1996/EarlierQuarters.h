@@ -50,15 +50,24 @@ public:
     // stored row, by its number, never counts. The table's range is cancelled after, and its
     // cursor comes back to the row it stood on. Throws DatasetError.
     std::optional<Decimal> incomeBefore(const QuarterForm& form);
-    // Whether the stored `form` states its quarter now, beside the person's other forms of the
-    // quarter and category: not when a correction replaced it, its quarter is cancelled, or it
-    // is a form for a pension award beside an initial one. The table's range and cursor as
-    // incomeBefore leaves them. Throws DatasetError.
-    bool stands(const QuarterForm& form);
+
+    // A stored form among its quarters, from one read of them.
+    struct Place
+    {
+        // It states its quarter now, beside the person's other forms of the quarter and
+        // category: not when a correction replaced it, its quarter is cancelled, or it is a form
+        // for a pension award beside an initial one.
+        bool stands = false;
+        std::optional<Decimal> earlierIncome; // as incomeBefore gives it
+    };
+    // The table's range and cursor as incomeBefore leaves them. Throws DatasetError.
+    Place placeOf(const QuarterForm& form);
 
 private:
     // The person's forms of the form's year and category in the quarters from `first` to `last`.
     QList<QuarterForm> formsOfQuarters(const QuarterForm& form, int first, int last);
+    // The income the quarters before the form's state, of the person's forms given.
+    static std::optional<Decimal> incomeBefore(const QuarterForm& form, const QList<QuarterForm>& forms);
 
     Dataset& m_forms;
 };

@@ -89,6 +89,7 @@ struct TakenForm {
     QString kind;
     QString category;
     bool stands = true;
+    std::optional<Decimal> earlierIncome; // of the person's quarters before the form's
     qint64 group = 0; // category, tariff, kind, territorial code and pass, in the walk's order
     int sheet = 0;    // category and tariff
     Months sums{};
@@ -203,13 +204,17 @@ QuarterForm asQuarterForm(const TakenForm& form, int year, int quarter)
     return quarterForm;
 }
 
-// Marks the forms that state the person's quarter now: a correction in place of the original,
-// nothing of a cancelled quarter. Every form selected goes into its packet, but the sheet's money
-// and headcounts are those of the forms that stand, never an original beside its correction.
-void markStanding(std::vector<TakenForm>& taken, EarlierQuarters& quarters, int year, int quarter)
+// Marks the forms that state the person's quarter now, with the income of the quarters before:
+// a correction in place of the original, nothing of a cancelled quarter. Every form selected goes
+// into its packet, but the sheet's money and headcounts are those of the forms that stand, never
+// an original beside its correction.
+void placeInQuarters(std::vector<TakenForm>& taken, EarlierQuarters& quarters, int year, int quarter)
 {
-    for (TakenForm& form : taken)
-        form.stands = quarters.stands(asQuarterForm(form, year, quarter));
+    for (TakenForm& form : taken) {
+        const EarlierQuarters::Place place = quarters.placeOf(asQuarterForm(form, year, quarter));
+        form.stands = place.stands;
+        form.earlierIncome = place.earlierIncome;
+    }
 }
 
 // One composed row of adv10.dbf.
@@ -273,7 +278,7 @@ std::optional<QString> missingRateOf(const std::vector<Adv10Row>& rows, const Ra
 // earlier quarters of the year, as its editor's box holds it, and the sheet holds the sum of its
 // forms'.
 void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, const RateTables& rates,
-            bool withScale, int year, int quarter, EarlierQuarters& earlierQuarters)
+            bool withScale, int year)
 {
     auto form = taken.begin();
     for (Adv10Row& row : rows) {
@@ -281,9 +286,7 @@ void accrue(std::vector<Adv10Row>& rows, const std::vector<TakenForm>& taken, co
         for (; form != taken.end() && form->sheet == row.sheet; ++form) {
             if (!form->stands)
                 continue;
-            const std::optional<Decimal> earlierIncome =
-                earlierQuarters.incomeBefore(asQuarterForm(*form, year, quarter));
-            const auto accrued = [&](const Decimal& base) { return rule.inBox(base, Decimal(), earlierIncome); };
+            const auto accrued = [&](const Decimal& base) { return rule.inBox(base, Decimal(), form->earlierIncome); };
             Decimal base;
             Decimal contribution = accrued(base);
             for (int m = 0; m < kMonths; ++m) {
@@ -382,13 +385,13 @@ std::optional<QString> composeAdv10(const QString& baseFolder, const IniFile& da
         forms.open(baseFolder, u"szv3.dbf"_s);
         forms.setIndexName(u"num_period"_s);
         EarlierQuarters quarters(forms);
-        markStanding(taken, quarters, year, quarter);
+        placeInQuarters(taken, quarters, year, quarter);
         rows = composeRows(taken, lists, groups.tariffCount(), last.perPacket);
         const DbfRateTables rates(baseFolder);
         // A sheet without its tariff's part would be written as if it had none.
         if (auto missing = missingRateOf(rows, rates, year))
             return missing;
-        accrue(rows, taken, rates, regressiveScale(databaseIni), year, quarter, quarters);
+        accrue(rows, taken, rates, regressiveScale(databaseIni), year);
     }
     replaceQuarter(baseFolder, year, quarterText.toInt(), rows,
                    databaseIni.readString(u"Rekviz"_s, u"Regress"_s, QString()));

@@ -55,7 +55,7 @@ protected:
                 form.kind = s.kind;
                 form.category = s.category;
                 form.year = s.year;
-                if (quarters.stands(form))
+                if (quarters.placeOf(form).stands)
                     numbers.append(s.numDoc);
             }
         });
