@@ -3,6 +3,7 @@
 #include "forms/FormStanding.h"
 #include "platform/sql/SqlConnection.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -90,12 +91,17 @@ std::vector<const Szv4YearForm*> standingBefore(const std::vector<const Szv4Year
 
 std::vector<const Szv4YearForm*> Szv4Standing::standing(const QString& tipSved) const
 {
+    // Each person's year once; the forms that stand then in the order of the names.
+    QSet<const Szv4YearForm*> now;
+    for (const Forms& forms : m_byPerson) {
+        if (!forms.empty() && forms.front()->tipSved == tipSved) {
+            for (const Szv4YearForm* form : standingBefore(forms, std::numeric_limits<qint64>::max()))
+                now.insert(form);
+        }
+    }
     Forms result;
     for (const Szv4YearForm& form : m_forms) {
-        if (form.tipSved != tipSved)
-            continue;
-        const Forms now = standingBefore(personForms(form), std::numeric_limits<qint64>::max());
-        if (std::find(now.begin(), now.end(), &form) != now.end())
+        if (now.contains(&form))
             result.push_back(&form);
     }
     return result;

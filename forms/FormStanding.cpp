@@ -17,6 +17,9 @@ FormAct formActOf(const QString& kind)
     return FormAct::Initial;
 }
 
+namespace {
+
+// The places of the forms in the order they were made.
 QList<qsizetype> madeOrder(const QList<PeriodForm>& forms)
 {
     // An initial form is placed after the corrections numbered before it: its key is the latest
@@ -40,11 +43,14 @@ QList<qsizetype> madeOrder(const QList<PeriodForm>& forms)
     return order;
 }
 
+} // namespace
+
 PeriodStanding standingOf(const QList<PeriodForm>& forms, std::optional<qsizetype> before)
 {
     PeriodStanding standing;
+    standing.order = madeOrder(forms);
     bool corrected = false; // a corrective form stands
-    for (const qsizetype place : madeOrder(forms)) {
+    for (const qsizetype place : std::as_const(standing.order)) {
         if (before && place == *before)
             break;
         switch (forms[place].act) {

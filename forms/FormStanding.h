@@ -41,6 +41,8 @@ struct PeriodForm
 
 struct PeriodStanding
 {
+    // The places of all the forms, in the order they were made.
+    QList<qsizetype> order;
     // The places (in the list given) of the forms whose sums stand, in the order made.
     QList<qsizetype> stated;
     // The places of the forms whose payments stand: every initial form.
@@ -51,9 +53,6 @@ struct PeriodStanding
 
     bool cancelled() const { return stated.isEmpty() && deciding.has_value(); }
 };
-
-// The places of the forms in the order they were made.
-QList<qsizetype> madeOrder(const QList<PeriodForm>& forms);
 
 // What stands of the forms. With `before`, the place of one of them, what stood just before it
 // was made: it and the forms made after it left out.

@@ -108,7 +108,7 @@ LaterFormsOffer laterFormsOffer(const FormOfYear& saved, const QList<ChangedAccr
 
 QList<ChangedAccrual> followingChanges(const QString& folder, const FormOfYear& saved, qint64 person)
 {
-    if (saved.category == u"ФЛ")
+    if (saved.category == kIndividualCategory)
         return {};
     const YearLedger ledger = ledgerOfPerson(folder, person, saved.described().year);
     const DbfRateTables rates(folder);

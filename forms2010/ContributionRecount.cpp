@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 namespace vorn {
 namespace {
 
-const QString kIndividual = u"ФЛ"_s;
-
 // The changed forms named one by one in the closing message; the rest are counted.
 constexpr int kNamedChanges = 10;
 
@@ -104,7 +102,7 @@ public:
         if (computesAccruals()) {
             const YearLedger ledger = ledgerFor(form, person);
             const QList<ServicePeriod> main =
-                form.category == kIndividual ? mainPeriodsOf(m_periods, form.num_doc) : QList<ServicePeriod>{};
+                form.category == kIndividualCategory ? mainPeriodsOf(m_periods, form.num_doc) : QList<ServicePeriod>{};
             sums.accrued = accrualOf(m_rates, m_persons, form, person, ledger, main);
             if (!sums.accrued) {
                 ++m_result.failed;
@@ -141,7 +139,7 @@ private:
     YearLedger ledgerFor(const FormOfYear& form, qint64 person)
     {
         const ReportingPeriod described = form.described();
-        const bool capped = form.category != kIndividual;
+        const bool capped = form.category != kIndividualCategory;
         if (!capped && !form.corrects())
             return YearLedger({});
         const Dataset::Bookmark here = m_forms.bookmark();

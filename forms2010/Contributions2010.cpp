@@ -19,7 +19,6 @@ QDate dateOrZero(const QDate& d)
 }
 
 const QString kSection = u"Szv6"_s;
-const QString kIndividual = u"ФЛ"_s;
 
 double readPercentage(const IniFile& ini, const QString& key)
 {
@@ -108,7 +107,7 @@ std::optional<AccruedContributions> Rasch_vznos_2010(const RateTables& tables, c
     if (!questionnaire)
         return std::nullopt;
     const int ageGroup = ageGroup2010(*questionnaire);
-    if (category == kIndividual)
+    if (category == kIndividualCategory)
         return Rasch_min_trud(*rates, ageGroup, periods);
 
     return incomeContributions(*rates, ageGroup, income);
@@ -132,7 +131,7 @@ std::optional<AccruedContributions> accrualOf(const RateTables& tables, const Qu
     if (form.cancels())
         return AccruedContributions{};
     const ReportingPeriod described = form.described();
-    const bool individual = form.category == kIndividual;
+    const bool individual = form.category == kIndividualCategory;
     return Rasch_vznos_2010(tables, persons, form.category, described.year,
                             {form.income, individual ? Decimal() : ledger.incomeBefore(form)}, person,
                             {individual ? mainPeriods : QList<ServicePeriod>{},
@@ -141,7 +140,7 @@ std::optional<AccruedContributions> accrualOf(const RateTables& tables, const Qu
 
 bool capReachedBefore(const RateTables& tables, const FormOfYear& form, const YearLedger& ledger)
 {
-    if (form.income == 0 || form.category == kIndividual || form.cancels())
+    if (form.income == 0 || form.category == kIndividualCategory || form.cancels())
         return false;
     const auto rates = tables.ratesOf(CategoryGroup::Forms2010, form.category, form.described().year);
     return rates && rates->gr_vznos > 0 && ledger.incomeBefore(form) >= Decimal::of(rates->gr_vznos);

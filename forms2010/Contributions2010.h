@@ -42,6 +42,10 @@ struct PaidContributions
     double nak_upl = 0;
 };
 
+// The payer category "ФЛ" (an individual paying for himself): charged on the minimum wage over
+// the form's main periods, with no cap of the year.
+inline const QString kIndividualCategory = QStringLiteral("ФЛ");
+
 // The birth group whose rates apply from 2010: 2 for a birth year up to 1966 (a person
 // without a birth date too), 3 from 1967.
 int ageGroup2010(const Questionnaire& person);

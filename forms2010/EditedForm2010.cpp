@@ -36,14 +36,23 @@ FormRulesOfBase::FormRulesOfBase(QString folder, qint64 person)
 {
 }
 
+const YearLedger& FormRulesOfBase::ledgerOf(const FormOfYear& form) const
+{
+    const int year = form.described().year;
+    if (!m_ledger || m_ledger->first != year)
+        m_ledger.emplace(year, ledgerOfPerson(m_folder, m_person, year));
+    return m_ledger->second;
+}
+
 std::optional<AccruedContributions> FormRulesOfBase::accrual(const FormFields& fields) const
 {
-    return EditedForm2010(m_folder, fields.form, m_person).accrual(fields.mainPeriods);
+    return accrualOf(DbfRateTables(m_folder), DbfQuestionnaires(m_folder), fields.form, m_person,
+                     ledgerOf(fields.form), fields.mainPeriods);
 }
 
 AccruedContributions FormRulesOfBase::charges(const FormOfYear& form) const
 {
-    return EditedForm2010(m_folder, form, m_person).charges({form.strah, form.nakop});
+    return additionalCharges(form, {form.strah, form.nakop}, ledgerOf(form));
 }
 
 } // namespace vorn

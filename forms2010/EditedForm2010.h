@@ -5,6 +5,7 @@
 #include "forms2010/YearLedger.h"
 
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -31,7 +32,8 @@ private:
     YearLedger m_ledger;
 };
 
-// The rules of the year over the person's forms as the base folder holds them now.
+// The rules of the year over the person's forms as the base folder holds them now, the forms
+// of a year read once.
 class FormRulesOfBase : public FormRules
 {
 public:
@@ -41,8 +43,12 @@ public:
     AccruedContributions charges(const FormOfYear& form) const override;
 
 private:
+    // Throws DatasetError.
+    const YearLedger& ledgerOf(const FormOfYear& form) const;
+
     QString m_folder;
     qint64 m_person = 0;
+    mutable std::optional<std::pair<int, YearLedger>> m_ledger; // the year read and its ledger
 };
 
 } // namespace vorn

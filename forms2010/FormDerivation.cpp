@@ -1,18 +1,10 @@
 #include "forms2010/FormDerivation.h"
 
+#include "platform/text/Numbers.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vorn {
-namespace {
-
-const QString kIndividual = u"ФЛ"_s;
-
-qint64 kopecks(double sum)
-{
-    return Decimal::of(sum).units(2);
-}
-
-} // namespace
 
 FormDerivation::FormDerivation(bool corrective, bool automatic)
     : m_corrective(corrective)
@@ -39,10 +31,10 @@ FormDerivation::StateKey FormDerivation::accrualKey(const FormFields& fields) co
         key.corrected = form.corrected;
     if (form.cancels())
         return key;
-    if (form.category == kIndividual)
+    if (form.category == kIndividualCategory)
         key.mainPeriods = fields.mainPeriods;
     else
-        key.income = kopecks(form.income);
+        key.income = kopecksOf(form.income);
     return key;
 }
 
@@ -53,8 +45,8 @@ FormDerivation::StateKey FormDerivation::chargeKey(const FormOfYear& form) const
     key.made = form.made;
     key.corrected = form.corrected;
     key.category = form.category;
-    key.strah = kopecks(form.strah);
-    key.nakop = kopecks(form.nakop);
+    key.strah = kopecksOf(form.strah);
+    key.nakop = kopecksOf(form.nakop);
     return key;
 }
 
@@ -69,8 +61,8 @@ FormDerivation::Outcome FormDerivation::start(const FormFields& fields, const Ac
                                               const FormRules& rules)
 {
     const FormOfYear& form = fields.form;
-    m_accrued = {accrualKey(fields), kopecks(form.strah), kopecks(form.nakop), false};
-    m_charges = {chargeKey(form), kopecks(charges.strah), kopecks(charges.nakop), false};
+    m_accrued = {accrualKey(fields), kopecksOf(form.strah), kopecksOf(form.nakop), false};
+    m_charges = {chargeKey(form), kopecksOf(charges.strah), kopecksOf(charges.nakop), false};
     Outcome outcome;
     if (complete(form))
         outcome.label = label(form, rules.accrual(fields).has_value());
@@ -80,14 +72,14 @@ FormDerivation::Outcome FormDerivation::start(const FormFields& fields, const Ac
 void FormDerivation::accruedTyped(const FormFields& fields)
 {
     const FormOfYear& form = fields.form;
-    if (kopecks(form.strah) != m_accrued.strah || kopecks(form.nakop) != m_accrued.nakop)
-        m_accrued = {accrualKey(fields), kopecks(form.strah), kopecks(form.nakop), false};
+    if (kopecksOf(form.strah) != m_accrued.strah || kopecksOf(form.nakop) != m_accrued.nakop)
+        m_accrued = {accrualKey(fields), kopecksOf(form.strah), kopecksOf(form.nakop), false};
 }
 
 void FormDerivation::chargesTyped(const FormFields& fields, const AccruedContributions& charges)
 {
-    if (kopecks(charges.strah) != m_charges.strah || kopecks(charges.nakop) != m_charges.nakop)
-        m_charges = {chargeKey(fields.form), kopecks(charges.strah), kopecks(charges.nakop), false};
+    if (kopecksOf(charges.strah) != m_charges.strah || kopecksOf(charges.nakop) != m_charges.nakop)
+        m_charges = {chargeKey(fields.form), kopecksOf(charges.strah), kopecksOf(charges.nakop), false};
 }
 
 FormDerivation::Outcome FormDerivation::follow(const FormFields& fields, const FormRules& rules, Moment moment)
@@ -109,7 +101,7 @@ FormDerivation::Outcome FormDerivation::follow(const FormFields& fields, const F
         outcome.accrued = accrual;
         form.strah = accrual->strah;
         form.nakop = accrual->nakop;
-        m_accrued = {ofAccrual, kopecks(form.strah), kopecks(form.nakop), true};
+        m_accrued = {ofAccrual, kopecksOf(form.strah), kopecksOf(form.nakop), true};
     }
 
     if (!m_corrective)
@@ -122,7 +114,7 @@ FormDerivation::Outcome FormDerivation::follow(const FormFields& fields, const F
     const StateKey ofCharges = chargeKey(form);
     if (m_charges.key != ofCharges) {
         outcome.charges = rules.charges(form);
-        m_charges = {ofCharges, kopecks(outcome.charges->strah), kopecks(outcome.charges->nakop), true};
+        m_charges = {ofCharges, kopecksOf(outcome.charges->strah), kopecksOf(outcome.charges->nakop), true};
     }
     return outcome;
 }

@@ -40,7 +40,6 @@ constexpr double kMaxSum = 99999999999.0;
 constexpr int kReportingGroup = 4;
 constexpr int kCategoryGroup = 5;
 
-const QString kIndividual = u"ФЛ"_s;
 const QString kNoPayments = u"БЕЗР"_s;
 
 bool memoryOption(const QString& key)
@@ -426,7 +425,7 @@ void FormEditor2010::applyRules()
 void FormEditor2010::applyCategoryRules()
 {
     const QString category = Combo_kat_pl->currentText();
-    if (category == kIndividual) {
+    if (category == kIndividualCategory) {
         RzSpinEdit2->setValue(0);
         RzSpinEdit2->setEnabled(false);
     }
@@ -657,7 +656,7 @@ bool FormEditor2010::uniqueForm()
     const std::optional<FormOfYear> existing = conflictingForm(programContext().databasePath(), form, person());
     if (!existing)
         return true;
-    const QString kind = RzComboBox3->itemText(RzComboBox3->findData(existing->kind));
+    const QString kind = formKind::wordOf(existing->kind);
     if (!form.corrects())
         return refuse(u"Форма с типом сведений: \r"_s + kind + u" уже существует.\r"_s
                           + u"Форма с данным типом сведений,\rс данным расчетным периодом\r"_s
@@ -734,7 +733,7 @@ bool FormEditor2010::sumsMayStayEmpty()
                              && RzSpinEdit9->value() == 0;
     // A form without payments needs no sums; neither does a form of an individual without
     // corrections (its contributions come from the minimum wage).
-    const QString exempt = m_description.corrective ? kNoPayments : kIndividual;
+    const QString exempt = m_description.corrective ? kNoPayments : kIndividualCategory;
     if (!nothingPaid || Combo_kat_pl->currentText() == exempt)
         return true;
     if (EditedForm2010(programContext().databasePath(), editedForm(), person()).capReached()) {

@@ -59,16 +59,15 @@ QList<FormOfYear> standing(const QList<FormOfYear>& forms, std::optional<qsizety
 // What stands of the period's forms made before or after `form`, one of them, in its table.
 QList<FormOfYear> standingBeside(const QList<FormOfYear>& forms, const FormOfYear& form, bool before)
 {
-    const QList<PeriodForm> rule = ruleOf(forms);
-    const QList<qsizetype> order = madeOrder(rule);
-    const auto positionOf = [&order](qsizetype place) { return order.indexOf(place); };
+    const PeriodStanding standing = standingOf(ruleOf(forms));
+    const auto positionOf = [&standing](qsizetype place) { return standing.order.indexOf(place); };
     qsizetype own = -1;
     for (qsizetype place = 0; place < forms.size(); ++place) {
         if (forms[place].isSameForm(form))
             own = positionOf(place);
     }
     QList<FormOfYear> stated;
-    for (const qsizetype place : standingOf(rule).stated) {
+    for (const qsizetype place : standing.stated) {
         const qsizetype position = positionOf(place);
         if (position != own && (position < own) == before)
             stated.append(forms[place]);

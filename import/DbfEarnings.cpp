@@ -95,7 +95,7 @@ void setValues(DbfTable& table, const FieldValues& values)
 std::optional<AccruedContributions> importedAccrual(const RateTables& tables, const Questionnaires& persons,
                                                     const FormOfYear& form, qint64 person, const YearLedger& ledger)
 {
-    if (form.category != u"ФЛ"_s)
+    if (form.category != kIndividualCategory)
         return accrualOf(tables, persons, form, person, ledger, {});
     const auto rates = tables.ratesOf(CategoryGroup::Forms2010, form.category, form.described().year);
     const auto questionnaire = rates ? persons.find(person) : std::nullopt;
