@@ -78,6 +78,23 @@ QString personKeyOf(const FormPerson& form)
     return snilsDigits(form.snils).value_or(u"#"_s + QString::number(form.num));
 }
 
+QString personTwiceLine(const FormPerson& form, const QString& packet)
+{
+    QStringList person{form.family.trimmed(), form.name.trimmed(), form.father.trimmed(), form.snils.trimmed()};
+    person.removeAll(QString());
+    return person.join(u' ') + u", "_s + packet;
+}
+
+QString personsTwiceInPacketMessage(const QStringList& personLines)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList lines = personLines.mid(0, kNamed);
+    if (personLines.size() > kNamed)
+        lines << u"и еще "_s + QString::number(personLines.size() - kNamed);
+    return u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s + lines.join(u'\r')
+        + u"\rВыгрузка невозможна!"_s;
+}
+
 ContentRow personContentRow(const FormPerson& form)
 {
     ContentRow row;

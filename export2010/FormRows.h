@@ -79,6 +79,13 @@ struct FormPerson {
 // their keys are equal.
 QString personKeyOf(const FormPerson& form);
 
+// A person named in a packet twice, for the message that refuses the forming: his names and
+// number, then what names the packet.
+QString personTwiceLine(const FormPerson& form, const QString& packet);
+// The message that refuses a forming whose packets would name persons twice, a line each (the
+// first few of them, the rest counted, as a message box does not scroll).
+QString personsTwiceInPacketMessage(const QStringList& personLines);
+
 // The form's row of a packet's contents: the person and the form, with the person's names as
 // its text; the forming adds the codes of the group after them.
 ContentRow personContentRow(const FormPerson& form);

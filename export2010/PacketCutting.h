@@ -2,10 +2,12 @@
 
 #include "export2010/WorkTables.h"
 
+#include <QHash>
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,29 @@ public:
                 close();
         }
         close();
+    }
+
+    // The fund takes one document of a person in a packet: `twice(key, documents, document)` for
+    // each person two or more documents of one packet would name, at his first document there,
+    // packet by packet in number order. `personOf(document)` tells who a document names.
+    template <class PersonOf, class Twice>
+    void eachPersonTwice(int packetSize, PersonOf&& personOf, Twice&& twice)
+    {
+        using Person = std::decay_t<std::invoke_result_t<PersonOf&, const Document&>>;
+        std::vector<Person> persons; // of the packet's documents
+        QHash<Person, int> documents; // of each person in the packet
+        eachPacket(packetSize, [&](const Key& key, std::span<const Document* const> packet) {
+            persons.clear();
+            documents.clear();
+            for (const Document* document : packet)
+                ++documents[persons.emplace_back(personOf(*document))];
+            for (std::size_t i = 0; i < packet.size(); ++i) {
+                if (int& count = documents[persons[i]]; count > 1) {
+                    twice(key, packet, *packet[i]);
+                    count = 0; // named once
+                }
+            }
+        });
     }
 
     qint64 cut(const PacketCutting& cutting, WorkTables& tables, const PacketRowOf& packetRow,

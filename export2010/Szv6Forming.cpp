@@ -2,7 +2,6 @@
 
 #include "forms/FormKinds.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -17,9 +16,6 @@ enum Level { Category, Kind, TerritorialCode, CorrectedYear, CorrectedPeriod, Pa
 // The passes over a group and the form of the packets each one makes.
 const std::array<QString, 3> kPassForms = {u"СЗВ-6-1"_s, u"СЗВ-6-1"_s, u"СЗВ-6-2"_s};
 const QString kSpv1Form = u"СПВ-1"_s;
-
-// The persons named one by one in the refusing message; the rest are counted.
-constexpr std::size_t kNamedPersons = 10;
 
 // An SPV-1 form has no type of form: its passes are those of the type of service alone.
 qsizetype passOf(const Szv6Form& form, FormTable table)
@@ -56,11 +52,8 @@ QString statedPeriodText(const PacketRow& packet)
 
 QString personLine(const PersonTwiceInPacket& twice)
 {
-    const Szv6Form& form = *twice.form;
-    QStringList person{form.family.trimmed(), form.name.trimmed(), form.father.trimmed(), form.snils.trimmed()};
-    person.removeAll(QString());
     const PacketRow& packet = twice.packet;
-    return person.join(u' ') + u", "_s + packet.doc + u' ' + packet.ptipSved + u" за "_s + statedPeriodText(packet);
+    return personTwiceLine(*twice.form, packet.doc + u' ' + packet.ptipSved + u" за "_s + statedPeriodText(packet));
 }
 
 } // namespace
@@ -96,21 +89,10 @@ PacketRow Szv6Forming::packetRowOf(const GroupKey& key, std::span<const Szv6Form
 std::vector<PersonTwiceInPacket> Szv6Forming::personsTwice()
 {
     std::vector<PersonTwiceInPacket> twice;
-    std::vector<QString> persons;  // of the packet's documents
-    QHash<QString, int> documents; // of each person in the packet
-    m_cutter.eachPacket(m_packing.packetSize, [&](const GroupKey& key, std::span<const Szv6Form* const> packet) {
-        persons.clear();
-        documents.clear();
-        for (const Szv6Form* form : packet)
-            ++documents[persons.emplace_back(personKeyOf(*form))];
-        for (std::size_t i = 0; i < packet.size(); ++i) {
-            // Named at his first document, once.
-            if (int& count = documents[persons[i]]; count > 1) {
-                twice.push_back({packet[i], packetRowOf(key, packet)});
-                count = 0;
-            }
-        }
-    });
+    m_cutter.eachPersonTwice(m_packing.packetSize, personKeyOf,
+                             [&](const GroupKey& key, std::span<const Szv6Form* const> packet, const Szv6Form& form) {
+                                 twice.push_back({&form, packetRowOf(key, packet)});
+                             });
     return twice;
 }
 
@@ -183,12 +165,9 @@ int formSzv6Packets(const Szv6FormSet& forms, const ExportLists& lists, const Sz
 QString personsTwiceMessage(const std::vector<PersonTwiceInPacket>& persons)
 {
     QStringList lines;
-    for (std::size_t i = 0; i < std::min(persons.size(), kNamedPersons); ++i)
-        lines << personLine(persons[i]);
-    if (persons.size() > kNamedPersons)
-        lines << u"и еще "_s + QString::number(persons.size() - kNamedPersons);
-    return u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s + lines.join(u'\r')
-        + u"\rВыгрузка невозможна!"_s;
+    for (const PersonTwiceInPacket& person : persons)
+        lines << personLine(person);
+    return personsTwiceInPacketMessage(lines);
 }
 
 } // namespace vorn
