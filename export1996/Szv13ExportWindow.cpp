@@ -119,9 +119,14 @@ void Szv13ExportWindow::RzBitBtn2Click()
     const Szv13Packing packing{chosen.year, chosen.quarter, heldInRange(*RzSpinEdit1), heldInRange(*RzSpinEdit2)};
     runForming(
         [&] {
-            keepSettings(settings(), szv3() ? u"Szv3_vygr"_s : u"szv1_vygr"_s);
             m_forms.reset();
-            m_forms = Szv13FormSet::read(programContext().databasePath(), chosen);
+            Szv13FormSet forms = Szv13FormSet::read(programContext().databasePath(), chosen);
+            if (const std::optional<QString> twice = personsTwiceInSzv13Packets(forms, m_lists, packing)) {
+                warn(*twice);
+                return Selected::Refused;
+            }
+            keepSettings(settings(), szv3() ? u"Szv3_vygr"_s : u"szv1_vygr"_s);
+            m_forms = std::move(forms);
             return Selected::Forms;
         },
         [&](WorkTables& tables, const std::function<void()>& formTaken) {

@@ -1,6 +1,7 @@
 #include "export1996/Szv13Forming.h"
 
 #include "export2010/PacketCutting.h"
+#include "forms/FormKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -28,20 +29,31 @@ std::optional<GroupKey> groupOf(const Szv13Form& form, const Export1996Lists& li
     return key;
 }
 
+PacketCutter<GroupKey, Szv13Form> cutterOf(const Szv13FormSet& forms, const Export1996Lists& lists)
+{
+    PacketCutter<GroupKey, Szv13Form> cutter;
+    cutter.reserve(forms.forms().size());
+    for (const Szv13Form& form : forms.forms())
+        cutter.add(groupOf(form, lists), form);
+    return cutter;
+}
+
+QString documentOf(const Szv13FormSet& forms)
+{
+    return forms.kind() == Forms1996::Szv3 ? u"СЗВ-3"_s : u"СЗВ-1"_s;
+}
+
 } // namespace
 
 int formSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists, const Szv13Packing& packing,
                      WorkTables& tables, const std::function<void()>& formTaken)
 {
     const bool szv3 = forms.kind() == Forms1996::Szv3;
-    const QString document = szv3 ? u"СЗВ-3"_s : u"СЗВ-1"_s;
+    const QString document = documentOf(forms);
     int packets = 0;
     tables.batch([&] {
         tables.clear();
-        PacketCutter<GroupKey, Szv13Form> cutter;
-        cutter.reserve(forms.forms().size());
-        for (const Szv13Form& form : forms.forms())
-            cutter.add(groupOf(form, lists), form);
+        PacketCutter<GroupKey, Szv13Form> cutter = cutterOf(forms, lists);
         cutter.cut(
             {packing.startNumber, packing.packetSize}, tables,
             [&](const GroupKey&, std::span<const Szv13Form* const> packet) {
@@ -76,6 +88,21 @@ int formSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists, co
             formTaken);
     });
     return packets;
+}
+
+std::optional<QString> personsTwiceInSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists,
+                                                  const Szv13Packing& packing)
+{
+    const QString packet = documentOf(forms) + u" %1 за "_s
+                           + reportingPeriodText(packing.year, packing.quarter).value_or(QString::number(packing.year));
+    QStringList persons;
+    cutterOf(forms, lists).eachPersonTwice(packing.packetSize, personKeyOf,
+                                           [&](const GroupKey&, auto, const Szv13Form& form) {
+                                               persons << personTwiceLine(form, packet.arg(form.tipSved));
+                                           });
+    if (persons.isEmpty())
+        return std::nullopt;
+    return personsTwiceInPacketMessage(persons);
 }
 
 } // namespace vorn

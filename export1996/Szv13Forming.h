@@ -4,7 +4,9 @@
 #include "export1996/Szv13FormSet.h"
 #include "export2010/WorkTables.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -27,5 +29,11 @@ struct Szv13Packing {
 // the number of packets made.
 int formSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists, const Szv13Packing& packing,
                      WorkTables& tables, const std::function<void()>& formTaken = {});
+
+// The message that refuses a forming whose packets would name one person twice (his insurance
+// number compared by its digits, a person without one by his row): two forms of one quarter and
+// kind would give the fund two answers. Nothing when the packets can go.
+std::optional<QString> personsTwiceInSzv13Packets(const Szv13FormSet& forms, const Export1996Lists& lists,
+                                                  const Szv13Packing& packing);
 
 } // namespace vorn

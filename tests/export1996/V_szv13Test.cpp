@@ -343,6 +343,29 @@ TEST_F(V_szv13Test, Szv3FormingFillsTheGridAndKeepsTheSettings)
     window->leave();
 }
 
+// Two corrections of one person's quarter would go out in one packet and give the fund two
+// answers: the forming is refused with the person named, and nothing is formed or kept.
+TEST_F(V_szv13Test, Szv3FormingRefusesOnePersonTwiceInAPacket)
+{
+    writeSzv3Example();
+    szv3Rows.earlyForm(312, 17, 2001, 1, u"НР"_s, u"КОРР"_s, 1,
+                       {{u"dohod"_s, 30.0}, {u"strah"_s, 8.4}, {u"sum"_s, 30.0}, {u"money"_s, u"РУБЛЬ"_s}});
+    WorkingWindow* window = open(Forms1996::Szv3);
+    UiHarness::setText(window, u"RzSpinEdit3"_s, u"1"_s);
+    UiHarness::setText(window, u"RzComboBox6"_s, u"КОРРЕКТИРУЮЩИЕ"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    const QString told = ui.boxes().lastText();
+    EXPECT_TRUE(told.startsWith(u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(u", СЗВ-3 КОРР за 1 квартал 2001\rВыгрузка невозможна!"_s)) << told.toStdString();
+    EXPECT_TRUE(packets(window).isEmpty());
+    EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s)) << "nothing to write";
+    EXPECT_EQ(settings(Forms1996::Szv3), QStringList(kSzv3Keys.size(), u"(none)"_s));
+    EXPECT_EQ(counter(u"2001"_s), u"6"_s);
+    window->leave();
+}
+
 // Each field of the window narrows or orders the forms taken, and the settings keep it.
 TEST_F(V_szv13Test, Szv3FormingTakesTheFormsTheFieldsChoose)
 {
