@@ -2,6 +2,7 @@
 
 #include "forms/FormKinds.h"
 #include "forms/FormStanding.h"
+#include "persons/Snils.h"
 #include "platform/sql/SqlConnection.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Numbers.h"
@@ -51,10 +52,20 @@ int categoryOf(const QString& kateg)
     return -1;
 }
 
-// The forms' columns up to the payments, as both statements give them.
-FormSums formSumsOf(const SqlRow& row)
+// Who a person is: his insurance number, compared by its eleven digits, so that one person
+// listed twice under one number is one person to the cap; his row where he has no number.
+qint64 personOf(qint64 num, const QString& snils)
 {
-    return {row.integer(0), row.text(1), row.date(2), row.real(3), row.real(4), row.real(5), row.real(6), row.real(7)};
+    const std::optional<QString> digits = snilsDigits(snils);
+    return digits ? digits->toLongLong() : -num;
+}
+
+// The forms' columns up to the payments, as both statements give them, with the person's number
+// in the column given.
+FormSums formSumsOf(const SqlRow& row, int snilsColumn)
+{
+    return {personOf(row.integer(0), row.text(snilsColumn)), row.text(1), row.date(2), row.real(3), row.real(4),
+            row.real(5), row.real(6), row.real(7)};
 }
 
 // A corrective or cancelling form as the build reads it.
@@ -68,7 +79,7 @@ struct Correction {
 Correction correctionOf(const SqlRow& row)
 {
     Correction c;
-    c.sums = formSumsOf(row);
+    c.sums = formSumsOf(row, 18);
     c.form.kind = row.text(8);
     c.form.num_doc = row.integer(9);
     c.form.made = {int(row.integer(10)), int(row.integer(11))};
@@ -135,7 +146,7 @@ SqlText formSelection(const Rsv1Selection& selection, FormTable2010 table)
     // The person's number as the list gives it: the same by the join, and reading it off each form
     // instead took a third of the build at 200,000 persons.
     text.sql = u"SELECT spis.num, szv.kateg, ank.d_birth, szv.dohod, szv.strah, szv.nakop, szv.str_upl, szv.nak_upl,"
-               u" szv.kvartal, szv.num_doc, szv.\"check\" FROM spisok spis, anket ank, %1 szv"
+               u" szv.kvartal, szv.num_doc, szv.\"check\", spis.snils FROM spisok spis, anket ank, %1 szv"
                u" WHERE spis.num=ank.num and szv.num=spis.num and szv.period=?"_s.arg(stemOf(table));
     text.params << selection.year;
     text.sql += u" and szv.kvartal IN "_s + sqlInList(formPeriodsOf(selection.year, selection.period), text.params);
@@ -352,7 +363,7 @@ void sumTable(SqlConnection& connection, const Rsv1Selection& selection, FormTab
     if (asTheyStand || selection.tipSved == formKind::initial) {
         const SqlText initial = formSelection(selection, table);
         connection.forEachRow(initial.sql, initial.params, [&](const SqlRow& row) {
-            const FormSums form = formSumsOf(row);
+            const FormSums form = formSumsOf(row, 11);
             const bool marked = row.integer(10) != 0;
             if (!corrected.isEmpty()) {
                 const auto period = corrected.find(periodOf(form, int(row.integer(8))));

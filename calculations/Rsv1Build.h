@@ -71,7 +71,9 @@ enum class FormPart { Accrued = 1, Paid = 2, Both = 3 };
 
 // What the build reads of one form.
 struct FormSums {
-    qint64 num = 0; // the person
+    // The person: the eleven digits of his insurance number as a number, or minus his row's
+    // number when he has none.
+    qint64 num = 0;
     QString kateg;
     QDate birth; // invalid when the questionnaire has no birth date
     double dohod = 0;

@@ -199,6 +199,16 @@ TEST_F(StandingYearTest, ARetireesSpv1FormIsInTheSameCalculationAsHisSzv6Forms)
     EXPECT_EQ(buildRsv1(6, 1, u"СЗВ-6"_s), u"1 1 52000 0 200000 0 0 52000 0"_s);
 }
 
+// One person listed twice, his number spelled two ways, each row with a quarter's forms: the
+// calculation counts one person, whose 600000 passes the cap by 137000 (line 217).
+TEST_F(StandingYearTest, OnePersonListedTwiceUnderOneNumberIsOnePersonToTheCalculation)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s}, {{4, u"11111111145"_s, u"ПЕТРОВ"_s}});
+    base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{4, QDate(1960, 3, 10)}});
+    store(u"szv6.dbf"_s, {{1, 1, 1, "ИСХД", 300000, 78000, 0, 78000, 0}, {2, 4, 2, "ИСХД", 300000, 42380, 0, 42380, 0}});
+    EXPECT_EQ(buildRsv1(6, 0), u"0 1 120380 0 600000 0 137000 120380 0"_s);
+}
+
 // An SZV-6 and an SPV-1 form of one quarter share the cap in the order they were filled: the
 // one filled second takes what the first left. СИДОРОВ's first quarter holds 200000.00; his
 // second quarter's SZV-6 of 250000.00 was filled on 01.07, so the SPV-1 of 100000.00 typed on

@@ -455,6 +455,54 @@ TEST_F(FormEditorTest, TheCategoryFLComputesItsContributionsAgainAfterEachMainPe
               QStringList{u"ФЛ 0 3377.4 0 3377.4"_s});
 }
 
+// An initial form's period chosen after its income, or before: the fourth quarter of 2011 takes
+// what the cap (463000) leaves after the first and third quarters' 300000 and 100000, 63000 at
+// 26 % = 16380.00, in the SZV-6 editor and in the SPV-1 editor, whose forms share the cap.
+TEST_F(FormEditorTest, AnInitialFormsSumsFollowItsPeriodWhateverTheOrderTyped)
+{
+    base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"kateg"_s, u"tip_sved"_s, u"dohod"_s},
+              {{7, 1, 2011, 1, u"НР"_s, u"ИСХД"_s, 300000}, {8, 1, 2011, 3, u"НР"_s, u"ИСХД"_s, 100000}});
+    setLastFormNumber(8);
+    const auto typeForm = [this](QWidget* ed, bool periodFirst) {
+        if (periodFirst)
+            set(ed, u"Period"_s, u"4 - 4 КВАРТАЛ"_s);
+        set(ed, u"RzSpinEdit2"_s, u"200000"_s);
+        if (!periodFirst) {
+            EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"42380.00"_s) << "the second quarter: 26 % of 163000";
+            set(ed, u"Period"_s, u"4 - 4 КВАРТАЛ"_s);
+        }
+        EXPECT_EQ(text(ed, u"RzSpinEdit3"_s), u"16380.00"_s);
+    };
+    for (const bool periodFirst : {false, true}) {
+        SCOPED_TRACE(periodFirst ? "period first" : "income first");
+        TfSzv6* szv6 = ui.open<TfSzv6>();
+        UiHarness::click(szv6, u"RzBitBtn2"_s);
+        auto* ed = openWindow<TfSzv6_red>();
+        ASSERT_NE(ed, nullptr);
+        typeForm(ed, periodFirst);
+        answer({box::accept}); // no service periods
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        ASSERT_EQ(openWindow<TfSzv6_red>(), nullptr) << ui.boxes().lastText().toStdString();
+        EXPECT_EQ(rows(u"szv6.dbf"_s, {u"kvartal"_s, u"strah"_s}).last(), u"4 16380"_s);
+        {
+            DbfTable forms; // the next order types the same form again
+            forms.open(base.databasePath(), u"szv6.dbf"_s);
+            forms.last();
+            forms.remove();
+        }
+        szv6->leave();
+
+        TfSpv* spv = ui.open<TfSpv>();
+        UiHarness::click(spv, u"RzBitBtn2"_s);
+        auto* spvEd = openWindow<TfSpv_red>();
+        ASSERT_NE(spvEd, nullptr);
+        typeForm(spvEd, periodFirst);
+        answer({box::discard});
+        UiHarness::click(spvEd, u"RzBitBtn1"_s);
+        spv->leave();
+    }
+}
+
 // The income typed computes the part of it that the cap of the year (463000) leaves after the
 // first quarter as its forms now state it: 300000 corrected to 450000; another category's form
 // has a cap of its own.
