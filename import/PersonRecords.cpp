@@ -31,7 +31,7 @@ PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QSt
 
 SourceSnils SourceSnils::of(const QString& given)
 {
-    if (given.trimmed().isEmpty() || Proverka_snils(given) == SnilsCheck::NoNumber)
+    if (given.trimmed().isEmpty() || Proverka_snils(given) == SnilsCheck::NoNumber || namesNoPerson(given))
         return {};
     const std::optional<QString> digits = snilsDigits(given);
     if (!digits)

@@ -65,7 +65,10 @@ std::optional<QString> Format_snils(qint64 number)
     return digits.left(3) + u'-' + digits.mid(3, 3) + u'-' + digits.mid(6, 3) + u' ' + digits.mid(9, 2);
 }
 
-std::optional<QString> snilsDigits(const QString& text)
+namespace {
+
+// The digits of a text of digits, blanks and hyphens; nothing for any other character.
+std::optional<QString> digitsOf(const QString& text)
 {
     QString digits;
     for (const QChar c : text) {
@@ -74,9 +77,28 @@ std::optional<QString> snilsDigits(const QString& text)
         else if (c != u' ' && c != u'-')
             return std::nullopt;
     }
-    if (digits.size() != 11)
+    return digits;
+}
+
+bool allZeros(const QString& digits)
+{
+    return digits.count(u'0') == digits.size();
+}
+
+} // namespace
+
+std::optional<QString> snilsDigits(const QString& text)
+{
+    const std::optional<QString> digits = digitsOf(text);
+    if (!digits || digits->size() != 11 || allZeros(*digits))
         return std::nullopt;
     return digits;
+}
+
+bool namesNoPerson(const QString& text)
+{
+    const std::optional<QString> digits = digitsOf(text);
+    return digits && (digits->isEmpty() || (digits->size() == 11 && allZeros(*digits)));
 }
 
 } // namespace vorn

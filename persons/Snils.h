@@ -26,8 +26,12 @@ QString snilsToStore(const QString& editText);
 std::optional<QString> Format_snils(qint64 number);
 
 // The eleven digits that name the insured person, whatever separators or blanks the text has
-// around or between them; nothing when the text holds another count of digits. Two texts name
-// one person exactly when their digits are equal.
+// around or between them; nothing when the text holds another count of digits, or eleven zeros,
+// which name nobody (payroll files write them for "no number"). Two texts name one person
+// exactly when their digits are equal.
 std::optional<QString> snilsDigits(const QString& text);
+
+// Whether a text stands for no number at all: blank, an untouched mask, or eleven zeros.
+bool namesNoPerson(const QString& text);
 
 } // namespace vorn

@@ -131,6 +131,30 @@ TEST_P(SpellingsOfOneNumber, EveryLoaderFindsThePersonStored)
 INSTANTIATE_TEST_SUITE_P(Spellings, SpellingsOfOneNumber,
                          ::testing::Values(u"11223344595"_s, u"112 233 445 95"_s, u"112-233-445-95"_s));
 
+// A number of zeros is how payroll files write "no number": every loader files the document under
+// ИВАНОВ found by his name, as for a document without a number, and his row stays as it was.
+class ZerosForANumber : public PersonsFixture {
+protected:
+    void SetUp() override
+    {
+        seed(QString());
+        ImportWindowFixture::SetUp();
+    }
+};
+
+TEST_F(ZerosForANumber, EveryLoaderFindsThePersonByName)
+{
+    const QStringList stored = persons();
+    for (const Loader& loader : kLoaders) {
+        SCOPED_TRACE(loader.what);
+        const QStringList lines = loadPacket(QString::fromLatin1(loader.what) + u".xml"_s,
+                                             loader.packet(u"000-000-000 00"_s));
+        EXPECT_EQ(lines.last(), u"1|"_s + loader.loaded) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(base.column(loader.table, u"num"_s), QStringList{u"7"_s});
+    }
+    EXPECT_EQ(persons(), stored);
+}
+
 class IdentityTest : public PersonsFixture {
 protected:
     void SetUp() override

@@ -83,9 +83,16 @@ TEST(Snils, TheElevenDigitsNameThePerson)
         {u"١٢٣-456-789 64"_s, std::nullopt},
         {QString(), std::nullopt},
         {u"   -   -      "_s, std::nullopt},
+        {u"000-000-000 00"_s, std::nullopt},       // zeros: no number
+        {u"00000000000"_s, std::nullopt},
+        {u"000-000-000 01"_s, u"00000000001"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(snilsDigits(c.text), c.digits) << c.text.toStdString();
+    for (const QString& none : {QString(), u"   -   -      "_s, u"000-000-000 00"_s, u" 00000000000"_s})
+        EXPECT_TRUE(namesNoPerson(none)) << none.toStdString();
+    for (const QString& some : {u"123-456-789 64"_s, u"000-000-000 01"_s, u"12-3"_s, u"abc"_s})
+        EXPECT_FALSE(namesNoPerson(some)) << some.toStdString();
 }
 
 } // namespace vorn::snils_test
