@@ -206,6 +206,24 @@ bool FormEditor1996::uniqueInitialForm()
     });
 }
 
+// One correction stands for a person's quarter at the fund: a second one, of either kind, would
+// leave the fund two answers. The one there is can be changed instead.
+std::optional<QString> FormEditor1996::otherCorrection()
+{
+    if (!formKind::corrects(RzComboBox3->code()))
+        return std::nullopt;
+    const int year = Combo_ras_per->currentText().toInt();
+    QString existing;
+    const bool found = formEditing::anotherFormLike(m_setup.kind + u".dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+        existing = form.asString(u"tip_sved"_s);
+        return formKind::corrects(existing) && form.asInteger(u"period"_s) == year && samePlace(form);
+    });
+    if (!found)
+        return std::nullopt;
+    const int item = RzComboBox3->findData(existing);
+    return item >= 0 ? RzComboBox3->itemText(item) : existing;
+}
+
 bool FormEditor1996::check()
 {
     if (Combo_ras_per->currentText().isEmpty())
@@ -228,6 +246,8 @@ bool FormEditor1996::check()
     }
     if (RzComboBox3->code() == formKind::initial && checkedForDuplicates() && !uniqueInitialForm())
         return refuse(formEditing::duplicateFormMessage(RzComboBox3->currentText()), RzComboBox3);
+    if (const std::optional<QString> shownKind = otherCorrection())
+        return refuse(formEditing::duplicateFormMessage(*shownKind), RzComboBox3);
     return checkUniqueness();
 }
 

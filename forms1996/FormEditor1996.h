@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -98,7 +99,7 @@ protected:
     virtual bool checkedForDuplicates() const { return true; }
     virtual bool samePlace(const Dataset& other) const = 0;
     // Refuses a form that the person's other forms of the year already give the fund; checked
-    // after the initial form's uniqueness.
+    // after the initial form's uniqueness and that of a correction of the kind of information.
     virtual bool checkUniqueness() { return true; }
     virtual bool periodsDropped() const = 0;
     // How the type of service is derived on the save (`onSave`) or on leaving.
@@ -123,6 +124,9 @@ protected:
 private:
     void presetNewForm();
     bool uniqueInitialForm();
+    // The kind, as shown, of the person's other correction of the form's place when the form
+    // corrects or cancels it.
+    std::optional<QString> otherCorrection();
     ServiceType serviceType(bool onSave) const;
     void lock(bool panelOpen);
 

@@ -366,6 +366,31 @@ TEST_F(V_szv13Test, Szv3FormingRefusesOnePersonTwiceInAPacket)
     window->leave();
 }
 
+// The same of two SZV-1 corrections of Иванов's year, stored before the editor refused a second
+// one.
+TEST_F(V_szv13Test, Szv1FormingRefusesOnePersonTwiceInAPacket)
+{
+    writeSzv1Example();
+    for (const qint64 numDoc : {111, 112}) {
+        szv1Rows.earlyForm(numDoc, 10, 1999, 0, u"НР"_s, u"КОРР"_s, 1,
+                           {{u"dohod"_s, 40.0}, {u"strah"_s, 11.2}, {u"sum"_s, 40.0}, {u"money"_s, u"РУБЛЬ"_s}});
+    }
+    WorkingWindow* window = open(Forms1996::Szv1);
+    UiHarness::setText(window, u"RzComboBox3"_s, u"1999"_s);
+    UiHarness::setText(window, u"RzComboBox6"_s, u"КОРРЕКТИРУЮЩИЕ"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    const QString told = ui.boxes().lastText();
+    EXPECT_TRUE(told.startsWith(u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(u", СЗВ-1 КОРР за год 1999\rВыгрузка невозможна!"_s)) << told.toStdString();
+    EXPECT_TRUE(packets(window).isEmpty());
+    EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s)) << "nothing to write";
+    EXPECT_EQ(settings(Forms1996::Szv1), QStringList(kSzv1Keys.size(), u"(none)"_s));
+    EXPECT_EQ(counter(u"1999"_s), u"6"_s);
+    window->leave();
+}
+
 // Each field of the window narrows or orders the forms taken, and the settings keep it.
 TEST_F(V_szv13Test, Szv3FormingTakesTheFormsTheFieldsChoose)
 {

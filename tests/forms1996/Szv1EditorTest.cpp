@@ -277,6 +277,31 @@ TEST_F(Szv1EditorTest, ACancellingFormDropsItsPeriodsOnlyWhenSaved)
               u"ОТМН 0 0 0 2 2 "_s);
 }
 
+// Form 2 corrects the second quarter of 1998: a cancelling form of that quarter is refused naming
+// it, the same form of the third quarter is saved.
+TEST_F(Szv1EditorTest, AQuarterHasOneCorrection)
+{
+    TfSzv1_red* ed = add();
+    ASSERT_NE(ed, nullptr);
+    UiHarness::setText(ed, u"Combo_ras_per"_s, u"1998"_s);
+    UiHarness::setText(ed, u"Combo_kat_pl"_s, u"НР"_s);
+    UiHarness::setText(ed, u"Spin_Kvartal"_s, u"2"_s);
+    answer({box::accept}); // the cancelling form's data are dropped
+    UiHarness::setText(ed, u"RzComboBox3"_s, u"ОТМЕНЯЮЩАЯ"_s);
+    answer({box::accept, box::accept}); // no service periods; the refusal
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Форма с типом сведений: \rКОРРЕКТИРУЮЩАЯ уже существует.\r"
+                                     u"Форма с данным типом сведений\rс данным расчетным периодом\r"
+                                     u"может быть только одна."_s);
+    ASSERT_EQ(openWindow<TfSzv1_red>(), ed) << "refused";
+
+    UiHarness::setText(ed, u"Spin_Kvartal"_s, u"3"_s);
+    answer({box::accept}); // no service periods
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv1_red>(), nullptr);
+    EXPECT_EQ(rows(u"szv1.dbf"_s, {u"num_doc"_s, u"kvartal"_s, u"tip_sved"_s}).last(), u"6 3 ОТМН"_s);
+}
+
 // A stored form saved unchanged keeps its header as it was stored, blank amounts shown and
 // written as zeros and the empty contract date left empty; a form stored without a currency
 // takes roubles.
