@@ -4,6 +4,7 @@
 #include "forms1996/Contributions2002.h"
 #include "forms1996/EarlierQuarters.h"
 #include "forms1996/FormEditing1996.h"
+#include "forms1996/LaterQuarters.h"
 #include "platform/data/Dataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
@@ -74,12 +75,14 @@ void TfSzv3_red::loadOwnFields(const Dataset& form)
 {
     totals().presetCurrency(&form);
     m_kind = RzComboBox3->code();
+    m_stored = quarterFormOf(form);
 }
 
 void TfSzv3_red::presetFields()
 {
     totals().presetCurrency(nullptr);
     m_kind = RzComboBox3->code();
+    m_stored.reset();
 }
 
 bool TfSzv3_red::periodsDropped() const
@@ -160,6 +163,20 @@ std::optional<Decimal> TfSzv3_red::earlierIncome() const
     DbfDataset stored;
     openBaseTable(stored, u"szv3.dbf"_s, u"num_period"_s);
     return EarlierQuarters(stored).incomeBefore(form);
+}
+
+// The later quarters of the year accrue on the income up to them: those whose contribution the
+// save changed are named, and recomputed when the user wants.
+void TfSzv3_red::saved()
+{
+    DbfDataset stored;
+    openBaseTable(stored, u"szv3.dbf"_s, u"num_period"_s);
+    const DbfRateTables rates(programContext().databasePath());
+    LaterQuarters later(stored, rates, regressiveScale(programContext().databaseIni()));
+    const QuarterForm form = quarterFormOf(forms());
+    const QList<QuarterAccrual> changes = later.changedAfter(form, m_stored);
+    if (!changes.isEmpty() && confirm(laterQuartersQuestion(form.year, changes)))
+        later.write(changes);
 }
 
 bool TfSzv3_red::checkFields()

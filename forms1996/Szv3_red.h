@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms1996/EarlierQuarters.h"
 #include "forms1996/FormEditing1996.h"
 #include "forms1996/Szv2002Editor.h"
 #include "platform/text/Decimal.h"
@@ -47,6 +48,7 @@ protected:
     bool checkedForDuplicates() const override;
     bool samePlace(const vorn::Dataset& other) const override;
     bool periodsDropped() const override;
+    void saved() override;
 
 private:
     void buildFields(QWidget* page);
@@ -55,4 +57,5 @@ private:
     std::optional<vorn::Decimal> earlierIncome() const;
 
     QString m_kind; // the kind of information chosen before the last change
+    std::optional<vorn::QuarterForm> m_stored; // the form as it was stored, when it was
 };

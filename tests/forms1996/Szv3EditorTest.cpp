@@ -196,6 +196,108 @@ TEST_F(Szv3EditorTest, AQuartersContributionsFollowTheEarlierQuartersOfTheYear)
     EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr);
 }
 
+// Form 2 corrects the second quarter and form 3 cancels the fourth: a second correction of
+// either quarter, of either kind, is refused naming the one there is; another quarter, a form
+// for a pension award and the correction itself saved again are not.
+TEST_F(Szv3EditorTest, APersonsQuarterHasOneCorrection)
+{
+    base.fill(u"szv3.dbf"_s, {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s},
+              {{2, 3, 2001, 2, u"КОРР"_s, u"НР"_s}, {3, 3, 2001, 4, u"ОТМН"_s, u"НР"_s}});
+    const QString existsText = u"Форма с типом сведений: \r%1 уже существует.\rФорма с данным типом сведений\r"
+                               u"с данным расчетным периодом\rможет быть только одна."_s;
+    struct Case {
+        const char* what;
+        QString quarter;
+        QString kind;
+        QString refusedBy; // the existing form's kind as shown; empty when saved
+    };
+    const Case cases[] = {
+        {"a second corrective form", u"2"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s},
+        {"a cancelling form after the corrective one", u"2"_s, u"ОТМЕНЯЮЩАЯ"_s, u"КОРРЕКТИРУЮЩАЯ"_s},
+        {"a corrective form after the cancelling one", u"4"_s, u"КОРРЕКТИРУЮЩАЯ"_s, u"ОТМЕНЯЮЩАЯ"_s},
+        {"a form for a pension award", u"2"_s, u"НАЗНАЧЕНИЕ ПЕНСИИ"_s, QString()},
+        {"a correction of another quarter", u"3"_s, u"ОТМЕНЯЮЩАЯ"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = rows(u"szv3.dbf"_s, {u"num_doc"_s}).size();
+        TfSzv3_red* ed = add();
+        ASSERT_NE(ed, nullptr);
+        UiHarness::setText(ed, u"Combo_ras_per"_s, u"2001"_s);
+        UiHarness::setText(ed, u"Combo_kat_pl"_s, u"НР"_s);
+        UiHarness::setText(ed, u"Spin_Kvartal"_s, c.quarter);
+        if (c.kind == u"ОТМЕНЯЮЩАЯ"_s)
+            answer({box::accept}); // the cancelling form's data are dropped
+        UiHarness::setText(ed, u"RzComboBox3"_s, c.kind);
+        answer({box::accept}); // no service periods
+        if (!c.refusedBy.isEmpty())
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        if (c.refusedBy.isEmpty()) {
+            EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr);
+            EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s}).size(), before + 1);
+            continue;
+        }
+        EXPECT_EQ(ui.boxes().lastText(), existsText.arg(c.refusedBy));
+        ASSERT_EQ(openWindow<TfSzv3_red>(), ed);
+        EXPECT_EQ(rows(u"szv3.dbf"_s, {u"num_doc"_s}).size(), before);
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+        ASSERT_EQ(openWindow<TfSzv3_red>(), nullptr);
+    }
+
+    UiHarness::setText(list, u"RzComboBox2"_s, u"Все"_s);
+    for (list->Dbf_Szv3->first(); list->Dbf_Szv3->asInteger(u"num_doc"_s) != 2;)
+        list->Dbf_Szv3->next();
+    UiHarness::click(list, u"RzBitBtn3"_s);
+    TfSzv3_red* ed = openWindow<TfSzv3_red>();
+    ASSERT_NE(ed, nullptr);
+    answer({box::accept}); // no service periods
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr) << "the correction itself is saved again";
+}
+
+// With the shipped scale of 2001 the first quarter's 120000.00 accrues 31160.00 and the third's
+// 120000.00 after the half-year's 240000.00 (the second quarter's form 1 has no income) accrues
+// 50120.00 − 31160.00 = 18960.00. The first quarter raised to 200000.00 accrues 28000 + 15.8 % of
+// 100000 = 43800.00, and the third then 59600 + 7.9 % of 20000 = 61180.00 less that: 17380.00.
+// The second quarter accrues nothing either way and is not named.
+TEST_F(Szv3EditorTest, SavingAnEarlierQuarterNamesTheLaterOnesWhoseContributionChanged)
+{
+    ASSERT_TRUE(base.databaseIni().writeString(u"Rekviz"_s, u"Regress"_s, u"Р"_s));
+    base.fill(u"szv3.dbf"_s,
+              {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s, u"kateg"_s, u"money"_s, u"sum_01"_s,
+               u"sum_02"_s, u"sum_03"_s, u"sum"_s, u"dohod"_s, u"strah"_s},
+              {{2, 3, 2001, 1, u"ИСХД"_s, u"НР"_s, u"РУБ"_s, 40000.0, 40000.0, 40000.0, 120000.0, 120000.0, 31160.0},
+               {4, 3, 2001, 3, u"ИСХД"_s, u"НР"_s, u"РУБ"_s, 0.0, 0.0, 0.0, 0.0, 120000.0, 18960.0}});
+    UiHarness::setText(list, u"RzComboBox2"_s, u"2001"_s); // the list reads the forms again
+    const QStringList fields{u"num_doc"_s, u"kvartal"_s, u"strah"_s};
+    const QString question = u"Сумма дохода с начала года изменилась для более поздних кварталов сотрудника "
+                             u"за 2001 год:\r3 квартал, ИСХД: 18960.00 → 17380.00\r"
+                             u"Пересчитать начисленные взносы этих форм?"_s;
+    const auto saveFirstQuarter = [&](int answered) {
+        for (list->Dbf_Szv3->first(); list->Dbf_Szv3->asInteger(u"num_doc"_s) != 2;)
+            list->Dbf_Szv3->next();
+        UiHarness::click(list, u"RzBitBtn3"_s);
+        TfSzv3_red* ed = openWindow<TfSzv3_red>();
+        ASSERT_NE(ed, nullptr);
+        UiHarness::setText(ed, u"Sum_01"_s, u"120000"_s);
+        UiHarness::setText(ed, u"RzEdit1"_s, u"д-1"_s); // leaves the month
+        EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 200000.0);
+        EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit3"_s), 43800.0);
+        answer({box::accept, answered}); // no service periods; the later quarters
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        EXPECT_EQ(ui.boxes().lastText(), question);
+        EXPECT_EQ(openWindow<TfSzv3_red>(), nullptr);
+    };
+    saveFirstQuarter(box::cancel);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, fields),
+              (QStringList{u"1 2 0"_s, u"2 1 43800"_s, u"4 3 18960"_s}));
+    saveFirstQuarter(box::accept);
+    EXPECT_EQ(rows(u"szv3.dbf"_s, fields),
+              (QStringList{u"1 2 0"_s, u"2 1 43800"_s, u"4 3 17380"_s}));
+}
+
 TEST_F(Szv3EditorTest, AnEmptiedSickLeaveBoxShowsZeroOnLeavingAndTheTotalsFollow)
 {
     TfSzv3_red* ed = add();
