@@ -112,17 +112,18 @@ void TfMass_szv4_6::RzBitBtn2Click()
     request.year = Combo_ras_per2->currentText().toInt();
     request.period = period->currentText().toInt();
     request.replace = RzComboBox9->currentText() == kReplace;
-    Szv4ToSzv6Result result;
+    QString message;
     run([&] {
         ProgressMeter meter(RzProgressBar1);
         meter.start();
-        result = copySzv4ToSzv6(programContext().databasePath(), request,
-                                [&](int done, int total) { meter.count(done, total); });
+        const QString folder = programContext().databasePath();
+        const Szv4ToSzv6Result result =
+            copySzv4ToSzv6(folder, request, [&](int done, int total) { meter.count(done, total); });
         meter.complete();
+        message = szv4ToSzv6EndMessage(folder, result);
         return true;
     });
     if (!completed())
         return;
-    warn(u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: %1\rПропущено  : %2"_s.arg(result.copied)
-             .arg(result.skipped));
+    warn(message);
 }

@@ -2,7 +2,9 @@
 
 #include "forms/FormKinds.h"
 #include "forms/MainPeriodIds.h"
+#include "forms/PersonNames.h"
 #include "forms1996/Szv4YearCopy.h"
+#include "forms2010/ReportingPeriods2010.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "foundation/tables/Counter.h"
@@ -68,6 +70,62 @@ QList<Szv6MainPeriod> szv6Periods(const QList<Szv4MainPeriod>& periods)
     return result;
 }
 
+namespace {
+
+// A period's dates moved into a reporting period's year, where the day exists there.
+struct MovedDates
+{
+    QDate d_beg;
+    QDate d_end;
+};
+
+// The dates kept within the bounds; nothing when the period lies wholly outside.
+std::optional<MovedDates> datesWithin(const QDate& d_beg, const QDate& d_end, int year, const PeriodBounds& bounds)
+{
+    // A day the year lacks is kept for Perenos_daty to leave unwritten; it lies where 28
+    // February does, and no bound falls between the two.
+    const auto moved = [year](const QDate& date) -> std::pair<QDate, QDate> {
+        if (!date.isValid())
+            return {date, date};
+        if (const std::optional<QDate> day = Perenos_daty(date, year))
+            return {*day, *day};
+        return {date, QDate(year, 2, 28)};
+    };
+    auto [begin, beginsAt] = moved(d_beg);
+    auto [end, endsAt] = moved(d_end);
+    if ((beginsAt.isValid() && beginsAt > bounds.last) || (endsAt.isValid() && endsAt < bounds.first))
+        return std::nullopt;
+    if (beginsAt.isValid() && beginsAt < bounds.first)
+        begin = bounds.first;
+    if (endsAt.isValid() && endsAt > bounds.last)
+        end = bounds.last;
+    return MovedDates{begin, end};
+}
+
+} // namespace
+
+QList<Szv6MainPeriod> szv6PeriodsWithin(const QList<Szv6MainPeriod>& periods, int year, const PeriodBounds& bounds)
+{
+    QList<Szv6MainPeriod> result;
+    for (const Szv6MainPeriod& source : periods) {
+        const std::optional<MovedDates> dates = datesWithin(source.d_beg, source.d_end, year, bounds);
+        if (!dates)
+            continue;
+        Szv6MainPeriod main{int(result.size()) + 1, dates->d_beg, dates->d_end, {}};
+        for (const ServicePeriodRow& row : source.extra) {
+            if (const std::optional<MovedDates> rowDates = datesWithin(row.d_beg, row.d_end, year, bounds)) {
+                ServicePeriodRow kept = row;
+                kept.n_zap = int(main.extra.size()) + 1;
+                kept.d_beg = rowDates->d_beg;
+                kept.d_end = rowDates->d_end;
+                main.extra.append(kept);
+            }
+        }
+        result.append(main);
+    }
+    return result;
+}
+
 QString szv6KindOf(const QString& vid_kor)
 {
     const QString kind = vid_kor.trimmed();
@@ -83,9 +141,6 @@ struct Szv4Header
     qint64 num = 0;
     QString kateg;
     QString kind;
-    double dohod = 0;
-    double strah = 0;
-    double nakop = 0;
     qint64 tip_szv = 0;
     QString ter_us;
     double koef = 0;
@@ -140,9 +195,6 @@ private:
         h.num = m_szv4.asInteger(u"num"_s);
         h.kateg = m_szv4.asString(u"kateg"_s);
         h.kind = szv6KindOf(m_szv4.asString(u"vid_kor"_s));
-        h.dohod = m_szv4.asFloat(u"dohod"_s);
-        h.strah = m_szv4.asFloat(u"strah"_s);
-        h.nakop = m_szv4.asFloat(u"nakop"_s);
         h.tip_szv = m_szv4.asInteger(u"tip_szv"_s);
         h.ter_us = m_szv4.asString(u"ter_us"_s);
         h.koef = m_szv4.asFloat(u"koef"_s);
@@ -186,7 +238,7 @@ private:
     void copyForm()
     {
         const Szv4Header h = header();
-        const QList<Szv6MainPeriod> periods = szv6Periods(periodsOf(m_szv4.asInteger(u"num_doc"_s)));
+        const QList<Szv6MainPeriod> periods = periodsWithin(szv6Periods(periodsOf(m_szv4.asInteger(u"num_doc"_s))));
         const bool exists = findTarget(h);
         if (exists && !m_request.replace) {
             ++m_result.skipped;
@@ -206,7 +258,24 @@ private:
             m_szv6.setValue(u"num_doc"_s, form);
         }
         writeHeader(h);
+        if (!holdsSums())
+            m_result.unpaid.append({h.num, h.kateg});
         ++m_result.copied;
+    }
+
+    // A code without bounds lets no period in, as in the form's editor.
+    QList<Szv6MainPeriod> periodsWithin(const QList<Szv6MainPeriod>& periods) const
+    {
+        const std::optional<PeriodBounds> bounds = Granitsy_perioda(m_request.year, m_request.period);
+        return bounds ? szv6PeriodsWithin(periods, m_request.year, *bounds) : QList<Szv6MainPeriod>{};
+    }
+
+    bool holdsSums() const
+    {
+        for (const QString& field : {u"dohod"_s, u"strah"_s, u"nakop"_s})
+            if (m_szv6.asFloat(field) != 0)
+                return true;
+        return false;
     }
 
     void writeHeader(const Szv4Header& h)
@@ -215,9 +284,6 @@ private:
         m_szv6.setValue(u"kvartal"_s, m_request.period);
         m_szv6.setValue(u"kateg"_s, h.kateg);
         m_szv6.setValue(u"tip_sved"_s, h.kind);
-        m_szv6.setValue(u"dohod"_s, h.dohod);
-        m_szv6.setValue(u"strah"_s, h.strah);
-        m_szv6.setValue(u"nakop"_s, h.nakop);
         m_szv6.setValue(u"d_zapol"_s, today());
         m_szv6.setValue(u"tip_szv"_s, h.tip_szv);
         m_szv6.setValue(u"ter_us"_s, h.ter_us);
@@ -315,6 +381,8 @@ private:
     Szv4ToSzv6Result m_result;
 };
 
+constexpr qsizetype kNamedForms = 10;
+
 } // namespace
 
 Szv4ToSzv6Result copySzv4ToSzv6(const QString& baseFolder, const Szv4ToSzv6Request& request,
@@ -326,6 +394,30 @@ Szv4ToSzv6Result copySzv4ToSzv6(const QString& baseFolder, const Szv4ToSzv6Reque
     } catch (const DbfError& error) {
         throw datasetErrorOf(error);
     }
+}
+
+QString szv4ToSzv6EndMessage(const QString& baseFolder, const Szv4ToSzv6Result& result)
+{
+    QString message = u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: %1\rПропущено  : %2"_s.arg(result.copied)
+                          .arg(result.skipped);
+    if (result.unpaid.isEmpty())
+        return message;
+    const QList<CopiedSzv6Form> named = result.unpaid.mid(0, kNamedForms);
+    QSet<qint64> persons;
+    for (const CopiedSzv6Form& form : named)
+        persons.insert(form.person);
+    QHash<qint64, QString> names;
+    try {
+        names = personNames(baseFolder, persons);
+    } catch (const DbfError& error) {
+        throw datasetErrorOf(error);
+    }
+    message += u"\rСуммы дохода и взносов не копируются: их нужно ввести в формах (%1):"_s.arg(result.unpaid.size());
+    for (const CopiedSzv6Form& form : named)
+        message += u'\r' + names.value(form.person, u"№ "_s + QString::number(form.person)) + u", "_s + form.kateg.trimmed();
+    if (result.unpaid.size() > named.size())
+        message += u"\rи еще "_s + QString::number(result.unpaid.size() - named.size());
+    return message;
 }
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "forms/FormKinds.h"
 #include "forms/FormRecount.h"
+#include "forms/PersonNames.h"
 #include "persons/RunQuestionnaires.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Counts.h"
@@ -43,25 +44,6 @@ QVariantList periodKey(const FormSelection& selection)
     bool isNumber = false;
     const int year = selection.year.toInt(&isNumber);
     return isNumber ? QVariantList{year, selection.period} : QVariantList{};
-}
-
-// The names of the persons by number, as the list of persons gives them.
-QHash<qint64, QString> personNames(const QString& folder, const QSet<qint64>& wanted)
-{
-    QHash<qint64, QString> names;
-    DbfDataset persons;
-    persons.open(folder, u"spisok.dbf"_s);
-    for (persons.first(); !persons.eof() && names.size() < wanted.size(); persons.next()) {
-        const qint64 num = persons.asInteger(u"num"_s);
-        if (!wanted.contains(num))
-            continue;
-        QStringList parts;
-        for (const QString& field : {u"family"_s, u"name"_s, u"father"_s, u"snils"_s})
-            parts << persons.asString(field).trimmed();
-        parts.removeAll(QString());
-        names.insert(num, parts.join(u' '));
-    }
-    return names;
 }
 
 // What a recount writes into a form: each sum it sets.

@@ -1,6 +1,7 @@
 #include "forms1996/Mass_szv4_6.h"
 #include "forms1996/Szv4ToSzv6.h"
 #include "forms2010/FormPeriods2010.h"
+#include "forms2010/ReportingPeriods2010.h"
 #include "forms2010/Szv6.h"
 #include "forms2010/Szv6_red.h"
 #include "platform/data/DbfDataset.h"
@@ -54,6 +55,78 @@ TEST(Szv4ToSzv6Rules, EachConditionFieldMakesACodeAndTheKindFollowsTheCorrection
     EXPECT_EQ(szv6KindOf(u"  "_s), u"ИСХД"_s);
     EXPECT_EQ(szv6KindOf(u"КОРР"_s), u"КОРР"_s);
     EXPECT_EQ(szv6KindOf(u"ОТМН"_s), u"ОТМН"_s);
+}
+
+// Dates of one main period moved into 2011 and kept within a reporting period of it; an
+// empty expected pair: the period is not copied. "—" an empty date, "29.02.2008" a day 2011
+// lacks, which stays for the writer to leave unwritten.
+TEST(Szv4ToSzv6Rules, APeriodIsMovedIntoTheYearAndKeptWithinTheReportingPeriod)
+{
+    const auto day = [](const char* text) { return QDate::fromString(QString::fromLatin1(text), u"dd.MM.yyyy"_s); };
+    const struct {
+        int quarter;
+        const char* begin;
+        const char* end;
+        const char* expectedBegin; // nullptr: not copied
+        const char* expectedEnd;
+    } cases[] = {
+        {2, "01.01.2009", "31.12.2009", "01.04.2011", "30.06.2011"},
+        {2, "15.04.2009", "20.05.2009", "15.04.2011", "20.05.2011"},
+        {2, "01.04.2009", "30.06.2009", "01.04.2011", "30.06.2011"},
+        {2, "01.01.2009", "31.03.2009", nullptr, nullptr},
+        {2, "01.07.2009", "31.12.2009", nullptr, nullptr},
+        {2, "29.02.2008", "31.05.2008", "01.04.2011", "31.05.2011"},
+        {2, "15.01.2008", "29.02.2008", nullptr, nullptr},
+        {1, "15.01.2008", "29.02.2008", "15.01.2011", "29.02.2008"},
+        {1, "29.02.2008", "31.12.2008", "29.02.2008", "31.03.2011"},
+        {2, "", "", "", ""},
+        {2, "", "31.12.2009", "", "30.06.2011"},
+        {2, "01.07.2009", "", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PeriodBounds> quarter = Granitsy_perioda(2011, c.quarter);
+        ASSERT_TRUE(quarter);
+        const QList<Szv6MainPeriod> copied =
+            szv6PeriodsWithin({Szv6MainPeriod{1, day(c.begin), day(c.end), {}}}, 2011, *quarter);
+        const std::string name = std::to_string(c.quarter) + ' ' + c.begin + '-' + c.end;
+        if (!c.expectedBegin) {
+            EXPECT_TRUE(copied.isEmpty()) << name;
+            continue;
+        }
+        ASSERT_EQ(copied.size(), 1) << name;
+        EXPECT_EQ(copied[0].d_beg, day(c.expectedBegin)) << name;
+        EXPECT_EQ(copied[0].d_end, day(c.expectedEnd)) << name;
+    }
+}
+
+TEST(Szv4ToSzv6Rules, PeriodsOutsideGoWithTheirRowsAndThoseLeftAreNumberedFromOne)
+{
+    const auto row = [](int n_zap, QDate begin, QDate end, const QString& us_tr) {
+        ServicePeriodRow r;
+        r.n_zap = n_zap;
+        r.d_beg = begin;
+        r.d_end = end;
+        r.us_tr = us_tr;
+        return r;
+    };
+    const QList<Szv6MainPeriod> periods = {
+        {1, QDate(2009, 1, 1), QDate(2009, 2, 28), {row(1, QDate(2009, 1, 1), QDate(2009, 1, 31), u"27-1"_s)}},
+        {2,
+         QDate(2009, 3, 1),
+         QDate(2009, 9, 30),
+         {row(1, QDate(2009, 3, 1), QDate(2009, 3, 31), u"27-1"_s), row(2, QDate(2009, 3, 15), QDate(2009, 4, 30), u"27-2"_s),
+          row(3, QDate(2009, 6, 1), QDate(2009, 9, 30), u"27-3"_s)}},
+        {3, QDate(2009, 10, 1), QDate(2009, 12, 31), {}},
+    };
+    const QList<Szv6MainPeriod> copied = szv6PeriodsWithin(periods, 2011, *Granitsy_perioda(2011, 2));
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(copied[0].n_zap, 1);
+    EXPECT_EQ(copied[0].d_beg, QDate(2011, 4, 1));
+    EXPECT_EQ(copied[0].d_end, QDate(2011, 6, 30));
+    QStringList rows;
+    for (const ServicePeriodRow& r : copied[0].extra)
+        rows << u"%1 %2 %3 %4"_s.arg(r.n_zap).arg(r.d_beg.toString(u"dd.MM.yyyy"_s), r.d_end.toString(u"dd.MM.yyyy"_s), r.us_tr);
+    EXPECT_EQ(rows, (QStringList{u"1 01.04.2011 30.04.2011 27-2"_s, u"2 01.06.2011 30.06.2011 27-3"_s}));
 }
 
 // Person 1 (АНДРЕЕВ) has initial SZV-4 forms of 2008 without and with a correction and one of
@@ -156,6 +229,14 @@ protected:
     {
         return u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: %1\rПропущено  : %2"_s.arg(copied).arg(skipped);
     }
+    // The end message's list of the forms written without sums.
+    static QString unpaid(const QStringList& forms)
+    {
+        return u"\rСуммы дохода и взносов не копируются: их нужно ввести в формах (%1):\r"_s.arg(forms.size())
+               + forms.join(u'\r');
+    }
+    static inline const QString kAndreev = u"АНДРЕЕВ 112-233-445 95, НР"_s;
+    static inline const QString kBorisov = u"БОРИСОВ 222-222-222 22, НР"_s;
     static inline const QString kKeep = u"Не заменять существующую форму"_s;
     static inline const QString kReplace = u"Заменять существующую форму"_s;
 };
@@ -210,7 +291,7 @@ TEST_F(MassSzv4To6Test, CopiesInitialFormsWithTheirPeriodsAndSkipsOrReplacesExis
                 enabledDuringRun << button->objectName();
     });
     start(window);
-    EXPECT_EQ(ui.boxes().lastText(), done(2, 1));
+    EXPECT_EQ(ui.boxes().lastText(), done(2, 1) + unpaid({kAndreev, kBorisov}));
     EXPECT_TRUE(enabledDuringRun.isEmpty()) << enabledDuringRun.join(u' ').toStdString();
     EXPECT_EQ(window->RzProgressBar1->value(), 6);
     EXPECT_EQ(window->RzProgressBar1->maximum(), 6);
@@ -219,52 +300,50 @@ TEST_F(MassSzv4To6Test, CopiesInitialFormsWithTheirPeriodsAndSkipsOrReplacesExis
 
     // Form 1 and person 2's НР form become new SZV-6 forms; person 2's ПНЭД form finds its
     // SZV-6 form and is skipped; the corrected, the 2007 and the pension forms are not taken.
+    // The sums of 2008 stay behind.
     EXPECT_EQ(headers(), (QStringList{
                              u"50 2 true 2011 1 ИСХД ПНЭД 7 0 0 7  0  0 0  "_s,
-                             u"101 1 false 2011 1 ИСХД НР 1000 140 60 0 20.05.2011 1 РКС 1.5 2 ВРЕМЯ ПЛЕТ"_s,
-                             u"102 2 false 2011 1 ИСХД НР 60 6 0 0 20.05.2011 0  0 0  "_s,
+                             u"101 1 false 2011 1 ИСХД НР 0 0 0 0 20.05.2011 1 РКС 1.5 2 ВРЕМЯ ПЛЕТ"_s,
+                             u"102 2 false 2011 1 ИСХД НР 0 0 0 0 20.05.2011 0  0 0  "_s,
                          }));
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"102"_s});
-    // 29 February has no day in 2011: the new period's end stays empty.
+    // 29 February has no day in 2011: the new period's end stays empty. The first quarter
+    // ends the second period on 31 March and leaves the third out with its rows.
     EXPECT_EQ(mainPeriods(), (QStringList{
                                  u"50 500 1 01.01.2011 31.01.2011"_s,
                                  u"50 499 2 01.02.2011 28.02.2011"_s,
                                  u"101 501 1 15.01.2011 "_s,
-                                 u"101 502 2 01.03.2011 30.06.2011"_s,
-                                 u"101 503 3 01.07.2011 31.12.2011"_s,
-                                 u"102 504 1 01.01.2011 31.03.2011"_s,
+                                 u"101 502 2 01.03.2011 31.03.2011"_s,
+                                 u"102 503 1 01.01.2011 31.03.2011"_s,
                              }));
-    // The coded main period gives row 1 and shifts its rows; the uncoded ones keep theirs.
+    // The coded main period gives row 1 and shifts its rows.
     const QStringList person1Rows = {
         u"101 501 1 15.01.2011  РКС   ИНЖЕНЕР 1"_s,
         u"101 501 2 01.02.2011 10.02.2011  27-1   1"_s,
         u"101 501 3     X  0"_s,
-        u"101 503 1 01.07.2011 31.07.2011 МКС    0"_s,
-        u"101 503 2 01.08.2011 31.08.2011  27-2   0"_s,
     };
     EXPECT_EQ(extraRows().mid(3), person1Rows);
 
-    // Replacing: the ПНЭД form keeps its number and mark and gets exactly the copied periods;
-    // the others are rewritten in place.
+    // Replacing: the ПНЭД form keeps its number, mark and sums and gets exactly the copied
+    // periods, none, as its second quarter lies outside the first; the others are rewritten in
+    // place. The forms without sums are named again.
     choose(window, u"НЕТ"_s, kReplace);
     start(window);
-    EXPECT_EQ(ui.boxes().lastText(), done(3, 0));
-    EXPECT_EQ(headers().first(), u"50 2 true 2011 1 ИСХД ПНЭД 50 5 0 7 20.05.2011 0  0 0  "_s);
+    EXPECT_EQ(ui.boxes().lastText(), done(3, 0) + unpaid({kAndreev, kBorisov}));
+    EXPECT_EQ(headers().first(), u"50 2 true 2011 1 ИСХД ПНЭД 7 0 0 7 20.05.2011 0  0 0  "_s);
     EXPECT_EQ(mainPeriods(), (QStringList{
-                                 u"50 500 1 01.04.2011 30.06.2011"_s,
                                  u"101 501 1 15.01.2011 "_s,
-                                 u"101 502 2 01.03.2011 30.06.2011"_s,
-                                 u"101 503 3 01.07.2011 31.12.2011"_s,
-                                 u"102 504 1 01.01.2011 31.03.2011"_s,
+                                 u"101 502 2 01.03.2011 31.03.2011"_s,
+                                 u"102 503 1 01.01.2011 31.03.2011"_s,
                              }));
-    EXPECT_EQ(extraRows(), QStringList{u"50 500 1 01.05.2011 31.05.2011 МКС    0"_s} + person1Rows);
+    EXPECT_EQ(extraRows(), person1Rows);
     EXPECT_EQ(base.column(u"num.dbf"_s, u"num_szv6"_s), QStringList{u"102"_s});
 
     // A corrected SZV-4 form becomes a corrected SZV-6 form of its own.
     choose(window, u"КОРРЕКТИРУЮЩАЯ"_s, kKeep);
     start(window);
-    EXPECT_EQ(ui.boxes().lastText(), done(1, 0));
-    EXPECT_EQ(headers().last(), u"103 1 false 2011 1 КОРР НР 10 0 0 0 20.05.2011 0  0 0  "_s);
+    EXPECT_EQ(ui.boxes().lastText(), done(1, 0) + unpaid({kAndreev}));
+    EXPECT_EQ(headers().last(), u"103 1 false 2011 1 КОРР НР 0 0 0 0 20.05.2011 0  0 0  "_s);
     window->leave();
 }
 
@@ -283,9 +362,9 @@ TEST_F(MassSzv4To6Test, ACopiedFormOpensInTheSzv6Editor)
     EXPECT_EQ(UiHarness::text(editor, u"Combo_ras_per"_s), u"2011"_s);
     EXPECT_EQ(UiHarness::text(editor, u"Period"_s), u"1 - 1 КВАРТАЛ"_s);
     EXPECT_EQ(UiHarness::text(editor, u"Combo_kat_pl"_s), u"НР"_s);
-    EXPECT_DOUBLE_EQ(editor->RzSpinEdit2->value(), 1000.0);
-    EXPECT_DOUBLE_EQ(editor->RzSpinEdit3->value(), 140.0);
-    EXPECT_EQ(editor->periods->Dbf_s->recordCount(), 3);
+    EXPECT_DOUBLE_EQ(editor->RzSpinEdit2->value(), 0.0) << "the income is the user's to enter";
+    EXPECT_DOUBLE_EQ(editor->RzSpinEdit3->value(), 0.0);
+    EXPECT_EQ(editor->periods->Dbf_s->recordCount(), 2);
     EXPECT_EQ(editor->periods->Dbf_l->recordCount(), 3) << "the rows of the first main period";
     ui.boxes().push(box::discard);
     UiHarness::click(editor, u"RzBitBtn1"_s);
@@ -317,6 +396,123 @@ TEST_F(MassSzv4To6Test, ACopyStoppedAtAnyWriteLeavesEachNewFormWholeOrOutOfReach
         },
         {{u"num_szv6"_s, u"szv6.dbf"_s, u"num_doc"_s}});
     EXPECT_EQ(base.column(u"szv6.dbf"_s, u"num_doc"_s), (QStringList{u"50"_s, u"101"_s, u"102"_s}));
+}
+
+// ПЕТРОВ's 2009 SZV-4 form holds the whole year's income and contributions and a year of
+// service with a summer preferential row; СИДОРОВА's holds a first quarter and an autumn period
+// with a code, and she has a 2010 first-half SZV-6 form of her own with its own sums already.
+class MassSzv4To6MoneyTest : public testing::BaseFixture {
+protected:
+    void SetUp() override
+    {
+        setTodayForTests(QDate(2010, 7, 20));
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{1, u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЕТР"_s, u"ПЕТРОВИЧ"_s},
+                   {2, u"222-222-222 22"_s, u"СИДОРОВА"_s, u"АННА"_s, QString()}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"d_birth"_s}, {{1, QDate(1960, 1, 1)}, {2, QDate(1970, 1, 1)}});
+        base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv6"_s}, {{2, 10}});
+        // 2009, born 1960: 200000.00 * 14 % = 28000.00 insurance part, nothing funded.
+        base.fill(u"szv4.dbf"_s,
+                  {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_sved"_s, u"vid_kor"_s, u"kateg"_s, u"dohod"_s,
+                   u"strah"_s, u"nakop"_s},
+                  {{1, 1, 2009, u"ИСХД"_s, QString(), u"НР"_s, 200000.0, 28000.0, 0.0},
+                   // born 1970: 90000.00 * 8 % = 7200.00, * 6 % = 5400.00
+                   {2, 2, 2009, u"ИСХД"_s, QString(), u"НР"_s, 90000.0, 7200.0, 5400.0}});
+        const QStringList periodFields = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s,
+                                          u"d_end"_s,   u"ter_us"_s,   u"us_tr"_s};
+        base.fill(u"szv4s.dbf"_s, periodFields,
+                  {{1, 11, 1, QDate(2009, 1, 1), QDate(2009, 12, 31), QString(), QString()},
+                   {2, 21, 1, QDate(2009, 1, 1), QDate(2009, 3, 31), QString(), QString()},
+                   {2, 22, 2, QDate(2009, 9, 1), QDate(2009, 12, 31), u"РКС"_s, QString()}});
+        base.fill(u"szv4l.dbf"_s, periodFields,
+                  {{1, 11, 1, QDate(2009, 6, 1), QDate(2009, 8, 31), QString(), u"27-1"_s}});
+        // 2010, born 1970: 99000.00 * 14 % = 13860.00 insurance part, * 6 % = 5940.00 funded.
+        base.fill(u"szv6.dbf"_s, {u"num_doc"_s, u"num"_s, u"check"_s, u"period"_s, u"kvartal"_s, u"tip_sved"_s,
+                                  u"kateg"_s, u"dohod"_s, u"strah"_s, u"nakop"_s},
+                  {{5, 2, false, 2010, 1, u"ИСХД"_s, u"НР"_s, 99000.0, 13860.0, 5940.0}});
+        base.fill(u"szv6s.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s},
+                  {{5, 50, 1, QDate(2010, 2, 1), QDate(2010, 4, 30)}, {5, 51, 2, QDate(2010, 5, 1), QDate(2010, 6, 30)}});
+        base.fill(u"szv6l.dbf"_s, {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"ter_us"_s}, {{5, 51, 1, u"МКС"_s}});
+    }
+    void TearDown() override { setTodayForTests({}); }
+
+    QStringList sums() const
+    {
+        return tableRows(base.databasePath(), u"szv6.dbf"_s,
+                         {u"num_doc"_s, u"num"_s, u"period"_s, u"kvartal"_s, u"dohod"_s, u"strah"_s, u"nakop"_s});
+    }
+    QStringList periods() const
+    {
+        return tableRows(base.databasePath(), u"szv6s.dbf"_s, {u"num_doc"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s});
+    }
+    QStringList extraRows() const
+    {
+        return tableRows(base.databasePath(), u"szv6l.dbf"_s,
+                         {u"num_doc"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s, u"ter_us"_s, u"us_tr"_s});
+    }
+
+    // Copies 2009 into the first half of 2010 through the window, as the user picks it.
+    QString copy(const QString& action)
+    {
+        auto* window = childWindow<TfMass_szv4_6>(&ui.host());
+        window->show();
+        UiHarness::setText(window, u"Combo_ras_per"_s, u"2009"_s);
+        UiHarness::setText(window, u"Combo_ras_per2"_s, u"2010"_s);
+        UiHarness::setText(window, u"period"_s, u"1"_s);
+        UiHarness::setText(window, u"RzComboBox4"_s, u"НЕТ"_s);
+        UiHarness::setText(window, u"RzComboBox9"_s, action);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        window->leave();
+        return ui.boxes().lastText();
+    }
+
+    static inline const QString kNamesPetrov =
+        u"\rСуммы дохода и взносов не копируются: их нужно ввести в формах (1):\rПЕТРОВ ПЕТР ПЕТРОВИЧ 112-233-445 95, НР"_s;
+};
+
+TEST_F(MassSzv4To6MoneyTest, ANewFormTakesNoneOfTheYearsMoneyAndOnlyTheServiceOfItsPeriod)
+{
+    EXPECT_EQ(copy(u"Не заменять существующую форму"_s),
+              u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: 1\rПропущено  : 1"_s + kNamesPetrov);
+    // At 2010's 20 % the 2009 income would give 40000.00; 2009's own 28000.00 belongs to
+    // another year: the new form holds no sums at all.
+    EXPECT_EQ(sums(), (QStringList{u"5 2 2010 1 99000 13860 5940"_s, u"11 1 2010 1 0 0 0"_s}));
+    // The year of service and its summer row end with the first half.
+    EXPECT_EQ(periods().mid(2), QStringList{u"11 1 01.01.2010 30.06.2010"_s});
+    EXPECT_EQ(extraRows().mid(1), QStringList{u"11 1 01.06.2010 30.06.2010  27-1"_s});
+}
+
+TEST_F(MassSzv4To6MoneyTest, AReplacedFormKeepsItsOwnSumsAndLosesThePeriodBeyondTheHalfYear)
+{
+    EXPECT_EQ(copy(u"Заменять существующую форму"_s),
+              u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: 2\rПропущено  : 0"_s + kNamesPetrov);
+    EXPECT_EQ(sums(), (QStringList{u"5 2 2010 1 99000 13860 5940"_s, u"11 1 2010 1 0 0 0"_s}));
+    // СИДОРОВА's autumn period with its code is not copied: her form holds the first quarter
+    // only, and its own second period and row, which the copy lacks, are gone.
+    EXPECT_EQ(periods(), (QStringList{u"5 1 01.01.2010 31.03.2010"_s, u"11 1 01.01.2010 30.06.2010"_s}));
+    EXPECT_EQ(extraRows(), QStringList{u"11 1 01.06.2010 30.06.2010  27-1"_s});
+
+    // A second run over forms that still hold no sums names them again.
+    EXPECT_EQ(copy(u"Заменять существующую форму"_s),
+              u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: 2\rПропущено  : 0"_s + kNamesPetrov);
+}
+
+TEST_F(MassSzv4To6MoneyTest, TheEndMessageNamesTenFormsAndCountsTheRest)
+{
+    Szv4ToSzv6Result result;
+    result.copied = 12;
+    for (int i = 0; i < 12; ++i)
+        result.unpaid.append({i % 2 + 1, i < 11 ? u"НР"_s : u"ПНЭД"_s});
+    const QString petrov = u"ПЕТРОВ ПЕТР ПЕТРОВИЧ 112-233-445 95, НР"_s;
+    const QString sidorova = u"СИДОРОВА АННА 222-222-222 22, НР"_s;
+    QStringList named;
+    for (int i = 0; i < 5; ++i)
+        named << petrov << sidorova;
+    EXPECT_EQ(szv4ToSzv6EndMessage(base.databasePath(), result),
+              u"Копирование СЗВ-4 в СЗВ-6 завершено.\rСкопировано: 12\rПропущено  : 0"_s
+                  u"\rСуммы дохода и взносов не копируются: их нужно ввести в формах (12):\r"_s
+                  + named.join(u'\r') + u"\rи еще 2"_s);
 }
 
 } // namespace
