@@ -410,8 +410,11 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
         const Adv11Rows sheet = stored(2008);
         EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2009}), e.carry) << "the carry row";
 
-        // Every sheet adds up part by part: start + accrued - paid = end.
-        for (const Adv11StatedSheet& stated : Adv11Statement::read(base.databasePath(), 2008).sheets) {
+        // The export lists the sheets kept, a retired interim sheet no more; every sheet adds up
+        // part by part: start + accrued - paid = end.
+        const Adv11Statement statement = Adv11Statement::read(base.databasePath(), 2008);
+        EXPECT_EQ(statement.sheets.size(), std::size_t(e.yearSheet) + std::size_t(e.interim.has_value()));
+        for (const Adv11StatedSheet& stated : statement.sheets) {
             Adv11Amounts balance = stated.header.amounts;
             for (const auto& [period, amounts] : stated.startDebts)
                 balance += amounts;
