@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -89,15 +90,18 @@ std::vector<const Szv4YearForm*> standingBefore(const std::vector<const Szv4Year
 
 } // namespace
 
-std::vector<const Szv4YearForm*> Szv4Standing::standing(const QString& tipSved) const
+std::vector<const Szv4YearForm*> Szv4Standing::standing(const QString& tipSved, const QSet<qint64>& leftOut) const
 {
     // Each person's year once; the forms that stand then in the order of the names.
     QSet<const Szv4YearForm*> now;
-    for (const Forms& forms : m_byPerson) {
-        if (!forms.empty() && forms.front()->tipSved == tipSved) {
-            for (const Szv4YearForm* form : standingBefore(forms, std::numeric_limits<qint64>::max()))
-                now.insert(form);
-        }
+    for (const Forms& all : m_byPerson) {
+        if (all.empty() || all.front()->tipSved != tipSved)
+            continue;
+        Forms forms;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(forms),
+                     [&leftOut](const Szv4YearForm* form) { return !leftOut.contains(form->numDoc); });
+        for (const Szv4YearForm* form : standingBefore(forms, std::numeric_limits<qint64>::max()))
+            now.insert(form);
     }
     Forms result;
     for (const Szv4YearForm& form : m_forms) {

@@ -4,6 +4,7 @@
 #include "platform/text/Decimal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <deque>
 #include <vector>
@@ -36,8 +37,9 @@ public:
     // The SZV-4 forms of the year with their persons. Throws DatasetError.
     static Szv4Standing read(const QString& baseFolder, int year);
 
-    // The forms of the kind of information that stand now, in the order of the persons' names.
-    std::vector<const Szv4YearForm*> standing(const QString& tipSved) const;
+    // The forms of the kind of information that stand now, in the order of the persons' names;
+    // with `leftOut` (form numbers), what would stand had those forms never been made.
+    std::vector<const Szv4YearForm*> standing(const QString& tipSved, const QSet<qint64>& leftOut = {}) const;
     // What stood before the correction and is replaced by it: the last correction made before
     // it, or the initial forms when there is none.
     std::vector<const Szv4YearForm*> replacedBy(const Szv4YearForm& correction) const;

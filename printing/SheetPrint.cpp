@@ -303,6 +303,7 @@ int SheetPrint::readAdv11(const PacketReader& reader)
     const Values values(reader, document);
     values.whole(u"РасчетныйПериод", header.period, u"Предупреждение. Пустой или неправильный Отчетный период."_s);
     values.text(u"ДатаВедомости", header.d_form, 10);
+    values.text(u"ТипАДВ-11", header.tip_adv, 12);
     values.whole(u"ЧислоПачек", header.kol_p, u"Предупреждение. Пустое или неправильное Количество пачек."_s);
     values.whole(u"ЧислоЗастрахованныхЛиц", header.kol_szv, u"Предупреждение. Пустое или неправильное Число ЗЛ."_s);
     values.text(u"КодКатегории", header.kateg, 4);

@@ -13,6 +13,7 @@ RecordFields<TAdv11> adv11Fields()
     return {memberField(u"period", &TAdv11::period),     memberField(u"kol_p", &TAdv11::kol_p),
             memberField(u"kol_szv", &TAdv11::kol_szv),   memberField(u"kateg", &TAdv11::kateg),
             memberField(u"doptarif", &TAdv11::doptarif), memberField(u"tarif", &TAdv11::tarif),
+            memberField(u"tip_adv", &TAdv11::tip_adv),
             memberField(u"strah", &TAdv11::strah),       memberField(u"nakop", &TAdv11::nakop),
             memberField(u"dop", &TAdv11::dop),           memberField(u"d_form", &TAdv11::d_form),
             memberField(u"d_zapol", &TAdv11::d_zapol)};

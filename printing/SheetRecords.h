@@ -19,6 +19,7 @@ struct TAdv11 {
     QString kateg;    // 4
     QString doptarif; // 4
     QString tarif;    // 1
+    QString tip_adv;  // the sheet's type, "ПОЛНАЯ" or "МЕЖРАСЧЕТНАЯ"
     double strah = 0;
     double nakop = 0;
     double dop = 0;

@@ -5,6 +5,7 @@
 #include "forms/ReportingPeriodList.h"
 #include "summary1996/Adv11Composition.h"
 #include "summary1996/Adv11Print.h"
+#include "summary1996/Adv11SheetPlan.h"
 #include "platform/data/MemDataset.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Dates.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -40,15 +42,9 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
-QString amountsText(const Adv11Amounts& amounts)
-{
-    return u"на страховую часть "_s + twoDecimals(amounts.strah) + u", на накопительную "_s
-           + twoDecimals(amounts.nakop) + u", по доп.тарифу "_s + twoDecimals(amounts.dop);
-}
-
-// What the composition took: the packets of the last export, the year as its forms now stand
-// and the corrections that stand in it.
-QString composedMessage(const Adv11Composed& composed, const LastSzv4Export& last, const Adv11Amounts& packets,
+// What the composition took: the packets of the last export, the year as its forms now stand,
+// the corrections that stand in it and what became of the year's sheets.
+QString composedMessage(const Adv11Composed& composed, const LastSzv4Export& last, const Adv11SheetUpdate& update,
                         const Adv11Amounts& year)
 {
     QString message = u"Ведомость за "_s + QString::number(last.year) + u" год сформирована.\r"_s;
@@ -57,13 +53,15 @@ QString composedMessage(const Adv11Composed& composed, const LastSzv4Export& las
     if (last.sheetType == kFullSheet)
         message += u"Полные пачки: "_s + counts + u".\r"_s;
     else
-        message += u"Межрасчетная ведомость сохранена рядом с ведомостью года:\r"_s + counts + u",\r"_s
-                   + amountsText(packets) + u".\r"_s;
+        message += u"Межрасчетная ведомость: "_s + counts + u",\rизменение начислений за год "_s
+                   + adv11AmountsText(update.interimSheet->amounts) + u".\r"_s;
     message += u"Начислено за год по формам в их нынешнем виде ("_s + QString::number(composed.yearForms)
-               + u"):\r"_s + amountsText(year) + u"."_s;
+               + u"):\r"_s + adv11AmountsText(year) + u"."_s;
     if (composed.corrections > 0)
         message += u"\rУчтены корректирующие и отменяющие формы ("_s + QString::number(composed.corrections)
                    + u"):\r"_s + composed.correctionList;
+    for (const QString& note : update.notes)
+        message += u'\r' + note;
     return message;
 }
 
@@ -225,6 +223,8 @@ void TfAdv11::buildSummary(QWidget* panel)
     JvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     JvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     JvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop of the window's Tab round: the arrows move inside, Tab goes on to the buttons.
+    JvStringGrid1->setTabKeyNavigation(false);
     JvStringGrid1->setColumnWidth(0, 270);
     for (int column = 1; column < 4; ++column)
         JvStringGrid1->setColumnWidth(column, 124);
@@ -270,8 +270,13 @@ void TfAdv11::buildPeriodPanel()
     RzPanel3 = placePanel(this, u"RzPanel3"_s, u"Выберите расчетный период"_s, QRect(250, 170, 300, 120));
     placeLabel(RzPanel3, u"Расчетный период:"_s, QRect(20, 40, 140, 22));
     RzComboBox6 = placeList(RzPanel3, u"RzComboBox6"_s, QRect(164, 40, 100, 22));
-    auto* accept = placeButton(RzPanel3, u"RzBitBtn10"_s, u"Принять"_s, QRect(80, 76, 140, 32));
+    auto* accept = placeButton(RzPanel3, u"RzBitBtn10"_s, u"Принять"_s, QRect(20, 76, 125, 32));
+    auto* quit = placeButton(RzPanel3, u"RzBitBtn22"_s, u"Выход"_s, QRect(155, 76, 125, 32));
     connectHandler(accept, &QPushButton::clicked, this, &TfAdv11::RzBitBtn10Click);
+    connectHandler(quit, &QPushButton::clicked, this, &TfAdv11::RzBitBtn1Click);
+    // Whoever opened the window by mistake leaves it without choosing a year.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), RzPanel3, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connectHandler(escape, &QShortcut::activated, this, &TfAdv11::RzBitBtn1Click);
 }
 
 void TfAdv11::buildAccruedPanel()
@@ -374,6 +379,9 @@ void TfAdv11::RzBitBtn10Click()
     }
     setYear(RzComboBox6->currentText().toInt());
     RzPanel3->hide();
+    // A year without a sheet of its own shows its interim sheet.
+    m_shown = !sheet().header(m_year) && sheet().header(m_year, Adv11SheetType::Interim) ? Adv11SheetType::Interim
+                                                                                          : Adv11SheetType::Full;
     showHeader();
     for (const Adv11Kind kind : {Adv11Kind::StartDebt, Adv11Kind::Paid, Adv11Kind::EndDebt})
         showTotal(kind);
@@ -383,7 +391,7 @@ void TfAdv11::RzBitBtn10Click()
 
 void TfAdv11::showHeader()
 {
-    const std::optional<Adv11Header> header = sheet().header(m_year);
+    const std::optional<Adv11Header> header = sheet().header(m_year, m_shown);
     if (!header) {
         for (QComboBox* box : {static_cast<QComboBox*>(RzComboBox2), static_cast<QComboBox*>(RzComboBox3),
                                RzComboBox4, RzComboBox5})
@@ -445,25 +453,41 @@ std::optional<Adv11Amounts> TfAdv11::typedAmounts(const std::array<NumberEdit*, 
 
 // ---- the carry-overs -----------------------------------------------------------------------
 
-void TfAdv11::raschet()
+QString TfAdv11::raschet()
 {
     const Adv11CarryOver over{.year = m_year, .first = m_firstYear, .rounding = m_rounding};
-    sheet().apply(m_year, over.toEndOfYear(sheet().rows(m_year)));
+    const Adv11Rows before = sheet().rows(m_year);
+    sheet().apply(m_year, over.toEndOfYear(before));
     showTotal(Adv11Kind::EndDebt);
+    return nextYearNote(before);
+}
+
+QString TfAdv11::nextYearNote(const Adv11Rows& before)
+{
+    const Adv11StartCheck check{.first = m_firstYear, .rounding = m_rounding};
+    return check.nextYearNote(m_year, before, sheet().rows(m_year), sheet().rows(m_year + 1));
+}
+
+void TfAdv11::warnIfAny(const QString& note)
+{
+    if (!note.isEmpty())
+        warn(note);
 }
 
 void TfAdv11::RzBitBtn21Click()
 {
-    raschet();
+    warnIfAny(raschet());
 }
 
 void TfAdv11::RzBitBtn20Click()
 {
     const Adv11CarryOver over{.year = m_year, .first = m_firstYear, .rounding = m_rounding};
-    sheet().apply(m_year, over.fromPreviousYear(sheet().rows(m_year), sheet().rows(m_year - 1)));
+    const Adv11Rows before = sheet().rows(m_year);
+    sheet().apply(m_year, over.fromPreviousYear(before, sheet().rows(m_year - 1)));
     showTotal(Adv11Kind::StartDebt);
     showTotal(Adv11Kind::EndDebt);
-    warn(u"Расчет произведен."_s);
+    const QString note = nextYearNote(before);
+    warn(note.isEmpty() ? u"Расчет произведен."_s : u"Расчет произведен.\r"_s + note);
 }
 
 // ---- the accrued panel ---------------------------------------------------------------------
@@ -486,10 +510,11 @@ void TfAdv11::RzBitBtn11Click()
     if (!amounts)
         return;
     showSummaryRow(2, *amounts);
-    sheet().apply(m_year, {{{Adv11Kind::Accrued, m_year}, accrued()}});
-    raschet();
+    sheet().apply(m_year, {{{Adv11Kind::Accrued, m_shown == Adv11SheetType::Full ? m_year : 0}, accrued()}});
+    const QString note = raschet();
     setMainEnabled(true);
     RzPanel4->hide();
+    warnIfAny(note);
 }
 
 void TfAdv11::RzBitBtn12Click()
@@ -579,9 +604,9 @@ void TfAdv11::RzBitBtn16Click()
 {
     showTotal(m_kind);
     RzPanel5->hide();
-    if (m_kind != Adv11Kind::EndDebt)
-        raschet();
+    const QString note = m_kind != Adv11Kind::EndDebt ? raschet() : QString();
     setMainEnabled(true);
+    warnIfAny(note);
 }
 
 void TfAdv11::closeEntry()
@@ -667,34 +692,32 @@ void TfAdv11::RzBitBtn2Click()
         composed = composeAdv11(base, *last, [&painting] { painting.paintIfDue(); });
     }
     setYear(last->year);
-    const bool full = last->sheetType == kFullSheet;
-    Adv11Header packets = composedHeader(composed, *last, ini);
-    Adv11Amounts year = rounded(composed.yearAccrued);
-    if (full) {
-        // The fund sums the year from its persons' forms as they stand, whatever the packets
-        // of the initial forms add up to.
-        packets.amounts = year;
-        showComposedHeader(packets);
-        sheet().putHeader(m_year, headerOfControls());
-    } else {
-        // The interim sheet goes to the fund with its packets; the year's sheet keeps its own
-        // header and only learns the year's accruals as they now stand.
-        sheet().putHeader(m_year, packets, Adv11SheetType::Interim);
-        std::optional<Adv11Header> yearSheet = sheet().header(m_year);
-        if (!yearSheet) {
-            yearSheet = packets;
-            yearSheet->tipAdv = kFullSheet;
-            yearSheet->kolP = 0;
-            yearSheet->kolSzv = 0;
-        }
-        yearSheet->amounts = year;
-        sheet().putHeader(m_year, *yearSheet);
-        showHeader();
-    }
+    const std::optional<Adv11Header> yearSheet = sheet().header(m_year);
+    const bool hasInterim = sheet().header(m_year, Adv11SheetType::Interim).has_value();
+    const Adv11Amounts year = composed.yearNow.stated(m_rounding);
+    const Adv11SheetUpdate update =
+        planComposition(m_year, composedHeader(composed, *last, ini), yearSheet, hasInterim, year,
+                        interimChange(composed.yearNow, composed.yearWithoutPackets, m_rounding));
+    storeComposed(update);
     for (const Adv11Kind kind : {Adv11Kind::StartDebt, Adv11Kind::Paid})
         showTotal(kind);
-    raschet();
-    warn(composedMessage(composed, *last, packets.amounts, year));
+    const Adv11StartCheck check{.first = m_firstYear, .rounding = m_rounding};
+    QStringList notes{composedMessage(composed, *last, update, year)};
+    notes << check.ownStartNote(m_year, sheet().rows(m_year), sheet().rows(m_year - 1)) << raschet();
+    notes.removeAll(QString());
+    warn(notes.join(u'\r'));
+}
+
+void TfAdv11::storeComposed(const Adv11SheetUpdate& update)
+{
+    if (update.yearSheet)
+        sheet().putHeader(m_year, *update.yearSheet);
+    if (update.interimSheet)
+        sheet().putHeader(m_year, *update.interimSheet, Adv11SheetType::Interim);
+    if (update.retireInterim)
+        sheet().apply(m_year, {{{Adv11Kind::Accrued, 0}, std::nullopt}});
+    m_shown = update.shown;
+    showHeader();
 }
 
 // The sheet of the composed packets: their counts and sums, the two dates at the top, the
@@ -716,19 +739,6 @@ Adv11Header TfAdv11::composedHeader(const Adv11Composed& composed, const LastSzv
     header.doptarif = composed.extraTariff ? *composed.extraTariff : RzComboBox5->currentText();
     header.amounts = rounded(composed.total);
     return header;
-}
-
-void TfAdv11::showComposedHeader(const Adv11Header& header)
-{
-    showSummaryRow(2, header.amounts);
-    RzSpinEdit1->setValue(header.kolP);
-    RzSpinEdit2->setValue(header.kolSzv);
-    DBDateTimeEditEh3->setDate(header.dForm);
-    DBDateTimeEditEh4->setDate(header.dZapol);
-    chooseText(RzComboBox2, header.tipAdv);
-    RzComboBox3->selectCode(header.regr);
-    chooseText(RzComboBox4, header.kateg);
-    chooseText(RzComboBox5, header.doptarif);
 }
 
 // ---- saving, deleting, printing and leaving ------------------------------------------------
@@ -769,7 +779,7 @@ void TfAdv11::RzBitBtn8Click()
     Adv11Header header = headerOfControls();
     if (header.doptarif == u"НЕТ"_s)
         header.doptarif.clear();
-    sheet().putHeader(m_year, header);
+    sheet().putHeader(m_year, header, m_shown);
     leave();
 }
 
@@ -785,7 +795,7 @@ void TfAdv11::RzBitBtn19Click()
 
 void TfAdv11::RzBitBtn9Click()
 {
-    printAdv11(programContext().databasePath(), m_year, DBDateTimeEditEh4->maskedText(), this);
+    printAdv11(programContext().databasePath(), m_year, m_shown, DBDateTimeEditEh4->maskedText(), this);
 }
 
 void TfAdv11::RzBitBtn1Click()

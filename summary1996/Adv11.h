@@ -17,6 +17,7 @@ namespace vorn {
 class BusyPanel;
 class IniFile;
 struct Adv11Composed;
+struct Adv11SheetUpdate;
 struct LastSzv4Export;
 class Button;
 class CodeComboBox;
@@ -78,9 +79,12 @@ private:
     std::optional<Adv11Amounts> typedAmounts(const std::array<NumberEdit*, 3>& boxes);
     Adv11Header headerOfControls() const;
     Adv11Header composedHeader(const Adv11Composed& composed, const LastSzv4Export& last, const IniFile& ini);
-    void showComposedHeader(const Adv11Header& header);
+    void storeComposed(const Adv11SheetUpdate& update);
     void setYear(int year);
-    void raschet();
+    // The end-of-year carry-over; a note when the next year's start debts are now stale.
+    QString raschet();
+    QString nextYearNote(const Adv11Rows& before);
+    void warnIfAny(const QString& note);
     void reloadDetails(int currentPeriod);
     void setDetailListEnabled(bool on);
     void closeEntry();
@@ -92,6 +96,8 @@ private:
     bool m_rounding = true;
     int m_year = 0;      // Y: the year shown in RzComboBox1
     int m_firstYear = 0; // F: the first year of the year list
+    // The sheet shown: the year's, or its interim sheet while the year has none of its own.
+    Adv11SheetType m_shown = Adv11SheetType::Full;
     Adv11Kind m_kind = Adv11Kind::StartDebt;
     bool m_editing = false; // the detail entry edits the current row
 

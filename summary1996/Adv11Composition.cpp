@@ -24,35 +24,25 @@ namespace {
 
 const QString kSection = u"Szv4_vygr"_s;
 
-// Whether the export's selection, its kind and correction aside, takes the form.
-bool selects(const Szv4Selection& selection, const Szv4YearForm& form)
+// The forms of the year that stand, leaving out those numbered in `leftOut`.
+Adv11Sums yearStanding(const Szv4Standing& year, const QSet<qint64>& leftOut, int* forms = nullptr)
 {
-    if (selection.category != kAllCodes && form.kateg != selection.category)
-        return false;
-    if (selection.extraTariff != kAllCodes && form.doptarif != selection.extraTariff)
-        return false;
-    if (selection.departments && !selection.departments->isEmpty() && !selection.departments->contains(form.otdel))
-        return false;
-    return !selection.onlyMarked || form.marked;
+    Adv11Sums sums;
+    for (const Szv4YearForm* form : year.standing(formKind::initial, leftOut)) {
+        sums += {form->strah, form->nakop, form->dop};
+        if (forms)
+            ++*forms;
+    }
+    return sums;
 }
 
-void addYearAsItStands(const Szv4Selection& selection, const Szv4Standing& year, Adv11Composed& composed)
+void addYearAsItStands(const Szv4Standing& year, const QSet<qint64>& packed, Adv11Composed& composed)
 {
-    Decimal strah;
-    Decimal nakop;
-    Decimal dop;
-    for (const Szv4YearForm* form : year.standing(formKind::initial)) {
-        if (!selects(selection, *form))
-            continue;
-        strah += form->strah;
-        nakop += form->nakop;
-        dop += form->dop;
-        ++composed.yearForms;
-    }
-    composed.yearAccrued = {strah.toDouble(), nakop.toDouble(), dop.toDouble()};
+    composed.yearNow = yearStanding(year, {}, &composed.yearForms);
+    composed.yearWithoutPackets = yearStanding(year, packed);
     std::vector<const Szv4YearForm*> taken;
     for (const Szv4YearForm* correction : year.corrections()) {
-        if (correction->tipSved == formKind::initial && selects(selection, *correction) && year.decides(*correction))
+        if (correction->tipSved == formKind::initial && year.decides(*correction))
             taken.push_back(correction);
     }
     composed.corrections = int(taken.size());
@@ -120,7 +110,10 @@ Adv11Composed composeAdv11(const QString& baseFolder, const LastSzv4Export& last
         if (!packet.pdoptarif.isEmpty())
             composed.extraTariff = packet.pdoptarif;
     }
-    addYearAsItStands(lastExport.forming->selection, Szv4Standing::read(baseFolder, lastExport.year), composed);
+    QSet<qint64> packed;
+    for (const ContentRow& content : tables.contents())
+        packed.insert(content.numDoc);
+    addYearAsItStands(Szv4Standing::read(baseFolder, lastExport.year), packed, composed);
     // The first of the most packets wins a tie.
     int most = 0;
     for (qsizetype i = 0; i < packetsByCategory.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summary1996/Adv11Sheet.h"
+#include "summary1996/Adv11SheetPlan.h"
 
 #include <QString>
 #include <functional>
@@ -28,11 +29,15 @@ struct LastSzv4Export {
 // What composing the ADV-11 sheet from the last SZV-4 export gives.
 struct Adv11Composed {
     Adv11Amounts total;    // over every packet, unrounded
-    // The year's accruals as the fund holds them now: of each person of the export's selection
-    // the initial form, or the correction that replaces it (a cancelled year counts nothing).
-    Adv11Amounts yearAccrued;
+    // The year's accruals as the fund holds them now: of every person of the year, whatever the
+    // export selected, the initial forms, or the correction that replaces them (a cancelled
+    // year counts nothing).
+    Adv11Sums yearNow;
     int yearForms = 0;
-    // The corrections that stand for their persons' years, and their names for a message.
+    // The year as it would stand had the forms in the packets never been made: what the year
+    // was before them.
+    Adv11Sums yearWithoutPackets;
+    // The corrections that stand for the persons' years, and their names for a message.
     int corrections = 0;
     QString correctionList;
     int packets = 0;

@@ -23,7 +23,7 @@ void appendAmounts(XmlStreamElement parent, const Adv11Amounts& amounts)
 
 // A section of the rows by period with their total. A lone row of period 0 is the blank row
 // that stands for none.
-void appendSection(XmlStreamElement doc, const QString& element, const Adv11Statement::Section& rows)
+void appendSection(XmlStreamElement doc, const QString& element, const Adv11Section& rows)
 {
     if (rows.empty() || (rows.size() == 1 && rows.front().first == 0))
         return;
@@ -49,26 +49,32 @@ Adv11Statement Adv11Statement::read(const QString& baseFolder, int year)
     Adv11Statement statement;
     statement.year = year;
     Adv11Table table(baseFolder);
-    for (const Adv11SheetType type : {Adv11SheetType::Full, Adv11SheetType::Interim}) {
-        if (std::optional<Adv11Header> header = table.header(year, type))
-            statement.sheets.push_back(std::move(*header));
-    }
-    for (const auto& [key, amounts] : table.rows(year)) {
-        if (amounts.isZero())
-            continue;
-        switch (key.first) {
-        case Adv11Kind::StartDebt:
-            statement.startDebts.emplace_back(key.second, amounts);
-            break;
-        case Adv11Kind::Paid:
-            statement.payments.emplace_back(key.second, amounts);
-            break;
-        case Adv11Kind::EndDebt:
-            statement.endDebts.emplace_back(key.second, amounts);
-            break;
-        case Adv11Kind::Accrued:
-            break;
+    if (std::optional<Adv11Header> header = table.header(year, Adv11SheetType::Full)) {
+        Adv11StatedSheet& sheet = statement.sheets.emplace_back();
+        sheet.header = std::move(*header);
+        for (const auto& [key, amounts] : table.rows(year)) {
+            if (amounts.isZero())
+                continue;
+            switch (key.first) {
+            case Adv11Kind::StartDebt:
+                sheet.startDebts.emplace_back(key.second, amounts);
+                break;
+            case Adv11Kind::Paid:
+                sheet.payments.emplace_back(key.second, amounts);
+                break;
+            case Adv11Kind::EndDebt:
+                sheet.endDebts.emplace_back(key.second, amounts);
+                break;
+            case Adv11Kind::Accrued:
+                break;
+            }
         }
+    }
+    if (std::optional<Adv11Header> header = table.header(year, Adv11SheetType::Interim)) {
+        Adv11StatedSheet& sheet = statement.sheets.emplace_back();
+        sheet.type = Adv11SheetType::Interim;
+        sheet.header = std::move(*header);
+        sheet.endDebts = interimEndDebts(year, sheet.header.amounts);
     }
     return statement;
 }
@@ -88,14 +94,14 @@ void Adv11Statement::fillWorkTables(WorkTables& tables, qint64 pachka)
                 ContentRow content;
                 content.pachka = packet.pachka;
                 content.npp = 1;
-                content.fio = sheets[i].tipAdv;
+                content.fio = sheets[i].header.tipAdv;
                 tables.appendContent(content);
             }
         }
     });
 }
 
-const Adv11Header* Adv11Statement::sheetOf(qint64 pachka) const
+const Adv11StatedSheet* Adv11Statement::sheetOf(qint64 pachka) const
 {
     const qint64 index = pachka - firstPacket;
     return index >= 0 && index < qint64(sheets.size()) ? &sheets[std::size_t(index)] : nullptr;
@@ -127,8 +133,9 @@ void Adv11PacketSource::build(int, const Packet& packet, PacketDocument& documen
     documentWritten();
 }
 
-void Adv11PacketSource::writeDocument(XmlStreamElement doc, const Adv11Header& header) const
+void Adv11PacketSource::writeDocument(XmlStreamElement doc, const Adv11StatedSheet& sheet) const
 {
+    const Adv11Header& header = sheet.header;
     doc.describe(u"Ведомость за "_s + QString::number(m_statement.year));
     TPacketFile::WriteEmployerGroup(doc, u"Страхователь"_s, m_employer, DepartmentNumber::AsStored);
     // The header row holds its year as its period.
@@ -138,11 +145,11 @@ void Adv11PacketSource::writeDocument(XmlStreamElement doc, const Adv11Header& h
     doc.append(u"ЧислоПачек"_s, QString::number(header.kolP));
     doc.append(u"ЧислоЗастрахованныхЛиц"_s, QString::number(header.kolSzv));
     writeTariff(doc, header);
-    appendSection(doc, u"ЗадолженностьНаНачало"_s, m_statement.startDebts);
+    appendSection(doc, u"ЗадолженностьНаНачало"_s, sheet.startDebts);
     doc.append(u"ПризнакТарифа"_s, header.regr);
     appendAmounts(doc.append(u"НачисленияЗаПериод"_s), header.amounts);
-    appendSection(doc, u"УплатаЗаПериод"_s, m_statement.payments);
-    appendSection(doc, u"ЗадолженностьНаКонец"_s, m_statement.endDebts);
+    appendSection(doc, u"УплатаЗаПериод"_s, sheet.payments);
+    appendSection(doc, u"ЗадолженностьНаКонец"_s, sheet.endDebts);
     doc.append(u"ДатаЗаполнения"_s, dateToStr(header.dZapol));
 }
 

@@ -13,18 +13,23 @@
 
 namespace vorn {
 
-// The ADV-11 sheets of a year as "Выгрузить" of the ADV-11 export found them: the header rows
-// of the year's sheet and of its interim sheet, each a packet of its own, and, in period
-// order, the rows of the start debts, the payments and the end debts that carry an amount,
-// which both sheets share. It stays as formed until the next forming.
-struct Adv11Statement {
-    using Section = std::vector<std::pair<int, Adv11Amounts>>; // by period
+// One sheet as its packet and its print state it: the header row and its sections by period.
+// Each adds up: start debts + accrued − payments = end debts, part by part.
+struct Adv11StatedSheet {
+    Adv11SheetType type = Adv11SheetType::Full;
+    Adv11Header header;
+    Adv11Section startDebts;
+    Adv11Section payments;
+    Adv11Section endDebts;
+};
 
+// The ADV-11 sheets of a year as "Выгрузить" of the ADV-11 export found them, each a packet of
+// its own: the year's sheet with the year's start debts, payments and end debts; and the
+// interim sheet kept beside it, which states only what its forms changed in the year's
+// accruals and the debt that change adds. It stays as formed until the next forming.
+struct Adv11Statement {
     int year = 0;
-    std::vector<Adv11Header> sheets; // the year's sheet first
-    Section startDebts;
-    Section payments;
-    Section endDebts;
+    std::vector<Adv11StatedSheet> sheets; // the year's sheet first
     qint64 firstPacket = 0; // the number of the first sheet's packet, the next ones following
 
     // Throws DbfError when adv11.dbf cannot be read.
@@ -34,7 +39,7 @@ struct Adv11Statement {
     // a header row gives no packet. Two sheets are told apart by their types in the contents.
     void fillWorkTables(WorkTables& tables, qint64 pachka);
     // The sheet of the packet, null when the forming listed no such packet.
-    const Adv11Header* sheetOf(qint64 pachka) const;
+    const Adv11StatedSheet* sheetOf(qint64 pachka) const;
 };
 
 // The one packet of the ADV-11 export: an inventory of "ВЕДОМОСТЬ_УПЛАТЫ" documents and the
@@ -49,7 +54,7 @@ public:
                const std::function<void()>& documentWritten) override;
 
 private:
-    void writeDocument(XmlStreamElement document, const Adv11Header& header) const;
+    void writeDocument(XmlStreamElement document, const Adv11StatedSheet& sheet) const;
     void writeTariff(XmlStreamElement document, const Adv11Header& header) const;
 
     const Adv11Statement& m_statement;

@@ -1,10 +1,12 @@
 #include "summary1996/Adv11Print.h"
 
-#include "summary1996/Adv11Sheet.h"
+#include "summary1996/Adv11Packets.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/kit/Printing.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,42 +29,91 @@ void addAdv11Memos(Report& report, const IniFile& databaseIni, const QString& da
     report.addMemoLine(u"memo62"_s, date);
 }
 
-void Adv11PrintRows::open(const QString& baseFolder, int year, Sheets sheets)
+namespace {
+
+FieldDef integerField(const QString& name)
 {
-    for (SqlQuery& query : m_queries)
-        query.setFolder(baseFolder);
-    // The year's sheet holds the year as its period and comes first; an interim one holds 0.
-    if (sheets == Sheets::YearsOnly)
-        m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=? and adv.period=?"_s,
-                            {year, year});
-    else
-        m_queries[0].setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=2 and adv.year=? ORDER BY adv.period DESC"_s,
-                            {year});
-    m_queries[0].open();
-    const Adv11Kind details[] = {Adv11Kind::StartDebt, Adv11Kind::Paid, Adv11Kind::EndDebt};
-    for (std::size_t i = 1; i < m_queries.size(); ++i) {
-        SqlQuery& query = m_queries[i];
-        query.setSql(u"SELECT adv.* FROM adv11 adv WHERE adv.tip=? and adv.year=? "
-                     u"and (adv.strah<>0 or adv.nakop<>0 or adv.dop<>0) ORDER BY period"_s,
-                     {int(details[i - 1]), year});
-        query.open();
-        if (query.isEmpty()) {
-            query.setSql(u"SELECT * FROM empty"_s);
-            query.open();
+    return {name, FieldType::Integer, 4, 0, {}};
+}
+
+FieldDef amountField(const QString& name)
+{
+    return {name, FieldType::Float, 15, 2, {}};
+}
+
+FieldDef textField(const QString& name, int width)
+{
+    return {name, FieldType::String, width, 0, {}};
+}
+
+QList<FieldDef> sectionFields()
+{
+    return {integerField(u"year"_s), integerField(u"tip"_s), integerField(u"period"_s), amountField(u"strah"_s),
+            amountField(u"nakop"_s), amountField(u"dop"_s)};
+}
+
+} // namespace
+
+Adv11PrintRows::Adv11PrintRows()
+{
+    m_header.reset({integerField(u"year"_s), integerField(u"tip"_s), integerField(u"period"_s),
+                    amountField(u"strah"_s), amountField(u"nakop"_s), amountField(u"dop"_s), textField(u"kateg"_s, 4),
+                    textField(u"doptarif"_s, 4), integerField(u"kol_p"_s), integerField(u"kol_szv"_s),
+                    textField(u"regr"_s, 1), textField(u"tip_adv"_s, 12), {u"d_form"_s, FieldType::Date, 8, 0, {}},
+                    {u"d_zapol"_s, FieldType::Date, 8, 0, {}}},
+                   {});
+    for (MemDataset& section : m_sections)
+        section.reset(sectionFields(), {});
+}
+
+void Adv11PrintRows::open(const QString& baseFolder, int year, const Adv11StatedSheet* sheet)
+{
+    std::vector<QVariantList> header;
+    if (sheet) {
+        const Adv11Header& h = sheet->header;
+        const int period = sheet->type == Adv11SheetType::Full ? year : 0;
+        header.push_back({year, int(Adv11Kind::Accrued), period, h.amounts.strah, h.amounts.nakop, h.amounts.dop,
+                          h.kateg, h.doptarif, h.kolP, h.kolSzv, h.regr, h.tipAdv, h.dForm, h.dZapol});
+    }
+    m_header.setRows(std::move(header));
+    m_header.first();
+    const std::array<std::pair<Adv11Kind, const Adv11Section*>, 3> sections = {
+        std::pair{Adv11Kind::StartDebt, sheet ? &sheet->startDebts : nullptr},
+        std::pair{Adv11Kind::Paid, sheet ? &sheet->payments : nullptr},
+        std::pair{Adv11Kind::EndDebt, sheet ? &sheet->endDebts : nullptr}};
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& [kind, rows] = sections[i];
+        if (!rows || rows->empty()) {
+            m_blanks[i].setFolder(baseFolder);
+            m_blanks[i].setSql(u"SELECT * FROM empty"_s);
+            m_blanks[i].open();
+            m_bound[i] = &m_blanks[i];
+            continue;
         }
+        std::vector<QVariantList> lines;
+        for (const auto& [period, amounts] : *rows)
+            lines.push_back({year, int(kind), period, amounts.strah, amounts.nakop, amounts.dop});
+        m_sections[i].setRows(std::move(lines));
+        m_sections[i].first();
+        m_bound[i] = &m_sections[i];
     }
 }
 
 void Adv11PrintRows::bind(Report& report)
 {
-    for (std::size_t i = 0; i < m_queries.size(); ++i)
-        report.setDataset(u"frxDBDataset"_s + QString::number(i + 2), &m_queries[i]);
+    report.setDataset(u"frxDBDataset2"_s, &m_header);
+    for (std::size_t i = 0; i < m_bound.size(); ++i)
+        report.setDataset(u"frxDBDataset"_s + QString::number(i + 3), m_bound[i]);
 }
 
-void printAdv11(const QString& baseFolder, int year, const QString& fillingDate, QWidget* parent)
+void printAdv11(const QString& baseFolder, int year, Adv11SheetType type, const QString& fillingDate,
+                QWidget* parent)
 {
+    const Adv11Statement statement = Adv11Statement::read(baseFolder, year);
+    const auto sheet = std::find_if(statement.sheets.begin(), statement.sheets.end(),
+                                    [type](const Adv11StatedSheet& s) { return s.type == type; });
     Adv11PrintRows rows;
-    rows.open(baseFolder, year, Adv11PrintRows::Sheets::YearsOnly);
+    rows.open(baseFolder, year, sheet == statement.sheets.end() ? nullptr : &*sheet);
     Report report;
     rows.bind(report);
     const IniFile& ini = programContext().databaseIni();

@@ -150,6 +150,18 @@ Adv11Changes Adv11CarryOver::fromPreviousYear(const Adv11Rows& sheet, const Adv1
     return edit.changes();
 }
 
+Adv11Section interimEndDebts(int year, const Adv11Amounts& change)
+{
+    Adv11Section section;
+    const Adv11Amounts owed = componentwise(change, {}, [](double c, double) { return c > 0 ? c : 0.0; });
+    const Adv11Amounts overpaid = componentwise(change, {}, [](double c, double) { return c < 0 ? c : 0.0; });
+    if (!owed.isZero())
+        section.emplace_back(year, owed);
+    if (!overpaid.isZero())
+        section.emplace_back(year + 1, overpaid);
+    return section;
+}
+
 // ---- the table ----------------------------------------------------------------------------
 
 class Adv11Table::Rows {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -53,6 +54,15 @@ struct Adv11CarryOver {
     // year's sheet, then the end debts as toEndOfYear computes them.
     Adv11Changes fromPreviousYear(const Adv11Rows& sheet, const Adv11Rows& previousSheet) const;
 };
+
+// The rows of one kind of a sheet that carry an amount, by period.
+using Adv11Section = std::vector<std::pair<int, Adv11Amounts>>;
+
+// The end debts an interim sheet states: the debt its change to the year's accruals adds, by
+// the carry-over's convention: what is owed on the period of the year, what was overpaid on
+// the carry row (year + 1). Its total is the change, as the sheet has no start debts and no
+// payments of its own.
+Adv11Section interimEndDebts(int year, const Adv11Amounts& change);
 
 // A year has its sheet, whose accruals are the year's as its forms stand, and may keep beside it
 // the sheet of its last interim packets.

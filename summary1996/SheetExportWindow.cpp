@@ -157,7 +157,8 @@ void SheetExportWindow::RzBitBtn8Click()
     const auto idle = qScopeGuard([this] { setBusy(false); });
     Report report;
     const QString packetDate = DBDateTimeEditEh1->text();
-    printReport(report, m_sheetTemplate, this, [&](Report& printed) { fillSheet(printed, packetDate); });
+    const qint64 pachka = Dbf_p->isEmpty() ? 0 : Dbf_p->asInteger(u"pachka"_s);
+    printReport(report, m_sheetTemplate, this, [&](Report& printed) { fillSheet(printed, packetDate, pachka); });
 }
 
 void SheetExportWindow::RzBitBtn9Click()

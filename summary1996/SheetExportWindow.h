@@ -63,8 +63,9 @@ protected:
     // The formed sheet's packet as the writer builds it.
     virtual std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
                                                        qint64 pachka, const QDate& formationDate) = 0;
-    // Binds the rows the forming left for the sheet template and fills its memos.
-    virtual void fillSheet(Report& report, const QString& packetDate) = 0;
+    // Binds the rows the forming left for the sheet template, of the packet `pachka`, and fills
+    // its memos.
+    virtual void fillSheet(Report& report, const QString& packetDate, qint64 pachka) = 0;
 
 private:
     bool checkDate();

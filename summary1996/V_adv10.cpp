@@ -61,7 +61,7 @@ void TfV_adv10::formSheet(const QString& baseFolder, int year, int quarter, qint
     m_sheetRows.open();
 }
 
-void TfV_adv10::fillSheet(Report& report, const QString&)
+void TfV_adv10::fillSheet(Report& report, const QString&, qint64)
 {
     report.setDataset(u"frxDBDataset2"_s, &m_sheetRows);
     addAdv10Memos(report, programContext().databaseIni());

@@ -19,7 +19,7 @@ protected:
     void formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka) override;
     std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
                                                qint64 pachka, const QDate& formationDate) override;
-    void fillSheet(Report& report, const QString& packetDate) override;
+    void fillSheet(Report& report, const QString& packetDate, qint64 pachka) override;
 
 private:
     Adv10Sheet m_sheet;     // of the last forming

@@ -51,11 +51,11 @@ void TfV_adv11::formSheet(const QString& baseFolder, int year, int, qint64 pachk
     WorkTables tables(baseFolder);
     statement.fillWorkTables(tables, pachka);
     m_statement = std::move(statement);
-    m_printRows.open(baseFolder, year, Adv11PrintRows::Sheets::WithInterim);
 }
 
-void TfV_adv11::fillSheet(Report& report, const QString& packetDate)
+void TfV_adv11::fillSheet(Report& report, const QString& packetDate, qint64 pachka)
 {
+    m_printRows.open(programContext().databasePath(), m_statement.year, m_statement.sheetOf(pachka));
     m_printRows.bind(report);
     addAdv11Memos(report, programContext().databaseIni(), packetDate);
 }

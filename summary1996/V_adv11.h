@@ -19,11 +19,11 @@ protected:
     void formSheet(const QString& baseFolder, int year, int quarter, qint64 pachka) override;
     std::unique_ptr<PacketSource> packetSource(const QString& baseFolder, const EmployerDetails& employer,
                                                qint64 pachka, const QDate& formationDate) override;
-    void fillSheet(Report& report, const QString& packetDate) override;
+    void fillSheet(Report& report, const QString& packetDate, qint64 pachka) override;
 
 private:
     Adv11Statement m_statement; // of the last forming
-    Adv11PrintRows m_printRows; // the sheet's rows as the last forming found them
+    Adv11PrintRows m_printRows; // the printed sheet's rows as the last forming found them
 };
 
 } // namespace vorn

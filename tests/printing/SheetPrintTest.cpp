@@ -164,7 +164,7 @@ QString adv11Section(const QString& name, const QStringList& rows, const QString
 QString adv11Sheet(const QString& start, const QString& paid, const QString& end)
 {
     return el(u"НомерВпачке"_s, u"2"_s) + el(u"РасчетныйПериод"_s, u"2005"_s)
-           + el(u"ДатаВедомости"_s, u"10.2.2006"_s) + el(u"ЧислоПачек"_s, u"3"_s)
+           + el(u"ДатаВедомости"_s, u"10.2.2006"_s) + el(u"ТипАДВ-11"_s, u"МЕЖРАСЧЕТНАЯ"_s) + el(u"ЧислоПачек"_s, u"3"_s)
            + el(u"ЧислоЗастрахованныхЛиц"_s, u"25"_s)
            + el(u"Тариф"_s, el(u"КодКатегории"_s, u"01"_s) + el(u"КодДополнительногоТарифа"_s, u"14"_s))
            + el(u"ПризнакТарифа"_s, u"М"_s) + el(u"ДатаЗаполнения"_s, u"11.02.2006"_s) + start
@@ -347,8 +347,8 @@ TEST(SheetReading, Adv11SectionsAndHeader)
     ASSERT_EQ(reading.sheets.Adv11Header.size(), 1);
     const TAdv11& h = reading.sheets.Adv11Header[0];
     EXPECT_EQ(QList<int>({h.period, h.kol_p, h.kol_szv}), QList<int>({2005, 3, 25}));
-    EXPECT_EQ(QStringList({h.kateg, h.doptarif, h.tarif, h.d_form, h.d_zapol}),
-              QStringList({u"01"_s, u"14"_s, u"М"_s, u"10.2.2006"_s, u"11.02.2006"_s}));
+    EXPECT_EQ(QStringList({h.kateg, h.doptarif, h.tarif, h.tip_adv, h.d_form, h.d_zapol}),
+              QStringList({u"01"_s, u"14"_s, u"М"_s, u"МЕЖРАСЧЕТНАЯ"_s, u"10.2.2006"_s, u"11.02.2006"_s}));
     EXPECT_EQ(QList<double>({h.strah, h.nakop, h.dop}), QList<double>({1000, 0, 50.25}));
 
     const auto rows = [](const QList<TAdv11Row>& list) {
@@ -603,7 +603,7 @@ TEST_F(SheetPrintTest, PacketsOfTheExportsPrint)
           u"СЗВ-К X АДВ-10 АДВ-11"_s}},
         {u"export1996/adv11/"_s + kAdv11File,
          {u"АДВ-11"_s, u"label"_s},
-         {u"Подразделение ЦЕХ 1"_s, u"Расчетный период 2005"_s, u"2005 50.25 10.00 5.00"_s,
+         {u"Подразделение ЦЕХ 1"_s, u"Расчетный период 2005 Тип ведомости ПОЛНАЯ"_s, u"2005 50.25 10.00 5.00"_s,
           u"ИТОГО 150.25 10.00 5.00"_s, u"2005 -100.00 0.00 0.00"_s, u"ИТОГО 0.00 0.00 0.00"_s,
           u"Дата заполнения ведомости 11.02.2006"_s},
          {u"Отчетный период 2005 год"_s, u"Номер пачки 7"_s, u"Количество документов 1"_s,

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +107,33 @@ TEST_F(Adv11PacketsTest, AnInterimSheetIsAPacketBesideTheYearsSheet)
                                  u"        <Накопительные>7200.00</Накопительные>"_s))
         << interim.toStdString();
     EXPECT_TRUE(interim.contains(u"<ЧислоЗастрахованныхЛиц>2</ЧислоЗастрахованныхЛиц>"_s));
+    // The interim sheet balances alone: no start debts, no payments (the year's sheet states
+    // them), and the debt its accruals add at the end: 0 + 52650.00 - 0 = 52650.00 on 2005.
+    EXPECT_FALSE(interim.contains(u"ЗадолженностьНаНачало"_s));
+    EXPECT_FALSE(interim.contains(u"УплатаЗаПериод"_s));
+    EXPECT_TRUE(year.contains(u"УплатаЗаПериод"_s));
+    const qsizetype end = interim.indexOf(u"<ЗадолженностьНаКонец>"_s);
+    ASSERT_GE(end, 0);
+    QString section = interim.mid(end, interim.indexOf(u"</ЗадолженностьНаКонец>"_s) - end);
+    section.remove(QRegularExpression(u"\\s+"_s));
+    EXPECT_EQ(section, u"<ЗадолженностьНаКонец><Количество>2</Количество><СуммаЗаПериод><ТипСтроки>ДЕТАЛЬНАЯ"
+                       u"</ТипСтроки><РасчетныйПериод>2005</РасчетныйПериод><СтраховыеВзносы><Страховые>52650.00"
+                       u"</Страховые><Накопительные>7200.00</Накопительные></СтраховыеВзносы></СуммаЗаПериод>"
+                       u"<СуммаЗаПериод><ТипСтроки>ИТОГО</ТипСтроки><СтраховыеВзносы><Страховые>52650.00"
+                       u"</Страховые><Накопительные>7200.00</Накопительные></СтраховыеВзносы></СуммаЗаПериод>"_s);
+}
+
+// A cancellation lowers the year: the interim sheet's negative change ends on the carry row.
+// 0 + (-28000.00 / 0 / 350.00) - 0 = 350.00 owed on 2005 and 28000.00 overpaid on 2006.
+TEST_F(Adv11PacketsTest, ANegativeChangeEndsOnTheCarryRow)
+{
+    rows.append(u"adv11.dbf"_s, {{u"year"_s, 2005}, {u"tip"_s, 2}, {u"period"_s, 0}, {u"kateg"_s, u"01"_s},
+                                 {u"tip_adv"_s, u"МЕЖРАСЧЕТНАЯ"_s}, {u"strah"_s, -28000}, {u"dop"_s, 350}});
+    form(2005, 7);
+    const Adv11StatedSheet* interim = statement.sheetOf(8);
+    ASSERT_NE(interim, nullptr);
+    EXPECT_TRUE(interim->startDebts.empty() && interim->payments.empty());
+    EXPECT_EQ(interim->endDebts, (Adv11Section{{2005, {0, 0, 350}}, {2006, {-28000, 0, 0}}}));
 }
 
 } // namespace

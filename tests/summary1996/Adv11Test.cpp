@@ -1,4 +1,5 @@
 #include "summary1996/Adv11.h"
+#include "summary1996/Adv11Packets.h"
 #include "forms1996/MassContributions.h"
 #include "export1996/Export1996Settings.h"
 #include "export2010/WorkTables.h"
@@ -239,8 +240,8 @@ TEST_F(Adv11Test, ComposingAnExportWithoutFormsKeepsTheStoredTariff)
 
     ASSERT_EQ(ui.boxes().shown().size(), 1);
     EXPECT_EQ(ui.boxes().lastText(),
-              u"Ведомость за 2007 год сформирована.\rМежрасчетная ведомость сохранена рядом с ведомостью года:\r"
-              u"пачек 0, форм СЗВ-4 0,\rна страховую часть 0.00, на накопительную 0.00, по доп.тарифу 0.00.\r"
+              u"Ведомость за 2007 год сформирована.\rМежрасчетная ведомость: пачек 0, форм СЗВ-4 0,\r"
+              u"изменение начислений за год на страховую часть 0.00, на накопительную 0.00, по доп.тарифу 0.00.\r"
               u"Начислено за год по формам в их нынешнем виде (0):\r"
               u"на страховую часть 0.00, на накопительную 0.00, по доп.тарифу 0.00."_s);
     // The window shows the year's sheet, which keeps its header and learns the year's accruals.
@@ -356,16 +357,32 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
                            u"105 43050 0"_s, u"106 0 0"_s, u"107 9600 7200"_s}));
     addRows(2008, {{Adv11Kind::Paid, 2008, 88300, 15000, 0}});
 
+    // The interim sheets state the change their forms make to the year: without the corrections
+    // 105 and 107 the year stood at 40300 + 0 + 12000 + 8000 = 60300.00 / 9000 + 6000 = 15000.00,
+    // so they change it by +350.00 / -1800.00; without the cancellation 106 it stood at
+    // 43050 + 28000 + 9600 + 8000 = 88650.00 / 13200.00, so it changes it by -28000.00 / 0.
+    // The year's sheet is made by full packets only: before them the year has no accruals and
+    // ends overpaid by what was paid.
     struct Export {
         QString packets; // "ПОЛНЫЕ" or the correction of the interim packets
-        Adv11Amounts sheet;
-        int forms;
+        std::optional<Adv11Amounts> interim; // the interim sheet after it, none when retired
+        bool yearSheet;                       // the year has its own sheet after it
+        QStringList shown;                    // the accruals the window shows
+        Adv11Amounts carry;                   // the year's carry row
+        QString note;                         // the message's end
     };
-    // Each order of exports composes the same year.
-    const Export exports[] = {{u"КОРР"_s, {52650, 7200, 0}, 2},
-                              {u"ПОЛНЫЕ"_s, {60650, 13200, 0}, 4},
-                              {u"ОТМН"_s, {0, 0, 0}, 1},
-                              {u"КОРР"_s, {52650, 7200, 0}, 2}};
+    const QString interimOnly = u"Полной ведомости за 2008 год нет: она составляется по полным пачкам СЗВ-4 после "
+                                u"их выгрузки."_s;
+    const Export exports[] = {
+        {u"КОРР"_s, Adv11Amounts{350, -1800, 0}, false, {u"350.00"_s, u"-1800.00"_s, u"0.00"_s},
+         {-88300, -15000, 0}, interimOnly},
+        {u"ПОЛНЫЕ"_s, std::nullopt, true, {u"60650.00"_s, u"13200.00"_s, u"0.00"_s}, {-27650, -1800, 0},
+         u"Межрасчетная ведомость за 2008 год заменена полной."_s},
+        {u"ОТМН"_s, Adv11Amounts{-28000, 0, 0}, true, {u"60650.00"_s, u"13200.00"_s, u"0.00"_s},
+         {-27650, -1800, 0}, u"ВАСИЛЬЕВА ВЕРА ВАСИЛЬЕВНА, КОРР"_s},
+        {u"КОРР"_s, Adv11Amounts{350, -1800, 0}, true, {u"60650.00"_s, u"13200.00"_s, u"0.00"_s},
+         {-27650, -1800, 0}, u"ВАСИЛЬЕВА ВЕРА ВАСИЛЬЕВНА, КОРР"_s},
+    };
     for (const Export& e : exports) {
         SCOPED_TRACE(e.packets.toStdString());
         const bool full = e.packets == u"ПОЛНЫЕ"_s;
@@ -374,30 +391,114 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
         TfAdv11* window = openYear(u"2008"_s);
         ui.boxes().push(box::accept);
         UiHarness::click(window, u"RzBitBtn2"_s);
-        EXPECT_TRUE(ui.boxes().lastText().endsWith(
+        const QString message = ui.boxes().lastText();
+        EXPECT_TRUE(message.contains(
             u"Начислено за год по формам в их нынешнем виде (3):\r"
             u"на страховую часть 60650.00, на накопительную 13200.00, по доп.тарифу 0.00.\r"
             u"Учтены корректирующие и отменяющие формы (3):\r"
             u"АРТЕМОВ АРТЕМ АРТЕМОВИЧ, КОРР\rБОРИСОВ БОРИС БОРИСОВИЧ, ОТМН\rВАСИЛЬЕВА ВЕРА ВАСИЛЬЕВНА, КОРР"_s))
-            << ui.boxes().lastText().toStdString();
-        EXPECT_EQ(amountsOf(window, 2), QStringList({u"60650.00"_s, u"13200.00"_s, u"0.00"_s}));
-        EXPECT_EQ(amountsOf(window, 4), QStringList({u"-27650.00"_s, u"-1800.00"_s, u"0.00"_s}));
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(e.note)) << message.toStdString();
+        EXPECT_EQ(amountsOf(window, 2), e.shown);
+        EXPECT_EQ(UiHarness::text(window, u"RzComboBox2"_s), e.yearSheet ? u"ПОЛНАЯ"_s : u"МЕЖРАСЧЕТНАЯ"_s);
         window->leave();
 
+        Adv11Table table(base.databasePath());
+        EXPECT_EQ(table.header(2008).has_value(), e.yearSheet);
+        const std::optional<Adv11Header> interim = table.header(2008, Adv11SheetType::Interim);
+        EXPECT_EQ(interim ? std::optional(interim->amounts) : std::nullopt, e.interim);
         const Adv11Rows sheet = stored(2008);
-        EXPECT_EQ(sheet.at({Adv11Kind::Accrued, 2008}), (Adv11Amounts{60650, 13200, 0}));
-        EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2008}), Adv11Amounts{});
-        EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2009}), (Adv11Amounts{-27650, -1800, 0})) << "the carry row";
-        const Adv11SheetType type = full ? Adv11SheetType::Full : Adv11SheetType::Interim;
-        const std::optional<Adv11Header> composed = Adv11Table(base.databasePath()).header(2008, type);
-        ASSERT_TRUE(composed.has_value());
-        EXPECT_EQ(composed->amounts, e.sheet);
-        EXPECT_EQ(composed->kolSzv, e.forms);
-        EXPECT_EQ(composed->tipAdv, full ? u"ПОЛНАЯ"_s : u"МЕЖРАСЧЕТНАЯ"_s);
+        EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2009}), e.carry) << "the carry row";
+
+        // The export lists the sheets kept, a retired interim sheet no more; every sheet adds up
+        // part by part: start + accrued - paid = end.
+        const Adv11Statement statement = Adv11Statement::read(base.databasePath(), 2008);
+        EXPECT_EQ(statement.sheets.size(), std::size_t(e.yearSheet) + std::size_t(e.interim.has_value()));
+        for (const Adv11StatedSheet& stated : statement.sheets) {
+            Adv11Amounts balance = stated.header.amounts;
+            for (const auto& [period, amounts] : stated.startDebts)
+                balance += amounts;
+            for (const auto& [period, amounts] : stated.payments)
+                balance += {-amounts.strah, -amounts.nakop, -amounts.dop};
+            for (const auto& [period, amounts] : stated.endDebts)
+                balance += {-amounts.strah, -amounts.nakop, -amounts.dop};
+            EXPECT_EQ(balance, Adv11Amounts{}) << stated.header.tipAdv.toStdString();
+            if (stated.type == Adv11SheetType::Interim) {
+                EXPECT_TRUE(stated.startDebts.empty() && stated.payments.empty());
+            }
+        }
     }
     const std::optional<Adv11Header> year = Adv11Table(base.databasePath()).header(2008);
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->kolSzv, 4) << "the full export's forms, kept by the interim ones after it";
+}
+
+// 2007 ends overpaid by 6550.00 / 1800.00, which 2008 starts from. A correction of 2007's
+// accruals from 100000.00 / 20000.00 to 100400.00 makes it end overpaid by 6150.00 / 1800.00:
+// 2008 is told its start debts are stale until it carries them.
+TEST_F(Adv11Test, AChangedYearTellsTheNextYearItsStartDebtsAreStale)
+{
+    addRows(2007, {{Adv11Kind::Accrued, 2007, 100000, 20000, 0},
+                   {Adv11Kind::Paid, 2007, 106550, 21800, 0},
+                   {Adv11Kind::EndDebt, 2007, 0, 0, 0},
+                   {Adv11Kind::EndDebt, 2008, -6550, -1800, 0}});
+    addRows(2008, {{Adv11Kind::StartDebt, 2008, -6550, -1800, 0}, {Adv11Kind::Accrued, 2008, 5000, 0, 0}});
+
+    TfAdv11* window = openYear(u"2007"_s);
+    UiHarness::click(window, u"RzBitBtn4"_s);
+    UiHarness::setText(window, u"RzSpinEdit3"_s, u"100400"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn11"_s);
+    // 0 + 100400 - 106550 = -6150 on the carry row; 20000 - 21800 = -1800.
+    EXPECT_EQ(stored(2007).at({Adv11Kind::EndDebt, 2008}), (Adv11Amounts{-6150, -1800, 0}));
+    EXPECT_EQ(ui.boxes().lastText(),
+              u"Остатки на начало 2008 года изменились:\r"
+              u"стало на страховую часть -6150.00, на накопительную -1800.00, по доп.тарифу 0.00;\r"
+              u"было на страховую часть -6550.00, на накопительную -1800.00, по доп.тарифу 0.00.\r"
+              u"Выберите 2008 год и нажмите «Расчет остатков на начало периода»."_s);
+    const qsizetype boxes = ui.boxes().texts().size();
+    UiHarness::click(window, u"RzBitBtn21"_s);
+    EXPECT_EQ(ui.boxes().texts().size(), boxes) << "a carry-over that changes nothing says nothing";
+    window->leave();
+
+    window = openYear(u"2008"_s);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn20"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Расчет произведен."_s);
+    EXPECT_EQ(stored(2008).at({Adv11Kind::StartDebt, 2008}), (Adv11Amounts{-6150, -1800, 0}));
+    window->leave();
+}
+
+// The period box can be left without a year, by Escape or its "Выход"; the totals table is one
+// stop of the Tab round, so the buttons after it are within the keyboard's reach.
+TEST_F(Adv11Test, TheKeyboardLeavesThePeriodBoxAndTabsPastTheTotals)
+{
+    const auto key = [](QWidget* to, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(to, &release);
+        UiHarness::settle();
+    };
+    TfAdv11* window = open();
+    key(UiHarness::control(window, u"RzComboBox6"_s), Qt::Key_Escape);
+    EXPECT_EQ(openWindow<TfAdv11>(), nullptr) << "Escape";
+
+    window = open();
+    UiHarness::click(window, u"RzBitBtn22"_s);
+    EXPECT_EQ(openWindow<TfAdv11>(), nullptr) << "Выход";
+
+    window = openYear(u"2008"_s);
+    auto* grid = UiHarness::control<QTableWidget>(window, u"JvStringGrid1"_s);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 2) << "the arrows move inside";
+    key(grid, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    EXPECT_NE(QApplication::focusWidget()->parentWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 2);
+    window->leave();
 }
 
 // A year cancelled and then made again: БОРИСОВ (born 1955) 200000.00 -> 28000.00 at 14 %,
