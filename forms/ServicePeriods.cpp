@@ -152,22 +152,39 @@ bool ServicePeriods::numberTaken(Dataset& rows, qint64 owner, int number, bool a
     return taken;
 }
 
-bool ServicePeriods::mainNumberFits(qint64 owner, NumberEdit* numberBox, DateEdit* beginBox,
+bool ServicePeriods::mainPeriodFits(qint64 owner, NumberEdit* numberBox, DateEdit* beginBox, DateEdit* endBox,
                                     const QString& notAfterPrevious)
 {
     const int number = int(numberBox->value());
     if (numberTaken(*Dbf_s, owner, number, m_adding))
         return refuse(u"Номер записи основного\rпериода стажа уже существует."_s, numberBox);
-    if (number > 1) {
-        const bool onRow = hasMainPeriod();
-        const Dataset::Bookmark here = onRow ? Dbf_s->bookmark() : 0;
-        const bool follows = !Dbf_s->findKey({owner, number - 1}) || beginBox->date() > Dbf_s->asDate(u"d_end"_s);
+    const Neighbours around = neighboursOf(owner, number);
+    if (around.previousEnd.isValid() && beginBox->date() <= around.previousEnd)
+        return refuse(notAfterPrevious, beginBox);
+    if (around.nextBegin.isValid() && endBox->date() >= around.nextBegin)
+        return refuse(u"Дата окончания периода должна быть\rменьше даты начала следующего периода."_s, endBox);
+    return true;
+}
+
+ServicePeriods::Neighbours ServicePeriods::neighboursOf(qint64 owner, int number)
+{
+    const bool onRow = hasMainPeriod();
+    const Dataset::Bookmark here = onRow ? Dbf_s->bookmark() : 0;
+    // A period being changed is judged against the others only, whatever number it now takes.
+    const Dataset::Bookmark itself = m_adding ? 0 : here;
+    const auto other = [&](int n) { return n > 0 && Dbf_s->findKey({owner, n}) && Dbf_s->bookmark() != itself; };
+    Neighbours around;
+    m_extraOfMain->setActive(false);
+    const auto back = qScopeGuard([&] {
         if (onRow)
             Dbf_s->gotoBookmark(here);
-        if (!follows)
-            return refuse(notAfterPrevious, beginBox);
-    }
-    return true;
+        m_extraOfMain->setActive(true);
+    });
+    if (other(number - 1))
+        around.previousEnd = Dbf_s->asDate(u"d_end"_s);
+    if (other(number + 1))
+        around.nextBegin = Dbf_s->asDate(u"d_beg"_s);
+    return around;
 }
 
 bool ServicePeriods::extraNumberFree()

@@ -2,6 +2,7 @@
 
 #include "forms/ServiceConditions.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -89,9 +90,11 @@ protected:
     // Whether a row of the owner other than the one being changed has the number; the cursor
     // stays on its row.
     bool numberTaken(Dataset& rows, qint64 owner, int number, bool adding) const;
-    // The number of a main period of the owner is free and its start follows the previous
-    // period's end; else the refusal, `notAfterPrevious` for a start too early.
-    bool mainNumberFits(qint64 owner, NumberEdit* numberBox, DateEdit* beginBox, const QString& notAfterPrevious);
+    // The number of a main period of the owner is free, its start after the end of the
+    // owner's other main period numbered one less and its end before the start of the one
+    // numbered one more; else the refusal, `notAfterPrevious` for a start too early.
+    bool mainPeriodFits(qint64 owner, NumberEdit* numberBox, DateEdit* beginBox, DateEdit* endBox,
+                        const QString& notAfterPrevious);
     bool extraNumberFree();
     // The id (num_doc2) a new main period takes: one past every id in use (MainPeriodIds).
     qint64 nextMainId() const;
@@ -117,6 +120,13 @@ protected:
     bool m_adding = false;
 
 private:
+    // The end of the owner's other main period numbered one below `number` and the start of
+    // the one numbered one above; null where there is none. The cursor stays on its row.
+    struct Neighbours {
+        QDate previousEnd;
+        QDate nextBegin;
+    };
+    Neighbours neighboursOf(qint64 owner, int number);
     void removeExtraRows();
 
     const std::function<void(bool open)> m_panelOpen;

@@ -4,6 +4,7 @@
 #include "forms/ServiceType.h"
 #include "forms1996/AccrualIncome.h"
 #include "forms1996/ServicePeriods1996.h"
+#include "forms1996/StoredPeriods.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/RowWrites.h"
 #include "platform/text/Dates.h"
@@ -74,19 +75,14 @@ void finishForm(RowWrites& writes, Dataset& forms, const QDate& filled, const Se
         periods.deleteAll(docNumber, writes);
 }
 
-void leaveUnsaved(bool isNew, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms,
-                  const std::function<ServiceType()>& typeNow)
+void leaveUnsaved(const StoredPeriods* stored, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms)
 {
-    if (isNew) {
+    if (stored != nullptr)
+        stored->restore();
+    else
         periods.deleteAll(docNumber);
-        if (forms.state() == Dataset::State::Insert)
-            forms.cancel();
-        return;
-    }
-    RowWrites writes;
-    writes.edit(forms);
-    storeServiceType(forms, typeNow());
-    writes.commit();
+    if (forms.state() != Dataset::State::Browse)
+        forms.cancel();
 }
 
 } // namespace formEditing

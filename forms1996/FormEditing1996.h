@@ -19,6 +19,7 @@ class LineEdit;
 class NumberEdit;
 class RowWrites;
 class ServicePeriods1996;
+class StoredPeriods;
 struct ServiceType;
 
 // Pieces of the 1996–2009 form editors: the amounts, the monthly accruals, the contract fields
@@ -92,11 +93,10 @@ void beginForm(RowWrites& writes, Dataset& forms, bool isNew, qint64 docNumber, 
 // of a form whose choices drop them go in the same all-or-nothing write.
 void finishForm(RowWrites& writes, Dataset& forms, const QDate& filled, const ServiceType& type,
                 bool periodsDropped, ServicePeriods1996& periods, qint64 docNumber);
-// A form left unsaved. A new one: its periods, stored as they were accepted, go and the
-// header row is not appended. A stored one keeps its header but takes the type of service
-// its periods now give (`typeNow` is asked only then).
-void leaveUnsaved(bool isNew, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms,
-                  const std::function<ServiceType()>& typeNow);
+// A form left unsaved. A new one (no `stored`): its periods, stored as they were accepted,
+// go and the header row is not appended. A stored one gets its periods back as they were
+// when it was opened; its header, written only by a save, stays as it is.
+void leaveUnsaved(const StoredPeriods* stored, ServicePeriods1996& periods, qint64 docNumber, Dataset& forms);
 } // namespace formEditing
 
 // The contract and payment fields of the SZV-1 and SZV-3 forms, at the left under the sums.

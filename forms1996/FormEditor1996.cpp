@@ -115,6 +115,7 @@ void FormEditor1996::placePeriodsAndButtons()
          .codes = [this](const QString& book) { return bookCodesValidIn(book, m_setup.firstYear, m_setup.lastYear); },
          .reportingYear = [this] { return Combo_ras_per->currentText().toInt(); },
          .startRule = m_setup.startRule,
+         .reversedRefused = true,
          .mayAddMain =
              [this] {
                  return !Combo_ras_per->currentText().isEmpty()
@@ -163,7 +164,9 @@ void FormEditor1996::formShow()
     fillCategories();
     setItems(Combo_ras_per, reportingYears(programContext().databasePath(), m_setup.yearGroup));
     periods->open();
+    m_storedPeriods.reset();
     if (EditMode == 1) {
+        m_storedPeriods.emplace(m_setup.kind, DocNumber);
         const Dataset& form = forms();
         fields.load(form);
         loadFields(form);
@@ -251,11 +254,11 @@ bool FormEditor1996::check()
     return checkUniqueness();
 }
 
-// On save the periods the form drops count as none; on leaving, the periods as they stand.
-ServiceType FormEditor1996::serviceType(bool onSave) const
+// The periods the form drops count as none.
+ServiceType FormEditor1996::savedServiceType() const
 {
-    const ServiceTypeVariant variant = serviceVariant(onSave);
-    if (onSave && periodsDropped()) {
+    const ServiceTypeVariant variant = serviceVariant(true);
+    if (periodsDropped()) {
         ServiceType none;
         if (variant.subdivisionPaid)
             none.Tip_szv = 1;
@@ -266,7 +269,7 @@ ServiceType FormEditor1996::serviceType(bool onSave) const
 
 void FormEditor1996::write(RowWrites& writes)
 {
-    const ServiceType type = serviceType(true);
+    const ServiceType type = savedServiceType();
     Dataset& form = forms();
     formEditing::beginForm(writes, form, EditMode == 0, DocNumber, person());
     fields.store(form);
@@ -275,7 +278,7 @@ void FormEditor1996::write(RowWrites& writes)
 
 void FormEditor1996::discard()
 {
-    formEditing::leaveUnsaved(EditMode == 0, *periods, DocNumber, forms(), [this] { return serviceType(false); });
+    formEditing::leaveUnsaved(m_storedPeriods ? &*m_storedPeriods : nullptr, *periods, DocNumber, forms());
 }
 
 } // namespace vorn

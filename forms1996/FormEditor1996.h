@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms1996/ServicePeriods1996.h"
+#include "forms1996/StoredPeriods.h"
 #include "foundation/kit/EditorWindow.h"
 #include "platform/ui/FieldBinding.h"
 
@@ -39,9 +40,9 @@ struct FormEditor1996Setup {
 // the kind of information with the form's own fields and the fill date on the first page,
 // the service periods on the second. The header goes into the list's forms dataset on
 // "Сохранить" through `fields` with the type of service derived from the periods; the
-// periods are written as soon as their panel is accepted, and a new form left unsaved takes
-// them away again. A form whose choices drop its periods (periodsDropped) deletes them with
-// its save; left unsaved, it keeps them.
+// periods are written as soon as their panel is accepted; a new form left unsaved takes them
+// away again, a stored one puts them back as they were. A form whose choices drop its periods
+// (periodsDropped) deletes them with its save.
 //
 // The derived editor lays out the first page (firstPage()) with the place… builders in the
 // order its controls take the focus, binds its fields, then calls placePeriodsAndButtons().
@@ -102,7 +103,8 @@ protected:
     // after the initial form's uniqueness and that of a correction of the kind of information.
     virtual bool checkUniqueness() { return true; }
     virtual bool periodsDropped() const = 0;
-    // How the type of service is derived on the save (`onSave`) or on leaving.
+    // How the type of service is derived on the save (`onSave`); a form left unsaved keeps
+    // the type it has, so nothing asks with false any more.
     virtual ServiceTypeVariant serviceVariant(bool onSave) const = 0;
 
     void formShow() override;
@@ -127,10 +129,12 @@ private:
     // The kind, as shown, of the person's other correction of the form's place when the form
     // corrects or cancels it.
     std::optional<QString> otherCorrection();
-    ServiceType serviceType(bool onSave) const;
+    ServiceType savedServiceType() const;
     void lock(bool panelOpen);
 
     const FormEditor1996Setup m_setup;
+    // A stored form's periods as it was opened, put back when it is left unsaved.
+    std::optional<StoredPeriods> m_storedPeriods;
     QWidget* m_firstPage = nullptr;
     QWidget* m_secondPage = nullptr;
     QFrame* m_frame = nullptr;

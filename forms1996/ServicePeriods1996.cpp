@@ -317,8 +317,10 @@ bool ServicePeriods1996::check()
         return false;
     if (m_setup.reportingYear && !checkDatesInYear())
         return false;
+    if (m_setup.reversedRefused && DBDateTimeEditEh2->date() > DBDateTimeEditEh3->date())
+        return refuse(u"Дата конца периода\rдолжна быть больше\rдаты начала периода."_s, DBDateTimeEditEh2);
     if (m_target == Target::Main)
-        return mainNumberFits(m_setup.owner(), RzSpinEdit18, DBDateTimeEditEh2,
+        return mainPeriodFits(m_setup.owner(), RzSpinEdit18, DBDateTimeEditEh2, DBDateTimeEditEh3,
                               u"Дата начала периода должна быть\rбольше даты конца предыдущего периода."_s);
     return extraNumberFree();
 }

@@ -32,6 +32,9 @@ public:
         // How the start of a period keeps to the reporting year: within it, or by the
         // additional information code (a contract or a dismissal in the year before).
         enum class StartRule { InYear, ByAdditionalCode } startRule = StartRule::InYear;
+        // Whether a period that ends before it starts is refused; else it is kept and counts
+        // as no service.
+        bool reversedRefused = false;
         // Whether the header lets a main period be added (its own message and focus when not).
         std::function<bool()> mayAddMain;
         std::function<void(bool open)> panelOpen; // the period panel opened or closed
@@ -70,6 +73,8 @@ private:
     void proposeMainDates(qint64 number);
     void openPeriodPanel(Target target, bool adding);
     void closePeriodPanel();
+    // The checks of "Принять", alike for a row added or changed: a changed row is judged
+    // against the owner's other rows, never against itself.
     bool check();
     bool checkDatesInYear();
     // The message refusing the start date under the start rule; empty when it is allowed.

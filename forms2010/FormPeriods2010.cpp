@@ -234,7 +234,7 @@ bool FormPeriods2010::checkMain()
                       DBDateTimeEditEh3);
     if (begin > end)
         return refuse(u"Дата конца периода\rдолжна быть больше\rдаты начала периода."_s, DBDateTimeEditEh2);
-    return mainNumberFits(m_editor.docNumber(), RzSpinEdit19, DBDateTimeEditEh2,
+    return mainPeriodFits(m_editor.docNumber(), RzSpinEdit19, DBDateTimeEditEh2, DBDateTimeEditEh3,
                           u"Дата начала периода должна быть\rбольше даты окончания предыдущего периода."_s);
 }
 

@@ -235,6 +235,8 @@ TEST_F(Szv1EditorTest, PeriodsAreProposedCheckedAndTheirExtraRowsFollowThem)
 
 TEST_F(Szv1EditorTest, ACancellingFormDropsItsPeriodsOnlyWhenSaved)
 {
+    const QStringList headerFields = {u"tip_sved"_s, u"sum_01"_s, u"tip_szv"_s, u"tip_stag"_s, u"ter_us"_s, u"koef"_s};
+    const QStringList headers = rows(u"szv1.dbf"_s, headerFields);
     TfSzv1_red* ed = edit(1);
     ASSERT_NE(ed, nullptr);
     EXPECT_DOUBLE_EQ(value(ed, u"Sum_01"_s), 500.0);
@@ -253,14 +255,12 @@ TEST_F(Szv1EditorTest, ACancellingFormDropsItsPeriodsOnlyWhenSaved)
     EXPECT_FALSE(UiHarness::control(ed, u"RzBitBtn3"_s)->isEnabled());
     EXPECT_EQ(rows(u"szv1s.dbf"_s, {u"num_doc2"_s}), (QStringList{u"10"_s, u"20"_s})) << "not before the save";
 
-    // Left unsaved: the periods and the header stay; the type of service is brought up to date.
+    // Left unsaved: the periods and the header stay as stored, the type of service too.
     answer({box::discard});
     UiHarness::click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(rows(u"szv1s.dbf"_s, {u"num_doc2"_s}), (QStringList{u"10"_s, u"20"_s}));
     EXPECT_EQ(rows(u"szv1l.dbf"_s, {u"num_doc2"_s}), QStringList{u"10"_s});
-    EXPECT_EQ(rows(u"szv1.dbf"_s, {u"tip_sved"_s, u"sum_01"_s, u"tip_szv"_s, u"tip_stag"_s, u"ter_us"_s, u"koef"_s})
-                  .first(),
-              u"ИСХД 500 1 1 МКС 1.2"_s);
+    EXPECT_EQ(rows(u"szv1.dbf"_s, headerFields), headers);
 
     // Saved: the form keeps nothing.
     ed = edit(1);
@@ -353,7 +353,8 @@ TEST_F(Szv1EditorTest, TheCategoryOfNoPaymentsDropsTheAccrualsAndPeriodsOnlyWhen
               u"БЕЗР БЕЗРАБОТНЫЕ 0 0 2"_s);
 }
 
-TEST_F(Szv1EditorTest, ALoneTerritorialCodeGivesPreferentialServiceOnSaveButNotOnLeaving)
+// Left unsaved afterwards, the form keeps the type of service its save gave.
+TEST_F(Szv1EditorTest, ALoneTerritorialCodeGivesPreferentialServiceOnSaveAndLeavingKeepsIt)
 {
     TfSzv1_red* ed = edit(2);
     ASSERT_NE(ed, nullptr);
@@ -366,7 +367,7 @@ TEST_F(Szv1EditorTest, ALoneTerritorialCodeGivesPreferentialServiceOnSaveButNotO
     ed = edit(2);
     answer({box::discard});
     UiHarness::click(ed, u"RzBitBtn1"_s);
-    EXPECT_EQ(rows(u"szv1.dbf"_s, derived).last(), u"1 2 РКС 0 20.05.2001"_s);
+    EXPECT_EQ(rows(u"szv1.dbf"_s, derived).last(), u"1 1 РКС 1.5 20.05.2001"_s);
 }
 
 } // namespace

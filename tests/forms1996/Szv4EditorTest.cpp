@@ -2,6 +2,8 @@
 #include "forms1996/Szv4.h"
 #include "forms1996/Szv4_red.h"
 #include "platform/data/DbfDataset.h"
+#include "platform/dbf/DbfSteps.h"
+#include "platform/dbf/DbfTable.h"
 #include "platform/text/Dates.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DataGrid.h"
@@ -17,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -52,9 +55,12 @@ protected:
         base.fill(u"szv4l.dbf"_s, period,
                   {{1, 7, 1, QDate(2004, 1, 1), QDate(2004, 12, 31), u"МКС"_s, 1.2, QString()}});
         base.fill(u"num.dbf"_s, {u"num"_s, u"num_szv4"_s}, {{3, 5}});
+        fillMore();
         list = ui.open<TfSzv4>();
     }
     void TearDown() override { setTodayForTests({}); }
+    // More rows of the base before the list opens.
+    virtual void fillMore() {}
 
     void answer(std::initializer_list<int> results)
     {
@@ -185,6 +191,8 @@ TEST_F(Szv4EditorTest, ANewFormInFebruaryProposesThePreviousYearAndThePickersFil
 
 TEST_F(Szv4EditorTest, CategoriesAndTheCancellingCorrectionDisableTheirFieldsAndDropPeriodsOnlyWhenSaved)
 {
+    const QStringList headerFields = {u"vid_kor"_s, u"dohod"_s, u"tip_szv"_s, u"tip_stag"_s};
+    const QStringList headers = rows(u"szv4.dbf"_s, headerFields);
     TfSzv4_red* ed = edit(1);
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->Combo_ras_per->currentText(), u"2004"_s);
@@ -241,11 +249,12 @@ TEST_F(Szv4EditorTest, CategoriesAndTheCancellingCorrectionDisableTheirFieldsAnd
     UiHarness::setText(ed, u"RzComboBox4"_s, u"ОТМЕНЯЮЩАЯ"_s);
     EXPECT_EQ(states(), u"000000000"_s);
 
-    // Left unsaved, the form keeps its periods; saved cancelling, it keeps none.
+    // Left unsaved, the form keeps its periods and its header as stored; saved cancelling, it
+    // keeps no period.
     answer({box::discard});
     UiHarness::click(ed, u"RzBitBtn1"_s);
     EXPECT_EQ(rows(u"szv4s.dbf"_s, {u"num_doc2"_s}), (QStringList{u"7"_s, u"3"_s}));
-    EXPECT_EQ(rows(u"szv4.dbf"_s, {u"vid_kor"_s, u"dohod"_s, u"tip_szv"_s, u"tip_stag"_s}).first(), u" 5000 1 1"_s);
+    EXPECT_EQ(rows(u"szv4.dbf"_s, headerFields), headers);
     ed = edit(1);
     answer({box::accept, box::accept});
     UiHarness::setText(ed, u"RzComboBox4"_s, u"ОТМЕНЯЮЩАЯ"_s);
@@ -550,15 +559,17 @@ TEST_F(Szv4EditorTest, TheSavedTypeOfServiceFollowsTheSubdivisionAndThePeriods)
     }
 }
 
-// A main period with a coefficient but no preferential attribute leaves it out.
-TEST_F(Szv4EditorTest, LeavingAStoredFormBringsItsTypeOfServiceUpToDate)
+// Form 2 was stored without its type of service; left unsaved it stays so, whatever its
+// periods would give.
+TEST_F(Szv4EditorTest, LeavingAStoredFormKeepsItsStoredTypeOfService)
 {
+    const QStringList fields = {u"num_doc"_s, u"tip_szv"_s, u"tip_stag"_s, u"koef"_s};
+    const QStringList stored = rows(u"szv4.dbf"_s, fields);
     TfSzv4_red* ed = edit(2);
     ASSERT_NE(ed, nullptr);
     answer({box::discard});
     UiHarness::click(ed, u"RzBitBtn1"_s);
-    EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s, u"tip_szv"_s, u"tip_stag"_s, u"koef"_s}).last(), u"2 2 2 0"_s)
-        << "0.40 of the subdivision and a coefficient alone";
+    EXPECT_EQ(rows(u"szv4.dbf"_s, fields), stored);
 }
 
 TEST_F(Szv4EditorTest, TheFillDateAndItsCaptionLieClearOfTheOtherFields)
@@ -584,6 +595,189 @@ TEST_F(Szv4EditorTest, TheKeyboardGoesRoundANewFormAndNeverReachesTheList)
     EXPECT_DOUBLE_EQ(value(ed, u"RzSpinEdit2"_s), 10000.0);
     answer({box::discard});
     UiHarness::click(ed, u"RzBitBtn1"_s);
+}
+
+// Form 4 of 2005 holds main period 1 (id 10, 01.01–15.03, working conditions 27-1, with a
+// preferential row) and main period 2 (id 11, 16.03–31.12, 27-2, with a preferential row);
+// form 5 of 2009 holds the whole year (id 12).
+class Szv4StoredPeriodsTest : public Szv4EditorTest {
+protected:
+    void fillMore() override
+    {
+        base.fill(u"szv4.dbf"_s,
+                  {u"num_doc"_s, u"num"_s, u"period"_s, u"tip_sved"_s, u"kateg"_s, u"dohod"_s, u"strah"_s,
+                   u"tip_szv"_s, u"tip_stag"_s, u"d_zapol"_s},
+                  {{4, 3, 2005, u"ИСХД"_s, u"НР"_s, 9000.0, 900.0, 1, 1, QDate(2006, 1, 20)},
+                   {5, 3, 2009, u"ИСХД"_s, u"НР"_s, 4000.0, 400.0, 2, 2, QDate(2010, 1, 15)}});
+        const QStringList period = {u"num_doc"_s, u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s,
+                                    u"ter_us"_s,  u"koef"_s,     u"us_tr"_s, u"dolgn"_s};
+        base.fill(u"szv4s.dbf"_s, period,
+                  {{4, 10, 1, QDate(2005, 1, 1), QDate(2005, 3, 15), QString(), 0.0, u"27-1"_s, u"ТОКАРЬ"_s},
+                   {4, 11, 2, QDate(2005, 3, 16), QDate(2005, 12, 31), QString(), 0.0, u"27-2"_s, QString()},
+                   {5, 12, 1, QDate(2009, 1, 1), QDate(2009, 12, 31), QString(), 0.0, QString(), QString()}});
+        base.fill(u"szv4l.dbf"_s, period,
+                  {{4, 10, 1, QDate(2005, 1, 1), QDate(2005, 3, 15), u"МКС"_s, 1.5, QString(), QString()},
+                   {4, 11, 1, QDate(2005, 3, 16), QDate(2005, 12, 31), u"РКС"_s, 1.2, QString(), QString()}});
+    }
+
+    // Every field of every row of a table, in key-free order: a row put back after a
+    // deletion comes at the end.
+    QStringList wholeRows(const QString& table) const
+    {
+        DbfTable t;
+        t.open(base.databasePath(), table);
+        QStringList fields;
+        for (const DbfField& field : t.fields())
+            fields << field.name;
+        QStringList all = rows(table, fields);
+        all.sort();
+        return all;
+    }
+    QList<QStringList> formTables() const
+    {
+        return {wholeRows(u"szv4.dbf"_s), wholeRows(u"szv4s.dbf"_s), wholeRows(u"szv4l.dbf"_s)};
+    }
+
+    // The stored form's second tab with the main period `number` under the cursor.
+    TfSzv4_red* editPeriods(qint64 form, int number)
+    {
+        TfSzv4_red* ed = edit(form);
+        if (ed == nullptr)
+            return nullptr;
+        ed->RzPageControl1->setCurrentIndex(1);
+        EXPECT_TRUE(ed->periods->Dbf_s->findKey({form, number})) << "period " << number;
+        return ed;
+    }
+    void leaveUnsaved(TfSzv4_red* ed)
+    {
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+        EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr);
+    }
+    QStringList mainPeriods() const
+    {
+        return rows(u"szv4s.dbf"_s, {u"num_doc2"_s, u"n_zap"_s, u"d_beg"_s, u"d_end"_s});
+    }
+};
+
+// "Изменить" of a main period runs the checks "Добавить" does, the changed period judged
+// against the form's other periods and never against itself; each editor is left unsaved.
+TEST_F(Szv4StoredPeriodsTest, AChangedMainPeriodIsCheckedAsANewOneAgainstTheOtherPeriods)
+{
+    const QString beforeNext = u"Дата окончания периода должна быть\rменьше даты начала следующего периода."_s;
+    const QString afterPrevious = u"Дата начала периода должна быть\rбольше даты конца предыдущего периода."_s;
+    const QString endFirst = u"Дата конца периода\rдолжна быть больше\rдаты начала периода."_s;
+    const QString outside = u"Дата окончания периода\rдолжна быть в пределах\rвыбранного отчетного периода."_s;
+    struct Case {
+        const char* what;
+        qint64 form;
+        int period;
+        QString number; // empty: kept
+        QString start;
+        QString end;
+        QString refusal; // empty: accepted, and `written` is among the main periods
+        QString written;
+    };
+    const Case cases[] = {
+        {"overlaps the next", 4, 1, {}, u"16.03.2005"_s, u"20.03.2005"_s, beforeNext, {}},
+        {"overlaps the previous", 4, 2, {}, u"15.03.2005"_s, u"31.12.2005"_s, afterPrevious, {}},
+        {"ends before it starts", 5, 1, {}, u"01.07.2009"_s, u"30.06.2009"_s, endFirst, {}},
+        {"ends after the year", 4, 2, {}, u"16.03.2005"_s, u"01.01.2006"_s, outside, {}},
+        {"takes the number of another", 4, 2, u"1"_s, u"16.03.2005"_s, u"31.12.2005"_s,
+         u"Номер записи основного\rпериода стажа уже существует."_s, {}},
+        {"keeps its own dates", 4, 2, {}, u"16.03.2005"_s, u"31.12.2005"_s, {}, u"11 2 16.03.2005 31.12.2005"_s},
+        {"renumbered after its old number", 4, 2, u"3"_s, u"16.03.2005"_s, u"31.12.2005"_s, {},
+         u"11 3 16.03.2005 31.12.2005"_s},
+        {"a valid change", 4, 1, {}, u"01.02.2005"_s, u"10.03.2005"_s, {}, u"10 1 01.02.2005 10.03.2005"_s},
+        {"one day", 5, 1, {}, u"30.06.2009"_s, u"30.06.2009"_s, {}, u"12 1 30.06.2009 30.06.2009"_s},
+    };
+    const QList<QStringList> stored = formTables();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfSzv4_red* ed = editPeriods(c.form, c.period);
+        ASSERT_NE(ed, nullptr);
+        UiHarness::click(ed, u"RzBitBtn4"_s);
+        if (!c.number.isEmpty())
+            UiHarness::setText(ed, u"RzSpinEdit18"_s, c.number);
+        UiHarness::setText(ed, u"DBDateTimeEditEh2"_s, c.start);
+        UiHarness::setText(ed, u"DBDateTimeEditEh3"_s, c.end);
+        const qsizetype shown = ui.boxes().texts().size();
+        if (!c.refusal.isEmpty())
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn9"_s);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(ui.boxes().texts().size(), shown);
+            EXPECT_FALSE(UiHarness::control(ed, u"RzPanel2"_s)->isVisible());
+            EXPECT_TRUE(mainPeriods().contains(c.written)) << mainPeriods().join(u" | "_s).toStdString();
+        } else {
+            EXPECT_EQ(ui.boxes().lastText(), c.refusal);
+            EXPECT_TRUE(UiHarness::control(ed, u"RzPanel2"_s)->isVisible());
+            UiHarness::click(ed, u"RzBitBtn10"_s);
+        }
+        leaveUnsaved(ed);
+        EXPECT_EQ(formTables(), stored);
+    }
+}
+
+// Left with "Не сохранять", a stored form is as it was opened: a period changed (its
+// preferential row moved along), one deleted with its preferential row, one added and a
+// preferential row added all undone, its header untouched. Where the main periods cannot be
+// written the leaving stops whole, the editor open on what the user did, and goes on once
+// they can.
+TEST_F(Szv4StoredPeriodsTest, LeavingAStoredFormUnsavedPutsEveryPeriodRowBack)
+{
+    const QList<QStringList> stored = formTables();
+    TfSzv4_red* ed = editPeriods(4, 1);
+    ASSERT_NE(ed, nullptr);
+    UiHarness::click(ed, u"RzBitBtn4"_s);
+    UiHarness::setText(ed, u"DBDateTimeEditEh3"_s, u"10.03.2005"_s);
+    UiHarness::click(ed, u"RzBitBtn9"_s);
+    UiHarness::click(ed, u"RzBitBtn6"_s);
+    UiHarness::setText(ed, u"Combo_Ter_us"_s, u"РКС"_s);
+    UiHarness::click(ed, u"RzBitBtn9"_s);
+    ASSERT_TRUE(ed->periods->Dbf_s->findKey({4, 2}));
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn5"_s);
+    UiHarness::click(ed, u"RzBitBtn3"_s);
+    EXPECT_EQ(UiHarness::text(ed, u"DBDateTimeEditEh2"_s), u"11.03.2005"_s);
+    UiHarness::click(ed, u"RzBitBtn9"_s);
+    EXPECT_EQ(ui.boxes().texts().size(), 1) << ui.boxes().lastText().toStdString();
+    const QList<QStringList> session = formTables();
+    ASSERT_EQ(mainPeriods().mid(2), (QStringList{u"10 1 01.01.2005 10.03.2005"_s, u"12 1 01.01.2009 31.12.2009"_s,
+                                                 u"13 2 11.03.2005 31.12.2005"_s}));
+    ASSERT_EQ(rows(u"szv4l.dbf"_s, {u"num_doc2"_s, u"n_zap"_s, u"d_end"_s, u"ter_us"_s}),
+              (QStringList{u"7 1 31.12.2004 МКС"_s, u"10 1 10.03.2005 МКС"_s, u"10 2 10.03.2005 РКС"_s}));
+
+    setDbfStepHook([](DbfStep step, const QString& path) {
+        return step != DbfStep::Write || !QFileInfo(path).fileName().startsWith(u"szv4s."_s);
+    });
+    answer({box::discard, box::accept});
+    UiHarness::click(ed, u"RzBitBtn1"_s);
+    setDbfStepHook({});
+    ASSERT_EQ(openWindow<TfSzv4_red>(), ed) << "left open when its periods cannot be put back";
+    EXPECT_EQ(formTables(), session);
+
+    leaveUnsaved(ed);
+    EXPECT_EQ(formTables(), stored);
+}
+
+// A stored form whose periods were all deleted is asked about, as a new form without any.
+TEST_F(Szv4StoredPeriodsTest, AStoredFormLeftWithoutPeriodsAsksBeforeItIsSaved)
+{
+    TfSzv4_red* ed = editPeriods(5, 1);
+    ASSERT_NE(ed, nullptr);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn5"_s);
+    ed->RzPageControl1->setCurrentIndex(0);
+    answer({box::cancel});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(ui.boxes().lastText(), u"Вы не ввели стаж сотрудника.\rЭто правильно?"_s);
+    ASSERT_EQ(openWindow<TfSzv4_red>(), ed);
+    EXPECT_EQ(ed->RzPageControl1->currentIndex(), 1);
+    answer({box::accept});
+    UiHarness::click(ed, u"RzBitBtn2"_s);
+    EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr);
+    EXPECT_FALSE(mainPeriods().join(u' ').contains(u"2009"_s));
 }
 
 } // namespace
