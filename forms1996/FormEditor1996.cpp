@@ -257,7 +257,7 @@ bool FormEditor1996::check()
 // The periods the form drops count as none.
 ServiceType FormEditor1996::savedServiceType() const
 {
-    const ServiceTypeVariant variant = serviceVariant(true);
+    const ServiceTypeVariant variant = serviceVariant();
     if (periodsDropped()) {
         ServiceType none;
         if (variant.subdivisionPaid)

@@ -103,9 +103,8 @@ protected:
     // after the initial form's uniqueness and that of a correction of the kind of information.
     virtual bool checkUniqueness() { return true; }
     virtual bool periodsDropped() const = 0;
-    // How the type of service is derived on the save (`onSave`); a form left unsaved keeps
-    // the type it has, so nothing asks with false any more.
-    virtual ServiceTypeVariant serviceVariant(bool onSave) const = 0;
+    // How the type of service is derived on the save; a form left unsaved keeps the type it has.
+    virtual ServiceTypeVariant serviceVariant() const = 0;
 
     void formShow() override;
     void formClose() override;

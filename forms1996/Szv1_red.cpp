@@ -238,7 +238,7 @@ bool TfSzv1_red::samePlace(const Dataset& other) const
 }
 
 // On save the territorial code counts as a special condition.
-ServiceTypeVariant TfSzv1_red::serviceVariant(bool onSave) const
+ServiceTypeVariant TfSzv1_red::serviceVariant() const
 {
-    return {.territorialIsSpecial = onSave};
+    return {.territorialIsSpecial = true};
 }

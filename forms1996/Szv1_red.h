@@ -54,7 +54,7 @@ protected:
     bool checkFieldsAfterDate() override;
     bool samePlace(const vorn::Dataset& other) const override;
     bool periodsDropped() const override { return m_cancelAccepted || m_noPaymentsAccepted; }
-    vorn::ServiceTypeVariant serviceVariant(bool onSave) const override;
+    vorn::ServiceTypeVariant serviceVariant() const override;
 
 private:
     void buildFields(QWidget* page);

@@ -62,14 +62,14 @@ void Szv2002Editor::loadFields(const Dataset& form)
     loadOwnFields(form);
 }
 
-bool Szv2002Editor::subdivisionPaid(bool) const
+bool Szv2002Editor::subdivisionPaid() const
 {
     return false;
 }
 
-ServiceTypeVariant Szv2002Editor::serviceVariant(bool onSave) const
+ServiceTypeVariant Szv2002Editor::serviceVariant() const
 {
-    return {.subdivisionPaid = subdivisionPaid(onSave)};
+    return {.subdivisionPaid = subdivisionPaid()};
 }
 
 } // namespace vorn

@@ -23,12 +23,12 @@ protected:
 
     // What the binding leaves of the form's own fields.
     virtual void loadOwnFields(const Dataset&) {}
-    // Whether the subdivision paid contributions: by the boxes, or as stored.
-    virtual bool subdivisionPaid(bool byBoxes) const;
+    // Whether the subdivision paid contributions, by the boxes.
+    virtual bool subdivisionPaid() const;
 
     void fillCategories() override;
     void loadFields(const Dataset& form) final;
-    ServiceTypeVariant serviceVariant(bool onSave) const override;
+    ServiceTypeVariant serviceVariant() const override;
 
     // A category that drops part of the form ("БЕЗР", "ДП", "СДП") asks the user first;
     // refused, the category is emptied.

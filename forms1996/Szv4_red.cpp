@@ -203,9 +203,7 @@ bool TfSzv4_red::checkUniqueness()
 }
 
 // A part below half a rouble rounds to nothing (halves to even) and does not count.
-bool TfSzv4_red::subdivisionPaid(bool byBoxes) const
+bool TfSzv4_red::subdivisionPaid() const
 {
-    const double insurance = byBoxes ? RzSpinEdit11->value() : forms().asFloat(u"podr_str"_s);
-    const double accumulative = byBoxes ? RzSpinEdit12->value() : forms().asFloat(u"podr_nak"_s);
-    return roundHalfEven(insurance) > 0 || roundHalfEven(accumulative) > 0;
+    return roundHalfEven(RzSpinEdit11->value()) > 0 || roundHalfEven(RzSpinEdit12->value()) > 0;
 }

@@ -43,7 +43,7 @@ protected:
     bool samePlace(const vorn::Dataset& other) const override;
     bool checkUniqueness() override;
     bool periodsDropped() const override;
-    bool subdivisionPaid(bool byBoxes) const override;
+    bool subdivisionPaid() const override;
 
 private:
     void buildFields(QWidget* page);
