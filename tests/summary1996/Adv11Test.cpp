@@ -1,5 +1,9 @@
 #include "summary1996/Adv11.h"
 #include "summary1996/Adv11Packets.h"
+#include "summary1996/V_adv11.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/export2010/Szv6Fixture.h"
 #include "forms1996/MassContributions.h"
 #include "export1996/Export1996Settings.h"
 #include "export2010/WorkTables.h"
@@ -18,6 +22,8 @@
 #include <QTableWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -60,16 +66,17 @@ protected:
 
     // [Szv4_vygr] as an export of every form of 2008 in packets of 200 from `start` leaves it:
     // full packets for the correction "НЕТ", else interim packets of the initial forms with it.
-    bool exported(int start, const QString& correction)
+    bool exported(int start, const QString& correction, const QString& whom = u"ПОЛНЫМ СПИСКОМ"_s,
+                  const QString& extraTariff = u"ВСЕ"_s)
     {
         Export1996Settings settings;
-        settings.vidVygr = u"ПОЛНЫМ СПИСКОМ"_s;
+        settings.vidVygr = whom;
         settings.nomPach = start;
         settings.sort = u"ФАМИЛИЯ ИМЯ ОТЧЕСТВО"_s;
         settings.kolVPach = 200;
         settings.period = u"2008"_s;
         settings.kategor = u"ВСЕ"_s;
-        settings.dopTarif = u"ВСЕ"_s;
+        settings.dopTarif = extraTariff;
         settings.tipPach = correction == u"НЕТ"_s ? u"ПОЛНЫЕ"_s : u"МЕЖРАСЧЕТНЫЕ"_s;
         settings.tipSved = u"ИСХД"_s;
         settings.vidKor = correction;
@@ -431,6 +438,155 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
     const std::optional<Adv11Header> year = Adv11Table(base.databasePath()).header(2008);
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->kolSzv, 4) << "the full export's forms, kept by the interim ones after it";
+}
+
+// The ADV-11 packet of the sheet of the export window's packet row `row`, written into `out`:
+// each section's ИТОГО (the accruals for НачисленияЗаПериод) by its element, a section left out
+// counting nothing.
+std::map<QString, Adv11Amounts> writtenSections(UiHarness& ui, const QString& out, int row)
+{
+    TfV_adv11* window = ui.open<TfV_adv11>();
+    UiHarness::setText(window, u"RzComboBox1"_s, u"2008"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    QWidget* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    packets->setFocus();
+    for (int i = 0; i < row; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(packets, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(packets, &release);
+        UiHarness::settle();
+    }
+    QDir().mkpath(out);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    window->leave();
+
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    if (files.size() != 1)
+        return {};
+    QFile file(QDir(out).filePath(files.constFirst()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(decode(file.readAll(), Codepage::Cp1251));
+    std::map<QString, Adv11Amounts> sections;
+    QString section;
+    bool total = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        if (name == u"ЗадолженностьНаНачало"_s || name == u"НачисленияЗаПериод"_s || name == u"УплатаЗаПериод"_s
+            || name == u"ЗадолженностьНаКонец"_s) {
+            section = name;
+            total = name == u"НачисленияЗаПериод"_s;
+            sections[section];
+        } else if (name == u"ТипСтроки"_s) {
+            total = xml.readElementText() == u"ИТОГО"_s;
+        } else if (total && (name == u"Страховые"_s || name == u"Накопительные"_s || name == u"Дополнительные"_s)) {
+            Adv11Amounts& amounts = sections[section];
+            const double value = xml.readElementText().toDouble();
+            (name == u"Страховые"_s ? amounts.strah : name == u"Накопительные"_s ? amounts.nakop : amounts.dop) = value;
+        }
+    }
+    return sections;
+}
+
+// Five forms of three persons in 2008, their contributions as stored: АРТЕМОВ 40000.00 corrected
+// to 42000.00 (his correction ticked), БОРИСОВ 20000.00 / 5000.00 / 3000.00 under the additional
+// tariff АВИА corrected to 21000.00 / 5000.00 / 3500.00, ВАСИЛЬЕВА 10000.00 / 2000.00 corrected
+// to 11000.00 / 2500.00. The year as it stands is 74000.00 / 7500.00 / 3500.00; paid
+// 80000.00 / 7000.00 / 3000.00, it ends owing 500.00 / 500.00 on 2008 and overpaid by 6000.00
+// on the carry row. An interim export narrowed to the ticked correction, or to the tariff, states
+// only what its correction changes; the year's sheet and carry stay as the full export left them,
+// and every packet written adds up.
+TEST_F(Adv11Test, AnInterimExportOfSomePersonsLeavesTheYearWhole)
+{
+    writeEmployer(base.databaseIni());
+    Szv4Rows rows(base.databasePath());
+    rows.tables().person(1, u"АРТЕМОВ"_s, u"АРТЕМ"_s, u"АРТЕМОВИЧ"_s, u"112-233-445 95"_s);
+    rows.tables().person(2, u"БОРИСОВ"_s, u"БОРИС"_s, u"БОРИСОВИЧ"_s, u"123-456-789 64"_s);
+    rows.tables().person(3, u"ВАСИЛЬЕВА"_s, u"ВЕРА"_s, u"ВАСИЛЬЕВНА"_s, u"001-001-001 12"_s);
+    const auto form = [&](qint64 numDoc, qint64 person, const QString& correction, double strah, double nakop,
+                          double dop, const QString& extraTariff = {}, bool ticked = false) {
+        rows.form(numDoc, person, 2008, u"НР"_s, u"ИСХД"_s, correction, 2, 2,
+                  {{u"strah"_s, strah}, {u"nakop"_s, nakop}, {u"dop"_s, dop}, {u"doptarif"_s, extraTariff},
+                   {u"check"_s, ticked}});
+    };
+    form(101, 1, {}, 40000, 0, 0);
+    form(102, 2, {}, 20000, 5000, 3000, u"АВИА"_s);
+    form(103, 3, {}, 10000, 2000, 0);
+    form(104, 1, u"КОРР"_s, 42000, 0, 0, {}, true);
+    form(105, 3, u"КОРР"_s, 11000, 2500, 0);
+    form(106, 2, u"КОРР"_s, 21000, 5000, 3500, u"АВИА"_s);
+    addRows(2008, {{Adv11Kind::Paid, 2008, 80000, 7000, 3000}});
+    const Adv11Amounts year{74000, 7500, 3500};
+    const Adv11Rows wholeYearEnds = {{{Adv11Kind::EndDebt, 2008}, {0, 500, 500}},
+                                     {{Adv11Kind::EndDebt, 2009}, {-6000, 0, 0}}};
+    const auto endRows = [&] {
+        Adv11Rows ends;
+        for (const auto& [key, amounts] : stored(2008))
+            if (key.first == Adv11Kind::EndDebt)
+                ends.emplace(key, amounts);
+        return ends;
+    };
+    const auto compose = [&] {
+        TfAdv11* window = openYear(u"2008"_s);
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        const QString message = ui.boxes().lastText();
+        window->leave();
+        return message;
+    };
+
+    ASSERT_TRUE(exported(1, u"НЕТ"_s));
+    compose();
+    ASSERT_EQ(Adv11Table(base.databasePath()).header(2008)->amounts, year);
+    ASSERT_EQ(endRows(), wholeYearEnds);
+
+    struct Narrowed {
+        const char* name;
+        QString whom;
+        QString extraTariff;
+        Adv11Amounts change; // the corrections' own: 42000 - 40000; 21000 - 20000, 3500 - 3000
+    };
+    const Narrowed cases[] = {
+        {"the ticked correction", u"ТОЛЬКО ОТМЕЧЕННЫХ"_s, u"ВСЕ"_s, {2000, 0, 0}},
+        {"the additional tariff", u"ПОЛНЫМ СПИСКОМ"_s, u"АВИА"_s, {1000, 0, 500}},
+    };
+    int run = 0;
+    for (const Narrowed& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exported(1, u"КОРР"_s, c.whom, c.extraTariff));
+        const QString message = compose();
+        EXPECT_TRUE(message.contains(u"Начислено за год по формам в их нынешнем виде (3):\r"
+                                     u"на страховую часть 74000.00, на накопительную 7500.00, по доп.тарифу 3500.00."_s))
+            << message.toStdString();
+
+        Adv11Table table(base.databasePath());
+        const std::optional<Adv11Header> yearSheet = table.header(2008);
+        ASSERT_TRUE(yearSheet.has_value());
+        EXPECT_EQ(yearSheet->tipAdv, u"ПОЛНАЯ"_s);
+        EXPECT_EQ(yearSheet->amounts, year);
+        EXPECT_EQ(yearSheet->kolSzv, 3) << "the full export's forms";
+        EXPECT_EQ(table.header(2008, Adv11SheetType::Interim)->amounts, c.change);
+        EXPECT_EQ(endRows(), wholeYearEnds);
+
+        // Start + accrued - paid = end, part by part, in each packet as written.
+        const Adv11Amounts interimEnd = c.change;
+        const std::pair<int, std::map<QString, Adv11Amounts>> expected[] = {
+            {0, {{u"НачисленияЗаПериод"_s, year}, {u"УплатаЗаПериод"_s, {80000, 7000, 3000}},
+                 {u"ЗадолженностьНаКонец"_s, {-6000, 500, 500}}}},
+            {1, {{u"НачисленияЗаПериод"_s, c.change}, {u"ЗадолженностьНаКонец"_s, interimEnd}}},
+        };
+        for (const auto& [row, sections] : expected) {
+            const QString out = QDir(ui.programDir()).filePath(u"adv11-%1-%2"_s.arg(run).arg(row));
+            EXPECT_EQ(writtenSections(ui, out, row), sections) << "packet row " << row;
+        }
+        ++run;
+    }
 }
 
 // 2007 ends overpaid by 6550.00 / 1800.00, which 2008 starts from. A correction of 2007's
