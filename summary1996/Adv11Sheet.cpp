@@ -101,8 +101,9 @@ public:
     {
         const Adv11Amounts accrued = taken(m_edit.get({Adv11Kind::Accrued, period}));
         const Adv11Amounts paid = taken(m_edit.get({Adv11Kind::Paid, period}));
-        const Adv11Amounts end = componentwise(componentwise(taken(start), accrued, std::plus<>()), paid,
-                                               std::minus<>());
+        // In kopecks: a binary sum would leave a settled period a hair off zero, owing or overpaid.
+        const Adv11Amounts end = componentwise(componentwise(taken(start), accrued, addAmounts), paid,
+                                               [](double a, double b) { return addAmounts(a, -b); });
         const Key endKey{Adv11Kind::EndDebt, period};
         if (end.isZero()) {
             m_edit.remove(endKey);
@@ -111,7 +112,7 @@ public:
         m_edit.set(endKey, componentwise(end, {}, [](double e, double) { return e > 0 ? e : 0.0; }));
         if (end.anyNegative()) {
             m_edit.set(carryKey(), componentwise(m_edit.get(carryKey()), end,
-                                                 [](double d, double e) { return e < 0 ? d + e : d; }));
+                                                 [](double d, double e) { return e < 0 ? addAmounts(d, e) : d; }));
         }
     }
 

@@ -79,6 +79,9 @@ TEST(Adv11CarryOverTest, EndOfYearRoundsTheAmountsItReads)
         {0, 0, 0.5, true, 0, -1},                       {0, 0, 2.5, true, 0, -3},
         {-0.5, 0, 0, true, 0, -1},                      {100, 50, 200, true, 0, -50},
         {0.25, 0, 0.75, false, 0, -0.5},
+        // Kopecks that a binary sum leaves a hair off zero or off their kopeck.
+        {0.1, 0.2, 0.3, false, std::nullopt, std::nullopt}, {1745.55, 18204.92, 19950.47, false, std::nullopt, std::nullopt},
+        {0.1, 0.2, 0.29, false, 0.01, std::nullopt},        {0.3, 0, 0.1 + 0.2, false, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << " + " << c.accrued << " - " << c.paid
