@@ -40,6 +40,76 @@ const QString kToday = u"10.02.2009"_s;
 
 using Key = std::pair<Adv11Kind, int>;
 
+// The ADV-11 packet of the sheet of the export window's packet row `row`, written into `out`:
+// each section's ИТОГО (the accruals for НачисленияЗаПериод) by its element, a section left out
+// counting nothing.
+std::map<QString, Adv11Amounts> writtenSections(UiHarness& ui, const QString& out, int row)
+{
+    TfV_adv11* window = ui.open<TfV_adv11>();
+    UiHarness::setText(window, u"RzComboBox1"_s, u"2008"_s);
+    UiHarness::click(window, u"RzBitBtn2"_s);
+    QWidget* packets = UiHarness::grid(window, u"DBGridEh1"_s);
+    packets->setFocus();
+    for (int i = 0; i < row; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(packets, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(packets, &release);
+        UiHarness::settle();
+    }
+    QDir().mkpath(out);
+    ui.dialogs().push(out);
+    ui.boxes().push(box::accept);
+    UiHarness::click(window, u"RzBitBtn7"_s);
+    window->leave();
+
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    if (files.size() != 1)
+        return {};
+    QFile file(QDir(out).filePath(files.constFirst()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(decode(file.readAll(), Codepage::Cp1251));
+    std::map<QString, Adv11Amounts> sections;
+    QString section;
+    bool total = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        if (name == u"ЗадолженностьНаНачало"_s || name == u"НачисленияЗаПериод"_s || name == u"УплатаЗаПериод"_s
+            || name == u"ЗадолженностьНаКонец"_s) {
+            section = name;
+            total = name == u"НачисленияЗаПериод"_s;
+            sections[section];
+        } else if (name == u"ТипСтроки"_s) {
+            total = xml.readElementText() == u"ИТОГО"_s;
+        } else if (total && (name == u"Страховые"_s || name == u"Накопительные"_s || name == u"Дополнительные"_s)) {
+            Adv11Amounts& amounts = sections[section];
+            const double value = xml.readElementText().toDouble();
+            (name == u"Страховые"_s ? amounts.strah : name == u"Накопительные"_s ? amounts.nakop : amounts.dop) = value;
+        }
+    }
+    return sections;
+}
+
+// What start + accrued - paid - end leaves of a packet's sections: nothing when it adds up.
+Adv11Amounts imbalance(const std::map<QString, Adv11Amounts>& sections)
+{
+    const auto section = [&](const QString& name) {
+        const auto it = sections.find(name);
+        return it == sections.end() ? Adv11Amounts{} : it->second;
+    };
+    const auto minus = [](const Adv11Amounts& a) { return Adv11Amounts{-a.strah, -a.nakop, -a.dop}; };
+    Adv11Amounts left = section(u"ЗадолженностьНаНачало"_s);
+    left += section(u"НачисленияЗаПериод"_s);
+    left += minus(section(u"УплатаЗаПериод"_s));
+    left += minus(section(u"ЗадолженностьНаКонец"_s));
+    return left;
+}
+
+
 // The ADV-11 window over a fresh base, driven as a user; today is 10.02.2009.
 class Adv11Test : public testing::BaseFixture {
 protected:
@@ -336,6 +406,7 @@ TEST_F(Adv11Test, ComposingTheLastExportFillsItsYearsSheet)
 // overpaid by 27650.00 / 1800.00, whichever export the sheet is composed from.
 TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
 {
+    writeEmployer(base.databaseIni());
     Szv4Rows rows(base.databasePath());
     const auto person = [&](qint64 num, const QString& family, const QString& name, const QString& father,
                             const QString& snils, const QString& sex, int born) {
@@ -390,6 +461,7 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
         {u"КОРР"_s, Adv11Amounts{350, -1800, 0}, true, {u"60650.00"_s, u"13200.00"_s, u"0.00"_s},
          {-27650, -1800, 0}, u"ВАСИЛЬЕВА ВЕРА ВАСИЛЬЕВНА, КОРР"_s},
     };
+    int run = 0;
     for (const Export& e : exports) {
         SCOPED_TRACE(e.packets.toStdString());
         const bool full = e.packets == u"ПОЛНЫЕ"_s;
@@ -417,81 +489,25 @@ TEST_F(Adv11Test, TheYearsSheetSumsEachPersonsFormAsItStands)
         const Adv11Rows sheet = stored(2008);
         EXPECT_EQ(sheet.at({Adv11Kind::EndDebt, 2009}), e.carry) << "the carry row";
 
-        // The export lists the sheets kept, a retired interim sheet no more; every sheet adds up
-        // part by part: start + accrued - paid = end.
-        const Adv11Statement statement = Adv11Statement::read(base.databasePath(), 2008);
-        EXPECT_EQ(statement.sheets.size(), std::size_t(e.yearSheet) + std::size_t(e.interim.has_value()));
-        for (const Adv11StatedSheet& stated : statement.sheets) {
-            Adv11Amounts balance = stated.header.amounts;
-            for (const auto& [period, amounts] : stated.startDebts)
-                balance += amounts;
-            for (const auto& [period, amounts] : stated.payments)
-                balance += {-amounts.strah, -amounts.nakop, -amounts.dop};
-            for (const auto& [period, amounts] : stated.endDebts)
-                balance += {-amounts.strah, -amounts.nakop, -amounts.dop};
-            EXPECT_EQ(balance, Adv11Amounts{}) << stated.header.tipAdv.toStdString();
-            if (stated.type == Adv11SheetType::Interim) {
-                EXPECT_TRUE(stated.startDebts.empty() && stated.payments.empty());
+        // The export lists the sheets kept, a retired interim sheet no more; every packet written
+        // adds up part by part: start + accrued - paid = end.
+        const std::size_t sheets = std::size_t(e.yearSheet) + std::size_t(e.interim.has_value());
+        EXPECT_EQ(Adv11Statement::read(base.databasePath(), 2008).sheets.size(), sheets);
+        for (int row = 0; row < int(sheets); ++row) {
+            const std::map<QString, Adv11Amounts> sections =
+                writtenSections(ui, QDir(ui.programDir()).filePath(u"adv11-%1-%2"_s.arg(run).arg(row)), row);
+            ASSERT_TRUE(sections.contains(u"НачисленияЗаПериод"_s)) << "packet row " << row;
+            EXPECT_EQ(imbalance(sections), Adv11Amounts{}) << "packet row " << row;
+            const bool interim = row == 1 || !e.yearSheet;
+            if (interim) {
+                EXPECT_FALSE(sections.contains(u"ЗадолженностьНаНачало"_s) || sections.contains(u"УплатаЗаПериод"_s));
             }
         }
+        ++run;
     }
     const std::optional<Adv11Header> year = Adv11Table(base.databasePath()).header(2008);
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->kolSzv, 4) << "the full export's forms, kept by the interim ones after it";
-}
-
-// The ADV-11 packet of the sheet of the export window's packet row `row`, written into `out`:
-// each section's ИТОГО (the accruals for НачисленияЗаПериод) by its element, a section left out
-// counting nothing.
-std::map<QString, Adv11Amounts> writtenSections(UiHarness& ui, const QString& out, int row)
-{
-    TfV_adv11* window = ui.open<TfV_adv11>();
-    UiHarness::setText(window, u"RzComboBox1"_s, u"2008"_s);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    QWidget* packets = UiHarness::grid(window, u"DBGridEh1"_s);
-    packets->setFocus();
-    for (int i = 0; i < row; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(packets, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(packets, &release);
-        UiHarness::settle();
-    }
-    QDir().mkpath(out);
-    ui.dialogs().push(out);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn7"_s);
-    window->leave();
-
-    const QStringList files = QDir(out).entryList(QDir::Files);
-    if (files.size() != 1)
-        return {};
-    QFile file(QDir(out).filePath(files.constFirst()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(decode(file.readAll(), Codepage::Cp1251));
-    std::map<QString, Adv11Amounts> sections;
-    QString section;
-    bool total = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const QString name = xml.name().toString();
-        if (name == u"ЗадолженностьНаНачало"_s || name == u"НачисленияЗаПериод"_s || name == u"УплатаЗаПериод"_s
-            || name == u"ЗадолженностьНаКонец"_s) {
-            section = name;
-            total = name == u"НачисленияЗаПериод"_s;
-            sections[section];
-        } else if (name == u"ТипСтроки"_s) {
-            total = xml.readElementText() == u"ИТОГО"_s;
-        } else if (total && (name == u"Страховые"_s || name == u"Накопительные"_s || name == u"Дополнительные"_s)) {
-            Adv11Amounts& amounts = sections[section];
-            const double value = xml.readElementText().toDouble();
-            (name == u"Страховые"_s ? amounts.strah : name == u"Накопительные"_s ? amounts.nakop : amounts.dop) = value;
-        }
-    }
-    return sections;
 }
 
 // Five forms of three persons in 2008, their contributions as stored: АРТЕМОВ 40000.00 corrected
@@ -654,6 +670,22 @@ TEST_F(Adv11Test, TheKeyboardLeavesThePeriodBoxAndTabsPastTheTotals)
     EXPECT_NE(QApplication::focusWidget(), grid);
     EXPECT_NE(QApplication::focusWidget()->parentWidget(), grid);
     EXPECT_EQ(grid->currentRow(), 2);
+
+    // Round the window both ways back to the totals: each control is one stop, and the buttons
+    // after the totals are reached.
+    for (const Qt::KeyboardModifiers way : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        grid->setFocus();
+        QStringList stops;
+        for (int i = 0; i < 60 && (stops.isEmpty() || stops.constLast() != u"JvStringGrid1"_s); ++i) {
+            key(QApplication::focusWidget(), Qt::Key_Tab, way);
+            stops << QApplication::focusWidget()->objectName();
+        }
+        const QString round = stops.join(u' ');
+        EXPECT_EQ(stops.constLast(), u"JvStringGrid1"_s) << round.toStdString();
+        EXPECT_EQ(stops.removeDuplicates(), 0) << round.toStdString();
+        for (const QString& button : {u"RzBitBtn3"_s, u"RzBitBtn8"_s, u"RzBitBtn1"_s})
+            EXPECT_TRUE(stops.contains(button)) << button.toStdString() << ": " << round.toStdString();
+    }
     window->leave();
 }
 
