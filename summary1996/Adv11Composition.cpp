@@ -36,10 +36,10 @@ Adv11Sums yearStanding(const Szv4Standing& year, const QSet<qint64>& leftOut, in
     return sums;
 }
 
-void addYearAsItStands(const Szv4Standing& year, const QSet<qint64>& packed, Adv11Composed& composed)
+void addYearAsItStands(const Szv4Standing& year, const std::optional<QSet<qint64>>& packed, Adv11Composed& composed)
 {
     composed.yearNow = yearStanding(year, {}, &composed.yearForms);
-    composed.yearWithoutPackets = yearStanding(year, packed);
+    composed.yearWithoutPackets = packed ? yearStanding(year, *packed) : composed.yearNow;
     std::vector<const Szv4YearForm*> taken;
     for (const Szv4YearForm* correction : year.corrections()) {
         if (correction->tipSved == formKind::initial && year.decides(*correction))
@@ -110,9 +110,13 @@ Adv11Composed composeAdv11(const QString& baseFolder, const LastSzv4Export& last
         if (!packet.pdoptarif.isEmpty())
             composed.extraTariff = packet.pdoptarif;
     }
-    QSet<qint64> packed;
-    for (const ContentRow& content : tables.contents())
-        packed.insert(content.numDoc);
+    // Only an interim sheet states what its packets change; full packets make the year itself.
+    std::optional<QSet<qint64>> packed;
+    if (lastExport.sheetType != u"ПОЛНАЯ"_s) {
+        packed.emplace();
+        for (const ContentRow& content : tables.contents())
+            packed->insert(content.numDoc);
+    }
     addYearAsItStands(Szv4Standing::read(baseFolder, lastExport.year), packed, composed);
     // The first of the most packets wins a tie.
     int most = 0;
