@@ -45,7 +45,7 @@ void appendAdv8Document(XmlStreamElement packet, const Dataset& record, const QS
         writeIdentityDocumentGroup(document, record);
     writeAddressGroup(document, u"ПоследнееМестоЖительства"_s, record, AddressFields::Registration,
                       GroupPresence::WhenFilled);
-    writeColumn(document, u"СтраховойНомер"_s, record, u"snils"_s);
+    writeSnils(document, record);
     writeColumn(document, u"ДатаЗаполнения"_s, record, u"d_zapol"_s);
 }
 

@@ -16,7 +16,7 @@ void appendCertificateDocument(XmlStreamElement packet, const Dataset& row, Appl
 {
     const bool duplicate = kind == ApplicationKind::Adv3;
     XmlStreamElement document = TPacketFile::AppendDocument(packet, applicationExport(kind).documentType);
-    writeColumn(document, u"СтраховойНомер"_s, row, u"snils"_s);
+    writeSnils(document, row);
     const QString record = u"s_"_s;
     writeNameGroup(document, row, {.prefix = record, .element = u"ФИОизСтрахового"_s});
     if (duplicate) {

@@ -24,7 +24,7 @@ void appendDsv1Document(XmlStreamElement packet, const Dataset& application)
         TPacketFile::AppendDocument(packet, applicationExport(ApplicationKind::Dsv1).documentType);
     writeColumn(document, u"НаименованиеТерриториальногоОрганаПФР"_s, application, u"pfr"_s);
     writeNameGroup(document, application);
-    writeColumn(document, u"СтраховойНомер"_s, application, u"snils"_s);
+    writeSnils(document, application);
     // One address only: where the person lives, the registration when no actual one is known.
     const AddressFields lives =
         addressFilled(application, AddressFields::Actual) ? AddressFields::Actual : AddressFields::Registration;
@@ -84,7 +84,7 @@ void RegisterDocuments::append(SqlConnection& base, const PacketRow& packet, con
     const QString& element = applicationExport(ApplicationKind::Dsv3).documentType;
     for (rows.first(); !rows.eof(); rows.next()) {
         XmlStreamElement document = TPacketFile::AppendDocument(packetElement, element);
-        writeColumn(document, u"СтраховойНомер"_s, rows, u"snils"_s);
+        writeSnils(document, rows);
         writeNameGroup(document, rows);
         TPacketFile::WriteEmployerGroup(document, u"Работодатель"_s, m_employer);
         writeSum(document, u"СуммаДСВРаботника"_s, rows.asFloat(u"sum1zl"_s));

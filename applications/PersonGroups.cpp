@@ -1,6 +1,7 @@
 #include "applications/PersonGroups.h"
 
 #include "export2010/PacketFile.h"
+#include "persons/Snils.h"
 #include "platform/data/Dataset.h"
 
 #include <algorithm>
@@ -38,6 +39,11 @@ void writeColumn(XmlStreamElement parent, const QString& element, const Dataset&
     if (presence == GroupPresence::WhenFilled && value.isEmpty())
         return;
     parent.append(element, value);
+}
+
+void writeSnils(XmlStreamElement parent, const Dataset& row)
+{
+    parent.append(u"СтраховойНомер"_s, snilsInStoredForm(row.asString(u"snils"_s)));
 }
 
 void writeNameGroup(XmlStreamElement parent, const Dataset& row, const GroupOptions& options)

@@ -57,6 +57,9 @@ bool addressFilled(const Dataset& row, AddressFields fields);
 // the issuer.
 void writeIdentityDocumentGroup(XmlStreamElement parent, const Dataset& row);
 
+// СтраховойНомер from the column snils, in the stored form whatever spelling the row keeps.
+void writeSnils(XmlStreamElement parent, const Dataset& row);
+
 // A value element from a column: a text as it stands, a date as dd.MM.yyyy; when filled, only
 // a value that is not empty.
 void writeColumn(XmlStreamElement parent, const QString& element, const Dataset& row, const QString& column,

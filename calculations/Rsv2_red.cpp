@@ -353,10 +353,11 @@ bool TfRsv2_red::memberAccepted()
         return false;
     }
     // Only an insurance number tells that two rows are one person.
-    const QString snils = snilsToStore(RzMaskEdit1->maskedText());
-    if (snils.isEmpty())
+    const std::optional<QString> digits = snilsDigits(RzMaskEdit1->maskedText());
+    if (!digits)
         return true;
-    const OtherRows others{.changingCurrent = persons->changing(),
-                           .samePerson = [&snils](const Dataset& row) { return row.asString(u"snils"_s) == snils; }};
+    const OtherRows others{.changingCurrent = persons->changing(), .samePerson = [&digits](const Dataset& row) {
+                               return snilsDigits(row.asString(u"snils"_s)) == digits;
+                           }};
     return !refuseOverlap(*persons->rows, DBDateTimeEditEh1, DBDateTimeEditEh2, others);
 }

@@ -1,6 +1,7 @@
 #include "export1996/Szv13Packets.h"
 
 #include "forms/FormKinds.h"
+#include "persons/Snils.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -103,7 +104,7 @@ void Szv13PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pac
 void Szv13PacketSource::writeHeader(XmlStreamElement doc, const PacketRow& packet, const Szv13Form& form) const
 {
     XmlStreamElement header = doc.append(u"ЗаголовокСтарыхИС"_s);
-    header.append(u"СтраховойНомер"_s, form.snils);
+    header.append(u"СтраховойНомер"_s, snilsInStoredForm(form.snils));
     TPacketFile::WritePersonName(header, form.family, form.name, form.father);
     TPacketFile::WriteEmployerGroup(header, u"Работодатель"_s, employer(), DepartmentNumber::AsStored);
     writePeriod(header, form.kvartal, form.period, packet);

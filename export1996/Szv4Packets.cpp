@@ -1,6 +1,7 @@
 #include "export1996/Szv4Packets.h"
 
 #include "forms/FormKinds.h"
+#include "persons/Snils.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -79,7 +80,7 @@ void Szv4PacketSource::writeDocument(XmlStreamElement doc, const PacketRow& pack
     doc.describe(TPacketFile::personSubject(form.family, form.name, form.father, form.snils));
     doc.append(u"ВидФормы"_s, packet.doc);
     writeKind(doc, form.tipSved, form.vidKor);
-    doc.append(u"СтраховойНомер"_s, form.snils);
+    doc.append(u"СтраховойНомер"_s, snilsInStoredForm(form.snils));
     TPacketFile::WritePersonName(doc, form.family, form.name, form.father);
     if (form.vidKor != formKind::cancelling)
         TPacketFile::WriteRussianAddress(doc.append(u"АдресЗЛ"_s), form.address);

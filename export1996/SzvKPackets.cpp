@@ -1,6 +1,7 @@
 #include "export1996/SzvKPackets.h"
 
 #include "forms/FormKinds.h"
+#include "persons/Snils.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -49,7 +50,7 @@ void SzvKPacketSource::writeDocument(XmlStreamElement doc, const SzvKRecord& rec
     doc.describe(TPacketFile::personSubject(record.family, record.name, record.father, record.snils));
     doc.append(u"ВидФормы"_s, kForm);
     appendKind(doc, u"ТипСведений"_s, record.tipSved, {formKind::initial, formKind::corrective, formKind::cancelling});
-    doc.append(u"СтраховойНомер"_s, record.snils);
+    doc.append(u"СтраховойНомер"_s, snilsInStoredForm(record.snils));
     TPacketFile::WritePersonName(doc, record.family, record.name, record.father);
     if (record.birthInParts) {
         XmlStreamElement birth = doc.append(u"ДатаРожденияОсобая"_s);

@@ -2,6 +2,7 @@
 #include "export2010/CalculationAmounts.h"
 #include "export2010/CalculationPackets.h"
 #include "export2010/PacketFile.h"
+#include "persons/Snils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Numbers.h"
 
@@ -541,7 +542,7 @@ void writeRsv2Members(XmlStreamElement document, CalculationSelection& selection
         for (members.first(); !members.eof(); members.next()) {
             XmlStreamElement member =
                 appendListedPerson(data, u"РасчетНачисленийСтраховыхВзносовЗаЧленаФХ"_s, ++npp, members);
-            member.append(u"СтраховойНомер"_s, members.asString(u"snils"_s));
+            member.append(u"СтраховойНомер"_s, snilsInStoredForm(members.asString(u"snils"_s)));
             if (members.asInteger(u"year_birth"_s) != 0)
                 member.append(u"ГодРождения"_s, members.asString(u"year_birth"_s));
             member.append(u"ДатаНачалаПериода"_s, members.asString(u"d_beg"_s));
@@ -578,7 +579,7 @@ void writeRsv2(XmlStreamElement document, CalculationSelection& selection, const
     document.append(u"КоличествоЧленовФХ"_s, c.asString(u"kol_zl"_s));
     appendIfSet(document, u"Телефон"_s, rekviz(u"Tel"_s));
     writeAddress(document, rekviz);
-    appendIfSet(document, u"СтраховойНомер"_s, rekviz(u"SNILS"_s));
+    appendIfSet(document, u"СтраховойНомер"_s, snilsInStoredForm(rekviz(u"SNILS"_s)));
     writePages(document, c, stamp);
 
     XmlStreamElement accounts = document.append(u"РасчетПоСтраховымВзносамНачисленнымИуплаченным"_s);

@@ -2,6 +2,7 @@
 
 #include "forms/FormKinds.h"
 #include "platform/data/Dataset.h"
+#include "persons/Snils.h"
 #include "platform/text/Dates.h"
 
 #include <QSet>
@@ -236,7 +237,7 @@ void Szv6PacketSource::buildSzv6(const PacketRow& packet, PacketDocument& docume
         writePeriod(doc, u"ОтчетныйПериод"_s, form->kvartal, form->period);
         if (!spv && (form->tipSved == formKind::corrective || form->tipSved == formKind::cancelling))
             writePeriod(doc, u"КорректируемыйОтчетныйПериод"_s, form->kvartalk, form->periodk);
-        doc.append(u"СтраховойНомер"_s, form->snils);
+        doc.append(u"СтраховойНомер"_s, snilsInStoredForm(form->snils));
         TPacketFile::WritePersonName(doc, form->family, form->name, form->father);
         if (form->tipSved != formKind::cancelling) {
             if (!spv)

@@ -5,6 +5,7 @@
 #include "forms1996/AccrualIncome.h"
 #include "forms1996/ServicePeriods1996.h"
 #include "forms1996/StoredPeriods.h"
+#include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/data/RowWrites.h"
 #include "platform/text/Dates.h"
@@ -36,15 +37,34 @@ int proposedYear()
     return now.month() > 2 ? now.year() : now.year() - 1;
 }
 
-bool anotherFormLike(const QString& table, qint64 person, qint64 docNumber,
+QList<qint64> listRowsOfPerson(const Dataset& personRow)
+{
+    QList<qint64> rows{personRow.asInteger(u"num"_s)};
+    const QString snils = personRow.asString(u"snils"_s);
+    if (!snilsDigits(snils))
+        return rows;
+    // The base keeps its numbers in the stored form, so the tag finds every spelling's row.
+    DbfDataset list;
+    openBaseTable(list, u"spisok.dbf"_s, u"snils"_s);
+    const QString key = snilsInStoredForm(snils);
+    list.setRange({key}, {key});
+    for (; !list.eof(); list.next())
+        if (const qint64 row = list.asInteger(u"num"_s); !rows.contains(row))
+            rows.append(row);
+    return rows;
+}
+
+bool anotherFormLike(const QString& table, const QList<qint64>& personRows, qint64 docNumber,
                      const std::function<bool(const Dataset& form)>& like)
 {
     DbfDataset all;
     openBaseTable(all, table, u"num_period"_s);
-    all.setRange({person}, {person});
-    for (; !all.eof(); all.next())
-        if (all.asInteger(u"num_doc"_s) != docNumber && like(all))
-            return true;
+    for (const qint64 person : personRows) {
+        all.setRange({person}, {person});
+        for (; !all.eof(); all.next())
+            if (all.asInteger(u"num_doc"_s) != docNumber && like(all))
+                return true;
+    }
     return false;
 }
 

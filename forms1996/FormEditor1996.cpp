@@ -147,6 +147,11 @@ qint64 FormEditor1996::person() const
     return hostDataset(parentWidget(), u"Dbf_spis"_s).asInteger(u"num"_s);
 }
 
+QList<qint64> FormEditor1996::personRows() const
+{
+    return formEditing::listRowsOfPerson(hostDataset(parentWidget(), u"Dbf_spis"_s));
+}
+
 void FormEditor1996::calculateOnLeaving()
 {
     if (!m_opening && programContext().programIni().readBool(u"Memory"_s, u"Rasch_vznos"_s, true))
@@ -204,7 +209,7 @@ bool FormEditor1996::uniqueInitialForm()
 {
     const QString kind = RzComboBox3->code();
     const int year = Combo_ras_per->currentText().toInt();
-    return !formEditing::anotherFormLike(m_setup.kind + u".dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+    return !formEditing::anotherFormLike(m_setup.kind + u".dbf"_s, personRows(), DocNumber, [&](const Dataset& form) {
         return form.asString(u"tip_sved"_s) == kind && form.asInteger(u"period"_s) == year && samePlace(form);
     });
 }
@@ -217,7 +222,7 @@ std::optional<QString> FormEditor1996::otherCorrection()
         return std::nullopt;
     const int year = Combo_ras_per->currentText().toInt();
     QString existing;
-    const bool found = formEditing::anotherFormLike(m_setup.kind + u".dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+    const bool found = formEditing::anotherFormLike(m_setup.kind + u".dbf"_s, personRows(), DocNumber, [&](const Dataset& form) {
         existing = form.asString(u"tip_sved"_s);
         return formKind::corrects(existing) && form.asInteger(u"period"_s) == year && samePlace(form);
     });

@@ -115,6 +115,8 @@ protected:
     QWidget* firstPage() const { return m_firstPage; }
     Dataset& forms() const;
     qint64 person() const;
+    // The list rows that stand for the person: one person's forms count whichever row holds them.
+    QList<qint64> personRows() const;
     // "Расчет" on leaving an amount, when the program INI lets it ([Memory] Rasch_vznos).
     void calculateOnLeaving();
     const FormEditor1996Setup& setup() const { return m_setup; }

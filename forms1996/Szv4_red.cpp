@@ -190,7 +190,7 @@ bool TfSzv4_red::checkUniqueness()
     const QString kind = RzComboBox3->code();
     const int year = Combo_ras_per->currentText().toInt();
     QString existing;
-    const bool found = formEditing::anotherFormLike(u"szv4.dbf"_s, person(), DocNumber, [&](const Dataset& form) {
+    const bool found = formEditing::anotherFormLike(u"szv4.dbf"_s, personRows(), DocNumber, [&](const Dataset& form) {
         if (form.asString(u"tip_sved"_s) != kind || form.asInteger(u"period"_s) != year)
             return false;
         existing = form.asString(u"vid_kor"_s);

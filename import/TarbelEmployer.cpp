@@ -1,10 +1,13 @@
 #include "import/TarbelEmployer.h"
 
+#include "foundation/context/EmployerDetails.h"
 #include "import/ImportLog.h"
 #include "import/PacketEmployer.h"
 #include "import/TarbelFiles.h"
 #include "import/TarbelPersons.h"
 #include "platform/ini/IniFile.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,23 @@ QString detail(const QList<std::pair<QString, QString>>& details, const QString&
             return value;
     }
     return {};
+}
+
+bool carries(const QList<std::pair<QString, QString>>& details, const QString& key)
+{
+    return std::any_of(details.begin(), details.end(),
+                       [&key](const auto& detail) { return detail.first.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+// The former employer's keys that taking another one whole removes: every one holding a value,
+// a default one too, since the user is to see what the base no longer says of its own.
+QStringList keysToClear(const IniFile& ini, const QList<std::pair<QString, QString>>& details)
+{
+    QStringList keys;
+    for (const QString& key : employerKeys())
+        if (!carries(details, key) && !ini.readString(kRekvizSection, key, {}).isEmpty())
+            keys << key;
+    return keys;
 }
 
 } // namespace
@@ -48,11 +68,14 @@ void TarbelEmployerDetails::write()
     if (!m_taken || !m_owner)
         return;
     IniFile& ini = *m_run.employerDetails;
+    const QStringList cleared = *m_owner == DetailsOwner::AnotherEmployer ? keysToClear(ini, m_details) : QStringList();
     EmployerDetailsUpdate update(m_details, *m_owner);
     if (!update.writeInto(ini))
         throw TarbelFileError(u"Не удалось записать реквизиты предприятия:\r"_s + ini.errorString());
-    if (const QString cleared = update.clearedLine(u"TARBEL.INI"_s); !cleared.isEmpty())
-        m_run.log.append(cleared, {});
+    if (!cleared.isEmpty())
+        m_run.log.append(u"Информация. Реквизиты прежнего страхователя, которых нет в TARBEL.INI, очищены: "_s
+                             + cleared.join(u", "_s) + u'.',
+                         {});
 }
 
 } // namespace vorn

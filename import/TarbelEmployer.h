@@ -22,8 +22,8 @@ public:
     // False when the user declined another employer's details: the load then writes nothing.
     bool accepted() const { return m_owner.has_value() || !m_taken; }
     // Writes them into [Rekviz], over the base's own employer only the keys given, over
-    // another's every employer key, the former ones cleared and named in the log. Throws
-    // TarbelFileError when the INI cannot be written.
+    // another's every employer key, the former ones cleared and each that held a value named
+    // in the log. Throws TarbelFileError when the INI cannot be written.
     void write();
 
 private:

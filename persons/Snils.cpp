@@ -95,6 +95,14 @@ std::optional<QString> snilsDigits(const QString& text)
     return digits;
 }
 
+QString snilsInStoredForm(const QString& text)
+{
+    const std::optional<QString> digits = snilsDigits(text);
+    if (!digits)
+        return text;
+    return Format_snils(digits->toLongLong()).value_or(text);
+}
+
 bool namesNoPerson(const QString& text)
 {
     const std::optional<QString> digits = digitsOf(text);

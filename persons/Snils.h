@@ -31,6 +31,11 @@ std::optional<QString> Format_snils(qint64 number);
 // exactly when their digits are equal.
 std::optional<QString> snilsDigits(const QString& text);
 
+// The text in the stored form "ddd-ddd-ddd dd" when it holds a number's eleven digits, whatever
+// its spelling ("11223344595", "112 233 445 95"); else the text as it stands, for the caller
+// to refuse or to show: nothing is made up of it.
+QString snilsInStoredForm(const QString& text);
+
 // Whether a text stands for no number at all: blank, an untouched mask, or eleven zeros.
 bool namesNoPerson(const QString& text);
 

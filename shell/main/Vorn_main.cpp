@@ -26,6 +26,7 @@
 #include "foundation/tables/Counter.h"
 #include "foundation/tables/TableCatalogue.h"
 #include "foundation/tables/TableCheck.h"
+#include "persons/StoredNumberForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -259,6 +260,7 @@ void TfVorn_main::FormActivate()
     processPendingMessages();
 
     Update_file(this);
+    putNumbersInStoredForm();
 
     setMenuEnabled(true);
     Verify->hide();
@@ -305,6 +307,7 @@ void TfVorn_main::changeDatabase(QObject* sender)
     defineTableTags();
     processPendingMessages();
     Update_file(sender);
+    putNumbersInStoredForm();
     raisePersonCounter();
     openDatabaseIni();
 }
@@ -349,6 +352,18 @@ void TfVorn_main::raisePersonCounter()
     // A counter behind the numbers in use would give a new person a number held already.
     try {
         vorn::raisePersonCounter(DatabasePath);
+    } catch (const vorn::DbfError& e) {
+        vorn::warn(e.message());
+    }
+}
+
+void TfVorn_main::putNumbersInStoredForm()
+{
+    // An older base kept some numbers as typed; persons are found and exported by the stored form.
+    try {
+        if (const QString report = vorn::unformedNumbersReport(vorn::putNumbersInStoredForm(DatabasePath));
+            !report.isEmpty())
+            vorn::warn(report);
     } catch (const vorn::DbfError& e) {
         vorn::warn(e.message());
     }

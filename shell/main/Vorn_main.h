@@ -88,6 +88,7 @@ private:
     void showProblems(const QStringList& problems);
     void defineTableTags();
     void raisePersonCounter();
+    void putNumbersInStoredForm();
     void openDatabaseIni();
     // Puts back the address tables an interrupted "обработать всё" left half made, and says so.
     void undoStoppedKladrProcessing();

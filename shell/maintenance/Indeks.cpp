@@ -5,6 +5,7 @@
 #include "foundation/boxes/Boxes.h"
 #include "foundation/context/ProgramContext.h"
 #include "foundation/tables/BaseConsistency.h"
+#include "persons/StoredNumberForm.h"
 #include "platform/dbf/DbfError.h"
 
 #include <QCheckBox>
@@ -198,7 +199,7 @@ bool TfIndeks::runOverTables(bool pack)
         return false;
     }
     // After the tags are rebuilt, so that the mend's writes keep them right.
-    return pack || !groups.contains(TableGroup::Base) || mendBase();
+    return pack || !groups.contains(TableGroup::Base) || (mendBase() && formStoredNumbers());
 }
 
 bool TfIndeks::mendBase()
@@ -209,6 +210,18 @@ bool TfIndeks::mendBase()
         return true;
     } catch (const vorn::DbfError& e) {
         vorn::warn(QStringLiteral("Исправление базы прервано:\r") + e.message());
+        return false;
+    }
+}
+
+bool TfIndeks::formStoredNumbers()
+{
+    try {
+        if (const QString report = vorn::unformedNumbersReport(vorn::putNumbersInStoredForm(BasePath)); !report.isEmpty())
+            vorn::warn(report);
+        return true;
+    } catch (const vorn::DbfError& e) {
+        vorn::warn(e.message());
         return false;
     }
 }

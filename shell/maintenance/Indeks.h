@@ -10,7 +10,8 @@ class QLabel;
 
 // "Реорганизация базы": rebuilds the index files of the chosen groups of tables and packs them,
 // in the folder of the current base and the program's address folder; the index run of the
-// base group then mends what an interrupted write left and tells the user what it mended.
+// base group then mends what an interrupted write left and tells the user what it mended, and
+// puts the insurance numbers of the person list in their stored form.
 class TfIndeks : public vorn::MaintenanceWindow
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ private:
     bool runOverTables(bool pack);
     // False when the mend failed; the user has been told why.
     bool mendBase();
+    // False when the list could not be written; the user has been told why.
+    bool formStoredNumbers();
 
     QString BasePath;
     QList<QLabel*> m_pictures;

@@ -364,6 +364,40 @@ TEST_F(Rsv2Test, AMembersPeriodsShareNoDayButOthersMayWorkAtTheSameTime)
               (QStringList{u"5 КУЗНЕЦОВ 112-233-445 95 01.03.2010"_s, u"5 ПЕТРОВ 123-456-789 64 01.01.2010"_s}));
 }
 
+// A member loaded from a file keeps the number as the file spelled it; typed in the stored form
+// it is still the same person, and his periods share no day.
+TEST_F(Rsv2Test, AMembersNumberIsTheSamePersonWhateverItsSpelling)
+{
+    base.fill(u"rsv2zl.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"snils"_s, u"year_birth"_s, u"d_beg"_s, u"d_end"_s},
+              {{5, u"ОРЛОВ"_s, u"ОЛЕГ"_s, u"11122233372"_s, 1975, QDate(2010, 6, 1), QDate(2010, 12, 31)}});
+    TfRsv2_red* ed = change(0);
+    ASSERT_NE(ed, nullptr);
+    page(ed, 3);
+    const struct {
+        const char* what;
+        QString end;
+        QString refusal;
+    } added[] = {
+        {"June shared", u"30062010"_s, kOverlap},
+        {"up to the day before", u"31052010"_s, QString()},
+    };
+    for (const auto& c : added) {
+        SCOPED_TRACE(c.what);
+        UiHarness::click(ed, u"RzBitBtn3"_s);
+        set(ed, u"RzEdit2"_s, u"ОРЛОВ"_s);
+        set(ed, u"RzEdit3"_s, u"ОЛЕГ"_s);
+        set(ed, u"RzMaskEdit1"_s, u"11122233372"_s);
+        set(ed, u"RzSpinEdit5"_s, u"1975"_s);
+        set(ed, u"DBDateTimeEditEh1"_s, u"01012010"_s);
+        set(ed, u"DBDateTimeEditEh2"_s, c.end);
+        EXPECT_EQ(said(ed, u"RzBitBtn6"_s, !c.refusal.isEmpty()), c.refusal);
+        if (!c.refusal.isEmpty())
+            UiHarness::click(ed, u"RzBitBtn7"_s);
+    }
+    EXPECT_EQ(rows(u"rsv2zl.dbf"_s, {u"family"_s, u"snils"_s, u"d_end"_s}).mid(2),
+              (QStringList{u"ОРЛОВ 11122233372 31.12.2010"_s, u"ОРЛОВ 111-222-333 72 31.05.2010"_s}));
+}
+
 // Line 110 holds the rates of the head's birth year it was computed with; the calculation keeps
 // that year, so that its print (and packet) tell it after the key has changed, and a copy
 // keeps it too.

@@ -178,6 +178,26 @@ TEST_F(Szv6ExportTest, GoldenPackets)
     EXPECT_EQ(base.databaseIni().readString(u"Nom_pach"_s, u"Year_2011"_s, {}), u"12"_s);
 }
 
+// A list row that kept its number as once typed writes it in the stored form: the packets are
+// the golden ones byte for byte.
+TEST_F(Szv6ExportTest, ANumberStoredInAnotherSpellingGoesOutInTheStoredForm)
+{
+    const QList<std::pair<qint64, QString>> spellings = {{10, u"11223344595"_s}, {11, u"123 456 789 64"_s}};
+    DbfTable spisok;
+    spisok.open(base.databasePath(), u"spisok.dbf"_s);
+    for (spisok.first(); !spisok.eof(); spisok.next())
+        for (const auto& [person, spelling] : spellings)
+            if (spisok.value(u"num"_s).toLongLong() == person) {
+                spisok.edit();
+                spisok.setValue(u"snils"_s, spelling);
+                spisok.post();
+            }
+    spisok.close();
+    ASSERT_EQ(formExample(), 8);
+    EXPECT_EQ(write(PacketChoice::All, out()).written, QList<qint64>({5, 6, 7, 8, 9, 10, 11, 12}));
+    expectGolden(u"export2010/szv6"_s, 8);
+}
+
 // An entrepreneur has no КПП: no SZV-6 packet nor the ADV-6-2 inventory carries an empty one,
 // while an organisation's carry theirs in every file.
 TEST_F(Szv6ExportTest, KppOnlyWhenTheEmployerHasOne)

@@ -526,6 +526,61 @@ TEST_F(Szv4EditorTest, APersonsYearHasOneCorrection)
     EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr) << "the correction itself is saved again";
 }
 
+// A person listed twice under one insurance number (an older base, a load) is one person at the
+// fund: the correction of his year under one list row stands for the other row too.
+class Szv4OnePersonTwoRowsTest : public Szv4EditorTest {
+protected:
+    void fillMore() override
+    {
+        base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
+                  {{4, u"123-456-789 64"_s, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s},
+                   {5, u"112-233-445 95"_s, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s}});
+        base.fill(u"anket.dbf"_s, {u"num"_s, u"pol"_s, u"d_birth"_s},
+                  {{4, u"МУЖСКОЙ"_s, QDate(1960, 3, 1)}, {5, u"МУЖСКОЙ"_s, QDate(1962, 5, 1)}});
+    }
+};
+
+TEST_F(Szv4OnePersonTwoRowsTest, ASecondCorrectionUnderAnotherListRowOfTheSameNumberIsRefused)
+{
+    const QString refused = u"Форма с типом сведений: \rКОРРЕКТИРУЮЩАЯ уже существует.\rФорма с данным типом "
+                            u"сведений\rс данным расчетным периодом\rможет быть только одна."_s;
+    const struct {
+        const char* what;
+        qint64 person;
+        bool saved;
+    } cases[] = {
+        {"the same number under another row", 4, false},
+        {"another number", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dataset& persons = *list->Dbf_spis;
+        for (persons.first(); !persons.eof() && persons.asInteger(u"num"_s) != c.person;)
+            persons.next();
+        ASSERT_FALSE(persons.eof());
+        const qsizetype before = rows(u"szv4.dbf"_s, {u"num_doc"_s}).size();
+        TfSzv4_red* ed = add();
+        ASSERT_NE(ed, nullptr);
+        UiHarness::setText(ed, u"Combo_ras_per"_s, u"2003"_s);
+        UiHarness::setText(ed, u"RzComboBox3"_s, u"ИСХОДНАЯ"_s);
+        UiHarness::setText(ed, u"RzComboBox4"_s, u"КОРРЕКТИРУЮЩАЯ"_s);
+        answer({box::accept}); // no service periods
+        if (!c.saved)
+            answer({box::accept});
+        UiHarness::click(ed, u"RzBitBtn2"_s);
+        if (c.saved) {
+            EXPECT_EQ(openWindow<TfSzv4_red>(), nullptr);
+            EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s}).size(), before + 1);
+            continue;
+        }
+        EXPECT_EQ(ui.boxes().lastText(), refused);
+        EXPECT_EQ(rows(u"szv4.dbf"_s, {u"num_doc"_s}).size(), before);
+        answer({box::discard});
+        UiHarness::click(ed, u"RzBitBtn1"_s);
+        ASSERT_EQ(openWindow<TfSzv4_red>(), nullptr);
+    }
+}
+
 // The type of service as saved: the subdivision's parts rounded to whole roubles, halves to
 // even, and the main periods' codes.
 TEST_F(Szv4EditorTest, TheSavedTypeOfServiceFollowsTheSubdivisionAndThePeriods)

@@ -309,7 +309,8 @@ TEST_F(Import_TarbelTest, TheDetailsBoxWritesTheEmployerDetails)
 
 // TARBEL.INI of another employer than the base's is asked about, the numbers of both shown.
 // Declined, nothing is written, the persons neither. Taken, the employer comes whole: every
-// key of the former one the file does not give is cleared and named, and the persons load.
+// key of the former one the file does not give is cleared and named, one that held its default
+// too (Tip, Regress), and the persons load.
 TEST_F(Import_TarbelTest, AnotherEmployersSettingsAreAskedAboutAndTakenWhole)
 {
     const struct {
@@ -337,7 +338,8 @@ TEST_F(Import_TarbelTest, AnotherEmployersSettingsAreAskedAboutAndTakenWhole)
     choose(0, folder());
     UiHarness::click(window, u"RzCheckBox2"_s);
     IniFile& ini = base.databaseIni();
-    const QList<std::pair<QString, QString>> former = {{u"Reg_num"_s, u"052-007-012345"_s},
+    const QList<std::pair<QString, QString>> former = {{u"Tip"_s, u"1"_s},
+                                                       {u"Reg_num"_s, u"052-007-012345"_s},
                                                        {u"Name"_s, u"ООО ЁЛКА"_s},
                                                        {u"INN"_s, u"7701234567"_s},
                                                        {u"KPP"_s, u"770101001"_s},
@@ -365,7 +367,7 @@ TEST_F(Import_TarbelTest, AnotherEmployersSettingsAreAskedAboutAndTakenWhole)
         QList<QStringList> expected = {{c.line, QString()}};
         if (taken) {
             expected << QStringList{u"Информация. Реквизиты прежнего страхователя, которых нет в TARBEL.INI, "
-                                    u"очищены: KPP, OGRN, Street."_s,
+                                    u"очищены: Tip, KPP, OGRN, Regress, Street."_s,
                                     QString()};
         }
         EXPECT_EQ(told, expected);
@@ -373,6 +375,7 @@ TEST_F(Import_TarbelTest, AnotherEmployersSettingsAreAskedAboutAndTakenWhole)
             {u"Reg_num"_s, taken ? u"087-001-000777"_s : u"052-007-012345"_s},
             {u"Name"_s, taken ? u"ООО ВОЛГА"_s : u"ООО ЁЛКА"_s},
             {u"INN"_s, taken ? u"5260000001"_s : u"7701234567"_s},
+            {u"Tip"_s, taken ? QString() : u"1"_s},
             {u"KPP"_s, taken ? QString() : u"770101001"_s},
             {u"OGRN"_s, taken ? QString() : u"1027700000000"_s},
             {u"Street"_s, taken ? QString() : u"ЛЕНИНА"_s}};

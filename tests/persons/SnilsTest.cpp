@@ -95,4 +95,26 @@ TEST(Snils, TheElevenDigitsNameThePerson)
         EXPECT_FALSE(namesNoPerson(some)) << some.toStdString();
 }
 
+// Any spelling of a number's eleven digits goes out in the stored form; what is no number is
+// given back as it is, never made into one.
+TEST(Snils, AnySpellingOfANumberInTheStoredForm)
+{
+    struct Case { QString text; QString stored; };
+    const Case cases[] = {
+        {u"11223344595"_s, u"112-233-445 95"_s},
+        {u"112 233 445 95"_s, u"112-233-445 95"_s},
+        {u" 112-233-445 95 "_s, u"112-233-445 95"_s},
+        {u"112-233-445 95"_s, u"112-233-445 95"_s},
+        {u"00000000001"_s, u"000-000-000 01"_s},
+        {u"12345678965"_s, u"123-456-789 65"_s},   // a wrong check number is the caller's to refuse
+        {u"1234567"_s, u"1234567"_s},
+        {u"123-456-789 6x"_s, u"123-456-789 6x"_s},
+        {u"00000000000"_s, u"00000000000"_s},      // zeros name nobody
+        {u"   -   -      "_s, u"   -   -      "_s},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(snilsInStoredForm(c.text), c.stored) << c.text.toStdString();
+}
+
 } // namespace vorn::snils_test

@@ -242,6 +242,36 @@ TEST_F(IndeksTest, TheBaseIndexRunMendsWhatAStoppedWriteLeftAndSaysWhat)
     w->leave();
 }
 
+// An older base kept numbers as typed: the base group's index run puts every other spelling of a
+// proper number in the stored form and names what is no number, leaving it as it was.
+TEST_F(IndeksTest, TheBaseIndexRunPutsStoredNumbersInTheirFormAndNamesWhatIsNoNumber)
+{
+    base.fill(u"spisok.dbf"_s, {u"num"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s},
+              {{1, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"11223344595"_s},
+               {2, u"ПЕТРОВА"_s, u"АННА"_s, u"ЮРЬЕВНА"_s, u"123 456 789 64"_s},
+               {3, u"СИДОРОВ"_s, u"ОЛЕГ"_s, QString(), u"12345678965"_s},    // a wrong check number
+               {4, u"ОРЛОВ"_s, u"ИГОРЬ"_s, QString(), u"1234567"_s},         // too few digits
+               {5, u"ЖУКОВ"_s, u"ЮРИЙ"_s, QString(), u"123-456-789 65"_s},   // in the form already
+               {6, u"ЛЕБЕДЕВ"_s, u"ИЛЬЯ"_s, QString(), u"00000000000"_s}});  // no number
+    base.fill(u"anket.dbf"_s, {u"num"_s}, {{1}, {2}, {3}, {4}, {5}, {6}});
+    base.fill(u"num.dbf"_s, {u"num"_s}, {{6}});
+    TfIndeks* w = open();
+    UiHarness::click(w, u"RzCheckBox2"_s);
+    ui.boxes().push(box::accept);
+    ui.boxes().push(box::accept);
+    UiHarness::click(w, u"RzBitBtn1"_s);
+    EXPECT_EQ(ui.boxes().texts(),
+              (QStringList{u"Страховые номера, которые не удалось привести к виду 000-000-000 00,\r"
+                           u"оставлены как есть (исправьте их в анкетах):\r"
+                           u"   СИДОРОВ ОЛЕГ: 12345678965\r"
+                           u"   ОРЛОВ ИГОРЬ: 1234567"_s,
+                           u"Индексация завершена!"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
+              (QStringList{u"112-233-445 95"_s, u"123-456-789 64"_s, u"12345678965"_s, u"1234567"_s,
+                           u"123-456-789 65"_s, u"00000000000"_s}));
+    w->leave();
+}
+
 TEST_F(IndeksTest, AMendThatCannotWriteIsToldAndEndsTheRun)
 {
     base.fill(u"szv6.dbf"_s, {u"num_doc"_s}, {{4}});

@@ -252,6 +252,37 @@ TEST_F(MainWindow, StartUpDeletesTheIndexFilesOfTheOtherEngine)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("KLADR/region.cdx"))));
 }
 
+// A base of an older version kept numbers as typed; the start puts them in the stored form,
+// and so does opening another base.
+TEST_F(MainWindow, OpeningABasePutsItsStoredNumbersInTheirForm)
+{
+    const QString first = path(QStringLiteral("DataBase"));
+    const QString second = path(QStringLiteral("bases/second"));
+    for (const QString& base : {first, second}) {
+        ASSERT_EQ(vorn::TableCheck(vorn::TableCatalogue::standard(), folder.path(), base).run(), QStringList());
+        vorn::DbfTable spisok;
+        spisok.open(base, QStringLiteral("spisok.dbf"));
+        spisok.append();
+        spisok.setValue(u"num", 1);
+        spisok.setValue(u"snils", QStringLiteral("11223344595"));
+        spisok.post();
+    }
+    vorn::DbfTagCatalog::instance().clear();
+    const auto stored = [](const QString& base) {
+        vorn::DbfTable spisok;
+        spisok.open(base, QStringLiteral("spisok.dbf"));
+        return spisok.value(u"snils").toString();
+    };
+
+    auto window = start();
+    EXPECT_EQ(stored(first), QStringLiteral("112-233-445 95"));
+    EXPECT_EQ(stored(second), QStringLiteral("11223344595")) << "a base not opened is not touched";
+    ASSERT_TRUE(window->ProgramIni->writeString(QStringLiteral("Setup"), QStringLiteral("PathDatabase"), second));
+    window->changeDatabase(window.get());
+    EXPECT_EQ(stored(second), QStringLiteral("112-233-445 95"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(MainWindow, ClosingAsksUnlessSwitchedOff)
 {
     auto window = start();
