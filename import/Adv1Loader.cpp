@@ -1,5 +1,6 @@
 #include "import/Adv1Loader.h"
 
+#include "import/PersonClaim.h"
 #include "printing/PacketReader.h"
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,15 @@ void Adv1Loader::readAddresses(const XmlNode& document)
         warn(u"Предупреждение. Не найден Адрес регистрации."_s);
     m_person.questionnaire += addressFields(registered, u"r_"_s);
     m_person.questionnaire += addressFields(lookup(document, u"АдресФактический"), u"f_"_s);
+}
+
+bool Adv1Loader::admits()
+{
+    const QList<Namesake> namesakes = namesakesOf(*m_persons, m_person.name);
+    if (namesakes.size() < 2)
+        return true;
+    warn(namesakesLine(m_person.name, namesakes));
+    return false;
 }
 
 bool Adv1Loader::findExisting()

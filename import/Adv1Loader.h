@@ -9,7 +9,7 @@ namespace vorn {
 // The questionnaires of insured persons (ADV-1, "АНКЕТА_ЗЛ") into the person record. The
 // document is the person itself: found by the name key, it is added beside (told and counted as
 // a form added again), rewritten or skipped by the option; a person not in the base is always
-// added.
+// added. A name that several persons share tells none of them: the document is refused.
 class Adv1Loader final : public DocumentLoader {
 public:
     explicit Adv1Loader(const ImportRun& run);
@@ -17,6 +17,7 @@ public:
 private:
     void openTables() override;
     void read(const XmlNode& document) override;
+    bool admits() override;
     bool findExisting() override;
     void writeNew() override;
     void writeOver() override;

@@ -1,5 +1,6 @@
 #include "import/Adv23Loader.h"
 
+#include "import/PersonClaim.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketReader.h"
 
@@ -46,20 +47,26 @@ void Adv23Loader::read(const XmlNode& document)
 {
     const XmlNode certificate = lookup(document, u"ФИОизСТрахового");
     const XmlNode changed = lookup(document, u"ИзменившиесяДанные");
-    // The fund's own duplicate application names the person as he is, in elements of the
-    // document itself, and changes nothing.
+    // The fund's own duplicate application names the person as he is and changes nothing: in
+    // the certificate's elements of the document, or in an older layout in plain ones.
     const bool ownPerson = m_kind == Kind::Adv3 && !changed;
     const XmlNode person = ownPerson ? document : changed;
-    m_changedName = ownPerson ? readName(lookup(document, u"ФИО")) : readName(changed);
-    m_certificateName = certificate ? readName(certificate) : ownPerson ? m_changedName : PersonName();
+    const XmlNode plainName = lookup(document, u"ФИО");
+    m_certificateName = certificate ? readName(certificate) : ownPerson ? readName(plainName) : PersonName();
+    m_changedName = ownPerson ? (plainName ? readName(plainName) : m_certificateName) : readName(changed);
+    m_unnamed = m_certificateName.family.isEmpty() && m_certificateName.name.isEmpty();
     m_snils = readSnils(document, m_certificateName);
     // A document without its changed data is still written, with that data empty: every
     // search below a missing element finds nothing.
     if (!person)
         warn(u"Ошибка. Не найден тэг <ИзменившиесяДанные>."_s);
+    const bool certificateElements = ownPerson && !plainName;
     QString sex;
-    readText(person, u"Пол", sex, 10);
-    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(person).fields() + readTexts(person, kBirthplace)
+    readText(person, certificateElements ? u"ПолИзСтрахового" : u"Пол", sex, 10);
+    const BirthElements birth = certificateElements
+                                    ? BirthElements{u"ДатаРожденияИзСтрахового", u"ДатаРожденияИзСтраховогоОсобая"}
+                                    : BirthElements{};
+    m_fields = FieldValues{{u"pol"_s, sex}} + readBirthDate(person, {}, birth).fields() + readTexts(person, kBirthplace)
                + readTexts(person, {kCitizenship});
     const XmlNode registered = lookup(person, u"АдресРегистрации");
     const XmlNode actual = lookup(person, u"АдресФактический");
@@ -81,13 +88,23 @@ void Adv23Loader::read(const XmlNode& document)
 
 bool Adv23Loader::admits()
 {
+    if (m_unnamed) {
+        warn(u"Ошибка. Не найдены Фамилия и Имя застрахованного лица (тэг <ФИОизСтрахового>)."_s);
+        return false;
+    }
     // A person is never created for an application: one of another number is missing too.
-    const std::optional<qint64> num = m_persons->find(m_certificateName, m_snils).num;
-    if (!num) {
+    const PersonClaim claim = claimPerson(*m_persons, m_certificateName, m_snils);
+    if (claim.refusal) {
+        warn(*claim.refusal);
+        return false;
+    }
+    if (!claim.num) {
         warn(rulesOf(m_kind).missingPerson);
         return false;
     }
-    m_num = *num;
+    if (claim.taken)
+        warn(*claim.taken);
+    m_num = *claim.num;
     return true;
 }
 

@@ -10,8 +10,10 @@ namespace vorn {
 // "ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ") of the insurance certificate into adv2.dbf or adv3.dbf. An
 // application belongs to a person already in the base, found by its insurance number (by the
 // name in the certificate where the document or the stored person has none); it is the same
-// application when it carries the same changed name. A duplicate application in the fund's own
-// layout has no changed data: the person's elements of the document take their place.
+// application when it carries the same changed name. A person found by name takes the document's
+// number; a number the base holds under another surname or first name refuses the document. A
+// duplicate application in the fund's own layout has no changed data: the certificate's elements
+// of the person take their place.
 class Adv23Loader final : public DocumentLoader {
 public:
     enum class Kind { Adv2, Adv3 };
@@ -33,6 +35,7 @@ private:
     Kind m_kind;
     std::optional<PersonRecords> m_persons;
     PersonName m_certificateName;
+    bool m_unnamed = false; // no surname nor first name: nobody to find
     QString m_snils; // in the stored form, or empty
     PersonName m_changedName;
     FieldValues m_fields; // after the changed name, in the order they are written

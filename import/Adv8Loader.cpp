@@ -1,5 +1,6 @@
 #include "import/Adv8Loader.h"
 
+#include "import/PersonClaim.h"
 #include "persons/Snils.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketReader.h"
@@ -52,15 +53,45 @@ void Adv8Loader::read(const XmlNode& document)
     m_fields += FieldValues{{u"d_zapol"_s, withoutZeroDate(filled)}} + identity + address;
 }
 
+bool Adv8Loader::admits()
+{
+    m_ofNumber.reset();
+    if (m_snils.isEmpty())
+        return true;
+    DbfTable& records = tables().Dbf;
+    records.setIndexName(u"snils"_s);
+    // The stored form through the tag; a record of an older spelling by its digits.
+    const std::optional<QString> digits = snilsDigits(m_snils);
+    bool found = standOnKey(records, {m_snils});
+    if (!found) {
+        for (records.first(); !records.eof() && !found;) {
+            found = snilsDigits(records.value(u"snils").toString()) == digits;
+            if (!found)
+                records.next();
+        }
+    }
+    records.setIndexName(u"fio"_s);
+    if (!found)
+        return true;
+    const PersonName stored{records.value(u"family").toString(), records.value(u"name").toString(),
+                            records.value(u"father").toString()};
+    if (!sameSurnameAndName(stored, m_name)) {
+        warn(numberOfAnotherLine(m_snils, m_name, stored));
+        return false;
+    }
+    m_ofNumber = records.bookmark();
+    return true;
+}
+
 bool Adv8Loader::findExisting()
 {
-    // Of the records of that name, the first that may be this person's: a namesake with another
-    // number is someone else, whatever the spelling of the same number.
-    const std::optional<QString> digits = snilsDigits(m_snils);
+    if (m_ofNumber)
+        return tables().Dbf.gotoBookmark(*m_ofNumber);
+    // Of the records of that name, the first that may be this person's: one without a number;
+    // a namesake with another number is someone else.
     return standOnKey(tables().Dbf, {m_name.family, m_name.name, m_name.father}, KeyMatch::First,
-                      [&digits](const DbfTable& record) {
-                          const std::optional<QString> stored = snilsDigits(record.value(u"snils").toString());
-                          return !stored || !digits || stored == digits;
+                      [this](const DbfTable& record) {
+                          return m_snils.isEmpty() || !snilsDigits(record.value(u"snils").toString());
                       });
 }
 

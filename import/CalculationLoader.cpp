@@ -177,6 +177,10 @@ bool CalculationLoader::load()
         return false;
     }
     read(calculation);
+    if (!admits()) {
+        warn(u"Информация. "_s + m_kind.word + u" пропущена."_s);
+        return true;
+    }
 
     if (standOnKey(calculations, storedKey(calculations, key()))) {
         if (importRun().option == ImportOption::Skip) {

@@ -40,6 +40,8 @@ protected:
     virtual void read(const XmlNode& calculation) = 0;
     // The fields and values of the calculation's key, in the order of its tag.
     virtual FieldValues key() const = 0;
+    // Whether the calculation read can be written at all; one refused has said why in the log.
+    virtual bool admits() const { return true; }
     // The child rows, appended under the calculation's number, and then the calculation's own
     // fields.
     virtual void writeChildren(qint64 numDoc) = 0;

@@ -1,5 +1,6 @@
 #include "import/Dsv1Loader.h"
 
+#include "import/PersonClaim.h"
 #include "platform/dbf/DbfTable.h"
 #include "printing/PacketReader.h"
 
@@ -37,9 +38,23 @@ void Dsv1Loader::read(const XmlNode& document)
              u"Предупреждение. Пустая или неправильная Дата заполнения."_s);
 }
 
+bool Dsv1Loader::admits()
+{
+    const PersonClaim claim = claimPerson(*m_persons, m_person.name, m_person.snils.value_or(QString()));
+    if (claim.refusal) {
+        warn(*claim.refusal);
+        return false;
+    }
+    if (claim.taken)
+        warn(*claim.taken);
+    if (claim.namesakeOfOtherNumber)
+        warn(otherNumberNamesakeLine(m_person.name, *m_person.snils));
+    m_num = personOrNew(*m_persons, claim.num, m_person);
+    return true;
+}
+
 bool Dsv1Loader::findExisting()
 {
-    m_num = documentPerson(*m_persons, m_person);
     return standOnKey(tables().Dbf, {m_num, m_office, m_date});
 }
 

@@ -34,7 +34,10 @@ bool Dsv3Loader::load()
         return false;
     }
     readRegister(block);
-    readEmployees();
+    if (!readEmployees()) {
+        logLine(QString(), u"Информация. ДСВ-3 пропущена."_s);
+        return true;
+    }
 
     const bool found = findRegister();
     if (found && run.option == ImportOption::Skip) {
@@ -71,12 +74,13 @@ void Dsv3Loader::readRegister(const XmlNode& block)
     readConverted(warn, block, u"СуммаДСВРаботодателя", m_register.sum2, lenientNumber, sumWarning);
 }
 
-void Dsv3Loader::readEmployees()
+bool Dsv3Loader::readEmployees()
 {
     const ImportRun& run = importRun();
     const PacketDocuments documents(run.packet.root(), run.type);
     const auto warn = [this](const QString& text) { logLine(lineNumber(), text); };
     const QString sumWarning = u"Предупреждение. Пустая или неправильная Сумма ДСВ работника."_s;
+    bool refused = false;
     for (m_position = 1; m_position <= m_register.rows; ++m_position) {
         const XmlNode document = documents.document(m_position);
         if (!document) {
@@ -84,12 +88,19 @@ void Dsv3Loader::readEmployees()
                                              + u" сотрудника реестра ДСВ. Обработка прекращена."_s};
         }
         Employee& employee = m_employees.emplace_back();
-        employee.snils = textOf(document, u"СтраховойНомер", 14);
         employee.name = readName(lookup(document, u"ФИО"));
+        const QString given = textOf(document, u"СтраховойНомер", 14);
+        const SourceSnils snils = SourceSnils::of(given);
+        if (snils.kind == SourceSnils::Kind::Malformed) {
+            warn(malformedSnilsLine(given, employee.name));
+            refused = true;
+        }
+        employee.snils = snils.isNumber() ? snils.text : QString();
         readConverted(warn, document, u"СуммаДСВРаботника", employee.sum1, lenientNumber, sumWarning);
         readConverted(warn, document, u"СуммаДСВРаботодателя", employee.sum2, lenientNumber, sumWarning);
     }
     m_position = 0;
+    return !refused;
 }
 
 bool Dsv3Loader::findRegister()

@@ -9,7 +9,8 @@ namespace vorn {
 // The employer's register of voluntary contributions (DSV-3, "РЕЕСТР_ДСВ_РАБОТОДАТЕЛЬ"): one
 // register per packet, its own data in the inventory's `РеестрДСВ`, its employees the packet's
 // documents, into dsv3.dbf and dsv3zl.dbf. A register is known by its payment order's number
-// and date; a replaced one keeps its number and gets exactly the packet's employees.
+// and date; a replaced one keeps its number and gets exactly the packet's employees. Numbers are
+// stored in the one form; a register with a number that is none is not loaded.
 class Dsv3Loader final : public PacketLoader {
 public:
     explicit Dsv3Loader(const ImportRun& run);
@@ -36,7 +37,8 @@ private:
     QString lineNumber() const override;
 
     void readRegister(const XmlNode& block);
-    void readEmployees();
+    // False when a number of the register is no insurance number: nothing of it is written.
+    bool readEmployees();
     // Stands on the register of the same payment order, when there is one.
     bool findRegister();
     void write(bool replacing);

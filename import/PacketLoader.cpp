@@ -271,17 +271,17 @@ void DocumentLoader::readWholeOrStop(const XmlNode& from, QStringView name, int&
     field = *number;
 }
 
-BirthDate DocumentLoader::readBirthDate(const XmlNode& from, const QString& missing)
+BirthDate DocumentLoader::readBirthDate(const XmlNode& from, const QString& missing, const BirthElements& elements)
 {
     BirthDate birth;
     // An empty element says the date is not known: the special date may give it.
-    const std::optional<QString> whole = valueOf(from, u"ДатаРождения");
+    const std::optional<QString> whole = valueOf(from, elements.whole);
     if (whole && !isEmptyValue(*whole)) {
         if (const std::optional<QDate> date = importDate(*whole, DateText::WithTime))
             birth.whole = withoutZeroDate(*date);
         else
             warn(u"Предупреждение. Пустая или неправильная Дата рождения."_s);
-    } else if (lookup(from, u"ДатаРожденияОсобая")) {
+    } else if (lookup(from, elements.special)) {
         birth.inParts = true;
         readWholeOrStop(from, u"День", birth.day, 4);
         readWholeOrStop(from, u"Месяц", birth.month, 4);

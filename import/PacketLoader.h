@@ -168,6 +168,13 @@ private:
     int m_addedAgain = 0;
 };
 
+// The elements of a birth date; a document may name them otherwise (the certificate's date of an
+// application).
+struct BirthElements {
+    QStringView whole = u"ДатаРождения";
+    QStringView special = u"ДатаРожденияОсобая";
+};
+
 // The frame of a packet of documents: document by document in the packet's order, each
 // checked against the type, read whole, looked up by its key, then added, replaced or
 // skipped by the option, with its log lines in order.
@@ -209,7 +216,7 @@ protected:
     // empty) a special date of `День`, `Месяц` and `Год` (whole numbers or the run stops), or
     // else, when `missing` is given and `ДатаРождения` is missing, that warning. A date not
     // read, or the zero date, is none.
-    BirthDate readBirthDate(const XmlNode& from, const QString& missing = {});
+    BirthDate readBirthDate(const XmlNode& from, const QString& missing = {}, const BirthElements& elements = {});
     // The identity document as the fields tip_dok, naimen_dok, ser1, ser2, nomer ("0" when
     // none), d_vid and kem_vid. Its kind is warned when present but empty and, when `missing`
     // is given, when absent.

@@ -116,6 +116,7 @@ void Rsv2Loader::read(const XmlNode& calculation)
     m_lines = readCells(calculation, lineCells());
     m_periods.clear();
     m_members.clear();
+    m_refused = false;
     if (const XmlNode section = lookup(calculation, u"ДанныеДляРасчетаСуммНачисленныхСтраховыхВзносов"))
         readSection2(section);
     m_debt = readCells(calculation, debtCells());
@@ -153,10 +154,31 @@ void Rsv2Loader::readSection2(const XmlNode& section)
         int j = 0;
         for (XmlNode child = members.element.nextElement(); isMember(child) && j < members.value.value_or(0);
              child = child.nextElement(), ++j)
-            m_members << readCells(child, memberCells());
+            m_members << withStoredSnils(readCells(child, memberCells()));
         if (members.disagrees(j))
             warn(membersWarning);
     }
+}
+
+FieldValues Rsv2Loader::withStoredSnils(FieldValues member)
+{
+    for (auto& [field, value] : member) {
+        if (field != u"snils")
+            continue;
+        const SourceSnils snils = SourceSnils::of(value.toString());
+        if (snils.kind == SourceSnils::Kind::Malformed) {
+            const auto text = [&member](QStringView name) { return fieldValue(member, name).toString(); };
+            warn(malformedSnilsLine(value.toString(), {text(u"family"), text(u"name"), text(u"father")}));
+            m_refused = true;
+        }
+        value = snils.isNumber() ? snils.text : QString();
+    }
+    return member;
+}
+
+bool Rsv2Loader::admits() const
+{
+    return !m_refused;
 }
 
 FieldValues Rsv2Loader::key() const

@@ -779,7 +779,9 @@ TEST_F(ApplicationLoading, Adv8WarnsInReadingOrder)
                                  .set(u"ДатаРождения"_s, u"03.02.1940 25:00"_s)
                                  .drop(u"Имя"_s)
                                  .drop(u"Фамилия"_s);
-    EXPECT_EQ(load<Adv8Loader>(InventoryPacket(kAdv8, {document, death().drop(u"ДатаРождения"_s)}), ImportOption::Add),
+    // The second is another person's: one number under two names would be refused.
+    const QString second = death().drop(u"ДатаРождения"_s).set(u"СтраховойНомер"_s, u"777-888-999 39"_s);
+    EXPECT_EQ(load<Adv8Loader>(InventoryPacket(kAdv8, {document, second}), ImportOption::Add),
               linesOf(1, {u"Предупреждение. Не найдена Фамилия."_s, u"Предупреждение. Не найдено Имя."_s, kBadBirth,
                            u"Предупреждение. Пустая или неправильная Дата смерти."_s,
                            u"Предупреждение. Пустая или неправильная Дата акта."_s,

@@ -779,6 +779,33 @@ TEST_F(CalculationLoaderTest, Rsv2WarnsOfABadDateOfSection2InOneLine)
     EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"d_beg"_s), QStringList{kNoDate});
 }
 
+// A member's number is stored in one form whatever the packet's spelling, zeros as none; a
+// number that is none refuses the calculation and writes nothing.
+TEST_F(CalculationLoaderTest, Rsv2StoresAMembersNumberInOneForm)
+{
+    const struct {
+        const char* name;
+        QString given;
+        QStringList log;
+        QStringList stored; // rsv2zl's snils, none when refused
+    } cases[] = {
+        {"digits alone", u"11223344595"_s, {u"|Информация. РСВ-2 загружена."_s}, {u"112-233-445 95"_s}},
+        {"in groups", u"112 233 445 95"_s, {u"|Информация. РСВ-2 загружена."_s}, {u"112-233-445 95"_s}},
+        {"zeros", u"000-000-000 00"_s, {u"|Информация. РСВ-2 загружена."_s}, {u""_s}},
+        {"nine digits", u"112-233-445"_s,
+         {u"|Ошибка. Страховой номер \"112-233-445\" не из 11 цифр: ГЛАВА ИВАН ИВАНОВИЧ. Документ не загружен."_s,
+          u"|Информация. РСВ-2 пропущена."_s},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        EXPECT_EQ(loadRsv2(rsv2OfOneMember(member(1, u"ГЛАВА"_s, c.given), u"31.12.2011"_s)), c.log);
+        EXPECT_EQ(base.column(u"rsv2zl.dbf"_s, u"snils"_s), c.stored);
+        EXPECT_EQ(base.column(u"rsv2.dbf"_s, u"num_doc"_s).size(), c.stored.size());
+    }
+}
+
 // Periods are the children between the two counts, members those after the members' count
 // (the totals the export writes after them are none), each at most its count and only where
 // present; a count that disagrees is warned once.

@@ -160,13 +160,24 @@ TEST_F(Dsv3LoaderTest, WarnsOfBadValuesAndWritesTheRest)
          packetEmployees(u"41"_s)},
         {"employee sums",
          packet([](RegisterPacket& p) {
-             p.employees = {employee(u"1"_s, u"А"_s, u"Б"_s, u"В"_s, u""_s, u"1,5"_s),
-                            employee(u"2"_s, u"Г"_s, u"Д"_s, u"Е"_s, u"7"_s, u"1.2.3"_s)};
+             p.employees = {employee(u"11223344595"_s, u"А"_s, u"Б"_s, u"В"_s, u""_s, u"1,5"_s),
+                            employee(u"777 888 999 39"_s, u"Г"_s, u"Д"_s, u"Е"_s, u"7"_s, u"1.2.3"_s),
+                            employee(u"000-000-000 00"_s, u"Ж"_s, u"З"_s, u"И"_s, u"1"_s, u"1"_s)};
          }),
          {u"1|"_s + kBadEmployeeSum, u"2|"_s + kBadEmployeeSum, kLoaded},
          fullRegister,
-         {{u"41"_s, u"А"_s, u"Б"_s, u"В"_s, u"1"_s, u"0"_s, u"1.5"_s},
-          {u"41"_s, u"Г"_s, u"Д"_s, u"Е"_s, u"2"_s, u"7"_s, u"0"_s}}},
+         // Numbers are kept in one form; zeros are no number.
+         {{u"41"_s, u"А"_s, u"Б"_s, u"В"_s, u"112-233-445 95"_s, u"0"_s, u"1.5"_s},
+          {u"41"_s, u"Г"_s, u"Д"_s, u"Е"_s, u"777-888-999 39"_s, u"7"_s, u"0"_s},
+          {u"41"_s, u"Ж"_s, u"З"_s, u"И"_s, u""_s, u"1"_s, u"1"_s}}},
+        {"a number that is none refuses the whole register",
+         packet([](RegisterPacket& p) {
+             p.employees = {kPetrov, employee(u"112-233-445"_s, u"СИДОРОВА"_s, u"АННА"_s, u""_s, u"1"_s, u"1"_s)};
+         }),
+         {u"2|Ошибка. Страховой номер \"112-233-445\" не из 11 цифр: СИДОРОВА АННА . Документ не загружен."_s,
+          u"|Информация. ДСВ-3 пропущена."_s},
+         {},
+         {}},
         {"numbers too wide for their fields",
          packet([](RegisterPacket& p) {
              p.sum1 = u"1e13"_s;
@@ -196,7 +207,8 @@ TEST_F(Dsv3LoaderTest, WarnsOfBadValuesAndWritesTheRest)
         SCOPED_TRACE(c.name);
         fresh();
         EXPECT_EQ(load(c.packet, ImportOption::Add), c.log);
-        EXPECT_EQ(registers(), QList<QStringList>{c.registerRow});
+        // A register refused leaves no row.
+        EXPECT_EQ(registers(), c.registerRow.isEmpty() ? QList<QStringList>() : QList<QStringList>{c.registerRow});
         EXPECT_EQ(employees(), c.employeeRows);
         EXPECT_EQ(screen.told, QStringList{kDone});
     }

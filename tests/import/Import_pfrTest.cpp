@@ -726,9 +726,9 @@ QString application(const QString& family)
            + el(u"ИзменившиесяДанные"_s, el(u"ФИО"_s, fullName(family)));
 }
 
-QString death(const QString& family)
+QString death(const QString& family, const QString& snils)
 {
-    return el(u"ФИО"_s, fullName(family)) + el(u"СтраховойНомер"_s, u"112-233-445 95"_s);
+    return el(u"ФИО"_s, fullName(family)) + el(u"СтраховойНомер"_s, snils);
 }
 
 // ЕГОРОВ's DSV-1 application filled in on that day.
@@ -785,7 +785,7 @@ TEST_F(Import_pfrTest, AFormLoadedAgainUnderThePresetIsAddedAndTold)
     } kinds[] = {
         {"adv2", InventoryPacket(u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ"_s, applications).bytes(), u"adv2.dbf"_s, {u"1"_s, u"2"_s}},
         {"adv3", InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ"_s, applications).bytes(), u"adv3.dbf"_s, {u"1"_s, u"2"_s}},
-        {"adv8", InventoryPacket(u"СВЕДЕНИЯ_О_СМЕРТИ"_s, {death(u"ПЕТРОВ"_s), death(u"СИДОРОВ"_s)}).bytes(),
+        {"adv8", InventoryPacket(u"СВЕДЕНИЯ_О_СМЕРТИ"_s, {death(u"ПЕТРОВ"_s, u"112-233-445 95"_s), death(u"СИДОРОВ"_s, u"777-888-999 39"_s)}).bytes(),
          u"adv8.dbf"_s, {u"1"_s, u"2"_s}},
         {"dsv1",
          InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ"_s,
