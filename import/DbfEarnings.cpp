@@ -150,9 +150,10 @@ public:
         const DbfSource& source = m_run.source;
         const SourceSnils snils =
             m_run.snilsField.isEmpty() ? SourceSnils() : SourceSnils::of(source.text(m_run.snilsField));
-        if (snils.kind == SourceSnils::Kind::Malformed) {
-            log(malformedSnilsLine(snils.text, {}));
-            return std::nullopt;
+        if (const std::optional<SnilsNote> note = noteOf(snils, {})) {
+            log(note->line);
+            if (note->refused)
+                return std::nullopt;
         }
         const QString tabnum = m_run.tabnumField.isEmpty() ? QString() : source.text(m_run.tabnumField);
         bool found = false;

@@ -145,11 +145,14 @@ void DbfPersonLoader::run()
 
         const SourceSnils snils = snilsField.isEmpty() ? SourceSnils() : SourceSnils::of(source.text(snilsField));
         const PersonName name{upper(nameFields[0]), upper(nameFields[1]), upper(nameFields[2])};
-        if (snils.kind == SourceSnils::Kind::Malformed) {
-            log(malformedSnilsLine(snils.text, name));
-            continue;
+        if (const std::optional<SnilsNote> note = noteOf(snils, name)) {
+            log(note->line);
+            if (note->refused)
+                continue;
         }
-        const PersonFound person = tables.persons.find(name, snils.isNumber() ? snils.text : QString());
+        const PersonFound person = tables.persons.find(name, snils.number());
+        if (!person.line.isEmpty())
+            log(person.line);
         const std::optional<qint64> found = person.num;
         DbfTable& list = tables.list;
         const auto storedNames = [&] {
@@ -179,6 +182,9 @@ void DbfPersonLoader::run()
         questionnaire.setValue(u"d_zapol", m_run.changeDate);
         for (const auto& [mappedColumn, field] : mappedColumns) {
             const PersonColumn& column = *mappedColumn;
+            // A row without a number keeps the one stored.
+            if (column.field == u"snils" && !snils.isNumber())
+                continue;
             DbfTable& target = column.table == PersonColumn::Table::List ? list : questionnaire;
             try {
                 switch (column.reading) {

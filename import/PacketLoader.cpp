@@ -380,6 +380,8 @@ qint64 DocumentLoader::documentPerson(PersonRecords& persons, const PersonRow& p
 {
     const QString snils = person.snils.value_or(QString());
     const PersonFound found = persons.find(person.name, snils);
+    if (!found.line.isEmpty())
+        warn(found.line);
     if (found.namesakeOfOtherNumber)
         warn(otherNumberNamesakeLine(person.name, snils));
     return personOrNew(persons, found.num, person);
@@ -388,11 +390,14 @@ qint64 DocumentLoader::documentPerson(PersonRecords& persons, const PersonRow& p
 QString DocumentLoader::admittedSnils(const QString& given, const PersonName& name)
 {
     const SourceSnils snils = SourceSnils::of(given);
-    if (snils.kind == SourceSnils::Kind::Malformed) {
-        m_snilsRefusal = malformedSnilsLine(given, name);
-        return {};
+    if (const std::optional<SnilsNote> note = noteOf(snils, name)) {
+        if (note->refused) {
+            m_refusal = note->line;
+            return {};
+        }
+        warn(note->line);
     }
-    return snils.isNumber() ? snils.text : QString();
+    return snils.number();
 }
 
 QString DocumentLoader::readSnils(const XmlNode& from, const PersonName& name)
@@ -402,8 +407,8 @@ QString DocumentLoader::readSnils(const XmlNode& from, const PersonName& name)
 
 bool DocumentLoader::writeByOption()
 {
-    if (m_snilsRefusal) {
-        warn(*m_snilsRefusal);
+    if (m_refusal) {
+        warn(*m_refusal);
         return false;
     }
     if (!admits())
@@ -439,7 +444,7 @@ bool DocumentLoader::load()
             throw LoadStopped{QString(),
                               u"Ошибка. Не найден тэг для "_s + QString::number(m_position) + m_stopWords};
         }
-        m_snilsRefusal.reset();
+        m_refusal.reset();
         read(document);
         spells.hold();
         if (writeByOption()) {

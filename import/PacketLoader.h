@@ -237,8 +237,9 @@ protected:
     qint64 documentPerson(PersonRecords& persons, const PersonRow& person);
 
     // The insurance number a document about `name` gives, as a person is known by it: the
-    // stored form, or empty when it gives none. A text that is no number refuses the document:
-    // its line is logged when the document comes to be written, and nothing of it is written.
+    // stored form, or empty when it gives none (eleven zeros with a line saying so). A text that
+    // is no number refuses the document: its line is logged when the document comes to be
+    // written, and nothing of it is written.
     QString admittedSnils(const QString& given, const PersonName& name);
     // The same of `СтраховойНомер` below the element.
     QString readSnils(const XmlNode& from, const PersonName& name);
@@ -253,8 +254,8 @@ private:
 
     QString m_stopWords;
     int m_position = 0;
-    // The line of a document refused for its insurance number, logged in place of writing it.
-    std::optional<QString> m_snilsRefusal;
+    // The line of a document refused for its person, logged in place of writing it.
+    std::optional<QString> m_refusal;
 };
 
 } // namespace vorn

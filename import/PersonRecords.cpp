@@ -31,21 +31,50 @@ PersonRecords::PersonRecords(DbfTable& list, DbfTable& questionnaires, const QSt
 
 SourceSnils SourceSnils::of(const QString& given)
 {
-    if (given.trimmed().isEmpty() || Proverka_snils(given) == SnilsCheck::NoNumber || namesNoPerson(given))
+    if (given.trimmed().isEmpty() || Proverka_snils(given) == SnilsCheck::NoNumber)
         return {};
+    if (namesNoPerson(given))
+        return {Kind::Zeros, given.trimmed()};
     const std::optional<QString> digits = snilsDigits(given);
-    if (!digits)
+    const std::optional<QString> stored = digits ? Format_snils(digits->toLongLong()) : std::nullopt;
+    if (!stored)
         return {Kind::Malformed, given};
-    return {Kind::Number, *Format_snils(digits->toLongLong())};
+    return {Kind::Number, *stored};
 }
+
+namespace {
+
+QString fullName(const PersonName& name)
+{
+    return name.family + u' ' + name.name + u' ' + name.father;
+}
+
+} // namespace
 
 QString malformedSnilsLine(const QString& text, const PersonName& name)
 {
     // A source without names (earnings by number) names the number alone.
     const bool named = !(name.family.isEmpty() && name.name.isEmpty() && name.father.isEmpty());
-    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр"_s
-           + (named ? u": "_s + name.family + u' ' + name.name + u' ' + name.father : QString())
+    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр"_s + (named ? u": "_s + fullName(name) : QString())
            + u". Документ не загружен."_s;
+}
+
+std::optional<SnilsNote> noteOf(const SourceSnils& snils, const PersonName& name)
+{
+    switch (snils.kind) {
+    case SourceSnils::Kind::Malformed:
+        return SnilsNote{malformedSnilsLine(snils.text, name), true};
+    case SourceSnils::Kind::Zeros: {
+        const bool named = !(name.family.isEmpty() && name.name.isEmpty() && name.father.isEmpty());
+        return SnilsNote{u"Предупреждение. Страховой номер "_s + snils.text
+                             + (named ? u" у "_s + fullName(name) : QString()) + u": номера нет, документ загружен без номера."_s,
+                         false};
+    }
+    case SourceSnils::Kind::None:
+    case SourceSnils::Kind::Number:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString otherNumberNamesakeLine(const PersonName& name, const QString& snils)
@@ -122,9 +151,24 @@ PersonFound PersonRecords::find(const PersonName& name, const QString& snils)
             withoutNumber = m_list.bookmark();
     }
     m_list.cancelRange();
-    if (withoutNumber && m_list.gotoBookmark(*withoutNumber))
-        return {m_list.value(u"num").toLongLong()};
+    if (withoutNumber && m_list.gotoBookmark(*withoutNumber)) {
+        PersonFound found{m_list.value(u"num").toLongLong()};
+        storeNumber(snils);
+        found.tookNumber = true;
+        found.line = u"Информация. "_s + fullName(name) + u" найден по фамилии, имени и отчеству и получил страховой номер "_s
+                     + snils + u'.';
+        return found;
+    }
     return {std::nullopt, numbered};
+}
+
+void PersonRecords::storeNumber(const QString& snils)
+{
+    const DbfTable::Bookmark row = m_list.bookmark();
+    m_list.edit();
+    m_list.setValue(u"snils", snils);
+    m_list.post();
+    m_list.gotoBookmark(row);
 }
 
 qint64 PersonRecords::append(const PersonRow& person)

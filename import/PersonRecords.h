@@ -37,15 +37,18 @@ struct BirthDate {
 };
 
 // An insurance number as a source gives it. A person is his number, compared by its eleven
-// digits and stored as "ddd-ddd-ddd dd"; an empty number names nobody; a text that is neither
-// names nobody either and refuses its document.
+// digits and stored as "ddd-ddd-ddd dd"; an empty number names nobody, nor do eleven zeros,
+// which payroll files write for "no number"; a text that is none of these names nobody
+// either and refuses its document.
 struct SourceSnils {
-    enum class Kind { None, Number, Malformed };
+    enum class Kind { None, Zeros, Number, Malformed };
     Kind kind = Kind::None;
-    QString text; // a number in the stored form, a malformed text as given
+    QString text; // a number in the stored form, zeros and a malformed text as given
 
     static SourceSnils of(const QString& given);
     bool isNumber() const { return kind == Kind::Number; }
+    // The number to find the person by: the stored form, or empty.
+    QString number() const { return isNumber() ? text : QString(); }
 };
 
 // What every loader logs of the rule: a document whose number is not one, and a document that
@@ -53,11 +56,23 @@ struct SourceSnils {
 QString malformedSnilsLine(const QString& text, const PersonName& name);
 QString otherNumberNamesakeLine(const PersonName& name, const QString& snils);
 
+// What a loader says of a document's number before it looks for the person: the malformed
+// line, and then the document is refused; the line of zeros, and the document loads as one
+// without a number; nothing for a number or none.
+struct SnilsNote {
+    QString line;
+    bool refused = false;
+};
+std::optional<SnilsNote> noteOf(const SourceSnils& snils, const PersonName& name);
+
 // The person a document names, as PersonRecords::find finds him.
 struct PersonFound {
     std::optional<qint64> num; // none: the person is new
     // The name belongs to a person, or several, of another number: the document names another.
     bool namesakeOfOtherNumber = false;
+    // A person found by name took the document's number. `line` names him and the number.
+    bool tookNumber = false;
+    QString line = {}; // to log when not empty
 };
 
 // A person as an import writes it: the list row's names, its SNILS when the source has one,
@@ -88,9 +103,10 @@ public:
     // The person with that SNILS, compared by its eleven digits whatever the spelling stored;
     // the list stands on it. None for a text that is no number.
     std::optional<qint64> findBySnils(const QString& snils);
-    // The person a document of the name and number (SourceSnils::text of a number, or empty)
-    // names: found by number; by name only where the document or the stored person has no
-    // number, the person without one taken first. The list stands on the person found.
+    // The person a document of the name and number (SourceSnils::number()) names: found by
+    // number; by name only where the document or the stored person has no number, the person
+    // without one taken first, who takes the document's number. The list stands on the person
+    // found.
     PersonFound find(const PersonName& name, const QString& snils);
 
     // A new person with the next number, not marked and not dismissed; its number.
@@ -118,6 +134,7 @@ public:
     DbfTable& questionnaires() { return m_questionnaires; }
 
 private:
+    void storeNumber(const QString& snils);
     Questionnaire editQuestionnaire(qint64 num);
     void setList(const PersonRow& person);
     void setQuestionnaire(const PersonRow& person);

@@ -274,10 +274,14 @@ int TarbelFormLoader::run()
         load = accepts(records) && load;
         const PersonName name{named.family.toUpper(), named.name.toUpper(), named.father.toUpper()};
         std::optional<qint64> person;
-        if (named.snils.kind == SourceSnils::Kind::Malformed) {
-            m_writer.log(malformedSnilsLine(named.snils.text, name));
-        } else {
-            person = persons.find(name, named.snils.isNumber() ? named.snils.text : QString()).num;
+        const std::optional<SnilsNote> note = noteOf(named.snils, name);
+        if (note)
+            m_writer.log(note->line);
+        if (!note || !note->refused) {
+            const PersonFound found = persons.find(name, named.snils.number());
+            if (!found.line.isEmpty())
+                m_writer.log(found.line);
+            person = found.num;
             if (!person)
                 m_writer.log(m_personMissing);
         }

@@ -153,11 +153,14 @@ int TarbelPersonLoader::run()
         const SourceSnils snils = tarbelSnils(workers);
         const PersonName name{tarbelText(workers, u"fio1"_s).trimmed().toUpper(), tarbelText(workers, u"fio2"_s).trimmed().toUpper(),
                               tarbelText(workers, u"fio3"_s).trimmed().toUpper()};
-        if (snils.kind == SourceSnils::Kind::Malformed) {
-            log(malformedSnilsLine(snils.text, name));
-            continue;
+        if (const std::optional<SnilsNote> note = noteOf(snils, name)) {
+            log(note->line);
+            if (note->refused)
+                continue;
         }
-        const PersonFound found = persons.find(name, snils.isNumber() ? snils.text : QString());
+        const PersonFound found = persons.find(name, snils.number());
+        if (!found.line.isEmpty())
+            log(found.line);
         spells.hold();
         if (found.num && persons.startEdit(*found.num) == PersonRecords::Questionnaire::Created)
             log(u"Не найдена анкета сотрудника в базе, создана новая"_s);

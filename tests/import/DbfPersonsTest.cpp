@@ -285,7 +285,7 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     const QString refused = u"3|Ошибка. Страховой номер \"12-34\" не из 11 цифр: ОРЛОВ ИВАН . Документ не загружен."_s;
     const QString first = source({
         row(u"Новиков"_s, u"Олег"_s, QString(), {u"11223344595"_s, QString(), u"1"_s}),
-        // No number: the name key finds the person, whose mapped number is then emptied.
+        // No number: the name key finds the person, who keeps the number stored.
         row(u"петрова"_s, u"ирина"_s, u"сидоровна"_s, {QString(), QString(), u"1"_s}),
         // Neither a number nor none: the row is refused.
         row(u"Орлов"_s, u"Иван"_s, QString(), {u"12-34"_s, QString(), u"1"_s}),
@@ -293,7 +293,7 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     load(first, lists);
     EXPECT_EQ(log.lines().filter(u"заменены"_s).size(), 1);
     EXPECT_TRUE(log.lines().contains(refused));
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({QString(), u"112-233-445 95"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 00"_s, u"112-233-445 95"_s}));
     const qint64 counted = counter().toLongLong();
 
     const QString second = source({

@@ -150,6 +150,10 @@ TEST_F(ZerosForANumber, EveryLoaderFindsThePersonByName)
         const QStringList lines = loadPacket(QString::fromLatin1(loader.what) + u".xml"_s,
                                              loader.packet(u"000-000-000 00"_s));
         EXPECT_EQ(lines.last(), u"1|"_s + loader.loaded) << lines.join(u'\n').toStdString();
+        // The zeros are named with the person, so the log says why the document has no number.
+        EXPECT_TRUE(lines.contains(u"1|Предупреждение. Страховой номер 000-000-000 00 у "_s + kIvanov
+                                   + u": номера нет, документ загружен без номера."_s))
+            << lines.join(u'\n').toStdString();
         EXPECT_EQ(base.column(loader.table, u"num"_s), QStringList{u"7"_s});
     }
     EXPECT_EQ(persons(), stored);

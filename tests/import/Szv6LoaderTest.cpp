@@ -803,11 +803,13 @@ TEST_F(Szv6Loading, FindsThePersonBySnilsThenByName)
     unknown.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"СИДОРОВ"_s) + el(u"Имя"_s, u"СИДОР"_s));
     EXPECT_EQ(load({bySnils, absent, empty, unknownSnils, unknown}, ImportOption::Add),
               QStringList({loaded(u"СЗВ-6-1"_s), loaded(u"СЗВ-6-1"_s, 2), loaded(u"СЗВ-6-1"_s, 3),
+                           at(4, u"Информация. ПЕТРОВ ПЁТР ПЕТРОВИЧ найден по фамилии, имени и отчеству и получил страховой номер 999-999-999 99."_s),
                            loaded(u"СЗВ-6-1"_s, 4),
                            at(5, u"Предупреждение. Дозаполните анкетные данные для СИДОРОВ СИДОР "_s),
                            loaded(u"СЗВ-6-1"_s, 5)}));
     EXPECT_EQ(column(u"szv6.dbf"_s, u"num"_s), QStringList({u"2"_s, u"2"_s, u"2"_s, u"1"_s, u"3"_s}));
-    EXPECT_EQ(column(u"spisok.dbf"_s, u"snils"_s), QStringList({QString(), kIvanovSnils, QString()}));
+    // The namesake without a number took the document's.
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"999-999-999 99"_s, kIvanovSnils, QString()}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ПЕТРОВ"_s, u"ИВАНОВ"_s, u"СИДОРОВ"_s}));
     EXPECT_EQ(column(u"anket.dbf"_s, u"r_gorod"_s).mid(0, 2), QStringList({u"ПРЕЖНИЙ"_s, u"ПРЕЖНИЙ"_s}));
 }
