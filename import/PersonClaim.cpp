@@ -26,13 +26,6 @@ QString storedForm(const QString& stored)
     return digits ? Format_snils(digits->toLongLong()).value_or(QString()) : QString();
 }
 
-void storeNumber(DbfTable& list, const QString& snils)
-{
-    list.edit();
-    list.setValue(u"snils", snils);
-    list.post();
-}
-
 } // namespace
 
 bool sameSurnameAndName(const PersonName& a, const PersonName& b)
@@ -51,15 +44,11 @@ PersonClaim claimPerson(PersonRecords& persons, const PersonName& name, const QS
 {
     const PersonFound found = persons.find(name, snils);
     PersonClaim claim{found.num, {}, {}, found.namesakeOfOtherNumber};
-    if (!found.num || snils.isEmpty())
+    if (found.tookNumber)
+        claim.taken = found.line;
+    if (!found.num || snils.isEmpty() || found.tookNumber)
         return claim;
     DbfTable& list = persons.list();
-    if (storedForm(list.value(u"snils").toString()).isEmpty()) {
-        storeNumber(list, snils);
-        claim.taken = u"Информация. "_s + fullName(storedName(list)) + u" найден по имени, ему записан страховой номер "_s
-                      + snils + u'.';
-        return claim;
-    }
     if (!sameSurnameAndName(storedName(list), name)) {
         claim.refusal = numberOfAnotherLine(snils, name, storedName(list));
         claim.num.reset();

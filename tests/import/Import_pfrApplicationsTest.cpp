@@ -120,7 +120,7 @@ TEST_F(Import_pfrApplicationsTest, APersonFoundByNameTakesTheDocumentsNumber)
         forgetNumbers();
         const QStringList lines = load(loader, kIvanov, u"11223344595"_s);
         EXPECT_EQ(lines.filter(u"|Информация."_s),
-                  QStringList({u"1|Информация. ИВАНОВ ИВАН ИВАНОВИЧ найден по имени, ему записан страховой номер "_s
+                  QStringList({u"1|Информация. ИВАНОВ ИВАН ИВАНОВИЧ найден по фамилии, имени и отчеству и получил страховой номер "_s
                                    + kIvanovNumber + u'.',
                                u"1|"_s + loader.loaded}))
             << lines.join(u'\n').toStdString();
