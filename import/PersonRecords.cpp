@@ -155,7 +155,7 @@ PersonFound PersonRecords::find(const PersonName& name, const QString& snils)
         PersonFound found{m_list.value(u"num").toLongLong()};
         storeNumber(snils);
         found.tookNumber = true;
-        found.line = u"Информация. "_s + fullName(name) + u" найден по фамилии, имени и отчеству и получил страховой номер "_s
+        found.line = u"Предупреждение. "_s + fullName(name) + u" найден по фамилии, имени и отчеству и получил страховой номер "_s
                      + snils + u'.';
         return found;
     }

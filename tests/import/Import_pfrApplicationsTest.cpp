@@ -119,10 +119,12 @@ TEST_F(Import_pfrApplicationsTest, APersonFoundByNameTakesTheDocumentsNumber)
         SCOPED_TRACE(loader.what);
         forgetNumbers();
         const QStringList lines = load(loader, kIvanov, u"11223344595"_s);
-        EXPECT_EQ(lines.filter(u"|Информация."_s),
-                  QStringList({u"1|Информация. ИВАНОВ ИВАН ИВАНОВИЧ найден по фамилии, имени и отчеству и получил страховой номер "_s
-                                   + kIvanovNumber + u'.',
-                               u"1|"_s + loader.loaded}))
+        // One line of the document's outcome, as for every document, and one of the number taken.
+        EXPECT_EQ(lines.filter(u"|Информация."_s), QStringList({u"1|"_s + loader.loaded})) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.filter(u"получил страховой номер"_s),
+                  QStringList({u"1|Предупреждение. ИВАНОВ ИВАН ИВАНОВИЧ найден по фамилии, имени и отчеству и получил "
+                               u"страховой номер "_s
+                               + kIvanovNumber + u'.'}))
             << lines.join(u'\n').toStdString();
         EXPECT_EQ(base.column(loader.table, u"num"_s), QStringList{u"7"_s});
         EXPECT_EQ(persons(), QStringList{u"7 ИВАНОВ ИВАН ИВАНОВИЧ "_s + kIvanovNumber});

@@ -803,7 +803,7 @@ TEST_F(Szv6Loading, FindsThePersonBySnilsThenByName)
     unknown.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"СИДОРОВ"_s) + el(u"Имя"_s, u"СИДОР"_s));
     EXPECT_EQ(load({bySnils, absent, empty, unknownSnils, unknown}, ImportOption::Add),
               QStringList({loaded(u"СЗВ-6-1"_s), loaded(u"СЗВ-6-1"_s, 2), loaded(u"СЗВ-6-1"_s, 3),
-                           at(4, u"Информация. ПЕТРОВ ПЁТР ПЕТРОВИЧ найден по фамилии, имени и отчеству и получил страховой номер 999-999-999 99."_s),
+                           at(4, u"Предупреждение. ПЕТРОВ ПЁТР ПЕТРОВИЧ найден по фамилии, имени и отчеству и получил страховой номер 999-999-999 99."_s),
                            loaded(u"СЗВ-6-1"_s, 4),
                            at(5, u"Предупреждение. Дозаполните анкетные данные для СИДОРОВ СИДОР "_s),
                            loaded(u"СЗВ-6-1"_s, 5)}));
