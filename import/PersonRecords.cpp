@@ -37,7 +37,7 @@ SourceSnils SourceSnils::of(const QString& given)
         return {Kind::Zeros, given.trimmed()};
     const std::optional<QString> digits = snilsDigits(given);
     const std::optional<QString> stored = digits ? Format_snils(digits->toLongLong()) : std::nullopt;
-    if (!stored)
+    if (!stored || Proverka_snils(*stored) != SnilsCheck::Valid)
         return {Kind::Malformed, given};
     return {Kind::Number, *stored};
 }

@@ -38,8 +38,8 @@ struct BirthDate {
 
 // An insurance number as a source gives it. A person is his number, compared by its eleven
 // digits and stored as "ddd-ddd-ddd dd"; an empty number names nobody, nor do eleven zeros,
-// which payroll files write for "no number"; a text that is none of these names nobody
-// either and refuses its document.
+// which payroll files write for "no number"; a text that is none of these, or whose check
+// digits are wrong, names nobody either and refuses its document.
 struct SourceSnils {
     enum class Kind { None, Zeros, Number, Malformed };
     Kind kind = Kind::None;

@@ -96,7 +96,7 @@ inline void writeExampleSzv4Forms(const Szv4Rows& rows)
 {
     using namespace Qt::StringLiterals;
     writeExamplePersons(rows.tables());
-    rows.tables().person(18, u"ЛЕБЕДЕВ"_s, u"ПАВЕЛ"_s, u"ПЕТРОВИЧ"_s, u"777-888-999 00"_s,
+    rows.tables().person(18, u"ЛЕБЕДЕВ"_s, u"ПАВЕЛ"_s, u"ПЕТРОВИЧ"_s, u"777-888-999 39"_s,
                          {{u"f_index"_s, u"184250"_s}, {u"f_region"_s, u"МУРМАНСКАЯ обл"_s},
                           {u"f_gorod"_s, u"КИРОВСК г"_s}, {u"f_street"_s, u"ЛЕНИНА пр-кт"_s},
                           {u"f_dom"_s, u"Д. 12А"_s}, {u"otdel"_s, 5}},

@@ -146,14 +146,14 @@ inline void writeExamplePersons(const Szv6Rows& rows)
                 1);
     rows.person(12, u"СИДОРОВ"_s, u"ПЁТР"_s, QString(), u"111-111-111 45"_s,
                 {{u"f_country"_s, u"РОССИЯ"_s}, {u"r_region"_s, u"МОСКВА"_s}, {u"otdel"_s, 9}}, 2);
-    rows.person(13, u"АНДРЕЕВ"_s, u"ОЛЕГ"_s, u"ПАВЛОВИЧ"_s, u"222-333-444 55"_s, {{u"otdel"_s, 3}}, 5);
-    rows.person(14, u"ЯКОВЛЕВА"_s, u"АННА"_s, u"ИГОРЕВНА"_s, u"333-444-555 66"_s,
+    rows.person(13, u"АНДРЕЕВ"_s, u"ОЛЕГ"_s, u"ПАВЛОВИЧ"_s, u"222-333-444 16"_s, {{u"otdel"_s, 3}}, 5);
+    rows.person(14, u"ЯКОВЛЕВА"_s, u"АННА"_s, u"ИГОРЕВНА"_s, u"333-444-555 61"_s,
                 {{u"f_region"_s, u"КИРОВСКАЯ обл"_s}, {u"otdel"_s, 5}}, 4);
-    rows.person(15, u"ЁЛКИНА"_s, u"ЕЛЕНА"_s, u"ЕГОРОВНА"_s, u"444-555-666 77"_s,
+    rows.person(15, u"ЁЛКИНА"_s, u"ЕЛЕНА"_s, u"ЕГОРОВНА"_s, u"444-555-666 05"_s,
                 {{u"f_gorod"_s, u"Москва"_s}, {u"f_dom"_s, u"12а"_s}, {u"otdel"_s, 9}}, 7);
-    rows.person(16, u"КУЗНЕЦОВ"_s, u"ИЛЬЯ"_s, u"ЮРЬЕВИЧ"_s, u"555-666-777 88"_s,
+    rows.person(16, u"КУЗНЕЦОВ"_s, u"ИЛЬЯ"_s, u"ЮРЬЕВИЧ"_s, u"555-666-777 50"_s,
                 {{u"f_region"_s, u"МУРМАНСКАЯ обл"_s}, {u"f_gorod"_s, u"НОРИЛЬСК г"_s}, {u"otdel"_s, 3}}, 6);
-    rows.person(17, u"ЖУКОВ"_s, u"ЮРИЙ"_s, u"ЮРЬЕВИЧ"_s, u"666-777-888 99"_s, {}, 8);
+    rows.person(17, u"ЖУКОВ"_s, u"ЮРИЙ"_s, u"ЮРЬЕВИЧ"_s, u"666-777-888 95"_s, {}, 8);
 }
 
 // The forms of the first quarter of 2011 of the examples, with forms of other periods, of a

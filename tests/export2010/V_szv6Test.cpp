@@ -368,7 +368,7 @@ TEST_F(V_szv6Test, APersonTwiceInAPacketRefusesTheFormingAndWritesNothing)
     EXPECT_EQ(ui.boxes().texts(),
               QStringList({u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"
                            u"ИВАНОВ ИВАН ИВАНОВИЧ 112-233-445 95, СЗВ-6-1 КОРР за 2 полугодие 2010\r"
-                           u"ЯКОВЛЕВА АННА ИГОРЕВНА 333-444-555 66, СЗВ-6-1 ОТМН за 1 полугодие 2010\r"
+                           u"ЯКОВЛЕВА АННА ИГОРЕВНА 333-444-555 61, СЗВ-6-1 ОТМН за 1 полугодие 2010\r"
                            u"Выгрузка невозможна!"_s}));
     EXPECT_EQ(UiHarness::grid(window, u"DBGridEh1"_s)->rowCount(), 0);
     EXPECT_EQ(UiHarness::grid(window, u"DBGridEh2"_s)->rowCount(), 0);
@@ -575,7 +575,7 @@ TEST_F(V_szv6Test, RebuildsTheInventoryFromThePacketsChosen)
 TEST_F(V_szv6Test, TheInventoryOfCorrectionsCarriesWhatTheyChargeInAddition)
 {
     ASSERT_TRUE(copyFolder(QDir(programDir()).filePath(u"report"_s), base.reportPath()));
-    rows.person(18, u"БЕЛОВ"_s, u"БОРИС"_s, QString(), u"777-888-999 00"_s, {{u"d_birth"_s, QDate(1980, 5, 5)}});
+    rows.person(18, u"БЕЛОВ"_s, u"БОРИС"_s, QString(), u"777-888-999 39"_s, {{u"d_birth"_s, QDate(1980, 5, 5)}});
     rows.person(19, u"ГРОМОВ"_s, u"ГЛЕБ"_s, QString(), u"888-999-000 01"_s, {{u"d_birth"_s, QDate(1960, 5, 5)}});
     const Row quarter1 = {{u"periodk"_s, 2011}, {u"kvartalk"_s, 1}};
     rows.form(301, 18, 2011, 1, u"НР"_s, u"ИСХД"_s, 2, 2,

@@ -461,7 +461,7 @@ TEST_F(ApplicationLoading, TwinsReportAPersonNotInTheBase)
             // another person's.
             const QString stranger = application()
                                          .set(u"ФИОизСтрахового"_s, fio(u"ЕГОРОВА"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s))
-                                         .set(u"СтраховойНомер"_s, u"999-999-999 99"_s);
+                                         .set(u"СтраховойНомер"_s, u"999-999-999 01"_s);
             EXPECT_EQ(c.load(InventoryPacket(c.type, {stranger}), option),
                       QStringList({u"1|"_s + c.missing, u"1|"_s + c.skipped}));
             EXPECT_EQ(screen.loaded, QList<int>());
@@ -471,7 +471,7 @@ TEST_F(ApplicationLoading, TwinsReportAPersonNotInTheBase)
         // The error line follows the document's warnings; the run goes on.
         const QString warned = application()
                                    .set(u"ФИОизСтрахового"_s, fio(u"ЕГОРОВ"_s, u"ИВАН"_s, u""_s))
-                                   .set(u"СтраховойНомер"_s, u"999-999-999 99"_s)
+                                   .set(u"СтраховойНомер"_s, u"999-999-999 01"_s)
                                    .set(u"ДатаРождения"_s, u"31.02.1970"_s)
                                    .set(u"ДатаЗаполнения"_s, u"2011-03-02"_s);
         EXPECT_EQ(c.load(InventoryPacket(c.type, {warned, application()}), ImportOption::Add),
@@ -811,7 +811,7 @@ TEST_F(ApplicationLoading, Adv8NamesakesWithAnotherSnilsAreOtherRecords)
     base.fill(u"adv8.dbf"_s, {u"num_doc"_s, u"family"_s, u"name"_s, u"father"_s, u"snils"_s, u"n_akt"_s, u"check"_s},
               {{4, u"ПЕТРОВ"_s, u"ПЁТР"_s, u"ПЕТРОВИЧ"_s, u"112-233-446 96"_s, u"старый"_s, true}});
     const QString first = death().set(u"НомерЗаписиАкта"_s, u"1"_s);
-    const QString second = death().set(u"СтраховойНомер"_s, u"999-999-999 99"_s).set(u"НомерЗаписиАкта"_s, u"2"_s);
+    const QString second = death().set(u"СтраховойНомер"_s, u"999-999-999 01"_s).set(u"НомерЗаписиАкта"_s, u"2"_s);
     const InventoryPacket packet(kAdv8, {first, second});
     const Record before = counters();
 
@@ -824,7 +824,7 @@ TEST_F(ApplicationLoading, Adv8NamesakesWithAnotherSnilsAreOtherRecords)
     expectFields(rows[0],
         {{u"num_doc"_s, u"4"_s}, {u"check"_s, u"true"_s}, {u"snils"_s, u"112-233-446 96"_s}, {u"n_akt"_s, u"1"_s}});
     expectFields(rows[1], {{u"num_doc"_s, after.value(u"num_adv8"_s)}, {u"check"_s, u"false"_s},
-                           {u"snils"_s, u"999-999-999 99"_s}, {u"n_akt"_s, u"2"_s}});
+                           {u"snils"_s, u"999-999-999 01"_s}, {u"n_akt"_s, u"2"_s}});
 
     EXPECT_EQ(load<Adv8Loader>(packet, ImportOption::Replace),
               QStringList({u"1|"_s + kAdv8Loaded, u"2|"_s + kAdv8Loaded}));
@@ -837,7 +837,7 @@ TEST_F(ApplicationLoading, Adv8NamesakesWithAnotherSnilsAreOtherRecords)
 
     // A third namesake, of yet another SNILS, is added even under skip; a document without
     // SNILS is the first record's.
-    const QString third = death().set(u"СтраховойНомер"_s, u"888-888-888 88"_s);
+    const QString third = death().set(u"СтраховойНомер"_s, u"888-888-888 57"_s);
     const QString blank = death().set(u"СтраховойНомер"_s, u""_s).set(u"НомерЗаписиАкта"_s, u"0"_s);
     EXPECT_EQ(
         load<Adv8Loader>(InventoryPacket(kAdv8, {third}), ImportOption::Skip), QStringList{u"1|"_s + kAdv8Loaded});

@@ -280,7 +280,7 @@ TEST_F(DbfPersons, DepartmentsAndPositionsAreAddedOnceAndFoundByLaterRows)
 
 TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
 {
-    person(5, u"ПЕТРОВА"_s, u"987-654-321 00"_s);
+    person(5, u"ПЕТРОВА"_s, u"987-654-321 83"_s);
     const auto lists = namesAnd({{u"snils"_s, u"SNILS"_s}, {u"inn"_s, u"INN"_s}});
     const QString refused = u"3|Ошибка. Страховой номер \"12-34\" не из 11 цифр: ОРЛОВ ИВАН . Документ не загружен."_s;
     const QString first = source({
@@ -293,14 +293,14 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     load(first, lists);
     EXPECT_EQ(log.lines().filter(u"заменены"_s).size(), 1);
     EXPECT_TRUE(log.lines().contains(refused));
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 00"_s, u"112-233-445 95"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 83"_s, u"112-233-445 95"_s}));
     const qint64 counted = counter().toLongLong();
 
     const QString second = source({
         // The number finds the person, whatever the names.
         row(u"Лебедев"_s, u"Олег"_s, QString(), {u"112 233 445 95"_s, QString(), u"2"_s}),
         // A number not in the base goes to the namesake without a number.
-        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"98765432100"_s, QString(), u"2"_s}),
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"98765432183"_s, QString(), u"2"_s}),
         row(u"орлов"_s, u"иван"_s, QString(), {u"12-34"_s, QString(), u"2"_s}),
     });
     load(second, lists);
@@ -308,24 +308,44 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ЛЕБЕДЕВ ОЛЕГ ."_s,
                                         u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s, refused}));
     EXPECT_EQ(counter().toLongLong(), counted);
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 00"_s, u"112-233-445 95"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 83"_s, u"112-233-445 95"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ПЕТРОВА"_s, u"ЛЕБЕДЕВ"_s}));
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"2"_s, u"2"_s}));
+}
+
+// A number one digit off the stored one fails its check digits: the row is refused, naming the
+// number and the person, and neither a new person nor a change to the stored one is made.
+TEST_F(DbfPersons, ANumberWithWrongCheckDigitsRefusesItsRow)
+{
+    person(5, u"ИВАНОВА"_s, u"112-233-445 95"_s);
+    const QString path = source({
+        row(u"Иванова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"112-233-445 96"_s, QString(), u"2"_s}),
+        row(u"Петрова"_s, u"Анна"_s, QString(), {u"11223344696"_s, QString(), u"3"_s}),
+    });
+
+    load(path, namesAnd({{u"snils"_s, u"SNILS"_s}, {u"inn"_s, u"INN"_s}}));
+
+    EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Страховой номер \"112-233-445 96\" не из 11 цифр: ИВАНОВА ИРИНА "
+                                        u"СИДОРОВНА. Документ не загружен."_s,
+                                        u"2|Сообщение. Данные добавлены для ПЕТРОВА АННА ."_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"112-233-445 95"_s, u"112-233-446 96"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ИВАНОВА"_s, u"ПЕТРОВА"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"111"_s, u"3"_s}));
 }
 
 // A number finds its person however the base spells it, and rewrites it in the stored form; a
 // number the base does not hold, whose namesake holds another, is a new person, told.
 TEST_F(DbfPersons, ANumberFindsItsPersonHoweverSpeltAndANamesakeOfAnotherNumberIsAnotherPerson)
 {
-    const QStringList stored = {u"11223344595"_s, u"112 233 445 96"_s, u"112-233-445-97"_s};
+    const QStringList stored = {u"11223344595"_s, u"112 233 446 96"_s, u"112-233-447-97"_s};
     const QStringList families = {u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s};
     for (int i = 0; i < 3; ++i)
         person(5 + i, families[i], stored[i]);
     const QString path = source({
         row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"112-233-445 95"_s, QString(), u"1"_s}),
-        row(u"Сидорова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"11223344596"_s, QString(), u"2"_s}),
-        row(u"Кузнецова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"112 233 445 97"_s, QString(), u"3"_s}),
-        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"987-654-321 00"_s, QString(), u"4"_s}),
+        row(u"Сидорова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"11223344696"_s, QString(), u"2"_s}),
+        row(u"Кузнецова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"112 233 447 97"_s, QString(), u"3"_s}),
+        row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"987-654-321 83"_s, QString(), u"4"_s}),
     });
 
     load(path, namesAnd({{u"snils"_s, u"SNILS"_s}, {u"inn"_s, u"INN"_s}}));
@@ -334,12 +354,12 @@ TEST_F(DbfPersons, ANumberFindsItsPersonHoweverSpeltAndANamesakeOfAnotherNumberI
               QStringList({u"1|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s,
                            u"2|Сообщение. Данные заменены для СИДОРОВА ИРИНА СИДОРОВНА."_s,
                            u"3|Сообщение. Данные заменены для КУЗНЕЦОВА ИРИНА СИДОРОВНА."_s,
-                           u"4|Однофамилец с другим страховым номером: ПЕТРОВА ИРИНА СИДОРОВНА 987-654-321 00. "
+                           u"4|Однофамилец с другим страховым номером: ПЕТРОВА ИРИНА СИДОРОВНА 987-654-321 83. "
                            u"Добавлен новый сотрудник."_s,
                            u"4|Сообщение. Данные добавлены для ПЕТРОВА ИРИНА СИДОРОВНА."_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"num"_s), QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
-              QStringList({u"112-233-445 95"_s, u"112-233-445 96"_s, u"112-233-445 97"_s, u"987-654-321 00"_s}));
+              QStringList({u"112-233-445 95"_s, u"112-233-446 96"_s, u"112-233-447 97"_s, u"987-654-321 83"_s}));
     EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
 }
 

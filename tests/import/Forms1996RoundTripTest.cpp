@@ -593,8 +593,8 @@ TEST_F(Forms1996RoundTrip, SzvKPacketsLoadBackWithTheirPeriodsOfActivity)
     EXPECT_EQ(records(base.databasePath(), u"anket.dbf"_s), questionnaires);
     const QMap<QString, StoredSzvK> imported = storedSzvK(base.databasePath(), u"n_zap"_s);
     const QStringList keys = {u"111-111-111 45 СИДОРОВ|ИСХД"_s,  u"112-233-445 95 ИВАНОВ|ИСХД"_s,
-                              u"123-456-789 64 ПЕТРОВА|КОРР"_s,  u"333-444-555 66 ЯКОВЛЕВА|ОТМН"_s,
-                              u"444-555-666 77 ЁЛКИНА|ИСХД"_s,   u"555-666-777 88 КУЗНЕЦОВ|ИСХД"_s};
+                              u"123-456-789 64 ПЕТРОВА|КОРР"_s,  u"333-444-555 61 ЯКОВЛЕВА|ОТМН"_s,
+                              u"444-555-666 05 ЁЛКИНА|ИСХД"_s,   u"555-666-777 50 КУЗНЕЦОВ|ИСХД"_s};
     ASSERT_EQ(imported.keys(), keys);
     // Иванов's two periods of activity, the first with two main lines, two extra lines under its first.
     ASSERT_EQ(exported[keys[1]].activities.size(), 2);

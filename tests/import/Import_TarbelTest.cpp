@@ -5,6 +5,7 @@
 #include "platform/report/preview/ReportPreview.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panels.h"
+#include "tests/import/CheckedNumbers.h"
 #include "tests/import/TarbelFolders.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/shell/TestBase.h"
@@ -408,7 +409,7 @@ TEST_F(Import_TarbelTest, NamesakesOfOtherNumbersStayPersonsOfTheirOwnAndTheEndC
     f.workers.clear();
     for (int i = 0; i < 5000; ++i) {
         Worker w = worker(i + 1, u"Фамилия"_s + QString::number(i % 40));
-        w.regnomer = 20000000000LL + i;
+        w.regnomer = checkedSnils(200'000'000 + i);
         f.workers << w;
     }
     writeFolder(folder(), f);

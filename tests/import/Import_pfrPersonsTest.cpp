@@ -1,5 +1,6 @@
 #include "import/Import_pfr.h"
 
+#include "tests/import/CheckedNumbers.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/import/ImportWindowFixture.h"
 #include "tests/import/SzvKPackets.h"
@@ -177,8 +178,8 @@ TEST_F(IdentityTest, ANamesakeOfAnotherNumberIsAnotherPerson)
     for (const Loader& loader : kLoaders) {
         SCOPED_TRACE(loader.what);
         ++num;
-        // 777-888-1nn 39 for person nn, spelled in turn as digits, in groups, and hyphenated.
-        const QString digits = u"777888"_s + QString::number(100 + num) + u"39"_s;
+        // 777-888-1nn for person nn, spelled in turn as digits, in groups, and hyphenated.
+        const QString digits = QString::number(checkedSnils(777'888'100 + num));
         const QString stored = digits.mid(0, 3) + u'-' + digits.mid(3, 3) + u'-' + digits.mid(6, 3) + u' ' + digits.mid(9);
         const QString spelled[] = {digits, QString(stored).replace(u'-', u' '), QString(stored).replace(u' ', u'-')};
         const QStringList lines =
@@ -216,25 +217,27 @@ TEST_F(IdentityTest, AnSzv6OfAnotherNumberReplacesNoForm)
     EXPECT_EQ(persons().size(), 2);
 }
 
-// A number that is not eleven digits refuses its document: the line names it, nothing of the
-// document is written, it is not counted, and the next document loads.
+// A number that is not eleven digits, or whose check digits are wrong (one digit off ИВАНОВ's
+// stored number), refuses its document: the line names it, nothing of the document is written,
+// no person is made, it is not counted, and the next document loads.
 TEST_F(IdentityTest, AMalformedNumberRefusesItsDocumentOnly)
 {
-    const QString malformed = u"112-233-445"_s;
     const QStringList stored = persons();
-    for (const Loader& loader : kLoaders) {
-        SCOPED_TRACE(loader.what);
-        const QByteArray refused = loader.packet(malformed);
-        const QStringList lines = loadPacket(QString::fromLatin1(loader.what) + u".xml"_s, refused);
-        EXPECT_EQ(lines.filter(u"Страховой номер"_s),
-                  QStringList{u"1|Ошибка. Страховой номер \""_s + malformed + u"\" не из 11 цифр: "_s + kIvanov
-                              + u". Документ не загружен."_s});
-        EXPECT_FALSE(lines.last().endsWith(u"загружена."_s) || lines.last().endsWith(u"загружено."_s))
-            << lines.last().toStdString();
-        EXPECT_EQ(boxesShown(), QStringList{kDone});
-        EXPECT_EQ(window->RzLabel15->text(), u"0"_s);
-        EXPECT_EQ(base.column(loader.table, u"num"_s), QStringList());
-        EXPECT_EQ(persons(), stored);
+    for (const QString& malformed : {u"112-233-445"_s, u"112-233-445 96"_s}) {
+        for (const Loader& loader : kLoaders) {
+            SCOPED_TRACE(loader.what + (u' ' + malformed).toStdString());
+            const QByteArray refused = loader.packet(malformed);
+            const QStringList lines = loadPacket(QString::fromLatin1(loader.what) + u".xml"_s, refused);
+            EXPECT_EQ(lines.filter(u"Страховой номер"_s),
+                      QStringList{u"1|Ошибка. Страховой номер \""_s + malformed + u"\" не из 11 цифр: "_s + kIvanov
+                                  + u". Документ не загружен."_s});
+            EXPECT_FALSE(lines.last().endsWith(u"загружена."_s) || lines.last().endsWith(u"загружено."_s))
+                << lines.last().toStdString();
+            EXPECT_EQ(boxesShown(), QStringList{kDone});
+            EXPECT_EQ(window->RzLabel15->text(), u"0"_s);
+            EXPECT_EQ(base.column(loader.table, u"num"_s), QStringList());
+            EXPECT_EQ(persons(), stored);
+        }
     }
 }
 

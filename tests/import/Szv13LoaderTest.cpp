@@ -284,11 +284,11 @@ TEST_F(Szv13Loading, WarnsInReadingOrder)
         QString contributions;
         QStringList sumWarnings;
     } cases[] = {
-        {Kind::Szv3, u"111-111-111 11"_s,
+        {Kind::Szv3, u"111-111-111 45"_s,
          el(u"СуммаЗаработкаСначалаГода"_s, u"x"_s) + el(u"СуммаВзносовСначалаГода"_s, QString()),
          {w + u"Пустая или неправильная Сумма заработка с начала года."_s,
           w + u"Пустая или неправильная Сумма взносов с начала года."_s}},
-        {Kind::Szv1, u"222-222-222 22"_s, el(u"ВзносыРаботодателя"_s, u"x"_s) + el(u"ВзносыРаботника"_s, u"1 000"_s),
+        {Kind::Szv1, u"222-222-222 90"_s, el(u"ВзносыРаботодателя"_s, u"x"_s) + el(u"ВзносыРаботника"_s, u"1 000"_s),
          {w + u"Пустая или неправильная Сумма взносов работодателя."_s,
           w + u"Пустая или неправильная Сумма взносов работника."_s}},
     };
@@ -353,7 +353,7 @@ TEST_F(Szv13Loading, StopsAtACountItCannotReadWith)
         OldDocument good;
         good.periods = servicePeriods({line(u"1"_s)});
         OldDocument bad;
-        bad.snils = u"999-999-999 99"_s;
+        bad.snils = u"999-999-999 01"_s;
         bad.family = u"ПЕТРОВ"_s;
         bad.earnings = c.earnings;
         bad.periods = c.periods;

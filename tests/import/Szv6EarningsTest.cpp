@@ -8,6 +8,7 @@
 #include "forms2010/Contributions2010.h"
 #include "forms2010/EditedForm2010.h"
 #include "platform/dbf/DbfTable.h"
+#include "tests/import/CheckedNumbers.h"
 #include "tests/import/DbfSourceFiles.h"
 #include "tests/import/ImportFixture.h"
 
@@ -38,7 +39,7 @@ struct SourceRow {
 // Person n of the base: insurance number, personnel number 10·n, names.
 QString snilsOf(qint64 num)
 {
-    return u"100-200-%1 %2"_s.arg(num, 3, 10, QChar(u'0')).arg(num % 100, 2, 10, QChar(u'0'));
+    return *Format_snils(checkedSnils(100'200'000 + num));
 }
 
 QString namesOf(qint64 num)
@@ -431,7 +432,7 @@ TEST_F(Szv6Earnings, FindsThePersonByInsuranceNumberElsePersonnelNumber)
         person(num, QDate(1980, 5, 5));
 
     const QStringList lines =
-        load({bySnils(1, 100), {QString(), 20, 200, {}}, {u"999-999-999 99"_s, 30, 300, {}}, {QString(), 0, 400, {}},
+        load({bySnils(1, 100), {QString(), 20, 200, {}}, {u"999-999-999 01"_s, 30, 300, {}}, {QString(), 0, 400, {}},
               {snilsOf(3).remove(u'-').remove(u' '), 0, 500, {}}},
              {.addService = false});
 

@@ -311,7 +311,7 @@ const QStringList kNewFamilies = {u"ИВАНОВ"_s, u"ПЕТРОВ"_s, u"СИД
 // A form for each of three persons the base lacks, each with two periods and two preferential rows.
 QList<Szv6Document> newPersons()
 {
-    const QString snilses[] = {u"112-233-445 95"_s, u"001-234-567 89"_s, u"009-876-543 21"_s};
+    const QString snilses[] = {u"112-233-445 95"_s, u"001-234-567 84"_s, u"009-876-543 95"_s};
     QList<Szv6Document> documents;
     for (qsizetype i = 0; i < kNewFamilies.size(); ++i) {
         Szv6Document document;
@@ -797,19 +797,19 @@ TEST_F(Szv6Loading, FindsThePersonBySnilsThenByName)
     empty.snils = el(u"СтраховойНомер"_s, QString());
     empty.period = periodOf(3);
     Szv6Document unknownSnils;
-    unknownSnils.snils = el(u"СтраховойНомер"_s, u"999-999-999 99"_s);
+    unknownSnils.snils = el(u"СтраховойНомер"_s, u"999-999-999 01"_s);
     unknownSnils.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"ПЕТРОВ"_s) + el(u"Имя"_s, u"ПЁТР"_s) + el(u"Отчество"_s, u"ПЕТРОВИЧ"_s));
     Szv6Document unknown = absent;
     unknown.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"СИДОРОВ"_s) + el(u"Имя"_s, u"СИДОР"_s));
     EXPECT_EQ(load({bySnils, absent, empty, unknownSnils, unknown}, ImportOption::Add),
               QStringList({loaded(u"СЗВ-6-1"_s), loaded(u"СЗВ-6-1"_s, 2), loaded(u"СЗВ-6-1"_s, 3),
-                           at(4, u"Предупреждение. ПЕТРОВ ПЁТР ПЕТРОВИЧ найден по фамилии, имени и отчеству и получил страховой номер 999-999-999 99."_s),
+                           at(4, u"Предупреждение. ПЕТРОВ ПЁТР ПЕТРОВИЧ найден по фамилии, имени и отчеству и получил страховой номер 999-999-999 01."_s),
                            loaded(u"СЗВ-6-1"_s, 4),
                            at(5, u"Предупреждение. Дозаполните анкетные данные для СИДОРОВ СИДОР "_s),
                            loaded(u"СЗВ-6-1"_s, 5)}));
     EXPECT_EQ(column(u"szv6.dbf"_s, u"num"_s), QStringList({u"2"_s, u"2"_s, u"2"_s, u"1"_s, u"3"_s}));
     // The namesake without a number took the document's.
-    EXPECT_EQ(column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"999-999-999 99"_s, kIvanovSnils, QString()}));
+    EXPECT_EQ(column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"999-999-999 01"_s, kIvanovSnils, QString()}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ПЕТРОВ"_s, u"ИВАНОВ"_s, u"СИДОРОВ"_s}));
     EXPECT_EQ(column(u"anket.dbf"_s, u"r_gorod"_s).mid(0, 2), QStringList({u"ПРЕЖНИЙ"_s, u"ПРЕЖНИЙ"_s}));
 }

@@ -331,14 +331,14 @@ TEST_P(Szv6PacketsRoundTrip, FormsLoadBackWithTheirPeriodsAndRows)
 
     const QString word = u"СЗВ-6-1"_s;
     const QMap<QString, QString> derived = {
-        {u"444-555-666 77|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Ёлкина
+        {u"444-555-666 05|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Ёлкина
         {u"112-233-445 95|2011|1|ИСХД"_s, u"1/1/РКС/1.5/ДЕТИ/НЕТВКНИГЕ"_s},  // Иванов
         {u"123-456-789 64|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Петрова
         {u"111-111-111 45|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Сидоров
-        {u"555-666-777 88|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Кузнецов
+        {u"555-666-777 50|2011|1|ИСХД"_s, u"2/2//0//"_s},                    // Кузнецов
         {u"112-233-445 95|2011|1|КОРР"_s, u"2/2//0//"_s},                    // Иванов, corrective
-        {u"333-444-555 66|2011|1|ОТМН"_s, u"2/2//0//"_s},                    // Яковлева, cancelling
-        {u"222-333-444 55|2011|1|ИСХД"_s, u"1/1//0//"_s},                    // Андреев, SZV-6-2
+        {u"333-444-555 61|2011|1|ОТМН"_s, u"2/2//0//"_s},                    // Яковлева, cancelling
+        {u"222-333-444 16|2011|1|ИСХД"_s, u"1/1//0//"_s},                    // Андреев, SZV-6-2
     };
     const auto created = [&](const QString& names) {
         return withoutPersons ? QStringList{missingPerson(names)} : QStringList();
@@ -373,8 +373,8 @@ TEST_P(Szv6PacketsRoundTrip, FormsLoadBackWithTheirPeriodsAndRows)
                                    {u"d_zapol"_s, kFillDate}};
         for (const auto& [field, value] : expected)
             EXPECT_EQ(ivanov.value(field), value) << field.toStdString();
-        EXPECT_EQ(questionnaireOf(u"444-555-666 77"_s).value(u"r_gorod"_s), u"Москва"_s);
-        EXPECT_EQ(questionnaireOf(u"444-555-666 77"_s).value(u"r_dom"_s), u"Д.12а"_s);
+        EXPECT_EQ(questionnaireOf(u"444-555-666 05"_s).value(u"r_gorod"_s), u"Москва"_s);
+        EXPECT_EQ(questionnaireOf(u"444-555-666 05"_s).value(u"r_dom"_s), u"Д.12а"_s);
     }
 }
 
@@ -414,13 +414,13 @@ TEST_P(SpvPacketsRoundTrip, FormsLoadBackWithTheirCompiledOnDate)
 
     const QString word = u"СПВ-1"_s;
     const QMap<QString, QString> derived = {
-        {u"444-555-666 77|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Ёлкина
+        {u"444-555-666 05|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Ёлкина
         {u"112-233-445 95|2010|2|ИСХД"_s, u"1/1/РКС/1.5//28-ПД"_s},       // Иванов
         {u"123-456-789 64|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Петрова
         {u"111-111-111 45|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Сидоров
-        {u"555-666-777 88|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Кузнецов
-        {u"222-333-444 55|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Андреев
-        {u"333-444-555 66|2010|2|ОТМН"_s, u"2/2//0//"_s},                 // Яковлева, cancelling
+        {u"555-666-777 50|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Кузнецов
+        {u"222-333-444 16|2010|2|ИСХД"_s, u"2/2//0//"_s},                 // Андреев
+        {u"333-444-555 61|2010|2|ОТМН"_s, u"2/2//0//"_s},                 // Яковлева, cancelling
         {u"112-233-445 95|2010|2|КОРР"_s, u"2/2//0//"_s},                 // Иванов, corrective
     };
     const auto created = [&](const QString& names) {

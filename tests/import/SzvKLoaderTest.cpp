@@ -2,6 +2,7 @@
 #include "import/SzvKLoader.h"
 
 #include "platform/text/Dates.h"
+#include "tests/import/CheckedNumbers.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/import/SzvKPackets.h"
 
@@ -262,7 +263,7 @@ TEST_F(SzvKLoading, CreatesThePersonWithTheBirthDateAsGiven)
     QStringList expected;
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SzvKDocument document;
-        document.snils = u"100-000-000 "_s + QString::number(10 + i);
+        document.snils = *Format_snils(checkedSnils(100'000'010 + i));
         document.family = u"ЛИЦО"_s + QChar(char16_t(u'А' + i));
         document.birth = cases[i].birth;
         document.birthAfter = cases[i].after;
@@ -309,7 +310,7 @@ TEST_F(SzvKLoading, FillsOnlyAnEmptyBirthDateOfAKnownPerson)
     QStringList documents;
     QStringList expected;
     for (int i = 0; i < int(std::size(cases)); ++i) {
-        const QString snils = u"100-000-000 "_s + QString::number(10 + i);
+        const QString snils = *Format_snils(checkedSnils(100'000'010 + i));
         list << QVariantList{i + 1, snils, u"ЛИЦО"_s + QChar(char16_t(u'А' + i)), u"ИВАН"_s, u"ИВАНОВИЧ"_s};
         questionnaires << QVariantList{i + 1} + cases[i].stored;
         SzvKDocument document;
@@ -607,7 +608,7 @@ TEST_F(SzvKLoading, ReplacesWithADocumentWithoutService)
 {
     storedDocument();
     SzvKDocument petrov;
-    petrov.snils = u"999-999-999 99"_s;
+    petrov.snils = u"999-999-999 01"_s;
     petrov.family = u"ПЕТРОВ"_s;
     load({SzvKDocument(), petrov}, ImportOption::Replace);
     EXPECT_EQ(column(u"szvk.dbf"_s, u"num_doc"_s), QStringList({u"7"_s, u"99"_s, u"21"_s}));
@@ -625,10 +626,10 @@ TEST_F(SzvKLoading, CreatesANewPersonBeforeTheOption)
 {
     storedDocument();
     SzvKDocument sidorov;
-    sidorov.snils = u"777-777-777 77"_s;
+    sidorov.snils = u"777-777-777 12"_s;
     sidorov.family = u"СИДОРОВ"_s;
     SzvKDocument petrov;
-    petrov.snils = u"999-999-999 99"_s;
+    petrov.snils = u"999-999-999 01"_s;
     petrov.family = u"ПЕТРОВ"_s;
     petrov.birth.reset();
 
@@ -721,10 +722,10 @@ TEST_F(SzvKLoading, RefusesADocumentWhoseTotalsDoNotFit)
         QString service;
         QString misfit;
     } cases[] = {
-        {"the total service", u"999-999-999 99"_s, u"ПЕТРОВ"_s, tooLong,
+        {"the total service", u"999-999-999 01"_s, u"ПЕТРОВ"_s, tooLong,
          u"Общий стаж: значение 1010 не помещается в поле s_y"_s},
         // 500 years of the main line and 500 of its extra line under one code.
-        {"a total by code", u"999-999-999 99"_s, u"ПЕТРОВ"_s,
+        {"a total by code", u"999-999-999 01"_s, u"ПЕТРОВ"_s,
          service(u"01.01.1500"_s, u"31.12.1999"_s, territory(u"РКС"_s), {territory(u"РКС"_s)}),
          u"Стаж по коду РКС: значение 1000 не помещается в поле s_y"_s},
         {"the stored document's replacement", u"112-233-445 95"_s, u"ИВАНОВ"_s, tooLong,
@@ -748,11 +749,11 @@ TEST_F(SzvKLoading, RefusesADocumentWhoseTotalsDoNotFit)
 
     // 999 years fit; the run goes on past a document refused.
     SzvKDocument refused;
-    refused.snils = u"999-999-999 99"_s;
+    refused.snils = u"999-999-999 01"_s;
     refused.family = u"ПЕТРОВ"_s;
     refused.service = tooLong;
     SzvKDocument longest;
-    longest.snils = u"777-777-777 77"_s;
+    longest.snils = u"777-777-777 12"_s;
     longest.family = u"СИДОРОВ"_s;
     longest.service = service(u"01.01.1001"_s, u"31.12.1999"_s, territory(u"РКС"_s));
     const QStringList lines = load({refused, longest}, ImportOption::Add);
@@ -796,7 +797,7 @@ TEST_F(SzvKLoading, StopsAtACountItCannotReadWith)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SzvKDocument bad;
-        bad.snils = u"999-999-999 99"_s;
+        bad.snils = u"999-999-999 01"_s;
         bad.family = u"ПЕТРОВ"_s;
         bad.filled = u"x"_s;
         bad.service = c.service;
@@ -827,7 +828,7 @@ TEST_F(SzvKLoading, StopsAtACountItCannotReadWith)
 TEST_F(SzvKLoading, StopsAtAMissingDocument)
 {
     SzvKDocument petrov;
-    petrov.snils = u"999-999-999 99"_s;
+    petrov.snils = u"999-999-999 01"_s;
     petrov.family = u"ПЕТРОВ"_s;
     EXPECT_EQ(load({SzvKDocument(), petrov}, ImportOption::Add, u"3"_s),
               QStringList({u"1|"_s + kCompleteIvanov, u"1|"_s + kLoaded,

@@ -136,7 +136,7 @@ Folder folderOf(const QList<Worker>& workers, const QList<Questionnaire>& questi
 TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRun)
 {
     Worker first = worker(101, u"иванов"_s, u"пётр"_s, u"сергеевич"_s);
-    first.regnomer = 123456789;
+    first.regnomer = 123456784;
     first.pol = u"М"_s;
     first.bday = u"15/03/1970"_s;
     first.otdel = 3;
@@ -181,7 +181,7 @@ TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRu
     ASSERT_EQ(questionnaires.size(), 2);
     const QString num1 = QString::number(before + 1);
     const QString num2 = QString::number(before + 2);
-    expectFields(list[0], {{u"num"_s, num1}, {u"tabnum"_s, u"101"_s}, {u"snils"_s, u"001-234-567 89"_s},
+    expectFields(list[0], {{u"num"_s, num1}, {u"tabnum"_s, u"101"_s}, {u"snils"_s, u"001-234-567 84"_s},
                            {u"family"_s, u"ИВАНОВ"_s}, {u"name"_s, u"ПЁТР"_s}, {u"father"_s, u"СЕРГЕЕВИЧ"_s},
                            {u"check"_s, u"false"_s}, {u"uvol"_s, u"false"_s}});
     expectFields(questionnaires[0],
@@ -231,15 +231,15 @@ TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRu
 // leaves his namesake as he was. The end counts the persons written.
 TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
 {
-    person(5, u"СТАРОВ"_s, u"001-234-567 89"_s);
+    person(5, u"СТАРОВ"_s, u"001-234-567 84"_s);
     person(6, u"ПЕТРОВА"_s, u"112-233-445 95"_s);
-    person(7, u"СИДОРОВА"_s, u"222-333-444 55"_s);
-    person(8, u"КУЗНЕЦОВА"_s, u"333-444-555 66"_s);
+    person(7, u"СИДОРОВА"_s, u"222-333-444 16"_s);
+    person(8, u"КУЗНЕЦОВА"_s, u"333-444-555 61"_s);
     Worker byNumber = worker(1, u"Новикова"_s, u"Ирина"_s, u"Сидоровна"_s);
-    byNumber.regnomer = 123456789;
+    byNumber.regnomer = 123456784;
     Worker byName = worker(2, u" петрова "_s, u"ирина"_s, u"сидоровна"_s);
     Worker unknownNumber = worker(3, u"Сидорова"_s, u"Ирина"_s, u"Сидоровна"_s);
-    unknownNumber.regnomer = 987654321;
+    unknownNumber.regnomer = 987654395;
     Worker noSnils = worker(4, u"Кузнецова"_s, u"Ирина"_s, u"Сидоровна"_s);
     noSnils.regnomer = -1;
     // No number is no number: never the person of the base whose number is empty.
@@ -256,14 +256,14 @@ TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
               QStringList({u"НОВИКОВА"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s,
                            u"СИДОРОВА"_s, u"СВЕЖАЯ"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
-              QStringList({u"001-234-567 89"_s, u"112-233-445 95"_s, u"222-333-444 55"_s, u"333-444-555 66"_s,
-                           QString(), u"009-876-543 21"_s, QString()}));
+              QStringList({u"001-234-567 84"_s, u"112-233-445 95"_s, u"222-333-444 16"_s, u"333-444-555 61"_s,
+                           QString(), u"009-876-543 95"_s, QString()}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s),
               QStringList({u"1"_s, u"2"_s, u"70"_s, u"80"_s, u"90"_s, u"3"_s, u"5"_s}));
     QStringList told;
     for (const QString& line : log.lines())
         told << line.section(u'|', 0, 0);
-    EXPECT_EQ(told, QStringList({u"Однофамилец с другим страховым номером: СИДОРОВА ИРИНА СИДОРОВНА 009-876-543 21. "
+    EXPECT_EQ(told, QStringList({u"Однофамилец с другим страховым номером: СИДОРОВА ИРИНА СИДОРОВНА 009-876-543 95. "
                                  u"Добавлен новый сотрудник."_s,
                                  u"Ошибка. Страховой номер \"-1\" не из 11 цифр: КУЗНЕЦОВА ИРИНА СИДОРОВНА. Документ "
                                  u"не загружен."_s}));

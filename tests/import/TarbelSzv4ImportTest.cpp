@@ -132,7 +132,7 @@ TEST_F(TarbelSzv4Import, NamesakesGetTheFormsOfTheirOwnNumbers)
                {102, u"ИВАНОВ"_s, u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"100-015-838 72"_s}});
     FormFolder f;
     f.staff.numbers = Numbers::Decimals; // eleven digits and more take more than a LONG
-    const qint64 regnomers[] = {10001583872, 10000791975, 12345678901, 123456789012};
+    const qint64 regnomers[] = {10001583872, 10000791975, 12345678964, 123456789012};
     for (qint64 tab = 1; tab <= 4; ++tab) {
         Worker w = workerOf(tab, u"Иванов"_s, u"Иван"_s, u"Иванович"_s);
         w.regnomer = regnomers[tab - 1];

@@ -584,7 +584,7 @@ TEST_F(Szv3PrintTest, Szv3PacketsOfTheExportPrintAsWritten)
     EXPECT_TRUE(ivanovText.contains(u"2 01.02.2001 31.03.2001 РКС"_s));
     EXPECT_TRUE(pageLines(pages, u"ЁЛКИНА ЕЛЕНА"_s).contains(u"Итого 0.00 0.00"_s));
     const QStringList list = pageLines(pages, kList);
-    EXPECT_TRUE(list.contains(u"1 444-555-666 77 ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s));
+    EXPECT_TRUE(list.contains(u"1 444-555-666 05 ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s));
     EXPECT_TRUE(list.contains(u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s));
     const QStringList inventory = pageLines(pages, kInventory);
     EXPECT_TRUE(inventory.contains(u"Номер пачки 8 Отчетный год 2001"_s));

@@ -131,7 +131,7 @@ Packet twoPersons(const QString& type = kSzv41)
         {mainLine(1, u"01.01.2008"_s, u"30.06.2008"_s, el(u"ОснованиеТУ"_s, u"МКС"_s))
              + extraLines({el(u"ОснованиеОУТ"_s, u"27-1"_s) + el(u"ПозицияСписка"_s, u"1010100а-1754б"_s)}),
          mainLine(2, u"01.07.2008"_s, u"31.12.2008"_s)});
-    p.documents = {{document(u"ЁЛКИНА"_s, u"444-555-666 77"_s, contributions(u"1000.00"_s, u"1500.00"_s) + periods)},
+    p.documents = {{document(u"ЁЛКИНА"_s, u"444-555-666 05"_s, contributions(u"1000.00"_s, u"1500.00"_s) + periods)},
                    {document(u"ИВАНОВ"_s, u"112-233-445 95"_s, contributions(u"200.00"_s, QString()))}};
     return p;
 }
@@ -189,7 +189,7 @@ TEST(Szv4Reading, DocumentFields)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Packet packet;
-        packet.documents = {{document(u"ЁЛКИНА"_s, u"444-555-666 77"_s, c.more, c.type, c.correction)}};
+        packet.documents = {{document(u"ЁЛКИНА"_s, u"444-555-666 05"_s, c.more, c.type, c.correction)}};
         Reading reading(packet);
         EXPECT_EQ(reading.read(), 7);
         ASSERT_EQ(reading.print.Szv4Records.size(), 1);
@@ -205,7 +205,7 @@ TEST(Szv4Reading, DocumentFields)
     // Every field of the table from a full document; the totals of the inventory.
     Packet packet;
     const QString surname = u"КОНСТАНТИНОПОЛЬСКАЯ-ВОСКРЕСЕНСКАЯ-ПРЕОБР"_s;
-    packet.documents = {{document(surname, u"444-555-666 77"_s,
+    packet.documents = {{document(surname, u"444-555-666 05"_s,
                                   contributions(u"1000.00"_s, u"1500.00"_s)
                                       + el(u"БольничныеЛисты"_s, el(u"ВсеМесяцы"_s, 1) + el(u"ВсеДни"_s, 5))
                                       + el(u"АдминистративныйОтпуск"_s, el(u"ВсеМесяцы"_s, 2) + el(u"ВсеДни"_s, 3)))}};
@@ -215,7 +215,7 @@ TEST(Szv4Reading, DocumentFields)
     EXPECT_EQ(surname.size(), 40);
     EXPECT_EQ(r.family, surname.left(35));
     EXPECT_EQ(QStringList({r.name, r.father, r.snils, r.kateg, r.doptarif}),
-              QStringList({u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"444-555-666 77"_s, u"НР"_s, u"АВИА"_s}));
+              QStringList({u"ИВАН"_s, u"ИВАНОВИЧ"_s, u"444-555-666 05"_s, u"НР"_s, u"АВИА"_s}));
     EXPECT_EQ(QStringList({r.address.index, r.address.region, r.address.street, r.address.dom}),
               QStringList({u"183038"_s, u"МУРМАНСКАЯ ОБЛ"_s, u"ЛЕНИНА УЛ"_s, u"Д.5"_s}));
     EXPECT_EQ(QList<int>({r.npp, r.period, r.netr_mes, r.netr_day, r.otp_mes, r.otp_day}),
@@ -232,7 +232,7 @@ TEST(Szv4Reading, DocumentFields)
 TEST(Szv4Reading, MissingAndBadValuesAreToldInReadingOrder)
 {
     Packet packet;
-    QString body = document(u"ЁЛКИНА"_s, u"444-555-666 77"_s);
+    QString body = document(u"ЁЛКИНА"_s, u"444-555-666 05"_s);
     body.remove(kAddress);
     body.replace(u"<РасчетныйПериод>2008<"_s, u"<РасчетныйПериод>2008г<"_s);
     body.replace(u"10.02.2009"_s, u"31.02.2009"_s);
@@ -263,7 +263,7 @@ TEST(Szv4Reading, ServicePeriodsAcrossThePacket)
     const QString hours = el(u"Часы"_s, 120) + el(u"Минуты"_s, 30);
     Packet packet;
     packet.documents = {
-        {document(u"ЁЛКИНА"_s, u"444-555-666 77"_s,
+        {document(u"ЁЛКИНА"_s, u"444-555-666 05"_s,
                   servicePeriods(
                       {mainLine(1, u"01.01.2008"_s, u"30.06.2008"_s, computed(u"ВОДОЛАЗ"_s, calendar, hours)),
                        mainLine(2, u"01.07.2008"_s, u"31.12.2008"_s)
@@ -440,7 +440,7 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
     expectSimplified(pages[0].split(u'\n'),
                 {u"Регистрационный номер страхователя 087-001-000123"_s,
                  u"Наименование страхователя (краткое) ВОЛГА"_s, u"Отчетный период (год) 2008"_s,
-                 u"Страховой номер 444-555-666 77"_s, u"ЁЛКИНА ИВАН ИВАНОВИЧ"_s,
+                 u"Страховой номер 444-555-666 05"_s, u"ЁЛКИНА ИВАН ИВАНОВИЧ"_s,
                  u"Начислено всего 1000.00 300.00 0.00"_s, u"в т.ч. по обособленному подразделению 500.00 50.25"_s,
                  u"1 01.01.2008 30.06.2008 МКС"_s, u"01.01.2008 30.06.2008 27-1 1010100а-1754б"_s,
                  u"2 01.07.2008 31.12.2008"_s, u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s,
@@ -449,7 +449,7 @@ TEST_F(Szv4PrintTest, IndividualFormsPrintWithListInventoryAndLabel)
     EXPECT_TRUE(second.contains(u"ИВАНОВ ИВАН ИВАНОВИЧ"_s));
     EXPECT_FALSE(second.join(u'\n').contains(u"2008 МКС"_s)) << "Ёлкина's periods stay on her form";
     expectSimplified(pageLines(pages, u"list"_s),
-                {u"1 444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ"_s, u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s});
+                {u"1 444-555-666 05 ЁЛКИНА ИВАН ИВАНОВИЧ"_s, u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s});
     expectSimplified(pageLines(pages, u"inventory"_s),
                 {u"Регистрационный номер в ПФР 087-001-000123"_s, u"ИНН 5260000001 КПП 526001001"_s,
                  u"Номер пачки 7 Календарный год 2008"_s,
@@ -481,7 +481,7 @@ TEST_F(Szv4PrintTest, FormsPrintTheirOwnDateAndBoxes)
         if (type == kSzv42) {
             expectSimplified(
                 pages[0].split(u'\n'),
-                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
+                {u"444-555-666 05 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
                  u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ КОРР ПНЭД 0.00 0.00 03.03.2009"_s,
                  u"ДИРЕКТОР ИВАНОВ И.И. М.П."_s, u"ЗАМЕСТИТЕЛЬ ПЕТРОВ П.П."_s,
                  u"(наименование должности) (подпись) (расшифровка подписи)"_s});
@@ -520,7 +520,7 @@ TEST_F(Szv4PrintTest, ListFormShowsTheLastMainPeriodOfEachPerson)
     // The title is on the first page only.
     EXPECT_EQ(parts(pages), QStringList({u"СЗВ-4-2"_s, u"other"_s, u"list"_s, u"other"_s, u"inventory"_s, u"label"_s}));
     expectSimplified(pages[0].split(u'\n'),
-                {u"444-555-666 77 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
+                {u"444-555-666 05 ЁЛКИНА ИВАН ИВАНОВИЧ ИСХД НР 01.07.2008 31.12.2008 1000.00 300.00 10.02.2009"_s,
                  u"112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ ИСХД НР 200.00 300.00 10.02.2009"_s});
     EXPECT_FALSE(pages[0].contains(u"ИВАНОВ И.И."_s)) << "the heads sign below the rows, not on every page";
     expectSimplified(pages[1].split(u'\n'),
@@ -594,7 +594,7 @@ TEST_F(Szv4PrintTest, InventoryAndLabelCrossTheKinds)
         SCOPED_TRACE((c.type + u' ' + c.tipSved + u' ' + c.vidKor).toStdString());
         Packet packet = twoPersons(c.type);
         packet.documents[0] =
-            PacketDocument(document(u"ЁЛКИНА"_s, u"444-555-666 77"_s, QString(), c.tipSved, c.vidKor));
+            PacketDocument(document(u"ЁЛКИНА"_s, u"444-555-666 05"_s, QString(), c.tipSved, c.vidKor));
         const QList<QStringList> previews = print(window, u"kinds.xml"_s, packet);
         ASSERT_EQ(previews.size(), 1);
         expectSimplified(pageLines(previews[0], u"inventory"_s), c.inventory);
@@ -684,7 +684,7 @@ TEST_F(Szv4PrintTest, PacketsOfTheExportPrintWithTheirValues)
                  u"01.01.2008 30.06.2008 27-1 1010100а-1754б ДЕТИ 28-ПД 10 5 0.5"_s,
                  u"01.01.2008 30.06.2008 НЕТВКНИГЕ 4 0.25"_s, u"2 01.07.2008 31.12.2008"_s});
     expectSimplified(pageLines(pages, u"list"_s),
-                {u"1 444-555-666 77 ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s, u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s});
+                {u"1 444-555-666 05 ЁЛКИНА ЕЛЕНА ЕГОРОВНА"_s, u"2 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s});
     expectSimplified(pageLines(pages, u"inventory"_s), {u"Номер пачки 7 Календарный год 2008"_s,
                                                    u"Индивидуальные сведения СЗВ-4 2 2 12445.92 3733.78 0.00"_s});
     expectSimplified(pageLines(pages, u"label"_s), {u"Номер пачки 7"_s, u"Количество документов 2"_s});

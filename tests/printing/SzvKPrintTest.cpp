@@ -454,7 +454,7 @@ TEST_F(SzvKPrintTest, GoldenPacketPrintsNestedRowsAndTotalsPerDocument)
                   allPeriods({mainLine(1, u"01.02.1991"_s, u"20.02.1991"_s, territorial(u"МКС"_s))}))});
     Document second;
     second.family = u"ПЕТРОВ"_s;
-    second.snils = u"444-555-666 77"_s;
+    second.snils = u"444-555-666 05"_s;
     second.service = workedAt({mainLine(1, u"01.01.1995"_s, u"31.12.1995"_s, territorial(u"РКС"_s))});
 
     TfPrint_XML* window = openWindow();
@@ -496,7 +496,7 @@ TEST_F(SzvKPrintTest, GoldenPacketPrintsNestedRowsAndTotalsPerDocument)
                          u"Общий стаж до регистрации: 1 г. 0 мес. 0 дн."_s});
 
     expectLines(pageLines(pages, u"list"_s),
-                {u"1 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"2 444-555-666 77 ПЕТРОВ ИВАН ИВАНОВИЧ"_s});
+                {u"1 112-233-445 95 ИВАНОВ ИВАН ИВАНОВИЧ"_s, u"2 444-555-666 05 ПЕТРОВ ИВАН ИВАНОВИЧ"_s});
     expectLines(pageLines(pages, u"inventory"_s),
                 {u"Регистрационный номер в ПФР 087-001-000123"_s, u"ИНН 5260000001 КПП 526001001"_s,
                  u"Номер пачки 12"_s, u"Сведения о трудовом стаже СЗВ-К 2"_s, u"Дата составления 02.04.2003"_s,
