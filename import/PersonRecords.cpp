@@ -55,7 +55,9 @@ QString malformedSnilsLine(const QString& text, const PersonName& name)
 {
     // A source without names (earnings by number) names the number alone.
     const bool named = !(name.family.isEmpty() && name.name.isEmpty() && name.father.isEmpty());
-    return u"Ошибка. Страховой номер \""_s + text + u"\" не из 11 цифр"_s + (named ? u": "_s + fullName(name) : QString())
+    // Eleven digits that fail the check are a mistyped number, not a short one.
+    const QString fault = snilsDigits(text) ? u"\" с неверным контрольным числом"_s : u"\" не из 11 цифр"_s;
+    return u"Ошибка. Страховой номер \""_s + text + fault + (named ? u": "_s + fullName(name) : QString())
            + u". Документ не загружен."_s;
 }
 

@@ -325,7 +325,7 @@ TEST_F(DbfPersons, ANumberWithWrongCheckDigitsRefusesItsRow)
 
     load(path, namesAnd({{u"snils"_s, u"SNILS"_s}, {u"inn"_s, u"INN"_s}}));
 
-    EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Страховой номер \"112-233-445 96\" не из 11 цифр: ИВАНОВА ИРИНА "
+    EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Страховой номер \"112-233-445 96\" с неверным контрольным числом: ИВАНОВА ИРИНА "
                                         u"СИДОРОВНА. Документ не загружен."_s,
                                         u"2|Сообщение. Данные добавлены для ПЕТРОВА АННА ."_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"112-233-445 95"_s, u"112-233-446 96"_s}));

@@ -223,13 +223,15 @@ TEST_F(IdentityTest, AnSzv6OfAnotherNumberReplacesNoForm)
 TEST_F(IdentityTest, AMalformedNumberRefusesItsDocumentOnly)
 {
     const QStringList stored = persons();
-    for (const QString& malformed : {u"112-233-445"_s, u"112-233-445 96"_s}) {
+    const std::pair<QString, QString> malformedNumbers[] = {{u"112-233-445"_s, u"не из 11 цифр"_s},
+                                                            {u"112-233-445 96"_s, u"с неверным контрольным числом"_s}};
+    for (const auto& [malformed, fault] : malformedNumbers) {
         for (const Loader& loader : kLoaders) {
             SCOPED_TRACE(loader.what + (u' ' + malformed).toStdString());
             const QByteArray refused = loader.packet(malformed);
             const QStringList lines = loadPacket(QString::fromLatin1(loader.what) + u".xml"_s, refused);
             EXPECT_EQ(lines.filter(u"Страховой номер"_s),
-                      QStringList{u"1|Ошибка. Страховой номер \""_s + malformed + u"\" не из 11 цифр: "_s + kIvanov
+                      QStringList{u"1|Ошибка. Страховой номер \""_s + malformed + u"\" "_s + fault + u": "_s + kIvanov
                                   + u". Документ не загружен."_s});
             EXPECT_FALSE(lines.last().endsWith(u"загружена."_s) || lines.last().endsWith(u"загружено."_s))
                 << lines.last().toStdString();
