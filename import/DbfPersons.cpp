@@ -2,7 +2,7 @@
 
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
-#include "import/PersonRecords.h"
+#include "import/PersonClaim.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
 #include "platform/dbf/DbfTable.h"
@@ -150,9 +150,13 @@ void DbfPersonLoader::run()
             if (note->refused)
                 continue;
         }
-        const PersonFound person = tables.persons.find(name, snils.number());
-        if (!person.line.isEmpty())
-            log(person.line);
+        const PersonClaim person = claimPerson(tables.persons, name, snils.number());
+        if (person.refusal) {
+            log(*person.refusal);
+            continue;
+        }
+        if (person.taken)
+            log(*person.taken);
         const std::optional<qint64> found = person.num;
         DbfTable& list = tables.list;
         const auto storedNames = [&] {
