@@ -452,7 +452,8 @@ TEST_F(Import_DbfTest, TheChecksAskInTheirOrderAndFocusTheirControl)
 // The persons' load.
 
 // ЕГОРОВ found by his insurance number written as bare digits and rewritten, ЖУКОВ added; the
-// log in front with its first line in the third row, the window idle again.
+// log in front with its first line in the third row, the window idle again. Loaded again, the
+// rows change nothing and the new log says nothing of them.
 TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
 {
     const QString file = personFile(u"persons.dbf"_s, {{u"егоров"_s, u"иван"_s, u"иванович"_s, u"11223344595"_s, u"ж"_s},
@@ -480,11 +481,12 @@ TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
     EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
     EXPECT_EQ(window->Log.rowCount(), 5);
 
+    const QStringList questionnaires = base.column(u"anket.dbf"_s, u"d_zapol"_s);
     load();
-    EXPECT_EQ(window->Log.rowCount(), 5) << "each load starts the log anew";
+    EXPECT_EQ(window->Log.rowCount(), 3) << "each load starts the log anew";
     EXPECT_EQ(gridRow(2), codePage);
-    EXPECT_EQ(gridRow(3), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
-    EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные заменены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_zapol"_s), questionnaires);
 }
 
 // After a file was chosen on an earnings page, the persons' load still reads its own.
