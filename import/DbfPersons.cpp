@@ -2,7 +2,7 @@
 
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
-#include "import/PersonRecords.h"
+#include "import/PersonClaim.h"
 #include "foundation/tables/Counter.h"
 #include "import/ReferenceBook.h"
 #include "platform/dbf/DbfTable.h"
@@ -82,6 +82,18 @@ QVariant dateValue(const QVariant& value, const QString& field)
     throw SourceValueError(field);
 }
 
+// What a row holds, but the fill-in date every load sets: a row that changes none of it has
+// nothing to replace.
+QVariantList contentOf(const DbfTable& table)
+{
+    QVariantList values;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        if (table.field(i).name.compare(u"d_zapol", Qt::CaseInsensitive) != 0)
+            values << table.value(i);
+    }
+    return values;
+}
+
 } // namespace
 
 std::span<const PersonColumn> personColumns()
@@ -150,9 +162,13 @@ void DbfPersonLoader::run()
             if (note->refused)
                 continue;
         }
-        const PersonFound person = tables.persons.find(name, snils.number());
-        if (!person.line.isEmpty())
-            log(person.line);
+        const PersonClaim person = claimPerson(tables.persons, name, snils.number());
+        if (person.refusal) {
+            log(*person.refusal);
+            continue;
+        }
+        if (person.taken)
+            log(*person.taken);
         const std::optional<qint64> found = person.num;
         DbfTable& list = tables.list;
         const auto storedNames = [&] {
@@ -164,8 +180,12 @@ void DbfPersonLoader::run()
             continue;
         }
         spells.hold();
-        if (found && tables.persons.startEdit(*found) == PersonRecords::Questionnaire::Created)
+        const bool questionnaireFound =
+            found && tables.persons.startEdit(*found) == PersonRecords::Questionnaire::Found;
+        if (found && !questionnaireFound)
             log(u"Предупреждение. Не найдена анкета, создана новая для "_s + storedNames() + u'.');
+        const QVariantList stored = questionnaireFound ? contentOf(list) + contentOf(tables.questionnaires)
+                                                       : QVariantList();
         if (person.namesakeOfOtherNumber)
             log(otherNumberNamesakeLine(name, snils.text));
         if (!found)
@@ -229,6 +249,8 @@ void DbfPersonLoader::run()
                 log(column.message.toString());
             }
         }
+        if (questionnaireFound && contentOf(list) + contentOf(tables.questionnaires) == stored)
+            continue;
         tables.persons.finish();
         pending.dismiss();
         log((found ? u"Сообщение. Данные заменены для "_s : u"Сообщение. Данные добавлены для "_s) + storedNames()

@@ -101,10 +101,16 @@ LineSummary FormLoader::lineSummary(int kind) const
     return summarizeLines(m_lines, kind, m_tree->lastTerritory(), m_tree->lastCoefficient());
 }
 
-qint64 FormLoader::personOf(const PersonRow& person)
+std::optional<qint64> FormLoader::personOf(const PersonRow& person)
 {
-    m_person = documentPerson(*m_persons, person);
-    return m_person;
+    const std::optional<qint64> found = documentPerson(*m_persons, person);
+    m_person = found.value_or(0);
+    return found;
+}
+
+std::optional<qint64> FormLoader::documentNumber()
+{
+    return header().value(u"num_doc").toLongLong();
 }
 
 void FormLoader::readNameAndSnils(const XmlNode& document, PersonRow& person)

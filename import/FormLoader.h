@@ -47,8 +47,8 @@ protected:
     LineSummary lineSummary(int kind) const;
 
     // The person of the document, created when missing with the questionnaire fields given;
-    // the form is written for it.
-    qint64 personOf(const PersonRow& person);
+    // the form is written for it. None for a document refused for its person.
+    std::optional<qint64> personOf(const PersonRow& person);
     // The name and insurance number below the document (its `ФИО` and `СтраховойНомер`).
     void readNameAndSnils(const XmlNode& document, PersonRow& person);
 
@@ -62,6 +62,7 @@ protected:
 private:
     void writeNew() final;
     void writeOver() final;
+    std::optional<qint64> documentNumber() final;
 
     QString m_kind;
     qint64 m_person = 0;

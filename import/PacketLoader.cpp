@@ -376,15 +376,21 @@ void DocumentLoader::warnToComplete(const PersonName& name)
     warn(u"Предупреждение. Дозаполните анкетные данные для "_s + name.family + u' ' + name.name + u' ' + name.father);
 }
 
-qint64 DocumentLoader::documentPerson(PersonRecords& persons, const PersonRow& person)
+std::optional<qint64> DocumentLoader::documentPerson(PersonRecords& persons, const PersonRow& person)
 {
     const QString snils = person.snils.value_or(QString());
-    const PersonFound found = persons.find(person.name, snils);
-    if (!found.line.isEmpty())
-        warn(found.line);
-    if (found.namesakeOfOtherNumber)
+    m_claimedName = person.name;
+    m_claimedSnils = snils;
+    const PersonClaim claim = claimPerson(persons, person.name, snils);
+    if (claim.refusal) {
+        m_refusal = claim.refusal;
+        return std::nullopt;
+    }
+    if (claim.taken)
+        warn(*claim.taken);
+    if (claim.namesakeOfOtherNumber)
         warn(otherNumberNamesakeLine(person.name, snils));
-    return personOrNew(persons, found.num, person);
+    return personOrNew(persons, claim.num, person);
 }
 
 QString DocumentLoader::admittedSnils(const QString& given, const PersonName& name)
@@ -415,17 +421,28 @@ bool DocumentLoader::writeByOption()
         return false;
     const ImportOption option = importRun().option;
     const bool found = findExisting();
+    if (m_refusal) {
+        warn(*m_refusal);
+        return false;
+    }
+    // A packet giving one person's document twice is at fault: the second neither replaces the
+    // first nor hides behind a skip. Added beside it, both are kept and the log says so.
+    if (found && option != ImportOption::Add && m_written.contains(documentNumber().value_or(0))) {
+        warn(twiceInPacketLine(m_claimedName, m_claimedSnils));
+        return false;
+    }
     if (!found || option == ImportOption::Add) {
         if (found)
             logAddedAgain();
         writeNew();
-        return true;
-    }
-    if (option == ImportOption::Replace) {
+    } else if (option == ImportOption::Replace) {
         writeOver();
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    if (const std::optional<qint64> written = documentNumber())
+        m_written.insert(*written);
+    return true;
 }
 
 bool DocumentLoader::load()
@@ -435,6 +452,7 @@ bool DocumentLoader::load()
     const std::optional<int> total = wholeNumber(run.total);
     if (!total)
         throw LoadStopped{QString(), badValue(u"Количество"_s).text};
+    m_written.clear();
     const PacketDocuments documents(run.packet.root(), run.type);
     LoggedSpells spells(run.log, [this] { return writtenTables(); });
     int loaded = 0;

@@ -2,12 +2,13 @@
 
 #include "foundation/tables/Counter.h"
 #include "import/EmployerDetailsUpdate.h"
-#include "import/PersonRecords.h"
+#include "import/PersonClaim.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/xml/XmlDocument.h"
 #include "printing/PrintAddress.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -195,6 +196,9 @@ protected:
     virtual void writeNew() = 0;
     // Rewrites the document found in place.
     virtual void writeOver() = 0;
+    // The number of the document stood on (found or just written), for the loaders whose
+    // documents a packet must not give twice; none for the others.
+    virtual std::optional<qint64> documentNumber() { return std::nullopt; }
     virtual QString loadedLine() const = 0;
     virtual QString skippedLine() const = 0;
 
@@ -232,9 +236,11 @@ protected:
     // stopped between the two rows) gets one as a created person does, with the same warning.
     // A found one without a birth date is given the document's.
     qint64 personOrNew(PersonRecords& persons, std::optional<qint64> found, const PersonRow& person);
-    // The person a document is written for, found as PersonRecords::find finds him, or else
-    // created; one whose namesakes hold other numbers is created with a line saying so.
-    qint64 documentPerson(PersonRecords& persons, const PersonRow& person);
+    // The person a document is written for, claimed as claimPerson claims him, or else
+    // created; one whose namesakes hold other numbers is created with a line saying so. None
+    // when the base holds the number under another name: the document is refused with that
+    // line and nothing is written for it.
+    std::optional<qint64> documentPerson(PersonRecords& persons, const PersonRow& person);
 
     // The insurance number a document about `name` gives, as a person is known by it: the
     // stored form, or empty when it gives none (eleven zeros with a line saying so). A text that
@@ -256,6 +262,11 @@ private:
     int m_position = 0;
     // The line of a document refused for its person, logged in place of writing it.
     std::optional<QString> m_refusal;
+    // The person the document was claimed for, to name him when the packet gives it twice.
+    PersonName m_claimedName;
+    QString m_claimedSnils;
+    // The documents this packet has written, by documentNumber().
+    QSet<qint64> m_written;
 };
 
 } // namespace vorn

@@ -40,6 +40,13 @@ QString numberOfAnotherLine(const QString& snils, const PersonName& document, co
            + fullName(stored) + u": документ не загружен."_s;
 }
 
+QString twiceInPacketLine(const PersonName& name, const QString& snils)
+{
+    const QString number = snils.isEmpty() ? QString() : u" (страховой номер "_s + snils + u')';
+    return u"Ошибка. Документ на "_s + fullName(name) + number
+           + u" за этот период уже есть в пачке: второй документ не загружен."_s;
+}
+
 PersonClaim claimPerson(PersonRecords& persons, const PersonName& name, const QString& snils)
 {
     const PersonFound found = persons.find(name, snils);

@@ -26,6 +26,9 @@ PersonClaim claimPerson(PersonRecords& persons, const PersonName& name, const QS
 // The line of a document whose number the base holds under another surname or first name.
 QString numberOfAnotherLine(const QString& snils, const PersonName& document, const PersonName& stored);
 
+// The line of the second document of one person that one packet gives for the same period.
+QString twiceInPacketLine(const PersonName& name, const QString& snils);
+
 // Every person of exactly that name, in the list's order; the list stands on none in particular.
 struct Namesake {
     qint64 num = 0;

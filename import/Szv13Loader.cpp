@@ -165,8 +165,8 @@ void Szv13Loader::readEarningsRow(const XmlNode& row)
 
 bool Szv13Loader::findExisting()
 {
-    const qint64 num = personOf(m_form.person);
-    return standOnKey(header(), {num, m_form.period, m_form.kvartal, m_form.tip_sved});
+    const std::optional<qint64> num = personOf(m_form.person);
+    return num && standOnKey(header(), {*num, m_form.period, m_form.kvartal, m_form.tip_sved});
 }
 
 void Szv13Loader::writeForm(bool replacing)

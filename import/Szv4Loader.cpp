@@ -111,9 +111,9 @@ void Szv4Loader::readSums(const XmlNode& document)
 
 bool Szv4Loader::findExisting()
 {
-    const qint64 num = personOf(m_form.person);
+    const std::optional<qint64> num = personOf(m_form.person);
     const QString correction = m_form.vid_kor;
-    return standOnKey(header(), {num, m_form.period, m_form.tip_sved}, KeyMatch::Last,
+    return num && standOnKey(header(), {*num, m_form.period, m_form.tip_sved}, KeyMatch::Last,
                       [&correction](const DbfTable& form) { return form.value(u"vid_kor").toString() == correction; });
 }
 

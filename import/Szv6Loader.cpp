@@ -173,8 +173,8 @@ void Szv6Loader::readPreferentialRow(const XmlNode& row, TPeriodRow& line)
 
 bool Szv6Loader::findExisting()
 {
-    const qint64 num = personOf(m_form.person);
-    return standOnKey(header(), {num, m_form.period, m_form.kvartal, m_form.tip_sved});
+    const std::optional<qint64> num = personOf(m_form.person);
+    return num && standOnKey(header(), {*num, m_form.period, m_form.kvartal, m_form.tip_sved});
 }
 
 void Szv6Loader::writeForm(bool replacing)

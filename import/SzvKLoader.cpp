@@ -141,8 +141,14 @@ bool SzvKLoader::findExisting()
     person.name = {m_record.family, m_record.name, m_record.father};
     person.snils = m_record.snils;
     person.birth = birthDate(m_record);
-    m_person = documentPerson(*m_persons, person);
-    return standOnKey(header(), {m_person, m_record.tip_sved});
+    const std::optional<qint64> found = documentPerson(*m_persons, person);
+    m_person = found.value_or(0);
+    return found && standOnKey(header(), {m_person, m_record.tip_sved});
+}
+
+std::optional<qint64> SzvKLoader::documentNumber()
+{
+    return header().value(u"num_doc").toLongLong();
 }
 
 void SzvKLoader::writeNew()

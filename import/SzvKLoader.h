@@ -33,6 +33,7 @@ private:
     bool findExisting() override;
     void writeNew() override;
     void writeOver() override;
+    std::optional<qint64> documentNumber() override;
     QString loadedLine() const override;
     QString skippedLine() const override;
 

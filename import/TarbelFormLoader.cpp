@@ -3,7 +3,7 @@
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
-#include "import/PersonRecords.h"
+#include "import/PersonClaim.h"
 #include "import/TarbelEmployer.h"
 #include "platform/dbf/DbfError.h"
 #include "platform/dbf/DbfTable.h"
@@ -278,11 +278,13 @@ int TarbelFormLoader::run()
         if (note)
             m_writer.log(note->line);
         if (!note || !note->refused) {
-            const PersonFound found = persons.find(name, named.snils.number());
-            if (!found.line.isEmpty())
-                m_writer.log(found.line);
+            const PersonClaim found = claimPerson(persons, name, named.snils.number());
+            if (found.taken)
+                m_writer.log(*found.taken);
             person = found.num;
-            if (!person)
+            if (found.refusal)
+                m_writer.log(*found.refusal);
+            else if (!person)
                 m_writer.log(m_personMissing);
         }
         load = load && person;

@@ -3,7 +3,7 @@
 #include "foundation/tables/Counter.h"
 #include "import/ImportLog.h"
 #include "import/LoggedSpells.h"
-#include "import/PersonRecords.h"
+#include "import/PersonClaim.h"
 #include "import/ReferenceBook.h"
 #include "import/TarbelEmployer.h"
 #include "import/TarbelFiles.h"
@@ -158,9 +158,13 @@ int TarbelPersonLoader::run()
             if (note->refused)
                 continue;
         }
-        const PersonFound found = persons.find(name, snils.number());
-        if (!found.line.isEmpty())
-            log(found.line);
+        const PersonClaim found = claimPerson(persons, name, snils.number());
+        if (found.refusal) {
+            log(*found.refusal);
+            continue;
+        }
+        if (found.taken)
+            log(*found.taken);
         spells.hold();
         if (found.num && persons.startEdit(*found.num) == PersonRecords::Questionnaire::Created)
             log(u"Не найдена анкета сотрудника в базе, создана новая"_s);

@@ -297,7 +297,7 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     const qint64 counted = counter().toLongLong();
 
     const QString second = source({
-        // The number finds the person, whatever the names.
+        // The number finds its person, who under another surname refuses the row.
         row(u"Лебедев"_s, u"Олег"_s, QString(), {u"112 233 445 95"_s, QString(), u"2"_s}),
         // A number not in the base goes to the namesake without a number.
         row(u"Петрова"_s, u"Ирина"_s, u"Сидоровна"_s, {u"98765432183"_s, QString(), u"2"_s}),
@@ -305,12 +305,13 @@ TEST_F(DbfPersons, BareDigitInsuranceNumbersFindTheirPersonsOnTheNextRun)
     });
     load(second, lists);
 
-    EXPECT_EQ(log.lines(), QStringList({u"1|Сообщение. Данные заменены для ЛЕБЕДЕВ ОЛЕГ ."_s,
+    EXPECT_EQ(log.lines(), QStringList({u"1|Ошибка. Страховой номер 112-233-445 95 в документе у ЛЕБЕДЕВ ОЛЕГ , в базе у "
+                                        u"НОВИКОВ ОЛЕГ : документ не загружен."_s,
                                         u"2|Сообщение. Данные заменены для ПЕТРОВА ИРИНА СИДОРОВНА."_s, refused}));
     EXPECT_EQ(counter().toLongLong(), counted);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"987-654-321 83"_s, u"112-233-445 95"_s}));
-    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ПЕТРОВА"_s, u"ЛЕБЕДЕВ"_s}));
-    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"2"_s, u"2"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ПЕТРОВА"_s, u"НОВИКОВ"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"inn"_s), QStringList({u"2"_s, u"1"_s}));
 }
 
 // A number one digit off the stored one fails its check digits: the row is refused, naming the

@@ -452,7 +452,8 @@ TEST_F(Import_DbfTest, TheChecksAskInTheirOrderAndFocusTheirControl)
 // The persons' load.
 
 // ЕГОРОВ found by his insurance number written as bare digits and rewritten, ЖУКОВ added; the
-// log in front with its first line in the third row, the window idle again.
+// log in front with its first line in the third row, the window idle again. Loaded again, the
+// rows change nothing and the new log says nothing of them.
 TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
 {
     const QString file = personFile(u"persons.dbf"_s, {{u"егоров"_s, u"иван"_s, u"иванович"_s, u"11223344595"_s, u"ж"_s},
@@ -480,11 +481,44 @@ TEST_F(Import_DbfTest, ALoadWritesThePersonsAndShowsTheLog)
     EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
     EXPECT_EQ(window->Log.rowCount(), 5);
 
+    const QStringList questionnaires = base.column(u"anket.dbf"_s, u"d_zapol"_s);
     load();
-    EXPECT_EQ(window->Log.rowCount(), 5) << "each load starts the log anew";
+    EXPECT_EQ(window->Log.rowCount(), 3) << "each load starts the log anew";
     EXPECT_EQ(gridRow(2), codePage);
-    EXPECT_EQ(gridRow(3), QStringList({u"1"_s, u"Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s}));
-    EXPECT_EQ(gridRow(4), QStringList({u"2"_s, u"Сообщение. Данные заменены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(base.column(u"anket.dbf"_s, u"d_zapol"_s), questionnaires);
+}
+
+// Numbers that name nobody or somebody else: ЕГОРОВ's row without a number keeps his number
+// (loaded again, it changes nothing and says nothing); ЖУКОВ's eleven zeros add him without a
+// number, told; СМИРНОВ under ЕГОРОВ's number is refused and named, ЕГОРОВ left as he was.
+TEST_F(Import_DbfTest, ARowsNumberNeverTakesOrGarblesAStoredOne)
+{
+    const QString file = personFile(u"persons.dbf"_s, {{u"Егоров"_s, u"Иван"_s, u"Иванович"_s, QString(), u"м"_s},
+                                                       {u"Жуков"_s, u"Петр"_s, u"Сергеевич"_s, u"000-000-000 00"_s, u"м"_s},
+                                                       {u"Смирнов"_s, u"Олег"_s, u"Петрович"_s, u"112-233-445 95"_s, u"м"_s}});
+    choose(kPersonsPage, file);
+    mapNames();
+    UiHarness::setText(window, u"RzComboBox2"_s, u"SNILS"_s);
+    UiHarness::setText(window, u"RzComboBox18"_s, u"POL"_s);
+    const QString zeros = u"2|Предупреждение. Страховой номер 000-000-000 00 у ЖУКОВ ПЕТР СЕРГЕЕВИЧ: номера нет, "
+                          u"документ загружен без номера."_s;
+    const QString refused = u"3|Ошибка. Страховой номер 112-233-445 95 в документе у СМИРНОВ ОЛЕГ ПЕТРОВИЧ, в базе у "
+                            u"ЕГОРОВ ИВАН ИВАНОВИЧ: документ не загружен."_s;
+    const auto told = [this] {
+        QStringList lines;
+        for (int row = 3; row < window->Log.rowCount(); ++row)
+            lines << gridRow(row).join(u'|');
+        return lines;
+    };
+    load();
+    EXPECT_EQ(ui.boxes().texts(), QStringList({kDone}));
+    EXPECT_EQ(told(), QStringList({u"1|Сообщение. Данные заменены для ЕГОРОВ ИВАН ИВАНОВИЧ."_s, zeros,
+                                   u"2|Сообщение. Данные добавлены для ЖУКОВ ПЕТР СЕРГЕЕВИЧ."_s, refused}));
+    load();
+    EXPECT_EQ(told(), QStringList({zeros, refused}));
+    EXPECT_EQ(persons(), QStringList({u"7 ЕГОРОВ ИВАН ИВАНОВИЧ"_s, u"8 ЖУКОВ ПЕТР СЕРГЕЕВИЧ"_s}));
+    EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList({u"112-233-445 95"_s, QString()}));
 }
 
 // After a file was chosen on an earnings page, the persons' load still reads its own.

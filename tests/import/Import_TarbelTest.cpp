@@ -422,6 +422,38 @@ TEST_F(Import_TarbelTest, NamesakesOfOtherNumbersStayPersonsOfTheirOwnAndTheEndC
     EXPECT_EQ(gridRows(u"RzStringGrid1"_s).size(), 2 + 5000 - 40) << "each namesake of a number before is told";
 }
 
+// БЕЛОВ and БЕЛОВА under one number are not one person: БЕЛОВ is written, БЕЛОВА refused and
+// named beside him, and a second load leaves them so.
+TEST_F(Import_TarbelTest, AnEmployeeOfAnotherNamesNumberIsRefusedAndNamed)
+{
+    Folder f;
+    f.numbers = Numbers::Decimals;
+    const struct {
+        const char16_t* family;
+        const char16_t* name;
+        const char16_t* father;
+    } employees[] = {{u"Белов", u"Борис", u"Петрович"}, {u"Белова", u"Вера", u"Петровна"}};
+    for (const auto& e : employees) {
+        Worker w = worker(f.workers.size() + 1, QString::fromUtf16(e.family));
+        w.fio2 = QString::fromUtf16(e.name);
+        w.fio3 = QString::fromUtf16(e.father);
+        w.regnomer = 10000791975LL;
+        f.workers << w;
+    }
+    writeFolder(folder(), f);
+    choose(0, folder());
+    const QList<QStringList> refused = {{u"Ошибка. Страховой номер 100-007-919 75 в документе у БЕЛОВА ВЕРА ПЕТРОВНА, "
+                                         u"в базе у БЕЛОВ БОРИС ПЕТРОВИЧ: документ не загружен."_s,
+                                         u"Белова Вера Петровна"_s}};
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(load(), u"Импорт окончен!\rЗагружено анкет: 1"_s);
+        EXPECT_EQ(gridRows(u"RzStringGrid1"_s).mid(2), refused);
+        EXPECT_EQ(families(), QStringList{u"БЕЛОВ"_s});
+        EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList{u"100-007-919 75"_s});
+    }
+}
+
 // A damaged file of the folder, or a table of the base that another program holds shut, ends
 // the load with its error naming it; the window is idle again and no person is written.
 TEST_F(Import_TarbelTest, AFileThatDoesNotOpenEndsTheLoadWithTheWindowIdle)

@@ -669,6 +669,43 @@ INSTANTIATE_TEST_SUITE_P(
         MidLoadFailure{"numbersReadOnly", Refusal::ReadOnly, u"num.dbf"_s, u"только для чтения"_s}),
     [](const ::testing::TestParamInfo<MidLoadFailure>& info) { return std::string(info.param.what); });
 
+// Under "replace", a packet's document never takes what another document holds: ЕГОРОВ's
+// number under another surname is refused and named, and ЕГОРОВ given twice for one quarter
+// keeps the first (the second run replaces the form with it); the base's form is the packet's
+// first, told for each refused one.
+TEST_F(Import_pfrTest, ADocumentClaimingAnotherOnesFormIsRefusedAndTold)
+{
+    const QString egorov =
+        el(u"ФИО"_s, el(u"Фамилия"_s, u"ЕГОРОВ"_s) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНОВИЧ"_s));
+    const QString smirnov =
+        el(u"ФИО"_s, el(u"Фамилия"_s, u"СМИРНОВ"_s) + el(u"Имя"_s, u"ОЛЕГ"_s) + el(u"Отчество"_s, u"ПЕТРОВИЧ"_s));
+    const QString skipped = u"Информация. СЗВ-6-1 пропущена."_s;
+    const struct {
+        const char* what;
+        QString second;
+        QString refusal;
+    } cases[] = {
+        {"another name", egorovSzv6(1, u"5555.55"_s).replace(egorov, smirnov),
+         u"Ошибка. Страховой номер 112-233-445 95 в документе у СМИРНОВ ОЛЕГ ПЕТРОВИЧ, в базе у ЕГОРОВ ИВАН "
+         u"ИВАНОВИЧ: документ не загружен."_s},
+        {"the same person again", egorovSzv6(1, u"200.00"_s),
+         u"Ошибка. Документ на ЕГОРОВ ИВАН ИВАНОВИЧ (страховой номер 112-233-445 95) за этот период уже есть в "
+         u"пачке: второй документ не загружен."_s},
+    };
+    showPage(2);
+    UiHarness::setText(window, u"RzComboBox14"_s, kReplace);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray packet = InventoryPacket(kSzv6, {egorovSzv6(1, u"2000.25"_s), c.second}).bytes();
+        EXPECT_EQ(loadPacket(u"twice.xml"_s, packet),
+                  numbered(1, {kSzv6Loaded}) + numbered(2, {c.refusal, skipped}));
+        EXPECT_EQ(boxesShown(), QStringList{kDone});
+        EXPECT_EQ(base.column(u"szv6.dbf"_s, u"strah"_s), QStringList{u"2000.25"_s});
+        EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s), QStringList{u"ЕГОРОВ"_s});
+        EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s), QStringList{u"112-233-445 95"_s});
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // SZV-K through the window.
 
@@ -742,6 +779,7 @@ QString oldForm(const QString& quarter)
 {
     forms1996::OldDocument document;
     document.period = forms1996::reportingPeriod(quarter, u"2001"_s);
+    document.family = u"ЕГОРОВ"_s; // the base's person of the number
     return document;
 }
 
@@ -749,6 +787,7 @@ QString szv4(const QString& year)
 {
     forms1996::Szv4Document document;
     document.year = year;
+    document.family = u"ЕГОРОВ"_s;
     return document;
 }
 
@@ -756,6 +795,7 @@ QString szvK(const QString& kind)
 {
     szvk::SzvKDocument document;
     document.kind = kind;
+    document.family = u"ЕГОРОВ"_s;
     return document;
 }
 
@@ -785,7 +825,7 @@ TEST_F(Import_pfrTest, AFormLoadedAgainUnderThePresetIsAddedAndTold)
     } kinds[] = {
         {"adv2", InventoryPacket(u"ЗАЯВЛЕНИЕ_ОБ_ОБМЕНЕ"_s, applications).bytes(), u"adv2.dbf"_s, {u"1"_s, u"2"_s}},
         {"adv3", InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДУБЛИКАТЕ"_s, applications).bytes(), u"adv3.dbf"_s, {u"1"_s, u"2"_s}},
-        {"adv8", InventoryPacket(u"СВЕДЕНИЯ_О_СМЕРТИ"_s, {death(u"ПЕТРОВ"_s, u"112-233-445 95"_s), death(u"СИДОРОВ"_s, u"777-888-999 39"_s)}).bytes(),
+        {"adv8", InventoryPacket(u"СВЕДЕНИЯ_О_СМЕРТИ"_s, {death(u"ЕГОРОВ"_s, u"112-233-445 95"_s), death(u"СИДОРОВ"_s, u"777-888-999 39"_s)}).bytes(),
          u"adv8.dbf"_s, {u"1"_s, u"2"_s}},
         {"dsv1",
          InventoryPacket(u"ЗАЯВЛЕНИЕ_О_ДОБРОВОЛЬНОМ_ВСТУПЛЕНИИ_В_ПРАВООТНОШЕНИЯ_В_ЦЕЛЯХ_УПЛАТЫ_ДСВ"_s,

@@ -370,7 +370,10 @@ TEST_F(Szv4Loading, CreatesANewPersonOnce)
     const Szv4Document third; // the first one again
 
     EXPECT_EQ(load({Szv4Document(), second, third}, ImportOption::Skip),
-              QStringList({u"1|"_s + kCompleteIvanov, u"1|"_s + kLoaded, u"2|"_s + kLoaded, u"3|"_s + kSkipped}));
+              QStringList({u"1|"_s + kCompleteIvanov, u"1|"_s + kLoaded, u"2|"_s + kLoaded,
+                           u"3|Ошибка. Документ на ИВАНОВ ИВАН ИВАНОВИЧ (страховой номер 112-233-445 95) за этот "
+                           u"период уже есть в пачке: второй документ не загружен."_s,
+                           u"3|"_s + kSkipped}));
     EXPECT_EQ(screen.loaded, QList<int>({1, 2}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"num"_s), QStringList{u"1"_s});
     EXPECT_EQ(column(u"anket.dbf"_s, u"r_dom"_s), QStringList{u"Д.5"_s});

@@ -19,6 +19,8 @@ const QString kType = u"СВЕДЕНИЯ_О_СТРАХОВЫХ_ВЗНОСАХ_И
 const QString kCompleteIvanov = u"Предупреждение. Дозаполните анкетные данные для ИВАНОВ ИВАН ИВАНОВИЧ"_s;
 const QString kBadCount = u"Предупреждение. Неправильное КоличествоЛьготныхСоставляющих."_s;
 const QString kIvanovSnils = u"112-233-445 95"_s;
+const QString kTwiceInPacket = u"Ошибка. Документ на ИВАНОВ ИВАН ИВАНОВИЧ (страховой номер "_s + kIvanovSnils
+                               + u") за этот период уже есть в пачке: второй документ не загружен."_s;
 
 // Field values a row must hold; the others are not looked at.
 using Expected = QList<std::pair<QString, QString>>;
@@ -708,14 +710,16 @@ TEST_F(Szv6Loading, ThreeFormsOfOneNewPerson)
          {u"1"_s, u"2"_s, u"3"_s},
          {u"100"_s, u"200"_s, u"300"_s},
          u"3"_s},
+        // The packet gives the form twice more: the first stays, the others are refused and told.
         {ImportOption::Replace,
-         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), loaded(u"СЗВ-6-1"_s, 2), loaded(u"СЗВ-6-1"_s, 3)},
+         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), at(2, kTwiceInPacket), at(2, u"Информация. СЗВ-6-1 пропущена."_s),
+          at(3, kTwiceInPacket), at(3, u"Информация. СЗВ-6-1 пропущена."_s)},
          {u"1"_s},
-         {u"300"_s},
+         {u"100"_s},
          u"1"_s},
         {ImportOption::Skip,
-         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), at(2, u"Информация. СЗВ-6-1 пропущена."_s),
-          at(3, u"Информация. СЗВ-6-1 пропущена."_s)},
+         {at(1, kCompleteIvanov), loaded(u"СЗВ-6-1"_s), at(2, kTwiceInPacket), at(2, u"Информация. СЗВ-6-1 пропущена."_s),
+          at(3, kTwiceInPacket), at(3, u"Информация. СЗВ-6-1 пропущена."_s)},
          {u"1"_s},
          {u"100"_s},
          u"1"_s},
@@ -731,7 +735,7 @@ TEST_F(Szv6Loading, ThreeFormsOfOneNewPerson)
         EXPECT_EQ(column(u"szv6.dbf"_s, u"num"_s), QStringList(c.numDocs.size(), u"1"_s));
         EXPECT_EQ(column(u"num.dbf"_s, u"num_szv6"_s), QStringList{c.counter});
         EXPECT_EQ(column(u"szv6s.dbf"_s, u"num_doc"_s), c.numDocs);
-        EXPECT_EQ(screen.loaded.size(), c.option == ImportOption::Skip ? 1 : 3);
+        EXPECT_EQ(screen.loaded.size(), c.option == ImportOption::Add ? 3 : 1);
         zap({u"szv6.dbf"_s, u"szv6s.dbf"_s, u"spisok.dbf"_s, u"anket.dbf"_s, u"num.dbf"_s});
     }
 }
@@ -777,8 +781,9 @@ TEST_F(Szv6Loading, ReplacingAFormWithFewerPeriods)
     EXPECT_EQ(rows, QStringList({u"7/31/1/N11"_s, u"8/40/1/B41"_s}));
 }
 
-// The person is the one of the insurance number, else the one of the name key, used as stored;
-// a document without a number never goes to a person who lacks one.
+// The person is the one of the insurance number, else the one of the name key, used as stored
+// (a patronymic alone differing is his spelling); a document without a number never goes to a
+// person who lacks one.
 TEST_F(Szv6Loading, FindsThePersonBySnilsThenByName)
 {
     base.fill(u"spisok.dbf"_s, {u"num"_s, u"snils"_s, u"family"_s, u"name"_s, u"father"_s},
@@ -789,7 +794,7 @@ TEST_F(Szv6Loading, FindsThePersonBySnilsThenByName)
         return reportingPeriod(u"ОтчетныйПериод"_s, QString::number(quarter), u"2011"_s);
     };
     Szv6Document bySnils;
-    bySnils.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"ИВАНОВА"_s));
+    bySnils.name = el(u"ФИО"_s, el(u"Фамилия"_s, u"ИВАНОВ"_s) + el(u"Имя"_s, u"ИВАН"_s) + el(u"Отчество"_s, u"ИВАНЫЧ"_s));
     Szv6Document absent;
     absent.snils.clear();
     absent.period = periodOf(2);

@@ -315,6 +315,7 @@ TEST_F(SzvKLoading, FillsOnlyAnEmptyBirthDateOfAKnownPerson)
         questionnaires << QVariantList{i + 1} + cases[i].stored;
         SzvKDocument document;
         document.snils = snils;
+        document.family = list.constLast()[2].toString(); // the number finds its own person only
         document.birth = cases[i].birth;
         document.birthAfter = cases[i].after;
         documents << document;
@@ -638,7 +639,10 @@ TEST_F(SzvKLoading, CreatesANewPersonBeforeTheOption)
                            u"2|Предупреждение. Дозаполните анкетные данные для СИДОРОВ ИВАН ИВАНОВИЧ"_s,
                            u"2|"_s + kLoaded,
                            u"3|Предупреждение. Дозаполните анкетные данные для ПЕТРОВ ИВАН ИВАНОВИЧ"_s,
-                           u"3|"_s + kLoaded, u"4|"_s + kSkipped}));
+                           u"3|"_s + kLoaded,
+                           u"4|Ошибка. Документ на СИДОРОВ ИВАН ИВАНОВИЧ (страховой номер 777-777-777 77) за этот период "
+                           u"уже есть в пачке: второй документ не загружен."_s,
+                           u"4|"_s + kSkipped}));
     EXPECT_EQ(screen.loaded, QList<int>({1, 2}));
     EXPECT_EQ(column(u"spisok.dbf"_s, u"family"_s), QStringList({u"ИВАНОВ"_s, u"СИДОРОВ"_s, u"ПЕТРОВ"_s}));
     EXPECT_EQ(column(u"anket.dbf"_s, u"d_birth"_s), QStringList({u"1950-01-01"_s, u"1960-05-17"_s, kNoDate}));

@@ -228,7 +228,8 @@ TEST_P(TarbelPersons, NewEmployeesAreAddedWithEveryFieldAndFoundAgainByASecondRu
 // By the insurance number, padded to eleven digits; without one, by the trimmed upper-cased
 // names. A number the base does not hold, whose namesake holds another, is another person,
 // added and told; a number that makes no insurance number refuses its employee, told, and
-// leaves his namesake as he was. The end counts the persons written.
+// leaves his namesake as he was; a number the base holds under another surname refuses its
+// employee, told, and leaves the stored person as he was. The end counts the persons written.
 TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
 {
     person(5, u"СТАРОВ"_s, u"001-234-567 84"_s);
@@ -246,24 +247,26 @@ TEST_P(TarbelPersons, PersonsAreFoundByTheirNumberOrTheirNames)
     person(9, u"БЕЗНОМЕРНАЯ"_s);
     Worker fresh = worker(5, u"Свежая"_s, u"Ирина"_s, u"Сидоровна"_s);
     write(folderOf({byNumber, byName, unknownNumber, noSnils, fresh}));
-    EXPECT_EQ(load(), 4);
+    EXPECT_EQ(load(), 3);
 
     // The new persons' numbers lie past the highest in use, whatever the counter said.
     EXPECT_EQ(counter(), u"11"_s);
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"num"_s),
               QStringList({u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"family"_s),
-              QStringList({u"НОВИКОВА"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s,
+              QStringList({u"СТАРОВ"_s, u"ПЕТРОВА"_s, u"СИДОРОВА"_s, u"КУЗНЕЦОВА"_s, u"БЕЗНОМЕРНАЯ"_s,
                            u"СИДОРОВА"_s, u"СВЕЖАЯ"_s}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"snils"_s),
               QStringList({u"001-234-567 84"_s, u"112-233-445 95"_s, u"222-333-444 16"_s, u"333-444-555 61"_s,
                            QString(), u"009-876-543 95"_s, QString()}));
     EXPECT_EQ(base.column(u"spisok.dbf"_s, u"tabnum"_s),
-              QStringList({u"1"_s, u"2"_s, u"70"_s, u"80"_s, u"90"_s, u"3"_s, u"5"_s}));
+              QStringList({u"50"_s, u"2"_s, u"70"_s, u"80"_s, u"90"_s, u"3"_s, u"5"_s}));
     QStringList told;
     for (const QString& line : log.lines())
         told << line.section(u'|', 0, 0);
-    EXPECT_EQ(told, QStringList({u"Однофамилец с другим страховым номером: СИДОРОВА ИРИНА СИДОРОВНА 009-876-543 95. "
+    EXPECT_EQ(told, QStringList({u"Ошибка. Страховой номер 001-234-567 84 в документе у НОВИКОВА ИРИНА СИДОРОВНА, в базе у "
+                                 u"СТАРОВ ИРИНА СИДОРОВНА: документ не загружен."_s,
+                                 u"Однофамилец с другим страховым номером: СИДОРОВА ИРИНА СИДОРОВНА 009-876-543 95. "
                                  u"Добавлен новый сотрудник."_s,
                                  u"Ошибка. Страховой номер \"-1\" не из 11 цифр: КУЗНЕЦОВА ИРИНА СИДОРОВНА. Документ "
                                  u"не загружен."_s}));
