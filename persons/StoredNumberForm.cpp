@@ -44,10 +44,14 @@ QString unformedNumbersReport(const StoredNumberForm& result)
         return {};
     QStringList lines{u"Страховые номера, которые не удалось привести к виду 000-000-000 00,\r"
                       u"оставлены как есть (исправьте их в анкетах):"_s};
-    for (const UnformedNumber& person : result.leftAsStored) {
+    // A message box does not scroll: the first ones are named and the rest counted.
+    constexpr qsizetype kNamed = 10;
+    for (const UnformedNumber& person : result.leftAsStored.first(qMin(kNamed, result.leftAsStored.size()))) {
         const QString name = QStringList{person.family, person.name, person.father}.join(u' ').simplified();
         lines << u"   %1: %2"_s.arg(name, person.snils);
     }
+    if (result.leftAsStored.size() > kNamed)
+        lines << u"   и еще "_s + QString::number(result.leftAsStored.size() - kNamed);
     return lines.join(u'\r');
 }
 

@@ -1,4 +1,5 @@
 #include "persons/Snils.h"
+#include "persons/StoredNumberForm.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,21 @@ TEST(Snils, AnySpellingOfANumberInTheStoredForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(snilsInStoredForm(c.text), c.stored) << c.text.toStdString();
+}
+
+// The numbers left as stored are named in a message box that does not scroll: ten of them, and
+// the rest counted.
+TEST(StoredNumberFormTest, TheReportNamesTenAndCountsTheRest)
+{
+    StoredNumberForm result;
+    EXPECT_TRUE(unformedNumbersReport(result).isEmpty());
+    for (int i = 1; i <= 12; ++i)
+        result.leftAsStored.append({u"ИВАНОВ"_s, u"ИВАН"_s, QString(), u"12-%1"_s.arg(i)});
+    const QStringList lines = unformedNumbersReport(result).split(u'\r');
+    ASSERT_EQ(lines.size(), 2 + 10 + 1);
+    EXPECT_EQ(lines.at(2), u"   ИВАНОВ ИВАН: 12-1"_s);
+    EXPECT_EQ(lines.at(11), u"   ИВАНОВ ИВАН: 12-10"_s);
+    EXPECT_EQ(lines.last(), u"   и еще 2"_s);
 }
 
 } // namespace vorn::snils_test
