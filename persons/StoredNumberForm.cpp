@@ -8,6 +8,24 @@
 using namespace Qt::StringLiterals;
 
 namespace vorn {
+namespace {
+
+// "ddd-ddd-ddd dd" by its characters alone: every number of a base after its first start, so
+// the pass at each start decides most rows without parsing them.
+bool hasStoredShape(QStringView text)
+{
+    if (text.size() != 14)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool ok = i == 3 || i == 7 ? c == u'-' : i == 11 ? c == u' ' : c >= u'0' && c <= u'9';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 StoredNumberForm putNumbersInStoredForm(const QString& basePath)
 {
@@ -17,7 +35,7 @@ StoredNumberForm putNumbersInStoredForm(const QString& basePath)
     const int snils = list.fieldIndex(u"snils");
     for (list.first(); !list.eof(); list.next()) {
         const QString stored = list.value(snils).toString().trimmed();
-        if (namesNoPerson(stored))
+        if (hasStoredShape(stored) || namesNoPerson(stored))
             continue;
         const QString formed = snilsInStoredForm(stored);
         const bool aNumber = snilsDigits(stored).has_value();
