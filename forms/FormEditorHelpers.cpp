@@ -1,5 +1,6 @@
 #include "forms/FormEditorHelpers.h"
 
+#include "persons/Snils.h"
 #include "platform/data/DbfDataset.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/WorkingWindow.h"
@@ -73,6 +74,23 @@ QStringList bookCodesValidIn(const QString& table, int firstYear, int lastYear)
             codes << book.asString(u"kod_pfr"_s);
     }
     return codes;
+}
+
+QList<qint64> listRowsOfPerson(const Dataset& personRow)
+{
+    QList<qint64> rows{personRow.asInteger(u"num"_s)};
+    const QString snils = personRow.asString(u"snils"_s);
+    if (!snilsDigits(snils))
+        return rows;
+    // The base keeps its numbers in the stored form, so the tag finds every spelling's row.
+    DbfDataset list;
+    openBaseTable(list, u"spisok.dbf"_s, u"snils"_s);
+    const QString key = snilsInStoredForm(snils);
+    list.setRange({key}, {key});
+    for (; !list.eof(); list.next())
+        if (const qint64 row = list.asInteger(u"num"_s); !rows.contains(row))
+            rows.append(row);
+    return rows;
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +40,11 @@ QStringList bookCodes(const QString& table, bool before2002 = false);
 // some time in the years firstYear to lastYear: a validity that begins by the end of the
 // last year and does not end before the first (empty dates are open). Throws DatasetError.
 QStringList bookCodesValidIn(const QString& table, int firstYear, int lastYear);
+
+class Dataset;
+
+// The numbers of the list rows that stand for the person of a list row: the row's own, then
+// those of other rows with the same insurance number, as a base may list one person twice.
+QList<qint64> listRowsOfPerson(const Dataset& personRow);
 
 } // namespace vorn

@@ -37,23 +37,6 @@ int proposedYear()
     return now.month() > 2 ? now.year() : now.year() - 1;
 }
 
-QList<qint64> listRowsOfPerson(const Dataset& personRow)
-{
-    QList<qint64> rows{personRow.asInteger(u"num"_s)};
-    const QString snils = personRow.asString(u"snils"_s);
-    if (!snilsDigits(snils))
-        return rows;
-    // The base keeps its numbers in the stored form, so the tag finds every spelling's row.
-    DbfDataset list;
-    openBaseTable(list, u"spisok.dbf"_s, u"snils"_s);
-    const QString key = snilsInStoredForm(snils);
-    list.setRange({key}, {key});
-    for (; !list.eof(); list.next())
-        if (const qint64 row = list.asInteger(u"num"_s); !rows.contains(row))
-            rows.append(row);
-    return rows;
-}
-
 bool anotherFormLike(const QString& table, const QList<qint64>& personRows, qint64 docNumber,
                      const std::function<bool(const Dataset& form)>& like)
 {

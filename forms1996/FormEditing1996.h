@@ -80,9 +80,6 @@ namespace formEditing {
 QString employeeCaption(const Dataset& person);
 // The year a new form proposes: the current one, the previous one in January and February.
 int proposedYear();
-// The numbers of the list rows that stand for the person of a list row: the row's own, then
-// those of other rows with the same insurance number.
-QList<qint64> listRowsOfPerson(const Dataset& personRow);
 // Whether another form than `docNumber` of the person's list rows in the header table `table`
 // (on its tag num_period), whatever year a list shows, is `like` this one.
 bool anotherFormLike(const QString& table, const QList<qint64>& personRows, qint64 docNumber,

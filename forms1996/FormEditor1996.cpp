@@ -149,7 +149,7 @@ qint64 FormEditor1996::person() const
 
 QList<qint64> FormEditor1996::personRows() const
 {
-    return formEditing::listRowsOfPerson(hostDataset(parentWidget(), u"Dbf_spis"_s));
+    return listRowsOfPerson(hostDataset(parentWidget(), u"Dbf_spis"_s));
 }
 
 void FormEditor1996::calculateOnLeaving()

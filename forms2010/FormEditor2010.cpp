@@ -653,7 +653,8 @@ bool FormEditor2010::headerAllowsPeriods(bool adding)
 bool FormEditor2010::uniqueForm()
 {
     const FormOfYear form = editedForm();
-    const std::optional<FormOfYear> existing = conflictingForm(programContext().databasePath(), form, person());
+    const std::optional<FormOfYear> existing = conflictingForm(programContext().databasePath(), form,
+                                                                  listRowsOfPerson(hostDataset(parentWidget(), u"Dbf_spis"_s)));
     if (!existing)
         return true;
     const QString kind = formKind::wordOf(existing->kind);

@@ -29,12 +29,15 @@ std::optional<FormOfYear> conflictingForm(const QList<FormOfYear>& stored, const
     return std::nullopt;
 }
 
-std::optional<FormOfYear> conflictingForm(const QString& folder, const FormOfYear& form, qint64 person)
+std::optional<FormOfYear> conflictingForm(const QString& folder, const FormOfYear& form, const QList<qint64>& personRows)
 {
     DbfDataset stored;
     stored.open(folder, stemOf(form.table) + u".dbf"_s);
     stored.setIndexName(u"num_period"_s);
-    return conflictingForm(formsOfPerson(stored, person, form.made.year), form);
+    QList<FormOfYear> forms;
+    for (const qint64 person : personRows)
+        forms += formsOfPerson(stored, person, form.made.year);
+    return conflictingForm(forms, form);
 }
 
 } // namespace vorn

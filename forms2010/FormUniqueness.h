@@ -18,7 +18,8 @@ namespace vorn {
 // The form's own stored row never counts.
 std::optional<FormOfYear> conflictingForm(const QList<FormOfYear>& stored, const FormOfYear& form);
 
-// The same over the person's forms in the base folder. Throws DatasetError.
-std::optional<FormOfYear> conflictingForm(const QString& folder, const FormOfYear& form, qint64 person);
+// The same over the forms of the person's list rows (listRowsOfPerson) in the base folder.
+// Throws DatasetError.
+std::optional<FormOfYear> conflictingForm(const QString& folder, const FormOfYear& form, const QList<qint64>& personRows);
 
 } // namespace vorn
