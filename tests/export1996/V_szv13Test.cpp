@@ -112,6 +112,23 @@ protected:
         return base.databaseIni().readString(u"Nom_pach"_s, u"Year_"_s + year, u"(none)"_s);
     }
 
+    // "Выгрузить" refused, naming the form `twice` of one person given twice in a packet:
+    // nothing is formed, and neither the settings nor the packet counter of the year are kept.
+    void expectRefusedTwice(WorkingWindow* window, Forms1996 kind, const QString& twice, const QString& year)
+    {
+        ui.boxes().push(box::accept);
+        UiHarness::click(window, u"RzBitBtn2"_s);
+        const QString told = ui.boxes().lastText();
+        EXPECT_TRUE(told.startsWith(u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(twice + u"\rВыгрузка невозможна!"_s)) << told.toStdString();
+        EXPECT_TRUE(packets(window).isEmpty());
+        EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s)) << "nothing to write";
+        EXPECT_EQ(settings(kind), QStringList((kind == Forms1996::Szv3 ? kSzv3Keys : kSzv1Keys).size(), u"(none)"_s));
+        EXPECT_EQ(counter(year), u"6"_s);
+        window->leave();
+    }
+
     // The caption the fields' form shows beside the control.
     static QString caption(const QWidget* window, const QString& name)
     {
@@ -353,17 +370,7 @@ TEST_F(V_szv13Test, Szv3FormingRefusesOnePersonTwiceInAPacket)
     WorkingWindow* window = open(Forms1996::Szv3);
     UiHarness::setText(window, u"RzSpinEdit3"_s, u"1"_s);
     UiHarness::setText(window, u"RzComboBox6"_s, u"КОРРЕКТИРУЮЩИЕ"_s);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    const QString told = ui.boxes().lastText();
-    EXPECT_TRUE(told.startsWith(u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(u", СЗВ-3 КОРР за 1 квартал 2001\rВыгрузка невозможна!"_s)) << told.toStdString();
-    EXPECT_TRUE(packets(window).isEmpty());
-    EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s)) << "nothing to write";
-    EXPECT_EQ(settings(Forms1996::Szv3), QStringList(kSzv3Keys.size(), u"(none)"_s));
-    EXPECT_EQ(counter(u"2001"_s), u"6"_s);
-    window->leave();
+    expectRefusedTwice(window, Forms1996::Szv3, u", СЗВ-3 КОРР за 1 квартал 2001"_s, u"2001"_s);
 }
 
 // The same of two SZV-1 corrections of Иванов's year, stored before the editor refused a second
@@ -378,17 +385,7 @@ TEST_F(V_szv13Test, Szv1FormingRefusesOnePersonTwiceInAPacket)
     WorkingWindow* window = open(Forms1996::Szv1);
     UiHarness::setText(window, u"RzComboBox3"_s, u"1999"_s);
     UiHarness::setText(window, u"RzComboBox6"_s, u"КОРРЕКТИРУЮЩИЕ"_s);
-    ui.boxes().push(box::accept);
-    UiHarness::click(window, u"RzBitBtn2"_s);
-    const QString told = ui.boxes().lastText();
-    EXPECT_TRUE(told.startsWith(u"Формы одного застрахованного лица\rне могут выгружаться дважды в одной пачке:\r"_s))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains(u", СЗВ-1 КОРР за год 1999\rВыгрузка невозможна!"_s)) << told.toStdString();
-    EXPECT_TRUE(packets(window).isEmpty());
-    EXPECT_FALSE(enabled(window, u"RzBitBtn7"_s)) << "nothing to write";
-    EXPECT_EQ(settings(Forms1996::Szv1), QStringList(kSzv1Keys.size(), u"(none)"_s));
-    EXPECT_EQ(counter(u"1999"_s), u"6"_s);
-    window->leave();
+    expectRefusedTwice(window, Forms1996::Szv1, u", СЗВ-1 КОРР за год 1999"_s, u"1999"_s);
 }
 
 // Each field of the window narrows or orders the forms taken, and the settings keep it.
